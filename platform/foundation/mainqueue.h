@@ -35,6 +35,8 @@ public:
     int advance(double seconds);
     // Number of tasks not yet run (due or not).
     int pendingCount() const;
+    // Drops every pending task (test set-up and tear-down).
+    void cancelAll();
 
     static bool isMainThread();
 
