@@ -1,0 +1,201 @@
+#include "foundation/dispatch.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QtDebug>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <deque>
+#include <vector>
+
+namespace foundation {
+
+namespace {
+
+QThreadPool& pool() {
+    static QThreadPool* p = [] {
+        auto* tp = new QThreadPool; // never destroyed: tasks may still be queued at exit
+        tp->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        tp->setObjectName(QStringLiteral("foundation.dispatch"));
+        return tp;
+    }();
+    return *p;
+}
+
+thread_local bool tInPool = false;
+// Queues whose tasks the calling thread is running, innermost last (sync nests).
+thread_local std::vector<const DispatchQueue::State*> tCurrent;
+
+struct CurrentScope {
+    explicit CurrentScope(const DispatchQueue::State* s) { tCurrent.push_back(s); }
+    ~CurrentScope() { tCurrent.pop_back(); }
+};
+
+// A thread of the pool that blocks lends its slot to the pool meanwhile, so work
+// it waits for can still get a thread.
+struct BlockingScope {
+    BlockingScope() {
+        if (tInPool) pool().releaseThread();
+    }
+    ~BlockingScope() {
+        if (tInPool) pool().reserveThread();
+    }
+};
+
+struct SyncWait {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool turn = false;
+};
+
+} // namespace
+
+struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State> {
+    struct Item {
+        DispatchTask task;
+        bool barrier = false;
+        std::shared_ptr<SyncWait> sync; // set: the submitter runs the task itself
+    };
+
+    QString label;
+    int width = 1;
+    int priority = 0;
+    bool barriersOrder = true;
+
+    std::mutex mutex;
+    std::deque<Item> pending;
+    int running = 0;
+    bool barrierRunning = false;
+
+    void submit(Item item) {
+        if (!barriersOrder) item.barrier = false;
+        std::vector<Item> ready;
+        {
+            std::lock_guard lock(mutex);
+            pending.push_back(std::move(item));
+            ready = takeReadyLocked();
+        }
+        start(std::move(ready));
+    }
+
+    void finished(bool barrier) {
+        std::vector<Item> ready;
+        {
+            std::lock_guard lock(mutex);
+            if (barrier) barrierRunning = false;
+            else --running;
+            ready = takeReadyLocked();
+        }
+        start(std::move(ready));
+    }
+
+    std::vector<Item> takeReadyLocked() {
+        std::vector<Item> ready;
+        while (!pending.empty() && !barrierRunning) {
+            Item& front = pending.front();
+            if (front.barrier) {
+                if (running > 0) break;
+                barrierRunning = true;
+            } else {
+                if (running >= width) break;
+                ++running;
+            }
+            ready.push_back(std::move(front));
+            pending.pop_front();
+        }
+        return ready;
+    }
+
+    void start(std::vector<Item> ready) {
+        for (Item& item : ready) {
+            if (item.sync) {
+                std::lock_guard lock(item.sync->mutex);
+                item.sync->turn = true;
+                item.sync->cv.notify_one();
+                continue;
+            }
+            auto self = shared_from_this();
+            pool().start(
+                [self, task = std::move(item.task), barrier = item.barrier]() mutable {
+                    tInPool = true;
+                    {
+                        CurrentScope scope(self.get());
+                        if (task) task();
+                        task = nullptr;
+                    }
+                    self->finished(barrier);
+                },
+                priority);
+        }
+    }
+
+    void runSync(DispatchTask task, bool barrier) {
+        if (std::find(tCurrent.begin(), tCurrent.end(), this) != tCurrent.end()) {
+            if (width == 1 || (barrier && barriersOrder))
+                qWarning("DispatchQueue %s: sync from its own task; running it in place", qPrintable(label));
+            if (task) task();
+            return;
+        }
+        auto wait = std::make_shared<SyncWait>();
+        submit(Item{DispatchTask(), barrier && barriersOrder, wait});
+        {
+            BlockingScope blocking;
+            std::unique_lock lock(wait->mutex);
+            wait->cv.wait(lock, [&] { return wait->turn; });
+        }
+        // Hand the turn on even when the task throws.
+        struct Finish {
+            State* s;
+            bool barrier;
+            ~Finish() { s->finished(barrier); }
+        } finish{this, barrier && barriersOrder};
+        CurrentScope scope(this);
+        if (task) task();
+    }
+};
+
+namespace {
+
+std::shared_ptr<DispatchQueue::State> makeState(const QString& label, int width, DispatchQueue::Priority priority,
+                                                bool barriersOrder) {
+    auto s = std::make_shared<DispatchQueue::State>();
+    s->label = label;
+    s->width = width;
+    s->priority = priority == DispatchQueue::Priority::High ? 1 : 0;
+    s->barriersOrder = barriersOrder;
+    return s;
+}
+
+} // namespace
+
+DispatchQueue DispatchQueue::serial(const QString& label, Priority priority) {
+    return DispatchQueue(makeState(label, 1, priority, true));
+}
+
+DispatchQueue DispatchQueue::concurrent(const QString& label, Priority priority) {
+    return DispatchQueue(makeState(label, INT_MAX, priority, true));
+}
+
+DispatchQueue DispatchQueue::global(Priority priority) {
+    static const DispatchQueue normal(makeState(QStringLiteral("global.default"), INT_MAX, Priority::Default, false));
+    static const DispatchQueue high(makeState(QStringLiteral("global.high"), INT_MAX, Priority::High, false));
+    return priority == Priority::High ? high : normal;
+}
+
+QString DispatchQueue::label() const { return state_->label; }
+bool DispatchQueue::isSerial() const { return state_->width == 1; }
+
+void DispatchQueue::async(DispatchTask task) const { state_->submit({std::move(task), false, nullptr}); }
+void DispatchQueue::barrierAsync(DispatchTask task) const { state_->submit({std::move(task), true, nullptr}); }
+void DispatchQueue::sync(DispatchTask task) const { state_->runSync(std::move(task), false); }
+void DispatchQueue::barrierSync(DispatchTask task) const { state_->runSync(std::move(task), true); }
+
+bool DispatchQueue::isCurrent() const {
+    return std::find(tCurrent.begin(), tCurrent.end(), state_.get()) != tCurrent.end();
+}
+
+QString DispatchQueue::currentLabel() { return tCurrent.empty() ? QString() : tCurrent.back()->label; }
+
+} // namespace foundation
