@@ -1,0 +1,95 @@
+#include <animation/timingfunction.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace animation {
+
+TimingFunction::TimingFunction() : p_{0.f, 0.f, 1.f, 1.f} { prepare(); }
+
+TimingFunction::TimingFunction(float c1x, float c1y, float c2x, float c2y) : p_{c1x, c1y, c2x, c2y} {
+    prepare();
+}
+
+void TimingFunction::prepare() {
+    // Polynomial coefficients of B(t) = 3(1-t)^2 t P1 + 3(1-t) t^2 P2 + t^3, in double
+    // from the single-precision control points.
+    const double x1 = p_[0], y1 = p_[1], x2 = p_[2], y2 = p_[3];
+    cx_ = 3.0 * x1;
+    bx_ = 3.0 * (x2 - x1) - cx_;
+    ax_ = 1.0 - cx_ - bx_;
+    cy_ = 3.0 * y1;
+    by_ = 3.0 * (y2 - y1) - cy_;
+    ay_ = 1.0 - cy_ - by_;
+    linear_ = x1 == y1 && x2 == y2;
+}
+
+TimingFunction TimingFunction::named(TimingFunctionName name) {
+    switch (name) {
+    case TimingFunctionName::Linear: return TimingFunction(0.f, 0.f, 1.f, 1.f);
+    case TimingFunctionName::EaseIn: return TimingFunction(0.42f, 0.f, 1.f, 1.f);
+    case TimingFunctionName::EaseOut: return TimingFunction(0.f, 0.f, 0.58f, 1.f);
+    case TimingFunctionName::EaseInEaseOut: return TimingFunction(0.42f, 0.f, 0.58f, 1.f);
+    case TimingFunctionName::Default: return TimingFunction(0.25f, 0.1f, 0.25f, 1.f);
+    }
+    return TimingFunction();
+}
+
+std::optional<TimingFunction> TimingFunction::functionWithName(const QString& name) {
+    if (name == QLatin1String("linear")) return named(TimingFunctionName::Linear);
+    if (name == QLatin1String("easeIn")) return named(TimingFunctionName::EaseIn);
+    if (name == QLatin1String("easeOut")) return named(TimingFunctionName::EaseOut);
+    if (name == QLatin1String("easeInEaseOut")) return named(TimingFunctionName::EaseInEaseOut);
+    if (name == QLatin1String("default")) return named(TimingFunctionName::Default);
+    return std::nullopt;
+}
+
+void TimingFunction::getControlPointAtIndex(size_t index, float values[2]) const {
+    switch (index) {
+    case 0: values[0] = 0.f; values[1] = 0.f; break;
+    case 1: values[0] = p_[0]; values[1] = p_[1]; break;
+    case 2: values[0] = p_[2]; values[1] = p_[3]; break;
+    case 3: values[0] = 1.f; values[1] = 1.f; break;
+    default: break;
+    }
+}
+
+QPointF TimingFunction::controlPointAtIndex(size_t index) const {
+    float v[2] = {0.f, 0.f};
+    getControlPointAtIndex(index, v);
+    return QPointF(v[0], v[1]);
+}
+
+double TimingFunction::evaluate(double x) const {
+    if (!(x > 0.0)) return 0.0; // also NaN
+    if (x >= 1.0) return 1.0;
+    if (linear_) return x;
+    // Newton's method from t = x, which converges in a few steps on ordinary curves.
+    constexpr double eps = 1e-12;
+    double t = x;
+    for (int i = 0; i < 8; ++i) {
+        const double err = sampleX(t) - x;
+        if (std::fabs(err) < eps) return sampleY(t);
+        const double d = sampleDX(t);
+        if (std::fabs(d) < 1e-9) break;
+        t -= err / d;
+        if (t < 0.0 || t > 1.0) break;
+    }
+    // Bisection where the slope vanishes or Newton leaves [0, 1]; x(t) is monotone for
+    // control points with x in [0, 1].
+    double lo = 0.0, hi = 1.0;
+    t = x;
+    for (int i = 0; i < 60; ++i) {
+        const double v = sampleX(t);
+        if (std::fabs(v - x) < eps) break;
+        if (v < x) lo = t; else hi = t;
+        t = 0.5 * (lo + hi);
+    }
+    return sampleY(t);
+}
+
+bool TimingFunction::operator==(const TimingFunction& o) const {
+    return std::equal(p_, p_ + 4, o.p_);
+}
+
+} // namespace animation
