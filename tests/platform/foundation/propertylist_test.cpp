@@ -1,0 +1,191 @@
+#include <foundation/propertylist.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPointF>
+#include <QTemporaryDir>
+
+#include <vector>
+
+using foundation::Error;
+using foundation::PlistUid;
+using foundation::PropertyList;
+
+namespace {
+
+// Builds a binary property list from raw object encodings (1-byte refs and offsets
+// where they fit), so damaged and hostile structures can be made by hand.
+QByteArray binaryPlist(const std::vector<QByteArray>& objects, quint64 top = 0) {
+    QByteArray out("bplist00");
+    std::vector<quint32> offsets;
+    for (const QByteArray& o : objects) {
+        offsets.push_back(quint32(out.size()));
+        out += o;
+    }
+    const quint32 tableAt = quint32(out.size());
+    for (quint32 off : offsets) {
+        out += char(off >> 24);
+        out += char(off >> 16);
+        out += char(off >> 8);
+        out += char(off);
+    }
+    QByteArray trailer(32, '\0');
+    trailer[6] = 4;  // offset size
+    trailer[7] = 4;  // ref size
+    auto put64 = [&](int at, quint64 v) {
+        for (int i = 0; i < 8; ++i) trailer[at + i] = char(v >> (56 - 8 * i));
+    };
+    put64(8, objects.size());
+    put64(16, top);
+    put64(24, tableAt);
+    return out + trailer;
+}
+
+// An array object (count below 15) of 4-byte references.
+QByteArray arrayOf(const std::vector<quint32>& refs) {
+    QByteArray o(1, char(0xA0 | refs.size()));
+    for (quint32 r : refs) {
+        o += char(r >> 24);
+        o += char(r >> 16);
+        o += char(r >> 8);
+        o += char(r);
+    }
+    return o;
+}
+
+QVariantMap sampleTree() {
+    return QVariantMap{
+        {"string", QStringLiteral("héllo ✓")},
+        {"ascii", QStringLiteral("plain")},
+        {"int", qint64(42)},
+        {"negative", qint64(-7)},
+        {"big", qint64(1) << 40},
+        {"real", 3.25},
+        {"yes", true},
+        {"no", false},
+        {"data", QByteArray("\x00\x01\xff", 3)},
+        {"date", QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC)},
+        {"list", QVariantList{qint64(1), QStringLiteral("two"), QVariantList{}, QVariantMap{}}},
+        {"nested", QVariantMap{{"inner", QVariantMap{{"deep", 0.5}}}}},
+        {"uid", QVariant::fromValue(PlistUid{9})},
+    };
+}
+
+} // namespace
+
+class PropertyListFormats : public ::testing::TestWithParam<PropertyList::Format> {};
+
+TEST_P(PropertyListFormats, RoundTripsEveryKind) {
+    Error error;
+    const QByteArray bytes = PropertyList::write(sampleTree(), GetParam(), &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toString().toStdString();
+    const QVariant back = PropertyList::read(bytes, &error);
+    ASSERT_TRUE(back.isValid()) << error.toString().toStdString();
+    EXPECT_EQ(back.toMap(), sampleTree());
+}
+
+TEST_P(PropertyListFormats, WritesOtherQtTypesAsTheirPlistKinds) {
+    const QVariantHash hash{{"n", 5}, {"u", 6u}, {"f", 1.5f}, {"tenth", 0.1}, {"huge", 1e300}, {"names", QStringList{"a", "b"}},
+                            {"day", QDate(2020, 2, 29)}};
+    const QVariantMap back = PropertyList::read(PropertyList::write(hash, GetParam())).toMap();
+    EXPECT_EQ(back.value("n"), QVariant(qint64(5)));
+    EXPECT_EQ(back.value("u"), QVariant(qint64(6)));
+    EXPECT_EQ(back.value("f"), QVariant(1.5));
+    EXPECT_EQ(back.value("tenth"), QVariant(0.1));
+    EXPECT_EQ(back.value("huge"), QVariant(1e300));
+    EXPECT_EQ(back.value("names"), QVariant(QVariantList{"a", "b"}));
+    EXPECT_EQ(back.value("day").toDateTime(), QDateTime(QDate(2020, 2, 29), QTime(0, 0), Qt::UTC));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats,
+                         ::testing::Values(PropertyList::Format::Binary, PropertyList::Format::Xml));
+
+TEST(PropertyList, ReadsPlatformWrittenBinaryFile) {
+    Error error;
+    const QVariantMap top = PropertyList::readFile(
+        QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives/reference/plainString.plist"), &error).toMap();
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    EXPECT_EQ(top.value("$archiver"), QVariant("NSKeyedArchiver"));
+    EXPECT_EQ(top.value("$version"), QVariant(qint64(100000)));
+    EXPECT_EQ(top.value("$top").toMap().value("root").value<PlistUid>(), PlistUid{1});
+    EXPECT_EQ(top.value("$objects"), QVariant(QVariantList{"$null", "Some string!"}));
+}
+
+TEST(PropertyList, ReadsXmlText) {
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>com.example.app</string>"
+        "<key>Count</key><integer>-3</integer><key>On</key><true/></dict></plist>";
+    const QVariantMap map = PropertyList::read(xml).toMap();
+    EXPECT_EQ(map.value("CFBundleIdentifier"), QVariant("com.example.app"));
+    EXPECT_EQ(map.value("Count"), QVariant(qint64(-3)));
+    EXPECT_EQ(map.value("On"), QVariant(true));
+}
+
+TEST(PropertyList, FilesRoundTripAndMissingFileFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prefs.plist");
+    Error error;
+    QVariantMap tree = sampleTree();
+    tree["date"] = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC); // binary keeps milliseconds
+    tree["tenth"] = 0.1;
+    ASSERT_TRUE(PropertyList::writeFile(tree, path, PropertyList::Format::Binary, &error));
+    EXPECT_EQ(PropertyList::readFile(path, &error).toMap(), tree);
+
+    EXPECT_FALSE(PropertyList::readFile(dir.filePath("absent.plist"), &error).isValid());
+    EXPECT_EQ(error.code(), PropertyList::ReadFailed);
+    EXPECT_FALSE(PropertyList::writeFile(sampleTree(), dir.filePath("no/such/dir/x.plist"),
+                                         PropertyList::Format::Xml, &error));
+    EXPECT_EQ(error.code(), PropertyList::WriteFailed);
+}
+
+TEST(PropertyList, RefusesValuesWithoutPlistForm) {
+    Error error;
+    EXPECT_TRUE(PropertyList::write(QVariantMap{{"p", QPointF(1, 2)}}, PropertyList::Format::Binary, &error)
+                    .isEmpty());
+    EXPECT_EQ(error.code(), PropertyList::Unsupported);
+    EXPECT_TRUE(PropertyList::write(QVariant(), PropertyList::Format::Xml, &error).isEmpty());
+    EXPECT_EQ(error.code(), PropertyList::Unsupported);
+}
+
+TEST(PropertyList, DamagedInputFailsWithError) {
+    std::vector<quint32> many(14, 1);
+    std::vector<QByteArray> deep;
+    for (quint32 i = 0; i < 2000; ++i) deep.push_back(arrayOf({i + 1}));
+    deep.push_back(arrayOf({}));
+    // Each level holds the next twice: 2^40 nodes once expanded.
+    std::vector<QByteArray> doubling;
+    for (quint32 i = 0; i < 40; ++i) doubling.push_back(arrayOf({i + 1, i + 1}));
+    doubling.push_back(arrayOf({}));
+    QByteArray truncated = binaryPlist({arrayOf({1}), QByteArray("\x51" "a", 2)});
+    truncated.chop(40);
+    QByteArray longString = binaryPlist({QByteArray("\x5F\x13\x7f\xff\xff\xff\xff\xff\xff\xff", 10)});
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        {"empty", QByteArray(), PropertyList::Malformed},
+        {"text", QByteArray("not a plist at all"), PropertyList::Malformed},
+        {"unclosed xml", QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>"), PropertyList::Malformed},
+        {"truncated", truncated, PropertyList::Malformed},
+        {"reference past the table", binaryPlist({arrayOf({5})}), PropertyList::Malformed},
+        {"top past the table", binaryPlist({arrayOf({})}, 3), PropertyList::Malformed},
+        {"contains itself", binaryPlist({arrayOf({0})}), PropertyList::Malformed},
+        {"contains itself further down", binaryPlist({arrayOf({1}), arrayOf({0})}), PropertyList::Malformed},
+        {"length past the end", longString, PropertyList::Malformed},
+        {"unknown marker", binaryPlist({QByteArray(1, char(0x70))}), PropertyList::Malformed},
+        {"nested too deeply", binaryPlist(deep), PropertyList::TooLarge},
+        {"exponential sharing", binaryPlist(doubling), PropertyList::TooLarge},
+    };
+    for (const auto& c : cases) {
+        Error error;
+        EXPECT_FALSE(PropertyList::read(c.bytes, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(error.domain(), foundation::PropertyListErrorDomain) << c.name;
+    }
+    // Moderate sharing of one object stays readable.
+    EXPECT_EQ(PropertyList::read(binaryPlist({arrayOf(many), QByteArray("\x51" "a", 2)})).toList().size(), 14);
+}
