@@ -118,14 +118,3 @@ QVariantList QFNBezierPath::inflectionTimes() const {
     if (times.isEmpty() || float(times.last().toDouble()) < 1.0f) times.append(1.0);
     return times;
 }
-
-QPainterPath QFNBezierPath::bezierPath() const {
-    QPainterPath path;
-    Point current(0, 0);
-    for (const auto& c : curves_) {
-        if (c.P0 != current) path.moveTo(c.P0);
-        path.cubicTo(c.C1, c.C2, c.P3);
-        current = c.P3;
-    }
-    return path;
-}

@@ -5,7 +5,6 @@
 
 #include <foundation/values.h>
 
-#include <QPainterPath>
 #include <QVariantList>
 
 #include <vector>
@@ -33,8 +32,6 @@ public:
     QVariantList allPoints() const;
     // Curve parameters where a curve turns in x or y, ending with 1.0.
     QVariantList inflectionTimes() const;
-    // The same curves as a drawable path.
-    QPainterPath bezierPath() const;
 
     const std::vector<QFNBezierCurve>& curves() const { return curves_; }
     foundation::Point lastPoint() const { return lastPoint_; }
