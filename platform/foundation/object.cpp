@@ -2,17 +2,35 @@
 
 #include <foundation/kvc.h>
 
+#include <QHash>
+#include <QLoggingCategory>
 #include <QMetaObject>
+#include <QReadWriteLock>
+#include <QSet>
+
+#include <mutex>
 
 namespace foundation {
 
-Object::Object() = default;
+namespace detail {
+void registerValueTypes();
+void registerCollectionTypes();
+} // namespace detail
+
+void registerFoundationTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qRegisterMetaType<ObjectRef>();
+        detail::registerValueTypes();
+        detail::registerCollectionTypes();
+    });
+}
+
+Object::Object() { registerFoundationTypes(); }
 Object::~Object() = default;
 
 QString Object::description() const {
-    return QStringLiteral("<%1: 0x%2>")
-        .arg(className())
-        .arg(quintptr(this), 0, 16);
+    return QStringLiteral("<%1: 0x%2>").arg(className()).arg(quintptr(this), 0, 16);
 }
 
 size_t Object::hash() const { return std::hash<const void*>{}(this); }
@@ -33,8 +51,7 @@ QVariant Object::valueForKey(const QString& key) const {
 }
 
 void Object::setValueForKey(const QVariant& value, const QString& key) {
-    if (writeProperty(*this, key, value) == WriteResult::NoProperty)
-        setValueForUndefinedKey(value, key);
+    if (writeProperty(*this, key, value) == WriteResult::NoProperty) setValueForUndefinedKey(value, key);
 }
 
 QVariant Object::valueForUndefinedKey(const QString&) const { return {}; }
@@ -45,9 +62,8 @@ QVariant Object::valueForKeyPath(const QString& keyPath) const {
     const qsizetype dot = keyPath.indexOf(u'.');
     if (dot < 0) return valueForKey(keyPath);
     const QVariant head = valueForKey(keyPath.left(dot));
-    const ObjectRef next = unboxObject(head);
-    if (!next) return {};
-    return next->valueForKeyPath(keyPath.mid(dot + 1));
+    if (!head.isValid()) return {};
+    return foundation::valueForKeyPath(head, keyPath.mid(dot + 1));
 }
 
 void Object::setValueForKeyPath(const QVariant& value, const QString& keyPath) {
@@ -68,15 +84,76 @@ ObjectRef Object::ref() { return weak_from_this().lock(); }
 
 std::shared_ptr<const Object> Object::ref() const { return weak_from_this().lock(); }
 
-QVariant boxObject(const ObjectRef& obj) { return QVariant::fromValue(obj); }
+// Object types.
 
-ObjectRef unboxObject(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<ObjectRef>()) return value.value<ObjectRef>();
+namespace {
+
+struct ObjectTypes {
+    QReadWriteLock lock;
+    QHash<int, const QMetaObject*> classes; // metatype id of std::shared_ptr<T> -> T
+    QSet<int> warned;
+};
+
+ObjectTypes& objectTypes() {
+    static ObjectTypes types;
+    return types;
+}
+
+} // namespace
+
+namespace detail {
+
+bool recordObjectType(QMetaType type, const QMetaObject* cls) {
+    ObjectTypes& t = objectTypes();
+    QWriteLocker locker(&t.lock);
+    if (t.classes.contains(type.id())) return false;
+    t.classes.insert(type.id(), cls);
+    return true;
+}
+
+} // namespace detail
+
+const QMetaObject* objectClassForType(QMetaType type) {
+    if (!type.isValid() || type == QMetaType::fromType<ObjectRef>()) return nullptr;
+    if (type.flags() & QMetaType::PointerToQObject) return type.metaObject();
+    const int id = type.id(); // registers a declared object type on first use
+    ObjectTypes& t = objectTypes();
+    {
+        QReadLocker locker(&t.lock);
+        if (const QMetaObject* cls = t.classes.value(id)) return cls;
+    }
+    if (QByteArrayView(type.name()).startsWith("std::shared_ptr<")) {
+        QWriteLocker locker(&t.lock);
+        if (!t.warned.contains(id)) {
+            t.warned.insert(id);
+            qWarning("foundation: %s is not a declared object type (FOUNDATION_DECLARE_OBJECT_TYPE "
+                     "or registerClass); key-value access cannot box it",
+                     type.name());
+        }
+    }
     return nullptr;
 }
 
-bool isBoxedObject(const QVariant& value) {
-    return value.metaType() == QMetaType::fromType<ObjectRef>();
+bool isObjectType(QMetaType type) {
+    return type == QMetaType::fromType<ObjectRef>() || objectClassForType(type) != nullptr;
 }
+
+QVariant boxObject(const ObjectRef& obj) { return QVariant::fromValue(obj); }
+
+ObjectRef unboxObject(const QVariant& value) {
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<ObjectRef>()) return value.value<ObjectRef>();
+    if (type.flags() & QMetaType::PointerToQObject) {
+        auto* obj = qobject_cast<Object*>(*static_cast<QObject* const*>(value.constData()));
+        return obj ? obj->ref() : nullptr;
+    }
+    if (objectClassForType(type)) {
+        QVariant converted = value;
+        if (converted.convert(QMetaType::fromType<ObjectRef>())) return converted.value<ObjectRef>();
+    }
+    return nullptr;
+}
+
+bool isBoxedObject(const QVariant& value) { return isObjectType(value.metaType()); }
 
 } // namespace foundation

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace foundation {
 
@@ -72,6 +73,67 @@ template <class T> std::shared_ptr<T> unboxObjectAs(const QVariant& value) {
 }
 bool isBoxedObject(const QVariant& value);
 
+// Registers the platform's value, object and collection metatypes and their
+// converters. Runs once; Object's constructor calls it, so code that makes any
+// object never needs to.
+void registerFoundationTypes();
+
+// Object-typed properties.
+//
+// A property that holds an object of a known class is declared with the type
+// std::shared_ptr<T>, and T is declared as an object type once, in T's header,
+// after the class and outside any namespace:
+//
+//     class QFNAction : public foundation::Object {
+//         Q_OBJECT
+//         Q_PROPERTY(std::shared_ptr<QFNModel> target READ target WRITE setTarget)
+//     ...
+//     };
+//     FOUNDATION_DECLARE_OBJECT_TYPE(QFNAction)
+//
+// The declaration records T's class (the property's type code is @"QFNAction",
+// propertyReturnsKindOfClass sees it) and lets key-value access box such values
+// as ObjectRef and write an ObjectRef of the right class back. It runs lazily,
+// when Qt first registers the metatype, so it needs no call and survives static
+// linking; registerClass<T>() (registry.h) does the same explicitly. Include T's
+// header (not a forward declaration) wherever such a property is declared.
+// Raw T* properties (QObject pointers) work as well and box via shared_from_this.
+namespace detail {
+// Records type as holding objects of class cls; true the first time.
+bool recordObjectType(QMetaType type, const QMetaObject* cls);
+
+template <class T> int registerObjectType() {
+    static_assert(std::is_base_of_v<Object, T>, "object types derive from foundation::Object");
+    const QMetaType type = QMetaType::fromType<std::shared_ptr<T>>();
+    const int id = type.id();
+    if (recordObjectType(type, &T::staticMetaObject)) {
+        QMetaType::registerConverter<std::shared_ptr<T>, ObjectRef>(
+            [](const std::shared_ptr<T>& p) { return ObjectRef(p); });
+        QMetaType::registerConverter<ObjectRef, std::shared_ptr<T>>(
+            [](const ObjectRef& p) { return std::dynamic_pointer_cast<T>(p); });
+    }
+    return id;
+}
+} // namespace detail
+
+// The class of the objects a property type holds: std::shared_ptr<T> of a declared
+// object type, or a QObject pointer type; null for any other type (ObjectRef too).
+const QMetaObject* objectClassForType(QMetaType type);
+// True for ObjectRef, declared std::shared_ptr<T> types and QObject pointer types.
+bool isObjectType(QMetaType type);
+
 } // namespace foundation
 
 Q_DECLARE_METATYPE(foundation::ObjectRef)
+
+#define FOUNDATION_DECLARE_OBJECT_TYPE(TYPE)                                               \
+    template <> struct QMetaTypeId<std::shared_ptr<TYPE>> {                                \
+        enum { Defined = 1 };                                                              \
+        static int qt_metatype_id() {                                                      \
+            Q_CONSTINIT static QBasicAtomicInt metatype_id = Q_BASIC_ATOMIC_INITIALIZER(0); \
+            if (const int id = metatype_id.loadAcquire()) return id;                       \
+            const int newId = ::foundation::detail::registerObjectType<TYPE>();            \
+            metatype_id.storeRelease(newId);                                               \
+            return newId;                                                                  \
+        }                                                                                  \
+    };

@@ -43,6 +43,29 @@ struct Transform3D {
     bool isIdentity() const { return *this == Transform3D{}; }
 };
 
+// String forms in the platform's style: "{x, y}", "{w, h}", "{{x, y}, {w, h}}",
+// "{location, length}", "{x, y, z}", "{x, y, z, w}". Numbers are written in their
+// shortest form that reads back exactly. Reading is lenient: the numbers are taken
+// in order wherever they stand, optional spaces allowed; missing ones read as 0.
+QString stringFromPoint(const QPointF& p);
+QString stringFromSize(const QSizeF& s);
+QString stringFromRect(const QRectF& r);
+QString stringFromRange(const Range& r);
+QString stringFromVector3(const Vector3& v);
+QString stringFromVector4(const Vector4& v);
+QPointF pointFromString(QStringView s);
+QSizeF sizeFromString(QStringView s);
+QRectF rectFromString(QStringView s);
+Range rangeFromString(QStringView s);
+Vector3 vector3FromString(QStringView s);
+Vector4 vector4FromString(QStringView s);
+
+// The string form of a boxed struct value above, or a null string for other types.
+QString stringFromBoxedValue(const QVariant& value);
+// Reads text into a boxed value of the given struct type; invalid when the type is
+// not one of the struct types above.
+QVariant boxedValueFromString(QMetaType type, QStringView s);
+
 } // namespace foundation
 
 Q_DECLARE_METATYPE(foundation::Range)
