@@ -21,6 +21,7 @@ void registerFoundationTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         qRegisterMetaType<ObjectRef>();
+        qRegisterMetaType<ObjectRef>("foundation::ObjectRef");
         detail::registerValueTypes();
         detail::registerCollectionTypes();
     });

@@ -43,7 +43,7 @@ TEST(Values, LenientReading) {
 TEST(Values, MetatypesRegistered) {
     registerFoundationTypes();
     for (const char* name : {"foundation::Range", "foundation::Vector3", "foundation::Vector4",
-                             "foundation::Transform3D", "std::shared_ptr<foundation::Object>"})
+                             "foundation::Transform3D", "foundation::ObjectRef", "foundation::ObjectSet"})
         EXPECT_TRUE(QMetaType::fromName(name).isValid()) << name;
     Transform3D t;
     t.m[3] = 5;
