@@ -1,9 +1,9 @@
 #include "foundation/clock.h"
 
+#include "foundation/replaceable_p.h"
+
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <vector>
 
 namespace foundation {
 
@@ -30,35 +30,17 @@ void ManualClock::advance(double seconds) {
 
 namespace {
 
-struct ClockSlot {
-    std::mutex mutex;
-    // Every clock ever installed stays alive, so a reference handed out by clock()
-    // never dangles even when a test swaps the clock while something still holds it.
-    std::vector<std::shared_ptr<Clock>> installed;
-    std::atomic<Clock*> current{nullptr};
-
-    ClockSlot() {
-        installed.push_back(std::make_shared<SystemClock>());
-        current.store(installed.back().get());
-    }
-};
-
-ClockSlot& slot() {
-    static ClockSlot* s = new ClockSlot; // never destroyed: read during static teardown
+detail::Replaceable<Clock>& slot() {
+    // Never destroyed: read during static teardown.
+    static auto* s = new detail::Replaceable<Clock>(std::make_shared<SystemClock>());
     return *s;
 }
 
 } // namespace
 
-Clock& clock() { return *slot().current.load(std::memory_order_acquire); }
+Clock& clock() { return slot().get(); }
 
-void setClock(std::shared_ptr<Clock> c) {
-    if (!c) c = std::make_shared<SystemClock>();
-    ClockSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    s.installed.push_back(c);
-    s.current.store(c.get(), std::memory_order_release);
-}
+void setClock(std::shared_ptr<Clock> c) { slot().set(c ? std::move(c) : std::make_shared<SystemClock>()); }
 
 std::shared_ptr<ManualClock> useManualClock(double start) {
     auto manual = std::make_shared<ManualClock>(start);
