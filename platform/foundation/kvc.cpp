@@ -10,11 +10,11 @@
 #include <cmath>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcKvc, "foundation.kvc", QtWarningMsg)
-
 namespace foundation {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcKvc, "foundation.kvc", QtWarningMsg)
 
 // Saturating conversions of a number to the 64-bit integer ranges.
 qint64 toSigned(const Number& n) {
