@@ -1,0 +1,61 @@
+#include "model/QFNAction.h"
+
+#include "model/QFNCoding.h"
+#include "model/QFNInstantiation.h"
+#include "model/QFNUniqueIdentifierGenerator.h"
+
+const QString QFNActionNameKey = QStringLiteral("name");
+const QString QFNActionDocumentIdentifierKey = QStringLiteral("documentID");
+
+QFNAction::QFNAction() : documentID_(QFNUniqueIdentifierGenerator::generateUniqueIdentifier()) {}
+
+QString QFNAction::name() const { return name_; }
+void QFNAction::setName(const QString& name) { name_ = name; }
+QString QFNAction::documentID() const { return documentID_; }
+void QFNAction::setDocumentID(const QString& documentID) { documentID_ = documentID; }
+QString QFNAction::heritageID() const { return heritageID_; }
+void QFNAction::setHeritageID(const QString& heritageID) { heritageID_ = heritageID; }
+
+QString QFNAction::absoluteID() const {
+    if (heritageID_.isNull()) return documentID();
+    return heritageID_ + documentID();
+}
+
+QFNActionRef QFNAction::duplicateWithRecord(QFNDuplicationRecord* record) const {
+    auto copy = qfnNewInstanceLike(*this);
+    if (!copy) return nullptr;
+    copy->setName(name());
+    copyPropertiesIntoAction(*copy);
+    if (record) {
+        copy->migrateReferencedIDs(*record);
+        record->insert(documentID(), copy);
+    }
+    return copy;
+}
+
+QFNActionRef QFNAction::clone() const {
+    auto twin = copy();
+    if (twin) twin->setDocumentID(documentID_);
+    return twin;
+}
+
+void QFNAction::copyPropertiesIntoAction(QFNAction&) const {}
+
+void QFNAction::migrateReferencedIDs(const QFNDuplicationRecord&) {}
+
+void QFNAction::reportFinish(bool finished) {
+    if (auto d = delegate_.lock()) d->didFinishAction(std::static_pointer_cast<QFNAction>(ref()), finished);
+}
+
+void QFNAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNCoding::encodeString(coder, name(), QFNActionNameKey);
+    QFNCoding::encodeString(coder, documentID(), QFNActionDocumentIdentifierKey);
+}
+
+bool QFNAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    // One identifier is drawn for every decoded action, used or not.
+    const QString drawn = QFNUniqueIdentifierGenerator::generateUniqueIdentifier();
+    name_ = QFNCoding::decodeStringForKey(coder, QFNActionNameKey, name_);
+    documentID_ = QFNCoding::decodeStringForKey(coder, QFNActionDocumentIdentifierKey, drawn);
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The small interfaces that story elements share: a name, a document identity,
+// a link to an asset, duplication with a shared record.
+
+#include <foundation/object.h>
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+
+// Maps the document identifier of every element copied so far in one duplication
+// to its copy; copies rewrite their references through it.
+using QFNDuplicationRecord = QHash<QString, foundation::ObjectRef>;
+
+class QFNNamed {
+public:
+    virtual ~QFNNamed() = default;
+    virtual QString name() const = 0;
+    virtual void setName(const QString& name) = 0;
+};
+
+class QFNDocumentIdentifiable {
+public:
+    virtual ~QFNDocumentIdentifiable() = default;
+    virtual QString absoluteID() const = 0;
+    virtual QString documentID() const = 0;
+    virtual QString heritageID() const = 0;
+    virtual void setHeritageID(const QString& heritageID) = 0;
+};
+
+class QFNFileLinking {
+public:
+    virtual ~QFNFileLinking() = default;
+    virtual uint64_t linkedType() const = 0;
+    virtual void setLinkedType(uint64_t linkedType) = 0;
+    virtual QString linkedName() const = 0;
+    virtual void setLinkedName(const QString& linkedName) = 0;
+};

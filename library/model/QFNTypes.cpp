@@ -1,0 +1,17 @@
+#include "model/QFNTypes.h"
+
+namespace {
+constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+}
+
+const QFNParallaxDepth QFNParallaxDepthInactive{foundation::Point(kMinusInfinity, kMinusInfinity), kMinusInfinity};
+
+QFNParallaxDepth QFNParallaxDepthMake(double anchorX, double anchorY, double magnitude) {
+    return QFNParallaxDepth{foundation::Point(anchorX, anchorY), magnitude};
+}
+
+bool QFNParallaxDepthIsInactive(const QFNParallaxDepth& depth) { return depth == QFNParallaxDepthInactive; }
+
+const QSizeF QFNDocumentRenderSizePad(1024.0, 768.0);
+const QSizeF QFNDocumentRenderSizePhone(1136.0, 640.0);
+const QSizeF QFNDocumentRenderSizeTV(1920.0, 1080.0);
