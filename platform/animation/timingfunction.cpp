@@ -64,28 +64,25 @@ double TimingFunction::evaluate(double x) const {
     if (!(x > 0.0)) return 0.0; // also NaN
     if (x >= 1.0) return 1.0;
     if (linear_) return x;
-    // Newton's method from t = x, which converges in a few steps on ordinary curves.
-    constexpr double eps = 1e-12;
+    // Newton's method from t = x converges in a few steps on ordinary curves; stop on
+    // the step in t, since near a vertical tangent a tiny error in x is a large one in y.
     double t = x;
-    for (int i = 0; i < 8; ++i) {
-        const double err = sampleX(t) - x;
-        if (std::fabs(err) < eps) return sampleY(t);
+    for (int i = 0; i < 10; ++i) {
         const double d = sampleDX(t);
-        if (std::fabs(d) < 1e-9) break;
-        t -= err / d;
+        if (std::fabs(d) < 1e-6) break;
+        const double step = (sampleX(t) - x) / d;
+        t -= step;
         if (t < 0.0 || t > 1.0) break;
+        if (std::fabs(step) < 1e-13) return sampleY(t);
     }
     // Bisection where the slope vanishes or Newton leaves [0, 1]; x(t) is monotone for
     // control points with x in [0, 1].
     double lo = 0.0, hi = 1.0;
-    t = x;
-    for (int i = 0; i < 60; ++i) {
-        const double v = sampleX(t);
-        if (std::fabs(v - x) < eps) break;
-        if (v < x) lo = t; else hi = t;
-        t = 0.5 * (lo + hi);
+    while (hi - lo > 1e-15) {
+        const double mid = 0.5 * (lo + hi);
+        if (sampleX(mid) < x) lo = mid; else hi = mid;
     }
-    return sampleY(t);
+    return sampleY(0.5 * (lo + hi));
 }
 
 bool TimingFunction::operator==(const TimingFunction& o) const {

@@ -1,0 +1,406 @@
+#include <animation/animatable.h>
+
+#include <animation/completion.h>
+#include <animation/program.h>
+#include <animation/transaction.h>
+
+#include <foundation/mainqueue.h>
+
+#include <cmath>
+#include <limits>
+
+namespace animation {
+
+namespace detail {
+
+struct Entry {
+    QString key;
+    AnimationRef animation;
+    Program program;
+    double startWall = 0;     // media time at which activeAtStart was current
+    double activeAtStart = 0; // active time at startWall
+    double speed = 1;
+    double active = 0;
+    bool paused = false;
+    double pausedActive = 0;
+    bool removedOnCompletion = true;
+    bool startReported = false;
+    bool stopReported = false;
+    std::vector<std::shared_ptr<CompletionGroup>> completions;
+
+    double activeTime(double now) const { return paused ? pausedActive : activeAtStart + (now - startWall) * speed; }
+    bool finishedAt(double tActive) const { return !paused && std::isfinite(active) && tActive >= active; }
+
+    void reportStart() {
+        if (startReported || stopReported) return;
+        startReported = true;
+        foundation::MainQueue::main().async([a = animation] { a->notifyStart(); });
+    }
+    void reportStop(bool finished) {
+        if (stopReported) return;
+        stopReported = true;
+        foundation::MainQueue::main().async([a = animation, finished, groups = std::move(completions)] {
+            a->notifyStop(finished);
+            for (const auto& g : groups) g->leave();
+        });
+        completions.clear();
+    }
+};
+
+struct TargetState {
+    Animatable* owner = nullptr;
+    std::vector<Entry> entries;
+    std::vector<Channel> channels;
+    int animatorIndex = -1;
+    std::vector<std::pair<QString, Value>> pendingChanges; // implicit animations being made
+
+    int channelFor(KeyPathId id) const {
+        for (size_t i = 0; i < channels.size(); ++i)
+            if (channels[i].id == id) return int(i);
+        return -1;
+    }
+    int findEntry(const QString& key) const {
+        if (key.isEmpty()) return -1;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].key == key) return int(i);
+        return -1;
+    }
+    void bind(Program& program);
+    void release(const Entry& e) {
+        for (const Leaf& leaf : e.program.leaves)
+            if (leaf.channel >= 0) --channels[size_t(leaf.channel)].users;
+    }
+    void removeAt(size_t index, bool finished) {
+        Entry e = std::move(entries[index]);
+        entries.erase(entries.begin() + qsizetype(index));
+        release(e);
+        e.reportStop(finished);
+    }
+    bool needsSampling() const {
+        if (!entries.empty()) return true;
+        for (const Channel& c : channels)
+            if (c.showing) return true;
+        return false;
+    }
+    void sample(double now);
+    void evaluateAll(double now, EvalContext& ctx, bool skipFinished) const;
+};
+
+} // namespace detail
+
+using detail::Channel;
+using detail::Entry;
+using detail::TargetState;
+
+// ---- Animator ----
+
+struct Animator::Impl {
+    std::vector<TargetState*> targets;
+    int holes = 0;
+    double lastSample = -std::numeric_limits<double>::infinity();
+
+    void add(TargetState& s) {
+        if (s.animatorIndex >= 0) return;
+        s.animatorIndex = int(targets.size());
+        targets.push_back(&s);
+    }
+    void remove(TargetState& s) {
+        if (s.animatorIndex < 0) return;
+        targets[size_t(s.animatorIndex)] = nullptr;
+        s.animatorIndex = -1;
+        ++holes;
+    }
+    void compact() {
+        if (holes == 0) return;
+        size_t out = 0;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (!targets[i]) continue;
+            targets[i]->animatorIndex = int(out);
+            targets[out++] = targets[i];
+        }
+        targets.resize(out);
+        holes = 0;
+    }
+};
+
+Animator::Animator() : d(new Impl) {}
+
+Animator& Animator::shared() {
+    static Animator* animator = new Animator; // never destroyed: targets may outlive statics
+    return *animator;
+}
+
+void Animator::sample() { sample(currentMediaTime()); }
+
+void Animator::sample(double now) {
+    d->lastSample = now;
+    // Targets added while sampling are sampled too; targets that die leave a hole.
+    for (size_t i = 0; i < d->targets.size(); ++i) {
+        TargetState* s = d->targets[i];
+        if (!s) continue;
+        s->sample(now);
+        if (d->targets[i] == s && !s->needsSampling()) d->remove(*s);
+    }
+    d->compact();
+}
+
+bool Animator::isAnimating() const {
+    for (TargetState* s : d->targets)
+        if (s && !s->entries.empty()) return true;
+    return false;
+}
+
+int Animator::targetCount() const { return int(d->targets.size()) - d->holes; }
+
+double Animator::lastSampleTime() const { return d->lastSample; }
+
+// ---- Target state ----
+
+namespace detail {
+
+void TargetState::bind(Program& program) {
+    for (Leaf& leaf : program.leaves) {
+        const QString resolved = owner->resolveKeyPath(leaf.keyPath);
+        const KeyPathId id = keyPathId(resolved);
+        if (!id.isValid()) continue;
+        int index = channelFor(id);
+        if (index < 0) {
+            Channel ch;
+            ch.keyPath = resolved;
+            ch.id = id;
+            ch.type = Value::fromVariant(owner->modelValueForKeyPath(resolved)).type;
+            if (ch.type == ValueType::None) ch.type = leaf.type;
+            if (ch.type == ValueType::None) continue; // nothing known to animate
+            ch.rotation = resolved == QLatin1String("rotation") || resolved.endsWith(QLatin1String(".rotation"));
+            index = int(channels.size());
+            channels.push_back(std::move(ch));
+        }
+        Channel& ch = channels[size_t(index)];
+        if (leaf.type != ValueType::None) {
+            Value probe;
+            probe.type = leaf.type;
+            if (!convertValue(probe, ch.type)) {
+                qWarning("animation: values for \"%s\" do not match its type; ignored", qPrintable(resolved));
+                continue;
+            }
+        }
+        leaf.type = ch.type;
+        leaf.channel = index;
+        ++ch.users;
+    }
+}
+
+void TargetState::evaluateAll(double now, EvalContext& ctx, bool skipFinished) const {
+    for (const Entry& e : entries) {
+        const double t = e.activeTime(now);
+        if (skipFinished && e.finishedAt(t) && e.removedOnCompletion) continue;
+        evaluate(e.program, t, ctx);
+    }
+}
+
+void TargetState::sample(double now) {
+    for (Channel& c : channels) {
+        c.has = false;
+        c.modelFetched = false;
+    }
+    EvalContext ctx{owner, channels.data(), -1};
+    bool anyRemoved = false;
+    for (Entry& e : entries) {
+        const double t = e.activeTime(now);
+        if (t >= 0) e.reportStart();
+        if (e.finishedAt(t)) {
+            e.reportStart();
+            e.reportStop(true);
+            if (e.removedOnCompletion) {
+                anyRemoved = true;
+                continue;
+            }
+        }
+        evaluate(e.program, t, ctx);
+    }
+    if (anyRemoved) {
+        for (size_t i = entries.size(); i-- > 0;) {
+            Entry& e = entries[i];
+            if (e.stopReported && e.removedOnCompletion && e.finishedAt(e.activeTime(now))) removeAt(i, true);
+        }
+    }
+    // Hand the values over last, so a target that reacts by changing its animations does
+    // not disturb the evaluation.
+    for (size_t i = 0; i < channels.size(); ++i) {
+        Channel& c = channels[i];
+        if (c.has) {
+            c.showing = true;
+            const Value v = c.value;
+            owner->applyTypedPresentationValue(c.id, v);
+        } else if (c.showing) {
+            c.showing = false;
+            const QString keyPath = c.keyPath;
+            owner->presentationValueCleared(keyPath);
+        }
+    }
+}
+
+} // namespace detail
+
+// ---- Animatable ----
+
+Animatable::Animatable() = default;
+
+Animatable::~Animatable() {
+    if (!state_) return;
+    Animator::shared().d->remove(*state_);
+    // Runs die with their target; whoever waits for them hears that they did not finish.
+    for (Entry& e : state_->entries) e.reportStop(false);
+}
+
+TargetState& Animatable::state() {
+    if (!state_) {
+        state_ = std::make_unique<TargetState>();
+        state_->owner = this;
+    }
+    return *state_;
+}
+
+void Animatable::presentationValueCleared(const QString& keyPath) {
+    applyPresentationValue(keyPath, modelValueForKeyPath(keyPath));
+}
+
+QString Animatable::resolveKeyPath(const QString& keyPath) const { return keyPath; }
+
+bool Animatable::readModelValue(KeyPathId keyPath, Value& out) const {
+    out = Value::fromVariant(modelValueForKeyPath(keyPathName(keyPath)));
+    return out.isValid();
+}
+
+void Animatable::applyTypedPresentationValue(KeyPathId keyPath, const Value& value) {
+    applyPresentationValue(keyPathName(keyPath), value.toVariant());
+}
+
+void Animatable::addAnimation(const AnimationRef& animation, const QString& key) {
+    if (!animation) return;
+    TargetState& s = state();
+    Entry e;
+    e.key = key;
+    e.animation = animation;
+    e.program = detail::compile(*animation);
+    s.bind(e.program);
+    const double now = currentMediaTime();
+    e.startWall = animation->beginTime() != 0 ? animation->beginTime() : now;
+    e.speed = animation->speed();
+    e.active = animation->activeDuration();
+    e.removedOnCompletion = animation->isRemovedOnCompletion();
+    e.completions = detail::openCompletionGroups();
+    for (const auto& g : e.completions) g->join();
+    const int old = s.findEntry(key);
+    if (old >= 0) s.removeAt(size_t(old), false);
+    if (e.activeTime(now) >= 0) e.reportStart();
+    s.entries.push_back(std::move(e));
+    Animator::shared().d->add(s);
+}
+
+AnimationRef Animatable::animationForKey(const QString& key) const {
+    if (!state_) return nullptr;
+    const int i = state_->findEntry(key);
+    return i >= 0 ? state_->entries[size_t(i)].animation : nullptr;
+}
+
+bool Animatable::removeAnimationForKey(const QString& key) {
+    if (!state_) return false;
+    const int i = state_->findEntry(key);
+    if (i < 0) return false;
+    state_->removeAt(size_t(i), false);
+    return true;
+}
+
+void Animatable::removeAllAnimations() {
+    if (!state_) return;
+    while (!state_->entries.empty()) state_->removeAt(0, false);
+}
+
+QStringList Animatable::animationKeys() const {
+    QStringList keys;
+    if (!state_) return keys;
+    for (const Entry& e : state_->entries)
+        if (!e.key.isEmpty()) keys << e.key;
+    return keys;
+}
+
+bool Animatable::hasAnimations() const { return state_ && !state_->entries.empty(); }
+
+void Animatable::pauseAnimationForKey(const QString& key) {
+    if (!state_) return;
+    const int i = state_->findEntry(key);
+    if (i < 0) return;
+    Entry& e = state_->entries[size_t(i)];
+    if (e.paused) return;
+    e.pausedActive = e.activeTime(currentMediaTime());
+    e.paused = true;
+}
+
+void Animatable::resumeAnimationForKey(const QString& key) {
+    if (!state_) return;
+    const int i = state_->findEntry(key);
+    if (i < 0) return;
+    Entry& e = state_->entries[size_t(i)];
+    if (!e.paused) return;
+    e.paused = false;
+    e.activeAtStart = e.pausedActive;
+    e.startWall = currentMediaTime();
+}
+
+bool Animatable::isAnimationPaused(const QString& key) const {
+    if (!state_) return false;
+    const int i = state_->findEntry(key);
+    return i >= 0 && state_->entries[size_t(i)].paused;
+}
+
+Value Animatable::typedPresentationValue(const QString& keyPath) const {
+    const QString resolved = resolveKeyPath(keyPath);
+    Value model = Value::fromVariant(modelValueForKeyPath(resolved));
+    if (!state_) return model;
+    const int index = state_->channelFor(keyPathId(resolved));
+    if (index < 0) return model;
+    // Evaluate on a copy of the channels so the sampler's state is left alone.
+    std::vector<Channel> channels = state_->channels;
+    for (Channel& c : channels) {
+        c.has = false;
+        c.modelFetched = false;
+    }
+    detail::EvalContext ctx{this, channels.data(), index};
+    state_->evaluateAll(currentMediaTime(), ctx, true);
+    const Channel& c = channels[size_t(index)];
+    return c.has ? c.value : model;
+}
+
+QVariant Animatable::presentationValue(const QString& keyPath) const {
+    return typedPresentationValue(keyPath).toVariant();
+}
+
+void Animatable::willChangeValueForKeyPath(const QString& keyPath) {
+    if (Transaction::disableActions() || !(Transaction::animationDuration() > 0)) return;
+    TargetState& s = state();
+    for (auto& p : s.pendingChanges)
+        if (p.first == keyPath) return;
+    s.pendingChanges.emplace_back(keyPath, typedPresentationValue(keyPath));
+}
+
+void Animatable::didChangeValueForKeyPath(const QString& keyPath) {
+    if (!state_) return;
+    auto& pending = state_->pendingChanges;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].first != keyPath) continue;
+        const Value from = pending[i].second;
+        pending.erase(pending.begin() + qsizetype(i));
+        const Value to = Value::fromVariant(modelValueForKeyPath(resolveKeyPath(keyPath)));
+        if (!from.isValid() || !to.isValid() || from == to) return;
+        auto a = BasicAnimation::animationWithKeyPath(keyPath);
+        a->setFromValue(from.toVariant());
+        a->setToValue(to.toVariant());
+        a->setDuration(Transaction::animationDuration());
+        a->setTimingFunction(Transaction::animationTimingFunction());
+        addAnimation(a, keyPath);
+        return;
+    }
+}
+
+} // namespace animation

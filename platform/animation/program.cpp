@@ -1,0 +1,342 @@
+#include <animation/program.h>
+
+#include <animation/animatable.h>
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace animation::detail {
+
+namespace {
+
+Timing timingOf(const Animation& a, Program& p) {
+    Timing t;
+    t.begin = a.beginTime();
+    t.duration = a.duration() > 0 ? a.duration() : 0.0;
+    t.speed = a.speed();
+    t.offset = a.timeOffset();
+    t.active = a.activeDuration();
+    t.autoreverses = a.autoreverses();
+    t.fillsBackwards = a.fillMode() == FillMode::Backwards || a.fillMode() == FillMode::Both;
+    t.fillsForwards = a.fillMode() == FillMode::Forwards || a.fillMode() == FillMode::Both;
+    if (a.timingFunction() && !a.timingFunction()->isLinear()) {
+        t.timing = int(p.timings.size());
+        p.timings.push_back(*a.timingFunction());
+    }
+    return t;
+}
+
+void pushValue(Program& p, const Value& v) {
+    p.data.insert(p.data.end(), v.c.begin(), v.c.begin() + v.count());
+}
+
+// Reads a list of boxed values as one type; false when one cannot take that type.
+bool readValues(const QVariantList& in, std::vector<Value>& out, ValueType& type) {
+    type = ValueType::None;
+    out.clear();
+    out.reserve(size_t(in.size()));
+    for (const QVariant& v : in) {
+        Value value = Value::fromVariant(v);
+        if (!value.isValid()) return false;
+        if (type == ValueType::None) type = value.type;
+        if (!convertValue(value, type)) return false;
+        out.push_back(value);
+    }
+    return true;
+}
+
+bool validKeyTimes(const QVector<double>& kt, qsizetype n, bool discrete) {
+    if (kt.size() != n && !(discrete && kt.size() == n + 1)) return false;
+    double last = 0.0;
+    for (double t : kt) {
+        if (!(t >= last) || t > 1.0) return false;
+        last = t;
+    }
+    return true;
+}
+
+void compileKeyframe(const KeyframeAnimation& a, Leaf& leaf, Program& p) {
+    leaf.keyframe = true;
+    leaf.mode = a.calculationMode();
+    std::vector<Value> values;
+    if (!readValues(a.values(), values, leaf.type)) {
+        qWarning("animation: keyframe values on \"%s\" are not of one animatable type; ignored",
+                 qPrintable(a.keyPath()));
+        leaf.count = 0;
+        return;
+    }
+    leaf.values = uint32_t(p.data.size());
+    leaf.count = uint32_t(values.size());
+    for (const Value& v : values) pushValue(p, v);
+    const qsizetype n = qsizetype(values.size());
+    if (leaf.mode == CalculationMode::Paced) {
+        // Even speed: each value's key time is its share of the path length so far.
+        double total = 0;
+        std::vector<double> cum(values.size(), 0.0);
+        for (size_t i = 1; i < values.size(); ++i) {
+            total += distance(values[i - 1], values[i]);
+            cum[i] = total;
+        }
+        if (total > 0) {
+            leaf.keyTimes = uint32_t(p.keyTimes.size());
+            leaf.keyTimeCount = uint32_t(n);
+            for (double c : cum) p.keyTimes.push_back(c / total);
+        }
+        return;
+    }
+    if (!a.keyTimes().isEmpty()) {
+        if (validKeyTimes(a.keyTimes(), n, leaf.mode == CalculationMode::Discrete)) {
+            leaf.keyTimes = uint32_t(p.keyTimes.size());
+            leaf.keyTimeCount = uint32_t(a.keyTimes().size());
+            p.keyTimes.insert(p.keyTimes.end(), a.keyTimes().begin(), a.keyTimes().end());
+        } else {
+            qWarning("animation: key times on \"%s\" do not match the values; spaced evenly",
+                     qPrintable(a.keyPath()));
+        }
+    }
+    if (leaf.mode == CalculationMode::Linear && !a.timingFunctions().isEmpty()) {
+        leaf.segmentTimings = uint32_t(p.timings.size());
+        leaf.segmentTimingCount = uint32_t(a.timingFunctions().size());
+        p.timings.insert(p.timings.end(), a.timingFunctions().begin(), a.timingFunctions().end());
+    }
+}
+
+Value difference(const Value& a, const Value& b) {
+    Value r = a;
+    for (int i = 0; i < a.count(); ++i) r.c[i] = a.c[i] - b.c[i];
+    return r;
+}
+
+void compileBasic(const BasicAnimation& a, Leaf& leaf, Program& p) {
+    QVariantList given;
+    const bool hasFrom = a.fromValue().isValid(), hasTo = a.toValue().isValid(), hasBy = a.byValue().isValid();
+    for (const QVariant* v : {&a.fromValue(), &a.toValue(), &a.byValue()})
+        if (v->isValid()) given.push_back(*v);
+    std::vector<Value> values;
+    if (!readValues(given, values, leaf.type)) {
+        qWarning("animation: from/to/by values on \"%s\" are not of one animatable type; ignored",
+                 qPrintable(a.keyPath()));
+        leaf.count = 0;
+        return;
+    }
+    size_t k = 0;
+    const Value from = hasFrom ? values[k++] : Value();
+    const Value to = hasTo ? values[k++] : Value();
+    const Value by = hasBy ? values[k++] : Value();
+    Value v0, v1;
+    const End missing = leaf.additive ? End::Zero : End::Model;
+    if (hasFrom && hasTo) {
+        v0 = from;
+        v1 = to;
+    } else if (hasFrom && hasBy) {
+        v0 = from;
+        v1 = from;
+        compose(v1, by, false);
+    } else if (hasBy && hasTo) {
+        v0 = difference(to, by);
+        v1 = to;
+    } else if (hasFrom) {
+        v0 = from;
+        leaf.to = missing;
+    } else if (hasTo) {
+        leaf.from = missing;
+        v1 = to;
+    } else if (hasBy) {
+        if (leaf.additive) {
+            leaf.from = End::Zero;
+            v1 = by;
+        } else {
+            leaf.from = End::Model;
+            leaf.to = End::ModelPlusBy;
+            v1 = by;
+        }
+    } else {
+        leaf.from = leaf.to = missing;
+    }
+    leaf.values = uint32_t(p.data.size());
+    leaf.count = 2;
+    const Value zero = Value::zero(leaf.type);
+    pushValue(p, v0.isValid() ? v0 : zero);
+    pushValue(p, v1.isValid() ? v1 : zero);
+}
+
+void addNode(const Animation& a, Program& p) {
+    const size_t index = p.nodes.size();
+    p.nodes.push_back(Node{timingOf(a, p), 0, -1});
+    if (auto g = dynamic_cast<const AnimationGroup*>(&a)) {
+        for (const AnimationRef& child : g->animations())
+            if (child) addNode(*child, p);
+    } else if (auto pa = dynamic_cast<const PropertyAnimation*>(&a)) {
+        Leaf leaf;
+        leaf.keyPath = pa->keyPath();
+        leaf.additive = pa->isAdditive();
+        if (auto k = dynamic_cast<const KeyframeAnimation*>(&a)) compileKeyframe(*k, leaf, p);
+        else if (auto b = dynamic_cast<const BasicAnimation*>(&a)) compileBasic(*b, leaf, p);
+        p.nodes[index].leaf = int(p.leaves.size());
+        p.leaves.push_back(std::move(leaf));
+    }
+    p.nodes[index].end = uint32_t(p.nodes.size());
+}
+
+// The fraction of one pass shown at tActive seconds of the active time; false when the
+// node shows nothing then.
+bool passFraction(const Timing& t, const std::vector<TimingFunction>& timings, double tActive, double& fraction) {
+    const double A = t.active;
+    if (tActive < 0) {
+        if (!t.fillsBackwards) return false;
+        tActive = 0;
+    } else if (tActive > A) {
+        if (!t.fillsForwards) return false;
+        tActive = A;
+    }
+    double u;
+    if (t.speed == 0) {
+        // Frozen: it shows the moment at its offset, within its span (scrubbing).
+        u = std::clamp(t.offset, 0.0, A);
+    } else {
+        u = tActive + t.offset;
+        if (t.offset != 0 && std::isfinite(A) && A > 0 && (u > A || u < 0)) {
+            u = std::fmod(u, A);
+            if (u < 0) u += A;
+            if (u == 0 && tActive > 0) u = A;
+        }
+    }
+    const double d = t.duration;
+    if (d <= 0) {
+        fraction = 1.0;
+    } else {
+        const double cycle = t.autoreverses ? 2 * d : d;
+        double c = std::fmod(u, cycle);
+        if (c == 0 && u > 0 && u >= A) c = cycle; // the very end: the end of the last pass
+        if (t.autoreverses && c > d) c = 2 * d - c;
+        fraction = c / d;
+    }
+    if (t.timing >= 0) fraction = timings[size_t(t.timing)].evaluate(fraction);
+    return true;
+}
+
+const Value& modelOf(EvalContext& ctx, Channel& ch) {
+    if (!ch.modelFetched) {
+        ch.modelFetched = true;
+        if (!ctx.target->readModelValue(ch.id, ch.model) || !convertValue(ch.model, ch.type))
+            ch.model = Value::zero(ch.type);
+    }
+    return ch.model;
+}
+
+void load(const Program& p, const Leaf& leaf, uint32_t index, Value& out) {
+    const int n = componentCount(leaf.type);
+    const double* src = p.data.data() + leaf.values + size_t(index) * size_t(n);
+    out.type = leaf.type;
+    std::copy(src, src + n, out.c.begin());
+}
+
+void lerpValues(const Program& p, const Leaf& leaf, uint32_t i, double f, Value& out) {
+    const int n = componentCount(leaf.type);
+    const double* a = p.data.data() + leaf.values + size_t(i) * size_t(n);
+    const double* b = a + n;
+    out.type = leaf.type;
+    for (int k = 0; k < n; ++k) out.c[size_t(k)] = a[k] + (b[k] - a[k]) * f;
+}
+
+void keyframeValue(const Program& p, const Leaf& leaf, double f, Value& out) {
+    const uint32_t n = leaf.count;
+    if (n == 1) return load(p, leaf, 0, out);
+    const double* kt = leaf.keyTimeCount ? p.keyTimes.data() + leaf.keyTimes : nullptr;
+    if (leaf.mode == CalculationMode::Discrete) {
+        uint32_t i;
+        if (kt) {
+            i = uint32_t(std::upper_bound(kt, kt + n, f) - kt);
+            i = i == 0 ? 0 : i - 1;
+        } else {
+            i = std::min(uint32_t(std::max(f, 0.0) * n), n - 1);
+        }
+        return load(p, leaf, i, out);
+    }
+    uint32_t i;
+    double local;
+    if (kt) {
+        if (f <= kt[0]) return load(p, leaf, 0, out);
+        if (f >= kt[n - 1]) return load(p, leaf, n - 1, out);
+        i = uint32_t(std::upper_bound(kt, kt + n, f) - kt) - 1;
+        if (i > n - 2) i = n - 2;
+        const double span = kt[i + 1] - kt[i];
+        local = span > 0 ? (f - kt[i]) / span : 1.0;
+    } else {
+        const double s = std::clamp(f, 0.0, 1.0) * double(n - 1);
+        i = std::min(uint32_t(s), n - 2);
+        local = s - double(i);
+    }
+    if (i < leaf.segmentTimingCount) local = p.timings[leaf.segmentTimings + i].evaluate(local);
+    lerpValues(p, leaf, i, local, out);
+}
+
+void basicValue(const Program& p, const Leaf& leaf, double f, EvalContext& ctx, Channel& ch, Value& out) {
+    if (leaf.from == End::Static && leaf.to == End::Static) return lerpValues(p, leaf, 0, f, out);
+    Value a, b;
+    auto end = [&](End kind, uint32_t index, Value& v) {
+        switch (kind) {
+        case End::Static: load(p, leaf, index, v); break;
+        case End::Zero: v = Value::zero(leaf.type); break;
+        case End::Model: v = modelOf(ctx, ch); break;
+        case End::ModelPlusBy: {
+            Value by;
+            load(p, leaf, index, by);
+            v = modelOf(ctx, ch);
+            compose(v, by, ch.rotation);
+            break;
+        }
+        }
+    };
+    end(leaf.from, 0, a);
+    end(leaf.to, 1, b);
+    interpolate(a, b, f, out);
+}
+
+void evaluateLeaf(const Program& p, const Leaf& leaf, double f, EvalContext& ctx) {
+    if (leaf.channel < 0 || leaf.count == 0) return;
+    if (ctx.only >= 0 && leaf.channel != ctx.only) return;
+    Channel& ch = ctx.channels[leaf.channel];
+    if (!leaf.additive) {
+        if (leaf.keyframe) keyframeValue(p, leaf, f, ch.value);
+        else basicValue(p, leaf, f, ctx, ch, ch.value);
+        ch.has = true;
+        return;
+    }
+    Value v;
+    if (leaf.keyframe) keyframeValue(p, leaf, f, v);
+    else basicValue(p, leaf, f, ctx, ch, v);
+    if (!ch.has) {
+        ch.value = modelOf(ctx, ch);
+        ch.has = true;
+    }
+    compose(ch.value, v, ch.rotation);
+}
+
+void evaluateNode(const Program& p, uint32_t index, double tActive, EvalContext& ctx) {
+    const Node& node = p.nodes[index];
+    double f;
+    if (!passFraction(node.timing, p.timings, tActive, f)) return;
+    if (node.leaf >= 0) return evaluateLeaf(p, p.leaves[size_t(node.leaf)], f, ctx);
+    const double local = f * node.timing.duration;
+    for (uint32_t child = index + 1; child < node.end; child = p.nodes[child].end) {
+        const Timing& ct = p.nodes[child].timing;
+        evaluateNode(p, child, (local - ct.begin) * ct.speed, ctx);
+    }
+}
+
+} // namespace
+
+Program compile(const Animation& root) {
+    Program p;
+    addNode(root, p);
+    return p;
+}
+
+void evaluate(const Program& program, double tActive, EvalContext& ctx) {
+    if (!program.nodes.empty()) evaluateNode(program, 0, tActive, ctx);
+}
+
+} // namespace animation::detail
