@@ -163,7 +163,7 @@ std::shared_ptr<DispatchQueue::State> makeState(const QString& label, int width,
     auto s = std::make_shared<DispatchQueue::State>();
     s->label = label;
     s->width = width;
-    s->priority = priority == DispatchQueue::Priority::High ? 1 : 0;
+    s->priority = int(priority) - int(DispatchQueue::Priority::Default);
     s->barriersOrder = barriersOrder;
     return s;
 }
@@ -179,9 +179,13 @@ DispatchQueue DispatchQueue::concurrent(const QString& label, Priority priority)
 }
 
 DispatchQueue DispatchQueue::global(Priority priority) {
-    static const DispatchQueue normal(makeState(QStringLiteral("global.default"), INT_MAX, Priority::Default, false));
-    static const DispatchQueue high(makeState(QStringLiteral("global.high"), INT_MAX, Priority::High, false));
-    return priority == Priority::High ? high : normal;
+    static const DispatchQueue queues[] = {
+        DispatchQueue(makeState(QStringLiteral("global.background"), INT_MAX, Priority::Background, false)),
+        DispatchQueue(makeState(QStringLiteral("global.utility"), INT_MAX, Priority::Utility, false)),
+        DispatchQueue(makeState(QStringLiteral("global.default"), INT_MAX, Priority::Default, false)),
+        DispatchQueue(makeState(QStringLiteral("global.high"), INT_MAX, Priority::High, false)),
+    };
+    return queues[int(priority)];
 }
 
 QString DispatchQueue::label() const { return state_->label; }

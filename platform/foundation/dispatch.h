@@ -18,7 +18,8 @@ using DispatchTask = std::function<void()>;
 // last handle goes away.
 class DispatchQueue {
 public:
-    enum class Priority { Default, High };
+    // Higher priorities start first when the pool is busy.
+    enum class Priority { Background, Utility, Default, High };
 
     // Runs one task at a time, in submission order.
     static DispatchQueue serial(const QString& label, Priority priority = Priority::Default);
