@@ -1,0 +1,456 @@
+#include "graphics/context.h"
+
+#include "graphics/textlayout.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace graphics {
+
+namespace {
+
+constexpr double MaxPixels = 16384;
+
+bool isNonSeparable(BlendMode m) {
+    return m == BlendMode::Hue || m == BlendMode::Saturation || m == BlendMode::Color ||
+           m == BlendMode::Luminosity;
+}
+
+QPainter::CompositionMode qtMode(BlendMode m) {
+    switch (m) {
+    case BlendMode::Normal: return QPainter::CompositionMode_SourceOver;
+    case BlendMode::Multiply: return QPainter::CompositionMode_Multiply;
+    case BlendMode::Screen: return QPainter::CompositionMode_Screen;
+    case BlendMode::Overlay: return QPainter::CompositionMode_Overlay;
+    case BlendMode::Darken: return QPainter::CompositionMode_Darken;
+    case BlendMode::Lighten: return QPainter::CompositionMode_Lighten;
+    case BlendMode::Clear: return QPainter::CompositionMode_Clear;
+    case BlendMode::Copy: return QPainter::CompositionMode_Source;
+    case BlendMode::SourceIn: return QPainter::CompositionMode_SourceIn;
+    case BlendMode::SourceOut: return QPainter::CompositionMode_SourceOut;
+    case BlendMode::SourceAtop: return QPainter::CompositionMode_SourceAtop;
+    case BlendMode::DestinationOver: return QPainter::CompositionMode_DestinationOver;
+    case BlendMode::DestinationIn: return QPainter::CompositionMode_DestinationIn;
+    case BlendMode::DestinationOut: return QPainter::CompositionMode_DestinationOut;
+    case BlendMode::DestinationAtop: return QPainter::CompositionMode_DestinationAtop;
+    case BlendMode::Xor: return QPainter::CompositionMode_Xor;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QImage transparentLike(const QImage& like, QImage::Format format) {
+    QImage img(like.size(), format);
+    img.fill(0);
+    return img;
+}
+
+// Gaussian blur of an Alpha8 image by three box passes each way.
+void blurAlpha(QImage& img, double sigma) {
+    if (sigma <= 0.1) return;
+    const int w = img.width(), h = img.height();
+    // Box width for three passes approximating the Gaussian.
+    const int r = std::max(1, int(std::lround((std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0)));
+    std::vector<int> line(size_t(std::max(w, h)));
+    auto pass = [&](uchar* base, int count, qsizetype stride) {
+        for (int i = 0; i < count; ++i) line[size_t(i)] = base[i * stride];
+        int sum = 0;
+        const int window = 2 * r + 1;
+        for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < count) ? line[size_t(i)] : 0;
+        for (int i = 0; i < count; ++i) {
+            base[i * stride] = uchar((sum + window / 2) / window);
+            const int out = i - r, in = i + r + 1;
+            if (out >= 0) sum -= line[size_t(out)];
+            if (in < count) sum += line[size_t(in)];
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        for (int y = 0; y < h; ++y) pass(img.scanLine(y), w, 1);
+        for (int x = 0; x < w; ++x) pass(img.bits() + x, h, img.bytesPerLine());
+    }
+}
+
+// dst = dst + (src - dst) * coverage, per premultiplied byte.
+void lerpByCoverage(QImage& dst, const QImage& src, const QImage& coverage) {
+    for (int y = 0; y < dst.height(); ++y) {
+        uchar* d = dst.scanLine(y);
+        const uchar* s = src.constScanLine(y);
+        const uchar* c = coverage.constScanLine(y);
+        for (int x = 0; x < dst.width(); ++x) {
+            const int m = c[x];
+            if (m == 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                const int i = x * 4 + k;
+                d[i] = m == 255 ? s[i] : uchar(d[i] + ((int(s[i]) - int(d[i])) * m + 127) / 255);
+            }
+        }
+    }
+}
+
+struct Rgb { double r, g, b; };
+double lum(Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+Rgb clipColor(Rgb c) {
+    const double l = lum(c);
+    const double n = std::min({c.r, c.g, c.b});
+    const double x = std::max({c.r, c.g, c.b});
+    if (n < 0) c = {l + (c.r - l) * l / (l - n), l + (c.g - l) * l / (l - n), l + (c.b - l) * l / (l - n)};
+    if (x > 1) {
+        const double k = (1 - l) / (x - l);
+        c = {l + (c.r - l) * k, l + (c.g - l) * k, l + (c.b - l) * k};
+    }
+    return c;
+}
+Rgb setLum(Rgb c, double l) {
+    const double d = l - lum(c);
+    return clipColor({c.r + d, c.g + d, c.b + d});
+}
+double sat(Rgb c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+Rgb setSat(Rgb c, double s) {
+    double* v[3] = {&c.r, &c.g, &c.b};
+    std::sort(v, v + 3, [](double* a, double* b) { return *a < *b; });
+    if (*v[2] > *v[0]) {
+        *v[1] = (*v[1] - *v[0]) * s / (*v[2] - *v[0]);
+        *v[2] = s;
+    } else {
+        *v[1] = *v[2] = 0;
+    }
+    *v[0] = 0;
+    return c;
+}
+
+} // namespace
+
+void blendPixel(BlendMode mode, const uchar* s, uchar* d) {
+    const double as = s[3] / 255.0, ab = d[3] / 255.0;
+    if (as <= 0) return;
+    const Rgb cs{s[0] / 255.0 / as, s[1] / 255.0 / as, s[2] / 255.0 / as};
+    const Rgb cb = ab > 0 ? Rgb{d[0] / 255.0 / ab, d[1] / 255.0 / ab, d[2] / 255.0 / ab} : Rgb{0, 0, 0};
+    Rgb b{};
+    switch (mode) {
+    case BlendMode::Hue: b = setLum(setSat(cs, sat(cb)), lum(cb)); break;
+    case BlendMode::Saturation: b = setLum(setSat(cb, sat(cs)), lum(cb)); break;
+    case BlendMode::Luminosity: b = setLum(cb, lum(cs)); break;
+    default: b = setLum(cs, lum(cb)); break;  // Color
+    }
+    auto channel = [&](double csv, double cbv, double bv) {
+        const double premult = as * (1 - ab) * csv + as * ab * std::clamp(bv, 0.0, 1.0) + (1 - as) * ab * cbv;
+        return uchar(std::lround(std::clamp(premult, 0.0, 1.0) * 255.0));
+    };
+    const uchar r = channel(cs.r, cb.r, b.r), g = channel(cs.g, cb.g, b.g), bl = channel(cs.b, cb.b, b.b);
+    d[3] = uchar(std::lround(std::clamp(as + ab - as * ab, 0.0, 1.0) * 255.0));
+    d[0] = std::min(r, d[3]);
+    d[1] = std::min(g, d[3]);
+    d[2] = std::min(bl, d[3]);
+}
+
+BitmapContext::BitmapContext(QSizeF sizeInPoints, double scale, Origin origin, bool opaque)
+    : size_(sizeInPoints), scale_(scale > 0 && std::isfinite(scale) ? scale : 1.0), origin_(origin),
+      opaque_(opaque) {
+    states_.emplace_back();
+    const double w = std::ceil(sizeInPoints.width() * scale_ - 1e-9);
+    const double h = std::ceil(sizeInPoints.height() * scale_ - 1e-9);
+    if (!(w >= 1 && h >= 1 && w <= MaxPixels && h <= MaxPixels)) return;
+    buffer_ = QImage(int(w), int(h), Image::PixelFormat);
+    if (buffer_.isNull()) return;
+    buffer_.setDotsPerMeterX(2835);
+    buffer_.setDotsPerMeterY(2835);
+    buffer_.fill(opaque ? QColor(Qt::black) : QColor(Qt::transparent));
+    if (origin_ == Origin::BottomLeft) state().user = QTransform(1, 0, 0, -1, 0, sizeInPoints.height());
+}
+
+BitmapContext::~BitmapContext() = default;
+
+Image BitmapContext::image() const {
+    if (buffer_.isNull()) return {};
+    QImage copy = buffer_.copy();
+    if (opaque_) {
+        // Opaque contexts have no alpha of their own: what shows is the picture over black.
+        for (int y = 0; y < copy.height(); ++y) {
+            uchar* row = copy.scanLine(y);
+            for (int x = 0; x < copy.width(); ++x) row[x * 4 + Image::AlphaOffset] = 255;
+        }
+    }
+    return Image(copy, scale_);
+}
+
+void BitmapContext::save() { states_.push_back(state()); }
+
+void BitmapContext::restore() {
+    if (states_.size() > 1) states_.pop_back();
+}
+
+void BitmapContext::translate(double dx, double dy) { state().user = QTransform::fromTranslate(dx, dy) * state().user; }
+void BitmapContext::scaleBy(double sx, double sy) { state().user = QTransform::fromScale(sx, sy) * state().user; }
+void BitmapContext::rotate(double degrees) { state().user = QTransform().rotate(degrees) * state().user; }
+void BitmapContext::concat(const QTransform& t) { state().user = t * state().user; }
+void BitmapContext::setAlpha(double a) { state().alpha = std::clamp(std::isfinite(a) ? a : 1.0, 0.0, 1.0); }
+
+QTransform BitmapContext::deviceTransform() const {
+    return state().user * QTransform::fromScale(scale_, scale_);
+}
+
+QTransform BitmapContext::uprightTransform(const QRectF& r) const {
+    QTransform local;
+    if (origin_ == Origin::BottomLeft) local = QTransform(1, 0, 0, -1, r.left(), r.bottom());
+    else local = QTransform::fromTranslate(r.left(), r.top());
+    // Only the y direction of the base matters: a user flip still mirrors, as it should.
+    return local * deviceTransform();
+}
+
+QPolygonF BitmapContext::userSpaceBounds() const {
+    bool invertible = false;
+    const QTransform inv = deviceTransform().inverted(&invertible);
+    if (!invertible) return {};
+    return inv.map(QPolygonF(QRectF(-1, -1, buffer_.width() + 2, buffer_.height() + 2)));
+}
+
+void BitmapContext::intersectClip(const QImage& coverage) {
+    if (!state().clip) {
+        state().clip = std::make_shared<const QImage>(coverage);
+        return;
+    }
+    QImage merged = coverage;
+    const QImage& old = *state().clip;
+    for (int y = 0; y < merged.height(); ++y) {
+        uchar* m = merged.scanLine(y);
+        const uchar* o = old.constScanLine(y);
+        for (int x = 0; x < merged.width(); ++x) m[x] = uchar((int(m[x]) * o[x] + 127) / 255);
+    }
+    state().clip = std::make_shared<const QImage>(std::move(merged));
+}
+
+void BitmapContext::clipToRect(const QRectF& r) { clipToPath(Path::rect(r)); }
+
+void BitmapContext::clipToPath(const Path& p) {
+    if (!isValid()) return;
+    QImage coverage = transparentLike(buffer_, QImage::Format_Alpha8);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, state().antialias);
+        painter.setTransform(deviceTransform());
+        painter.fillPath(p.qpath(), Qt::black);
+    }
+    intersectClip(coverage);
+}
+
+void BitmapContext::clipToMask(const QRectF& r, const Image& mask) {
+    if (!isValid()) return;
+    QImage coverage = transparentLike(buffer_, QImage::Format_Alpha8);
+    if (!mask.isNull()) {
+        QImage source = mask.qimage();
+        if (!mask.hasAlphaChannel()) {
+            source = source.convertToFormat(QImage::Format_Grayscale8);
+            source.reinterpretAsFormat(QImage::Format_Alpha8);
+        }
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setTransform(uprightTransform(r));
+        painter.drawImage(QRectF(0, 0, r.width(), r.height()), source);
+    }
+    intersectClip(coverage);
+}
+
+void BitmapContext::drawLayer(QImage& target, const QImage& layer, QPoint offset, BlendMode mode) const {
+    if (isNonSeparable(mode)) {
+        for (int y = 0; y < layer.height(); ++y) {
+            const int ty = y + offset.y();
+            if (ty < 0 || ty >= target.height()) continue;
+            const uchar* s = layer.constScanLine(y);
+            uchar* d = target.scanLine(ty);
+            for (int x = 0; x < layer.width(); ++x) {
+                const int tx = x + offset.x();
+                if (tx < 0 || tx >= target.width() || s[x * 4 + 3] == 0) continue;
+                blendPixel(mode, s + x * 4, d + tx * 4);
+            }
+        }
+        return;
+    }
+    QPainter painter(&target);
+    painter.setCompositionMode(qtMode(mode));
+    painter.drawImage(offset, layer);
+}
+
+void BitmapContext::paint(const std::function<void(QPainter&)>& op) {
+    if (!isValid() || !op) return;
+    const State& st = state();
+    auto setUp = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing, st.antialias);
+        painter.setRenderHint(QPainter::TextAntialiasing, st.antialias);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, st.interpolation != InterpolationQuality::None);
+        painter.setTransform(deviceTransform());
+        painter.setOpacity(st.alpha);
+    };
+    // With a clip, draw onto a copy and keep of it only what the clip covers.
+    QImage clipped;
+    if (st.clip) clipped = buffer_.copy();
+    QImage& target = st.clip ? clipped : buffer_;
+
+    const bool shadowed = st.shadow && st.shadow->color.alpha > 0;
+    if (shadowed || isNonSeparable(st.mode)) {
+        QImage layer = transparentLike(buffer_, Image::PixelFormat);
+        {
+            QPainter painter(&layer);
+            setUp(painter);
+            op(painter);
+        }
+        if (shadowed) {
+            const Shadow& sh = *st.shadow;
+            QImage alphaMask = layer.convertToFormat(QImage::Format_Alpha8);
+            blurAlpha(alphaMask, sh.blur * scale_ / 2.0);
+            QImage shadowLayer = transparentLike(buffer_, Image::PixelFormat);
+            {
+                QPainter painter(&shadowLayer);
+                painter.drawImage(0, 0, alphaMask);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(shadowLayer.rect(), sh.color.toQColor());
+            }
+            const double dy = origin_ == Origin::BottomLeft ? -sh.offset.y() : sh.offset.y();
+            const QPoint offset(int(std::lround(sh.offset.x() * scale_)), int(std::lround(dy * scale_)));
+            drawLayer(target, shadowLayer, offset, st.mode);
+        }
+        drawLayer(target, layer, QPoint(0, 0), st.mode);
+    } else {
+        QPainter painter(&target);
+        setUp(painter);
+        painter.setCompositionMode(qtMode(st.mode));
+        op(painter);
+    }
+    if (st.clip) lerpByCoverage(buffer_, clipped, *st.clip);
+}
+
+void BitmapContext::fillRect(const QRectF& r) { fillRect(r, state().fill); }
+
+void BitmapContext::fillRect(const QRectF& r, const graphics::Color& c) {
+    const QColor q = c.toQColor();
+    paint([&](QPainter& p) { p.fillRect(r.normalized(), q); });
+}
+
+void BitmapContext::clearRect(const QRectF& r) {
+    save();
+    setShadow(std::nullopt);
+    setAlpha(1);
+    setBlendMode(BlendMode::Clear);
+    paint([&](QPainter& p) { p.fillRect(r.normalized(), Qt::black); });
+    restore();
+}
+
+void BitmapContext::fillPath(const Path& path) { fillPath(path, state().fill); }
+
+void BitmapContext::fillPath(const Path& path, const graphics::Color& c) {
+    const QColor q = c.toQColor();
+    paint([&](QPainter& p) { p.fillPath(path.qpath(), q); });
+}
+
+void BitmapContext::strokePath(const Path& path) { strokePath(path, state().stroke); }
+
+void BitmapContext::strokePath(const Path& path, const graphics::Color& c) {
+    QPen pen(c.toQColor());
+    pen.setWidthF(path.lineWidth());
+    pen.setCapStyle(path.lineCap() == LineCap::Round    ? Qt::RoundCap
+                    : path.lineCap() == LineCap::Square ? Qt::SquareCap
+                                                        : Qt::FlatCap);
+    pen.setJoinStyle(path.lineJoin() == LineJoin::Round   ? Qt::RoundJoin
+                     : path.lineJoin() == LineJoin::Bevel ? Qt::BevelJoin
+                                                          : Qt::SvgMiterJoin);
+    pen.setMiterLimit(path.miterLimit());
+    paint([&](QPainter& p) { p.strokePath(path.qpath(), pen); });
+}
+
+void BitmapContext::drawImage(const Image& image, const QRectF& r) {
+    if (image.isNull() || r.isEmpty()) return;
+    const QTransform upright = uprightTransform(r.normalized());
+    const QRectF box(0, 0, std::abs(r.width()), std::abs(r.height()));
+    paint([&](QPainter& p) {
+        p.setTransform(upright);
+        p.drawImage(box, image.qimage());
+    });
+}
+
+void BitmapContext::drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end,
+                                       unsigned extend) {
+    if (g.isEmpty()) return;
+    QLinearGradient brush(start, end);
+    brush.setStops(g.stops());
+    QPainterPath region;
+    region.addPolygon(userSpaceBounds());
+    const QPointF dir = end - start;
+    const double len2 = QPointF::dotProduct(dir, dir);
+    if (len2 > 0 && extend != ExtendBoth) {
+        // Keep to the band between the lines through start and end, across the direction.
+        double reach = 0;
+        for (const QPointF& corner : userSpaceBounds())
+            reach = std::max(reach, std::hypot(corner.x() - start.x(), corner.y() - start.y()));
+        reach += std::sqrt(len2);
+        const QPointF unit = dir / std::sqrt(len2);
+        const QPointF across(-unit.y() * reach, unit.x() * reach);
+        const QPointF from = (extend & ExtendBefore) ? start - unit * reach : start;
+        const QPointF to = (extend & ExtendAfter) ? end + unit * reach : end;
+        QPainterPath band;
+        band.addPolygon(QPolygonF({from + across, to + across, to - across, from - across}));
+        band.closeSubpath();
+        region = region.intersected(band);
+    }
+    paint([&](QPainter& p) { p.fillPath(region, brush); });
+}
+
+void BitmapContext::drawRadialGradient(const Gradient& g, const QPointF& startCentre, double startRadius,
+                                       const QPointF& endCentre, double endRadius, unsigned extend) {
+    if (g.isEmpty() || !(endRadius >= 0) || !(startRadius >= 0)) return;
+    QRadialGradient brush(endCentre, endRadius, startCentre, startRadius);
+    brush.setStops(g.stops());
+    QPainterPath region;
+    if (extend & ExtendAfter) {
+        region.addPolygon(userSpaceBounds());
+    } else {
+        region.addEllipse(endCentre, endRadius, endRadius);
+        if (extend & ExtendBefore) {
+            QPainterPath start;
+            start.addEllipse(startCentre, startRadius, startRadius);
+            region = region.united(start);
+        }
+    }
+    if (!(extend & ExtendBefore) && startRadius > 0) {
+        QPainterPath inner;
+        inner.addEllipse(startCentre, startRadius, startRadius);
+        region = region.subtracted(inner);
+    }
+    paint([&](QPainter& p) { p.fillPath(region, brush); });
+}
+
+void BitmapContext::fillPathWithGradient(const Path& path, const Gradient& g, double angleDegrees) {
+    if (g.isEmpty() || path.isEmpty()) return;
+    const QRectF b = path.bounds();
+    const double a = angleDegrees * std::numbers::pi / 180.0;
+    const QPointF unit(std::cos(a), std::sin(a));
+    const double half = (std::abs(b.width() * unit.x()) + std::abs(b.height() * unit.y())) / 2.0;
+    QLinearGradient brush(b.center() - unit * half, b.center() + unit * half);
+    brush.setStops(g.stops());
+    paint([&](QPainter& p) { p.fillPath(path.qpath(), brush); });
+}
+
+void BitmapContext::drawTextLine(const AttributedText& text, const QPointF& baselineOrigin) {
+    const TextLayout layout = TextLayout::singleLine(text);
+    if (layout.lineCount() == 0) return;
+    const QTransform upright = uprightTransform(QRectF(baselineOrigin, QSizeF(0, 0)));
+    paint([&](QPainter& p) {
+        p.setTransform(upright);
+        layout.draw(p, QPointF(0, -layout.lines().front().baseline));
+    });
+}
+
+void BitmapContext::drawText(const TextLayout& layout, const QRectF& rect) {
+    if (layout.lineCount() == 0 || rect.isEmpty()) return;
+    const QRectF r = rect.normalized();
+    const QTransform upright = uprightTransform(r);
+    paint([&](QPainter& p) {
+        p.setTransform(upright);
+        p.setClipRect(QRectF(0, 0, r.width(), r.height()));
+        layout.draw(p, QPointF(0, 0));
+    });
+}
+
+} // namespace graphics

@@ -1,0 +1,33 @@
+#pragma once
+
+// Colour gradients: colours with optional locations (0...1, one per colour).
+
+#include "graphics/color.h"
+
+#include <QGradientStops>
+
+#include <vector>
+
+namespace graphics {
+
+struct Gradient {
+    std::vector<Color> colors;
+    // Empty for even spacing; otherwise one location per colour.
+    std::vector<double> locations;
+
+    Gradient() = default;
+    Gradient(std::vector<Color> c, std::vector<double> l = {})
+        : colors(std::move(c)), locations(std::move(l)) {}
+
+    bool isEmpty() const { return colors.empty(); }
+    // Stops for Qt, sorted by location; locations that do not match the colours in
+    // number are replaced by even spacing.
+    QGradientStops stops() const;
+
+    bool operator==(const Gradient&) const = default;
+};
+
+// Whether a gradient paints beyond its first and last colour.
+enum GradientExtend : unsigned { ExtendNone = 0, ExtendBefore = 1, ExtendAfter = 2, ExtendBoth = 3 };
+
+} // namespace graphics

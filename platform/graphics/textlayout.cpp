@@ -1,0 +1,284 @@
+#include "graphics/textlayout.h"
+
+#include "graphics/fonts.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace graphics {
+
+namespace {
+
+constexpr double WideLine = 1.0e6;  // Qt's fixed-point widths must stay finite
+const QString Ellipsis = QStringLiteral("\u2026");
+
+bool isParagraphBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(QChar::ParagraphSeparator);
+}
+
+QFont runFont(const TextAttributes& a) {
+    QFont f = a.font ? *a.font : defaultTextFont();
+    f.setHintingPreference(QFont::PreferNoHinting);
+    if (a.kern && *a.kern != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, *a.kern);
+    return f;
+}
+
+ParagraphStyle styleOf(const TextAttributes& a) { return a.paragraphStyle.value_or(ParagraphStyle{}); }
+
+// A layout of one paragraph with the runs' fonts. The layout's own font and device
+// fix the resolution of every run's font.
+std::unique_ptr<QTextLayout> makeLayout(const AttributedText& para, QTextOption::WrapMode wrap, bool justify) {
+    auto layout = std::make_unique<QTextLayout>(para.string(), runFont(para.attributesAt(0)), textDevice());
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setAlignment(justify ? Qt::AlignJustify : Qt::AlignLeft);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto& run : para.runs()) {
+        QTextLayout::FormatRange f;
+        f.start = int(run.start);
+        f.length = int(run.length);
+        f.format.setFont(runFont(run.attributes));
+        formats.append(f);
+    }
+    layout->setFormats(formats);
+    return layout;
+}
+
+double naturalWidth(const AttributedText& para) {
+    auto layout = makeLayout(para, QTextOption::NoWrap, false);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    double w = 0;
+    if (line.isValid()) {
+        line.setLineWidth(WideLine);
+        w = line.naturalTextWidth();
+    }
+    layout->endLayout();
+    return w;
+}
+
+// The longest shortening of text with an ellipsis that fits the width.
+AttributedText elided(const AttributedText& text, LineBreakMode mode, double width) {
+    const qsizetype n = text.length();
+    auto candidate = [&](qsizetype keep) {
+        AttributedText out;
+        auto ellipsis = [&](qsizetype at) {
+            return AttributedText(Ellipsis, text.attributesAt(std::clamp<qsizetype>(at, 0, n - 1)));
+        };
+        if (mode == LineBreakMode::TruncateHead) {
+            out = ellipsis(n - keep);
+            out.append(text.substring({n - keep, keep}));
+        } else if (mode == LineBreakMode::TruncateMiddle) {
+            const qsizetype head = (keep + 1) / 2, tail = keep - head;
+            out = text.substring({0, head});
+            out.append(ellipsis(head));
+            out.append(text.substring({n - tail, tail}));
+        } else {
+            QString kept = text.string().left(keep);
+            while (!kept.isEmpty() && kept.back().isSpace()) kept.chop(1);
+            out = text.substring({0, kept.size()});
+            out.append(ellipsis(kept.size() - 1));
+        }
+        return out;
+    };
+    qsizetype lo = 0, hi = n;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (naturalWidth(candidate(mid)) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    return candidate(lo);
+}
+
+} // namespace
+
+QFont defaultTextFont() { return systemFont(12); }
+
+struct LayoutBuilder {
+    TextLayout& out;
+    double width;
+    int maximumLines;
+    double y = 0;
+    double widest = 0;
+
+    bool full() const { return maximumLines > 0 && int(out.lines_.size()) >= maximumLines; }
+
+    // Places a laid-out line and collects its glyphs.
+    void place(QTextLine& line, const AttributedText& para, foundation::Range range,
+               const ParagraphStyle& style) {
+        const double ascent = line.ascent(), descent = line.descent();
+        const double leading = std::max(0.0, double(line.leading()));
+        const double natural = ascent + descent + leading;
+        double height = natural;
+        if (style.minimumLineHeight > 0) height = std::max(height, style.minimumLineHeight);
+        if (style.maximumLineHeight > 0) height = std::min(height, style.maximumLineHeight);
+        const double baseline = y + (height - natural) + ascent;
+        const double glyphWidth = line.naturalTextWidth();
+        double x = 0;
+        if (std::isfinite(width)) {
+            if (style.alignment == TextAlignment::Center) x = (width - glyphWidth) / 2;
+            else if (style.alignment == TextAlignment::Right) x = width - glyphWidth;
+        }
+        line.setPosition(QPointF(x, baseline - ascent));
+        out.lines_.push_back({range, QRectF(x, y, glyphWidth, height), baseline, ascent, descent});
+        y += height;
+        widest = std::max(widest, glyphWidth);
+
+        const int from = line.textStart(), to = line.textStart() + line.textLength();
+        for (const auto& run : para.runs()) {
+            const int s = std::max<int>(from, int(run.start));
+            const int e = std::min<int>(to, int(run.start + run.length));
+            if (s >= e) continue;
+            const TextAttributes& a = run.attributes;
+            const double raise = a.baselineOffset.value_or(0);
+            QRectF underline;
+            const int style = a.underline.value_or(0);
+            if (style != UnderlineNone) {
+                const FontMetrics m = fontMetrics(runFont(a));
+                const double x0 = line.position().x() + line.cursorToX(s);
+                const double x1 = line.position().x() + line.cursorToX(e);
+                const double thickness = std::max(0.5, m.underlineThickness) * (style == UnderlineThick ? 2 : 1);
+                underline = QRectF(x0, baseline + m.underlinePosition - thickness / 2, x1 - x0, thickness);
+            }
+            const Color color = a.color.value_or(Color::black());
+            for (const QGlyphRun& glyphs : line.glyphRuns(s, e - s))
+                out.pieces_.push_back({glyphs, color, raise, UnderlineNone, {}});
+            if (style != UnderlineNone) out.pieces_.push_back({QGlyphRun(), color, raise, style, underline});
+        }
+    }
+
+    void emptyLine(const TextAttributes& a, qsizetype at) {
+        const FontMetrics m = fontMetrics(runFont(a));
+        const ParagraphStyle style = styleOf(a);
+        const double natural = m.lineHeight;
+        double height = natural;
+        if (style.minimumLineHeight > 0) height = std::max(height, style.minimumLineHeight);
+        if (style.maximumLineHeight > 0) height = std::min(height, style.maximumLineHeight);
+        const double baseline = y + (height - natural) + m.ascender;
+        out.lines_.push_back({{at, 0}, QRectF(0, y, 0, height), baseline, m.ascender, -m.descender});
+        y += height;
+    }
+
+    // Lays out one paragraph; textLeftAfter tells whether more text follows it.
+    void paragraph(const AttributedText& para, qsizetype offset, const TextAttributes& around, bool textLeftAfter) {
+        if (full()) return;
+        if (para.isEmpty()) {
+            emptyLine(around, offset);
+            return;
+        }
+        const ParagraphStyle style = styleOf(para.attributesAt(0));
+        const bool wraps = std::isfinite(width);
+        const QTextOption::WrapMode wrap = !wraps ? QTextOption::NoWrap
+                                          : style.lineBreakMode == LineBreakMode::CharWrap
+                                              ? QTextOption::WrapAnywhere
+                                              : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        auto layout = makeLayout(para, wrap, style.alignment == TextAlignment::Justified && wraps);
+        layout->beginLayout();
+        std::vector<QTextLine> made;
+        while (maximumLines == 0 || int(out.lines_.size() + made.size()) < maximumLines) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(wraps ? std::max(0.0, width) : WideLine);
+            made.push_back(line);
+        }
+        layout->endLayout();
+
+        for (size_t i = 0; i < made.size(); ++i) {
+            QTextLine& line = made[i];
+            const qsizetype start = line.textStart();
+            const bool last = i + 1 == made.size();
+            const bool cut = last && (start + line.textLength() < para.length() || textLeftAfter) &&
+                             maximumLines > 0 && int(out.lines_.size()) + 1 >= maximumLines;
+            const bool truncating = style.lineBreakMode == LineBreakMode::TruncateHead ||
+                                    style.lineBreakMode == LineBreakMode::TruncateTail ||
+                                    style.lineBreakMode == LineBreakMode::TruncateMiddle;
+            if (cut && truncating && wraps) {
+                const AttributedText rest = para.substring({start, para.length() - start});
+                const AttributedText shortened = elided(rest, style.lineBreakMode, width);
+                auto single = makeLayout(shortened, QTextOption::NoWrap, false);
+                single->beginLayout();
+                QTextLine only = single->createLine();
+                if (only.isValid()) only.setLineWidth(WideLine);
+                single->endLayout();
+                if (only.isValid()) place(only, shortened, {offset + start, para.length() - start}, style);
+                continue;
+            }
+            place(line, para, {offset + start, line.textLength()}, style);
+        }
+    }
+};
+
+TextLayout::TextLayout(const AttributedText& text, double width, int maximumLines)
+    : text_(text), width_(std::isnan(width) ? Unlimited : width) {
+    LayoutBuilder b{*this, width_, std::max(0, maximumLines)};
+    const QString& s = text.string();
+    qsizetype start = 0;
+    while (start < s.size() && !b.full()) {
+        qsizetype end = start;
+        while (end < s.size() && !isParagraphBreak(s.at(end))) ++end;
+        qsizetype next = end;
+        if (next < s.size()) next += (s.at(next) == u'\r' && next + 1 < s.size() && s.at(next + 1) == u'\n') ? 2 : 1;
+        const TextAttributes around = text.attributesAt(std::min(end, s.size() - 1));
+        b.paragraph(text.substring({start, end - start}), start, around, next < s.size());
+        start = next;
+    }
+    size_ = QSizeF(b.widest, b.y);
+}
+
+TextLayout TextLayout::singleLine(const AttributedText& text) {
+    AttributedText flat = text;
+    QString s = flat.string();
+    // One line: paragraph breaks show as nothing, as a single typeset line has them.
+    bool changed = false;
+    for (QChar& c : s)
+        if (isParagraphBreak(c)) { c = QChar(0x200B); changed = true; }
+    if (changed) {
+        AttributedText replaced(s);
+        for (const auto& run : text.runs()) replaced.setAttributes({run.start, run.length}, run.attributes);
+        flat = replaced;
+    }
+    TextLayout layout(flat, Unlimited, 1);
+    layout.text_ = text;
+    return layout;
+}
+
+int TextLayout::lineIndexForCharacter(qsizetype index) const {
+    if (lines_.empty()) return -1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const auto& r = lines_[i].range;
+        if (index < r.location + r.length) return int(i);
+    }
+    return int(lines_.size()) - 1;
+}
+
+void TextLayout::draw(QPainter& painter, const QPointF& topLeft) const {
+    painter.save();
+    painter.translate(topLeft);
+    for (const Piece& p : pieces_) {
+        const QColor c = p.color.toQColor();
+        if (!p.glyphs.glyphIndexes().isEmpty()) {
+            painter.setPen(c);
+            painter.drawGlyphRun(QPointF(0, -p.raise), p.glyphs);
+        }
+        if (p.underline != UnderlineNone && !p.underlineBox.isEmpty()) {
+            const QRectF box = p.underlineBox.translated(0, -p.raise);
+            painter.fillRect(box, c);
+            if (p.underline == UnderlineDouble) painter.fillRect(box.translated(0, box.height() * 2), c);
+        }
+    }
+    painter.restore();
+}
+
+QSizeF boundingSize(const AttributedText& text, double width, int maximumLines) {
+    return TextLayout(text, width, maximumLines).size();
+}
+
+double measureHeight(const AttributedText& text, double width) { return boundingSize(text, width).height(); }
+
+} // namespace graphics

@@ -1,0 +1,288 @@
+#include <graphics/context.h>
+
+#include <gtest/gtest.h>
+
+using graphics::BitmapContext;
+using graphics::BlendMode;
+using graphics::Color;
+using graphics::Image;
+using graphics::Origin;
+using graphics::Path;
+
+namespace {
+
+using Px = std::array<int, 4>;
+
+Px at(const BitmapContext& c, int x, int y) {
+    const uchar* p = c.bytes() + y * c.bytesPerRow() + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void expectNear(const Px& got, const Px& want, int tolerance = 1) {
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[size_t(i)], want[size_t(i)], tolerance) << "channel " << i;
+}
+
+TEST(BitmapContext, StartsTransparentWithAScaledPixelSize) {
+    BitmapContext c(QSizeF(10.5, 4), 2.0);
+    EXPECT_EQ(c.pixelWidth(), 21);
+    EXPECT_EQ(c.pixelHeight(), 8);
+    EXPECT_EQ(at(c, 3, 3), (Px{0, 0, 0, 0}));
+    EXPECT_EQ(c.image().size(), QSizeF(10.5, 4));
+    EXPECT_FALSE(BitmapContext(QSizeF(0, 5)).isValid());
+    EXPECT_FALSE(BitmapContext(QSizeF(1e9, 5)).isValid());
+    BitmapContext invalid(QSizeF(-1, -1));
+    invalid.fillRect(QRectF(0, 0, 1, 1), Color::white());  // does nothing, no crash
+    EXPECT_TRUE(invalid.image().isNull());
+}
+
+struct BlendCase {
+    const char* name;
+    BlendMode mode;
+    Color destination, source;
+    Px expected;
+};
+
+TEST(BitmapContext, CompositingAndBlendModesGiveTheExpectedPixels) {
+    const Color opaqueBlue{0, 0, 1, 1}, halfBlue{0, 0, 1, 128.0 / 255};
+    const Color opaqueRed{1, 0, 0, 1}, halfRed{1, 0, 0, 128.0 / 255};
+    const BlendCase cases[] = {
+        {"normal", BlendMode::Normal, opaqueBlue, halfRed, {128, 0, 127, 255}},
+        {"copy", BlendMode::Copy, opaqueBlue, halfRed, {128, 0, 0, 128}},
+        {"source-in", BlendMode::SourceIn, halfBlue, opaqueRed, {128, 0, 0, 128}},
+        {"source-atop", BlendMode::SourceAtop, opaqueBlue, halfRed, {128, 0, 127, 255}},
+        {"source-atop on clear", BlendMode::SourceAtop, Color::clear(), opaqueRed, {0, 0, 0, 0}},
+        {"destination-in", BlendMode::DestinationIn, opaqueBlue, halfRed, {0, 0, 128, 128}},
+        {"multiply", BlendMode::Multiply, Color::fromRGB255(200, 100, 50), Color::fromRGB255(128, 255, 0),
+         {100, 100, 0, 255}},
+        // Hue and saturation of red with the luminosity of mid grey.
+        {"color on grey", BlendMode::Color, Color::fromRGB255(128, 128, 128), opaqueRed, {255, 74, 74, 255}},
+        {"color on white", BlendMode::Color, Color::white(), opaqueRed, {255, 255, 255, 255}},
+        {"color on black", BlendMode::Color, Color::black(), opaqueRed, {0, 0, 0, 255}},
+        {"color on clear", BlendMode::Color, Color::clear(), halfRed, {128, 0, 0, 128}},
+        {"luminosity", BlendMode::Luminosity, opaqueRed, Color::fromRGB255(128, 128, 128), {255, 74, 74, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapContext ctx(QSizeF(2, 2));
+        ctx.fillRect(QRectF(0, 0, 2, 2), c.destination);
+        ctx.setBlendMode(c.mode);
+        ctx.fillRect(QRectF(0, 0, 2, 2), c.source);
+        expectNear(at(ctx, 1, 1), c.expected);
+    }
+}
+
+TEST(BitmapContext, PorterDuffModesActOnlyInsideTheShape) {
+    BitmapContext ctx(QSizeF(4, 1));
+    ctx.fillRect(QRectF(0, 0, 4, 1), Color{0, 0, 1, 1});
+    ctx.setBlendMode(BlendMode::Copy);
+    ctx.fillRect(QRectF(0, 0, 2, 1), Color::clear());
+    EXPECT_EQ(at(ctx, 0, 0)[3], 0);
+    EXPECT_EQ(at(ctx, 3, 0), (Px{0, 0, 255, 255}));
+    // The same with a clip, which takes the clipped path.
+    ctx.clipToRect(QRectF(3, 0, 1, 1));
+    ctx.fillRect(QRectF(0, 0, 4, 1), Color{1, 0, 0, 1});
+    EXPECT_EQ(at(ctx, 0, 0)[3], 0);
+    EXPECT_EQ(at(ctx, 2, 0), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(ctx, 3, 0), (Px{255, 0, 0, 255}));
+}
+
+TEST(BitmapContext, RadialGradientIsTransparentOutsideItsInscribedEllipse) {
+    // As the image maker does it: a 40 x 20 image, drawn in a 40 x 40 square scaled down.
+    BitmapContext ctx(QSizeF(40, 20));
+    ctx.scaleBy(1, 0.5);
+    const graphics::Gradient g({Color{1, 0, 0, 1}, Color{0, 0, 1, 1}});
+    ctx.drawRadialGradient(g, QPointF(20, 20), 0, QPointF(20, 20), 20);
+    EXPECT_EQ(at(ctx, 0, 0)[3], 0);
+    EXPECT_EQ(at(ctx, 39, 19)[3], 0);
+    EXPECT_EQ(at(ctx, 3, 1)[3], 0);       // outside the ellipse, inside the box
+    EXPECT_EQ(at(ctx, 2, 10)[3], 255);    // inside near the left end
+    const Px centre = at(ctx, 20, 10);
+    EXPECT_GT(centre[0], 220);            // the first colour at the centre
+    EXPECT_LT(centre[2], 35);
+    EXPECT_GT(at(ctx, 2, 10)[2], at(ctx, 2, 10)[0]);  // towards the last colour at the rim
+}
+
+TEST(BitmapContext, LinearGradientStopsAtItsEndsUnlessExtended) {
+    const graphics::Gradient g({Color{1, 0, 0, 1}, Color{0, 0, 1, 1}}, {0, 1});
+    BitmapContext plain(QSizeF(20, 2));
+    plain.drawLinearGradient(g, QPointF(5, 0), QPointF(15, 0));
+    EXPECT_EQ(at(plain, 2, 1)[3], 0);
+    EXPECT_EQ(at(plain, 18, 1)[3], 0);
+    EXPECT_EQ(at(plain, 10, 1)[3], 255);
+    BitmapContext extended(QSizeF(20, 2));
+    extended.drawLinearGradient(g, QPointF(5, 0), QPointF(15, 0), graphics::ExtendBoth);
+    expectNear(at(extended, 2, 1), {255, 0, 0, 255});
+    expectNear(at(extended, 18, 1), {0, 0, 255, 255});
+}
+
+TEST(BitmapContext, GradientAtAnAngleFollowsTheContextsYDirection) {
+    const graphics::Gradient g({Color{1, 0, 0, 1}, Color{0, 0, 1, 1}});
+    for (Origin origin : {Origin::TopLeft, Origin::BottomLeft}) {
+        BitmapContext ctx(QSizeF(10, 10), 1, origin);
+        ctx.fillPathWithGradient(Path::rect(QRectF(0, 0, 10, 10)), g, 90);
+        const Px top = at(ctx, 5, 0), bottom = at(ctx, 5, 9);
+        // 90 degrees runs along +y: downwards in a top-left context, upwards in a bottom-left one.
+        if (origin == Origin::TopLeft) EXPECT_GT(top[0], bottom[0]);
+        else EXPECT_LT(top[0], bottom[0]);
+    }
+}
+
+TEST(BitmapContext, BottomLeftOriginPutsYZeroAtTheBottomAndKeepsImagesUpright) {
+    BitmapContext ctx(QSizeF(2, 4), 1, Origin::BottomLeft);
+    ctx.fillRect(QRectF(0, 0, 2, 1), Color{0, 1, 0, 1});
+    EXPECT_EQ(at(ctx, 0, 3), (Px{0, 255, 0, 255}));
+    EXPECT_EQ(at(ctx, 0, 0)[3], 0);
+
+    QImage pic(1, 2, QImage::Format_ARGB32);
+    pic.setPixel(0, 0, qRgb(255, 0, 0));  // top
+    pic.setPixel(0, 1, qRgb(0, 0, 255));  // bottom
+    BitmapContext up(QSizeF(1, 2), 1, Origin::BottomLeft);
+    up.setInterpolationQuality(graphics::InterpolationQuality::None);
+    up.drawImage(Image(pic), QRectF(0, 0, 1, 2));
+    EXPECT_EQ(at(up, 0, 0), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(at(up, 0, 1), (Px{0, 0, 255, 255}));
+}
+
+TEST(BitmapContext, MirroringTransformFlipsLeftToRight) {
+    QImage pic(2, 1, QImage::Format_ARGB32);
+    pic.setPixel(0, 0, qRgb(255, 0, 0));
+    pic.setPixel(1, 0, qRgb(0, 0, 255));
+    BitmapContext ctx(QSizeF(2, 1));
+    ctx.setInterpolationQuality(graphics::InterpolationQuality::None);
+    ctx.translate(2, 0);
+    ctx.scaleBy(-1, 1);
+    ctx.drawImage(Image(pic), QRectF(0, 0, 2, 1));
+    EXPECT_EQ(at(ctx, 0, 0), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(ctx, 1, 0), (Px{255, 0, 0, 255}));
+}
+
+TEST(BitmapContext, ArcsFollowTheClockwiseFlag) {
+    for (bool clockwise : {false, true}) {
+        BitmapContext ctx(QSizeF(20, 20));
+        Path half;
+        half.arc(QPointF(10, 10), 8, 0, 180, clockwise).close();
+        ctx.fillPath(half, Color::black());
+        // Increasing angles pass +y (below the centre here), decreasing ones -y.
+        EXPECT_EQ(at(ctx, 10, 15)[3], clockwise ? 0 : 255);
+        EXPECT_EQ(at(ctx, 10, 5)[3], clockwise ? 255 : 0);
+    }
+    // A capsule built from two clockwise arcs covers its ends.
+    BitmapContext ctx(QSizeF(40, 20), 1, Origin::BottomLeft);
+    Path capsule;
+    capsule.arc(QPointF(30, 10), 10, 90, -90, true).lineTo(QPointF(10, 0));
+    capsule.arc(QPointF(10, 10), 10, -90, 90, true).lineTo(QPointF(30, 20));
+    ctx.fillPath(capsule, Color::black());
+    EXPECT_EQ(at(ctx, 38, 10)[3], 255);
+    EXPECT_EQ(at(ctx, 1, 10)[3], 255);
+    EXPECT_EQ(at(ctx, 20, 10)[3], 255);
+    EXPECT_EQ(at(ctx, 0, 0)[3], 0);
+}
+
+TEST(BitmapContext, EvenOddFillLeavesTheMiddleOfARing) {
+    Path ring = Path::roundedRect(QRectF(0, 0, 20, 20), 4);
+    ring.addRoundedRect(QRectF(2, 2, 16, 16), 4, 4);
+    BitmapContext winding(QSizeF(20, 20));
+    winding.fillPath(ring, Color::black());
+    EXPECT_EQ(at(winding, 10, 10)[3], 255);
+    ring.setUsesEvenOddFill(true);
+    BitmapContext evenOdd(QSizeF(20, 20));
+    evenOdd.fillPath(ring, Color::black());
+    EXPECT_EQ(at(evenOdd, 10, 10)[3], 0);
+    EXPECT_EQ(at(evenOdd, 1, 10)[3], 255);
+}
+
+TEST(BitmapContext, ClippingToPathsAndMasks) {
+    BitmapContext ctx(QSizeF(4, 2));
+    ctx.save();
+    ctx.clipToPath(Path::rect(QRectF(0, 0, 2, 2)));
+    ctx.fillRect(QRectF(0, 0, 4, 2), Color::black());
+    ctx.restore();
+    EXPECT_EQ(at(ctx, 1, 0)[3], 255);
+    EXPECT_EQ(at(ctx, 2, 0)[3], 0);
+
+    // A mask with alpha: only where it is opaque; drawn upright into its rectangle.
+    QImage alphaMask(2, 2, QImage::Format_ARGB32);
+    alphaMask.fill(Qt::transparent);
+    alphaMask.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    BitmapContext masked(QSizeF(4, 2));
+    masked.setInterpolationQuality(graphics::InterpolationQuality::None);
+    masked.clipToMask(QRectF(0, 0, 2, 2), Image(alphaMask));
+    masked.fillRect(QRectF(0, 0, 4, 2), Color::white());
+    EXPECT_EQ(at(masked, 0, 0)[3], 255);
+    EXPECT_EQ(at(masked, 1, 0)[3], 0);
+    EXPECT_EQ(at(masked, 3, 1)[3], 0);  // outside the mask's rectangle
+
+    // A grey mask without alpha clips by its grey level.
+    QImage greyMask(2, 1, QImage::Format_Grayscale8);
+    greyMask.scanLine(0)[0] = 255;
+    greyMask.scanLine(0)[1] = 0;
+    BitmapContext grey(QSizeF(2, 1));
+    grey.setInterpolationQuality(graphics::InterpolationQuality::None);
+    grey.clipToMask(QRectF(0, 0, 2, 1), Image(greyMask));
+    grey.fillRect(QRectF(0, 0, 2, 1), Color::white());
+    EXPECT_EQ(at(grey, 0, 0)[3], 255);
+    EXPECT_EQ(at(grey, 1, 0)[3], 0);
+}
+
+TEST(BitmapContext, ShadowIsABlurredCopyUnderTheDrawing) {
+    for (Origin origin : {Origin::TopLeft, Origin::BottomLeft}) {
+        BitmapContext ctx(QSizeF(30, 30), 1, origin);
+        ctx.setShadow(graphics::Shadow{QPointF(10, 10), 0, Color::black()});
+        ctx.fillRect(QRectF(5, 5, 6, 6), Color{1, 0, 0, 1});
+        // In memory rows: the rect covers rows 5..10 from the top, or from the bottom.
+        const int rectRow = origin == Origin::TopLeft ? 7 : 22;
+        const int shadowRow = origin == Origin::TopLeft ? 17 : 12;
+        EXPECT_EQ(at(ctx, 7, rectRow), (Px{255, 0, 0, 255}));
+        EXPECT_EQ(at(ctx, 17, shadowRow), (Px{0, 0, 0, 255}));
+        EXPECT_EQ(at(ctx, 17, rectRow)[3], 0);
+    }
+    BitmapContext blurred(QSizeF(40, 40));
+    blurred.setShadow(graphics::Shadow{QPointF(0, 0), 6, Color::black()});
+    blurred.fillRect(QRectF(15, 15, 10, 10), Color{1, 0, 0, 1});
+    EXPECT_EQ(at(blurred, 20, 20), (Px{255, 0, 0, 255}));
+    const int edge = at(blurred, 27, 20)[3];
+    EXPECT_GT(edge, 10);
+    EXPECT_LT(edge, 200);
+    EXPECT_EQ(at(blurred, 2, 2)[3], 0);
+    // Restoring the state drops the shadow.
+    blurred.save();
+    blurred.setShadow(graphics::Shadow{QPointF(5, 0), 0, Color::black()});
+    blurred.restore();
+    EXPECT_FALSE(blurred.shadow().has_value() && blurred.shadow()->offset.x() == 5);
+}
+
+TEST(BitmapContext, StrokeUsesThePathsLineWidthAndAlphaApplies) {
+    BitmapContext ctx(QSizeF(20, 20));
+    Path line = Path::line(QPointF(0, 10), QPointF(20, 10));
+    line.setLineWidth(4);
+    ctx.setAlpha(0.5);
+    ctx.strokePath(line, Color::black());
+    EXPECT_NEAR(at(ctx, 10, 9)[3], 128, 1);
+    EXPECT_NEAR(at(ctx, 10, 11)[3], 128, 1);
+    EXPECT_EQ(at(ctx, 10, 5)[3], 0);
+}
+
+TEST(BitmapContext, ScaleMultipliesPixelsAndTheImageKeepsIt) {
+    BitmapContext ctx(QSizeF(10, 10), 2);
+    ctx.fillRect(QRectF(0, 0, 5, 5), Color::black());
+    EXPECT_EQ(at(ctx, 9, 9)[3], 255);
+    EXPECT_EQ(at(ctx, 10, 10)[3], 0);
+    const Image img = ctx.image();
+    EXPECT_DOUBLE_EQ(img.scale(), 2.0);
+    EXPECT_EQ(img.pixelWidth(), 20);
+    EXPECT_EQ(img.alphaAt(9, 9), 255);
+    ctx.clearRect(QRectF(0, 0, 10, 10));
+    EXPECT_EQ(at(ctx, 3, 3)[3], 0);
+    EXPECT_EQ(img.alphaAt(3, 3), 255);  // the image was a copy
+}
+
+TEST(BitmapContext, OpaqueContextImagesHaveFullAlpha) {
+    BitmapContext ctx(QSizeF(2, 1), 1, Origin::TopLeft, true);
+    EXPECT_EQ(at(ctx, 0, 0), (Px{0, 0, 0, 255}));
+    ctx.setBlendMode(BlendMode::Copy);
+    ctx.fillRect(QRectF(0, 0, 1, 1), Color{1, 1, 1, 0.5});
+    EXPECT_EQ(ctx.image().alphaAt(0, 0), 255);
+}
+
+} // namespace
