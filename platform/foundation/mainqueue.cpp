@@ -37,6 +37,10 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { turn(); });
     }
     std::atomic<bool> wakePending{false};
+    static QEvent::Type wakeEventType() {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
 
     void armFor(double secondsFromNow) {
         const double ms = std::ceil(std::max(0.0, secondsFromNow) * 1000.0);
@@ -47,7 +51,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::User) {
+        if (e->type() == wakeEventType()) {
             wakePending.store(false);
             turn();
             return true;
@@ -144,7 +148,7 @@ struct MainQueue::Impl {
     void wake() {
         Pump* p = ensurePump();
         if (!p) return;
-        if (!p->wakePending.exchange(true)) QCoreApplication::postEvent(p, new QEvent(QEvent::User));
+        if (!p->wakePending.exchange(true)) QCoreApplication::postEvent(p, new QEvent(Pump::wakeEventType()));
     }
 };
 
@@ -216,6 +220,10 @@ int MainQueue::advance(double seconds) {
     if (!isMainThread()) {
         qWarning("MainQueue::advance called off the main thread; ignored");
         return 0;
+    }
+    if (!std::isfinite(seconds)) {
+        qWarning("MainQueue::advance by a non-finite time; only draining");
+        return drain();
     }
     const double end = manual->now() + std::max(0.0, seconds);
     int ran = drain();
