@@ -253,17 +253,7 @@ double referenceSecondsFromDate(const QDateTime& date) {
     return double(date.toMSecsSinceEpoch() - ReferenceEpochMSecs) / 1000.0;
 }
 
-} // namespace plistdetail
-
-using namespace plistdetail;
-
-namespace {
-
-QVariant toVariant(plist_t node, int depth, Error* error) {
-    if (depth > PropertyList::MaxDepth) {
-        if (error) *error = makeError(PropertyList::TooLarge, QStringLiteral("property list is nested too deeply"));
-        return {};
-    }
+QVariant scalarValue(plist_t node) {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t v = 0;
@@ -280,8 +270,7 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         plist_get_real_val(node, &v);
         return v;
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
+    case PLIST_STRING: {
         uint64_t len = 0;
         const char* s = plist_get_string_ptr(node, &len);
         return QString::fromUtf8(s, qsizetype(len));
@@ -290,6 +279,51 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         uint64_t len = 0;
         const char* p = plist_get_data_ptr(node, &len);
         return QByteArray(p, qsizetype(len));
+    }
+    default:
+        return {};
+    }
+}
+
+bool uidValue(plist_t node, quint64* uid) {
+    if (!node) return false;
+    const plist_type t = plist_get_node_type(node);
+    if (t == PLIST_UID) {
+        uint64_t v = 0;
+        plist_get_uid_val(node, &v);
+        *uid = v;
+        return true;
+    }
+    // XML spells a UID as a dictionary holding only "CF$UID".
+    if (t == PLIST_DICT && plist_dict_get_size(node) == 1) {
+        plist_t n = plist_dict_get_item(node, "CF$UID");
+        if (n && plist_get_node_type(n) == PLIST_UINT) {
+            uint64_t v = 0;
+            plist_get_uint_val(n, &v);
+            *uid = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace plistdetail
+
+using namespace plistdetail;
+
+namespace {
+
+QVariant toVariant(plist_t node, int depth, Error* error) {
+    if (depth > PropertyList::MaxDepth) {
+        if (error) *error = makeError(PropertyList::TooLarge, QStringLiteral("property list is nested too deeply"));
+        return {};
+    }
+    if (QVariant v = scalarValue(node); v.isValid()) return v;
+    switch (plist_get_node_type(node)) {
+    case PLIST_KEY: {
+        uint64_t len = 0;
+        const char* s = plist_get_string_ptr(node, &len);
+        return QString::fromUtf8(s, qsizetype(len));
     }
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
@@ -313,13 +347,7 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         return list;
     }
     case PLIST_DICT: {
-        // XML spells a UID as a dictionary holding only "CF$UID".
-        if (plist_t uid = plist_dict_get_item(node, "CF$UID");
-            uid && plist_dict_get_size(node) == 1 && plist_get_node_type(uid) == PLIST_UINT) {
-            uint64_t v = 0;
-            plist_get_uint_val(uid, &v);
-            return QVariant::fromValue(PlistUid{v});
-        }
+        if (quint64 uid; uidValue(node, &uid)) return QVariant::fromValue(PlistUid{uid});
         QVariantMap map;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);

@@ -30,4 +30,9 @@ PlistPtr parse(const char* data, qint64 size, Error* error);
 QDateTime dateFromReferenceSeconds(double seconds);
 double referenceSecondsFromDate(const QDateTime& date);
 
+// Strings, numbers, booleans and data; invalid for any other node.
+QVariant scalarValue(plist_t node);
+// A UID node, or the XML spelling {"CF$UID": n}.
+bool uidValue(plist_t node, quint64* uid);
+
 } // namespace foundation::plistdetail

@@ -1,0 +1,1206 @@
+#include <foundation/archiver.h>
+
+#include "propertylist_p.h"
+
+#include <foundation/numbers.h>
+#include <foundation/registry.h>
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace foundation {
+
+using plistdetail::PlistPtr;
+using plistdetail::scalarValue;
+using plistdetail::uidValue;
+
+bool VariantSet::operator==(const VariantSet& other) const {
+    if (ordered != other.ordered || members.size() != other.members.size()) return false;
+    if (ordered) return members == other.members;
+    std::vector<bool> used(size_t(other.members.size()), false);
+    for (const QVariant& m : members) {
+        bool found = false;
+        for (qsizetype i = 0; i < other.members.size() && !found; ++i) {
+            if (!used[size_t(i)] && variantsEqual(m, other.members[i])) {
+                used[size_t(i)] = true;
+                found = true;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+namespace archivedetail {
+
+namespace {
+
+// The platform's own classes that archives hold, and the C++ values they become.
+enum class Kind {
+    Custom,
+    Array, MutableArray,
+    Set, MutableSet,
+    OrderedSet, MutableOrderedSet,
+    Dictionary, MutableDictionary,
+    String, MutableString,
+    Data, MutableData,
+    Date, Url, Uuid, Value, RegularExpression, Null,
+    Count
+};
+
+struct StandardClass {
+    const char* name;
+    Kind kind;
+    std::initializer_list<const char*> chain;
+};
+
+const StandardClass standardClasses[] = {
+    {"NSObject", Kind::Custom, {}},
+    {"NSArray", Kind::Array, {"NSArray", "NSObject"}},
+    {"NSMutableArray", Kind::MutableArray, {"NSMutableArray", "NSArray", "NSObject"}},
+    {"NSSet", Kind::Set, {"NSSet", "NSObject"}},
+    {"NSMutableSet", Kind::MutableSet, {"NSMutableSet", "NSSet", "NSObject"}},
+    {"NSOrderedSet", Kind::OrderedSet, {"NSOrderedSet", "NSObject"}},
+    {"NSMutableOrderedSet", Kind::MutableOrderedSet, {"NSMutableOrderedSet", "NSOrderedSet", "NSObject"}},
+    {"NSDictionary", Kind::Dictionary, {"NSDictionary", "NSObject"}},
+    {"NSMutableDictionary", Kind::MutableDictionary, {"NSMutableDictionary", "NSDictionary", "NSObject"}},
+    {"NSString", Kind::String, {"NSString", "NSObject"}},
+    {"NSMutableString", Kind::MutableString, {"NSMutableString", "NSString", "NSObject"}},
+    {"NSData", Kind::Data, {"NSData", "NSObject"}},
+    {"NSMutableData", Kind::MutableData, {"NSMutableData", "NSData", "NSObject"}},
+    {"NSDate", Kind::Date, {"NSDate", "NSObject"}},
+    {"NSURL", Kind::Url, {"NSURL", "NSObject"}},
+    {"NSUUID", Kind::Uuid, {"NSUUID", "NSObject"}},
+    {"NSValue", Kind::Value, {"NSValue", "NSObject"}},
+    {"NSRegularExpression", Kind::RegularExpression, {"NSRegularExpression", "NSObject"}},
+    {"NSNull", Kind::Null, {"NSNull", "NSObject"}},
+};
+
+const StandardClass& standardClass(Kind kind) {
+    for (const StandardClass& c : standardClasses)
+        if (c.kind == kind && c.chain.size()) return c;
+    return standardClasses[0];
+}
+
+// NSObject is the root every archived chain ends in; it stands for no value class.
+bool standardKindNamed(const char* name, qsizetype len, Kind* kind, bool* isRoot) {
+    for (const StandardClass& c : standardClasses) {
+        if (qsizetype(std::strlen(c.name)) == len && std::memcmp(c.name, name, size_t(len)) == 0) {
+            *kind = c.kind;
+            *isRoot = c.kind == Kind::Custom;
+            return true;
+        }
+    }
+    return false;
+}
+
+// NSValue kinds ("NS.special").
+enum Special { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
+
+// NSRegularExpression option bits and Qt's equivalents.
+const std::pair<int, QRegularExpression::PatternOption> regexOptions[] = {
+    {1, QRegularExpression::CaseInsensitiveOption},
+    {2, QRegularExpression::ExtendedPatternSyntaxOption},
+    {8, QRegularExpression::DotMatchesEverythingOption},
+    {16, QRegularExpression::MultilineOption},
+};
+
+QByteArray escapedKey(const QString& key) {
+    QByteArray k = key.toUtf8();
+    if (k.startsWith('$')) k.prepend('$');
+    return k;
+}
+
+QString stringOf(plist_t node) {
+    uint64_t len = 0;
+    const char* s = plist_get_string_ptr(node, &len);
+    return QString::fromUtf8(s, qsizetype(len));
+}
+
+// The number in a plist node, as a double and (when integral) an integer.
+bool numberOf(plist_t node, double* d) {
+    switch (plist_get_node_type(node)) {
+    case PLIST_UINT: {
+        uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        *d = double(qint64(v));
+        return true;
+    }
+    case PLIST_REAL: plist_get_real_val(node, d); return true;
+    case PLIST_BOOLEAN: {
+        uint8_t v = 0;
+        plist_get_bool_val(node, &v);
+        *d = v ? 1 : 0;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writing
+
+struct Writer {
+    KeyedArchiver* owner = nullptr;
+    std::vector<plist_t> objects; // index = UID, owned until encodedData
+    plist_t top = nullptr;
+    std::vector<plist_t> scopes;  // dictionary being filled
+    std::vector<quint64> collections; // UIDs of collections being written, innermost last
+    QHash<QString, quint64> strings;
+    QHash<QPair<int, quint64>, quint64> numbers;
+    QHash<const void*, quint64> shared; // objects and shared container data, by address
+    std::vector<QVariant> keepAlive;    // holds shared containers so addresses stay unique
+    QHash<QString, quint64> classEntries;
+    quint64 standardEntries[int(Kind::Count)] = {};
+    QHash<const QMetaObject*, QString> classNames;
+    bool mutableCollections = true;
+    PropertyList::Format format = PropertyList::Format::Binary;
+    bool finished = false;
+    QByteArray data;
+    Error error;
+
+    Writer() {
+        objects.push_back(plist_new_string("$null"));
+        top = plist_new_dict();
+        scopes.push_back(top);
+    }
+    ~Writer() {
+        for (plist_t o : objects)
+            if (o) plist_free(o);
+        if (top) plist_free(top);
+    }
+
+    void fail(int code, const QString& message) {
+        if (!error) error = Error(ArchiveErrorDomain, code, message);
+    }
+
+    void set(const QString& key, plist_t node) {
+        if (finished) {
+            plist_free(node);
+            return;
+        }
+        plist_dict_set_item(scopes.back(), escapedKey(key).constData(), node);
+    }
+
+    quint64 add(plist_t node) {
+        objects.push_back(node);
+        return objects.size() - 1;
+    }
+    quint64 reserve() { return add(nullptr); }
+
+    quint64 classEntry(const QString& name, const QStringList& chain) {
+        if (auto it = classEntries.constFind(name); it != classEntries.cend()) return *it;
+        plist_t entry = plist_new_dict();
+        plist_dict_set_item(entry, "$classname", plist_new_string(name.toUtf8().constData()));
+        plist_t list = plist_new_array();
+        for (const QString& c : chain) plist_array_append_item(list, plist_new_string(c.toUtf8().constData()));
+        plist_dict_set_item(entry, "$classes", list);
+        const quint64 uid = add(entry);
+        classEntries.insert(name, uid);
+        return uid;
+    }
+
+    quint64 standardEntry(Kind kind) {
+        quint64& uid = standardEntries[int(kind)];
+        if (!uid) {
+            const StandardClass& c = standardClass(kind);
+            plist_t entry = plist_new_dict();
+            plist_dict_set_item(entry, "$classname", plist_new_string(c.name));
+            plist_t list = plist_new_array();
+            for (const char* n : c.chain) plist_array_append_item(list, plist_new_string(n));
+            plist_dict_set_item(entry, "$classes", list);
+            uid = add(entry);
+        }
+        return uid;
+    }
+
+    // Stores an object dictionary in its reserved slot, its class entry last (as
+    // the platform numbers them).
+    void finishObject(quint64 uid, plist_t dict, quint64 classUid) {
+        plist_dict_set_item(dict, "$class", plist_new_uid(classUid));
+        objects[uid] = dict;
+    }
+
+    quint64 string(const QString& s) {
+        if (auto it = strings.constFind(s); it != strings.cend()) return *it;
+        const quint64 uid = add(plist_new_string(s.toUtf8().constData()));
+        strings.insert(s, uid);
+        return uid;
+    }
+
+    plist_t numberNode(const QVariant& v, QPair<int, quint64>* key) {
+        if (v.metaType().id() == QMetaType::Bool) {
+            *key = {0, v.toBool() ? 1u : 0u};
+            return plist_new_bool(v.toBool());
+        }
+        const auto n = numberFromVariant(v);
+        if (!n) return nullptr;
+        switch (n->kind) {
+        case Number::Kind::Signed:
+            *key = {1, quint64(n->i)};
+            return plist_new_uint(uint64_t(n->i));
+        case Number::Kind::Unsigned:
+            *key = {1, n->u};
+            return plist_new_uint(n->u);
+        case Number::Kind::Floating: {
+            quint64 bits;
+            std::memcpy(&bits, &n->d, sizeof bits);
+            *key = {2, bits};
+            return plist_new_real(n->d);
+        }
+        }
+        return nullptr;
+    }
+
+    quint64 number(const QVariant& v) {
+        QPair<int, quint64> key;
+        plist_t node = numberNode(v, &key);
+        if (!node) return 0;
+        if (auto it = numbers.constFind(key); it != numbers.cend()) {
+            plist_free(node);
+            return *it;
+        }
+        const quint64 uid = add(node);
+        numbers.insert(key, uid);
+        return uid;
+    }
+
+    Kind collectionKind(Kind immutableKind) const {
+        return mutableCollections ? Kind(int(immutableKind) + 1) : immutableKind;
+    }
+
+    // A container that shares its data with one written before is written once.
+    template <class F> quint64 sharedContainer(const QVariant& v, const void* address, F&& write) {
+        if (address) {
+            if (auto it = shared.constFind(address); it != shared.cend()) return *it;
+        }
+        const quint64 uid = write();
+        if (address) {
+            shared.insert(address, uid);
+            keepAlive.push_back(v);
+        }
+        return uid;
+    }
+
+    template <class List> quint64 list(const List& members, Kind kind) {
+        const quint64 uid = reserve();
+        collections.push_back(uid);
+        plist_t refs = plist_new_array();
+        for (const auto& m : members) plist_array_append_item(refs, plist_new_uid(value(QVariant::fromValue(m))));
+        collections.pop_back();
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, "NS.objects", refs);
+        finishObject(uid, dict, standardEntry(kind));
+        return uid;
+    }
+
+    template <class Map> quint64 dictionary(const Map& map) {
+        const quint64 uid = reserve();
+        collections.push_back(uid);
+        plist_t keys = plist_new_array();
+        for (auto it = map.begin(); it != map.end(); ++it) plist_array_append_item(keys, plist_new_uid(string(it.key())));
+        plist_t refs = plist_new_array();
+        for (auto it = map.begin(); it != map.end(); ++it) plist_array_append_item(refs, plist_new_uid(value(it.value())));
+        collections.pop_back();
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, "NS.keys", keys);
+        plist_dict_set_item(dict, "NS.objects", refs);
+        finishObject(uid, dict, standardEntry(collectionKind(Kind::Dictionary)));
+        return uid;
+    }
+
+    // An object dictionary of a value class, filled by fill(dict).
+    template <class F> quint64 valueObject(Kind kind, F&& fill) {
+        const quint64 uid = reserve();
+        plist_t dict = plist_new_dict();
+        fill(dict);
+        finishObject(uid, dict, standardEntry(kind));
+        return uid;
+    }
+
+    quint64 boxed(int special, const char* key, const QString& text) {
+        return valueObject(Kind::Value, [&](plist_t dict) {
+            plist_dict_set_item(dict, "NS.special", plist_new_uint(uint64_t(special)));
+            plist_dict_set_item(dict, key, plist_new_uid(string(text)));
+        });
+    }
+
+    QString archivedName(const QMetaObject* cls) const {
+        const QString name = classNames.value(cls);
+        return name.isNull() ? nameOfClass(cls) : name;
+    }
+
+    quint64 object(const ObjectRef& obj) {
+        if (!obj) return 0;
+        if (auto it = shared.constFind(obj.get()); it != shared.cend()) return *it;
+        const quint64 uid = reserve();
+        shared.insert(obj.get(), uid);
+        keepAlive.push_back(boxObject(obj));
+        plist_t dict = plist_new_dict();
+        scopes.push_back(dict);
+        obj->encodeWithCoder(*owner);
+        scopes.pop_back();
+        const QMetaObject* cls = obj->metaObject();
+        const QString name = archivedName(cls);
+        QStringList chain;
+        for (const QMetaObject* c = cls; c && c != &Object::staticMetaObject; c = c->superClass())
+            chain.append(archivedName(c));
+        chain.append(QStringLiteral("NSObject"));
+        finishObject(uid, dict, classEntry(name, chain));
+        return uid;
+    }
+
+    quint64 value(const QVariant& v) {
+        const QMetaType type = v.metaType();
+        switch (type.id()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            return 0;
+        case QMetaType::QString:
+            return string(v.toString());
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            return add(plist_new_data(bytes.constData(), uint64_t(bytes.size())));
+        }
+        case QMetaType::QStringList:
+            return list(v.toStringList(), collectionKind(Kind::Array));
+        case QMetaType::QVariantList: {
+            const QVariantList members = v.toList();
+            return sharedContainer(v, members.isEmpty() ? nullptr : members.constData(),
+                                   [&] { return list(members, collectionKind(Kind::Array)); });
+        }
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = v.toMap();
+            return sharedContainer(v, map.isEmpty() ? nullptr : &*map.cbegin(), [&] { return dictionary(map); });
+        }
+        case QMetaType::QVariantHash:
+            return dictionary(v.toHash());
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDateTime date = type.id() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
+            if (!date.isValid()) break;
+            return valueObject(Kind::Date, [&](plist_t dict) {
+                plist_dict_set_item(dict, "NS.time", plist_new_real(plistdetail::referenceSecondsFromDate(date)));
+            });
+        }
+        case QMetaType::QUrl: {
+            const QString text = v.toUrl().toString(QUrl::FullyEncoded);
+            return valueObject(Kind::Url, [&](plist_t dict) {
+                plist_dict_set_item(dict, "NS.base", plist_new_uid(0));
+                plist_dict_set_item(dict, "NS.relative", plist_new_uid(string(text)));
+            });
+        }
+        case QMetaType::QUuid: {
+            const QByteArray bytes = v.toUuid().toRfc4122();
+            return valueObject(Kind::Uuid, [&](plist_t dict) {
+                plist_dict_set_item(dict, "NS.uuidbytes", plist_new_data(bytes.constData(), uint64_t(bytes.size())));
+            });
+        }
+        case QMetaType::QPoint:
+        case QMetaType::QPointF:
+            return boxed(SpecialPoint, "NS.pointval", stringFromPoint(v.toPointF()));
+        case QMetaType::QSize:
+        case QMetaType::QSizeF:
+            return boxed(SpecialSize, "NS.sizeval", stringFromSize(v.toSizeF()));
+        case QMetaType::QRect:
+        case QMetaType::QRectF:
+            return boxed(SpecialRect, "NS.rectval", stringFromRect(v.toRectF()));
+        case QMetaType::QRegularExpression: {
+            const QRegularExpression re = v.toRegularExpression();
+            int options = 0;
+            for (const auto& [bit, option] : regexOptions)
+                if (re.patternOptions() & option) options |= bit;
+            return valueObject(Kind::RegularExpression, [&](plist_t dict) {
+                plist_dict_set_item(dict, "NSOptions", plist_new_uint(uint64_t(options)));
+                plist_dict_set_item(dict, "NSPattern", plist_new_uid(string(re.pattern())));
+            });
+        }
+        default:
+            break;
+        }
+        if (isNumber(v)) return number(v);
+        if (type == QMetaType::fromType<Range>()) {
+            const Range r = v.value<Range>();
+            return valueObject(Kind::Value, [&](plist_t dict) {
+                plist_dict_set_item(dict, "NS.special", plist_new_uint(SpecialRange));
+                plist_dict_set_item(dict, "NS.rangeval.location", plist_new_uint(uint64_t(r.location)));
+                plist_dict_set_item(dict, "NS.rangeval.length", plist_new_uint(uint64_t(r.length)));
+            });
+        }
+        if (type == QMetaType::fromType<VariantSet>()) {
+            const VariantSet set = v.value<VariantSet>();
+            return list(set.members, collectionKind(set.ordered ? Kind::OrderedSet : Kind::Set));
+        }
+        if (type == QMetaType::fromType<ObjectSet>()) {
+            const ObjectSet set = v.value<ObjectSet>();
+            return list(set.members(), collectionKind(Kind::OrderedSet));
+        }
+        if (type == QMetaType::fromType<CollectionCycle>()) {
+            const int level = v.value<CollectionCycle>().level;
+            if (level >= 0 && size_t(level) < collections.size()) return collections[collections.size() - 1 - size_t(level)];
+            fail(KeyedArchiver::UnsupportedValue, QStringLiteral("a collection cycle points outside its collections"));
+            return 0;
+        }
+        if (isObjectType(type)) return object(v.value<ObjectRef>());
+        fail(KeyedArchiver::UnsupportedValue,
+             QStringLiteral("a value of type %1 cannot be archived").arg(QString::fromLatin1(type.name())));
+        return 0;
+    }
+
+    void finish() {
+        if (finished) return;
+        finished = true;
+        plist_t root = plist_new_dict();
+        plist_dict_set_item(root, "$version", plist_new_uint(100000));
+        plist_dict_set_item(root, "$archiver", plist_new_string("NSKeyedArchiver"));
+        plist_dict_set_item(root, "$top", top);
+        top = nullptr;
+        plist_t list = plist_new_array();
+        for (plist_t& o : objects) {
+            plist_array_append_item(list, o ? o : plist_new_string("$null"));
+            o = nullptr;
+        }
+        plist_dict_set_item(root, "$objects", list);
+        char* out = nullptr;
+        uint32_t len = 0;
+        if (format == PropertyList::Format::Binary) {
+            plist_to_bin(root, &out, &len);
+            if (out) data = QByteArray(out, qsizetype(len));
+            plist_to_bin_free(out);
+        } else {
+            plist_to_xml(root, &out, &len);
+            if (out) data = QByteArray(out, qsizetype(len));
+            plist_to_xml_free(out);
+        }
+        plist_free(root);
+        if (data.isEmpty()) fail(KeyedArchiver::WriteFailed, QStringLiteral("the archive could not be written"));
+        keepAlive.clear();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Reading
+
+struct ClassInfo {
+    Kind kind = Kind::Custom;
+    const QMetaObject* cls = nullptr;
+    QString name;     // as archived
+    QString makeName; // the registered name objects are made by
+};
+
+struct Reader {
+    enum State : uchar { Fresh, Busy, Done };
+    enum FrameKind : uchar { CollectionFrame, ObjectFrame, ValueFrame };
+    struct Entry {
+        State state = Fresh;
+        int classIndex = -1; // for class entries: index into classes, once resolved
+        QVariant value;
+    };
+    struct Frame {
+        quint64 uid;
+        FrameKind kind;
+        bool contextual = false; // holds a cycle reaching outside it: not reusable
+    };
+
+    static constexpr int MaxDepth = 256;
+
+    KeyedUnarchiver* owner = nullptr;
+    PlistPtr root;
+    plist_t objects = nullptr;
+    plist_t top = nullptr;
+    quint64 count = 0;
+    std::vector<Entry> entries;
+    std::vector<ClassInfo> classes;
+    std::vector<plist_t> scopes;
+    std::vector<Frame> frames;
+    QList<const QMetaObject*> allowed;
+    QHash<QString, const QMetaObject*> localClasses;
+    qint64 budget = 0;
+    Error error;
+
+    bool failed() const { return !error.isNull(); }
+
+    QVariant fail(int code, const QString& message) {
+        if (!error) error = Error(ArchiveErrorDomain, code, message);
+        return {};
+    }
+
+    void open(const QByteArray& data) {
+        Error parseError;
+        root = plistdetail::parse(data.constData(), data.size(), &parseError);
+        if (!root) {
+            fail(parseError.code() == PropertyList::TooLarge ? KeyedUnarchiver::TooComplex : KeyedUnarchiver::NotAnArchive,
+                 QStringLiteral("not a keyed archive: %1").arg(parseError.message()));
+            return;
+        }
+        if (plist_get_node_type(root.get()) != PLIST_DICT) {
+            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: the top level is not a dictionary"));
+            return;
+        }
+        if (plist_t archiver = plist_dict_get_item(root.get(), "$archiver");
+            archiver && (plist_get_node_type(archiver) != PLIST_STRING || stringOf(archiver) != u"NSKeyedArchiver")) {
+            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: unknown \"$archiver\""));
+            return;
+        }
+        objects = plist_dict_get_item(root.get(), "$objects");
+        if (!objects || plist_get_node_type(objects) != PLIST_ARRAY) {
+            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: \"$objects\" is not an array"));
+            return;
+        }
+        top = plist_dict_get_item(root.get(), "$top");
+        if (!top || plist_get_node_type(top) != PLIST_DICT) {
+            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: \"$top\" is not a dictionary"));
+            return;
+        }
+        count = plist_array_get_size(objects);
+        entries.resize(size_t(count));
+        scopes.push_back(top);
+        // Decoding reuses every finished value, so honest archives need about one
+        // step per object; the rest bounds archives built to defeat that.
+        budget = qint64(count) * 8 + 100000;
+    }
+
+    plist_t lookup(const QString& key) const {
+        if (failed() || scopes.empty()) return nullptr;
+        return plist_dict_get_item(scopes.back(), escapedKey(key).constData());
+    }
+
+    // A key's value: a reference, or a scalar stored in place.
+    QVariant decodeNode(plist_t node) {
+        if (!node) return {};
+        quint64 uid;
+        if (uidValue(node, &uid)) return decodeUid(uid);
+        return scalarValue(node);
+    }
+
+    bool allowedClass(const QMetaObject* cls) const {
+        for (const QMetaObject* a : allowed)
+            if (cls->inherits(a)) return true;
+        return false;
+    }
+
+    // The class an archived name stands for, and the registered name that makes it.
+    const QMetaObject* customClass(const QString& name, QString* makeName) const {
+        if (const QMetaObject* cls = localClasses.value(name)) {
+            *makeName = nameOfClass(cls);
+            return cls;
+        }
+        *makeName = resolveClassName(name);
+        return makeName->isNull() ? nullptr : classNamed(*makeName);
+    }
+
+    // Resolves a class entry once: a value class by name, else a registered class
+    // (after aliases), trying the chain of superclass names in order.
+    const ClassInfo* classInfo(quint64 uid, quint64 objectUid) {
+        if (uid == 0 || uid >= count) {
+            fail(KeyedUnarchiver::BadReference,
+                 QStringLiteral("object %1 refers to class %2, outside the object table").arg(objectUid).arg(uid));
+            return nullptr;
+        }
+        Entry& e = entries[size_t(uid)];
+        if (e.classIndex >= 0) return &classes[size_t(e.classIndex)];
+        plist_t node = plist_array_get_item(objects, uint32_t(uid));
+        if (plist_get_node_type(node) != PLIST_DICT) {
+            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 is not a dictionary").arg(uid));
+            return nullptr;
+        }
+        plist_t nameNode = plist_dict_get_item(node, "$classname");
+        if (!nameNode) {
+            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has no \"$classname\"").arg(uid));
+            return nullptr;
+        }
+        if (plist_get_node_type(nameNode) != PLIST_STRING) {
+            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class name that is not a string").arg(uid));
+            return nullptr;
+        }
+        std::vector<plist_t> names{nameNode};
+        if (plist_t chain = plist_dict_get_item(node, "$classes")) {
+            if (plist_get_node_type(chain) != PLIST_ARRAY) {
+                fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
+                return nullptr;
+            }
+            const uint32_t n = plist_array_get_size(chain);
+            for (uint32_t i = 0; i < n; ++i) {
+                plist_t item = plist_array_get_item(chain, i);
+                if (plist_get_node_type(item) != PLIST_STRING) {
+                    fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
+                    return nullptr;
+                }
+                names.push_back(item);
+            }
+        }
+        ClassInfo info;
+        info.name = stringOf(nameNode);
+        bool found = false;
+        for (plist_t n : names) {
+            uint64_t len = 0;
+            const char* s = plist_get_string_ptr(n, &len);
+            Kind kind;
+            bool isRoot = false;
+            const QString name = QString::fromUtf8(s, qsizetype(len));
+            // A registered or renamed class wins over a value class of the same name.
+            if (const QMetaObject* cls = customClass(name, &info.makeName)) {
+                info.kind = Kind::Custom;
+                info.cls = cls;
+                found = true;
+                break;
+            }
+            if (standardKindNamed(s, qsizetype(len), &kind, &isRoot) && !isRoot) {
+                info.kind = kind;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            fail(KeyedUnarchiver::UnknownClass, QStringLiteral("archive holds an object of unknown class %1").arg(info.name));
+            return nullptr;
+        }
+        e.classIndex = int(classes.size());
+        classes.push_back(std::move(info));
+        return &classes.back();
+    }
+
+    // The members of "NS.objects" (or another reference list) decoded in order.
+    bool members(plist_t dict, const char* key, quint64 uid, QVariantList* out) {
+        plist_t refs = plist_dict_get_item(dict, key);
+        if (!refs) return true;
+        if (plist_get_node_type(refs) != PLIST_ARRAY) {
+            fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has \"%2\" that is not an array").arg(uid).arg(QLatin1String(key)));
+            return false;
+        }
+        const uint32_t n = plist_array_get_size(refs);
+        out->reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            quint64 member;
+            if (!uidValue(plist_array_get_item(refs, i), &member)) {
+                fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));
+                return false;
+            }
+            out->append(decodeUid(member));
+            if (failed()) return false;
+        }
+        return true;
+    }
+
+    QVariant referencedString(plist_t dict, const char* key) {
+        const QVariant v = decodeNode(plist_dict_get_item(dict, key));
+        return v.metaType().id() == QMetaType::QString ? v : QVariant();
+    }
+
+    QVariant decodeValueObject(quint64 uid, plist_t dict, Kind kind) {
+        switch (kind) {
+        case Kind::Array:
+        case Kind::MutableArray: {
+            QVariantList list;
+            if (!members(dict, "NS.objects", uid, &list)) return {};
+            return list;
+        }
+        case Kind::Set:
+        case Kind::MutableSet:
+        case Kind::OrderedSet:
+        case Kind::MutableOrderedSet: {
+            QVariantList list;
+            if (!members(dict, "NS.objects", uid, &list)) return {};
+            const bool ordered = kind == Kind::OrderedSet || kind == Kind::MutableOrderedSet;
+            if (ordered && std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
+                ObjectSet set;
+                for (const QVariant& m : list) set.append(unboxObject(m));
+                return QVariant::fromValue(set);
+            }
+            return QVariant::fromValue(VariantSet{list, ordered});
+        }
+        case Kind::Dictionary:
+        case Kind::MutableDictionary: {
+            QVariantList keys, values;
+            if (!members(dict, "NS.keys", uid, &keys) || !members(dict, "NS.objects", uid, &values)) return {};
+            if (keys.size() != values.size())
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has %2 keys but %3 values").arg(uid).arg(keys.size()).arg(values.size()));
+            QVariantMap map;
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                const QVariant& k = keys[i];
+                QString key;
+                if (k.metaType().id() == QMetaType::QString)
+                    key = k.toString();
+                else if (k.metaType().id() == QMetaType::LongLong || k.metaType().id() == QMetaType::Double)
+                    key = k.toString();
+                else
+                    return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has a key that is not a string").arg(uid));
+                map.insert(key, values[i]);
+            }
+            return map;
+        }
+        case Kind::String:
+        case Kind::MutableString: {
+            plist_t s = plist_dict_get_item(dict, "NS.string");
+            if (s && plist_get_node_type(s) == PLIST_STRING) return stringOf(s);
+            plist_t b = plist_dict_get_item(dict, "NS.bytes");
+            if (b && plist_get_node_type(b) == PLIST_DATA) return QString::fromUtf8(scalarValue(b).toByteArray());
+            return {};
+        }
+        case Kind::Data:
+        case Kind::MutableData: {
+            plist_t d = plist_dict_get_item(dict, "NS.data");
+            if (!d) d = plist_dict_get_item(dict, "NS.bytes");
+            if (d && plist_get_node_type(d) == PLIST_DATA) return scalarValue(d);
+            return {};
+        }
+        case Kind::Date: {
+            double seconds = 0;
+            plist_t t = plist_dict_get_item(dict, "NS.time");
+            if (!t || !numberOf(t, &seconds)) return {};
+            const QDateTime date = plistdetail::dateFromReferenceSeconds(seconds);
+            return date.isValid() ? QVariant(date) : QVariant();
+        }
+        case Kind::Url: {
+            const QVariant relative = referencedString(dict, "NS.relative");
+            if (!relative.isValid()) return {};
+            const QUrl rel(relative.toString());
+            const QVariant base = decodeNode(plist_dict_get_item(dict, "NS.base"));
+            if (base.metaType().id() == QMetaType::QUrl) return base.toUrl().resolved(rel);
+            return rel;
+        }
+        case Kind::Uuid: {
+            plist_t b = plist_dict_get_item(dict, "NS.uuidbytes");
+            if (!b || plist_get_node_type(b) != PLIST_DATA) return {};
+            const QByteArray bytes = scalarValue(b).toByteArray();
+            if (bytes.size() != 16) return {};
+            return QUuid::fromRfc4122(bytes);
+        }
+        case Kind::Value: {
+            double special = 0;
+            plist_t s = plist_dict_get_item(dict, "NS.special");
+            if (!s || !numberOf(s, &special)) return {};
+            switch (int(special)) {
+            case SpecialPoint: {
+                const QVariant text = referencedString(dict, "NS.pointval");
+                return text.isValid() ? QVariant(pointFromString(text.toString())) : QVariant();
+            }
+            case SpecialSize: {
+                const QVariant text = referencedString(dict, "NS.sizeval");
+                return text.isValid() ? QVariant(sizeFromString(text.toString())) : QVariant();
+            }
+            case SpecialRect: {
+                const QVariant text = referencedString(dict, "NS.rectval");
+                return text.isValid() ? QVariant(rectFromString(text.toString())) : QVariant();
+            }
+            case SpecialRange: {
+                double location = 0, length = 0;
+                plist_t l = plist_dict_get_item(dict, "NS.rangeval.location");
+                plist_t n = plist_dict_get_item(dict, "NS.rangeval.length");
+                if (!l || !n || !numberOf(l, &location) || !numberOf(n, &length)) return {};
+                return QVariant::fromValue(Range{qint64(location), qint64(length)});
+            }
+            default:
+                return {}; // a boxed kind we have no C++ form for reads as no object
+            }
+        }
+        case Kind::RegularExpression: {
+            const QVariant pattern = referencedString(dict, "NSPattern");
+            if (!pattern.isValid()) return {};
+            double bits = 0;
+            plist_t o = plist_dict_get_item(dict, "NSOptions");
+            if (o) numberOf(o, &bits);
+            QRegularExpression::PatternOptions options;
+            for (const auto& [bit, option] : regexOptions)
+                if (qint64(bits) & bit) options |= option;
+            return QRegularExpression(pattern.toString(), options);
+        }
+        case Kind::Null:
+        case Kind::Custom:
+        case Kind::Count:
+            break;
+        }
+        return {};
+    }
+
+    QVariant decodeCustom(quint64 uid, plist_t dict, const ClassInfo& info) {
+        if (!allowedClass(info.cls))
+            return fail(KeyedUnarchiver::ClassNotAllowed,
+                        QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
+        ObjectRef obj = makeObject(info.makeName);
+        if (!obj)
+            return fail(KeyedUnarchiver::UnknownClass, QStringLiteral("objects of class %1 cannot be made").arg(info.name));
+        Entry& e = entries[size_t(uid)];
+        e.value = boxObject(obj); // visible to references from inside, so object cycles work
+        scopes.push_back(dict);
+        const bool ok = obj->initWithCoder(*owner);
+        scopes.pop_back();
+        if (failed()) return {};
+        return ok ? boxObject(obj) : QVariant();
+    }
+
+    QVariant cycle(quint64 uid) {
+        // The referenced frame is on the stack; find it from the inside out.
+        int level = 0;
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            if (it->uid == uid) {
+                if (it->kind == ObjectFrame) return entries[size_t(uid)].value;
+                if (it->kind == ValueFrame) return {};
+                // Everything inside it now depends on where it is.
+                for (auto in = frames.rbegin(); in != it; ++in) in->contextual = true;
+                return QVariant::fromValue(CollectionCycle{level});
+            }
+            if (it->kind == CollectionFrame) ++level;
+        }
+        return {};
+    }
+
+    QVariant decodeUid(quint64 uid) {
+        if (failed() || uid == 0) return {};
+        if (uid >= count)
+            return fail(KeyedUnarchiver::BadReference,
+                        QStringLiteral("reference %1 is outside the object table of %2 entries").arg(uid).arg(count));
+        Entry& e = entries[size_t(uid)];
+        if (e.state == Done) return e.value;
+        if (e.state == Busy) return cycle(uid);
+        if (--budget < 0) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read"));
+
+        plist_t node = plist_array_get_item(objects, uint32_t(uid));
+        const plist_type type = plist_get_node_type(node);
+        if (type != PLIST_DICT) {
+            QVariant v = scalarValue(node);
+            if (!v.isValid()) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 is not a valid archive object").arg(uid));
+            e.state = Done;
+            e.value = v;
+            return v;
+        }
+        quint64 classUid;
+        if (!uidValue(plist_dict_get_item(node, "$class"), &classUid))
+            return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
+        const ClassInfo* info = classInfo(classUid, uid);
+        if (!info) return {};
+        if (int(frames.size()) >= MaxDepth) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is nested too deeply"));
+
+        const Kind kind = info->kind;
+        const bool isCollection = kind >= Kind::Array && kind <= Kind::MutableDictionary;
+        frames.push_back({uid, kind == Kind::Custom ? ObjectFrame : isCollection ? CollectionFrame : ValueFrame});
+        entries[size_t(uid)].state = Busy;
+        QVariant v = kind == Kind::Custom ? decodeCustom(uid, node, *info) : decodeValueObject(uid, node, kind);
+        const bool contextual = frames.back().contextual;
+        frames.pop_back();
+        Entry& done = entries[size_t(uid)];
+        if (failed()) return {};
+        if (contextual && kind != Kind::Custom) {
+            done.state = Fresh; // decoded again wherever it is referenced
+        } else {
+            done.state = Done;
+            done.value = v;
+        }
+        return v;
+    }
+
+    // Typed access to a key's number.
+    bool number(const QString& key, double* d, qint64* i) {
+        plist_t node = lookup(key);
+        if (!node) return false;
+        quint64 uid;
+        if (uidValue(node, &uid)) {
+            const QVariant v = decodeUid(uid);
+            const auto n = numberFromVariant(v);
+            if (!n || v.metaType().id() == QMetaType::QString) return false;
+            *d = n->toDouble();
+            *i = n->kind == Number::Kind::Signed ? n->i : n->kind == Number::Kind::Unsigned ? qint64(n->u) : 0;
+            if (n->kind == Number::Kind::Floating) integral(*d, i);
+            return true;
+        }
+        if (plist_get_node_type(node) == PLIST_UINT) {
+            uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            *i = qint64(v);
+            *d = double(*i);
+            return true;
+        }
+        if (!numberOf(node, d)) return false;
+        integral(*d, i);
+        return true;
+    }
+
+    // A real read as an integer truncates, as the platform's coder does.
+    static void integral(double d, qint64* i) {
+        if (!std::isfinite(d)) *i = 0;
+        else if (d >= 9.2233720368547758e18) *i = std::numeric_limits<qint64>::max();
+        else if (d <= -9.2233720368547758e18) *i = std::numeric_limits<qint64>::min();
+        else *i = qint64(d);
+    }
+};
+
+} // namespace archivedetail
+
+using namespace archivedetail;
+
+// ---------------------------------------------------------------------------
+
+KeyedArchiver::KeyedArchiver() : w_(std::make_unique<Writer>()) { w_->owner = this; }
+KeyedArchiver::~KeyedArchiver() = default;
+
+QByteArray KeyedArchiver::archivedDataWithRootObject(const QVariant& root, Error* error) {
+    KeyedArchiver archiver;
+    archiver.encodeRootObject(root);
+    const QByteArray data = archiver.encodedData();
+    if (error) *error = archiver.error();
+    return archiver.error() ? QByteArray() : data;
+}
+
+QByteArray KeyedArchiver::archivedDataWithRootObject(const ObjectRef& root, Error* error) {
+    return archivedDataWithRootObject(boxObject(root), error);
+}
+
+bool KeyedArchiver::archiveRootObject(const QVariant& root, const QString& path, Error* error) {
+    Error e;
+    const QByteArray data = archivedDataWithRootObject(root, &e);
+    if (!e) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
+            if (error) *error = {};
+            return true;
+        }
+        e = Error(ArchiveErrorDomain, WriteFailed, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    if (error) *error = e;
+    return false;
+}
+
+void KeyedArchiver::setOutputFormat(PropertyList::Format format) { w_->format = format; }
+void KeyedArchiver::setMutableCollections(bool mutableClasses) { w_->mutableCollections = mutableClasses; }
+void KeyedArchiver::setClassName(const QString& name, const QMetaObject* cls) {
+    if (cls) w_->classNames.insert(cls, name);
+}
+
+void KeyedArchiver::encodeObject(const QVariant& value, const QString& key) {
+    if (w_->finished) return;
+    w_->set(key, plist_new_uid(w_->value(value)));
+}
+void KeyedArchiver::encodeObject(const ObjectRef& object, const QString& key) {
+    encodeObject(boxObject(object), key);
+}
+void KeyedArchiver::encodeBool(bool value, const QString& key) { w_->set(key, plist_new_bool(value)); }
+void KeyedArchiver::encodeInt32(qint32 value, const QString& key) { encodeInt64(value, key); }
+void KeyedArchiver::encodeInt64(qint64 value, const QString& key) { w_->set(key, plist_new_uint(uint64_t(value))); }
+void KeyedArchiver::encodeInteger(qint64 value, const QString& key) { encodeInt64(value, key); }
+void KeyedArchiver::encodeFloat(float value, const QString& key) { encodeDouble(double(value), key); }
+void KeyedArchiver::encodeDouble(double value, const QString& key) { w_->set(key, plist_new_real(value)); }
+void KeyedArchiver::encodeBytes(const QByteArray& bytes, const QString& key) {
+    encodeBytes(bytes.constData(), bytes.size(), key);
+}
+void KeyedArchiver::encodeBytes(const char* bytes, qsizetype length, const QString& key) {
+    w_->set(key, plist_new_data(bytes, uint64_t(std::max<qsizetype>(length, 0))));
+}
+void KeyedArchiver::encodeCGPoint(const QPointF& point, const QString& key) {
+    w_->set(key, plist_new_string(stringFromPoint(point).toUtf8().constData()));
+}
+
+void KeyedArchiver::encodeVector4(const Vector4& value, const QString& key) {
+    QByteArray bytes(16, '\0');
+    const float parts[4] = {value.x, value.y, value.z, value.w};
+    for (int i = 0; i < 4; ++i) {
+        quint32 bits;
+        std::memcpy(&bits, &parts[i], 4);
+        for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = char((bits >> (8 * b)) & 0xFF);
+    }
+    encodeBytes(bytes, key);
+}
+
+void KeyedArchiver::encodeVector3(const Vector3& value, const QString& key) {
+    encodeObject(QVariantList{value.x, value.y, value.z}, key);
+}
+
+QByteArray KeyedArchiver::encodedData() {
+    w_->finish();
+    return w_->data;
+}
+void KeyedArchiver::finishEncoding() { w_->finish(); }
+const Error& KeyedArchiver::error() const { return w_->error; }
+
+// ---------------------------------------------------------------------------
+
+KeyedUnarchiver::KeyedUnarchiver(const QByteArray& data) : r_(std::make_unique<Reader>()) {
+    r_->owner = this;
+    r_->open(data);
+}
+KeyedUnarchiver::~KeyedUnarchiver() = default;
+
+QVariant KeyedUnarchiver::unarchivedObjectOfClasses(const QList<const QMetaObject*>& classes,
+                                                    const QByteArray& data, Error* error) {
+    KeyedUnarchiver unarchiver(data);
+    unarchiver.setAllowedClasses(classes);
+    QVariant root = unarchiver.decodeTopLevelObjectForKey();
+    if (error) *error = unarchiver.error();
+    return unarchiver.error() ? QVariant() : root;
+}
+
+QVariant KeyedUnarchiver::unarchivedObjectOfClassesFromFile(const QList<const QMetaObject*>& classes,
+                                                            const QString& path, Error* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = Error(ArchiveErrorDomain, ReadFailed, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return {};
+    }
+    if (file.size() > PropertyList::MaxBytes) {
+        if (error) *error = Error(ArchiveErrorDomain, TooComplex, QStringLiteral("%1 is too large for an archive").arg(path));
+        return {};
+    }
+    return unarchivedObjectOfClasses(classes, file.readAll(), error);
+}
+
+ObjectRef KeyedUnarchiver::unarchivedObjectOfClass(const QMetaObject* cls, const QByteArray& data, Error* error) {
+    const ObjectRef obj = unboxObject(unarchivedObjectOfClasses({cls}, data, error));
+    return obj && obj->isKindOfClass(cls) ? obj : nullptr;
+}
+
+void KeyedUnarchiver::setClass(const QMetaObject* cls, const QString& archivedName) {
+    if (cls) r_->localClasses.insert(archivedName, cls);
+    else r_->localClasses.remove(archivedName);
+}
+
+void KeyedUnarchiver::setClassForClassName(const QMetaObject* cls, const QString& archivedName) {
+    if (cls) setClassAlias(archivedName, nameOfClass(cls));
+}
+
+void KeyedUnarchiver::setAllowedClasses(const QList<const QMetaObject*>& classes) {
+    r_->allowed.clear();
+    for (const QMetaObject* c : classes)
+        if (c) r_->allowed.append(c);
+}
+const QList<const QMetaObject*>& KeyedUnarchiver::allowedClasses() const { return r_->allowed; }
+
+QVariant KeyedUnarchiver::decodeTopLevelObjectForKey(const QString& key) {
+    if (r_->failed()) return {};
+    if (!plist_dict_get_item(r_->top, escapedKey(key).constData()))
+        return r_->fail(MissingRoot, QStringLiteral("archive has no \"%1\" object").arg(key));
+    r_->scopes.resize(1);
+    return r_->decodeNode(plist_dict_get_item(r_->top, escapedKey(key).constData()));
+}
+
+bool KeyedUnarchiver::containsValueForKey(const QString& key) const { return r_->lookup(key) != nullptr; }
+
+QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key) { return r_->decodeNode(r_->lookup(key)); }
+
+ObjectRef KeyedUnarchiver::decodeObjectOfClass(const QMetaObject* cls, const QString& key) {
+    const ObjectRef obj = unboxObject(decodeObjectForKey(key));
+    return obj && cls && obj->isKindOfClass(cls) ? obj : nullptr;
+}
+
+ObjectRef KeyedUnarchiver::decodeObjectOfClasses(const QList<const QMetaObject*>& classes, const QString& key) {
+    const QList<const QMetaObject*> saved = r_->allowed;
+    for (const QMetaObject* c : classes)
+        if (c) r_->allowed.append(c);
+    const ObjectRef obj = unboxObject(decodeObjectForKey(key));
+    r_->allowed = saved;
+    if (!obj) return nullptr;
+    for (const QMetaObject* c : classes)
+        if (c && obj->isKindOfClass(c)) return obj;
+    return nullptr;
+}
+
+QString KeyedUnarchiver::decodeStringForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+}
+
+QVariantList KeyedUnarchiver::decodeArrayForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QVariantList ? v.toList() : QVariantList();
+}
+
+QVariantMap KeyedUnarchiver::decodeDictionaryForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+QByteArray KeyedUnarchiver::decodeBytesForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
+    double d = 0;
+    qint64 i = 0;
+    return r_->number(key, &d, &i) && d != 0;
+}
+
+qint32 KeyedUnarchiver::decodeInt32ForKey(const QString& key) {
+    const qint64 v = decodeInt64ForKey(key);
+    return v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max() ? 0 : qint32(v);
+}
+
+qint64 KeyedUnarchiver::decodeInt64ForKey(const QString& key) {
+    double d = 0;
+    qint64 i = 0;
+    return r_->number(key, &d, &i) ? i : 0;
+}
+
+qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) { return decodeInt64ForKey(key); }
+
+float KeyedUnarchiver::decodeFloatForKey(const QString& key) { return float(decodeDoubleForKey(key)); }
+
+double KeyedUnarchiver::decodeDoubleForKey(const QString& key) {
+    double d = 0;
+    qint64 i = 0;
+    return r_->number(key, &d, &i) ? d : 0;
+}
+
+QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    if (v.metaType().id() == QMetaType::QString) return pointFromString(v.toString());
+    if (v.metaType().id() == QMetaType::QPointF) return v.toPointF();
+    return {};
+}
+
+bool KeyedUnarchiver::decodeBoolForKey(const QString& key, bool defaultBool) {
+    return containsValueForKey(key) ? decodeBoolForKey(key) : defaultBool;
+}
+double KeyedUnarchiver::decodeDoubleForKey(const QString& key, double defaultDouble) {
+    return containsValueForKey(key) ? decodeDoubleForKey(key) : defaultDouble;
+}
+qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key, qint64 defaultInteger) {
+    return containsValueForKey(key) ? decodeIntegerForKey(key) : defaultInteger;
+}
+QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key, const QPointF& defaultPoint) {
+    return containsValueForKey(key) ? decodeCGPointForKey(key) : defaultPoint;
+}
+QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key, const QVariant& defaultObject) {
+    return containsValueForKey(key) ? decodeObjectForKey(key) : defaultObject;
+}
+
+Vector4 KeyedUnarchiver::decodeVector4ForKey(const QString& key, const Vector4& defaultVector4) {
+    const QByteArray bytes = decodeBytesForKey(key);
+    // Only a full 16-byte run is a vector; any other length reads as the default.
+    if (bytes.size() != 16) return defaultVector4;
+    float parts[4];
+    for (int i = 0; i < 4; ++i) {
+        quint32 bits = 0;
+        for (int b = 0; b < 4; ++b) bits |= quint32(uchar(bytes[i * 4 + b])) << (8 * b);
+        std::memcpy(&parts[i], &bits, 4);
+    }
+    return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    if (v.metaType().id() != QMetaType::QVariantList) return {};
+    const QVariantList list = v.toList();
+    if (list.size() != 3 || !isNumber(list[0]) || !isNumber(list[1]) || !isNumber(list[2])) return {};
+    return {float(list[0].toDouble()), float(list[1].toDouble()), float(list[2].toDouble())};
+}
+
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key, const Vector3& defaultVector3) {
+    return containsValueForKey(key) ? decodeVector3ForKey(key) : defaultVector3;
+}
+
+const Error& KeyedUnarchiver::error() const { return r_->error; }
+
+void KeyedUnarchiver::finishDecoding() { r_->scopes.clear(); }
+
+} // namespace foundation

@@ -1,0 +1,715 @@
+#include <foundation/archiver.h>
+#include <foundation/propertylist.h>
+#include <foundation/registry.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUuid>
+
+#include <thread>
+
+using namespace foundation;
+
+namespace {
+
+// Strict equality of decoded graphs: same types all the way down, objects by isEqual.
+bool sameGraph(const QVariant& a, const QVariant& b);
+
+bool sameLists(const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameGraph(a[i], b[i])) return false;
+    return true;
+}
+
+bool sameGraph(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
+    if (a.metaType() != b.metaType()) return false;
+    const int id = a.metaType().id();
+    if (id == QMetaType::QVariantList) return sameLists(a.toList(), b.toList());
+    if (id == QMetaType::QVariantMap) {
+        const QVariantMap x = a.toMap(), y = b.toMap();
+        return x.keys() == y.keys() && sameLists(x.values(), y.values());
+    }
+    if (a.metaType() == QMetaType::fromType<VariantSet>()) {
+        const VariantSet x = a.value<VariantSet>(), y = b.value<VariantSet>();
+        if (x.ordered != y.ordered || x.members.size() != y.members.size()) return false;
+        if (x.ordered) return sameLists(x.members, y.members);
+        for (const QVariant& m : x.members)
+            if (std::none_of(y.members.begin(), y.members.end(), [&](const QVariant& n) { return sameGraph(m, n); }))
+                return false;
+        return true;
+    }
+    if (a.metaType() == QMetaType::fromType<ObjectSet>())
+        return sameLists(a.value<ObjectSet>().toVariantList(), b.value<ObjectSet>().toVariantList());
+    if (isBoxedObject(a)) {
+        const ObjectRef x = unboxObject(a), y = unboxObject(b);
+        return (!x && !y) || (x && y && x->isEqual(y.get()));
+    }
+    return a == b;
+}
+
+std::string describe(const QVariant& v) {
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(v.typeName()), v.toString()).toStdString();
+}
+
+} // namespace
+
+// Archives every key it knows as an object, so reference archives of any shape read into it.
+class TestDummy : public Object {
+    Q_OBJECT
+public:
+    QVariantMap values;
+
+    static QStringList knownKeys() {
+        return {"foo", "typeBool", "typeInt", "typeFloat", "typeString", "data", "arrayOfStrings",
+                "arrayOfInts", "dictionary", "set", "url", "regex", "value", "other", "$weird"};
+    }
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        for (auto it = values.begin(); it != values.end(); ++it) coder.encodeObject(it.value(), it.key());
+    }
+    bool initWithCoder(KeyedUnarchiver& coder) override {
+        for (const QString& key : knownKeys())
+            if (coder.containsValueForKey(key)) values.insert(key, coder.decodeObjectForKey(key));
+        return true;
+    }
+    bool isEqual(const Object* other) const override {
+        auto o = dynamic_cast<const TestDummy*>(other);
+        return o && o->metaObject() == metaObject() && sameGraph(values, o->values);
+    }
+};
+
+class TestDummyExtended : public TestDummy {
+    Q_OBJECT
+};
+
+class Note : public Object {
+    Q_OBJECT
+public:
+    QString title, author;
+    qint64 date = 0;
+    bool published = false;
+    QVariantList array;
+
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        coder.encodeObject(title, "title");
+        coder.encodeObject(author, "author");
+        coder.encodeInteger(date, "date");
+        coder.encodeBool(published, "published");
+        coder.encodeObject(array, "array");
+    }
+    bool initWithCoder(KeyedUnarchiver& coder) override {
+        title = coder.decodeStringForKey("title");
+        author = coder.decodeStringForKey("author");
+        date = coder.decodeIntegerForKey("date");
+        published = coder.decodeBoolForKey("published");
+        array = coder.decodeArrayForKey("array");
+        return true;
+    }
+    bool isEqual(const Object* other) const override {
+        auto o = dynamic_cast<const Note*>(other);
+        return o && o->title == title && o->author == author && o->date == date &&
+               o->published == published && sameGraph(o->array, array);
+    }
+};
+
+// A tree node whose parent link is weak, as object graphs with back links are.
+class TreeNode : public Object {
+    Q_OBJECT
+public:
+    QString name;
+    QVariantList children;
+    std::weak_ptr<Object> parent;
+
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        coder.encodeObject(name, "name");
+        coder.encodeObject(children, "children");
+        coder.encodeObject(parent.lock(), "parent");
+    }
+    bool initWithCoder(KeyedUnarchiver& coder) override {
+        name = coder.decodeStringForKey("name");
+        children = coder.decodeArrayForKey("children");
+        parent = coder.decodeObjectOfClass<TreeNode>("parent");
+        return true;
+    }
+};
+
+// Refuses to decode, as an initialiser that returns nothing does.
+class Refusing : public Object {
+    Q_OBJECT
+public:
+    bool initWithCoder(KeyedUnarchiver&) override { return false; }
+};
+
+// Runs the test's own coder code.
+class CoderProbe : public Object {
+    Q_OBJECT
+public:
+    static inline std::function<void(KeyedArchiver&)> encodeHook;
+    static inline std::function<bool(KeyedUnarchiver&)> decodeHook;
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        if (encodeHook) encodeHook(coder);
+    }
+    bool initWithCoder(KeyedUnarchiver& coder) override { return decodeHook ? decodeHook(coder) : true; }
+};
+
+namespace {
+
+const QString FixtureDir = QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives");
+
+QByteArray fixture(const QString& relative) {
+    QFile f(FixtureDir + u'/' + relative);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return f.readAll();
+}
+
+const QList<const QMetaObject*> testClasses = {&TestDummy::staticMetaObject, &Note::staticMetaObject,
+                                               &TreeNode::staticMetaObject, &Refusing::staticMetaObject,
+                                               &CoderProbe::staticMetaObject};
+
+template <class T> QVariant dummy(QVariantMap values = {}) {
+    auto d = std::make_shared<T>();
+    d->values = std::move(values);
+    return boxObject(d);
+}
+
+// An archive assembled by hand: objects[0] is "$null" unless given otherwise.
+QByteArray rawArchive(const QVariantList& objects, const QVariantMap& top = {{"root", QVariant::fromValue(PlistUid{1})}}) {
+    return PropertyList::write(QVariantMap{{"$archiver", "NSKeyedArchiver"},
+                                           {"$version", 100000},
+                                           {"$top", top},
+                                           {"$objects", objects}});
+}
+
+QVariant uid(quint64 v) { return QVariant::fromValue(PlistUid{v}); }
+QVariantMap classEntry(const QString& name, const QStringList& chain = {}) {
+    QVariantMap m{{"$classname", name}};
+    if (!chain.isEmpty()) m.insert("$classes", chain);
+    return m;
+}
+
+QVariant decode(const QByteArray& data, Error* error = nullptr) {
+    return KeyedUnarchiver::unarchivedObjectOfClasses(testClasses, data, error);
+}
+
+QVariant roundTrip(const QVariant& value, Error* error = nullptr) {
+    Error writeError;
+    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(value, &writeError);
+    EXPECT_FALSE(writeError) << writeError.toString().toStdString();
+    return decode(data, error);
+}
+
+} // namespace
+
+class Archiver : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        registerClass<TestDummy>();
+        registerClass<TestDummyExtended>();
+        registerClass<Note>();
+        registerClass<TreeNode>();
+        registerClass<Refusing>();
+        registerClass<CoderProbe>();
+    }
+    void TearDown() override {
+        CoderProbe::encodeHook = nullptr;
+        CoderProbe::decodeHook = nullptr;
+    }
+};
+
+TEST_F(Archiver, ReadsEveryReferenceArchiveAndWritesItBack) {
+    auto note = std::make_shared<Note>();
+    note->title = "Some cool title";
+    note->author = "Michael Wright";
+    note->date = 2025;
+    note->published = true;
+    note->array = {"Hello, World!", qint64(42), true};
+    const QUrl url("https://example.com/foo/bar?a=b#hash");
+    const QVariantList zero{"zero"};
+
+    const struct {
+        const char* file;
+        QVariant root;
+    } cases[] = {
+        {"plainString", "Some string!"},
+        {"nsData", QByteArray("Some data!")},
+        {"simpleArray", QVariantList{"value1", "value2", QVariantList{"innerValue3", "innerValue4"}}},
+        {"simpleDict", QVariantMap{{"First key", "First value"}, {"Second key", "Second value"},
+                                   {"Array key", QVariantList{qint64(1), qint64(2), qint64(3)}}}},
+        {"circularReference", QVariantList{QVariant::fromValue(CollectionCycle{0})}},
+        {"note", boxObject(note)},
+        {"null", QVariant()},
+        {"emptyObject", dummy<TestDummy>()},
+        {"emptyObjectExtended", dummy<TestDummyExtended>()},
+        {"objectWithSingleProp", dummy<TestDummy>({{"foo", "bar"}})},
+        {"scalarTypes", dummy<TestDummy>({{"typeBool", true}, {"typeInt", qint64(42)}, {"typeFloat", 3.14},
+                                          {"typeString", "foo bar"}, {"data", QByteArray("foobar")}})},
+        {"collections",
+         dummy<TestDummy>({{"arrayOfStrings", QVariantList{"foo", "bar", "baz"}},
+                           {"arrayOfInts", QVariantList{qint64(1), qint64(2), qint64(3)}},
+                           {"dictionary", QVariantMap{{"foo", "bar"}, {"baz", "aaa"}}},
+                           {"set", QVariant::fromValue(VariantSet{{"set", "is", "not", "ordered"}, false})}})},
+        {"miscTypes", dummy<TestDummy>({{"url", url}, {"regex", QRegularExpression("(.*)")}})},
+        {"nested",
+         QVariantMap{{"level", qint64(0)},
+                     {"levelPath", zero},
+                     {"levelZeroData",
+                      QVariantMap{{"level", qint64(1)},
+                                  {"levelPath", QVariantList{"zero", "one"}},
+                                  {"levelOneData", QVariantMap{{"level", qint64(2)},
+                                                               {"levelPath", QVariantList{"zero", "one", "two"}},
+                                                               {"sampleUrl", url}}}}}}},
+        {"reference", QVariantMap{{"copyOne", url}, {"copyTwo", url}}},
+        {"date", QDateTime(QDate(2039, 5, 12), QTime(20, 5, 12), Qt::UTC)},
+        {"UUIDv4", QUuid("e98a110a-1409-47ab-b9c9-66f2633f570f")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Error error;
+        const QVariant root = decode(fixture(QStringLiteral("reference/%1.plist").arg(c.file)), &error);
+        ASSERT_FALSE(error) << error.toString().toStdString();
+        EXPECT_TRUE(sameGraph(root, c.root)) << describe(root);
+        const QVariant again = roundTrip(root, &error);
+        ASSERT_FALSE(error) << error.toString().toStdString();
+        EXPECT_TRUE(sameGraph(again, root)) << describe(again);
+    }
+}
+
+TEST_F(Archiver, DamagedArchivesFailWithTheirProblem) {
+    const struct {
+        const char* file;
+        int code;
+    } cases[] = {
+        {"invalidContainer", KeyedUnarchiver::NotAnArchive},
+        {"invalidObjectDeclarationContainer", KeyedUnarchiver::BadClass},
+        {"invalidReference", KeyedUnarchiver::BadReference},
+        {"missingRoot", KeyedUnarchiver::MissingRoot},
+        {"objectWithNoClassName", KeyedUnarchiver::BadClass},
+        {"objectWithNonArrayClassChain", KeyedUnarchiver::BadClass},
+        {"objectWithNonStringClassName", KeyedUnarchiver::BadClass},
+    };
+    for (const auto& c : cases) {
+        Error error;
+        EXPECT_FALSE(decode(fixture(QStringLiteral("broken/%1.plist").arg(c.file)), &error).isValid()) << c.file;
+        EXPECT_EQ(error.code(), c.code) << c.file << ": " << error.toString().toStdString();
+        EXPECT_EQ(error.domain(), ArchiveErrorDomain) << c.file;
+    }
+}
+
+TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
+    // Each level refers to a collection that holds the root, so none of them can
+    // be reused, and the work would double with each level.
+    QVariantList doubling{"$null"};
+    const int levels = 40;
+    for (int i = 1; i <= levels; ++i)
+        doubling.append(QVariantMap{{"$class", uid(levels + 2)},
+                                    {"NS.objects", QVariantList{uid(i + 1), uid(i + 1), uid(1)}}});
+    doubling.append(QVariantMap{{"$class", uid(levels + 2)}, {"NS.objects", QVariantList{uid(1)}}});
+    doubling.append(classEntry("NSArray"));
+
+    QVariantList deep{"$null"};
+    for (int i = 1; i <= 1000; ++i)
+        deep.append(QVariantMap{{"$class", uid(1001)}, {"NS.objects", QVariantList{uid(i + 1)}}});
+    deep.append(classEntry("NSArray"));
+
+    const QVariant arrayClass = classEntry("NSArray", {"NSArray", "NSObject"});
+    const QVariant dictClass = classEntry("NSDictionary");
+    const struct {
+        const char* name;
+        QByteArray data;
+        int code;
+    } cases[] = {
+        {"not a property list", QByteArray("garbage"), KeyedUnarchiver::NotAnArchive},
+        {"other archiver", PropertyList::write(QVariantMap{{"$archiver", "Other"}, {"$top", QVariantMap{}},
+                                                           {"$objects", QVariantList{"$null"}}}),
+         KeyedUnarchiver::NotAnArchive},
+        {"no object table", PropertyList::write(QVariantMap{{"$top", QVariantMap{{"root", uid(1)}}}}),
+         KeyedUnarchiver::NotAnArchive},
+        {"object is an array", rawArchive({"$null", QVariantList{}}), KeyedUnarchiver::BadObject},
+        {"object without class", rawArchive({"$null", QVariantMap{{"x", 1}}}), KeyedUnarchiver::BadObject},
+        {"class is the object itself", rawArchive({"$null", QVariantMap{{"$class", uid(1)}}}), KeyedUnarchiver::BadClass},
+        {"class past the table", rawArchive({"$null", QVariantMap{{"$class", uid(9)}}}), KeyedUnarchiver::BadReference},
+        {"member past the table",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.objects", QVariantList{uid(7)}}}, arrayClass}),
+         KeyedUnarchiver::BadReference},
+        {"member not a reference",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.objects", QVariantList{"inline"}}}, arrayClass}),
+         KeyedUnarchiver::BadObject},
+        {"members not an array",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.objects", "x"}}, arrayClass}),
+         KeyedUnarchiver::BadObject},
+        {"keys and values differ",
+         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{}}},
+                     "k", dictClass}),
+         KeyedUnarchiver::BadObject},
+        {"key that is data",
+         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{uid(2)}}},
+                     QByteArray("k"), dictClass}),
+         KeyedUnarchiver::BadObject},
+        {"unknown class", rawArchive({"$null", QVariantMap{{"$class", uid(2)}}, classEntry("Mystery", {"Mystery", "NSObject"})}),
+         KeyedUnarchiver::UnknownClass},
+        {"work doubling per level", rawArchive(doubling), KeyedUnarchiver::TooComplex},
+        {"nested too deeply", rawArchive(deep), KeyedUnarchiver::TooComplex},
+    };
+    for (const auto& c : cases) {
+        Error error;
+        EXPECT_FALSE(decode(c.data, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.toString().toStdString();
+    }
+}
+
+TEST_F(Archiver, WritesThePlatformStructure) {
+    auto shared = std::make_shared<TestDummy>();
+    shared->values = {{"foo", "bar"}};
+    const QVariantMap root{{"a", boxObject(shared)}, {"b", boxObject(shared)}, {"n", qint64(-5)}};
+    const QVariantMap top = PropertyList::read(KeyedArchiver::archivedDataWithRootObject(root)).toMap();
+    EXPECT_EQ(top.value("$archiver"), QVariant("NSKeyedArchiver"));
+    EXPECT_EQ(top.value("$version"), QVariant(qint64(100000)));
+    EXPECT_EQ(top.value("$top").toMap().value("root").value<PlistUid>(), PlistUid{1});
+    const QVariantList objects = top.value("$objects").toList();
+    ASSERT_FALSE(objects.isEmpty());
+    EXPECT_EQ(objects[0], QVariant("$null"));
+
+    auto object = [&](const QVariant& ref) { return objects.value(qsizetype(ref.value<PlistUid>().value)).toMap(); };
+    const QVariantMap dict = object(uid(1));
+    EXPECT_EQ(object(dict.value("$class")),
+              (QVariantMap{{"$classname", "NSMutableDictionary"},
+                           {"$classes", QVariantList{"NSMutableDictionary", "NSDictionary", "NSObject"}}}));
+    const QVariantList values = dict.value("NS.objects").toList();
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[0], values[1]) << "one object referenced twice";
+    EXPECT_EQ(object(object(values[0]).value("$class")),
+              (QVariantMap{{"$classname", "TestDummy"}, {"$classes", QVariantList{"TestDummy", "NSObject"}}}));
+    EXPECT_EQ(objects.value(qsizetype(values[2].value<PlistUid>().value)), QVariant(qint64(-5)));
+
+    // Immutable classes on request; the class chains as the platform writes them.
+    KeyedArchiver archiver;
+    archiver.setMutableCollections(false);
+    archiver.encodeRootObject(QVariantList{QVariant::fromValue(VariantSet{{"x"}, true})});
+    const QVariantList plain = PropertyList::read(archiver.encodedData()).toMap().value("$objects").toList();
+    QStringList names;
+    for (const QVariant& o : plain)
+        if (o.toMap().contains("$classname")) names << o.toMap().value("$classes").toStringList().join('>');
+    EXPECT_EQ(names, (QStringList{"NSOrderedSet>NSObject", "NSArray>NSObject"}));
+}
+
+TEST_F(Archiver, RoundTripsEveryValueKind) {
+    auto a = std::make_shared<TestDummy>();
+    a->values = {{"foo", "a"}};
+    auto b = std::make_shared<TestDummy>();
+    const QVariantMap all{
+        {"string", QStringLiteral("héllo ✓")},
+        {"empty string", QString("")},
+        {"int", qint64(-123456789012)},
+        {"double", 0.1},
+        {"bool", false},
+        {"data", QByteArray("\x00\x01", 2)},
+        {"list", QVariantList{qint64(1), "x", QVariantList{}, QVariantMap{}}},
+        {"strings", QStringList{"p", "q"}},
+        {"map", QVariantMap{{"$dollar", "kept"}, {"k", 1.5}}},
+        {"set", QVariant::fromValue(VariantSet{{qint64(1), "two"}, false})},
+        {"ordered values", QVariant::fromValue(VariantSet{{"b", "a"}, true})},
+        {"ordered objects", QVariant::fromValue(ObjectSet{a, b})},
+        {"date", QDateTime::fromMSecsSinceEpoch(1234567890123, Qt::UTC)},
+        {"url", QUrl("file:///tmp/a%20b.png")},
+        {"uuid", QUuid::createUuid()},
+        {"point", QPointF(1.5, -2)},
+        {"size", QSizeF(3, 4.25)},
+        {"rect", QRectF(1, 2, 3, 4)},
+        {"range", QVariant::fromValue(Range{5, 7})},
+        {"regex", QRegularExpression("a.b", QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption)},
+        {"object", boxObject(a)},
+        {"none", QVariant()},
+    };
+    Error error;
+    const QVariant back = roundTrip(all, &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    const QVariantMap map = back.toMap();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it.key() != "strings") {
+            EXPECT_TRUE(sameGraph(map.value(it.key()), it.value())) << it.key().toStdString() << ": " << describe(map.value(it.key()));
+        }
+    EXPECT_EQ(map.value("strings"), QVariant(QVariantList{"p", "q"})) << "a string list reads as an array";
+    // Qt's integer geometry is written as the floating forms.
+    EXPECT_EQ(roundTrip(QVariantList{QPoint(1, 2), QSize(3, 4), QRect(1, 2, 3, 4)}),
+              QVariant(QVariantList{QPointF(1, 2), QSizeF(3, 4), QRectF(1, 2, 3, 4)}));
+    // The shared object in the ordered set is the very object under "object".
+    EXPECT_EQ(unboxObject(map.value("object")), map.value("ordered objects").value<ObjectSet>().first());
+
+    Error unsupported;
+    EXPECT_TRUE(KeyedArchiver::archivedDataWithRootObject(QVariantList{QVariant::fromValue(Vector3{})}, &unsupported).isEmpty());
+    EXPECT_EQ(unsupported.code(), KeyedArchiver::UnsupportedValue);
+}
+
+TEST_F(Archiver, SharedObjectsAndCyclesSurvive) {
+    auto parent = std::make_shared<TreeNode>();
+    parent->name = "parent";
+    auto child = std::make_shared<TreeNode>();
+    child->name = "child";
+    child->parent = parent;
+    parent->children = {boxObject(child), boxObject(child)};
+
+    Error error;
+    auto back = unboxObjectAs<TreeNode>(roundTrip(boxObject(parent), &error));
+    ASSERT_TRUE(back) << error.toString().toStdString();
+    ASSERT_EQ(back->children.size(), 2);
+    auto c0 = unboxObjectAs<TreeNode>(back->children[0]);
+    ASSERT_TRUE(c0);
+    EXPECT_EQ(c0, unboxObjectAs<TreeNode>(back->children[1]));
+    EXPECT_EQ(c0->name, "child");
+    EXPECT_EQ(c0->parent.lock(), back);
+
+    // A collection inside a collection that holds it: the cycle marker counts outwards.
+    const QVariantList outer{QVariantList{QVariant::fromValue(CollectionCycle{1}), QVariant::fromValue(CollectionCycle{0})}};
+    const QVariant again = roundTrip(outer, &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    EXPECT_TRUE(sameGraph(again, outer));
+
+    // The self-containing array keeps its one object: NS.objects refers back to it.
+    const QVariantMap top = PropertyList::read(KeyedArchiver::archivedDataWithRootObject(
+                                                   decode(fixture("reference/circularReference.plist"))))
+                                .toMap();
+    const QVariantList objects = top.value("$objects").toList();
+    EXPECT_EQ(objects.value(1).toMap().value("NS.objects"), QVariant(QVariantList{uid(1)}));
+}
+
+TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
+    const QVariant cls = classEntry("CoderProbe", {"CoderProbe", "NSObject"});
+    // One object with keys of every stored form: inline scalars and references.
+    const QByteArray data = rawArchive({"$null",
+                                        QVariantMap{{"$class", uid(2)},
+                                                    {"text", uid(3)},
+                                                    {"number", uid(4)},
+                                                    {"real", 2.75},
+                                                    {"int", qint64(7)},
+                                                    {"big", qint64(1) << 40},
+                                                    {"flag", true},
+                                                    {"point", "{3, -4.5}"},
+                                                    {"bytes", QByteArray("raw")},
+                                                    {"nothing", uid(0)},
+                                                    {"$$escaped", qint64(1)},
+                                                    {"vec3", uid(5)},
+                                                    {"vec3bad", uid(6)},
+                                                    {"vec4", QByteArray("\x00\x00\x80\x3f\x00\x00\x00\x40\x00\x00\x40\x40\x00\x00\x80\x40", 16)},
+                                                    {"vec4empty", QByteArray()}},
+                                        cls, "hello", qint64(12),
+                                        QVariantMap{{"$class", uid(7)}, {"NS.objects", QVariantList{uid(4), uid(4), uid(4)}}},
+                                        QVariantMap{{"$class", uid(7)}, {"NS.objects", QVariantList{uid(4), uid(3), uid(4)}}},
+                                        classEntry("NSArray")});
+    bool ran = false;
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
+        ran = true;
+        EXPECT_EQ(c.decodeStringForKey("text"), "hello");
+        EXPECT_TRUE(c.decodeStringForKey("number").isNull());
+        EXPECT_TRUE(c.decodeArrayForKey("text").isEmpty());
+        EXPECT_EQ(c.decodeObjectOfClass<Note>("text"), nullptr);
+        EXPECT_EQ(c.decodeIntegerForKey("number"), 12);
+        EXPECT_EQ(c.decodeIntegerForKey("text"), 0);
+        EXPECT_EQ(c.decodeIntegerForKey("real"), 2) << "a real read as an integer truncates";
+        EXPECT_EQ(c.decodeDoubleForKey("int"), 7.0) << "an integer where a real is expected";
+        EXPECT_EQ(c.decodeInt32ForKey("big"), 0);
+        EXPECT_EQ(c.decodeInt64ForKey("big"), qint64(1) << 40);
+        EXPECT_FLOAT_EQ(c.decodeFloatForKey("real"), 2.75f);
+        EXPECT_TRUE(c.decodeBoolForKey("flag"));
+        EXPECT_FALSE(c.decodeBoolForKey("absent"));
+        EXPECT_EQ(c.decodeCGPointForKey("point"), QPointF(3, -4.5));
+        EXPECT_EQ(c.decodeBytesForKey("bytes"), QByteArray("raw"));
+        EXPECT_TRUE(c.containsValueForKey("$escaped"));
+        EXPECT_EQ(c.decodeIntegerForKey("$escaped"), 1);
+        // Defaulting forms: present keys win, even when they hold no object.
+        EXPECT_TRUE(c.containsValueForKey("nothing"));
+        EXPECT_FALSE(c.decodeObjectForKey("nothing", "default").isValid());
+        EXPECT_EQ(c.decodeObjectForKey("absent", "default"), QVariant("default"));
+        EXPECT_EQ(c.decodeIntegerForKey("absent", 9), 9);
+        EXPECT_EQ(c.decodeIntegerForKey("int", 9), 7);
+        EXPECT_EQ(c.decodeDoubleForKey("absent", 1.5), 1.5);
+        EXPECT_TRUE(c.decodeBoolForKey("absent", true));
+        EXPECT_EQ(c.decodeCGPointForKey("absent", QPointF(1, 1)), QPointF(1, 1));
+        EXPECT_EQ(c.decodeVector3ForKey("vec3"), (Vector3{12, 12, 12}));
+        EXPECT_EQ(c.decodeVector3ForKey("vec3bad", Vector3{1, 1, 1}), Vector3{}) << "present but wrong shape";
+        EXPECT_EQ(c.decodeVector3ForKey("absent", Vector3{1, 1, 1}), (Vector3{1, 1, 1}));
+        EXPECT_EQ(c.decodeVector4ForKey("vec4"), (Vector4{1, 2, 3, 4}));
+        EXPECT_EQ(c.decodeVector4ForKey("vec4empty", Vector4{9, 9, 9, 9}), (Vector4{9, 9, 9, 9}));
+        EXPECT_EQ(c.decodeVector4ForKey("bytes", Vector4{9, 9, 9, 9}), (Vector4{9, 9, 9, 9}));
+        return true;
+    };
+    Error error;
+    EXPECT_TRUE(isBoxedObject(decode(data, &error))) << error.toString().toStdString();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(Archiver, CoderFormsReadBackAsWritten) {
+    CoderProbe::encodeHook = [](KeyedArchiver& c) {
+        c.encodeBool(true, "b");
+        c.encodeInt32(-3, "i32");
+        c.encodeInt64(qint64(1) << 50, "i64");
+        c.encodeFloat(0.5f, "f");
+        c.encodeDouble(0.1, "d");
+        c.encodeBytes("\x01\x02", 2, "bytes");
+        c.encodeCGPoint(QPointF(0.25, 8), "p");
+        c.encodeVector4({1, 2, 3, 4}, "v4");
+        c.encodeVector3({5, 6, 7}, "v3");
+        c.encodeObject(QString("dollar"), "$weird");
+    };
+    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(ObjectRef(std::make_shared<CoderProbe>()));
+    const QVariantMap stored = PropertyList::read(data).toMap().value("$objects").toList().value(1).toMap();
+    EXPECT_EQ(stored.value("p"), QVariant("{0.25, 8}")) << "the point form is an inline string";
+    EXPECT_TRUE(stored.contains("$$weird")) << "keys starting with $ get one more";
+    EXPECT_EQ(stored.value("b"), QVariant(true));
+
+    bool checked = false;
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
+        EXPECT_TRUE(c.decodeBoolForKey("b"));
+        EXPECT_EQ(c.decodeInt32ForKey("i32"), -3);
+        EXPECT_EQ(c.decodeInt64ForKey("i64"), qint64(1) << 50);
+        EXPECT_EQ(c.decodeFloatForKey("f"), 0.5f);
+        EXPECT_EQ(c.decodeDoubleForKey("d"), 0.1);
+        EXPECT_EQ(c.decodeBytesForKey("bytes"), QByteArray("\x01\x02"));
+        EXPECT_EQ(c.decodeCGPointForKey("p"), QPointF(0.25, 8));
+        EXPECT_EQ(c.decodeVector4ForKey("v4"), (Vector4{1, 2, 3, 4}));
+        EXPECT_EQ(c.decodeVector3ForKey("v3"), (Vector3{5, 6, 7}));
+        EXPECT_EQ(c.decodeStringForKey("$weird"), "dollar");
+        checked = true;
+        return true;
+    };
+    Error error;
+    EXPECT_TRUE(unboxObjectAs<CoderProbe>(decode(data, &error))) << error.toString().toStdString();
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(Archiver, OnlyAllowedClassesAreMade) {
+    auto note = std::make_shared<Note>();
+    note->title = "t";
+    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(QVariantList{boxObject(note)});
+
+    Error error;
+    EXPECT_FALSE(KeyedUnarchiver::unarchivedObjectOfClasses({&TestDummy::staticMetaObject}, data, &error).isValid());
+    EXPECT_EQ(error.code(), KeyedUnarchiver::ClassNotAllowed);
+    EXPECT_TRUE(error.message().contains("Note"));
+    EXPECT_FALSE(KeyedUnarchiver::unarchivedObjectOfClasses({}, data, &error).isValid());
+    EXPECT_EQ(error.code(), KeyedUnarchiver::ClassNotAllowed);
+    // A base class allows its subclasses; value classes need no listing.
+    EXPECT_TRUE(KeyedUnarchiver::unarchivedObjectOfClasses({&Object::staticMetaObject}, data, &error).isValid());
+    EXPECT_FALSE(error);
+    EXPECT_EQ(KeyedUnarchiver::unarchivedObjectOfClass<TestDummy>(data), nullptr) << "root is not a TestDummy";
+
+    // decodeObjectOfClasses widens the list for one call only.
+    ObjectRef got;
+    CoderProbe::encodeHook = [&](KeyedArchiver& c) { c.encodeObject(note, "value"); };
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
+        got = c.decodeObjectOfClasses({&Note::staticMetaObject}, "value");
+        EXPECT_EQ(c.allowedClasses().size(), 1);
+        return true;
+    };
+    const QByteArray wrapped = KeyedArchiver::archivedDataWithRootObject(ObjectRef(std::make_shared<CoderProbe>()));
+    ASSERT_TRUE(KeyedUnarchiver::unarchivedObjectOfClass<CoderProbe>(wrapped, &error)) << error.toString().toStdString();
+    EXPECT_TRUE(std::dynamic_pointer_cast<Note>(got));
+}
+
+TEST_F(Archiver, OldClassNamesReadAsCurrentClasses) {
+    const QByteArray data = rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"title", uid(2)}}, "old",
+                                        classEntry("QuillonOldNote", {"QuillonOldNote", "NSObject"})});
+    Error error;
+    EXPECT_FALSE(decode(data, &error).isValid());
+    EXPECT_EQ(error.code(), KeyedUnarchiver::UnknownClass);
+
+    KeyedUnarchiver local(data);
+    local.setClass(&Note::staticMetaObject, "QuillonOldNote");
+    local.setAllowedClasses(testClasses);
+    auto note = unboxObjectAs<Note>(local.decodeTopLevelObjectForKey());
+    ASSERT_TRUE(note) << local.error().toString().toStdString();
+    EXPECT_EQ(note->title, "old");
+    EXPECT_FALSE(decode(data).isValid()) << "a per-unarchiver name stays with that unarchiver";
+
+    KeyedUnarchiver::setClassForClassName(&Note::staticMetaObject, "QuillonOldNote");
+    EXPECT_TRUE(unboxObjectAs<Note>(decode(data, &error))) << error.toString().toStdString();
+
+    // A class missing from the table is found through its superclass chain.
+    const QByteArray sub = rawArchive({"$null", QVariantMap{{"$class", uid(2)}},
+                                       classEntry("LaterNote", {"LaterNote", "Note", "NSObject"})});
+    EXPECT_TRUE(unboxObjectAs<Note>(decode(sub, &error))) << error.toString().toStdString();
+}
+
+TEST_F(Archiver, RefusingObjectReadsAsNoObject) {
+    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(
+        QVariantList{boxObject(std::make_shared<Refusing>()), "after"});
+    Error error;
+    const QVariantList list = decode(data, &error).toList();
+    ASSERT_EQ(list.size(), 2) << error.toString().toStdString();
+    EXPECT_FALSE(list[0].isValid());
+    EXPECT_EQ(list[1], QVariant("after"));
+}
+
+TEST_F(Archiver, XmlArchivesReadLikeBinaryOnes) {
+    KeyedArchiver archiver;
+    archiver.setOutputFormat(PropertyList::Format::Xml);
+    const QVariantMap root{{"list", QVariantList{"a", qint64(2)}}, {"obj", dummy<TestDummy>({{"foo", "bar"}})}};
+    archiver.encodeRootObject(root);
+    const QByteArray xml = archiver.encodedData();
+    ASSERT_TRUE(xml.startsWith("<?xml"));
+    Error error;
+    EXPECT_TRUE(sameGraph(decode(xml, &error), root)) << error.toString().toStdString();
+}
+
+TEST_F(Archiver, DecodesOnSeveralThreadsAtOnce) {
+    const QByteArray data = fixture("reference/collections.plist");
+    const QVariant expected = decode(data);
+    std::vector<std::thread> threads;
+    std::atomic<int> same{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i)
+                if (sameGraph(decode(data), expected)) ++same;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(same.load(), 200);
+}
+
+TEST_F(Archiver, FilesRoundTrip) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.aro");
+    Error error;
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(QVariantList{"x"}, path, &error)) << error.toString().toStdString();
+    EXPECT_EQ(KeyedUnarchiver::unarchivedObjectOfClassesFromFile({}, path, &error), QVariant(QVariantList{"x"}));
+    EXPECT_FALSE(KeyedUnarchiver::unarchivedObjectOfClassesFromFile({}, dir.filePath("missing"), &error).isValid());
+    EXPECT_EQ(error.code(), KeyedUnarchiver::ReadFailed);
+    EXPECT_FALSE(KeyedArchiver::archiveRootObject(QVariantList{"x"}, dir.filePath("no/dir/doc.aro"), &error));
+    EXPECT_EQ(error.code(), KeyedArchiver::WriteFailed);
+}
+
+// Writes archives of every kind for the independent reader check
+// (check_archives.py sets QUILLON_ARCHIVE_SAMPLES to a directory).
+TEST_F(Archiver, SamplesForIndependentReader) {
+    QTemporaryDir scratch;
+    const QString dir = qEnvironmentVariableIsSet("QUILLON_ARCHIVE_SAMPLES")
+                            ? qEnvironmentVariable("QUILLON_ARCHIVE_SAMPLES")
+                            : scratch.path();
+    auto parent = std::make_shared<TreeNode>();
+    auto child = std::make_shared<TreeNode>();
+    child->parent = parent;
+    parent->children = {boxObject(child)};
+    const QVariantMap samples{
+        {"values", QVariantMap{{"s", "x"}, {"n", qint64(3)}, {"d", 2.5}, {"b", true}, {"data", QByteArray("z")},
+                               {"date", QDateTime::currentDateTimeUtc()}, {"url", QUrl("https://example.com")},
+                               {"uuid", QUuid::createUuid()}, {"point", QPointF(1, 2)}, {"rect", QRectF(0, 0, 1, 1)},
+                               {"range", QVariant::fromValue(Range{1, 2})}}},
+        {"collections", QVariantList{QVariantList{}, QVariant::fromValue(VariantSet{{"a"}, false}),
+                                     QVariant::fromValue(VariantSet{{"b"}, true})}},
+        {"objects", boxObject(parent)},
+        {"cycle", decode(fixture("reference/circularReference.plist"))},
+        {"null", QVariant()},
+    };
+    for (auto it = samples.begin(); it != samples.end(); ++it) {
+        Error error;
+        ASSERT_TRUE(KeyedArchiver::archiveRootObject(it.value(), QDir(dir).filePath(it.key() + ".plist"), &error))
+            << error.toString().toStdString();
+    }
+    EXPECT_EQ(QDir(dir).entryList({"*.plist"}).size(), samples.size());
+}
+
+#include "archiver_test.moc"
