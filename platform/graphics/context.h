@@ -139,7 +139,8 @@ public:
     void drawText(const TextLayout& layout, const QRectF& rect);
 
     // Runs arbitrary QPainter drawing in the current state; the painter comes set up
-    // with the transform (y-down local coordinates are the caller's to arrange).
+    // with the transform (y-down local coordinates are the caller's to arrange). The
+    // pixels have 72 dots per inch, so a QFont's point size is in units here.
     void paint(const std::function<void(QPainter&)>& op);
 
 private:

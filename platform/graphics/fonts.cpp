@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QImage>
 
 namespace graphics {
 
@@ -124,18 +124,22 @@ QFont systemFont(double size) { return prepared(QFontDatabase::systemFont(QFontD
 
 QFont fontWithSize(const QFont& font, double size) { return prepared(font, size); }
 
-const QPaintDevice* textDevice() {
-    static const QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGBA8888_Premultiplied);
-        img.setDotsPerMeterX(2835);
-        img.setDotsPerMeterY(2835);
-        return img;
+QFont layoutFont(const QFont& font) {
+    // Qt's default resolution, found once: a 72-point font is that many pixels high.
+    static const double dpi = [] {
+        QFont probe;
+        probe.setPointSizeF(72);
+        const int pixels = QFontInfo(probe).pixelSize();
+        return pixels > 0 ? double(pixels) : 72.0;
     }();
-    return &device;
+    if (font.pointSizeF() <= 0) return font;  // pixel-sized fonts need no change
+    QFont f = font;
+    f.setPointSizeF(font.pointSizeF() * 72.0 / dpi);
+    return f;
 }
 
 FontMetrics fontMetrics(const QFont& font) {
-    const QFontMetricsF m(font, textDevice());
+    const QFontMetricsF m(layoutFont(font));
     FontMetrics r;
     r.ascender = m.ascent();
     r.descender = -m.descent();

@@ -3,9 +3,10 @@
 // Font files registered for the process, fonts by name and size, and the open
 // fonts that stand in for the original stories' proprietary ones.
 //
-// Sizes are in points, and text here is laid out and drawn at 72 dots per inch, so
-// a 20-point font is 20 units of a context high. Qt widgets drawing these fonts on a
-// screen of another resolution should set the pixel size instead.
+// Sizes are in points, and a point is one unit of a context: a 20-point font is 20
+// units high whatever the screen's resolution. Qt itself scales point sizes by the
+// screen's dots per inch; layoutFont() gives the font Qt must be handed for our units
+// (widgets that want text the same size as in the contexts draw with it too).
 
 #include <foundation/error.h>
 
@@ -19,8 +20,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QPaintDevice;
 
 namespace graphics {
 
@@ -71,7 +70,8 @@ QFont systemFont(double size);
 // A copy of the font at another size.
 QFont fontWithSize(const QFont& font, double size);
 FontMetrics fontMetrics(const QFont& font);
-// The device whose resolution text layout uses: 72 dots per inch.
-const QPaintDevice* textDevice();
+// The font with its point size adjusted so that Qt, at its default resolution, draws
+// it size units high.
+QFont layoutFont(const QFont& font);
 
 } // namespace graphics

@@ -20,19 +20,24 @@ bool isParagraphBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(QChar::ParagraphSeparator);
 }
 
-QFont runFont(const TextAttributes& a) {
+QFont givenFont(const TextAttributes& a) {
     QFont f = a.font ? *a.font : defaultTextFont();
     f.setHintingPreference(QFont::PreferNoHinting);
-    if (a.kern && *a.kern != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, *a.kern);
     return f;
+}
+
+// The run's font as Qt's layout needs it, kerning included.
+QFont runFont(const TextAttributes& a) {
+    QFont f = givenFont(a);
+    if (a.kern && *a.kern != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, *a.kern);
+    return layoutFont(f);
 }
 
 ParagraphStyle styleOf(const TextAttributes& a) { return a.paragraphStyle.value_or(ParagraphStyle{}); }
 
-// A layout of one paragraph with the runs' fonts. The layout's own font and device
-// fix the resolution of every run's font.
+// A layout of one paragraph with the runs' fonts.
 std::unique_ptr<QTextLayout> makeLayout(const AttributedText& para, QTextOption::WrapMode wrap, bool justify) {
-    auto layout = std::make_unique<QTextLayout>(para.string(), runFont(para.attributesAt(0)), textDevice());
+    auto layout = std::make_unique<QTextLayout>(para.string(), runFont(para.attributesAt(0)));
     QTextOption option;
     option.setWrapMode(wrap);
     option.setAlignment(justify ? Qt::AlignJustify : Qt::AlignLeft);
@@ -140,9 +145,10 @@ struct LayoutBuilder {
             QRectF underline;
             const int style = a.underline.value_or(0);
             if (style != UnderlineNone) {
-                const FontMetrics m = fontMetrics(runFont(a));
-                const double x0 = line.position().x() + line.cursorToX(s);
-                const double x1 = line.position().x() + line.cursorToX(e);
+                const FontMetrics m = fontMetrics(givenFont(a));
+                // cursorToX() already counts the line's own x.
+                const double x0 = line.cursorToX(s);
+                const double x1 = line.cursorToX(e);
                 const double thickness = std::max(0.5, m.underlineThickness) * (style == UnderlineThick ? 2 : 1);
                 underline = QRectF(x0, baseline + m.underlinePosition - thickness / 2, x1 - x0, thickness);
             }
@@ -154,7 +160,7 @@ struct LayoutBuilder {
     }
 
     void emptyLine(const TextAttributes& a, qsizetype at) {
-        const FontMetrics m = fontMetrics(runFont(a));
+        const FontMetrics m = fontMetrics(givenFont(a));
         const ParagraphStyle style = styleOf(a);
         const double natural = m.lineHeight;
         double height = natural;
