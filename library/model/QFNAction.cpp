@@ -4,6 +4,9 @@
 #include "model/QFNInstantiation.h"
 #include "model/QFNUniqueIdentifierGenerator.h"
 
+#include <foundation/archiver.h>
+#include <foundation/orderedset.h>
+
 const QString QFNActionNameKey = QStringLiteral("name");
 const QString QFNActionDocumentIdentifierKey = QStringLiteral("documentID");
 
@@ -44,7 +47,9 @@ void QFNAction::copyPropertiesIntoAction(QFNAction&) const {}
 void QFNAction::migrateReferencedIDs(const QFNDuplicationRecord&) {}
 
 void QFNAction::reportFinish(bool finished) {
-    if (auto d = delegate_.lock()) d->didFinishAction(std::static_pointer_cast<QFNAction>(ref()), finished);
+    // The delegate may drop the last other reference to this action while it is told.
+    const auto self = std::static_pointer_cast<QFNAction>(ref());
+    if (auto d = delegate_.lock()) d->didFinishAction(self, finished);
 }
 
 void QFNAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
@@ -58,4 +63,18 @@ bool QFNAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     name_ = QFNCoding::decodeStringForKey(coder, QFNActionNameKey, name_);
     documentID_ = QFNCoding::decodeStringForKey(coder, QFNActionDocumentIdentifierKey, drawn);
     return true;
+}
+
+QList<foundation::ObjectRef> qfnDecodedObjects(const QVariant& stored) {
+    QVariantList members;
+    if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>()) {
+        const auto set = stored.value<foundation::ObjectSet>();
+        return set.toList();
+    }
+    if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>()) members = stored.value<foundation::VariantSet>().members;
+    else if (stored.metaType().id() == QMetaType::QVariantList) members = stored.toList();
+    QList<foundation::ObjectRef> out;
+    for (const QVariant& member : members)
+        if (auto object = foundation::unboxObject(member)) out.append(object);
+    return out;
 }

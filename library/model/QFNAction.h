@@ -56,7 +56,7 @@ public:
     virtual Ref duplicateWithRecord(QFNDuplicationRecord* record) const;
     Ref copy() const { return duplicateWithRecord(nullptr); }
     // A copy that keeps this action's identifier (what the controller runs).
-    Ref clone() const;
+    virtual Ref clone() const;
 
     virtual void start() {}
     virtual void stop() {}
@@ -88,5 +88,15 @@ private:
 };
 
 using QFNActionRef = QFNAction::Ref;
+
+// The objects in a decoded array or (ordered) set, in order; values that are no objects are skipped.
+QList<foundation::ObjectRef> qfnDecodedObjects(const QVariant& stored);
+// The same, keeping only objects of class T.
+template <class T> QList<std::shared_ptr<T>> qfnDecodedObjectsOf(const QVariant& stored) {
+    QList<std::shared_ptr<T>> out;
+    for (const auto& object : qfnDecodedObjects(stored))
+        if (auto typed = std::dynamic_pointer_cast<T>(object)) out.append(typed);
+    return out;
+}
 
 FOUNDATION_DECLARE_OBJECT_TYPE(QFNAction)

@@ -1,0 +1,37 @@
+#include "model/QFNActionClasses.h"
+
+#include "model/QFNActionGroup.h"
+#include "model/QFNAnimation.h"
+#include "model/QFNBinChangeAction.h"
+#include "model/QFNBlockAction.h"
+#include "model/QFNElementMetaData.h"
+#include "model/QFNPoseChangeAction.h"
+#include "model/QFNProxyAction.h"
+#include "model/QFNWaitAction.h"
+
+#include <foundation/registry.h>
+
+void QFNRegisterActionClasses() {
+    foundation::registerClass<QFNAction>();
+    foundation::registerClass<QFNActionGroup>();
+    foundation::registerClass<QFNBinChangeAction>();
+    foundation::registerClass<QFNBlockAction>();
+    foundation::registerClass<QFNPoseChangeAction>();
+    foundation::registerClass<QFNProxyAction>();
+    foundation::registerClass<QFNWaitAction>();
+    foundation::registerClass<QFNAnimation>();
+    foundation::registerClass<QFNElementMetaData>();
+    foundation::registerClass<QFNAnimationKeyframe>();
+    foundation::registerClass<QFNAnimationAlphaKeyframe>();
+    foundation::registerClass<QFNAnimationPositionKeyframe>();
+    foundation::registerClass<QFNAnimationRotationKeyframe>();
+    foundation::registerClass<QFNAnimationScaleKeyframe>();
+    foundation::registerClass<QFNAnimationTransformKeyframe>();
+}
+
+QList<const QMetaObject*> QFNActionArchiveClasses() {
+    QFNRegisterActionClasses();
+    // Subclasses are allowed with their bases.
+    return {&QFNAction::staticMetaObject, &QFNAnimationKeyframe::staticMetaObject,
+            &QFNElementMetaData::staticMetaObject};
+}

@@ -1,0 +1,318 @@
+#include "model/QFNAnimation.h"
+
+#include "model/QFNCoding.h"
+
+#include <foundation/archiver.h>
+#include <foundation/random.h>
+
+#include <algorithm>
+
+using foundation::Point;
+
+const QString QFNAnimationAnimationTypeKey = QStringLiteral("animationType");
+const QString QFNAnimationKeyframesKey = QStringLiteral("keyframes");
+const QString QFNAnimationAffectedLayersKey = QStringLiteral("affectedLayers");
+const QString QFNAnimationRepeatCountKey = QStringLiteral("repeatCount");
+const QString QFNAnimationRepeatForeverKey = QStringLiteral("repeatForever");
+const QString QFNAnimationTimeOffsetKey = QStringLiteral("timeOffset");
+const QString QFNAnimationAdditiveKey = QStringLiteral("additive");
+const QString QFNAnimationAutoreversesKey = QStringLiteral("autoreverses");
+const QString QFNAnimationResetsKey = QStringLiteral("resets");
+
+namespace {
+
+constexpr int kAnimationKeyLength = 20;
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float: case QMetaType::Long:
+    case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QFNAnimation::QFNAnimation() {
+    setAnimationType(QFNAnimationTypePosition);
+    animationKey_ = randomStringOfLength(kAnimationKeyLength);
+}
+
+std::shared_ptr<QFNAnimation> QFNAnimation::self() {
+    return refAs<QFNAnimation>();
+}
+
+// Types
+
+const QMetaObject* QFNAnimation::keyframeClassForAnimationType(quint64 type) {
+    switch (type) {
+    case QFNAnimationTypePosition: return &QFNAnimationPositionKeyframe::staticMetaObject;
+    case QFNAnimationTypeTransform: return &QFNAnimationTransformKeyframe::staticMetaObject;
+    case QFNAnimationTypeAlpha: return &QFNAnimationAlphaKeyframe::staticMetaObject;
+    case QFNAnimationTypeRotation: return &QFNAnimationRotationKeyframe::staticMetaObject;
+    case QFNAnimationTypeScale: return &QFNAnimationScaleKeyframe::staticMetaObject;
+    default: return nullptr;
+    }
+}
+
+QFNAnimation::KeyframeRef QFNAnimation::newKeyframeForAnimationType(quint64 type) {
+    switch (type) {
+    case QFNAnimationTypePosition: return std::make_shared<QFNAnimationPositionKeyframe>();
+    case QFNAnimationTypeTransform: return std::make_shared<QFNAnimationTransformKeyframe>();
+    case QFNAnimationTypeAlpha: return std::make_shared<QFNAnimationAlphaKeyframe>();
+    case QFNAnimationTypeRotation: return std::make_shared<QFNAnimationRotationKeyframe>();
+    case QFNAnimationTypeScale: return std::make_shared<QFNAnimationScaleKeyframe>();
+    default: return nullptr;
+    }
+}
+
+int QFNAnimation::animationValueTypeForAnimationType(quint64 type) {
+    switch (type) {
+    case QFNAnimationTypePosition: return QMetaType::QPointF;
+    case QFNAnimationTypeTransform: return qMetaTypeId<foundation::Transform3D>();
+    case QFNAnimationTypeAlpha:
+    case QFNAnimationTypeRotation: return QMetaType::Double;
+    case QFNAnimationTypeScale: return qMetaTypeId<foundation::Vector3>();
+    default: return QMetaType::UnknownType;
+    }
+}
+
+QString QFNAnimation::valueTypeForAnimationType(quint64 type) {
+    switch (type) {
+    case QFNAnimationTypePosition: return QStringLiteral("{CGPoint=dd}");
+    case QFNAnimationTypeTransform: return QStringLiteral("{CATransform3D=dddddddddddddddd}");
+    default: return {};
+    }
+}
+
+QString QFNAnimation::randomStringOfLength(int length) {
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString s;
+    s.reserve(length);
+    for (int i = 0; i < length; ++i) s.append(alphabet.at(qsizetype(foundation::randomUniform(quint32(alphabet.size())))));
+    return s;
+}
+
+void QFNAnimation::setAnimationType(quint64 type) {
+    if (type != animationType_) {
+        animationType_ = type;
+        const KeyframeSet old = keyframes_;
+        keyframes_.clear();
+        const auto me = self();
+        for (const KeyframeRef& k : old) {
+            KeyframeRef converted = newKeyframeForAnimationType(type);
+            if (!converted) converted = k;  // no class for the type: keep what there is
+            else converted->initWithKeyframe(*k);
+            keyframes_.append(converted);
+            if (converted != k) k->didRemoveFromAnimation(me);
+            converted->didAddToAnimation(me);
+        }
+    }
+    updatePath();
+}
+
+// Keyframe list
+
+void QFNAnimation::sortKeyframes() {
+    std::vector<KeyframeRef> sorted = keyframes_.members();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const KeyframeRef& a, const KeyframeRef& b) { return a->keyTime() < b->keyTime(); });
+    keyframes_ = KeyframeSet(sorted.begin(), sorted.end());
+}
+
+void QFNAnimation::addKeyframeWithValue(const QVariant& value, double keyTime, const QFNTimingCurve& curve) {
+    const int accepted = animationValueTypeForAnimationType(animationType_);
+    if (accepted == QMetaType::UnknownType) return;
+    if (accepted == QMetaType::Double ? !isNumber(value) : value.typeId() != accepted) return;
+    KeyframeRef keyframe = newKeyframeForAnimationType(animationType_);
+    keyframe->setKeyTime(keyTime);
+    keyframe->setTimingCurve(curve);
+    switch (animationType_) {
+    case QFNAnimationTypePosition: {
+        auto* k = static_cast<QFNAnimationPositionKeyframe*>(keyframe.get());
+        const Point p = value.toPointF();
+        k->setPosition(p);
+        k->setNextControlPoint(p);
+        k->setPreviousControlPoint(p);
+        break;
+    }
+    case QFNAnimationTypeTransform:
+        static_cast<QFNAnimationTransformKeyframe*>(keyframe.get())->setTransform(value.value<foundation::Transform3D>());
+        break;
+    case QFNAnimationTypeAlpha:
+        static_cast<QFNAnimationAlphaKeyframe*>(keyframe.get())->setAlpha(double(value.toFloat()));
+        break;
+    case QFNAnimationTypeRotation:
+        static_cast<QFNAnimationRotationKeyframe*>(keyframe.get())->setAngle(double(value.toFloat()));
+        break;
+    case QFNAnimationTypeScale:
+        static_cast<QFNAnimationScaleKeyframe*>(keyframe.get())->setScale(value.value<foundation::Vector3>());
+        break;
+    }
+    addKeyframe(keyframe);
+}
+
+void QFNAnimation::addKeyframeWithPosition(const Point& position, const Point& controlPointBefore,
+                                           const Point& controlPointAfter, double keyTime,
+                                           const QFNTimingCurve& curve) {
+    auto keyframe = std::make_shared<QFNAnimationPositionKeyframe>();
+    keyframe->setPosition(position);
+    keyframe->setPreviousControlPoint(controlPointBefore);
+    keyframe->setNextControlPoint(controlPointAfter);
+    keyframe->setKeyTime(keyTime);
+    keyframe->setTimingCurve(curve);
+    addKeyframe(keyframe);
+}
+
+QFNAnimation::KeyframeRef QFNAnimation::createKeyframe() {
+    KeyframeRef keyframe = newKeyframeForAnimationType(animationType_);
+    if (!keyframe) return nullptr;
+    if (!keyframes_.isEmpty()) keyframe->setKeyTime(keyframes_.last()->keyTime() + 0.1);
+    return addKeyframe(keyframe);
+}
+
+QFNAnimation::KeyframeRef QFNAnimation::addKeyframe(const KeyframeRef& keyframe) {
+    if (!keyframe) return nullptr;
+    KeyframeRef added = keyframe;
+    const QMetaObject* cls = keyframeClassForAnimationType(animationType_);
+    if (cls && !keyframe->isKindOfClass(cls)) {
+        added = newKeyframeForAnimationType(animationType_);
+        added->initWithKeyframe(*keyframe);
+    }
+    keyframes_.append(added);
+    sortKeyframes();
+    added->didAddToAnimation(self());
+    updatePath();
+    return added;
+}
+
+void QFNAnimation::addKeyframes(const QList<KeyframeRef>& keyframes) {
+    for (const KeyframeRef& k : keyframes) addKeyframe(k);
+}
+
+void QFNAnimation::insertKeyframe(const KeyframeRef& keyframe, qsizetype index) {
+    if (!keyframe) return;
+    keyframes_.insert(index, keyframe);
+    sortKeyframes();
+    keyframe->didAddToAnimation(self());
+    updatePath();
+}
+
+qsizetype QFNAnimation::indexOfKeyframe(const QFNAnimationKeyframe* keyframe) const {
+    const auto& members = keyframes_.members();
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].get() == keyframe) return qsizetype(i);
+    return -1;
+}
+
+void QFNAnimation::removeKeyframe(const KeyframeRef& keyframe) {
+    if (!keyframe || !keyframes_.remove(keyframe)) return;
+    keyframe->didRemoveFromAnimation(self());
+    // Rebuilt here as after every other change, so the drawn path never shows a removed keyframe.
+    updatePath();
+}
+
+void QFNAnimation::keyframeUpdated(const KeyframeRef& keyframe, const QString& key) {
+    if (!keyframe || !keyframes_.contains(keyframe)) return;
+    if (key == QFNAnimationKeyframeKeyTimeKey) sortKeyframes();
+    updatePath();
+}
+
+// Path
+
+std::optional<graphics::Path> QFNAnimation::newPathFromPoints(const QList<KeyframeRef>& keyframes) {
+    std::vector<const QFNAnimationPositionKeyframe*> points;
+    for (const KeyframeRef& k : keyframes)
+        if (const auto* p = qobject_cast<const QFNAnimationPositionKeyframe*>(k.get())) points.push_back(p);
+    if (points.empty()) return std::nullopt;
+    graphics::Path path;
+    path.moveTo(points.front()->position());
+    for (size_t i = 1; i < points.size(); ++i)
+        path.curveTo(points[i]->position(), points[i - 1]->nextControlPoint(), points[i]->previousControlPoint());
+    return path;
+}
+
+void QFNAnimation::updatePath() {
+    if (animationType_ == QFNAnimationTypePosition) path_ = newPathFromPoints(keyframes_.toList());
+    else path_.reset();
+}
+
+// Duplication
+
+void QFNAnimation::copyPropertiesIntoAction(QFNAction& action) const {
+    QFNAction::copyPropertiesIntoAction(action);
+    auto* copy = qobject_cast<QFNAnimation*>(&action);
+    if (!copy) return;
+    copy->setAnimationType(animationType_);
+    copy->targets_ = targets_;
+    for (const KeyframeRef& k : keyframes_) copy->addKeyframe(k->copy());
+    copy->affectedLayers_ = affectedLayers_;
+    copy->repeatCount_ = repeatCount_;
+    copy->repeatForever_ = repeatForever_;
+    copy->offset_ = offset_;
+    copy->beginTime_ = beginTime_;
+    copy->speed_ = speed_;
+    copy->replaceExisting_ = replaceExisting_;
+    // Copies share the key only when a new run should replace a running one.
+    if (replaceExisting_) copy->animationKey_ = animationKey_;
+    copy->resets_ = resets_;
+    copy->additive_ = additive_;
+    copy->autoreverses_ = autoreverses_;
+}
+
+void QFNAnimation::migrateReferencedIDs(const QFNDuplicationRecord& record) {
+    QList<QFNElementMetaDataRef> migrated;
+    migrated.reserve(affectedLayers_.size());
+    for (const QFNElementMetaDataRef& layer : affectedLayers_) {
+        const auto entry = layer && !layer->documentID().isEmpty() ? record.value(layer->documentID()) : nullptr;
+        const auto* identifiable = dynamic_cast<const QFNDocumentIdentifiable*>(entry.get());
+        if (!identifiable) {
+            migrated.append(layer);
+            continue;
+        }
+        auto replacement = QFNElementMetaData::metaDataWithID(identifiable->documentID(), layer->name());
+        replacement->setParentNames(layer->parentNames());
+        migrated.append(replacement);
+    }
+    affectedLayers_ = migrated;
+}
+
+// Archives
+
+void QFNAnimation::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNAction::encodeWithCoder(coder);
+    QFNCoding::encodeInteger(coder, qint64(animationType_), QFNAnimationAnimationTypeKey);
+    QFNCoding::encodeObject(coder, QVariant::fromValue(foundation::ObjectSet(keyframes_)), QFNAnimationKeyframesKey);
+    QVariantList layers;
+    for (const auto& layer : affectedLayers_) layers.append(QVariant::fromValue(foundation::ObjectRef(layer)));
+    QFNCoding::encodeObject(coder, layers, QFNAnimationAffectedLayersKey);
+    QFNCoding::encodeDouble(coder, repeatCount_, QFNAnimationRepeatCountKey);
+    QFNCoding::encodeBool(coder, repeatForever_, QFNAnimationRepeatForeverKey);
+    QFNCoding::encodeDouble(coder, offset_, QFNAnimationTimeOffsetKey);
+    QFNCoding::encodeBool(coder, additive_, QFNAnimationAdditiveKey);
+    QFNCoding::encodeBool(coder, autoreverses_, QFNAnimationAutoreversesKey);
+    QFNCoding::encodeBool(coder, resets_, QFNAnimationResetsKey);
+}
+
+bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNAction::initWithCoder(coder)) return false;
+    setAnimationType(quint64(QFNCoding::decodeIntegerForKey(coder, QFNAnimationAnimationTypeKey, 0)));
+    keyframes_.clear();
+    // Keyframes of another class are converted to the type's class on the way in.
+    addKeyframes(qfnDecodedObjectsOf<QFNAnimationKeyframe>(QFNCoding::decodeObjectForKey(coder, QFNAnimationKeyframesKey)));
+    affectedLayers_ = qfnDecodedObjectsOf<QFNElementMetaData>(QFNCoding::decodeObjectForKey(coder, QFNAnimationAffectedLayersKey));
+    repeatCount_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationRepeatCountKey, 1.0);
+    repeatForever_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationRepeatForeverKey, false);
+    offset_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationTimeOffsetKey, 0.0);
+    // Decoding does not run init, so an archive without the key is not additive.
+    additive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationAdditiveKey, false);
+    autoreverses_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationAutoreversesKey, false);
+    resets_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationResetsKey, false);
+    animationKey_ = randomStringOfLength(kAnimationKeyLength);
+    speed_ = 1.0;
+    return true;
+}

@@ -1,0 +1,364 @@
+#include "model/QFNAnimationKeyframe.h"
+
+#include "model/QFNAnimation.h"
+#include "model/QFNCoding.h"
+#include "model/QFNTypes.h"
+
+#include <foundation/archiver.h>
+#include <foundation/device.h>
+
+#include <cmath>
+
+using foundation::Point;
+using foundation::Size;
+
+const QFNTimingCurve QFNTimingCurveDefault{{0.25, 0.1}, {0.25, 1.0}};
+const QFNTimingCurve QFNTimingCurveEaseIn{{0.42, 0.0}, {1.0, 1.0}};
+const QFNTimingCurve QFNTimingCurveEaseOut{{0.0, 0.0}, {0.58, 1.0}};
+const QFNTimingCurve QFNTimingCurveEaseInEaseOut{{0.42, 0.0}, {0.58, 1.0}};
+const QFNTimingCurve QFNTimingCurveLinear{{0.0, 0.0}, {1.0, 1.0}};
+
+const QString QFNAnimationKeyframeKeyTimeKey = QStringLiteral("keyTime");
+const QString QFNAnimationKeyframeStartTimingControlPointKey = QStringLiteral("startTimingControlPoint");
+const QString QFNAnimationKeyframeStartTimingControlPointXKey = QStringLiteral("startTimingControlPointX");
+const QString QFNAnimationKeyframeStartTimingControlPointYKey = QStringLiteral("startTimingControlPointY");
+const QString QFNAnimationKeyframeEndTimingControlPointKey = QStringLiteral("endTimingControlPoint");
+const QString QFNAnimationKeyframeEndTimingControlPointXKey = QStringLiteral("endTimingControlPointX");
+const QString QFNAnimationKeyframeEndTimingControlPointYKey = QStringLiteral("endTimingControlPointY");
+const QString QFNAnimationKeyframeTimingControlPointsKey = QStringLiteral("timingControlPoints");
+const QString QFNAnimationKeyframeNameKey = QStringLiteral("name");
+const QString QFNAnimationKeyframeAlphaKey = QStringLiteral("alpha");
+const QString QFNAnimationKeyframePositionKey = QStringLiteral("position");
+const QString QFNAnimationKeyframePositionXKey = QStringLiteral("positionX");
+const QString QFNAnimationKeyframePositionYKey = QStringLiteral("positionY");
+const QString QFNAnimationKeyframePositionPhoneKey = QStringLiteral("positionPhone");
+const QString QFNAnimationKeyframePositionPhoneXKey = QStringLiteral("positionPhoneX");
+const QString QFNAnimationKeyframePositionPhoneXActiveKey = QStringLiteral("positionPhoneXActive");
+const QString QFNAnimationKeyframePositionPhoneYKey = QStringLiteral("positionPhoneY");
+const QString QFNAnimationKeyframePositionPhoneYActiveKey = QStringLiteral("positionPhoneYActive");
+const QString QFNAnimationKeyframePositionTVKey = QStringLiteral("positionTV");
+const QString QFNAnimationKeyframePositionTVXKey = QStringLiteral("positionTVX");
+const QString QFNAnimationKeyframePositionTVXActiveKey = QStringLiteral("positionTVXActive");
+const QString QFNAnimationKeyframePositionTVYKey = QStringLiteral("positionTVY");
+const QString QFNAnimationKeyframePositionTVYActiveKey = QStringLiteral("positionTVYActive");
+const QString QFNAnimationKeyframePreviousControlPointKey = QStringLiteral("previousControlPoint");
+const QString QFNAnimationKeyframePreviousControlPointXKey = QStringLiteral("previousControlPointX");
+const QString QFNAnimationKeyframePreviousControlPointYKey = QStringLiteral("previousControlPointY");
+const QString QFNAnimationKeyframeNextControlPointKey = QStringLiteral("nextControlPoint");
+const QString QFNAnimationKeyframeNextControlPointXKey = QStringLiteral("nextControlPointX");
+const QString QFNAnimationKeyframeNextControlPointYKey = QStringLiteral("nextControlPointY");
+const QString QFNAnimationKeyframeRotationKey = QStringLiteral("rotation");
+const QString QFNAnimationKeyframeScaleKey = QStringLiteral("scale");
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// The kind of device whose positions decoded position keyframes take.
+quint64 runningDeviceSpecification() {
+    switch (foundation::Device::idiom()) {
+    case foundation::DeviceIdiom::Phone: return QFNDeviceSpecificationPhone;
+    case foundation::DeviceIdiom::TV: return QFNDeviceSpecificationTV;
+    default: return QFNDeviceSpecificationPad;
+    }
+}
+
+} // namespace
+
+// Base keyframe
+
+QFNAnimationKeyframe::QFNAnimationKeyframe()
+    : start_(QFNTimingCurveDefault.start), end_(QFNTimingCurveDefault.end) {}
+
+QFNAnimationKeyframe::Ref QFNAnimationKeyframe::makeNew() const {
+    return std::make_shared<QFNAnimationKeyframe>();
+}
+
+void QFNAnimationKeyframe::initWithKeyframe(const QFNAnimationKeyframe& other) {
+    keyTime_ = other.keyTime();
+    setTimingControlPoints(other.timingControlPoints());
+}
+
+QFNAnimationKeyframe::Ref QFNAnimationKeyframe::copy() const {
+    Ref k = makeNew();
+    k->start_ = start_;
+    k->end_ = end_;
+    k->keyTime_ = keyTime_;
+    return k;
+}
+
+void QFNAnimationKeyframe::didAddToAnimation(const std::shared_ptr<QFNAnimation>& animation) {
+    animation_ = animation;
+}
+
+void QFNAnimationKeyframe::didRemoveFromAnimation(const std::shared_ptr<QFNAnimation>& animation) {
+    if (animation_.lock() == animation) animation_.reset();
+}
+
+QString QFNAnimationKeyframe::name() const {
+    const auto owner = animation_.lock();
+    if (!owner) return {};
+    const QString animationName = owner->name().isNull() ? QStringLiteral("(null)") : owner->name();
+    return QStringLiteral("%1 Keyframe %2").arg(animationName).arg(owner->indexOfKeyframe(this) + 1);
+}
+
+QVariant QFNAnimationKeyframe::timingControlPoints() const {
+    if (const auto owner = animation_.lock()) {
+        const auto& frames = owner->sortedKeyframes();
+        if (!frames.isEmpty() && frames.last().get() == this) return {};
+    }
+    return QVariantList{QVariant::fromValue(start_), QVariant::fromValue(end_)};
+}
+
+void QFNAnimationKeyframe::setTimingControlPoints(const QVariant& points) {
+    if (points.typeId() != QMetaType::QVariantList) return;
+    const QVariantList list = points.toList();
+    if (list.size() != 2) return;
+    if (list[0].typeId() == QMetaType::QPointF) start_ = list[0].toPointF();
+    if (list[1].typeId() == QMetaType::QPointF) end_ = list[1].toPointF();
+}
+
+void QFNAnimationKeyframe::setTimingCurve(const QFNTimingCurve& curve) {
+    start_ = curve.start;
+    end_ = curve.end;
+}
+
+// Alpha
+
+QFNAnimationKeyframe::Ref QFNAnimationAlphaKeyframe::copy() const {
+    auto k = std::static_pointer_cast<QFNAnimationAlphaKeyframe>(QFNAnimationKeyframe::copy());
+    k->alpha_ = alpha_;
+    return k;
+}
+
+// Position
+
+void QFNAnimationPositionKeyframe::initWithKeyframe(const QFNAnimationKeyframe& other) {
+    QFNAnimationKeyframe::initWithKeyframe(other);
+    if (const auto* p = qobject_cast<const QFNAnimationPositionKeyframe*>(&other)) {
+        position_ = p->position_;
+        positionPhone_ = p->positionPhone_;
+        positionTV_ = p->positionTV_;
+        previousOffset_ = p->previousOffset_;
+        nextOffset_ = p->nextOffset_;
+    }
+}
+
+QFNAnimationKeyframe::Ref QFNAnimationPositionKeyframe::copy() const {
+    auto k = std::static_pointer_cast<QFNAnimationPositionKeyframe>(QFNAnimationKeyframe::copy());
+    k->phoneXActive_ = phoneXActive_;
+    k->phoneYActive_ = phoneYActive_;
+    k->tvXActive_ = tvXActive_;
+    k->tvYActive_ = tvYActive_;
+    k->position_ = position_;
+    k->previousOffset_ = previousOffset_;
+    k->nextOffset_ = nextOffset_;
+    k->positionPhone_ = positionPhone_;
+    k->positionTV_ = positionTV_;
+    return k;
+}
+
+void QFNAnimationPositionKeyframe::resolveForDevice(unsigned long long deviceSpecification) {
+    if (deviceSpecification == QFNDeviceSpecificationPhone) {
+        if (phoneXActive_) position_.setX(positionPhone_.x());
+        if (phoneYActive_) position_.setY(positionPhone_.y());
+    } else if (deviceSpecification == QFNDeviceSpecificationTV) {
+        if (tvXActive_) position_.setX(positionTV_.x());
+        if (tvYActive_) position_.setY(positionTV_.y());
+    }
+}
+
+// Rotation
+
+QFNAnimationKeyframe::Ref QFNAnimationRotationKeyframe::copy() const {
+    auto k = std::static_pointer_cast<QFNAnimationRotationKeyframe>(QFNAnimationKeyframe::copy());
+    k->rotation_ = rotation_;
+    return k;
+}
+
+void QFNAnimationRotationKeyframe::setAngle(double radians) {
+    rotation_ = {0, 0, 1, float(radians)};
+}
+
+double QFNAnimationRotationKeyframe::angleAsDegrees() const {
+    return double(rotation_.w) * 180.0 / kPi;
+}
+
+void QFNAnimationRotationKeyframe::setAngleAsDegrees(double degrees) {
+    rotation_ = {0, 0, 1, float(degrees * kPi / 180.0)};
+}
+
+// Scale
+
+QFNAnimationKeyframe::Ref QFNAnimationScaleKeyframe::copy() const {
+    auto k = std::static_pointer_cast<QFNAnimationScaleKeyframe>(QFNAnimationKeyframe::copy());
+    k->scale_ = scale_;
+    return k;
+}
+
+void QFNAnimationScaleKeyframe::setScale2D(const Size& s) {
+    scale_.x = float(s.width());
+    scale_.y = float(s.height());
+}
+
+// Transform
+
+QFNAnimationTransformKeyframe::QFNAnimationTransformKeyframe()
+    : scaleKeyFrame_(std::make_shared<QFNAnimationScaleKeyframe>()),
+      rotationKeyFrame_(std::make_shared<QFNAnimationRotationKeyframe>()) {}
+
+QFNAnimationKeyframe::Ref QFNAnimationTransformKeyframe::copy() const {
+    auto k = std::static_pointer_cast<QFNAnimationTransformKeyframe>(QFNAnimationKeyframe::copy());
+    k->setScale(scale());
+    k->setRotation(rotation());
+    return k;
+}
+
+double QFNAnimationTransformKeyframe::rotation() const {
+    return rotationKeyFrame_ ? rotationKeyFrame_->angleAsDegrees() : 0.0;
+}
+
+void QFNAnimationTransformKeyframe::setRotation(double degrees) {
+    if (rotationKeyFrame_) rotationKeyFrame_->setAngleAsDegrees(degrees);
+}
+
+Size QFNAnimationTransformKeyframe::scale() const {
+    return scaleKeyFrame_ ? scaleKeyFrame_->scale2D() : Size(0, 0);
+}
+
+void QFNAnimationTransformKeyframe::setScale(const Size& s) {
+    if (scaleKeyFrame_) scaleKeyFrame_->setScale2D(s);
+}
+
+void QFNAnimationTransformKeyframe::setScaleWidth(double w) {
+    setScale({w, scaleHeight()});
+}
+
+void QFNAnimationTransformKeyframe::setScaleHeight(double h) {
+    setScale({scaleWidth(), h});
+}
+
+foundation::Transform3D QFNAnimationTransformKeyframe::transform() const {
+    // Rotation about z concatenated with diag(sx, sy, 1, 1), in row-vector form.
+    const float sx = float(scaleWidth()), sy = float(scaleHeight());
+    const float angle = float(rotation() * kPi / 180.0);
+    const float c = std::cos(angle), s = std::sin(angle);
+    foundation::Transform3D m;
+    m.m[0] = c * sx;
+    m.m[1] = s * sy;
+    m.m[4] = -s * sx;
+    m.m[5] = c * sy;
+    return m;
+}
+
+void QFNAnimationTransformKeyframe::setTransform(const foundation::Transform3D& m) {
+    const float m11 = float(m.m[0]), m12 = float(m.m[1]), m21 = float(m.m[4]), m22 = float(m.m[5]);
+    const float theta = std::atan2(m12, m11);
+    const float c = std::cos(theta);
+    float width, height;
+    if (std::fabs(c) > 1e-6f) {
+        width = m11 / c;
+        height = m22 / c;
+    } else {
+        // A quarter turn leaves the scale only in the off-diagonal terms.
+        const float s = std::sin(theta);
+        width = -m21 / s;
+        height = m12 / s;
+    }
+    setRotation(double(theta) * 180.0 / kPi);
+    setScale({width, height});
+}
+
+// Archives
+
+void QFNAnimationKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNCoding::encodeDouble(coder, keyTime_, QFNAnimationKeyframeKeyTimeKey);
+    QFNCoding::encodePoint(coder, start_, QFNAnimationKeyframeStartTimingControlPointKey);
+    QFNCoding::encodePoint(coder, end_, QFNAnimationKeyframeEndTimingControlPointKey);
+}
+
+bool QFNAnimationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    keyTime_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationKeyframeKeyTimeKey, 0.0);
+    start_ = QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeStartTimingControlPointKey,
+                                            QFNTimingCurveDefault.start);
+    end_ = QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeEndTimingControlPointKey,
+                                          QFNTimingCurveDefault.end);
+    return true;
+}
+
+void QFNAnimationAlphaKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNAnimationKeyframe::encodeWithCoder(coder);
+    QFNCoding::encodeDouble(coder, alpha_, QFNAnimationKeyframeAlphaKey);
+}
+
+bool QFNAnimationAlphaKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
+    alpha_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationKeyframeAlphaKey, 0.0);
+    return true;
+}
+
+void QFNAnimationPositionKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNAnimationKeyframe::encodeWithCoder(coder);
+    QFNCoding::encodePoint(coder, position_, QFNAnimationKeyframePositionKey);
+    QFNCoding::encodePoint(coder, positionPhone_, QFNAnimationKeyframePositionPhoneKey);
+    QFNCoding::encodePoint(coder, positionTV_, QFNAnimationKeyframePositionTVKey);
+    QFNCoding::encodePoint(coder, previousOffset_, QFNAnimationKeyframePreviousControlPointKey);
+    QFNCoding::encodePoint(coder, nextOffset_, QFNAnimationKeyframeNextControlPointKey);
+    QFNCoding::encodeBool(coder, phoneXActive_, QFNAnimationKeyframePositionPhoneXActiveKey);
+    QFNCoding::encodeBool(coder, phoneYActive_, QFNAnimationKeyframePositionPhoneYActiveKey);
+    QFNCoding::encodeBool(coder, tvXActive_, QFNAnimationKeyframePositionTVXActiveKey);
+    QFNCoding::encodeBool(coder, tvYActive_, QFNAnimationKeyframePositionTVYActiveKey);
+}
+
+bool QFNAnimationPositionKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
+    phoneXActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionPhoneXActiveKey, phoneXActive_);
+    phoneYActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionPhoneYActiveKey, phoneYActive_);
+    tvXActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionTVXActiveKey, tvXActive_);
+    tvYActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionTVYActiveKey, tvYActive_);
+    position_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionKey);
+    positionPhone_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionPhoneKey);
+    positionTV_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionTVKey);
+    previousOffset_ = coder.decodeCGPointForKey(QFNAnimationKeyframePreviousControlPointKey);
+    nextOffset_ = coder.decodeCGPointForKey(QFNAnimationKeyframeNextControlPointKey);
+    resolveForDevice(runningDeviceSpecification());
+    return true;
+}
+
+void QFNAnimationRotationKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNAnimationKeyframe::encodeWithCoder(coder);
+    QFNCoding::encodeVector4(coder, rotation_, QFNAnimationKeyframeRotationKey);
+}
+
+bool QFNAnimationRotationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
+    rotation_ = QFNCoding::decodeVector4ForKey(coder, QFNAnimationKeyframeRotationKey, {0, 0, 1, 0});
+    return true;
+}
+
+void QFNAnimationScaleKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNAnimationKeyframe::encodeWithCoder(coder);
+    QFNCoding::encodeVector3(coder, scale_, QFNAnimationKeyframeScaleKey);
+}
+
+bool QFNAnimationScaleKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
+    scale_ = QFNCoding::decodeVector3ForKey(coder, QFNAnimationKeyframeScaleKey, {0, 0, 0});
+    return true;
+}
+
+void QFNAnimationTransformKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNAnimationKeyframe::encodeWithCoder(coder);
+    QFNCoding::encodeDouble(coder, rotation(), QFNAnimationKeyframeRotationKey);
+    // A size is archived in its string form "{w, h}".
+    QFNCoding::encodeString(coder, foundation::stringFromSize(scale()), QFNAnimationKeyframeScaleKey);
+}
+
+bool QFNAnimationTransformKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
+    scaleKeyFrame_ = std::make_shared<QFNAnimationScaleKeyframe>();
+    rotationKeyFrame_ = std::make_shared<QFNAnimationRotationKeyframe>();
+    setRotation(coder.decodeDoubleForKey(QFNAnimationKeyframeRotationKey));
+    setScale(foundation::sizeFromString(coder.decodeStringForKey(QFNAnimationKeyframeScaleKey)));
+    return true;
+}
