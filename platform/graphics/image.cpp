@@ -30,9 +30,10 @@ Image::Image(const QImage& image, double scale)
     if (image.isNull()) return;
     image_ = image.format() == PixelFormat ? image : image.convertToFormat(PixelFormat);
     // Points equal pixels at scale 1 for text drawn into these images: 72 dots per inch.
-    image_.setDotsPerMeterX(2835);
-    image_.setDotsPerMeterY(2835);
-    image_.setDevicePixelRatio(1.0);
+    // Set only when different, so a shared QImage is not copied for nothing.
+    if (image_.dotsPerMeterX() != 2835) image_.setDotsPerMeterX(2835);
+    if (image_.dotsPerMeterY() != 2835) image_.setDotsPerMeterY(2835);
+    if (image_.devicePixelRatio() != 1.0) image_.setDevicePixelRatio(1.0);
 }
 
 double Image::scaleForFileName(const QString& path) {

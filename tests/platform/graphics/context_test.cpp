@@ -114,6 +114,11 @@ TEST(BitmapContext, LinearGradientStopsAtItsEndsUnlessExtended) {
     extended.drawLinearGradient(g, QPointF(5, 0), QPointF(15, 0), graphics::ExtendBoth);
     expectNear(at(extended, 2, 1), {255, 0, 0, 255});
     expectNear(at(extended, 18, 1), {0, 0, 255, 255});
+    // Locations place the colours: here the last one is reached a quarter of the way.
+    BitmapContext located(QSizeF(20, 2));
+    located.drawLinearGradient(graphics::Gradient(g.colors, {0, 0.25}), QPointF(0, 0), QPointF(20, 0));
+    expectNear(at(located, 10, 1), {0, 0, 255, 255});
+    EXPECT_GT(at(located, 0, 1)[0], 200);
 }
 
 TEST(BitmapContext, GradientAtAnAngleFollowsTheContextsYDirection) {
@@ -155,6 +160,15 @@ TEST(BitmapContext, MirroringTransformFlipsLeftToRight) {
     ctx.drawImage(Image(pic), QRectF(0, 0, 2, 1));
     EXPECT_EQ(at(ctx, 0, 0), (Px{0, 0, 255, 255}));
     EXPECT_EQ(at(ctx, 1, 0), (Px{255, 0, 0, 255}));
+
+    // Rotation turns +x towards +y.
+    BitmapContext turned(QSizeF(10, 10));
+    turned.translate(10, 0);
+    turned.rotate(90);
+    turned.fillRect(QRectF(0, 0, 5, 2), Color::black());
+    EXPECT_EQ(at(turned, 9, 2)[3], 255);
+    EXPECT_EQ(at(turned, 9, 7)[3], 0);
+    EXPECT_EQ(at(turned, 1, 2)[3], 0);
 }
 
 TEST(BitmapContext, ArcsFollowTheClockwiseFlag) {
