@@ -1,5 +1,6 @@
 #include <graphics/context.h>
 #include <graphics/fonts.h>
+#include <graphics/sfnt.h>
 #include <graphics/textlayout.h>
 
 #include <QFile>
@@ -61,7 +62,8 @@ TEST_F(Text, DamagedFontFilesGiveErrors) {
     QTemporaryDir dir;
     QFile bad(dir.filePath("Broken.ttf"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write(QByteArray("\0\1\0\0\0\xff garbage", 16));
+    static const char junk[] = "\0\1\0\0\0\xff garbage";
+    bad.write(junk, sizeof junk - 1);
     bad.close();
     const foundation::Error error = FontRegistry::shared().registerFontFile(bad.fileName());
     EXPECT_TRUE(error);
@@ -70,6 +72,23 @@ TEST_F(Text, DamagedFontFilesGiveErrors) {
     QStringList failures;
     EXPECT_EQ(FontRegistry::shared().registerFontsInFolder(dir.path(), &failures), 0);
     EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(Text, FontNamesAreReadSafelyFromCutOrCorruptFiles) {
+    QFile file(FontsDir + "/RobotoSlab-Light.otf");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const auto faces = sfnt::readFaceNames(data);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].postScriptName, "RobotoSlab-Light");
+    EXPECT_EQ(faces[0].family, "Roboto Slab");
+    EXPECT_EQ(faces[0].style, "Light");
+    for (qsizetype n = 0; n < data.size(); n += 97) (void)sfnt::readFaceNames(data.left(n));
+    QByteArray scrambled = data;
+    for (qsizetype i = 4; i < 600 && i < scrambled.size(); i += 7) scrambled[i] = char(0xFF);
+    (void)sfnt::readFaceNames(scrambled);
+    QByteArray collection("ttcf\0\1\0\0\xff\xff\xff\xff", 12);  // absurd face count
+    EXPECT_TRUE(sfnt::readFaceNames(collection).empty());
 }
 
 TEST_F(Text, SizesArePointsOfTheContexts) {
