@@ -14,18 +14,19 @@ namespace animation {
 namespace detail {
 
 struct Entry {
-    QString key;
-    AnimationRef animation;
-    Program program;
+    // What a frame reads first.
     double startWall = 0;     // media time at which activeAtStart was current
     double activeAtStart = 0; // active time at startWall
     double speed = 1;
     double active = 0;
-    bool paused = false;
     double pausedActive = 0;
+    bool paused = false;
     bool removedOnCompletion = true;
     bool startReported = false;
     bool stopReported = false;
+    Program program;
+    QString key;
+    AnimationRef animation;
     std::vector<std::shared_ptr<CompletionGroup>> completions;
 
     double activeTime(double now) const { return paused ? pausedActive : activeAtStart + (now - startWall) * speed; }
@@ -48,9 +49,12 @@ struct Entry {
 };
 
 struct TargetState {
+    static void* operator new(size_t size) { return allocateBlock(size); }
+    static void operator delete(void* p, size_t size) { releaseBlock(static_cast<std::byte*>(p), size); }
+
     Animatable* owner = nullptr;
-    std::vector<Entry> entries;
-    std::vector<Channel> channels;
+    std::pmr::vector<Entry> entries{runMemory()};
+    std::pmr::vector<Channel> channels{runMemory()};
     int animatorIndex = -1;
     std::vector<std::pair<QString, Value>> pendingChanges; // implicit animations being made
 
@@ -82,12 +86,13 @@ struct TargetState {
             if (c.showing) return true;
         return false;
     }
-    void sample(double now);
+    void sample(double now, std::vector<Accumulator>& scratch);
     void evaluateAll(double now, EvalContext& ctx, bool skipFinished) const;
 };
 
 } // namespace detail
 
+using detail::Accumulator;
 using detail::Channel;
 using detail::Entry;
 using detail::TargetState;
@@ -96,6 +101,8 @@ using detail::TargetState;
 
 struct Animator::Impl {
     std::vector<TargetState*> targets;
+    std::vector<Accumulator> scratch; // reused by every target, so it stays in cache
+    bool sampling = false;
     int holes = 0;
     double lastSample = -std::numeric_limits<double>::infinity();
 
@@ -133,15 +140,18 @@ Animator& Animator::shared() {
 void Animator::sample() { sample(currentMediaTime()); }
 
 void Animator::sample(double now) {
+    if (d->sampling) return; // a target that samples from inside a frame gets nothing
+    d->sampling = true;
     d->lastSample = now;
     // Targets added while sampling are sampled too; targets that die leave a hole.
     for (size_t i = 0; i < d->targets.size(); ++i) {
         TargetState* s = d->targets[i];
         if (!s) continue;
-        s->sample(now);
+        s->sample(now, d->scratch);
         if (d->targets[i] == s && !s->needsSampling()) d->remove(*s);
     }
     d->compact();
+    d->sampling = false;
 }
 
 bool Animator::isAnimating() const {
@@ -159,8 +169,9 @@ double Animator::lastSampleTime() const { return d->lastSample; }
 namespace detail {
 
 void TargetState::bind(Program& program) {
-    for (Leaf& leaf : program.leaves) {
-        const QString resolved = owner->resolveKeyPath(leaf.keyPath);
+    for (size_t i = 0; i < program.leaves.count; ++i) {
+        Leaf& leaf = program.leaves[i];
+        const QString resolved = owner->resolveKeyPath(program.keyPaths[i]);
         const KeyPathId id = keyPathId(resolved);
         if (!id.isValid()) continue;
         int index = channelFor(id);
@@ -198,12 +209,14 @@ void TargetState::evaluateAll(double now, EvalContext& ctx, bool skipFinished) c
     }
 }
 
-void TargetState::sample(double now) {
-    for (Channel& c : channels) {
-        c.has = false;
-        c.modelFetched = false;
+void TargetState::sample(double now, std::vector<Accumulator>& scratch) {
+    const size_t count = channels.size();
+    if (scratch.size() < count) scratch.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        scratch[i].has = false;
+        scratch[i].modelFetched = false;
     }
-    EvalContext ctx{owner, channels.data(), -1};
+    EvalContext ctx{owner, channels.data(), scratch.data(), -1};
     bool anyRemoved = false;
     for (Entry& e : entries) {
         const double t = e.activeTime(now);
@@ -226,12 +239,11 @@ void TargetState::sample(double now) {
     }
     // Hand the values over last, so a target that reacts by changing its animations does
     // not disturb the evaluation.
-    for (size_t i = 0; i < channels.size(); ++i) {
+    for (size_t i = 0; i < count && i < channels.size(); ++i) {
         Channel& c = channels[i];
-        if (c.has) {
+        if (scratch[i].has) {
             c.showing = true;
-            const Value v = c.value;
-            owner->applyTypedPresentationValue(c.id, v);
+            owner->applyTypedPresentationValue(c.id, scratch[i].value);
         } else if (c.showing) {
             c.showing = false;
             const QString keyPath = c.keyPath;
@@ -360,16 +372,12 @@ Value Animatable::typedPresentationValue(const QString& keyPath) const {
     if (!state_) return model;
     const int index = state_->channelFor(keyPathId(resolved));
     if (index < 0) return model;
-    // Evaluate on a copy of the channels so the sampler's state is left alone.
-    std::vector<Channel> channels = state_->channels;
-    for (Channel& c : channels) {
-        c.has = false;
-        c.modelFetched = false;
-    }
-    detail::EvalContext ctx{this, channels.data(), index};
+    // Own accumulators, so a query from inside a frame leaves the sampler's alone.
+    std::vector<Accumulator> accs(state_->channels.size());
+    detail::EvalContext ctx{this, state_->channels.data(), accs.data(), index};
     state_->evaluateAll(currentMediaTime(), ctx, true);
-    const Channel& c = channels[size_t(index)];
-    return c.has ? c.value : model;
+    const Accumulator& acc = accs[size_t(index)];
+    return acc.has ? acc.value : model;
 }
 
 QVariant Animatable::presentationValue(const QString& keyPath) const {

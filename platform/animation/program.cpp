@@ -6,12 +6,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <new>
+#include <type_traits>
 
 namespace animation::detail {
 
 namespace {
 
-Timing timingOf(const Animation& a, Program& p) {
+struct Builder {
+    std::vector<Node> nodes;
+    std::vector<Leaf> leaves;
+    std::vector<QString> keyPaths;
+    std::vector<double> data;
+    std::vector<double> keyTimes;
+    std::vector<TimingFunction> timings;
+};
+
+Timing timingOf(const Animation& a, Builder& p) {
     Timing t;
     t.begin = a.beginTime();
     t.duration = a.duration() > 0 ? a.duration() : 0.0;
@@ -28,7 +42,7 @@ Timing timingOf(const Animation& a, Program& p) {
     return t;
 }
 
-void pushValue(Program& p, const Value& v) {
+void pushValue(Builder& p, const Value& v) {
     p.data.insert(p.data.end(), v.c.begin(), v.c.begin() + v.count());
 }
 
@@ -57,7 +71,7 @@ bool validKeyTimes(const QVector<double>& kt, qsizetype n, bool discrete) {
     return true;
 }
 
-void compileKeyframe(const KeyframeAnimation& a, Leaf& leaf, Program& p) {
+void compileKeyframe(const KeyframeAnimation& a, Leaf& leaf, Builder& p) {
     leaf.keyframe = true;
     leaf.mode = a.calculationMode();
     std::vector<Value> values;
@@ -109,7 +123,7 @@ Value difference(const Value& a, const Value& b) {
     return r;
 }
 
-void compileBasic(const BasicAnimation& a, Leaf& leaf, Program& p) {
+void compileBasic(const BasicAnimation& a, Leaf& leaf, Builder& p) {
     QVariantList given;
     const bool hasFrom = a.fromValue().isValid(), hasTo = a.toValue().isValid(), hasBy = a.byValue().isValid();
     for (const QVariant* v : {&a.fromValue(), &a.toValue(), &a.byValue()})
@@ -162,7 +176,7 @@ void compileBasic(const BasicAnimation& a, Leaf& leaf, Program& p) {
     pushValue(p, v1.isValid() ? v1 : zero);
 }
 
-void addNode(const Animation& a, Program& p) {
+void addNode(const Animation& a, Builder& p) {
     const size_t index = p.nodes.size();
     p.nodes.push_back(Node{timingOf(a, p), 0, -1});
     if (auto g = dynamic_cast<const AnimationGroup*>(&a)) {
@@ -170,19 +184,19 @@ void addNode(const Animation& a, Program& p) {
             if (child) addNode(*child, p);
     } else if (auto pa = dynamic_cast<const PropertyAnimation*>(&a)) {
         Leaf leaf;
-        leaf.keyPath = pa->keyPath();
         leaf.additive = pa->isAdditive();
         if (auto k = dynamic_cast<const KeyframeAnimation*>(&a)) compileKeyframe(*k, leaf, p);
         else if (auto b = dynamic_cast<const BasicAnimation*>(&a)) compileBasic(*b, leaf, p);
         p.nodes[index].leaf = int(p.leaves.size());
-        p.leaves.push_back(std::move(leaf));
+        p.leaves.push_back(leaf);
+        p.keyPaths.push_back(pa->keyPath());
     }
     p.nodes[index].end = uint32_t(p.nodes.size());
 }
 
 // The fraction of one pass shown at tActive seconds of the active time; false when the
 // node shows nothing then.
-bool passFraction(const Timing& t, const std::vector<TimingFunction>& timings, double tActive, double& fraction) {
+bool passFraction(const Timing& t, const Span<TimingFunction>& timings, double tActive, double& fraction) {
     const double A = t.active;
     if (tActive < 0) {
         if (!t.fillsBackwards) return false;
@@ -208,7 +222,7 @@ bool passFraction(const Timing& t, const std::vector<TimingFunction>& timings, d
         fraction = 1.0;
     } else {
         const double cycle = t.autoreverses ? 2 * d : d;
-        double c = std::fmod(u, cycle);
+        double c = u < cycle ? u : std::fmod(u, cycle);
         if (c == 0 && u > 0 && u >= A) c = cycle; // the very end: the end of the last pass
         if (t.autoreverses && c > d) c = 2 * d - c;
         fraction = c / d;
@@ -217,25 +231,27 @@ bool passFraction(const Timing& t, const std::vector<TimingFunction>& timings, d
     return true;
 }
 
-const Value& modelOf(EvalContext& ctx, Channel& ch) {
-    if (!ch.modelFetched) {
-        ch.modelFetched = true;
-        if (!ctx.target->readModelValue(ch.id, ch.model) || !convertValue(ch.model, ch.type))
-            ch.model = Value::zero(ch.type);
+const Value& modelOf(EvalContext& ctx, int channel) {
+    Accumulator& acc = ctx.accs[channel];
+    if (!acc.modelFetched) {
+        acc.modelFetched = true;
+        const Channel& ch = ctx.channels[channel];
+        if (!ctx.target->readModelValue(ch.id, acc.model) || !convertValue(acc.model, ch.type))
+            acc.model = Value::zero(ch.type);
     }
-    return ch.model;
+    return acc.model;
 }
 
 void load(const Program& p, const Leaf& leaf, uint32_t index, Value& out) {
     const int n = componentCount(leaf.type);
-    const double* src = p.data.data() + leaf.values + size_t(index) * size_t(n);
+    const double* src = p.data.items + leaf.values + size_t(index) * size_t(n);
     out.type = leaf.type;
     std::copy(src, src + n, out.c.begin());
 }
 
 void lerpValues(const Program& p, const Leaf& leaf, uint32_t i, double f, Value& out) {
     const int n = componentCount(leaf.type);
-    const double* a = p.data.data() + leaf.values + size_t(i) * size_t(n);
+    const double* a = p.data.items + leaf.values + size_t(i) * size_t(n);
     const double* b = a + n;
     out.type = leaf.type;
     for (int k = 0; k < n; ++k) out.c[size_t(k)] = a[k] + (b[k] - a[k]) * f;
@@ -244,7 +260,7 @@ void lerpValues(const Program& p, const Leaf& leaf, uint32_t i, double f, Value&
 void keyframeValue(const Program& p, const Leaf& leaf, double f, Value& out) {
     const uint32_t n = leaf.count;
     if (n == 1) return load(p, leaf, 0, out);
-    const double* kt = leaf.keyTimeCount ? p.keyTimes.data() + leaf.keyTimes : nullptr;
+    const double* kt = leaf.keyTimeCount ? p.keyTimes.items + leaf.keyTimes : nullptr;
     if (leaf.mode == CalculationMode::Discrete) {
         uint32_t i;
         if (kt) {
@@ -273,19 +289,19 @@ void keyframeValue(const Program& p, const Leaf& leaf, double f, Value& out) {
     lerpValues(p, leaf, i, local, out);
 }
 
-void basicValue(const Program& p, const Leaf& leaf, double f, EvalContext& ctx, Channel& ch, Value& out) {
+void basicValue(const Program& p, const Leaf& leaf, double f, EvalContext& ctx, Value& out) {
     if (leaf.from == End::Static && leaf.to == End::Static) return lerpValues(p, leaf, 0, f, out);
     Value a, b;
     auto end = [&](End kind, uint32_t index, Value& v) {
         switch (kind) {
         case End::Static: load(p, leaf, index, v); break;
         case End::Zero: v = Value::zero(leaf.type); break;
-        case End::Model: v = modelOf(ctx, ch); break;
+        case End::Model: v = modelOf(ctx, leaf.channel); break;
         case End::ModelPlusBy: {
             Value by;
             load(p, leaf, index, by);
-            v = modelOf(ctx, ch);
-            compose(v, by, ch.rotation);
+            v = modelOf(ctx, leaf.channel);
+            compose(v, by, ctx.channels[leaf.channel].rotation);
             break;
         }
         }
@@ -298,21 +314,21 @@ void basicValue(const Program& p, const Leaf& leaf, double f, EvalContext& ctx, 
 void evaluateLeaf(const Program& p, const Leaf& leaf, double f, EvalContext& ctx) {
     if (leaf.channel < 0 || leaf.count == 0) return;
     if (ctx.only >= 0 && leaf.channel != ctx.only) return;
-    Channel& ch = ctx.channels[leaf.channel];
+    Accumulator& acc = ctx.accs[leaf.channel];
     if (!leaf.additive) {
-        if (leaf.keyframe) keyframeValue(p, leaf, f, ch.value);
-        else basicValue(p, leaf, f, ctx, ch, ch.value);
-        ch.has = true;
+        if (leaf.keyframe) keyframeValue(p, leaf, f, acc.value);
+        else basicValue(p, leaf, f, ctx, acc.value);
+        acc.has = true;
         return;
     }
     Value v;
     if (leaf.keyframe) keyframeValue(p, leaf, f, v);
-    else basicValue(p, leaf, f, ctx, ch, v);
-    if (!ch.has) {
-        ch.value = modelOf(ctx, ch);
-        ch.has = true;
+    else basicValue(p, leaf, f, ctx, v);
+    if (!acc.has) {
+        acc.value = modelOf(ctx, leaf.channel);
+        acc.has = true;
     }
-    compose(ch.value, v, ch.rotation);
+    compose(acc.value, v, ctx.channels[leaf.channel].rotation);
 }
 
 void evaluateNode(const Program& p, uint32_t index, double tActive, EvalContext& ctx) {
@@ -329,10 +345,121 @@ void evaluateNode(const Program& p, uint32_t index, double tActive, EvalContext&
 
 } // namespace
 
+namespace {
+
+size_t alignUp(size_t n, size_t a) { return (n + a - 1) / a * a; }
+
+// Blocks of whole cache lines carved from large chunks, with a free list per size: the
+// runs added one after another lie side by side, so a frame reads them as a stream
+// instead of hopping between the heap blocks of animation descriptions.
+class BlockPool : public std::pmr::memory_resource {
+public:
+    static constexpr size_t kLine = 64;
+    static constexpr size_t kClasses = 64; // up to 4 KiB; larger blocks come from the heap
+    static constexpr size_t kChunk = 256 * 1024;
+
+    std::byte* allocate(size_t size) {
+        const size_t lines = std::max<size_t>(1, (size + kLine - 1) / kLine);
+        if (lines > kClasses) return static_cast<std::byte*>(::operator new(size, std::align_val_t(kLine)));
+        std::lock_guard lock(mutex_);
+        auto& list = free_[lines - 1];
+        if (!list.empty()) {
+            std::byte* b = list.back();
+            list.pop_back();
+            return b;
+        }
+        const size_t bytes = lines * kLine;
+        if (left_ < bytes) {
+            cursor_ = static_cast<std::byte*>(::operator new(kChunk, std::align_val_t(kLine)));
+            left_ = kChunk;
+        }
+        std::byte* b = cursor_;
+        cursor_ += bytes;
+        left_ -= bytes;
+        return b;
+    }
+    void release(std::byte* b, size_t size) {
+        if (!b) return;
+        const size_t lines = std::max<size_t>(1, (size + kLine - 1) / kLine);
+        if (lines > kClasses) return ::operator delete(b, std::align_val_t(kLine));
+        std::lock_guard lock(mutex_);
+        free_[lines - 1].push_back(b);
+    }
+
+private:
+    void* do_allocate(size_t bytes, size_t alignment) override {
+        if (alignment > kLine) return ::operator new(bytes, std::align_val_t(alignment));
+        return allocate(bytes);
+    }
+    void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+        if (alignment > kLine) return ::operator delete(p, std::align_val_t(alignment));
+        release(static_cast<std::byte*>(p), bytes);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::mutex mutex_;
+    std::vector<std::byte*> free_[kClasses];
+    std::byte* cursor_ = nullptr;
+    size_t left_ = 0;
+};
+
+BlockPool& pool() {
+    static BlockPool* p = new BlockPool; // never destroyed: programs may outlive statics
+    return *p;
+}
+
+template <class T> void place(Span<T>& span, const std::vector<T>& from, std::byte* block, size_t& offset) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    offset = alignUp(offset, alignof(T));
+    span.items = reinterpret_cast<T*>(block + offset);
+    span.count = uint32_t(from.size());
+    if (!from.empty()) std::memcpy(static_cast<void*>(span.items), from.data(), from.size() * sizeof(T));
+    offset += from.size() * sizeof(T);
+}
+
+template <class T> size_t extent(size_t offset, const std::vector<T>& v) {
+    return alignUp(offset, alignof(T)) + v.size() * sizeof(T);
+}
+
+} // namespace
+
 Program compile(const Animation& root) {
+    Builder b;
+    addNode(root, b);
+    size_t size = 0;
+    size = extent(size, b.nodes);
+    size = extent(size, b.leaves);
+    size = extent(size, b.keyTimes);
+    size = extent(size, b.timings);
+    size = extent(size, b.data);
     Program p;
-    addNode(root, p);
+    p.block_ = pool().allocate(size);
+    p.blockSize_ = size;
+    size_t offset = 0;
+    place(p.nodes, b.nodes, p.block_, offset);
+    place(p.leaves, b.leaves, p.block_, offset);
+    place(p.keyTimes, b.keyTimes, p.block_, offset);
+    place(p.timings, b.timings, p.block_, offset);
+    place(p.data, b.data, p.block_, offset);
+    p.keyPaths = std::move(b.keyPaths);
     return p;
+}
+
+std::byte* allocateBlock(size_t size) { return pool().allocate(size); }
+void releaseBlock(std::byte* block, size_t size) { pool().release(block, size); }
+std::pmr::memory_resource* runMemory() { return &pool(); }
+
+Program::~Program() { pool().release(block_, blockSize_); }
+
+void Program::swap(Program& o) noexcept {
+    std::swap(nodes, o.nodes);
+    std::swap(leaves, o.leaves);
+    std::swap(keyTimes, o.keyTimes);
+    std::swap(timings, o.timings);
+    std::swap(data, o.data);
+    std::swap(keyPaths, o.keyPaths);
+    std::swap(block_, o.block_);
+    std::swap(blockSize_, o.blockSize_);
 }
 
 void evaluate(const Program& program, double tActive, EvalContext& ctx) {

@@ -7,6 +7,9 @@
 #include <animation/keypath.h>
 #include <animation/value.h>
 
+#include <cstddef>
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace animation {
@@ -36,7 +39,6 @@ struct Node {
 enum class End : uint8_t { Static, Model, ModelPlusBy, Zero };
 
 struct Leaf {
-    QString keyPath;
     ValueType type = ValueType::None;
     bool additive = false;
     bool keyframe = false;
@@ -48,25 +50,68 @@ struct Leaf {
     uint32_t segmentTimings = 0, segmentTimingCount = 0; // into Program::timings
 };
 
-struct Program {
-    std::vector<Node> nodes;
-    std::vector<Leaf> leaves;
-    std::vector<double> data;
-    std::vector<double> keyTimes;
-    std::vector<TimingFunction> timings;
+template <class T> struct Span {
+    T* items = nullptr;
+    uint32_t count = 0;
+    T& operator[](size_t i) const { return items[i]; }
+    T* begin() const { return items; }
+    T* end() const { return items + count; }
+    bool empty() const { return count == 0; }
+};
+
+// The arrays of one run, in one block laid out in the order a frame reads them.
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(Program&& o) noexcept { swap(o); }
+    Program& operator=(Program&& o) noexcept {
+        swap(o);
+        return *this;
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Span<Node> nodes;
+    Span<Leaf> leaves;
+    Span<double> keyTimes;
+    Span<TimingFunction> timings;
+    Span<double> data;
+    std::vector<QString> keyPaths; // per leaf, as the animation names it (read when binding)
+
+private:
+    friend Program compile(const Animation& root);
+
+// Memory for the state a frame reads (programs, run lists, channels): whole cache lines
+// from large chunks, so the runs added one after another lie side by side.
+std::byte* allocateBlock(size_t size);
+void releaseBlock(std::byte* block, size_t size);
+std::pmr::memory_resource* runMemory();
+    void swap(Program& o) noexcept;
+    std::byte* block_ = nullptr;
+    size_t blockSize_ = 0;
 };
 
 Program compile(const Animation& root);
 
-// One animated key path of a target, and the value being composed for it this frame.
+// Memory for the state a frame reads (programs, run lists, channels): whole cache lines
+// from large chunks, so the runs added one after another lie side by side.
+std::byte* allocateBlock(size_t size);
+void releaseBlock(std::byte* block, size_t size);
+std::pmr::memory_resource* runMemory();
+
+// One animated key path of a target.
 struct Channel {
-    QString keyPath; // resolved
     KeyPathId id;
     ValueType type = ValueType::None;
     bool rotation = false;
-    int users = 0;        // leaves of live runs bound to it
     bool showing = false; // the target holds a presentation value from us
-    // Per evaluation:
+    int users = 0;        // leaves of live runs bound to it
+    QString keyPath;      // resolved
+};
+
+// The value being composed for a channel during one evaluation.
+struct Accumulator {
     bool has = false;
     bool modelFetched = false;
     Value value;
@@ -75,8 +120,9 @@ struct Channel {
 
 struct EvalContext {
     const Animatable* target = nullptr;
-    Channel* channels = nullptr;
-    int only = -1; // evaluate only leaves of this channel (-1: all)
+    const Channel* channels = nullptr;
+    Accumulator* accs = nullptr; // one per channel
+    int only = -1;               // evaluate only leaves of this channel (-1: all)
 };
 
 // Evaluates a run whose top node is at tActive seconds of its active time.

@@ -5,24 +5,9 @@
 
 namespace animation {
 
-TimingFunction::TimingFunction() : p_{0.f, 0.f, 1.f, 1.f} { prepare(); }
+TimingFunction::TimingFunction() : p_{0.f, 0.f, 1.f, 1.f} {}
 
-TimingFunction::TimingFunction(float c1x, float c1y, float c2x, float c2y) : p_{c1x, c1y, c2x, c2y} {
-    prepare();
-}
-
-void TimingFunction::prepare() {
-    // Polynomial coefficients of B(t) = 3(1-t)^2 t P1 + 3(1-t) t^2 P2 + t^3, in double
-    // from the single-precision control points.
-    const double x1 = p_[0], y1 = p_[1], x2 = p_[2], y2 = p_[3];
-    cx_ = 3.0 * x1;
-    bx_ = 3.0 * (x2 - x1) - cx_;
-    ax_ = 1.0 - cx_ - bx_;
-    cy_ = 3.0 * y1;
-    by_ = 3.0 * (y2 - y1) - cy_;
-    ay_ = 1.0 - cy_ - by_;
-    linear_ = x1 == y1 && x2 == y2;
-}
+TimingFunction::TimingFunction(float c1x, float c1y, float c2x, float c2y) : p_{c1x, c1y, c2x, c2y} {}
 
 TimingFunction TimingFunction::named(TimingFunctionName name) {
     switch (name) {
@@ -63,7 +48,18 @@ QPointF TimingFunction::controlPointAtIndex(size_t index) const {
 double TimingFunction::evaluate(double x) const {
     if (!(x > 0.0)) return 0.0; // also NaN
     if (x >= 1.0) return 1.0;
-    if (linear_) return x;
+    if (isLinear()) return x;
+    // Polynomial coefficients of B(t) = 3(1-t)^2 t P1 + 3(1-t) t^2 P2 + t^3, in double
+    // from the single-precision control points.
+    const double cx = 3.0 * double(p_[0]);
+    const double bx = 3.0 * (double(p_[2]) - double(p_[0])) - cx;
+    const double ax = 1.0 - cx - bx;
+    const double cy = 3.0 * double(p_[1]);
+    const double by = 3.0 * (double(p_[3]) - double(p_[1])) - cy;
+    const double ay = 1.0 - cy - by;
+    auto sampleX = [&](double t) { return ((ax * t + bx) * t + cx) * t; };
+    auto sampleY = [&](double t) { return ((ay * t + by) * t + cy) * t; };
+    auto sampleDX = [&](double t) { return (3.0 * ax * t + 2.0 * bx) * t + cx; };
     // Newton's method from t = x converges in a few steps on ordinary curves; stop on
     // the step in t, since near a vertical tangent a tiny error in x is a large one in y.
     double t = x;

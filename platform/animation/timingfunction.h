@@ -31,18 +31,13 @@ public:
     double evaluate(double x) const;
     double operator()(double x) const { return evaluate(x); }
 
-    bool isLinear() const { return linear_; }
+    bool isLinear() const { return p_[0] == p_[1] && p_[2] == p_[3]; }
     bool operator==(const TimingFunction& o) const;
 
 private:
-    void prepare();
-    double sampleX(double t) const { return ((ax_ * t + bx_) * t + cx_) * t; }
-    double sampleY(double t) const { return ((ay_ * t + by_) * t + cy_) * t; }
-    double sampleDX(double t) const { return (3.0 * ax_ * t + 2.0 * bx_) * t + cx_; }
-
+    // Only the control points are kept (16 bytes): animations hold many curves, and the
+    // polynomial coefficients cost a few multiplications per evaluation.
     float p_[4];
-    bool linear_ = true;
-    double ax_ = 0, bx_ = 0, cx_ = 0, ay_ = 0, by_ = 0, cy_ = 0;
 };
 
 } // namespace animation
