@@ -5,6 +5,7 @@
 #include "model/QFNInstantiation.h"
 #include "model/QFNUniqueIdentifierGenerator.h"
 
+#include <foundation/archiver.h>
 #include <foundation/kvc.h>
 #include <foundation/numbers.h>
 #include <foundation/typecodes.h>
@@ -42,6 +43,8 @@ namespace {
 template <class T> foundation::OrderedSet<std::shared_ptr<T>> membersOf(const QVariant& stored) {
     if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>())
         return foundation::typedSet<T>(stored.value<foundation::ObjectSet>());
+    if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())
+        return foundation::typedSet<T>(foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members));
     if (stored.metaType().id() == QMetaType::QVariantList)
         return foundation::typedSet<T>(foundation::objectSetFromVariantList(stored.toList()));
     return {};

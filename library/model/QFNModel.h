@@ -82,6 +82,8 @@ public:
 
     // Copies; the model owns its members.
     QFNModelSet submodels() const;
+    // Reading and duplication fill the submodels; tree editing replaces them.
+    void setSubmodels(const QFNModelSet& submodels);
     QFNActionSet actions() const;
     void setActions(const foundation::ObjectSet& actions);
     void setActions(const QFNActionSet& actions);
@@ -137,9 +139,8 @@ public:
     static QStringList linkedKeys();
 
 protected:
-    // Decoding keeps the archived identity; duplication builds the copy's members.
+    // Decoding keeps the archived identity.
     void setDocumentID(const QString& documentID);
-    void setSubmodels(const QFNModelSet& submodels);
 
 private:
     QFNModelRef self() const;

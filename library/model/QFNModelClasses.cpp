@@ -1,0 +1,29 @@
+#include "model/QFNModelClasses.h"
+
+#include "model/QFNAction.h"
+#include "model/QFNElementMetaData.h"
+#include "model/QFNEventRule.h"
+#include "model/QFNMediaTimingFunction.h"
+#include "model/QFNExpressionDescriptor.h"
+#include "model/QFNModel.h"
+#include "model/QFNSceneLayerModel.h"
+
+#include <foundation/registry.h>
+
+void QFNRegisterModelClasses() {
+    foundation::registerClass<QFNModel>();
+    foundation::registerClass<QFNSceneLayerModel>();
+    foundation::registerClass<QFNExpressionDescriptor>();
+    foundation::registerClass<QFNAction>();
+    foundation::registerClass<QFNEventRule>();
+    foundation::registerClass<QFNElementMetaData>();
+    // The ambient timing curve is archived under the platform's timing-function class.
+    foundation::registerClass<QFNMediaTimingFunction>(QStringLiteral("CAMediaTimingFunction"));
+}
+
+QList<const QMetaObject*> QFNModelArchiveClasses() {
+    QFNRegisterModelClasses();
+    return {&QFNModel::staticMetaObject, &QFNSceneLayerModel::staticMetaObject,
+            &QFNExpressionDescriptor::staticMetaObject, &QFNAction::staticMetaObject, &QFNEventRule::staticMetaObject,
+            &QFNElementMetaData::staticMetaObject, &QFNMediaTimingFunction::staticMetaObject};
+}

@@ -1,0 +1,178 @@
+#include "archive_support.h"
+
+#include "model/QFNCoding.h"
+#include "model/QFNMediaTimingFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using foundation::KeyedArchiver;
+using foundation::KeyedUnarchiver;
+using foundation::Vector3;
+using foundation::Vector4;
+
+namespace {
+const QString kKey = QStringLiteral("value");
+const double inf = std::numeric_limits<double>::infinity();
+} // namespace
+
+TEST(CoderForms, ThreeFloatVectorShapes) {
+    struct Case {
+        const char* what;
+        QVariant stored; // invalid: key absent
+        Vector3 expected;
+        Vector3 expectedWithDefault;
+    };
+    const Vector3 fallback{7, 8, 9};
+    const std::vector<Case> cases{
+        {"three numbers", QVariantList{1.5, 2, -3}, {1.5f, 2, -3}, {1.5f, 2, -3}},
+        {"middle string", QVariantList{1, QStringLiteral("x"), 3}, {}, {}},
+        {"two elements", QVariantList{1, 2}, {}, {}},
+        {"four elements", QVariantList{1, 2, 3, 4}, {}, {}},
+        {"not an array", QVariant(QStringLiteral("1 2 3")), {}, {}},
+        {"empty array", QVariantList{}, {}, {}},
+        {"absent", QVariant(), {}, fallback},
+    };
+    for (const Case& c : cases) {
+        Vector3 plain{-1, -1, -1}, withDefault{-1, -1, -1};
+        probeArchive([&](KeyedArchiver& a) { if (c.stored.isValid()) a.encodeObject(c.stored, kKey); },
+                     [&](KeyedUnarchiver& u) {
+                         plain = QFNCoding::decodeVector3ForKey(u, kKey);
+                         withDefault = QFNCoding::decodeVector3ForKey(u, kKey, fallback);
+                     });
+        EXPECT_EQ(plain, c.expected) << c.what;
+        EXPECT_EQ(withDefault, c.expectedWithDefault) << c.what;
+    }
+}
+
+TEST(CoderForms, ThreeFloatVectorWrittenAsThreeNumbers) {
+    QVariant stored;
+    probeArchive([](KeyedArchiver& a) { QFNCoding::encodeVector3(a, Vector3{0.1f, 2, 3}, kKey); },
+                 [&](KeyedUnarchiver& u) { stored = u.decodeObjectForKey(kKey); });
+    const QVariantList list = stored.toList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(float(list[0].toDouble()), 0.1f);
+    EXPECT_EQ(list[2].toDouble(), 3.0);
+}
+
+TEST(CoderForms, ParallaxDepthShapes) {
+    struct Case {
+        const char* what;
+        QVariant stored;
+        QFNParallaxDepth expected;
+        QFNParallaxDepth expectedWithDefault;
+    };
+    const QFNParallaxDepth fallback = QFNParallaxDepthMake(0.25, 0.5, 3);
+    const QFNParallaxDepth good = QFNParallaxDepthMake(-0.5, 0.5, 12.5);
+    const std::vector<Case> cases{
+        {"point and number", QVariantList{QVariant::fromValue(QPointF(-0.5, 0.5)), 12.5}, good, good},
+        {"one element", QVariantList{QVariant::fromValue(QPointF(-0.5, 0.5))}, QFNParallaxDepthInactive,
+         QFNParallaxDepthInactive},
+        {"number first", QVariantList{12.5, QVariant::fromValue(QPointF(1, 1))}, QFNParallaxDepthInactive,
+         QFNParallaxDepthInactive},
+        {"three elements", QVariantList{QVariant::fromValue(QPointF()), 1, 2}, QFNParallaxDepthInactive,
+         QFNParallaxDepthInactive},
+        {"absent", QVariant(), QFNParallaxDepthInactive, fallback},
+    };
+    for (const Case& c : cases) {
+        QFNParallaxDepth plain, withDefault;
+        probeArchive([&](KeyedArchiver& a) { if (c.stored.isValid()) a.encodeObject(c.stored, kKey); },
+                     [&](KeyedUnarchiver& u) {
+                         plain = QFNCoding::decodeParallaxDepthForKey(u, kKey);
+                         withDefault = QFNCoding::decodeParallaxDepthForKey(u, kKey, fallback);
+                     });
+        EXPECT_EQ(plain, c.expected) << c.what;
+        EXPECT_EQ(withDefault, c.expectedWithDefault) << c.what;
+    }
+}
+
+TEST(CoderForms, InactiveDepthSurvivesTheArchive) {
+    QFNParallaxDepth read = QFNParallaxDepthMake(1, 1, 1);
+    probeArchive([](KeyedArchiver& a) { QFNCoding::encodeParallaxDepth(a, QFNParallaxDepthInactive, kKey); },
+                 [&](KeyedUnarchiver& u) { read = QFNCoding::decodeParallaxDepthForKey(u, kKey, QFNParallaxDepth{}); });
+    EXPECT_TRUE(QFNParallaxDepthIsInactive(read));
+    EXPECT_EQ(read.anchor.x(), -inf);
+}
+
+TEST(CoderForms, FourFloatRuns) {
+    const Vector4 fallback{9, 9, 9, 9};
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool present;
+        Vector4 expected;
+    };
+    QByteArray sixteen;
+    for (float f : {1.0f, -2.5f, 0.0f, 4.0f}) {
+        quint32 bits;
+        std::memcpy(&bits, &f, 4);
+        for (int b = 0; b < 4; ++b) sixteen.append(char((bits >> (8 * b)) & 0xff));
+    }
+    const std::vector<Case> cases{
+        {"16 bytes little-endian", sixteen, true, {1.0f, -2.5f, 0.0f, 4.0f}},
+        {"zero-length run", QByteArray(), true, fallback},
+        {"short run", sixteen.left(12), true, fallback},
+        {"absent", QByteArray(), false, fallback},
+    };
+    for (const Case& c : cases) {
+        Vector4 read;
+        probeArchive([&](KeyedArchiver& a) { if (c.present) a.encodeBytes(c.bytes, kKey); },
+                     [&](KeyedUnarchiver& u) { read = QFNCoding::decodeVector4ForKey(u, kKey, fallback); });
+        EXPECT_EQ(read, c.expected) << c.what;
+    }
+    QByteArray written;
+    probeArchive([](KeyedArchiver& a) { QFNCoding::encodeVector4(a, Vector4{1.0f, -2.5f, 0.0f, 4.0f}, kKey); },
+                 [&](KeyedUnarchiver& u) { written = u.decodeBytesForKey(kKey); });
+    EXPECT_EQ(written, sixteen);
+}
+
+TEST(CoderForms, DefaultsOnlyForAbsentKeys) {
+    // A present key that holds no object yields no object; an absent one the default.
+    QVariant presentEmpty, absent;
+    QString presentNumberAsString = QStringLiteral("unset");
+    bool flag = false;
+    double number = 0;
+    probeArchive(
+        [](KeyedArchiver& a) {
+            a.encodeObject(QVariant(), QStringLiteral("empty"));
+            a.encodeObject(QVariant(5.0), QStringLiteral("number"));
+            a.encodeBool(false, QStringLiteral("flag"));
+        },
+        [&](KeyedUnarchiver& u) {
+            presentEmpty = QFNCoding::decodeObjectForKey(u, QStringLiteral("empty"), QVariant(1));
+            absent = QFNCoding::decodeObjectForKey(u, QStringLiteral("missing"), QVariant(1));
+            presentNumberAsString = QFNCoding::decodeStringForKey(u, QStringLiteral("number"), QStringLiteral("d"));
+            flag = QFNCoding::decodeBoolForKey(u, QStringLiteral("flag"), true);
+            number = QFNCoding::decodeDoubleForKey(u, QStringLiteral("missing"), 2.5);
+        });
+    EXPECT_FALSE(presentEmpty.isValid());
+    EXPECT_EQ(absent, QVariant(1));
+    EXPECT_TRUE(presentNumberAsString.isNull());
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(number, 2.5);
+}
+
+TEST(TimingFunction, EqualityComparesControlPointsAndHashFollows) {
+    QFNMediaTimingFunction a(0.42f, 0.0f, 0.58f, 1.0f);
+    QFNMediaTimingFunction b(0.42f, 0.0f, 0.58f, 1.0f);
+    QFNMediaTimingFunction c(0.42f, 0.0f, 0.58f, 0.9f);
+    EXPECT_TRUE(a.isEqual(&b));
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_FALSE(a.isEqual(&c));
+    EXPECT_FALSE(a.isEqual(nullptr));
+    // Swapped coordinates must not compare equal even where a sum-like hash might collide.
+    QFNMediaTimingFunction d(0.0f, 0.42f, 0.58f, 1.0f);
+    EXPECT_FALSE(a.isEqual(&d));
+    EXPECT_EQ(a.controlPointAtIndex(0), QPointF(0, 0));
+    EXPECT_EQ(a.controlPointAtIndex(3), QPointF(1, 1));
+}
+
+TEST(TimingFunction, ArchivesItsControlPointsUnchanged) {
+    QFNRegisterModelClasses();
+    auto curve = QFNMediaTimingFunction::functionWithControlPoints(0.1f, 0.2f, 0.3f, 0.9f);
+    auto back = roundTrip(curve);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isEqual(curve.get()));
+}
