@@ -118,3 +118,14 @@ QVariantList QFNBezierPath::inflectionTimes() const {
     if (times.isEmpty() || float(times.last().toDouble()) < 1.0f) times.append(1.0);
     return times;
 }
+
+graphics::Path QFNBezierPath::bezierPath() const {
+    graphics::Path path;
+    Point current(0, 0);
+    for (const auto& c : curves_) {
+        if (c.P0 != current) path.moveTo(c.P0);
+        path.curveTo(c.P3, c.C1, c.C2);
+        current = c.P3;
+    }
+    return path;
+}

@@ -4,6 +4,7 @@
 // time in [0, 1] is shared out among the curves by their lengths.
 
 #include <foundation/values.h>
+#include <graphics/path.h>
 
 #include <QVariantList>
 
@@ -32,6 +33,8 @@ public:
     QVariantList allPoints() const;
     // Curve parameters where a curve turns in x or y, ending with 1.0.
     QVariantList inflectionTimes() const;
+    // The same curves as a drawable path.
+    graphics::Path bezierPath() const;
 
     const std::vector<QFNBezierCurve>& curves() const { return curves_; }
     foundation::Point lastPoint() const { return lastPoint_; }

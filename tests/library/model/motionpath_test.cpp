@@ -100,3 +100,16 @@ TEST(MotionPath, EmptyPathAnswersItsStart) {
     EXPECT_NEAR(path.totalLength(), 0.0, 1e-9);
     EXPECT_EQ(path.pointAtTime(0.3), Point(5, 7));
 }
+
+TEST(MotionPath, DrawablePathMovesOnlyAtGaps) {
+    QFNBezierPath path;
+    path.addCurveToPoint({10, 0}, {3, 0}, {6, 0});
+    path.moveToPoint({20, 0});
+    path.addCurveToPoint({30, 0}, {23, 0}, {26, 0});
+    const QPainterPath drawn = path.bezierPath().qpath();
+    // Implicit start at the origin, one curve, a move, another curve: 1 + 3 + 1 + 3 elements.
+    ASSERT_EQ(drawn.elementCount(), 8);
+    EXPECT_TRUE(drawn.elementAt(4).isMoveTo());
+    EXPECT_EQ(QPointF(drawn.elementAt(4)), QPointF(20, 0));
+    EXPECT_EQ(drawn.currentPosition(), QPointF(30, 0));
+}
