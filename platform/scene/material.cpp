@@ -1,0 +1,160 @@
+#include "scene/material.h"
+
+#include "scene/shadermodifier.h"
+
+namespace scene {
+
+Material::Material() = default;
+Material::~Material() = default;
+
+void Material::setDiffuseTexture(TextureRef texture) {
+    if (texture)
+        diffuse_ = std::move(texture);
+    else
+        diffuse_ = std::monostate{};
+}
+
+void Material::setDiffuseFrameSource(FrameSourceRef source) {
+    if (source)
+        diffuse_ = std::move(source);
+    else
+        diffuse_ = std::monostate{};
+}
+
+TextureRef Material::diffuseTexture() const {
+    if (auto t = std::get_if<TextureRef>(&diffuse_)) return *t;
+    return nullptr;
+}
+
+FrameSourceRef Material::diffuseFrameSource() const {
+    if (auto f = std::get_if<FrameSourceRef>(&diffuse_)) return *f;
+    return nullptr;
+}
+
+QColor Material::diffuseColor() const {
+    if (auto c = std::get_if<QColor>(&diffuse_)) return *c;
+    return {};
+}
+
+bool Material::isTransparent() const {
+    bool pragmaTransparent = false;
+    for (const auto& [entry, parsed] : parsed_) {
+        (void)entry;
+        if (parsed.opaque) return false;
+        pragmaTransparent = pragmaTransparent || parsed.transparent;
+    }
+    if (pragmaTransparent || transparency_ < 1.0f) return true;
+    if (auto c = std::get_if<QColor>(&diffuse_)) return c->alphaF() < 1.0;
+    if (auto t = std::get_if<TextureRef>(&diffuse_)) return (*t)->hasAlpha();
+    return std::holds_alternative<FrameSourceRef>(diffuse_);
+}
+
+void Material::setShaderModifiers(ShaderModifiers modifiers) {
+    modifiers_.clear();
+    parsed_.clear();
+    for (auto& [entry, snippet] : modifiers) setShaderModifier(entry, snippet);
+}
+
+void Material::setShaderModifier(ShaderEntryPoint entry, const QString& snippet) {
+    if (snippet.trimmed().isEmpty()) {
+        modifiers_.erase(entry);
+        parsed_.erase(entry);
+    } else {
+        modifiers_[entry] = snippet;
+        parsed_[entry] = parseShaderModifier(snippet);
+    }
+    QString key;
+    for (const auto& [e, s] : modifiers_) key += QString::number(int(e)) + QLatin1Char('\x1f') + s + QLatin1Char('\x1e');
+    modifierSetId_ = internModifierSet(key);
+    setShaderError(QString());
+}
+
+QString Material::shaderModifier(ShaderEntryPoint entry) const {
+    auto it = modifiers_.find(entry);
+    return it == modifiers_.end() ? QString() : it->second;
+}
+
+const ParsedModifier* Material::parsedModifier(ShaderEntryPoint entry) const {
+    auto it = parsed_.find(entry);
+    return it == parsed_.end() ? nullptr : &it->second;
+}
+
+void Material::setUniform(const QString& name, const UniformValue& value) { uniforms_.insert(name, value); }
+
+UniformValue Material::uniform(const QString& name) const { return uniforms_.value(name); }
+
+UniformValue Material::presentationUniform(const QString& name) const {
+    if (!animated_.isEmpty()) {
+        auto it = animated_.constFind(name);
+        if (it != animated_.constEnd()) return *it;
+    }
+    return uniforms_.value(name);
+}
+
+namespace {
+const QString kTransparency = QStringLiteral("transparency");
+
+QVariant toVariant(const UniformValue& u) {
+    switch (u.type()) {
+    case UniformType::None: return {};
+    case UniformType::Float: return double(u.toFloat());
+    case UniformType::Vec2: return QPointF(u.toVec2().x(), u.toVec2().y());
+    case UniformType::Vec3: return QVariant::fromValue(toVector3(u.toVec3()));
+    case UniformType::Vec4: return QVariant::fromValue(toVector4(u.toVec4()));
+    case UniformType::Mat4: return QVariant::fromValue(toTransform3D(u.toMat4()));
+    }
+    return {};
+}
+
+// The animated value in the shape of the model value it replaces.
+UniformValue shaped(const animation::Value& v, UniformType type) {
+    auto f = [&](int i) { return float(v.c[size_t(i)]); };
+    switch (type) {
+    case UniformType::None: return {};
+    case UniformType::Float: return f(0);
+    case UniformType::Vec2: return QVector2D(f(0), f(1));
+    case UniformType::Vec3: return QVector3D(f(0), f(1), f(2));
+    case UniformType::Vec4: return QVector4D(f(0), f(1), f(2), f(3));
+    case UniformType::Mat4:
+        return v.type == animation::ValueType::Transform ? UniformValue(v.toTransform()) : UniformValue();
+    }
+    return {};
+}
+} // namespace
+
+QVariant Material::modelValueForKeyPath(const QString& keyPath) const {
+    if (keyPath == kTransparency) return double(transparency_);
+    return toVariant(uniforms_.value(keyPath));
+}
+
+void Material::applyPresentationValue(const QString& keyPath, const QVariant& value) {
+    animation::Value v = animation::Value::fromVariant(value);
+    if (!v.isValid()) return;
+    if (keyPath == kTransparency) {
+        animatedTransparency_ = float(v.toScalar());
+        return;
+    }
+    auto it = uniforms_.constFind(keyPath);
+    if (it == uniforms_.constEnd()) return;
+    UniformValue u = shaped(v, it->type());
+    if (u.isValid()) animated_.insert(keyPath, u);
+}
+
+void Material::presentationValueCleared(const QString& keyPath) {
+    if (keyPath == kTransparency)
+        animatedTransparency_.reset();
+    else
+        animated_.remove(keyPath);
+}
+
+QString Material::shaderError() const {
+    std::lock_guard lock(errorMutex_);
+    return shaderError_;
+}
+
+void Material::setShaderError(const QString& error) {
+    std::lock_guard lock(errorMutex_);
+    shaderError_ = error;
+}
+
+} // namespace scene

@@ -1,0 +1,455 @@
+#include "scene/renderer.h"
+
+#include "scene/glresources.h"
+#include "scene/overlay.h"
+
+#include <animation/animatable.h>
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace scene {
+
+struct Renderer::Drawable {
+    NodeRef node;
+    MaterialRef material;
+    std::shared_ptr<Plane> plane;
+    QMatrix4x4 world;
+    double opacity = 1;
+    int order = 0;
+    bool transparent = false;
+    float depth = 0; // view-space z of the node's origin
+    int treeIndex = 0;
+};
+
+namespace {
+
+QVector4D premultiplied(const QColor& c) {
+    float a = float(c.alphaF());
+    return {float(c.redF()) * a, float(c.greenF()) * a, float(c.blueF()) * a, a};
+}
+
+// Texture coordinate -> GL coordinate of the source image, for a unit rectangle with
+// its origin at the bottom-left (GL rows run from the image's top row).
+QVector4D textureMap(const QRectF& r) {
+    return {float(r.width()), float(r.height()), float(r.x()), float(1.0 - r.y() - r.height())};
+}
+
+void uploadCustom(GLint location, GLenum type, const UniformValue& value) {
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    static const float zeros[16] = {};
+    const float* d = value.isValid() ? value.data() : (type == GL_FLOAT_MAT4 ? identity : zeros);
+    switch (type) {
+    case GL_FLOAT: glUniform1fv(location, 1, d); break;
+    case GL_FLOAT_VEC2: glUniform2fv(location, 1, d); break;
+    case GL_FLOAT_VEC3: glUniform3fv(location, 1, d); break;
+    case GL_FLOAT_VEC4: glUniform4fv(location, 1, d); break;
+    case GL_FLOAT_MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, d); break;
+    case GL_FLOAT_MAT3: {
+        float m[9];
+        if (value.type() == UniformType::Mat4) {
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r) m[c * 3 + r] = d[c * 4 + r];
+        } else {
+            std::copy(d, d + 9, m);
+        }
+        glUniformMatrix3fv(location, 1, GL_FALSE, m);
+        break;
+    }
+    case GL_INT:
+    case GL_BOOL: glUniform1i(location, int(d[0])); break;
+    default: break; // samplers and arrays are not set by name
+    }
+}
+
+void setMatrix(GLint location, const QMatrix4x4& m) {
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, m.constData());
+}
+
+// The few pieces of GL state the renderer changes, set only when they differ.
+struct StateCache {
+    GLuint program = ~0u;
+    int blend = -1, depthTest = -1, depthMask = -1, cull = -1, frontFaceCW = -1;
+    void use(GLuint p) {
+        if (p != program) glUseProgram(program = p);
+    }
+    static void toggle(int& cached, bool on, GLenum cap) {
+        if (cached == int(on)) return;
+        cached = on;
+        on ? glEnable(cap) : glDisable(cap);
+    }
+    void setBlend(bool on) { toggle(blend, on, GL_BLEND); }
+    void setDepthTest(bool on) { toggle(depthTest, on, GL_DEPTH_TEST); }
+    void setCull(bool on) { toggle(cull, on, GL_CULL_FACE); }
+    void setDepthMask(bool on) {
+        if (depthMask != int(on)) glDepthMask((depthMask = on) ? GL_TRUE : GL_FALSE);
+    }
+    void setFrontFaceCW(bool cw) {
+        if (frontFaceCW != int(cw)) glFrontFace((frontFaceCW = cw) ? GL_CW : GL_CCW);
+    }
+};
+
+} // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    // GL objects are freed with releaseResources() while the context is current; a
+    // renderer that outlives its context simply forgets them.
+}
+
+NodeRef Renderer::cameraNode() const {
+    if (pointOfView_ && pointOfView_->camera()) return pointOfView_;
+    return scene_ ? scene_->firstCameraNode() : nullptr;
+}
+
+QMatrix4x4 Renderer::viewMatrix(Presentation which) const {
+    NodeRef cam = cameraNode();
+    if (!cam) return {};
+    return cam->worldMatrix(which).inverted();
+}
+
+QMatrix4x4 Renderer::projectionMatrix() const {
+    const double w = viewport_.width() > 0 ? viewport_.width() : 1.0;
+    const double h = viewport_.height() > 0 ? viewport_.height() : 1.0;
+    QMatrix4x4 p;
+    NodeRef cam = cameraNode();
+    if (!cam) {
+        p.ortho(float(-w / 2), float(w / 2), float(-h / 2), float(h / 2), -1000.0f, 1000.0f);
+        return p;
+    }
+    const Camera& c = *cam->camera();
+    double hw = 0, hh = 0;
+    c.halfExtents(w / h, hw, hh);
+    double zNear = c.zNear(), zFar = c.zFar();
+    if (c.automaticallyAdjustsZRange() && scene_) {
+        // Widen the range to every plane's corners in view space.
+        QMatrix4x4 view = viewMatrix();
+        std::vector<Drawable> list;
+        collect(scene_->rootNode(), QMatrix4x4(), 1.0, true, Presentation::Current, list);
+        for (const Drawable& d : list) {
+            const float pw = float(d.plane->width() / 2), ph = float(d.plane->height() / 2);
+            for (QVector3D corner : {QVector3D(-pw, -ph, 0), QVector3D(pw, -ph, 0), QVector3D(-pw, ph, 0),
+                                     QVector3D(pw, ph, 0)}) {
+                float z = (view * d.world).map(corner).z();
+                zNear = std::min(zNear, double(-z) - 1.0);
+                zFar = std::max(zFar, double(-z) + 1.0);
+            }
+        }
+    }
+    if (hw == 0 || hh == 0 || zNear == zFar) return p; // a degenerate camera shows nothing useful
+    p.ortho(float(-hw), float(hw), float(-hh), float(hh), float(zNear), float(zFar));
+    return p;
+}
+
+void Renderer::collect(const NodeRef& node, const QMatrix4x4& parentWorld, double parentOpacity, bool skipHidden,
+                       Presentation which, std::vector<Drawable>& out) const {
+    if (skipHidden && node->isHidden()) return;
+    QMatrix4x4 world = parentWorld * node->localMatrix(which);
+    double opacity = parentOpacity * node->sceneOpacity(which);
+    if (auto plane = node->plane()) {
+        if (MaterialRef m = plane->firstMaterial()) {
+            Drawable d;
+            d.node = node;
+            d.material = std::move(m);
+            d.plane = std::move(plane);
+            d.world = world;
+            d.opacity = opacity;
+            d.order = node->renderingOrder();
+            d.treeIndex = int(out.size());
+            out.push_back(std::move(d));
+        }
+    }
+    for (const NodeRef& child : node->childNodes()) collect(child, world, opacity, skipHidden, which, out);
+}
+
+std::vector<Renderer::Drawable> Renderer::sortedDrawables(Presentation which, bool skipHidden, const NodeRef& root,
+                                                          const QMatrix4x4& view) const {
+    std::vector<Drawable> list;
+    if (!root) return list;
+    QMatrix4x4 parentWorld;
+    if (NodeRef p = root->parentNode()) parentWorld = p->worldMatrix(which);
+    collect(root, parentWorld, 1.0, skipHidden, which, list);
+    for (Drawable& d : list) {
+        d.transparent = d.material->isTransparent() || d.opacity < 1.0;
+        d.depth = (view * d.world).map(QVector3D()).z();
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Drawable& a, const Drawable& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.transparent && a.depth != b.depth) return a.depth < b.depth; // far first
+        return a.treeIndex < b.treeIndex;
+    });
+    return list;
+}
+
+void Renderer::ensureGL() {
+    if (!resources_) resources_ = gl::Resources::forCurrentContext();
+    if (!resources_ || vao_) return;
+    static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &quad_);
+    glBindBuffer(GL_ARRAY_BUFFER, quad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+}
+
+void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePixelRatio) {
+    ensureGL();
+    if (!resources_) {
+        qWarning() << "scene: render() without a current GL context";
+        return;
+    }
+    const double now = foundation::clock().now();
+    if (auto d = delegate_.lock()) d->rendererUpdateAtTime(*this, now);
+    if (foundation::MainQueue::isMainThread()) animation::Animator::shared().sample(now);
+    const bool running = playing_ && !(scene_ && scene_->isPaused());
+    // A clock that was swapped or stepped back adds nothing.
+    if (hadFrame_ && running && now > lastFrameTime_) sceneTime_ += now - lastFrameTime_;
+    lastFrameTime_ = now;
+    hadFrame_ = true;
+    if (devicePixelRatio <= 0) devicePixelRatio = 1;
+    viewport_ = QSizeF(pixelSize.width() / devicePixelRatio, pixelSize.height() / devicePixelRatio);
+    if (overlay_) overlay_->update(now);
+
+    resources_->collectGarbage();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    QVector4D bg = premultiplied(scene_ && scene_->background() ? *scene_->background() : background_);
+    glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene_) drawScene(pixelSize);
+    if (overlay_) overlay_->draw(*resources_, vao_, viewport_);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+    if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
+}
+
+void Renderer::drawScene(const QSize& pixelSize) {
+    (void)pixelSize;
+    const QMatrix4x4 view = viewMatrix();
+    const QMatrix4x4 projection = projectionMatrix();
+    const QMatrix4x4 inverseView = view.inverted();
+    const QMatrix4x4 inverseProjection = projection.inverted();
+    std::vector<Drawable> list = sortedDrawables(Presentation::Current, true, scene_->rootNode(), view);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    StateCache state;
+    const float time = float(sceneTime_);
+    for (const Drawable& d : list) {
+        const Material& m = *d.material;
+        gl::DiffuseKind kind = gl::DiffuseKind::None;
+        GLuint texture = 0;
+        QVector4D map(1, 1, 0, 0);
+        QVector4D color;
+        const Material::Contents& contents = m.diffuseContents();
+        if (auto t = std::get_if<TextureRef>(&contents)) {
+            texture = resources_->texture(**t);
+            map = textureMap((*t)->textureRect());
+        } else if (auto f = std::get_if<FrameSourceRef>(&contents)) {
+            texture = resources_->frameTexture(*f);
+        } else if (auto c = std::get_if<QColor>(&contents)) {
+            kind = gl::DiffuseKind::Color;
+            color = premultiplied(*c);
+        }
+        if (texture) kind = gl::DiffuseKind::Texture;
+        const gl::MaterialProgram& p = resources_->materialProgram(m, kind);
+        if (!p.id) continue;
+        state.use(p.id);
+
+        const QMatrix4x4 modelView = view * d.world;
+        const QMatrix4x4 mvp = projection * modelView;
+        setMatrix(p.modelTransform, d.world);
+        if (p.inverseModelTransform >= 0) setMatrix(p.inverseModelTransform, d.world.inverted());
+        setMatrix(p.viewTransform, view);
+        setMatrix(p.inverseViewTransform, inverseView);
+        setMatrix(p.projectionTransform, projection);
+        setMatrix(p.inverseProjectionTransform, inverseProjection);
+        setMatrix(p.modelViewTransform, modelView);
+        setMatrix(p.modelViewProjectionTransform, mvp);
+        if (p.normalTransform >= 0) setMatrix(p.normalTransform, modelView.inverted().transposed());
+        if (p.time >= 0) glUniform1f(p.time, time);
+        if (p.geometrySize >= 0) glUniform2f(p.geometrySize, float(d.plane->width()), float(d.plane->height()));
+        if (p.opacity >= 0) glUniform1f(p.opacity, float(d.opacity) * m.presentationTransparency());
+        if (kind == gl::DiffuseKind::Color && p.diffuseColor >= 0)
+            glUniform4f(p.diffuseColor, color.x(), color.y(), color.z(), color.w());
+        if (kind == gl::DiffuseKind::Texture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            if (p.diffuseTexture >= 0) glUniform1i(p.diffuseTexture, 0);
+            if (p.diffuseMap >= 0) glUniform4f(p.diffuseMap, map.x(), map.y(), map.z(), map.w());
+        }
+        for (auto it = p.custom.constBegin(); it != p.custom.constEnd(); ++it)
+            uploadCustom(it->location, it->type, m.presentationUniform(it.key()));
+
+        state.setBlend(d.transparent);
+        state.setDepthTest(m.readsFromDepthBuffer());
+        state.setDepthMask(m.writesToDepthBuffer());
+        state.setCull(!m.isDoubleSided());
+        // A mirroring transform turns the plane's winding around.
+        state.setFrontFaceCW(modelView.determinant() < 0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+}
+
+QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
+    ensureGL();
+    if (!resources_ || pixelSize.isEmpty()) return {};
+    if (snapshotSize_ != pixelSize || !snapshotFbo_) {
+        if (!snapshotFbo_) {
+            glGenFramebuffers(1, &snapshotFbo_);
+            glGenRenderbuffers(1, &snapshotColor_);
+            glGenRenderbuffers(1, &snapshotDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, snapshotColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixelSize.width(), pixelSize.height());
+        glBindRenderbuffer(GL_RENDERBUFFER, snapshotDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelSize.width(), pixelSize.height());
+        glBindFramebuffer(GL_FRAMEBUFFER, snapshotFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, snapshotColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, snapshotDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            qWarning() << "scene: snapshot framebuffer incomplete";
+            return {};
+        }
+        snapshotSize_ = pixelSize;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    render(pixelSize, snapshotFbo_, devicePixelRatio);
+    QImage image(pixelSize, QImage::Format_RGBA8888_Premultiplied);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, snapshotFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, pixelSize.width(), pixelSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    image = image.mirrored(); // GL rows start at the bottom
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+bool Renderer::prepare(const NodeRef& node) {
+    ensureGL();
+    if (!resources_ || !node) return false;
+    std::vector<Drawable> list;
+    collect(node, QMatrix4x4(), 1.0, false, Presentation::Model, list);
+    bool ok = true;
+    for (const Drawable& d : list) {
+        const Material& m = *d.material;
+        gl::DiffuseKind kind = gl::DiffuseKind::None;
+        const Material::Contents& contents = m.diffuseContents();
+        if (auto t = std::get_if<TextureRef>(&contents)) {
+            if (resources_->texture(**t)) kind = gl::DiffuseKind::Texture;
+        } else if (auto f = std::get_if<FrameSourceRef>(&contents)) {
+            if (resources_->frameTexture(*f)) kind = gl::DiffuseKind::Texture;
+        } else if (std::holds_alternative<QColor>(contents)) {
+            kind = gl::DiffuseKind::Color;
+        }
+        resources_->materialProgram(m, kind);
+        if (!m.shaderError().isEmpty()) ok = false;
+    }
+    return ok;
+}
+
+void Renderer::releaseResources() {
+    releaseOwnObjects();
+    if (resources_) resources_->releaseAll();
+    resources_.reset();
+}
+
+void Renderer::releaseOwnObjects() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (quad_) glDeleteBuffers(1, &quad_);
+    if (snapshotFbo_) glDeleteFramebuffers(1, &snapshotFbo_);
+    if (snapshotColor_) glDeleteRenderbuffers(1, &snapshotColor_);
+    if (snapshotDepth_) glDeleteRenderbuffers(1, &snapshotDepth_);
+    vao_ = quad_ = snapshotFbo_ = snapshotColor_ = snapshotDepth_ = 0;
+    snapshotSize_ = {};
+}
+
+// ---- Hit tests and projection ----
+
+Vector3 Renderer::projectPoint(const Vector3& world) const {
+    QVector3D ndc = (projectionMatrix() * viewMatrix()).map(toQt(world));
+    return {float((ndc.x() + 1.0) / 2.0 * viewport_.width()), float((1.0 - ndc.y()) / 2.0 * viewport_.height()),
+            float((ndc.z() + 1.0) / 2.0)};
+}
+
+Vector3 Renderer::unprojectPoint(const Vector3& v) const {
+    const double w = viewport_.width() > 0 ? viewport_.width() : 1.0;
+    const double h = viewport_.height() > 0 ? viewport_.height() : 1.0;
+    QVector3D ndc(float(v.x / w * 2.0 - 1.0), float(1.0 - v.y / h * 2.0), float(v.z * 2.0 - 1.0));
+    return toVector3((projectionMatrix() * viewMatrix()).inverted().map(ndc));
+}
+
+std::vector<HitResult> Renderer::hitTest(const QPointF& viewPoint, const HitTestOptions& options) const {
+    std::vector<HitResult> hits;
+    NodeRef root = options.rootNode ? options.rootNode : (scene_ ? scene_->rootNode() : nullptr);
+    if (!root) return hits;
+    const QMatrix4x4 view = viewMatrix(options.values);
+    const QMatrix4x4 inverseViewProjection = (projectionMatrix() * view).inverted();
+    const double w = viewport_.width() > 0 ? viewport_.width() : 1.0;
+    const double h = viewport_.height() > 0 ? viewport_.height() : 1.0;
+    const float nx = float(viewPoint.x() / w * 2.0 - 1.0), ny = float(1.0 - viewPoint.y() / h * 2.0);
+    const QVector3D origin = inverseViewProjection.map(QVector3D(nx, ny, -1));
+    const QVector3D far = inverseViewProjection.map(QVector3D(nx, ny, 1));
+    const QVector3D direction = (far - origin).normalized();
+
+    std::vector<Drawable> list = sortedDrawables(options.values, options.ignoreHiddenNodes, root, view);
+    struct Candidate {
+        HitResult hit;
+        size_t drawIndex;
+    };
+    std::vector<Candidate> found;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Drawable& d = list[i];
+        bool invertible = false;
+        QMatrix4x4 toLocal = d.world.inverted(&invertible);
+        if (!invertible) continue;
+        QVector3D o = toLocal.map(origin);
+        QVector3D dir = toLocal.mapVector(direction);
+        if (std::abs(dir.z()) < 1e-9f) continue;
+        if (options.backFaceCulling && !d.material->isDoubleSided() && dir.z() > 0) continue;
+        float t = -o.z() / dir.z();
+        QVector3D p = o + dir * t;
+        const double hw = d.plane->width() / 2, hh = d.plane->height() / 2;
+        const double eps = 1e-4 * std::max({1.0, hw, hh});
+        if (std::abs(p.x()) > hw + eps || std::abs(p.y()) > hh + eps || hw <= 0 || hh <= 0) continue;
+        HitResult r;
+        r.node = d.node;
+        r.localCoordinates = {p.x(), p.y(), 0};
+        QVector3D worldHit = d.world.map(QVector3D(p.x(), p.y(), 0));
+        r.worldCoordinates = toVector3(worldHit);
+        r.textureCoordinates = QPointF(p.x() / (2 * hw) + 0.5, 0.5 - p.y() / (2 * hh));
+        r.distance = QVector3D::dotProduct(worldHit - origin, direction);
+        found.push_back({r, i});
+    }
+    // Distances within 1e-4 units count as equal (coplanar layers).
+    auto bucket = [](double distance) { return std::llround(distance * 1e4); };
+    std::stable_sort(found.begin(), found.end(), [&](const Candidate& a, const Candidate& b) {
+        if (bucket(a.hit.distance) != bucket(b.hit.distance)) return a.hit.distance < b.hit.distance;
+        return a.drawIndex > b.drawIndex; // the later drawn lies on top
+    });
+    for (Candidate& c : found) {
+        hits.push_back(std::move(c.hit));
+        if (options.firstFoundOnly) break;
+    }
+    return hits;
+}
+
+} // namespace scene

@@ -1,0 +1,163 @@
+#pragma once
+
+// The renderer: draws a scene through a camera into the current GL context's
+// framebuffer, then the 2D overlay scene on top; answers hit tests and projects
+// points between the scene and the view.
+//
+// Per frame (render()): the delegate hears rendererUpdateAtTime with the clock's
+// time; on the main thread the animation layer is sampled, so presentation values
+// are current; overlay actions advance; then the nodes draw in rendering order
+// (ascending; within one order opaque materials first, then blended ones back to
+// front, then tree order), blended premultiplied (source over) where the material
+// is transparent.
+//
+// View coordinates are points with the origin at the view's top-left corner, y down;
+// a projected z is 0 on the camera's near plane and 1 on its far plane.
+//
+// A renderer keeps GL objects of the context it first draws in; use it with that
+// context (on that context's thread) only. Hit tests and projections need no context.
+
+#include <scene/node.h>
+#include <scene/scene.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+namespace scene {
+
+class OverlayScene;
+class Renderer;
+namespace gl {
+class Resources;
+}
+
+class RendererDelegate {
+public:
+    virtual ~RendererDelegate() = default;
+    // Before anything of the frame is computed; time: seconds of the foundation clock.
+    virtual void rendererUpdateAtTime(Renderer& renderer, double time) {
+        (void)renderer;
+        (void)time;
+    }
+    // After the frame was drawn.
+    virtual void rendererDidRenderScene(Renderer& renderer, double time) {
+        (void)renderer;
+        (void)time;
+    }
+};
+
+struct HitResult {
+    NodeRef node;
+    Vector3 localCoordinates;  // in the node's space (the plane's z is 0)
+    Vector3 worldCoordinates;
+    QPointF textureCoordinates; // the plane's texture coordinate: (0, 0) top-left, (1, 1) bottom-right
+    double distance = 0;       // scene units from the near plane along the view ray
+};
+
+struct HitTestOptions {
+    bool ignoreHiddenNodes = true;
+    // Planes seen from behind are not hit unless their material is double-sided.
+    bool backFaceCulling = true;
+    bool firstFoundOnly = false;
+    // Search below this node only (default: the scene's root).
+    NodeRef rootNode;
+    Presentation values = Presentation::Current;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    const SceneRef& scene() const { return scene_; }
+    void setScene(SceneRef scene) { scene_ = std::move(scene); }
+    // The node whose camera looks at the scene; null: the scene's first camera node,
+    // and without any, a camera that shows one scene unit per view point.
+    const NodeRef& pointOfView() const { return pointOfView_; }
+    void setPointOfView(NodeRef node) { pointOfView_ = std::move(node); }
+    const std::shared_ptr<OverlayScene>& overlayScene() const { return overlay_; }
+    void setOverlayScene(std::shared_ptr<OverlayScene> overlay) { overlay_ = std::move(overlay); }
+    void setDelegate(std::weak_ptr<RendererDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<RendererDelegate> delegate() const { return delegate_.lock(); }
+
+    // While playing (and the scene is not paused) the scene time runs with the clock.
+    // Hosts redraw continuously while playing.
+    bool isPlaying() const { return playing_; }
+    void setPlaying(bool playing) { playing_ = playing; }
+    // Seconds the shaders see as u_time; starts at 0.
+    double sceneTime() const { return sceneTime_; }
+    void setSceneTime(double t) { sceneTime_ = t; }
+
+    // Behind everything unless the scene has a background; transparent by default.
+    QColor backgroundColor() const { return background_; }
+    void setBackgroundColor(const QColor& color) { background_ = color; }
+
+    // Size of the view in points, for hit tests and projections; render() sets it to
+    // pixel size / device pixel ratio.
+    QSizeF viewportSize() const { return viewport_; }
+    void setViewportSize(const QSizeF& size) { viewport_ = size; }
+
+    // Draws one frame into framebuffer (0: the default one) of the current context.
+    void render(const QSize& pixelSize, GLuint framebuffer = 0, qreal devicePixelRatio = 1.0);
+    // The same into an offscreen framebuffer of that size, read back with alpha
+    // (premultiplied ARGB). Null when no context is current.
+    QImage snapshot(const QSize& pixelSize, qreal devicePixelRatio = 1.0);
+    // Compiles the programs and uploads the textures that the subtree will need, so its
+    // first frame does not stall. False when no context is current or a modifier failed.
+    bool prepare(const NodeRef& node);
+    // Frees this renderer's GL objects and the share group's (the context must be current).
+    void releaseResources();
+    // Frees only this renderer's own objects (framebuffers, vertex arrays).
+    void releaseOwnObjects();
+
+    // All planes under the view point, front to back (equal distances: the later drawn first).
+    std::vector<HitResult> hitTest(const QPointF& viewPoint, const HitTestOptions& options = {}) const;
+    // World position -> view point (x, y) and depth z.
+    Vector3 projectPoint(const Vector3& world) const;
+    // View point (x, y) and depth z -> world position.
+    Vector3 unprojectPoint(const Vector3& view) const;
+
+    // Matrices of the current camera for the viewport size.
+    QMatrix4x4 viewMatrix(Presentation which = Presentation::Current) const;
+    QMatrix4x4 projectionMatrix() const;
+
+private:
+    struct Drawable;
+    struct Frame;
+    void collect(const NodeRef& node, const QMatrix4x4& parentWorld, double parentOpacity, bool skipHidden,
+                 Presentation which, std::vector<Drawable>& out) const;
+    std::vector<Drawable> sortedDrawables(Presentation which, bool skipHidden, const NodeRef& root,
+                                          const QMatrix4x4& view) const;
+    NodeRef cameraNode() const;
+    void drawScene(const QSize& pixelSize);
+    void ensureGL();
+
+    SceneRef scene_;
+    NodeRef pointOfView_;
+    std::shared_ptr<OverlayScene> overlay_;
+    std::weak_ptr<RendererDelegate> delegate_;
+    bool playing_ = false;
+    double sceneTime_ = 0;
+    double lastFrameTime_ = 0;
+    bool hadFrame_ = false;
+    QColor background_ = QColor(0, 0, 0, 0);
+    QSizeF viewport_{0, 0};
+
+    std::shared_ptr<gl::Resources> resources_;
+    GLuint vao_ = 0;
+    GLuint quad_ = 0;
+    GLuint snapshotFbo_ = 0, snapshotColor_ = 0, snapshotDepth_ = 0;
+    QSize snapshotSize_;
+};
+
+} // namespace scene

@@ -1,0 +1,64 @@
+#include "scene/sceneview.h"
+
+#include "scene/overlay.h"
+
+#include <animation/animatable.h>
+
+#include <QMouseEvent>
+
+namespace scene {
+
+bool SceneHost::paint(const QSize& logicalSize, qreal dpr, GLuint fbo) {
+    renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
+    emit frameRendered();
+    return renderer_.isPlaying() || animation::Animator::shared().isAnimating();
+}
+
+void SceneHost::pointer(QMouseEvent* event, int phase) {
+    const auto& overlay = renderer_.overlayScene();
+    Touch t;
+    t.id = 1; // one pointer
+    t.location = event->position();
+    t.timestamp = double(event->timestamp()) / 1000.0;
+    if (phase == 0) {
+        overlayTouch_ = overlay && overlay->touchBegan(t);
+        if (!overlayTouch_) emit pointerPressed(t.location);
+    } else if (phase == 1) {
+        if (overlayTouch_ && overlay)
+            overlay->touchMoved(t);
+        else
+            emit pointerMoved(t.location);
+    } else {
+        if (overlayTouch_ && overlay)
+            overlay->touchEnded(t);
+        else
+            emit pointerReleased(t.location);
+        overlayTouch_ = false;
+    }
+}
+
+SceneWindow::SceneWindow(QWindow* parent) : QOpenGLWindow(NoPartialUpdate, parent) {}
+
+SceneWindow::~SceneWindow() {
+    makeCurrent();
+    renderer().releaseOwnObjects();
+    doneCurrent();
+}
+
+void SceneWindow::paintGL() {
+    if (host_.paint(size(), devicePixelRatio(), defaultFramebufferObject())) update();
+}
+
+SceneWidget::SceneWidget(QWidget* parent) : QOpenGLWidget(parent) {}
+
+SceneWidget::~SceneWidget() {
+    makeCurrent();
+    renderer().releaseOwnObjects();
+    doneCurrent();
+}
+
+void SceneWidget::paintGL() {
+    if (host_.paint(size(), devicePixelRatioF(), defaultFramebufferObject())) update();
+}
+
+} // namespace scene

@@ -1,0 +1,262 @@
+// Rendered headless and read back: placement, order, blending, modifiers and uniforms,
+// scene time, shader failures, textures and snapshots across threads.
+
+#include "layer_modifiers.h"
+#include "scenetest.h"
+
+#include <foundation/clock.h>
+#include <scene/framesource.h>
+#include <scene/shadermodifier.h>
+
+#include <QPainter>
+
+#include <atomic>
+#include <thread>
+
+using namespace scene;
+using namespace scenetest;
+
+namespace {
+
+// Top half red, bottom half blue.
+QImage twoToneImage(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::blue);
+    QPainter p(&img);
+    p.fillRect(0, 0, w, h / 2, Qt::red);
+    return img;
+}
+
+MaterialRef textured(const TextureRef& t) {
+    auto m = Material::material();
+    m->setDiffuseTexture(t);
+    return m;
+}
+
+const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kClear(0, 0, 0, 0);
+
+} // namespace
+
+class RenderTest : public GLTest {};
+
+TEST_F(RenderTest, TexturedPlaneCoversExactlyItsPixels) {
+    auto node = addPlane(world, 100, 50, textured(Texture::withImage(twoToneImage(100, 50))), {20, 30, 0});
+    node->setScale({2, 1, 1});
+    QImage img = render();
+    // Scene x in [-80, 120], y in [5, 55] -> pixels x 432..631, y 329..378.
+    const int left = 432, right = 631, top = 329, bottom = 378;
+    EXPECT_TRUE(near(at(img, left, top + 5), kRed));
+    EXPECT_TRUE(near(at(img, right, top + 5), kRed));
+    EXPECT_TRUE(near(at(img, left, bottom - 5), kBlue)) << "the image's top row shows at the top";
+    EXPECT_TRUE(near(at(img, right, bottom), kBlue));
+    EXPECT_EQ(at(img, left - 1, top + 5).alpha(), 0);
+    EXPECT_EQ(at(img, right + 1, top + 5).alpha(), 0);
+    EXPECT_EQ(at(img, left + 5, top - 1).alpha(), 0);
+    EXPECT_EQ(at(img, left + 5, bottom + 1).alpha(), 0);
+    int covered = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) covered += img.pixelColor(x, y).alpha() > 0;
+    EXPECT_EQ(covered, 200 * 50);
+}
+
+TEST_F(RenderTest, RenderingOrderDecidesWhichOverlappingPlaneShows) {
+    auto red = addPlane(world, 200, 200, colorMaterial(kRed));
+    auto green = addPlane(world, 200, 200, colorMaterial(kGreen));
+    red->setRenderingOrder(2);
+    green->setRenderingOrder(1);
+    EXPECT_TRUE(near(at(render(), 512, 384), kRed));
+    red->setRenderingOrder(0);
+    EXPECT_TRUE(near(at(render(), 512, 384), kGreen));
+}
+
+TEST_F(RenderTest, OpacityThroughAFragmentModifierBlendsOverWhatIsBelow) {
+    struct Case {
+        float opacity;
+        QColor expected;
+    } cases[] = {{0.5f, QColor(128, 127, 0)}, {-1.0f, kGreen}, {2.0f, kRed}, {0.25f, QColor(64, 191, 0)}};
+    addPlane(world, 300, 300, colorMaterial(kGreen));
+    auto top = colorMaterial(kRed);
+    top->setShaderModifier(ShaderEntryPoint::Fragment, QString::fromLatin1(layertest::kFragmentModifier));
+    addPlane(world, 100, 100, top)->setRenderingOrder(1);
+    for (const Case& c : cases) {
+        top->setUniform(QStringLiteral("opacity"), c.opacity);
+        EXPECT_TRUE(near(at(render(), 512, 384), c.expected)) << "opacity " << c.opacity;
+    }
+    EXPECT_TRUE(top->isTransparent()) << "#pragma transparent";
+}
+
+TEST_F(RenderTest, GeometryModifierMovesThePlaneByACustomUniform) {
+    auto m = colorMaterial(kRed);
+    m->setShaderModifier(ShaderEntryPoint::Geometry, QStringLiteral("uniform vec2 shift;\n"
+                                                                    "_geometry.position.xy += shift;\n"));
+    addPlane(world, 20, 20, m);
+    EXPECT_TRUE(near(at(render(), 512, 384), kRed)) << "unset uniforms read as zero";
+    m->setUniform(QStringLiteral("shift"), QVector2D(100, -50));
+    QImage img = render();
+    EXPECT_EQ(at(img, 512, 384).alpha(), 0);
+    EXPECT_TRUE(near(at(img, 612, 434), kRed));
+    // Two materials sharing the program each get their own value.
+    auto other = colorMaterial(kBlue);
+    other->setShaderModifier(ShaderEntryPoint::Geometry, m->shaderModifier(ShaderEntryPoint::Geometry));
+    addPlane(world, 20, 20, other);
+    img = render();
+    EXPECT_TRUE(near(at(img, 612, 434), kRed));
+    EXPECT_TRUE(near(at(img, 512, 384), kBlue));
+}
+
+TEST_F(RenderTest, SceneTimeReachesTheShader) {
+    auto m = colorMaterial(kRed);
+    // A quarter cycle per second: at t = 1 the plane is at +amplitude.
+    m->setShaderModifier(ShaderEntryPoint::Geometry,
+                         QStringLiteral("uniform float amplitude;\n"
+                                        "_geometry.position.x += amplitude * sin(6.283185307 * 0.25 * scn_frame.time);\n"
+                                        "_geometry.position.y += amplitude * sin(6.283185307 * 0.25 * u_time);\n"));
+    m->setUniform(QStringLiteral("amplitude"), 100.0f);
+    addPlane(world, 10, 10, m);
+    Renderer& r = offscreen->renderer();
+    r.setSceneTime(1.0);
+    EXPECT_TRUE(near(at(render(), 612, 284), kRed));
+
+    // While playing, the scene time runs with the clock; paused scenes stand still.
+    auto clock = foundation::useManualClock(50.0);
+    r.setSceneTime(0);
+    r.setPlaying(true);
+    EXPECT_TRUE(near(at(render(), 512, 384), kRed));
+    clock->advance(3.0); // sin(3/2 pi) = -1
+    EXPECT_TRUE(near(at(render(), 412, 484), kRed));
+    world->setPaused(true);
+    clock->advance(1.0);
+    EXPECT_TRUE(near(at(render(), 412, 484), kRed));
+    EXPECT_DOUBLE_EQ(r.sceneTime(), 3.0);
+    foundation::setClock(nullptr);
+}
+
+TEST_F(RenderTest, ABrokenModifierIsReportedAndTheMaterialDrawsWithoutIt) {
+    QStringList reported;
+    setShaderErrorHandler([&](const QString& message) { reported << message; });
+    auto m = colorMaterial(kRed);
+    m->setShaderModifier(ShaderEntryPoint::Geometry, QStringLiteral("_geometry.position.xy += undefinedThing;\n"));
+    addPlane(world, 20, 20, m);
+    EXPECT_TRUE(near(at(render(), 512, 384), kRed));
+    render();
+    setShaderErrorHandler(nullptr);
+    ASSERT_EQ(reported.size(), 1) << "told once, not every frame";
+    EXPECT_TRUE(m->shaderError().contains(QStringLiteral("geometry modifier"))) << m->shaderError().toStdString();
+    EXPECT_TRUE(m->shaderError().contains(QStringLiteral("line 1"))) << m->shaderError().toStdString();
+    EXPECT_FALSE(offscreen->renderer().prepare(world->rootNode()));
+    // A corrected snippet clears the error.
+    m->setShaderModifier(ShaderEntryPoint::Geometry, QStringLiteral("_geometry.position.x += 0.0;\n"));
+    EXPECT_TRUE(offscreen->renderer().prepare(world->rootNode()));
+    EXPECT_TRUE(m->shaderError().isEmpty());
+}
+
+TEST_F(RenderTest, LayerModifiersShiftTilesOfASubTexture) {
+    // Two columns of two rows: red, green over blue, white. One tile is 50 x 50.
+    QImage sheet(100, 100, QImage::Format_ARGB32);
+    QPainter p(&sheet);
+    p.fillRect(0, 0, 50, 50, kRed);
+    p.fillRect(50, 0, 50, 50, kGreen);
+    p.fillRect(0, 50, 50, 50, kBlue);
+    p.fillRect(50, 50, 50, 50, Qt::white);
+    p.end();
+    auto whole = Texture::withImage(sheet);
+    // Unit rectangles start at the bottom-left: (0, 0, 0.5, 0.5) is the blue tile.
+    auto tile = Texture::withRect(QRectF(0, 0, 0.5, 0.5), *whole);
+    EXPECT_EQ(tile->size(), QSizeF(50, 50));
+    auto m = layertest::makeLayerMaterial(QSizeF(50, 50));
+    m->setDiffuseTexture(tile);
+    addPlane(world, 50, 50, m);
+    ASSERT_TRUE(offscreen->renderer().prepare(world->rootNode())) << m->shaderError().toStdString();
+    struct Case {
+        QVector2D tileCoordinate;
+        QColor expected;
+    } cases[] = {{{0, 0}, kBlue}, {{1, 0}, Qt::white}, {{0, 1}, kRed}, {{1, 1}, kGreen}};
+    for (const Case& c : cases) {
+        m->setUniform(QStringLiteral("tileCoordinate"), c.tileCoordinate);
+        EXPECT_TRUE(near(at(render(), 512, 384), c.expected)) << c.tileCoordinate.x() << "," << c.tileCoordinate.y();
+    }
+    m->setUniform(QStringLiteral("tileCoordinate"), QVector2D(0, 0));
+    m->setUniform(QStringLiteral("offset"), QVector2D(200, 0));
+    m->setUniform(QStringLiteral("opacity"), 0.5f);
+    QImage img = render();
+    EXPECT_TRUE(near(at(img, 712, 384), QColor(0, 0, 255, 128), 3));
+    EXPECT_EQ(at(img, 512, 384).alpha(), 0);
+}
+
+TEST_F(RenderTest, SurfaceModifierAndNodeOpacity) {
+    // A vertical gradient from the texture coordinate, as a background would use.
+    auto m = Material::material();
+    m->setShaderModifier(ShaderEntryPoint::Surface,
+                         QStringLiteral("uniform vec4 topRGBA;\nuniform vec4 bottomRGBA;\n"
+                                        "_surface.diffuse = mix(topRGBA, bottomRGBA, _surface.diffuseTexcoord.y);\n"));
+    m->setUniform(QStringLiteral("topRGBA"), QVector4D(1, 0, 0, 1));
+    m->setUniform(QStringLiteral("bottomRGBA"), QVector4D(0, 0, 1, 1));
+    auto node = addPlane(world, 100, 100, m);
+    QImage img = render();
+    EXPECT_TRUE(near(at(img, 512, 335), kRed, 4));
+    EXPECT_TRUE(near(at(img, 512, 432), kBlue, 4));
+    node->setOpacity(0.5);
+    img = render();
+    EXPECT_NEAR(at(img, 512, 335).alpha(), 128, 2);
+}
+
+namespace {
+class TestFrames : public FrameSource {
+public:
+    QSizeF frameSize() const override { return {4, 4}; }
+    uint64_t frameSerial() const override { return serial; }
+    QImage currentFrame() const override {
+        QImage img(4, 4, QImage::Format_ARGB32);
+        img.fill(color);
+        return img;
+    }
+    uint64_t serial = 1;
+    QColor color = Qt::red;
+};
+} // namespace
+
+TEST_F(RenderTest, FrameSourceContentsFollowTheirSerial) {
+    auto frames = std::make_shared<TestFrames>();
+    auto m = Material::material();
+    m->setDiffuseFrameSource(frames);
+    addPlane(world, 40, 40, m);
+    EXPECT_TRUE(near(at(render(), 512, 384), kRed));
+    frames->color = Qt::green;
+    EXPECT_TRUE(near(at(render(), 512, 384), kRed)) << "same serial: not uploaded again";
+    frames->serial = 2;
+    EXPECT_TRUE(near(at(render(), 512, 384), kGreen));
+}
+
+TEST_F(RenderTest, SnapshotOnAWorkerThreadEqualsTheMainThreadOne) {
+    auto layer = layertest::makeLayerMaterial(QSizeF(300, 200));
+    layer->setDiffuseTexture(Texture::withImage(twoToneImage(300, 200)));
+    layer->setUniform(QStringLiteral("offset"), QVector2D(-40, 25));
+    layer->setUniform(QStringLiteral("opacity"), 0.75f);
+    addPlane(world, 300, 200, layer)->setRotation({0, 0, 1, 0.3f});
+    addPlane(world, 100, 100, colorMaterial(QColor(0, 255, 0, 128)), {100, 0, 0})->setRenderingOrder(1);
+    QImage main = render(QSize(512, 384));
+    ASSERT_FALSE(main.isNull());
+    QImage worker;
+    std::thread thread([&] {
+        OffscreenRenderer own;
+        own.renderer().setScene(world);
+        worker = own.snapshot(QSize(512, 384));
+    });
+    thread.join();
+    ASSERT_FALSE(worker.isNull());
+    EXPECT_TRUE(worker == main);
+    EXPECT_TRUE(main.hasAlphaChannel());
+}
+
+TEST_F(RenderTest, SubTexturesAndSharingContextsDrawTheSamePixels) {
+    auto texture = Texture::withImage(twoToneImage(64, 64));
+    addPlane(world, 64, 64, textured(texture));
+    addPlane(world, 64, 64, textured(Texture::withRect(QRectF(0, 0.5, 1, 0.5), *texture)), {100, 0, 0});
+    QImage img = render();
+    EXPECT_TRUE(near(at(img, 512, 384 - 16), kRed));
+    EXPECT_TRUE(near(at(img, 612, 384 + 16), kRed)) << "the top half, stretched";
+    // A second context sharing with the first draws from the same uploads.
+    OffscreenRenderer shared(&offscreen->context());
+    shared.renderer().setScene(world);
+    EXPECT_TRUE(shared.snapshot(QSize(1024, 768)) == img);
+}
