@@ -13,8 +13,8 @@ namespace animation {
 
 namespace detail {
 
-struct Entry {
-    // What a frame reads first.
+struct alignas(64) Entry {
+    // What a frame reads, in its first cache line.
     double startWall = 0;     // media time at which activeAtStart was current
     double activeAtStart = 0; // active time at startWall
     double speed = 1;
@@ -27,6 +27,7 @@ struct Entry {
     Program program;
     QString key;
     AnimationRef animation;
+    std::vector<QString> keyPaths; // of the program's leaves, as the animation names them
     std::vector<std::shared_ptr<CompletionGroup>> completions;
 
     double activeTime(double now) const { return paused ? pausedActive : activeAtStart + (now - startWall) * speed; }
@@ -53,8 +54,9 @@ struct TargetState {
     static void operator delete(void* p, size_t size) { releaseBlock(static_cast<std::byte*>(p), size); }
 
     Animatable* owner = nullptr;
-    std::pmr::vector<Entry> entries{runMemory()};
-    std::pmr::vector<Channel> channels{runMemory()};
+    RunVector<Entry> entries;
+    RunVector<Channel> channels;
+    std::vector<QString> channelKeyPaths; // resolved, one per channel
     int animatorIndex = -1;
     std::vector<std::pair<QString, Value>> pendingChanges; // implicit animations being made
 
@@ -69,9 +71,9 @@ struct TargetState {
             if (entries[i].key == key) return int(i);
         return -1;
     }
-    void bind(Program& program);
+    void bind(Entry& e);
     void release(const Entry& e) {
-        for (const Leaf& leaf : e.program.leaves)
+        for (const Leaf& leaf : e.program.view().leaves)
             if (leaf.channel >= 0) --channels[size_t(leaf.channel)].users;
     }
     void removeAt(size_t index, bool finished) {
@@ -168,23 +170,24 @@ double Animator::lastSampleTime() const { return d->lastSample; }
 
 namespace detail {
 
-void TargetState::bind(Program& program) {
+void TargetState::bind(Entry& e) {
+    const ProgramView program = e.program.view();
     for (size_t i = 0; i < program.leaves.count; ++i) {
         Leaf& leaf = program.leaves[i];
-        const QString resolved = owner->resolveKeyPath(program.keyPaths[i]);
+        const QString resolved = owner->resolveKeyPath(e.keyPaths[i]);
         const KeyPathId id = keyPathId(resolved);
         if (!id.isValid()) continue;
         int index = channelFor(id);
         if (index < 0) {
             Channel ch;
-            ch.keyPath = resolved;
             ch.id = id;
             ch.type = Value::fromVariant(owner->modelValueForKeyPath(resolved)).type;
             if (ch.type == ValueType::None) ch.type = leaf.type;
             if (ch.type == ValueType::None) continue; // nothing known to animate
             ch.rotation = resolved == QLatin1String("rotation") || resolved.endsWith(QLatin1String(".rotation"));
             index = int(channels.size());
-            channels.push_back(std::move(ch));
+            channels.push_back(ch);
+            channelKeyPaths.push_back(resolved);
         }
         Channel& ch = channels[size_t(index)];
         if (leaf.type != ValueType::None) {
@@ -205,7 +208,7 @@ void TargetState::evaluateAll(double now, EvalContext& ctx, bool skipFinished) c
     for (const Entry& e : entries) {
         const double t = e.activeTime(now);
         if (skipFinished && e.finishedAt(t) && e.removedOnCompletion) continue;
-        evaluate(e.program, t, ctx);
+        evaluate(e.program.view(), t, ctx);
     }
 }
 
@@ -229,7 +232,7 @@ void TargetState::sample(double now, std::vector<Accumulator>& scratch) {
                 continue;
             }
         }
-        evaluate(e.program, t, ctx);
+        evaluate(e.program.view(), t, ctx);
     }
     if (anyRemoved) {
         for (size_t i = entries.size(); i-- > 0;) {
@@ -246,7 +249,7 @@ void TargetState::sample(double now, std::vector<Accumulator>& scratch) {
             owner->applyTypedPresentationValue(c.id, scratch[i].value);
         } else if (c.showing) {
             c.showing = false;
-            const QString keyPath = c.keyPath;
+            const QString keyPath = channelKeyPaths[i];
             owner->presentationValueCleared(keyPath);
         }
     }
@@ -294,8 +297,8 @@ void Animatable::addAnimation(const AnimationRef& animation, const QString& key)
     Entry e;
     e.key = key;
     e.animation = animation;
-    e.program = detail::compile(*animation);
-    s.bind(e.program);
+    e.program = detail::compile(*animation, e.keyPaths);
+    s.bind(e);
     const double now = currentMediaTime();
     e.startWall = animation->beginTime() != 0 ? animation->beginTime() : now;
     e.speed = animation->speed();

@@ -242,14 +242,14 @@ const Value& modelOf(EvalContext& ctx, int channel) {
     return acc.model;
 }
 
-void load(const Program& p, const Leaf& leaf, uint32_t index, Value& out) {
+void load(const ProgramView& p, const Leaf& leaf, uint32_t index, Value& out) {
     const int n = componentCount(leaf.type);
     const double* src = p.data.items + leaf.values + size_t(index) * size_t(n);
     out.type = leaf.type;
     std::copy(src, src + n, out.c.begin());
 }
 
-void lerpValues(const Program& p, const Leaf& leaf, uint32_t i, double f, Value& out) {
+void lerpValues(const ProgramView& p, const Leaf& leaf, uint32_t i, double f, Value& out) {
     const int n = componentCount(leaf.type);
     const double* a = p.data.items + leaf.values + size_t(i) * size_t(n);
     const double* b = a + n;
@@ -257,7 +257,7 @@ void lerpValues(const Program& p, const Leaf& leaf, uint32_t i, double f, Value&
     for (int k = 0; k < n; ++k) out.c[size_t(k)] = a[k] + (b[k] - a[k]) * f;
 }
 
-void keyframeValue(const Program& p, const Leaf& leaf, double f, Value& out) {
+void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out) {
     const uint32_t n = leaf.count;
     if (n == 1) return load(p, leaf, 0, out);
     const double* kt = leaf.keyTimeCount ? p.keyTimes.items + leaf.keyTimes : nullptr;
@@ -289,7 +289,7 @@ void keyframeValue(const Program& p, const Leaf& leaf, double f, Value& out) {
     lerpValues(p, leaf, i, local, out);
 }
 
-void basicValue(const Program& p, const Leaf& leaf, double f, EvalContext& ctx, Value& out) {
+void basicValue(const ProgramView& p, const Leaf& leaf, double f, EvalContext& ctx, Value& out) {
     if (leaf.from == End::Static && leaf.to == End::Static) return lerpValues(p, leaf, 0, f, out);
     Value a, b;
     auto end = [&](End kind, uint32_t index, Value& v) {
@@ -311,7 +311,7 @@ void basicValue(const Program& p, const Leaf& leaf, double f, EvalContext& ctx, 
     interpolate(a, b, f, out);
 }
 
-void evaluateLeaf(const Program& p, const Leaf& leaf, double f, EvalContext& ctx) {
+void evaluateLeaf(const ProgramView& p, const Leaf& leaf, double f, EvalContext& ctx) {
     if (leaf.channel < 0 || leaf.count == 0) return;
     if (ctx.only >= 0 && leaf.channel != ctx.only) return;
     Accumulator& acc = ctx.accs[leaf.channel];
@@ -331,7 +331,7 @@ void evaluateLeaf(const Program& p, const Leaf& leaf, double f, EvalContext& ctx
     compose(acc.value, v, ctx.channels[leaf.channel].rotation);
 }
 
-void evaluateNode(const Program& p, uint32_t index, double tActive, EvalContext& ctx) {
+void evaluateNode(const ProgramView& p, uint32_t index, double tActive, EvalContext& ctx) {
     const Node& node = p.nodes[index];
     double f;
     if (!passFraction(node.timing, p.timings, tActive, f)) return;
@@ -352,7 +352,7 @@ size_t alignUp(size_t n, size_t a) { return (n + a - 1) / a * a; }
 // Blocks of whole cache lines carved from large chunks, with a free list per size: the
 // runs added one after another lie side by side, so a frame reads them as a stream
 // instead of hopping between the heap blocks of animation descriptions.
-class BlockPool : public std::pmr::memory_resource {
+class BlockPool {
 public:
     static constexpr size_t kLine = 64;
     static constexpr size_t kClasses = 64; // up to 4 KiB; larger blocks come from the heap
@@ -387,16 +387,6 @@ public:
     }
 
 private:
-    void* do_allocate(size_t bytes, size_t alignment) override {
-        if (alignment > kLine) return ::operator new(bytes, std::align_val_t(alignment));
-        return allocate(bytes);
-    }
-    void do_deallocate(void* p, size_t bytes, size_t alignment) override {
-        if (alignment > kLine) return ::operator delete(p, std::align_val_t(alignment));
-        release(static_cast<std::byte*>(p), bytes);
-    }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-
     std::mutex mutex_;
     std::vector<std::byte*> free_[kClasses];
     std::byte* cursor_ = nullptr;
@@ -408,61 +398,62 @@ BlockPool& pool() {
     return *p;
 }
 
-template <class T> void place(Span<T>& span, const std::vector<T>& from, std::byte* block, size_t& offset) {
+struct Header {
+    uint32_t offsets[5];
+    uint32_t counts[5];
+};
+
+template <class T> void place(int slot, const std::vector<T>& from, Header& h, std::byte* block, size_t& offset) {
     static_assert(std::is_trivially_copyable_v<T>);
     offset = alignUp(offset, alignof(T));
-    span.items = reinterpret_cast<T*>(block + offset);
-    span.count = uint32_t(from.size());
-    if (!from.empty()) std::memcpy(static_cast<void*>(span.items), from.data(), from.size() * sizeof(T));
+    h.offsets[slot] = uint32_t(offset);
+    h.counts[slot] = uint32_t(from.size());
+    if (block && !from.empty()) std::memcpy(block + offset, from.data(), from.size() * sizeof(T));
     offset += from.size() * sizeof(T);
 }
 
-template <class T> size_t extent(size_t offset, const std::vector<T>& v) {
-    return alignUp(offset, alignof(T)) + v.size() * sizeof(T);
+size_t layout(const Builder& b, Header& h, std::byte* block) {
+    size_t offset = sizeof(Header);
+    place(0, b.nodes, h, block, offset);
+    place(1, b.leaves, h, block, offset);
+    place(2, b.keyTimes, h, block, offset);
+    place(3, b.timings, h, block, offset);
+    place(4, b.data, h, block, offset);
+    return offset;
+}
+
+template <class T> Span<T> at(std::byte* block, const Header& h, int slot) {
+    return {reinterpret_cast<T*>(block + h.offsets[slot]), h.counts[slot]};
 }
 
 } // namespace
 
-Program compile(const Animation& root) {
+Program compile(const Animation& root, std::vector<QString>& keyPaths) {
     Builder b;
     addNode(root, b);
-    size_t size = 0;
-    size = extent(size, b.nodes);
-    size = extent(size, b.leaves);
-    size = extent(size, b.keyTimes);
-    size = extent(size, b.timings);
-    size = extent(size, b.data);
+    Header h{};
+    const size_t size = layout(b, h, nullptr);
     Program p;
     p.block_ = pool().allocate(size);
-    p.blockSize_ = size;
-    size_t offset = 0;
-    place(p.nodes, b.nodes, p.block_, offset);
-    place(p.leaves, b.leaves, p.block_, offset);
-    place(p.keyTimes, b.keyTimes, p.block_, offset);
-    place(p.timings, b.timings, p.block_, offset);
-    place(p.data, b.data, p.block_, offset);
-    p.keyPaths = std::move(b.keyPaths);
+    p.size_ = uint32_t(size);
+    layout(b, h, p.block_);
+    std::memcpy(p.block_, &h, sizeof h);
+    keyPaths = std::move(b.keyPaths);
     return p;
+}
+
+ProgramView Program::view() const {
+    if (!block_) return {};
+    Header h;
+    std::memcpy(&h, block_, sizeof h);
+    return {at<Node>(block_, h, 0), at<Leaf>(block_, h, 1), at<double>(block_, h, 2), at<TimingFunction>(block_, h, 3),
+            at<double>(block_, h, 4)};
 }
 
 std::byte* allocateBlock(size_t size) { return pool().allocate(size); }
 void releaseBlock(std::byte* block, size_t size) { pool().release(block, size); }
-std::pmr::memory_resource* runMemory() { return &pool(); }
 
-Program::~Program() { pool().release(block_, blockSize_); }
-
-void Program::swap(Program& o) noexcept {
-    std::swap(nodes, o.nodes);
-    std::swap(leaves, o.leaves);
-    std::swap(keyTimes, o.keyTimes);
-    std::swap(timings, o.timings);
-    std::swap(data, o.data);
-    std::swap(keyPaths, o.keyPaths);
-    std::swap(block_, o.block_);
-    std::swap(blockSize_, o.blockSize_);
-}
-
-void evaluate(const Program& program, double tActive, EvalContext& ctx) {
+void evaluate(const ProgramView& program, double tActive, EvalContext& ctx) {
     if (!program.nodes.empty()) evaluateNode(program, 0, tActive, ctx);
 }
 

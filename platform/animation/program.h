@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 namespace animation {
@@ -59,46 +58,57 @@ template <class T> struct Span {
     bool empty() const { return count == 0; }
 };
 
-// The arrays of one run, in one block laid out in the order a frame reads them.
-class Program {
-public:
-    Program() = default;
-    ~Program();
-    Program(Program&& o) noexcept { swap(o); }
-    Program& operator=(Program&& o) noexcept {
-        swap(o);
-        return *this;
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+// Memory for the state a frame reads (programs, run lists, channels): whole cache lines
+// from large chunks, so the runs added one after another lie side by side.
+std::byte* allocateBlock(size_t size);
+void releaseBlock(std::byte* block, size_t size);
 
+template <class T> struct RunAllocator {
+    using value_type = T;
+    RunAllocator() = default;
+    template <class U> RunAllocator(const RunAllocator<U>&) {}
+    T* allocate(size_t n) { return reinterpret_cast<T*>(allocateBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { releaseBlock(reinterpret_cast<std::byte*>(p), n * sizeof(T)); }
+    template <class U> bool operator==(const RunAllocator<U>&) const { return true; }
+};
+template <class T> using RunVector = std::vector<T, RunAllocator<T>>;
+
+// The arrays of one run, in one block laid out in the order a frame reads them; the
+// block starts with their places, so a run holds nothing but the block.
+struct ProgramView {
     Span<Node> nodes;
     Span<Leaf> leaves;
     Span<double> keyTimes;
     Span<TimingFunction> timings;
     Span<double> data;
-    std::vector<QString> keyPaths; // per leaf, as the animation names it (read when binding)
-
-private:
-    friend Program compile(const Animation& root);
-
-// Memory for the state a frame reads (programs, run lists, channels): whole cache lines
-// from large chunks, so the runs added one after another lie side by side.
-std::byte* allocateBlock(size_t size);
-void releaseBlock(std::byte* block, size_t size);
-std::pmr::memory_resource* runMemory();
-    void swap(Program& o) noexcept;
-    std::byte* block_ = nullptr;
-    size_t blockSize_ = 0;
 };
 
-Program compile(const Animation& root);
+class Program {
+public:
+    Program() = default;
+    ~Program() { releaseBlock(block_, size_); }
+    Program(Program&& o) noexcept : block_(o.block_), size_(o.size_) {
+        o.block_ = nullptr;
+        o.size_ = 0;
+    }
+    Program& operator=(Program&& o) noexcept {
+        std::swap(block_, o.block_);
+        std::swap(size_, o.size_);
+        return *this;
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-// Memory for the state a frame reads (programs, run lists, channels): whole cache lines
-// from large chunks, so the runs added one after another lie side by side.
-std::byte* allocateBlock(size_t size);
-void releaseBlock(std::byte* block, size_t size);
-std::pmr::memory_resource* runMemory();
+    ProgramView view() const;
+
+private:
+    friend Program compile(const Animation& root, std::vector<QString>& keyPaths);
+    std::byte* block_ = nullptr;
+    uint32_t size_ = 0;
+};
+
+// keyPaths receives the key path of each leaf, as the animation names it.
+Program compile(const Animation& root, std::vector<QString>& keyPaths);
 
 // One animated key path of a target.
 struct Channel {
@@ -107,7 +117,6 @@ struct Channel {
     bool rotation = false;
     bool showing = false; // the target holds a presentation value from us
     int users = 0;        // leaves of live runs bound to it
-    QString keyPath;      // resolved
 };
 
 // The value being composed for a channel during one evaluation.
@@ -126,6 +135,6 @@ struct EvalContext {
 };
 
 // Evaluates a run whose top node is at tActive seconds of its active time.
-void evaluate(const Program& program, double tActive, EvalContext& ctx);
+void evaluate(const ProgramView& program, double tActive, EvalContext& ctx);
 
 } // namespace animation::detail
