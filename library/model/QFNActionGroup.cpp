@@ -5,9 +5,17 @@
 
 #include <foundation/mainqueue.h>
 
+#include <algorithm>
+#include <vector>
+
 const QString QFNActionGroupActionsKey = QStringLiteral("actions");
 const QString QFNActionGroupRunOrderKey = QStringLiteral("run order");
 const QString QFNAnimationGroupAnimationsKey = QStringLiteral("animations");
+
+namespace {
+// Groups whose children are being read on this thread, innermost last.
+thread_local std::vector<const QFNActionGroup*> groupsBeingDecoded;
+}
 
 std::shared_ptr<QFNActionGroup> QFNActionGroup::actionWithActions(const QList<QFNActionRef>& actions,
                                                                   quint64 runOrder, quint64 repeatCount) {
@@ -180,14 +188,23 @@ bool QFNActionGroup::initWithCoder(foundation::KeyedUnarchiver& coder) {
     queued_.clear();
     running_.clear();
     actions_.clear();
+    groupsBeingDecoded.push_back(this);
     // Archives written before groups held any kind of action keep their children under "animations".
-    const auto legacy = qfnDecodedObjectsOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, QFNAnimationGroupAnimationsKey));
+    auto legacy = qfnDecodedObjectsOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, QFNAnimationGroupAnimationsKey));
     runOrder_ = quint64(QFNCoding::decodeIntegerForKey(coder, QFNActionGroupRunOrderKey,
                                                        legacy.isEmpty() ? QFNActionGroupRunOrderSequential
                                                                         : QFNActionGroupRunOrderParallel));
-    actions_ = QFNCoding::containsValueForKey(coder, QFNActionGroupActionsKey)
-                   ? qfnDecodedObjectsOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, QFNActionGroupActionsKey))
-                   : legacy;
+    auto children = QFNCoding::containsValueForKey(coder, QFNActionGroupActionsKey)
+                        ? qfnDecodedObjectsOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, QFNActionGroupActionsKey))
+                        : legacy;
+    // A damaged archive may make a group its own descendant; such a child would start,
+    // clone and copy without end, so it is left out.
+    children.removeIf([](const QFNActionRef& child) {
+        return std::find(groupsBeingDecoded.begin(), groupsBeingDecoded.end(), child.get()) != groupsBeingDecoded.end() ||
+               child.get() == nullptr;
+    });
+    groupsBeingDecoded.pop_back();
+    actions_ = children;
     const auto self = refAs<QFNActionGroup>();
     for (const auto& child : actions_) child->setActionGroup(self);
     return true;

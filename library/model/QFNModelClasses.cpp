@@ -1,6 +1,7 @@
 #include "model/QFNModelClasses.h"
 
 #include "model/QFNAction.h"
+#include "model/QFNActionClasses.h"
 #include "model/QFNElementMetaData.h"
 #include "model/QFNEventRule.h"
 #include "model/QFNMediaTimingFunction.h"
@@ -11,6 +12,7 @@
 #include <foundation/registry.h>
 
 void QFNRegisterModelClasses() {
+    QFNRegisterActionClasses();
     foundation::registerClass<QFNModel>();
     foundation::registerClass<QFNSceneLayerModel>();
     foundation::registerClass<QFNExpressionDescriptor>();
@@ -23,7 +25,8 @@ void QFNRegisterModelClasses() {
 
 QList<const QMetaObject*> QFNModelArchiveClasses() {
     QFNRegisterModelClasses();
-    return {&QFNModel::staticMetaObject, &QFNSceneLayerModel::staticMetaObject,
+    const QList<const QMetaObject*> classes{&QFNModel::staticMetaObject, &QFNSceneLayerModel::staticMetaObject,
             &QFNExpressionDescriptor::staticMetaObject, &QFNAction::staticMetaObject, &QFNEventRule::staticMetaObject,
             &QFNElementMetaData::staticMetaObject, &QFNMediaTimingFunction::staticMetaObject};
+    return classes + QFNActionArchiveClasses();
 }

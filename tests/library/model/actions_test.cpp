@@ -504,3 +504,25 @@ TEST_F(Actions, ControllerCountsAndStopsRunningClones) {
     EXPECT_EQ(controller->count(), 0);
     EXPECT_EQ(recorder->reports.size(), 4u);
 }
+
+TEST_F(Actions, ADamagedArchiveCannotNestAGroupInItself) {
+    // Build the loop by hand, archive it, and read it back: the loop is cut.
+    auto outer = QFNActionGroup::actionWithActions({});
+    auto inner = QFNActionGroup::actionWithActions({outer, QFNWaitAction::actionWithDelay(1)});
+    outer->setActions({inner});
+    auto back = actiontest::roundTrip(outer);
+    outer->setActions({});  // break the loop in memory
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->actions().size(), 1);
+    auto innerBack = std::dynamic_pointer_cast<QFNActionGroup>(back->actions().first());
+    ASSERT_TRUE(innerBack);
+    ASSERT_EQ(innerBack->actions().size(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QFNWaitAction>(innerBack->actions().first()));
+
+    auto controller = std::make_shared<QFNActionController>();
+    controller->setDelegate(recorder);
+    controller->runAction(back);
+    advance(1);
+    EXPECT_EQ(recorder->count(back), 1);
+    back->setActions({});
+}
