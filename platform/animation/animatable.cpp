@@ -282,12 +282,41 @@ void Animatable::presentationValueCleared(const QString& keyPath) {
 
 QString Animatable::resolveKeyPath(const QString& keyPath) const { return keyPath; }
 
+namespace {
+
+// A target may write either form in terms of the other; the defaults that go from the
+// typed form to the boxed one then must not come back round to themselves.
+struct Reentry {
+    const void* target = nullptr;
+    uint32_t keyPath = 0;
+};
+thread_local Reentry readingModel, applyingValue;
+
+struct ReentryScope {
+    ReentryScope(Reentry& slot, const void* target, KeyPathId id) : slot_(slot), saved_(slot) {
+        again = slot.target == target && slot.keyPath == id.value;
+        slot = {target, id.value};
+    }
+    ~ReentryScope() { slot_ = saved_; }
+    bool again;
+
+private:
+    Reentry& slot_;
+    Reentry saved_;
+};
+
+} // namespace
+
 bool Animatable::readModelValue(KeyPathId keyPath, Value& out) const {
+    ReentryScope scope(readingModel, this, keyPath);
+    if (scope.again) return false;
     out = Value::fromVariant(modelValueForKeyPath(keyPathName(keyPath)));
     return out.isValid();
 }
 
 void Animatable::applyTypedPresentationValue(KeyPathId keyPath, const Value& value) {
+    ReentryScope scope(applyingValue, this, keyPath);
+    if (scope.again) return;
     applyPresentationValue(keyPathName(keyPath), value.toVariant());
 }
 

@@ -5,8 +5,8 @@
 // presentation value the running animations compute. Animations live per target
 // under keys; the process Animator samples all targets that have some.
 //
-// Main thread only. A target may be destroyed at any time (its animations go with it,
-// their stops are not reported).
+// Main thread only. A target may be destroyed at any time: its runs go with it and
+// report stop with finished = false.
 
 #include <animation/animation.h>
 #include <animation/keypath.h>
@@ -46,7 +46,8 @@ public:
     // uniform). Default: unchanged.
     virtual QString resolveKeyPath(const QString& keyPath) const;
 
-    // Typed fast paths used each frame; defaults go through the QVariant forms above.
+    // Typed fast paths used each frame; defaults go through the QVariant forms above (and
+    // answer false / do nothing when those come back to them for the same key path).
     // Override both for key paths that animate often (scene node position, opacity...).
     virtual bool readModelValue(KeyPathId keyPath, Value& out) const;
     virtual void applyTypedPresentationValue(KeyPathId keyPath, const Value& value);

@@ -2,7 +2,8 @@
 
 // Transactions group property changes: with actions disabled they take effect at once;
 // with an animation duration a change inside becomes a short implicit animation.
-// Nested transactions inherit what they do not set. Main thread only.
+// Nested transactions inherit what they do not set; the setters act on the innermost
+// open transaction and do nothing when none is open. Main thread only.
 
 #include <animation/timingfunction.h>
 

@@ -290,3 +290,40 @@ TEST_F(AnimationTest, CompletionBlockRunsAfterTheTransactionsAnimations) {
     drain();
     EXPECT_EQ(done, 2);
 }
+
+// Writes the boxed forms through the typed ones, as a target with its own field table does.
+class TypedFirst : public animation::Animatable {
+public:
+    double x = 3;
+    double shownX = 0;
+    QVariant modelValueForKeyPath(const QString& keyPath) const override {
+        Value v;
+        return readModelValue(keyPathId(keyPath), v) ? v.toVariant() : QVariant();
+    }
+    void applyPresentationValue(const QString& keyPath, const QVariant& value) override {
+        applyTypedPresentationValue(keyPathId(keyPath), Value::fromVariant(value));
+    }
+    bool readModelValue(KeyPathId id, Value& out) const override {
+        if (id == keyPathId("x")) {
+            out = Value::scalar(x);
+            return true;
+        }
+        return Animatable::readModelValue(id, out);
+    }
+    void applyTypedPresentationValue(KeyPathId id, const Value& v) override {
+        if (id == keyPathId("x")) shownX = v.toScalar();
+        else Animatable::applyTypedPresentationValue(id, v);
+    }
+};
+
+TEST_F(AnimationTest, DefaultsDoNotCircleBackOnTargetsWrittenTypedFirst) {
+    TypedFirst node;
+    EXPECT_FALSE(node.modelValueForKeyPath("unknown").isValid());
+    auto a = ramp("x", 0, 10, 1.0);
+    a->setAdditive(true);
+    node.addAnimation(a, "x");
+    node.addAnimation(ramp("unknown", 0, 10, 1.0), "u");
+    step(0.5);
+    EXPECT_EQ(node.shownX, 8.0);
+    EXPECT_EQ(node.presentationValue("x").toDouble(), 8.0);
+}
