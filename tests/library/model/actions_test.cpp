@@ -1,6 +1,7 @@
 #include "action_test_support.h"
 
 #include "model/QFNActionController.h"
+#include "model/QFNAnimation.h"
 #include "model/QFNActionGroup.h"
 #include "model/QFNBinChangeAction.h"
 #include "model/QFNBlockAction.h"
@@ -525,4 +526,28 @@ TEST_F(Actions, ADamagedArchiveCannotNestAGroupInItself) {
     advance(1);
     EXPECT_EQ(recorder->count(back), 1);
     back->setActions({});
+}
+
+TEST_F(Actions, SceneArchivesCarryTheirActionTrees) {
+    auto animation = std::make_shared<QFNAnimation>();
+    animation->addKeyframeWithValue(QVariant::fromValue(QPointF(1, 2)), 0.5);
+    auto group = QFNActionGroup::actionWithActions({QFNWaitAction::actionWithDelay(1), animation},
+                                                   QFNActionGroupRunOrderParallel);
+    auto scene = std::make_shared<QFNModel>();
+    scene->setActions(QFNActionSet{group});
+
+    // The model's own allow-list covers every action, animation and keyframe class.
+    foundation::Error error;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(scene), &error);
+    const auto back = foundation::unboxObjectAs<QFNModel>(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &error));
+    ASSERT_TRUE(back) << error.toString().toStdString();
+    auto groupBack = std::dynamic_pointer_cast<QFNActionGroup>(back->actions().first());
+    ASSERT_TRUE(groupBack);
+    EXPECT_EQ(groupBack->runOrder(), QFNActionGroupRunOrderParallel);
+    ASSERT_EQ(groupBack->actions().size(), 2);
+    auto animationBack = std::dynamic_pointer_cast<QFNAnimation>(groupBack->actions()[1]);
+    ASSERT_TRUE(animationBack);
+    EXPECT_EQ(animationBack->keyframes().size(), 1);
+    EXPECT_EQ(back->actionWithID(animation->documentID()), animationBack);
 }
