@@ -1,0 +1,65 @@
+// The Qt hosts draw the same renderer on screen. Where Qt's platform offers no OpenGL
+// (the offscreen platform without GLX), the check is skipped.
+
+#include "scenetest.h"
+
+#include <scene/overlay.h>
+#include <scene/sceneview.h>
+
+#include <QMouseEvent>
+
+#include <QOpenGLContext>
+
+using namespace scene;
+
+TEST(SceneViewSmoke, WidgetDrawsTheRendererBackground) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    SceneWidget widget;
+    widget.resize(64, 48);
+    auto world = Scene::scene();
+    scenetest::addDesignCamera(world);
+    scenetest::addPlane(world, 2000, 2000, scenetest::colorMaterial(Qt::red));
+    widget.renderer().setScene(world);
+    int frames = 0;
+    QObject::connect(&widget.host(), &SceneHost::frameRendered, [&] { ++frames; });
+    QImage img = widget.grabFramebuffer();
+    if (img.isNull()) GTEST_SKIP() << "the widget could not draw on this platform";
+    EXPECT_GE(frames, 1);
+    EXPECT_TRUE(scenetest::near(img.pixelColor(32, 24), QColor(255, 0, 0)));
+}
+
+namespace {
+class Pressable : public SpriteNode {
+public:
+    Pressable() : SpriteNode(Qt::red, QSizeF(100, 100)) { setUserInteractionEnabled(true); }
+    void touchesBegan(const std::vector<Touch>&) override { ++presses; }
+    int presses = 0;
+};
+} // namespace
+
+TEST(SceneViewSmoke, MouseGoesToTheOverlayFirstThenOutAsSignals) {
+    SceneHost host;
+    auto overlay = OverlayScene::scene(QSizeF(400, 300));
+    overlay->setViewSize(QSizeF(400, 300));
+    auto button = std::make_shared<Pressable>();
+    button->setPosition(QPointF(50, 50)); // view (0..100, 200..300)
+    overlay->addChild(button);
+    host.renderer().setOverlayScene(overlay);
+    QList<QPointF> pressed, released;
+    QObject::connect(&host, &SceneHost::pointerPressed, [&](QPointF p) { pressed << p; });
+    QObject::connect(&host, &SceneHost::pointerReleased, [&](QPointF p) { released << p; });
+    auto send = [&](QEvent::Type type, QPointF at, int phase) {
+        QMouseEvent e(type, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        host.pointer(&e, phase);
+    };
+    send(QEvent::MouseButtonPress, QPointF(20, 280), 0);
+    send(QEvent::MouseButtonRelease, QPointF(20, 280), 2);
+    EXPECT_EQ(button->presses, 1);
+    EXPECT_TRUE(pressed.isEmpty() && released.isEmpty());
+    send(QEvent::MouseButtonPress, QPointF(300, 20), 0);
+    send(QEvent::MouseButtonRelease, QPointF(310, 25), 2);
+    EXPECT_EQ(pressed, QList<QPointF>{QPointF(300, 20)});
+    EXPECT_EQ(released, QList<QPointF>{QPointF(310, 25)});
+    EXPECT_EQ(button->presses, 1);
+}
