@@ -158,7 +158,7 @@ void Animator::sample(double now) {
 
 bool Animator::isAnimating() const {
     for (TargetState* s : d->targets)
-        if (s && !s->entries.empty()) return true;
+        if (s && s->needsSampling()) return true;
     return false;
 }
 

@@ -99,7 +99,8 @@ public:
     void sample();
     void sample(double now);
 
-    // Whether any target has a run (the renderer keeps drawing while true).
+    // Whether the next sample has work: a run, or a target still to be handed back its
+    // model value (the renderer keeps drawing while true).
     bool isAnimating() const;
     int targetCount() const;
     // Time of the last sample, or -infinity before the first.
