@@ -91,6 +91,8 @@ QString OffscreenContext::errorString() const { return d->error; }
 
 bool OffscreenContext::makeCurrent() {
     if (!isValid()) return false;
+    // The bound API is per thread: a context may be used on a thread other than its maker's.
+    eglBindAPI(EGL_OPENGL_API);
     return eglMakeCurrent(display().display, EGL_NO_SURFACE, EGL_NO_SURFACE, d->context) == EGL_TRUE;
 }
 

@@ -113,7 +113,8 @@ QMatrix4x4 Renderer::viewMatrix(Presentation which) const {
     return cam->worldMatrix(which).inverted();
 }
 
-QMatrix4x4 Renderer::projectionMatrix() const {
+QMatrix4x4 Renderer::projectionMatrix(bool* usable) const {
+    if (usable) *usable = true;
     const double w = viewport_.width() > 0 ? viewport_.width() : 1.0;
     const double h = viewport_.height() > 0 ? viewport_.height() : 1.0;
     QMatrix4x4 p;
@@ -141,7 +142,10 @@ QMatrix4x4 Renderer::projectionMatrix() const {
             }
         }
     }
-    if (hw == 0 || hh == 0 || zNear == zFar) return p; // a degenerate camera shows nothing useful
+    if (!(std::abs(hw) > 0) || !(std::abs(hh) > 0) || !(zNear != zFar) || !std::isfinite(hw * hh)) {
+        if (usable) *usable = false;
+        return p;
+    }
     p.ortho(float(-hw), float(hw), float(-hh), float(hh), float(zNear), float(zFar));
     return p;
 }
@@ -241,8 +245,10 @@ void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePi
 
 void Renderer::drawScene(const QSize& pixelSize) {
     (void)pixelSize;
+    bool usable = true;
     const QMatrix4x4 view = viewMatrix();
-    const QMatrix4x4 projection = projectionMatrix();
+    const QMatrix4x4 projection = projectionMatrix(&usable);
+    if (!usable) return;
     const QMatrix4x4 inverseView = view.inverted();
     const QMatrix4x4 inverseProjection = projection.inverted();
     std::vector<Drawable> list = sortedDrawables(Presentation::Current, true, scene_->rootNode(), view);
@@ -401,8 +407,11 @@ std::vector<HitResult> Renderer::hitTest(const QPointF& viewPoint, const HitTest
     std::vector<HitResult> hits;
     NodeRef root = options.rootNode ? options.rootNode : (scene_ ? scene_->rootNode() : nullptr);
     if (!root) return hits;
+    bool usable = true;
     const QMatrix4x4 view = viewMatrix(options.values);
-    const QMatrix4x4 inverseViewProjection = (projectionMatrix() * view).inverted();
+    const QMatrix4x4 projection = projectionMatrix(&usable);
+    if (!usable) return hits;
+    const QMatrix4x4 inverseViewProjection = (projection * view).inverted();
     const double w = viewport_.width() > 0 ? viewport_.width() : 1.0;
     const double h = viewport_.height() > 0 ? viewport_.height() : 1.0;
     const float nx = float(viewPoint.x() / w * 2.0 - 1.0), ny = float(1.0 - viewPoint.y() / h * 2.0);

@@ -127,9 +127,10 @@ public:
     // View point (x, y) and depth z -> world position.
     Vector3 unprojectPoint(const Vector3& view) const;
 
-    // Matrices of the current camera for the viewport size.
+    // Matrices of the current camera for the viewport size. A camera of scale 0 (or a
+    // zero z range) shows nothing: nothing is drawn or hit through it.
     QMatrix4x4 viewMatrix(Presentation which = Presentation::Current) const;
-    QMatrix4x4 projectionMatrix() const;
+    QMatrix4x4 projectionMatrix(bool* usable = nullptr) const;
 
 private:
     struct Drawable;

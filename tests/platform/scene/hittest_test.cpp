@@ -51,6 +51,9 @@ TEST_F(HitFixture, AllPlanesUnderThePointFrontFirstWithLocalCoordinates) {
     EXPECT_TRUE(renderer.hitTest(QPointF(10, 10)).empty());
     front->setHidden(true);
     EXPECT_EQ(renderer.hitTest(QPointF(592, 334)).size(), 1u);
+    // An empty canvas sizes its camera to scale 0: nothing is hit, nothing breaks.
+    camera->camera()->setOrthographicScale(0);
+    EXPECT_TRUE(renderer.hitTest(QPointF(592, 334)).empty());
 }
 
 TEST_F(HitFixture, CoplanarPlanesAnswerTheLaterDrawnFirst) {
