@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// Uniform in [0, bound); 0 when bound is 0.
-uint64_t qfnRandomBelow(uint64_t bound);
+// Uniform in [0, bound) from the process's random source; 0 when bound is 0.
+uint32_t qfnRandomBelow(uint32_t bound);
 
 // Integer user default, 0 when absent.
 int64_t qfnDefaultsInteger(const QString& key);

@@ -31,7 +31,7 @@ GeneratorState& state() {
 }
 
 // Uniform in [0, 2^31 - 1).
-uint32_t drawRandom() { return uint32_t(qfnRandomBelow(0x7fffffffu)); }
+uint32_t drawRandom() { return qfnRandomBelow(0x7fffffffu); }
 
 void setUpIfNeeded() {
     GeneratorState& s = state();

@@ -1,0 +1,103 @@
+#include "model/QFNRuntimeExtensions.h"
+
+#include "model/QFNPlatformAdapters.h"
+
+#include <foundation/archiver.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStringList>
+
+QFNLoadManagedObjectWrapper::QFNLoadManagedObjectWrapper(const QVariant& retainedObject)
+    : retainedObject_(retainedObject) {}
+
+void QFNLoadManagedObjectWrapper::unload() {
+    foundation::Object::unload();
+    if (auto object = foundation::unboxObject(retainedObject_)) object->unload();
+}
+
+namespace {
+bool isCollection(const QVariant& v) {
+    const int id = v.metaType().id();
+    return id == QMetaType::QVariantList || id == QMetaType::QStringList || id == QMetaType::QVariantMap ||
+           id == QMetaType::QVariantHash || v.metaType() == QMetaType::fromType<foundation::ObjectSet>() ||
+           v.metaType() == QMetaType::fromType<foundation::VariantSet>();
+}
+} // namespace
+
+QVariant qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set, const QVariant& object) {
+    if (isCollection(object)) set.append(std::make_shared<QFNLoadManagedObjectWrapper>(object));
+    else if (auto o = foundation::unboxObject(object)) set.append(o);
+    return object;
+}
+
+void qfnUnloadAll(foundation::ObjectSet& set) {
+    const foundation::ObjectSet members = set;
+    set.clear();
+    for (const auto& member : members)
+        if (member) member->unload();
+}
+
+QVariant qfnRandomObject(const QVariantList& list) {
+    if (list.isEmpty()) return {};
+    return list.at(qsizetype(qfnRandomBelow(uint32_t(list.size()))));
+}
+
+namespace {
+// Path components in the platform's manner: an absolute path starts with "/".
+QStringList pathComponents(const QString& path) {
+    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    if (path.startsWith(u'/')) parts.prepend(QStringLiteral("/"));
+    return parts;
+}
+} // namespace
+
+QString qfnRelativePathForBasePath(const QString& target, const QString& base) {
+    const QStringList baseParts = pathComponents(base);
+    if (baseParts.isEmpty()) return target;
+    const QStringList targetParts = pathComponents(target);
+    qsizetype common = -1;
+    for (qsizetype i = 0; i < baseParts.size() && i < targetParts.size() && baseParts[i] == targetParts[i]; ++i)
+        common = i;
+    if (common < 0) return target;
+    QString relative;
+    for (qsizetype i = common + 1; i < baseParts.size(); ++i) relative += QStringLiteral("../");
+    relative += targetParts.mid(common + 1).join(u'/');
+    // Standardise without resolving against the file system; leading ".." stay.
+    relative = QDir::cleanPath(relative);
+    if (relative == QStringLiteral(".")) relative.clear();
+    return QStringLiteral("file://") + relative;
+}
+
+bool qfnDirectoryExistsAtPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isDir();
+}
+
+QString qfnPathForFilename(const QString& fileName, const QString& directory, bool recursive) {
+    if (fileName.isEmpty() || directory.isEmpty()) return {};
+    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir()) continue;
+        if (info.fileName() == fileName) return path;
+    }
+    return {};
+}
+
+QDateTime qfnModificationDateForPath(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    return info.lastModified();
+}
+
+QString qfnScaleSpecificPathForResource(const foundation::Bundle& bundle, const QString& name, const QString& type,
+                                        double screenScale) {
+    static const QStringList imageTypes{QStringLiteral("png"), QStringLiteral("jpg")};
+    QString resource = name;
+    if (screenScale == 2.0 && imageTypes.contains(type)) resource += QStringLiteral("@2x");
+    return bundle.pathForResource(resource, type);
+}
