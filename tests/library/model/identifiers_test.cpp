@@ -1,3 +1,5 @@
+#include "archive_support.h"
+
 #include "model/QFNElementMetaData.h"
 #include "model/QFNUniqueIdentifierGenerator.h"
 
@@ -146,4 +148,28 @@ TEST(ElementMetaData, EqualityFollowsTheIdentifierItself) {
     EXPECT_EQ(a.hash(), b.hash());
     EXPECT_FALSE(a.isEqual(&c));
     EXPECT_FALSE(a.isEqual(nullptr));
+}
+
+TEST_F(IdentifierTest, ElementReferenceArchivesIdentifierAndNameOnly) {
+    QFNRegisterModelClasses();
+    auto reference = QFNElementMetaData::metaDataWithID(QStringLiteral("77"), QStringLiteral("Eye"));
+    reference->setUniqueNumber(3);
+    reference->setParentNames({QStringLiteral("Head")});
+    auto back = roundTrip(reference);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->documentID(), QStringLiteral("77"));
+    EXPECT_EQ(back->name(), QStringLiteral("Eye"));
+    EXPECT_EQ(back->uniqueNumber(), 0);
+    EXPECT_TRUE(back->parentNames().isEmpty());
+    EXPECT_EQ(back->displayName(), QStringLiteral("Eye"));
+
+    QVariant name;
+    probeArchive([&](foundation::KeyedArchiver& a) { reference->encodeWithCoder(a); },
+                 [&](foundation::KeyedUnarchiver& u) { name = u.decodeObjectForKey(QStringLiteral("displayName")); });
+    EXPECT_EQ(name.toString(), QStringLiteral("Eye"));
+
+    auto empty = readArchive<QFNElementMetaData>(archiveAs(QStringLiteral("QFNElementMetaData"), [](auto&) {}));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->documentID().isNull());
+    EXPECT_TRUE(empty->name().isNull());
 }
