@@ -1,0 +1,49 @@
+#include "runtime/QFNRuntimeClasses.h"
+
+#include "model/QFNCondition.h"
+#include "model/QFNModelClasses.h"
+#include "runtime/QFNDiscourseTree.h"
+#include "runtime/QFNEvent.h"
+#include "runtime/QFNSpriteChoreography.h"
+
+#include <foundation/registry.h>
+
+#include <mutex>
+
+void QFNRegisterRuntimeClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QFNRegisterModelClasses();
+        QFNRegisterConditionClasses();
+        foundation::registerClass<QFNEvent>();
+        foundation::registerClass<QFNTapEvent>();
+        foundation::registerClass<QFNDragBeganEvent>();
+        foundation::registerClass<QFNDragMovedEvent>();
+        foundation::registerClass<QFNDragEndedEvent>();
+        foundation::registerClass<QFNPressEvent>();
+        foundation::registerClass<QFNSwipeEvent>();
+        foundation::registerClass<QFNActionBeganEvent>();
+        foundation::registerClass<QFNActionEndedEvent>();
+        foundation::registerClass<QFNVideoBeganEvent>();
+        foundation::registerClass<QFNVideoEndedEvent>();
+        foundation::registerClass<QFNDiscourseBeganEvent>();
+        foundation::registerClass<QFNDiscourseEndedEvent>();
+        foundation::registerClass<QFNDiscourseChangedStageEvent>();
+        foundation::registerClass<QFNShakeEvent>();
+        foundation::registerClass<QFNTiltEvent>();
+
+        foundation::registerClass<QFNDiscourseComponent>();
+        foundation::registerClass<QFNDiscourseLine>();
+        foundation::registerClass<QFNDiscourseSequence>();
+        foundation::registerClass<QFNDiscourseStanza>();
+        foundation::registerClass<QFNDiscourseStage>();
+        foundation::registerClass<QFNDiscourseBin>();
+        foundation::registerClass<QFNSpriteChoreography>();
+    });
+}
+
+QList<const QMetaObject*> QFNRuntimeArchiveClasses() {
+    QFNRegisterRuntimeClasses();
+    return {&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,
+            &QFNDiscourseBin::staticMetaObject, &QFNSpriteChoreography::staticMetaObject};
+}
