@@ -317,7 +317,6 @@ const Resources::ProgramEntry& Resources::buildMaterialProgram(uint64_t key, con
     }
     MaterialProgram& p = entry.program;
     p.id = id;
-    p.transparentPragma = false;
     auto loc = [&](const char* name) { return glGetUniformLocation(id, name); };
     p.modelTransform = loc("u_modelTransform");
     p.inverseModelTransform = loc("u_inverseModelTransform");

@@ -33,7 +33,6 @@ struct MaterialProgram {
         GLenum type;
     };
     QHash<QString, Custom> custom;
-    bool transparentPragma = false;
 };
 
 struct SpriteProgram {

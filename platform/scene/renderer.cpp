@@ -231,7 +231,7 @@ void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePi
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (scene_) drawScene(pixelSize);
+    if (scene_) drawScene();
     if (overlay_) overlay_->draw(*resources_, vao_, viewport_);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -243,8 +243,7 @@ void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePi
     if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
 }
 
-void Renderer::drawScene(const QSize& pixelSize) {
-    (void)pixelSize;
+void Renderer::drawScene() {
     bool usable = true;
     const QMatrix4x4 view = viewMatrix();
     const QMatrix4x4 projection = projectionMatrix(&usable);

@@ -134,13 +134,12 @@ public:
 
 private:
     struct Drawable;
-    struct Frame;
     void collect(const NodeRef& node, const QMatrix4x4& parentWorld, double parentOpacity, bool skipHidden,
                  Presentation which, std::vector<Drawable>& out) const;
     std::vector<Drawable> sortedDrawables(Presentation which, bool skipHidden, const NodeRef& root,
                                           const QMatrix4x4& view) const;
     NodeRef cameraNode() const;
-    void drawScene(const QSize& pixelSize);
+    void drawScene();
     void ensureGL();
 
     SceneRef scene_;

@@ -5,8 +5,21 @@
 #include <animation/animatable.h>
 
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 
 namespace scene {
+
+namespace {
+// The renderer's programs are GLSL 3.30 core.
+QSurfaceFormat sceneFormat() {
+    QSurfaceFormat f = QSurfaceFormat::defaultFormat();
+    if (f.majorVersion() < 3 || (f.majorVersion() == 3 && f.minorVersion() < 3)) f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    f.setDepthBufferSize(24);
+    f.setAlphaBufferSize(8);
+    return f;
+}
+} // namespace
 
 bool SceneHost::paint(const QSize& logicalSize, qreal dpr, GLuint fbo) {
     renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
@@ -37,7 +50,7 @@ void SceneHost::pointer(QMouseEvent* event, int phase) {
     }
 }
 
-SceneWindow::SceneWindow(QWindow* parent) : QOpenGLWindow(NoPartialUpdate, parent) {}
+SceneWindow::SceneWindow(QWindow* parent) : QOpenGLWindow(NoPartialUpdate, parent) { setFormat(sceneFormat()); }
 
 SceneWindow::~SceneWindow() {
     makeCurrent();
@@ -49,7 +62,7 @@ void SceneWindow::paintGL() {
     if (host_.paint(size(), devicePixelRatio(), defaultFramebufferObject())) update();
 }
 
-SceneWidget::SceneWidget(QWidget* parent) : QOpenGLWidget(parent) {}
+SceneWidget::SceneWidget(QWidget* parent) : QOpenGLWidget(parent) { setFormat(sceneFormat()); }
 
 SceneWidget::~SceneWidget() {
     makeCurrent();
