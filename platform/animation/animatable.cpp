@@ -146,8 +146,16 @@ void Animator::sample(double now) {
     d->sampling = true;
     d->lastSample = now;
     // Targets added while sampling are sampled too; targets that die leave a hole.
-    for (size_t i = 0; i < d->targets.size(); ++i) {
-        TargetState* s = d->targets[i];
+    auto& targets = d->targets;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        // Each target's state is a chain of three loads (state, run list, program);
+        // start them a few targets ahead, one link per step.
+        if (i + 3 < targets.size() && targets[i + 3]) __builtin_prefetch(targets[i + 3]);
+        if (i + 2 < targets.size() && targets[i + 2] && !targets[i + 2]->entries.empty())
+            __builtin_prefetch(targets[i + 2]->entries.data());
+        if (i + 1 < targets.size() && targets[i + 1])
+            for (const Entry& e : targets[i + 1]->entries) e.program.prefetch();
+        TargetState* s = targets[i];
         if (!s) continue;
         s->sample(now, d->scratch);
         if (d->targets[i] == s && !s->needsSampling()) d->remove(*s);

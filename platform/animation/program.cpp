@@ -29,6 +29,7 @@ Timing timingOf(const Animation& a, Builder& p) {
     Timing t;
     t.begin = a.beginTime();
     t.duration = a.duration() > 0 ? a.duration() : 0.0;
+    t.inverseDuration = t.duration > 0 ? 1.0 / t.duration : 0.0;
     t.speed = a.speed();
     t.offset = a.timeOffset();
     t.active = a.activeDuration();
@@ -225,7 +226,7 @@ bool passFraction(const Timing& t, const Span<TimingFunction>& timings, double t
         double c = u < cycle ? u : std::fmod(u, cycle);
         if (c == 0 && u > 0 && u >= A) c = cycle; // the very end: the end of the last pass
         if (t.autoreverses && c > d) c = 2 * d - c;
-        fraction = c / d;
+        fraction = std::min(c * t.inverseDuration, 1.0);
     }
     if (t.timing >= 0) fraction = timings[size_t(t.timing)].evaluate(fraction);
     return true;

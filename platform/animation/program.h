@@ -23,6 +23,7 @@ struct Timing {
     double speed = 1;
     double offset = 0;
     double active = 0; // activeDuration()
+    double inverseDuration = 0;
     int timing = -1;   // index into Program::timings, -1 linear
     bool autoreverses = false;
     bool fillsBackwards = false;
@@ -100,6 +101,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     ProgramView view() const;
+    // Asks the processor to load the block ahead of its use.
+    void prefetch() const {
+        for (uint32_t at = 0; at < size_; at += 64) __builtin_prefetch(block_ + at);
+    }
 
 private:
     friend Program compile(const Animation& root, std::vector<QString>& keyPaths);
