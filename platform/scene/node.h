@@ -55,6 +55,7 @@ public:
 
     // ---- Tree ----
     NodeRef parentNode() const { return parent_.lock(); }
+    // The live list: copy it to change the tree while walking it.
     const std::vector<NodeRef>& childNodes() const { return children_; }
     // The child leaves its former parent first. A node cannot become its own
     // descendant: such a call is refused with a warning.
