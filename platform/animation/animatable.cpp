@@ -337,8 +337,10 @@ void Animatable::addAnimation(const AnimationRef& animation, const QString& key)
     e.program = detail::compile(*animation, e.keyPaths);
     s.bind(e);
     const double now = currentMediaTime();
-    e.startWall = animation->beginTime() != 0 ? animation->beginTime() : now;
-    e.speed = animation->speed();
+    // The top node's timing, as compiled (non-finite numbers replaced).
+    const detail::Timing& top = e.program.view().nodes[0].timing;
+    e.startWall = top.begin != 0 ? top.begin : now;
+    e.speed = top.speed;
     e.active = animation->activeDuration();
     e.removedOnCompletion = animation->isRemovedOnCompletion();
     e.completions = detail::openCompletionGroups();

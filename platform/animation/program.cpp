@@ -25,13 +25,19 @@ struct Builder {
     std::vector<TimingFunction> timings;
 };
 
+double finiteOr(double v, double fallback, const char* what) {
+    if (std::isfinite(v)) return v;
+    qWarning("animation: %s %f is not a finite number; %f used", what, v, fallback);
+    return fallback;
+}
+
 Timing timingOf(const Animation& a, Builder& p) {
     Timing t;
-    t.begin = a.beginTime();
+    t.begin = finiteOr(a.beginTime(), 0.0, "begin time");
     t.duration = a.duration() > 0 ? a.duration() : 0.0;
     t.inverseDuration = t.duration > 0 ? 1.0 / t.duration : 0.0;
-    t.speed = a.speed();
-    t.offset = a.timeOffset();
+    t.speed = finiteOr(a.speed(), 1.0, "speed");
+    t.offset = finiteOr(a.timeOffset(), 0.0, "time offset");
     t.active = a.activeDuration();
     t.autoreverses = a.autoreverses();
     t.fillsBackwards = a.fillMode() == FillMode::Backwards || a.fillMode() == FillMode::Both;
@@ -260,6 +266,8 @@ void lerpValues(const ProgramView& p, const Leaf& leaf, uint32_t i, double f, Va
 
 void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out) {
     const uint32_t n = leaf.count;
+    if (!(f >= 0.0)) f = 0.0; // also NaN
+    else if (f > 1.0) f = 1.0;
     if (n == 1) return load(p, leaf, 0, out);
     const double* kt = leaf.keyTimeCount ? p.keyTimes.items + leaf.keyTimes : nullptr;
     if (leaf.mode == CalculationMode::Discrete) {
@@ -268,7 +276,7 @@ void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out)
             i = uint32_t(std::upper_bound(kt, kt + n, f) - kt);
             i = i == 0 ? 0 : i - 1;
         } else {
-            i = std::min(uint32_t(std::max(f, 0.0) * n), n - 1);
+            i = std::min(uint32_t(f * n), n - 1);
         }
         return load(p, leaf, i, out);
     }
@@ -291,6 +299,7 @@ void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out)
 }
 
 void basicValue(const ProgramView& p, const Leaf& leaf, double f, EvalContext& ctx, Value& out) {
+    if (std::isnan(f)) f = 0.0; // beyond [0, 1] is kept: an overshooting curve overshoots
     if (leaf.from == End::Static && leaf.to == End::Static) return lerpValues(p, leaf, 0, f, out);
     Value a, b;
     auto end = [&](End kind, uint32_t index, Value& v) {

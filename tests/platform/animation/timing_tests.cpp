@@ -1,5 +1,8 @@
 #include "support.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace animation;
 
 TEST_F(AnimationTest, GroupChildrenRunFromTheirOwnBeginTimes) {
@@ -258,4 +261,33 @@ TEST_F(AnimationTest, ZeroDurationEndsAtOnce) {
     drain();
     EXPECT_EQ(r->finished, 1);
     EXPECT_EQ(node.scalar("x"), -1.0);
+}
+
+TEST_F(AnimationTest, NonFiniteTimingIsReplacedNotPropagated) {
+    TestTarget node;
+    node.model["x"] = -1.0;
+    auto a = ramp("x", 0, 10, 2.0);
+    a->setSpeed(std::nan(""));
+    a->setTimeOffset(std::numeric_limits<double>::infinity());
+    a->setBeginTime(std::nan(""));
+    auto r = std::make_shared<Recorder>();
+    a->setDelegate(r);
+    node.addAnimation(a, "a");
+    clock->set(101.0);
+    EXPECT_NEAR(node.scalar("x"), 5.0, 1e-12); // speed 1, no offset, begins when added
+    step(1.0);
+    drain();
+    EXPECT_EQ(r->finished, 1);
+    // A curve whose y leaves [0, 1] cannot push a discrete pick out of range.
+    auto d = KeyframeAnimation::animationWithKeyPath("x");
+    d->setValues({1.0, 2.0, 3.0});
+    d->setCalculationMode(CalculationMode::Discrete);
+    d->setDuration(1.0);
+    d->setTimingFunction(TimingFunction(0.1f, 3.0f, 0.9f, -2.0f));
+    node.addAnimation(d, "d");
+    for (double t : {0.1, 0.5, 0.9}) {
+        clock->set(102.0 + t);
+        const double v = node.scalar("x");
+        EXPECT_TRUE(v == 1.0 || v == 2.0 || v == 3.0) << v;
+    }
 }
