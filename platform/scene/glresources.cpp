@@ -2,6 +2,7 @@
 
 #include <epoxy/egl.h>
 
+#include <QDebug>
 #include <QOpenGLContext>
 #include <QRegularExpression>
 
@@ -389,7 +390,16 @@ const SpriteProgram& Resources::spriteProgram(bool textured) {
 
 namespace {
 
-GLuint uploadImage(const QImage& image, GLuint name) {
+GLuint uploadImage(const QImage& source, GLuint name) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    QImage image = source;
+    if (maxSize > 0 && (image.width() > maxSize || image.height() > maxSize)) {
+        // Drawn smaller rather than not at all; the unit rectangles stay valid.
+        qWarning("scene: a %dx%d image exceeds the GL texture limit of %d and is scaled down", image.width(),
+                 image.height(), int(maxSize));
+        image = image.scaled(maxSize, maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     if (!name) glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
