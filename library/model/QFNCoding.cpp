@@ -86,13 +86,7 @@ QFNParallaxDepth parallaxDepthFromArchiveForm(const QVariant& stored) {
     const QVariantList list = stored.toList();
     if (list.size() != 2 || list[0].metaType() != QMetaType::fromType<QPointF>() || !foundation::isNumber(list[1]))
         return QFNParallaxDepthInactive;
-    const QFNParallaxDepth depth{list[0].toPointF(), foundation::numberFromVariant(list[1])->toDouble()};
-    // An inactive depth's anchor is stored as "{-inf, -inf}". Where the point reader
-    // cannot read infinities, that anchor arrives as (0, 0) beside the magnitude -inf.
-    static const bool readsInfinity = std::isinf(foundation::pointFromString(u"{-inf, -inf}").x());
-    if (!readsInfinity && std::isinf(depth.magnitude) && depth.magnitude < 0 && depth.anchor.x() == 0 && depth.anchor.y() == 0)
-        return QFNParallaxDepthInactive;
-    return depth;
+    return QFNParallaxDepth{list[0].toPointF(), foundation::numberFromVariant(list[1])->toDouble()};
 }
 
 void encodeParallaxDepth(KeyedArchiver& coder, const QFNParallaxDepth& value, const QString& key) {

@@ -3,6 +3,9 @@
 #include <foundation/numbers.h>
 
 #include <QLocale>
+#include <QtNumeric>
+
+#include <optional>
 
 #include <vector>
 
@@ -23,12 +26,28 @@ QString join(std::initializer_list<double> values) {
     return out + u'}';
 }
 
+// "inf", "-inf", "nan" as printf writes them: the platform stores inactive
+// parallax depths as "{-inf, -inf}", so these must read back.
+std::optional<DecimalReading> readSpecial(QStringView s, qsizetype start) {
+    qsizetype i = start;
+    double sign = 1;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) sign = s.at(i++) == u'-' ? -1 : 1;
+    const QStringView rest = s.mid(i);
+    if (rest.startsWith(u"infinity", Qt::CaseInsensitive)) return DecimalReading{sign * qInf(), i + 8};
+    if (rest.startsWith(u"inf", Qt::CaseInsensitive)) return DecimalReading{sign * qInf(), i + 3};
+    if (rest.startsWith(u"nan", Qt::CaseInsensitive)) return DecimalReading{qQNaN(), i + 3};
+    return std::nullopt;
+}
+
 // The first n numbers of s in order; missing ones are 0.
 std::vector<double> scanNumbers(QStringView s, size_t n) {
     std::vector<double> out;
     qsizetype i = 0;
     while (i < s.size() && out.size() < n) {
-        if (const auto reading = readDecimal(s, i)) {
+        if (const auto special = readSpecial(s, i)) {
+            out.push_back(special->value);
+            i = special->end;
+        } else if (const auto reading = readDecimal(s, i)) {
             out.push_back(reading->value);
             i = reading->end;
         } else {

@@ -36,6 +36,14 @@ TEST(Values, LenientReading) {
     EXPECT_EQ(rangeFromString(u"{3, 7}"), (Range{3, 7}));
     EXPECT_EQ(vector3FromString(u"{1, 2, 3}"), (Vector3{1, 2, 3}));
     EXPECT_EQ(vector4FromString(u"{1, 2}"), (Vector4{1, 2, 0, 0}));
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(stringFromPoint({-inf, inf}), "{-inf, inf}");
+    // QPointF's fuzzy == cannot compare infinities, so compare the parts.
+    const QPointF stored = pointFromString(u"{-inf, +inf}");
+    EXPECT_EQ(stored.x(), -inf) << "inactive depths are stored this way";
+    EXPECT_EQ(stored.y(), inf);
+    EXPECT_EQ(pointFromString(u"{-Infinity, 3}").x(), -inf);
+    EXPECT_TRUE(std::isnan(pointFromString(u"{nan, 0}").x()));
     const QPointF odd(0.1, 1.0 / 3);
     EXPECT_EQ(pointFromString(stringFromPoint(odd)), odd) << "string forms read back exactly";
 }
