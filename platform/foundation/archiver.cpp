@@ -21,6 +21,7 @@
 namespace foundation {
 
 using plistdetail::PlistPtr;
+using plistdetail::forEachItem;
 using plistdetail::scalarValue;
 using plistdetail::uidValue;
 
@@ -153,11 +154,15 @@ bool numberOf(plist_t node, double* d) {
 // Writing
 
 struct Writer {
+    using Ref = plistdetail::PlistBuilder::Ref;
+    using Entry = plistdetail::PlistBuilder::Entry;
+    static constexpr Ref Unset = ~Ref(0);
+
     KeyedArchiver* owner = nullptr;
-    std::vector<plist_t> objects; // index = UID, owned until encodedData
-    plist_t top = nullptr;
-    std::vector<plist_t> scopes;  // dictionary being filled
-    std::vector<quint64> collections; // UIDs of collections being written, innermost last
+    plistdetail::PlistBuilder b;
+    std::vector<Ref> objects;               // the "$objects" entries, by UID
+    std::vector<std::vector<Entry>> scopes; // dictionaries being filled; [0] is "$top"
+    std::vector<quint64> collections;       // UIDs of collections being written, innermost last
     QHash<QString, quint64> strings;
     QHash<QPair<int, quint64>, quint64> numbers;
     QHash<const void*, quint64> shared; // objects and shared container data, by address
@@ -170,44 +175,55 @@ struct Writer {
     bool finished = false;
     QByteArray data;
     Error error;
+    // Keys every object uses, made once.
+    Ref keyClass, keyClassName, keyClasses, keyObjects, keyKeys;
 
     Writer() {
-        objects.push_back(plist_new_string("$null"));
-        top = plist_new_dict();
-        scopes.push_back(top);
-    }
-    ~Writer() {
-        for (plist_t o : objects)
-            if (o) plist_free(o);
-        if (top) plist_free(top);
+        objects.push_back(b.string(QStringLiteral("$null")));
+        scopes.emplace_back();
+        keyClass = b.string(QStringLiteral("$class"));
+        keyClassName = b.string(QStringLiteral("$classname"));
+        keyClasses = b.string(QStringLiteral("$classes"));
+        keyObjects = b.string(QStringLiteral("NS.objects"));
+        keyKeys = b.string(QStringLiteral("NS.keys"));
     }
 
     void fail(int code, const QString& message) {
         if (!error) error = Error(ArchiveErrorDomain, code, message);
     }
 
-    void set(const QString& key, plist_t node) {
-        if (finished) {
-            plist_free(node);
-            return;
-        }
-        plist_dict_set_item(scopes.back(), escapedKey(key).constData(), node);
+    Ref key(const char* k) { return b.string(QString::fromLatin1(k)); }
+
+    // A coder key in the current object; a key written twice keeps the last value.
+    void set(const QString& k, Ref value) {
+        if (finished) return;
+        const Ref keyRef = b.string(k.startsWith(u'$') ? u'$' + k : k);
+        std::vector<Entry>& scope = scopes.back();
+        for (Entry& e : scope)
+            if (e.first == keyRef) {
+                e.second = value;
+                return;
+            }
+        scope.push_back({keyRef, value});
     }
 
-    quint64 add(plist_t node) {
+    quint64 add(Ref node) {
         objects.push_back(node);
         return objects.size() - 1;
     }
-    quint64 reserve() { return add(nullptr); }
+    quint64 reserve() { return add(Unset); }
+
+    Ref chainArray(const QStringList& chain) {
+        std::vector<Ref> names;
+        names.reserve(size_t(chain.size()));
+        for (const QString& c : chain) names.push_back(b.string(c));
+        return b.array(names);
+    }
 
     quint64 classEntry(const QString& name, const QStringList& chain) {
         if (auto it = classEntries.constFind(name); it != classEntries.cend()) return *it;
-        plist_t entry = plist_new_dict();
-        plist_dict_set_item(entry, "$classname", plist_new_string(name.toUtf8().constData()));
-        plist_t list = plist_new_array();
-        for (const QString& c : chain) plist_array_append_item(list, plist_new_string(c.toUtf8().constData()));
-        plist_dict_set_item(entry, "$classes", list);
-        const quint64 uid = add(entry);
+        const Entry entry[] = {{keyClassName, b.string(name)}, {keyClasses, chainArray(chain)}};
+        const quint64 uid = add(b.dict(entry, 2));
         classEntries.insert(name, uid);
         return uid;
     }
@@ -216,64 +232,58 @@ struct Writer {
         quint64& uid = standardEntries[int(kind)];
         if (!uid) {
             const StandardClass& c = standardClass(kind);
-            plist_t entry = plist_new_dict();
-            plist_dict_set_item(entry, "$classname", plist_new_string(c.name));
-            plist_t list = plist_new_array();
-            for (const char* n : c.chain) plist_array_append_item(list, plist_new_string(n));
-            plist_dict_set_item(entry, "$classes", list);
-            uid = add(entry);
+            QStringList chain;
+            for (const char* n : c.chain) chain.append(QString::fromLatin1(n));
+            uid = classEntry(QString::fromLatin1(c.name), chain);
         }
         return uid;
     }
 
-    // Stores an object dictionary in its reserved slot, its class entry last (as
-    // the platform numbers them).
-    void finishObject(quint64 uid, plist_t dict, quint64 classUid) {
-        plist_dict_set_item(dict, "$class", plist_new_uid(classUid));
-        objects[uid] = dict;
+    // Stores an object dictionary in its reserved slot, its class entry last (as the
+    // platform numbers them).
+    void finishObject(quint64 uid, std::vector<Entry>& entries, quint64 classUid) {
+        entries.push_back({keyClass, b.uid(classUid)});
+        objects[uid] = b.dict(entries);
     }
 
     quint64 string(const QString& s) {
         if (auto it = strings.constFind(s); it != strings.cend()) return *it;
-        const quint64 uid = add(plist_new_string(s.toUtf8().constData()));
+        const quint64 uid = add(b.string(s));
         strings.insert(s, uid);
         return uid;
     }
 
-    plist_t numberNode(const QVariant& v, QPair<int, quint64>* key) {
-        if (v.metaType().id() == QMetaType::Bool) {
-            *key = {0, v.toBool() ? 1u : 0u};
-            return plist_new_bool(v.toBool());
-        }
-        const auto n = numberFromVariant(v);
-        if (!n) return nullptr;
-        switch (n->kind) {
-        case Number::Kind::Signed:
-            *key = {1, quint64(n->i)};
-            return plist_new_uint(uint64_t(n->i));
-        case Number::Kind::Unsigned:
-            *key = {1, n->u};
-            return plist_new_uint(n->u);
-        case Number::Kind::Floating: {
-            quint64 bits;
-            std::memcpy(&bits, &n->d, sizeof bits);
-            *key = {2, bits};
-            return plist_new_real(n->d);
-        }
-        }
-        return nullptr;
-    }
-
     quint64 number(const QVariant& v) {
-        QPair<int, quint64> key;
-        plist_t node = numberNode(v, &key);
-        if (!node) return 0;
-        if (auto it = numbers.constFind(key); it != numbers.cend()) {
-            plist_free(node);
-            return *it;
+        QPair<int, quint64> k;
+        Ref node;
+        if (v.metaType().id() == QMetaType::Bool) {
+            k = {0, v.toBool() ? 1u : 0u};
+            node = b.boolean(v.toBool());
+        } else {
+            const auto n = numberFromVariant(v);
+            if (!n) return 0;
+            switch (n->kind) {
+            case Number::Kind::Signed:
+                k = {1, quint64(n->i)};
+                node = b.integer(n->i);
+                break;
+            case Number::Kind::Unsigned:
+                k = {3, n->u};
+                node = b.unsignedInteger(n->u);
+                break;
+            case Number::Kind::Floating:
+            default: {
+                quint64 bits;
+                std::memcpy(&bits, &n->d, sizeof bits);
+                k = {2, bits};
+                node = b.real(n->d);
+                break;
+            }
+            }
         }
+        if (auto it = numbers.constFind(k); it != numbers.cend()) return *it;
         const quint64 uid = add(node);
-        numbers.insert(key, uid);
+        numbers.insert(k, uid);
         return uid;
     }
 
@@ -297,44 +307,41 @@ struct Writer {
     template <class List> quint64 list(const List& members, Kind kind) {
         const quint64 uid = reserve();
         collections.push_back(uid);
-        plist_t refs = plist_new_array();
-        for (const auto& m : members) plist_array_append_item(refs, plist_new_uid(value(QVariant::fromValue(m))));
+        std::vector<Ref> refs;
+        refs.reserve(size_t(members.size()));
+        for (const auto& m : members) refs.push_back(b.uid(value(QVariant::fromValue(m))));
         collections.pop_back();
-        plist_t dict = plist_new_dict();
-        plist_dict_set_item(dict, "NS.objects", refs);
-        finishObject(uid, dict, standardEntry(kind));
+        std::vector<Entry> entries{{keyObjects, b.array(refs)}};
+        finishObject(uid, entries, standardEntry(kind));
         return uid;
     }
 
     template <class Map> quint64 dictionary(const Map& map) {
         const quint64 uid = reserve();
         collections.push_back(uid);
-        plist_t keys = plist_new_array();
-        for (auto it = map.begin(); it != map.end(); ++it) plist_array_append_item(keys, plist_new_uid(string(it.key())));
-        plist_t refs = plist_new_array();
-        for (auto it = map.begin(); it != map.end(); ++it) plist_array_append_item(refs, plist_new_uid(value(it.value())));
+        std::vector<Ref> keys, values;
+        keys.reserve(size_t(map.size()));
+        values.reserve(size_t(map.size()));
+        for (auto it = map.begin(); it != map.end(); ++it) keys.push_back(b.uid(string(it.key())));
+        for (auto it = map.begin(); it != map.end(); ++it) values.push_back(b.uid(value(it.value())));
         collections.pop_back();
-        plist_t dict = plist_new_dict();
-        plist_dict_set_item(dict, "NS.keys", keys);
-        plist_dict_set_item(dict, "NS.objects", refs);
-        finishObject(uid, dict, standardEntry(collectionKind(Kind::Dictionary)));
+        std::vector<Entry> entries{{keyKeys, b.array(keys)}, {keyObjects, b.array(values)}};
+        finishObject(uid, entries, standardEntry(collectionKind(Kind::Dictionary)));
         return uid;
     }
 
-    // An object dictionary of a value class, filled by fill(dict).
-    template <class F> quint64 valueObject(Kind kind, F&& fill) {
+    // An object of a value class with the given fields.
+    quint64 valueObject(Kind kind, std::initializer_list<std::pair<const char*, Ref>> fields) {
         const quint64 uid = reserve();
-        plist_t dict = plist_new_dict();
-        fill(dict);
-        finishObject(uid, dict, standardEntry(kind));
+        std::vector<Entry> entries;
+        entries.reserve(fields.size() + 1);
+        for (const auto& [k, v] : fields) entries.push_back({key(k), v});
+        finishObject(uid, entries, standardEntry(kind));
         return uid;
     }
 
-    quint64 boxed(int special, const char* key, const QString& text) {
-        return valueObject(Kind::Value, [&](plist_t dict) {
-            plist_dict_set_item(dict, "NS.special", plist_new_uint(uint64_t(special)));
-            plist_dict_set_item(dict, key, plist_new_uid(string(text)));
-        });
+    quint64 boxed(int special, const char* k, const QString& text) {
+        return valueObject(Kind::Value, {{"NS.special", b.integer(special)}, {k, b.uid(string(text))}});
     }
 
     QString archivedName(const QMetaObject* cls) const {
@@ -348,17 +355,16 @@ struct Writer {
         const quint64 uid = reserve();
         shared.insert(obj.get(), uid);
         keepAlive.push_back(boxObject(obj));
-        plist_t dict = plist_new_dict();
-        scopes.push_back(dict);
+        scopes.emplace_back();
         obj->encodeWithCoder(*owner);
+        std::vector<Entry> entries = std::move(scopes.back());
         scopes.pop_back();
         const QMetaObject* cls = obj->metaObject();
-        const QString name = archivedName(cls);
         QStringList chain;
         for (const QMetaObject* c = cls; c && c != &Object::staticMetaObject; c = c->superClass())
             chain.append(archivedName(c));
         chain.append(QStringLiteral("NSObject"));
-        finishObject(uid, dict, classEntry(name, chain));
+        finishObject(uid, entries, classEntry(archivedName(cls), chain));
         return uid;
     }
 
@@ -372,7 +378,7 @@ struct Writer {
             return string(v.toString());
         case QMetaType::QByteArray: {
             const QByteArray bytes = v.toByteArray();
-            return add(plist_new_data(bytes.constData(), uint64_t(bytes.size())));
+            return add(b.data(bytes.constData(), bytes.size()));
         }
         case QMetaType::QStringList:
             return list(v.toStringList(), collectionKind(Kind::Array));
@@ -391,22 +397,14 @@ struct Writer {
         case QMetaType::QDateTime: {
             const QDateTime date = type.id() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
             if (!date.isValid()) break;
-            return valueObject(Kind::Date, [&](plist_t dict) {
-                plist_dict_set_item(dict, "NS.time", plist_new_real(plistdetail::referenceSecondsFromDate(date)));
-            });
+            return valueObject(Kind::Date, {{"NS.time", b.real(plistdetail::referenceSecondsFromDate(date))}});
         }
-        case QMetaType::QUrl: {
-            const QString text = v.toUrl().toString(QUrl::FullyEncoded);
-            return valueObject(Kind::Url, [&](plist_t dict) {
-                plist_dict_set_item(dict, "NS.base", plist_new_uid(0));
-                plist_dict_set_item(dict, "NS.relative", plist_new_uid(string(text)));
-            });
-        }
+        case QMetaType::QUrl:
+            return valueObject(Kind::Url, {{"NS.base", b.uid(0)},
+                                           {"NS.relative", b.uid(string(v.toUrl().toString(QUrl::FullyEncoded)))}});
         case QMetaType::QUuid: {
             const QByteArray bytes = v.toUuid().toRfc4122();
-            return valueObject(Kind::Uuid, [&](plist_t dict) {
-                plist_dict_set_item(dict, "NS.uuidbytes", plist_new_data(bytes.constData(), uint64_t(bytes.size())));
-            });
+            return valueObject(Kind::Uuid, {{"NS.uuidbytes", b.data(bytes.constData(), bytes.size())}});
         }
         case QMetaType::QPoint:
         case QMetaType::QPointF:
@@ -422,10 +420,8 @@ struct Writer {
             int options = 0;
             for (const auto& [bit, option] : regexOptions)
                 if (re.patternOptions() & option) options |= bit;
-            return valueObject(Kind::RegularExpression, [&](plist_t dict) {
-                plist_dict_set_item(dict, "NSOptions", plist_new_uint(uint64_t(options)));
-                plist_dict_set_item(dict, "NSPattern", plist_new_uid(string(re.pattern())));
-            });
+            return valueObject(Kind::RegularExpression,
+                               {{"NSOptions", b.integer(options)}, {"NSPattern", b.uid(string(re.pattern()))}});
         }
         default:
             break;
@@ -433,11 +429,9 @@ struct Writer {
         if (isNumber(v)) return number(v);
         if (type == QMetaType::fromType<Range>()) {
             const Range r = v.value<Range>();
-            return valueObject(Kind::Value, [&](plist_t dict) {
-                plist_dict_set_item(dict, "NS.special", plist_new_uint(SpecialRange));
-                plist_dict_set_item(dict, "NS.rangeval.location", plist_new_uint(uint64_t(r.location)));
-                plist_dict_set_item(dict, "NS.rangeval.length", plist_new_uint(uint64_t(r.length)));
-            });
+            return valueObject(Kind::Value, {{"NS.special", b.integer(SpecialRange)},
+                                             {"NS.rangeval.location", b.integer(r.location)},
+                                             {"NS.rangeval.length", b.integer(r.length)}});
         }
         if (type == QMetaType::fromType<VariantSet>()) {
             const VariantSet set = v.value<VariantSet>();
@@ -462,30 +456,17 @@ struct Writer {
     void finish() {
         if (finished) return;
         finished = true;
-        plist_t root = plist_new_dict();
-        plist_dict_set_item(root, "$version", plist_new_uint(100000));
-        plist_dict_set_item(root, "$archiver", plist_new_string("NSKeyedArchiver"));
-        plist_dict_set_item(root, "$top", top);
-        top = nullptr;
-        plist_t list = plist_new_array();
-        for (plist_t& o : objects) {
-            plist_array_append_item(list, o ? o : plist_new_string("$null"));
-            o = nullptr;
-        }
-        plist_dict_set_item(root, "$objects", list);
-        char* out = nullptr;
-        uint32_t len = 0;
-        if (format == PropertyList::Format::Binary) {
-            plist_to_bin(root, &out, &len);
-            if (out) data = QByteArray(out, qsizetype(len));
-            plist_to_bin_free(out);
-        } else {
-            plist_to_xml(root, &out, &len);
-            if (out) data = QByteArray(out, qsizetype(len));
-            plist_to_xml_free(out);
-        }
-        plist_free(root);
-        if (data.isEmpty()) fail(KeyedArchiver::WriteFailed, QStringLiteral("the archive could not be written"));
+        for (Ref& o : objects)
+            if (o == Unset) o = objects[0]; // only after a failed encode
+        const Ref top = b.dict(scopes.front());
+        const Entry root[] = {{key("$version"), b.integer(100000)},
+                              {key("$archiver"), b.string(QStringLiteral("NSKeyedArchiver"))},
+                              {key("$top"), top},
+                              {key("$objects"), b.array(objects)}};
+        Error writeError;
+        data = plistdetail::encodeBuilt(b, b.dict(root, 4), format, &writeError);
+        if (data.isEmpty())
+            fail(KeyedArchiver::WriteFailed, QStringLiteral("the archive could not be written: %1").arg(writeError.message()));
         keepAlive.clear();
     }
 };
@@ -519,6 +500,7 @@ struct Reader {
     KeyedUnarchiver* owner = nullptr;
     PlistPtr root;
     plist_t objects = nullptr;
+    std::vector<plist_t> table; // the items of "$objects", by UID
     plist_t top = nullptr;
     quint64 count = 0;
     std::vector<Entry> entries;
@@ -564,7 +546,12 @@ struct Reader {
             fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: \"$top\" is not a dictionary"));
             return;
         }
-        count = plist_array_get_size(objects);
+        table.reserve(plist_array_get_size(objects));
+        forEachItem(objects, [&](plist_t item) {
+            table.push_back(item);
+            return true;
+        });
+        count = table.size();
         entries.resize(size_t(count));
         scopes.push_back(top);
         // Decoding reuses every finished value, so honest archives need about one
@@ -611,7 +598,7 @@ struct Reader {
         }
         Entry& e = entries[size_t(uid)];
         if (e.classIndex >= 0) return &classes[size_t(e.classIndex)];
-        plist_t node = plist_array_get_item(objects, uint32_t(uid));
+        plist_t node = table[size_t(uid)];
         if (plist_get_node_type(node) != PLIST_DICT) {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 is not a dictionary").arg(uid));
             return nullptr;
@@ -631,14 +618,14 @@ struct Reader {
                 fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
                 return nullptr;
             }
-            const uint32_t n = plist_array_get_size(chain);
-            for (uint32_t i = 0; i < n; ++i) {
-                plist_t item = plist_array_get_item(chain, i);
-                if (plist_get_node_type(item) != PLIST_STRING) {
-                    fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
-                    return nullptr;
-                }
+            const bool strings = forEachItem(chain, [&](plist_t item) {
+                if (plist_get_node_type(item) != PLIST_STRING) return false;
                 names.push_back(item);
+                return true;
+            });
+            if (!strings) {
+                fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
+                return nullptr;
             }
         }
         ClassInfo info;
@@ -680,18 +667,16 @@ struct Reader {
             fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has \"%2\" that is not an array").arg(uid).arg(QLatin1String(key)));
             return false;
         }
-        const uint32_t n = plist_array_get_size(refs);
-        out->reserve(n);
-        for (uint32_t i = 0; i < n; ++i) {
+        out->reserve(plist_array_get_size(refs));
+        return forEachItem(refs, [&](plist_t item) {
             quint64 member;
-            if (!uidValue(plist_array_get_item(refs, i), &member)) {
+            if (!uidValue(item, &member)) {
                 fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));
                 return false;
             }
             out->append(decodeUid(member));
-            if (failed()) return false;
-        }
-        return true;
+            return !failed();
+        });
     }
 
     QVariant referencedString(plist_t dict, const char* key) {
@@ -867,7 +852,7 @@ struct Reader {
         if (e.state == Busy) return cycle(uid);
         if (--budget < 0) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read"));
 
-        plist_t node = plist_array_get_item(objects, uint32_t(uid));
+        plist_t node = table[size_t(uid)];
         const plist_type type = plist_get_node_type(node);
         if (type != PLIST_DICT) {
             QVariant v = scalarValue(node);
@@ -980,25 +965,25 @@ void KeyedArchiver::setClassName(const QString& name, const QMetaObject* cls) {
 
 void KeyedArchiver::encodeObject(const QVariant& value, const QString& key) {
     if (w_->finished) return;
-    w_->set(key, plist_new_uid(w_->value(value)));
+    w_->set(key, w_->b.uid(w_->value(value)));
 }
 void KeyedArchiver::encodeObject(const ObjectRef& object, const QString& key) {
     encodeObject(boxObject(object), key);
 }
-void KeyedArchiver::encodeBool(bool value, const QString& key) { w_->set(key, plist_new_bool(value)); }
+void KeyedArchiver::encodeBool(bool value, const QString& key) { w_->set(key, w_->b.boolean(value)); }
 void KeyedArchiver::encodeInt32(qint32 value, const QString& key) { encodeInt64(value, key); }
-void KeyedArchiver::encodeInt64(qint64 value, const QString& key) { w_->set(key, plist_new_uint(uint64_t(value))); }
+void KeyedArchiver::encodeInt64(qint64 value, const QString& key) { w_->set(key, w_->b.integer(value)); }
 void KeyedArchiver::encodeInteger(qint64 value, const QString& key) { encodeInt64(value, key); }
 void KeyedArchiver::encodeFloat(float value, const QString& key) { encodeDouble(double(value), key); }
-void KeyedArchiver::encodeDouble(double value, const QString& key) { w_->set(key, plist_new_real(value)); }
+void KeyedArchiver::encodeDouble(double value, const QString& key) { w_->set(key, w_->b.real(value)); }
 void KeyedArchiver::encodeBytes(const QByteArray& bytes, const QString& key) {
     encodeBytes(bytes.constData(), bytes.size(), key);
 }
 void KeyedArchiver::encodeBytes(const char* bytes, qsizetype length, const QString& key) {
-    w_->set(key, plist_new_data(bytes, uint64_t(std::max<qsizetype>(length, 0))));
+    w_->set(key, w_->b.data(bytes, std::max<qsizetype>(length, 0)));
 }
 void KeyedArchiver::encodeCGPoint(const QPointF& point, const QString& key) {
-    w_->set(key, plist_new_string(stringFromPoint(point).toUtf8().constData()));
+    w_->set(key, w_->b.string(stringFromPoint(point)));
 }
 
 void KeyedArchiver::encodeVector4(const Vector4& value, const QString& key) {

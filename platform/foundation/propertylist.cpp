@@ -58,6 +58,7 @@ private:
         quint64 object;
         quint64 refsAt;
         quint64 refs;
+        bool dict = false;
         quint64 next = 0;
         quint64 nodes = 1;
         int height = 0;
@@ -96,7 +97,7 @@ private:
     }
 
     // Checks one object; for containers returns where its references are and how many.
-    QString object(quint64 index, quint64* refsAt, quint64* refs) const {
+    QString object(quint64 index, quint64* refsAt, quint64* refs, bool* isDict = nullptr) const {
         *refs = 0;
         quint64 at;
         if (!offsetOf(index, &at)) return QStringLiteral("binary property list has a bad object offset");
@@ -135,6 +136,7 @@ private:
         case 0xD:
             if (!length(&at, marker, &len)) return QStringLiteral("binary property list has a bad length");
             *refs = type == 0xD ? len * 2 : len;
+            if (isDict) *isDict = type == 0xD;
             if (*refs > n_ / refSize_) return QStringLiteral("binary property list has a bad length");
             *refsAt = at;
             bytes = *refs * refSize_;
@@ -143,6 +145,26 @@ private:
             return QStringLiteral("binary property list has an unknown object type");
         }
         if (!fits(at, bytes)) return QStringLiteral("binary property list has an object past its end");
+        return {};
+    }
+
+    // libplist keeps keys as C strings (and aborts on one holding a zero), so a key
+    // must be a string without one.
+    QString key(quint64 index) const {
+        quint64 at;
+        if (!offsetOf(index, &at)) return QStringLiteral("binary property list has a bad object offset");
+        const uchar marker = d_[at++];
+        const uchar type = marker >> 4;
+        quint64 len = 0;
+        if ((type != 0x5 && type != 0x6) || !length(&at, marker, &len))
+            return QStringLiteral("binary property list has a dictionary key that is not a string");
+        const quint64 unit = type == 0x6 ? 2 : 1;
+        if (!fits(at, len * unit)) return QStringLiteral("binary property list has an object past its end");
+        for (quint64 i = 0; i < len; ++i) {
+            const uchar* c = d_ + at + i * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0))
+                return QStringLiteral("binary property list has a dictionary key holding a zero character");
+        }
         return {};
     }
 
@@ -163,7 +185,7 @@ private:
         std::vector<Frame> stack;
         auto push = [&](quint64 index) -> QString {
             Frame f{index, 0, 0};
-            if (QString e = object(index, &f.refsAt, &f.refs); !e.isEmpty()) return e;
+            if (QString e = object(index, &f.refsAt, &f.refs, &f.dict); !e.isEmpty()) return e;
             if (int(stack.size()) >= PropertyList::MaxDepth) return tooDeep();
             state[index] = 1;
             stack.push_back(f);
@@ -189,6 +211,9 @@ private:
             const quint64 child = be(d_ + f.refsAt + f.next * refSize_, refSize_);
             ++f.next;
             if (child >= count_) return QStringLiteral("binary property list has a bad object reference");
+            if (f.dict && f.next <= f.refs / 2) {
+                if (QString e = key(child); !e.isEmpty()) return e;
+            }
             if (state[child] == 1) return QStringLiteral("binary property list contains itself");
             if (state[child] == 2) {
                 f.nodes += nodes[child];
@@ -307,6 +332,282 @@ bool uidValue(plist_t node, quint64* uid) {
     return false;
 }
 
+// ---------------------------------------------------------------------------
+// Binary writer
+
+namespace {
+
+void appendBE(QByteArray& out, quint64 v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.append(char((v >> (8 * i)) & 0xFF));
+}
+
+int bytesFor(quint64 v) { return v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : v <= 0xFFFFFFFFu ? 4 : 8; }
+
+// An integer object as the platform writes it: 1, 2, 4 or 8 bytes, negative numbers
+// always 8, values past the signed range 16.
+void appendInt(QByteArray& out, qint64 v) {
+    if (v < 0) {
+        out.append(char(0x13));
+        appendBE(out, quint64(v), 8);
+        return;
+    }
+    const int bytes = bytesFor(quint64(v));
+    out.append(char(0x10 | (bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3)));
+    appendBE(out, quint64(v), bytes);
+}
+
+void appendMarker(QByteArray& out, uchar type, quint64 count) {
+    if (count < 15) {
+        out.append(char((type << 4) | count));
+        return;
+    }
+    out.append(char((type << 4) | 0x0F));
+    appendInt(out, qint64(count));
+}
+
+quint64 readBE(const uchar* p, int bytes) {
+    quint64 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Reads a marker's count back from our own encoding.
+quint64 readCount(const uchar*& p) {
+    const uchar low = *p++ & 0x0F;
+    if (low != 0x0F) return low;
+    const int bytes = 1 << (*p++ & 0x0F);
+    const quint64 v = readBE(p, bytes);
+    p += bytes;
+    return v;
+}
+
+} // namespace
+
+PlistBuilder::Ref PlistBuilder::scalarFromBlob(qsizetype start) {
+    objects_.push_back({Kind::Scalar, quint32(start), quint32(blob_.size() - start)});
+    return Ref(objects_.size() - 1);
+}
+
+PlistBuilder::Ref PlistBuilder::string(const QString& s) {
+    if (auto it = strings_.constFind(s); it != strings_.cend()) return *it;
+    const qsizetype start = blob_.size();
+    bool ascii = true;
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        appendMarker(blob_, 0x5, quint64(s.size()));
+        for (QChar c : s) blob_.append(char(c.unicode()));
+    } else {
+        appendMarker(blob_, 0x6, quint64(s.size()));
+        for (QChar c : s) appendBE(blob_, c.unicode(), 2);
+    }
+    const Ref ref = scalarFromBlob(start);
+    strings_.insert(s, ref);
+    return ref;
+}
+
+PlistBuilder::Ref PlistBuilder::integer(qint64 v) {
+    if (auto it = integers_.constFind(v); it != integers_.cend()) return *it;
+    const qsizetype start = blob_.size();
+    appendInt(blob_, v);
+    const Ref ref = scalarFromBlob(start);
+    integers_.insert(v, ref);
+    return ref;
+}
+
+PlistBuilder::Ref PlistBuilder::unsignedInteger(quint64 v) {
+    if (v <= quint64(std::numeric_limits<qint64>::max())) return integer(qint64(v));
+    const qsizetype start = blob_.size();
+    blob_.append(char(0x14));
+    appendBE(blob_, 0, 8);
+    appendBE(blob_, v, 8);
+    return scalarFromBlob(start);
+}
+
+PlistBuilder::Ref PlistBuilder::real(double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (auto it = reals_.constFind(bits); it != reals_.cend()) return *it;
+    const qsizetype start = blob_.size();
+    blob_.append(char(0x23));
+    appendBE(blob_, bits, 8);
+    const Ref ref = scalarFromBlob(start);
+    reals_.insert(bits, ref);
+    return ref;
+}
+
+PlistBuilder::Ref PlistBuilder::boolean(bool v) {
+    Ref& ref = bools_[v ? 1 : 0];
+    if (ref == ~Ref(0)) {
+        const qsizetype start = blob_.size();
+        blob_.append(char(v ? 0x09 : 0x08));
+        ref = scalarFromBlob(start);
+    }
+    return ref;
+}
+
+PlistBuilder::Ref PlistBuilder::date(double referenceSeconds) {
+    quint64 bits;
+    std::memcpy(&bits, &referenceSeconds, sizeof bits);
+    const qsizetype start = blob_.size();
+    blob_.append(char(0x33));
+    appendBE(blob_, bits, 8);
+    return scalarFromBlob(start);
+}
+
+PlistBuilder::Ref PlistBuilder::data(const char* bytes, qsizetype size) {
+    const qsizetype start = blob_.size();
+    appendMarker(blob_, 0x4, quint64(size));
+    blob_.append(bytes, size);
+    return scalarFromBlob(start);
+}
+
+PlistBuilder::Ref PlistBuilder::uid(quint64 v) {
+    if (auto it = uids_.constFind(v); it != uids_.cend()) return *it;
+    const qsizetype start = blob_.size();
+    const int bytes = bytesFor(v);
+    blob_.append(char(0x80 | (bytes - 1)));
+    appendBE(blob_, v, bytes);
+    const Ref ref = scalarFromBlob(start);
+    uids_.insert(v, ref);
+    return ref;
+}
+
+PlistBuilder::Ref PlistBuilder::array(const Ref* items, size_t count) {
+    const quint32 start = quint32(refs_.size());
+    refs_.insert(refs_.end(), items, items + count);
+    objects_.push_back({Kind::Array, start, quint32(count)});
+    return Ref(objects_.size() - 1);
+}
+
+PlistBuilder::Ref PlistBuilder::dict(const Entry* entries, size_t count) {
+    const quint32 start = quint32(refs_.size());
+    for (size_t i = 0; i < count; ++i) refs_.push_back(entries[i].first);
+    for (size_t i = 0; i < count; ++i) refs_.push_back(entries[i].second);
+    objects_.push_back({Kind::Dict, start, quint32(count)});
+    return Ref(objects_.size() - 1);
+}
+
+QByteArray PlistBuilder::binary(Ref top) const {
+    const quint64 count = objects_.size();
+    const int refSize = bytesFor(count);
+    QByteArray out("bplist00");
+    out.reserve(qsizetype(8 + blob_.size() + refs_.size() * size_t(refSize) + objects_.size() * 6 + 32));
+    std::vector<quint64> offsets;
+    offsets.reserve(objects_.size());
+    for (const Object& o : objects_) {
+        offsets.push_back(quint64(out.size()));
+        if (o.kind == Kind::Scalar) {
+            out.append(blob_.constData() + o.start, o.count);
+            continue;
+        }
+        const bool dict = o.kind == Kind::Dict;
+        appendMarker(out, dict ? 0xD : 0xA, o.count);
+        const quint32 n = dict ? o.count * 2 : o.count;
+        for (quint32 i = 0; i < n; ++i) appendBE(out, refs_[o.start + i], refSize);
+    }
+    const quint64 tableAt = quint64(out.size());
+    const int offsetSize = bytesFor(offsets.empty() ? 0 : offsets.back());
+    for (quint64 off : offsets) appendBE(out, off, offsetSize);
+    out.append(QByteArray(6, '\0'));
+    out.append(char(offsetSize));
+    out.append(char(refSize));
+    appendBE(out, count, 8);
+    appendBE(out, top, 8);
+    appendBE(out, tableAt, 8);
+    return out;
+}
+
+PlistPtr PlistBuilder::tree(Ref top, Error* error) const { return node(top, 0, error); }
+
+PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
+    if (depth > PropertyList::MaxDepth) {
+        if (error) *error = makeError(PropertyList::Unsupported, QStringLiteral("value is nested too deeply"));
+        return {};
+    }
+    const Object& o = objects_[ref];
+    if (o.kind != Kind::Scalar) {
+        PlistPtr container(o.kind == Kind::Dict ? plist_new_dict() : plist_new_array());
+        for (quint32 i = 0; i < o.count; ++i) {
+            PlistPtr child = node(refs_[o.start + (o.kind == Kind::Dict ? o.count + i : i)], depth + 1, error);
+            if (!child) return {};
+            if (o.kind == Kind::Array) {
+                plist_array_append_item(container.get(), child.release());
+                continue;
+            }
+            PlistPtr key = node(refs_[o.start + i], depth + 1, error);
+            if (!key) return {};
+            uint64_t len = 0;
+            const char* k = plist_get_string_ptr(key.get(), &len);
+            plist_dict_set_item(container.get(), k ? k : "", child.release());
+        }
+        return container;
+    }
+    const uchar* p = reinterpret_cast<const uchar*>(blob_.constData()) + o.start;
+    const uchar marker = *p;
+    switch (marker >> 4) {
+    case 0x0: return PlistPtr(plist_new_bool(marker == 0x09));
+    case 0x1: {
+        const int bytes = 1 << (marker & 0x0F);
+        // 16-byte integers keep their value in the low 8 bytes.
+        return PlistPtr(plist_new_uint(readBE(p + 1 + (bytes > 8 ? bytes - 8 : 0), std::min(bytes, 8))));
+    }
+    case 0x2: {
+        const quint64 bits = readBE(p + 1, 8);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return PlistPtr(plist_new_real(v));
+    }
+    case 0x3: {
+        const quint64 bits = readBE(p + 1, 8);
+        double seconds;
+        std::memcpy(&seconds, &bits, sizeof seconds);
+        // libplist keeps whole seconds in 32 bits.
+        const double whole = std::floor(seconds);
+        if (!(whole >= double(std::numeric_limits<int32_t>::min()) && whole <= double(std::numeric_limits<int32_t>::max()))) {
+            if (error) *error = makeError(PropertyList::Unsupported, QStringLiteral("date is out of the range an XML property list can hold here"));
+            return {};
+        }
+        return PlistPtr(plist_new_date(int32_t(whole), int32_t(std::lround((seconds - whole) * 1e6))));
+    }
+    case 0x4: {
+        const quint64 len = readCount(p);
+        return PlistPtr(plist_new_data(reinterpret_cast<const char*>(p), len));
+    }
+    case 0x5: {
+        const quint64 len = readCount(p);
+        return PlistPtr(plist_new_string(QByteArray(reinterpret_cast<const char*>(p), qsizetype(len)).constData()));
+    }
+    case 0x6: {
+        const quint64 len = readCount(p);
+        QString s(qsizetype(len), Qt::Uninitialized);
+        for (quint64 i = 0; i < len; ++i) s[qsizetype(i)] = QChar(char16_t(readBE(p + 2 * i, 2)));
+        return PlistPtr(plist_new_string(s.toUtf8().constData()));
+    }
+    case 0x8: return PlistPtr(plist_new_uid(readBE(p + 1, (marker & 0x0F) + 1)));
+    default: return {};
+    }
+}
+
+QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format,
+                       Error* error) {
+    if (format == PropertyList::Format::Binary) return builder.binary(top);
+    PlistPtr root = builder.tree(top, error);
+    if (!root) return {};
+    char* out = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(root.get(), &out, &len);
+    QByteArray bytes;
+    if (out) bytes = QByteArray(out, qsizetype(len));
+    plist_to_xml_free(out);
+    if (bytes.isEmpty() && error)
+        *error = makeError(PropertyList::WriteFailed, QStringLiteral("property list could not be written"));
+    return bytes;
+}
+
 } // namespace plistdetail
 
 using namespace plistdetail;
@@ -336,14 +637,15 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         return QVariant::fromValue(PlistUid{v});
     }
     case PLIST_ARRAY: {
-        const uint32_t n = plist_array_get_size(node);
         QVariantList list;
-        list.reserve(n);
-        for (uint32_t i = 0; i < n; ++i) {
-            QVariant v = toVariant(plist_array_get_item(node, i), depth + 1, error);
-            if (!v.isValid()) return {};
+        list.reserve(plist_array_get_size(node));
+        const bool ok = forEachItem(node, [&](plist_t item) {
+            QVariant v = toVariant(item, depth + 1, error);
+            if (!v.isValid()) return false;
             list.append(std::move(v));
-        }
+            return true;
+        });
+        if (!ok) return {};
         return list;
     }
     case PLIST_DICT: {
@@ -377,36 +679,43 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
     }
 }
 
-PlistPtr fromVariant(const QVariant& value, int depth, Error* error) {
+// Adds value to the builder; false (with *error) when it has no property-list form.
+bool fromVariant(PlistBuilder& b, const QVariant& value, int depth, Error* error, PlistBuilder::Ref* out) {
     auto unsupported = [&](const QString& message) {
         if (error) *error = makeError(PropertyList::Unsupported, message);
-        return PlistPtr();
+        return false;
     };
     if (depth > PropertyList::MaxDepth) return unsupported(QStringLiteral("value is nested too deeply"));
     switch (value.metaType().id()) {
     case QMetaType::Bool:
-        return PlistPtr(plist_new_bool(value.toBool()));
+        *out = b.boolean(value.toBool());
+        return true;
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::Long:
     case QMetaType::LongLong:
-        return PlistPtr(plist_new_uint(uint64_t(value.toLongLong())));
+        *out = b.integer(value.toLongLong());
+        return true;
     case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return PlistPtr(plist_new_uint(value.toULongLong()));
+        *out = b.unsignedInteger(value.toULongLong());
+        return true;
     case QMetaType::Float:
     case QMetaType::Double:
-        return PlistPtr(plist_new_real(value.toDouble()));
+        *out = b.real(value.toDouble());
+        return true;
     case QMetaType::QString:
-        return PlistPtr(plist_new_string(value.toString().toUtf8().constData()));
+        *out = b.string(value.toString());
+        return true;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return PlistPtr(plist_new_data(bytes.constData(), uint64_t(bytes.size())));
+        *out = b.data(bytes.constData(), bytes.size());
+        return true;
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
@@ -414,52 +723,51 @@ PlistPtr fromVariant(const QVariant& value, int depth, Error* error) {
                                    ? value.toDate().startOfDay(Qt::UTC)
                                    : value.toDateTime();
         if (!date.isValid()) return unsupported(QStringLiteral("date is not valid"));
-        const double seconds = referenceSecondsFromDate(date);
-        // The library stores whole seconds in 32 bits.
-        const double whole = std::floor(seconds);
-        if (whole < double(std::numeric_limits<int32_t>::min()) ||
-            whole > double(std::numeric_limits<int32_t>::max()))
-            return unsupported(QStringLiteral("date is out of the storable range"));
-        return PlistPtr(plist_new_date(int32_t(whole), int32_t(std::lround((seconds - whole) * 1e6))));
+        *out = b.date(referenceSecondsFromDate(date));
+        return true;
     }
     case QMetaType::QStringList: {
-        PlistPtr array(plist_new_array());
-        for (const QString& s : value.toStringList())
-            plist_array_append_item(array.get(), plist_new_string(s.toUtf8().constData()));
-        return array;
+        std::vector<PlistBuilder::Ref> items;
+        for (const QString& s : value.toStringList()) items.push_back(b.string(s));
+        *out = b.array(items);
+        return true;
     }
     case QMetaType::QVariantList: {
-        PlistPtr array(plist_new_array());
+        std::vector<PlistBuilder::Ref> items;
         for (const QVariant& item : value.toList()) {
-            PlistPtr node = fromVariant(item, depth + 1, error);
-            if (!node) return {};
-            plist_array_append_item(array.get(), node.release());
+            PlistBuilder::Ref ref;
+            if (!fromVariant(b, item, depth + 1, error, &ref)) return false;
+            items.push_back(ref);
         }
-        return array;
+        *out = b.array(items);
+        return true;
     }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: {
-        PlistPtr dict(plist_new_dict());
+        std::vector<PlistBuilder::Entry> entries;
         auto add = [&](const QString& key, const QVariant& item) {
-            PlistPtr node = fromVariant(item, depth + 1, error);
-            if (!node) return false;
-            plist_dict_set_item(dict.get(), key.toUtf8().constData(), node.release());
+            PlistBuilder::Ref ref;
+            if (!fromVariant(b, item, depth + 1, error, &ref)) return false;
+            entries.push_back({b.string(key), ref});
             return true;
         };
         if (value.metaType().id() == QMetaType::QVariantMap) {
             const QVariantMap map = value.toMap();
             for (auto it = map.begin(); it != map.end(); ++it)
-                if (!add(it.key(), it.value())) return {};
+                if (!add(it.key(), it.value())) return false;
         } else {
             const QVariantHash hash = value.toHash();
             for (auto it = hash.begin(); it != hash.end(); ++it)
-                if (!add(it.key(), it.value())) return {};
+                if (!add(it.key(), it.value())) return false;
         }
-        return dict;
+        *out = b.dict(entries);
+        return true;
     }
     default:
-        if (value.metaType() == QMetaType::fromType<PlistUid>())
-            return PlistPtr(plist_new_uid(value.value<PlistUid>().value));
+        if (value.metaType() == QMetaType::fromType<PlistUid>()) {
+            *out = b.uid(value.value<PlistUid>().value);
+            return true;
+        }
         if (!value.isValid()) return unsupported(QStringLiteral("an empty value has no property-list form"));
         return unsupported(QStringLiteral("a value of type %1 has no property-list form")
                                .arg(QString::fromLatin1(value.metaType().name())));
@@ -488,22 +796,10 @@ QVariant PropertyList::readFile(const QString& path, Error* error) {
 }
 
 QByteArray PropertyList::write(const QVariant& value, Format format, Error* error) {
-    PlistPtr root = fromVariant(value, 0, error);
-    if (!root) return {};
-    char* out = nullptr;
-    uint32_t len = 0;
-    QByteArray bytes;
-    if (format == Format::Binary) {
-        plist_to_bin(root.get(), &out, &len);
-        if (out) bytes = QByteArray(out, qsizetype(len));
-        plist_to_bin_free(out);
-    } else {
-        plist_to_xml(root.get(), &out, &len);
-        if (out) bytes = QByteArray(out, qsizetype(len));
-        plist_to_xml_free(out);
-    }
-    if (bytes.isEmpty() && error) *error = makeError(WriteFailed, QStringLiteral("property list could not be written"));
-    return bytes;
+    PlistBuilder builder;
+    PlistBuilder::Ref top;
+    if (!fromVariant(builder, value, 0, error, &top)) return {};
+    return encodeBuilt(builder, top, format, error);
 }
 
 bool PropertyList::writeFile(const QVariant& value, const QString& path, Format format, Error* error) {

@@ -4,12 +4,19 @@
 // parse that refuses input libplist would choke on.
 
 #include <foundation/error.h>
+#include <foundation/propertylist.h>
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QString>
 
 #include <plist/plist.h>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace foundation::plistdetail {
 
@@ -30,9 +37,81 @@ PlistPtr parse(const char* data, qint64 size, Error* error);
 QDateTime dateFromReferenceSeconds(double seconds);
 double referenceSecondsFromDate(const QDateTime& date);
 
+// Calls f(item) for each array item in order until it returns false. Walks the
+// sibling links: arrays that libplist's parsers build have no index, so
+// plist_array_get_item would walk from the start on every call.
+template <class F> bool forEachItem(plist_t array, F&& f) {
+    plist_array_iter it = nullptr;
+    plist_array_new_iter(array, &it);
+    bool completed = true;
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, it, &item);
+        if (!item) break;
+        if (!f(item)) {
+            completed = false;
+            break;
+        }
+    }
+    free(it);
+    return completed;
+}
+
 // Strings, numbers, booleans and data; invalid for any other node.
 QVariant scalarValue(plist_t node);
 // A UID node, or the XML spelling {"CF$UID": n}.
 bool uidValue(plist_t node, quint64* uid);
+
+// Writes binary property lists directly, without building libplist's node tree (which
+// costs more than the writing itself): objects are added children first and referred
+// to by index; strings, numbers and UIDs are stored once however often they are used.
+class PlistBuilder {
+public:
+    using Ref = quint32;
+    using Entry = std::pair<Ref, Ref>; // key, value
+
+    Ref string(const QString& s);
+    Ref integer(qint64 v);
+    Ref unsignedInteger(quint64 v);
+    Ref real(double v);
+    Ref boolean(bool v);
+    Ref date(double referenceSeconds);
+    Ref data(const char* bytes, qsizetype size);
+    Ref uid(quint64 v);
+    Ref array(const Ref* items, size_t count);
+    Ref array(const std::vector<Ref>& items) { return array(items.data(), items.size()); }
+    // Keys must be strings.
+    Ref dict(const Entry* entries, size_t count);
+    Ref dict(const std::vector<Entry>& entries) { return dict(entries.data(), entries.size()); }
+
+    QByteArray binary(Ref top) const;
+    // The same tree as libplist nodes (for XML); null with *error when a value has no
+    // form there.
+    PlistPtr tree(Ref top, Error* error) const;
+
+private:
+    enum class Kind : uchar { Scalar, Array, Dict };
+    struct Object {
+        Kind kind;
+        quint32 start; // in blob_ (scalars) or refs_ (containers)
+        quint32 count; // bytes (scalars), items (arrays) or entries (dicts)
+    };
+    Ref scalar(const QByteArray& encoded);
+    Ref scalarFromBlob(qsizetype start);
+    PlistPtr node(Ref ref, int depth, Error* error) const;
+
+    std::vector<Object> objects_;
+    QByteArray blob_;
+    std::vector<Ref> refs_;
+    QHash<QString, Ref> strings_;
+    QHash<qint64, Ref> integers_;
+    QHash<quint64, Ref> reals_;
+    QHash<quint64, Ref> uids_;
+    Ref bools_[2] = {~Ref(0), ~Ref(0)};
+};
+
+// The built tree from top as a binary or XML property list; empty with *error on failure.
+QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format,
+                       Error* error);
 
 } // namespace foundation::plistdetail

@@ -54,6 +54,13 @@ QByteArray arrayOf(const std::vector<quint32>& refs) {
     return o;
 }
 
+// A dictionary object of one key and one value.
+QByteArray dictOf(quint32 key, quint32 value) {
+    QByteArray o = arrayOf({key, value});
+    o[0] = char(0xD1);
+    return o;
+}
+
 QVariantMap sampleTree() {
     return QVariantMap{
         {"string", QStringLiteral("héllo ✓")},
@@ -177,6 +184,9 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         {"contains itself further down", binaryPlist({arrayOf({1}), arrayOf({0})}), PropertyList::Malformed},
         {"length past the end", longString, PropertyList::Malformed},
         {"unknown marker", binaryPlist({QByteArray(1, char(0x70))}), PropertyList::Malformed},
+        {"key holding a zero", binaryPlist({dictOf(1, 2), QByteArray("\x53" "a\0b", 4), QByteArray("\x09", 1)}),
+         PropertyList::Malformed},
+        {"key that is a number", binaryPlist({dictOf(1, 1), QByteArray("\x10\x05", 2)}), PropertyList::Malformed},
         {"nested too deeply", binaryPlist(deep), PropertyList::TooLarge},
         {"exponential sharing", binaryPlist(doubling), PropertyList::TooLarge},
     };
