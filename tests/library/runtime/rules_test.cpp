@@ -9,8 +9,6 @@
 #include "model/QFNWaitAction.h"
 #include "runtime/QFNEvent.h"
 
-#include <foundation/propertylist.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,12 +16,6 @@
 #include <limits>
 
 namespace {
-
-class RuntimeEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { QFNRegisterRuntimeClasses(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
 
 std::shared_ptr<QFNConditionObject> objectCondition(const QString& key, const QVariant& object) {
     return std::make_shared<QFNConditionObject>(key, object);
@@ -34,25 +26,6 @@ std::shared_ptr<QFNConditionPrimitive> primitiveCondition(const QString& key, qu
 }
 
 QFNEventRuleRef ruleOf(const QMetaObject* cls) { return std::make_shared<QFNEventRule>(cls); }
-
-// The archived keys (without "$class") of the first object of the named class.
-QStringList archivedKeysOfClass(const QByteArray& archive, const QString& className) {
-    const QVariantMap root = foundation::PropertyList::read(archive).toMap();
-    const QVariantList objects = root.value(QStringLiteral("$objects")).toList();
-    for (const QVariant& entry : objects) {
-        const QVariantMap object = entry.toMap();
-        const QVariant cls = object.value(QStringLiteral("$class"));
-        if (!cls.canConvert<foundation::PlistUid>()) continue;
-        const quint64 uid = cls.value<foundation::PlistUid>().value;
-        if (uid >= quint64(objects.size())) continue;
-        if (objects.at(qsizetype(uid)).toMap().value(QStringLiteral("$classname")).toString() != className) continue;
-        QStringList keys = object.keys();
-        keys.removeAll(QStringLiteral("$class"));
-        keys.sort();
-        return keys;
-    }
-    return {};
-}
 
 } // namespace
 

@@ -1,0 +1,10 @@
+#include "runtime_test_support.h"
+
+namespace {
+// Rules know event classes through the registry, so every suite starts registered.
+class RuntimeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { QFNRegisterRuntimeClasses(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+} // namespace
