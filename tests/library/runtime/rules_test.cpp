@@ -331,3 +331,25 @@ TEST(RuntimeEventRules, RelinkingReplacesProxiesAndDropsUnknownOnes) {
     plain.relinkToModelFromDictionary({{QStringLiteral("X"), x}});
     EXPECT_EQ(plain.action(), proxy);
 }
+
+TEST(RuntimeEventRules, ModelsReadTheirRulesWithTheModelsAllowList) {
+    auto model = std::make_shared<QFNModel>();
+    auto rule = ruleOf(&QFNTapEvent::staticMetaObject);
+    rule->addCondition(objectCondition(QFNEventTriggerIDKey, model->documentID()));
+    rule->addCondition(primitiveCondition(QStringLiteral("positionX"), QFNConditionRelationLessThan, 10));
+    model->setEventRules(QFNEventRuleSet{rule});
+
+    foundation::Error error;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(model), &error);
+    const auto read = foundation::unboxObjectAs<QFNModel>(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &error));
+    ASSERT_TRUE(read) << error.message().toStdString();
+    ASSERT_EQ(read->eventRules().size(), 1);
+    const QFNEventRuleRef readRule = read->eventRules().first();
+    EXPECT_EQ(readRule->conditionsForKey(QFNEventTriggerIDKey).size(), 1);
+    EXPECT_EQ(readRule->conditionsForKey(QStringLiteral("positionX")).size(), 1);
+    QFNTapEvent tap;
+    tap.setTriggerID(model->documentID());
+    tap.setPositionX(5);
+    EXPECT_TRUE(readRule->appliesToEvent(tap));
+}
