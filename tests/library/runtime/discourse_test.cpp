@@ -256,7 +256,7 @@ TEST(RuntimeDiscourseTree, ArchivesWithoutBehaviourOrStagesReadWithTheirDefaults
 
 TEST(RuntimeDiscourseScript, ActiveStanzaRotatesAndQueuesTheNextStage) {
     auto bin = std::make_shared<QFNDiscourseBin>();
-    bin->setComponent(stanzaOf(1, {{"s1"}, {"s2"}}), QStringLiteral("T1"), 0);
+    bin->setComponent(stanzaOf(1, {{"s1"}, {"s2", "s2b"}}), QStringLiteral("T1"), 0);
     bin->setComponent(stanzaOf(0, {{"stage 1"}}), QStringLiteral("T1"), 1);
     QFNDiscourseScript script;
     script.addBin(bin, QStringLiteral("bin"));
@@ -265,7 +265,8 @@ TEST(RuntimeDiscourseScript, ActiveStanzaRotatesAndQueuesTheNextStage) {
 
     EXPECT_EQ(utterance(script, "T1"), QStringList({"s1"}));
     EXPECT_EQ(script.queuedStageIndex(), 0u);
-    EXPECT_EQ(utterance(script, "T1"), QStringList({"s2"}));
+    // The last sequence queues the next stage but is spoken to its end in this one.
+    EXPECT_EQ(utterance(script, "T1"), QStringList({"s2", "s2b"}));
     EXPECT_EQ(script.queuedStageIndex(), 1u);
     EXPECT_EQ(script.currentStageIndex(), 0u);
     EXPECT_TRUE(delegate->changes.isEmpty());
@@ -280,11 +281,18 @@ TEST(RuntimeDiscourseScript, PassiveStanzaAlternatesInItsStage) {
     bin->setComponent(stanzaOf(0, {{"stage 1"}}), QStringLiteral("T1"), 1);
     QFNDiscourseScript script;
     script.addBin(bin, QStringLiteral("bin"));
+    bin->setComponent(stanzaOf(0, {{"u1"}, {"u2"}, {"u3"}}), QStringLiteral("T2"), 0);
+    // Each trigger keeps its own place in its stanza.
     EXPECT_EQ(utterance(script, "T1"), QStringList({"s1", "s1b"}));
+    EXPECT_EQ(utterance(script, "T2"), QStringList({"u1"}));
     EXPECT_EQ(utterance(script, "T1"), QStringList({"s2"}));
+    EXPECT_EQ(utterance(script, "T2"), QStringList({"u2"}));
     EXPECT_EQ(utterance(script, "T1"), QStringList({"s1", "s1b"}));
+    EXPECT_EQ(utterance(script, "T2"), QStringList({"u3"}));
+    EXPECT_EQ(utterance(script, "T2"), QStringList({"u1"}));
     EXPECT_EQ(script.currentStageIndex(), 0u);
-    EXPECT_EQ(script.latestSequenceForTriggerID(QStringLiteral("T1")), bin->stages().at(0)->stanzaForTriggerID("T1")->sequenceAtIndex(0));
+    EXPECT_EQ(script.latestSequenceForTriggerID(QStringLiteral("T1")),
+              bin->stages().at(0)->stanzaForTriggerID(QStringLiteral("T1"))->sequenceAtIndex(0));
 }
 
 TEST(RuntimeDiscourseScript, StageAdvanceWrapsAndSkipsSharedStanzas) {
