@@ -14,16 +14,15 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace foundation {
 
-using plistdetail::PlistPtr;
-using plistdetail::forEachItem;
-using plistdetail::scalarValue;
-using plistdetail::uidValue;
+using plistdetail::BinaryPlist;
 
 bool VariantSet::operator==(const VariantSet& other) const {
     if (ordered != other.ordered || members.size() != other.members.size()) return false;
@@ -93,16 +92,49 @@ const StandardClass& standardClass(Kind kind) {
     return standardClasses[0];
 }
 
-// NSObject is the root every archived chain ends in; it stands for no value class.
-bool standardKindNamed(const char* name, qsizetype len, Kind* kind, bool* isRoot) {
+// The value class of that name. NSObject, the root every chain ends in, stands for
+// none, so a chain reaching it without a known class is an unknown class.
+bool standardKind(const QString& name, Kind* kind) {
     for (const StandardClass& c : standardClasses) {
-        if (qsizetype(std::strlen(c.name)) == len && std::memcmp(c.name, name, size_t(len)) == 0) {
+        if (name == QLatin1String(c.name)) {
             *kind = c.kind;
-            *isRoot = c.kind == Kind::Custom;
-            return true;
+            return c.kind != Kind::Custom;
         }
     }
     return false;
+}
+
+// The numbers of "{x, y}", "{w, h}" and "{{x, y}, {w, h}}" in order, missing ones 0,
+// as the text readers of values.h take them; this one skips their allocations, since
+// an archive holds thousands of boxed values.
+template <size_t N> std::array<double, N> numbersIn(QStringView s) {
+    std::array<double, N> out{};
+    auto digit = [&](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
+    size_t found = 0;
+    qsizetype i = 0;
+    while (i < s.size() && found < N) {
+        const QChar c = s[i];
+        const bool sign = c == u'-' || c == u'+';
+        const qsizetype body = sign ? i + 1 : i;
+        if (!(digit(body) || (body < s.size() && s[body] == u'.' && digit(body + 1)))) {
+            ++i;
+            continue;
+        }
+        char text[64];
+        int len = 0;
+        if (c == u'-') text[len++] = '-';
+        for (qsizetype j = body; j < s.size() && len < int(sizeof text); ++j) {
+            const char16_t d = s[j].unicode();
+            if (!((d >= u'0' && d <= u'9') || d == u'.' || d == u'e' || d == u'E' || d == u'-' || d == u'+')) break;
+            text[len++] = char(d);
+        }
+        double v = 0;
+        const auto [end, ec] = std::from_chars(text, text + len, v);
+        out[found++] = ec == std::errc() ? v : 0;
+        const qsizetype used = qsizetype(end - text) - (c == u'-' ? 1 : 0);
+        i = body + std::max<qsizetype>(used, 1);
+    }
+    return out;
 }
 
 // NSValue kinds ("NS.special").
@@ -120,32 +152,6 @@ QByteArray escapedKey(const QString& key) {
     QByteArray k = key.toUtf8();
     if (k.startsWith('$')) k.prepend('$');
     return k;
-}
-
-QString stringOf(plist_t node) {
-    uint64_t len = 0;
-    const char* s = plist_get_string_ptr(node, &len);
-    return QString::fromUtf8(s, qsizetype(len));
-}
-
-// The number in a plist node, as a double and (when integral) an integer.
-bool numberOf(plist_t node, double* d) {
-    switch (plist_get_node_type(node)) {
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        *d = double(qint64(v));
-        return true;
-    }
-    case PLIST_REAL: plist_get_real_val(node, d); return true;
-    case PLIST_BOOLEAN: {
-        uint8_t v = 0;
-        plist_get_bool_val(node, &v);
-        *d = v ? 1 : 0;
-        return true;
-    }
-    default: return false;
-    }
 }
 
 } // namespace
@@ -482,6 +488,8 @@ struct ClassInfo {
 };
 
 struct Reader {
+    using Node = BinaryPlist::Node;
+    using Type = BinaryPlist::Type;
     enum State : uchar { Fresh, Busy, Done };
     enum FrameKind : uchar { CollectionFrame, ObjectFrame, ValueFrame };
     struct Entry {
@@ -498,14 +506,14 @@ struct Reader {
     static constexpr int MaxDepth = 256;
 
     KeyedUnarchiver* owner = nullptr;
-    PlistPtr root;
-    plist_t objects = nullptr;
-    std::vector<plist_t> table; // the items of "$objects", by UID
-    plist_t top = nullptr;
+    QByteArray bytes; // the archive in binary form (XML archives are converted)
+    BinaryPlist plist;
+    Node objects;     // "$objects"
+    Node top;         // "$top"
     quint64 count = 0;
     std::vector<Entry> entries;
     std::vector<ClassInfo> classes;
-    std::vector<plist_t> scopes;
+    std::vector<Node> scopes; // dictionary of the object being decoded; [0] is "$top"
     std::vector<Frame> frames;
     QList<const QMetaObject*> allowed;
     QHash<QString, const QMetaObject*> localClasses;
@@ -519,39 +527,53 @@ struct Reader {
         return {};
     }
 
+    void notAnArchive(const QString& why) { fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: %1").arg(why)); }
+
     void open(const QByteArray& data) {
-        Error parseError;
-        root = plistdetail::parse(data.constData(), data.size(), &parseError);
-        if (!root) {
-            fail(parseError.code() == PropertyList::TooLarge ? KeyedUnarchiver::TooComplex : KeyedUnarchiver::NotAnArchive,
-                 QStringLiteral("not a keyed archive: %1").arg(parseError.message()));
+        if (data.size() > PropertyList::MaxBytes) {
+            fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is too large"));
             return;
         }
-        if (plist_get_node_type(root.get()) != PLIST_DICT) {
-            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: the top level is not a dictionary"));
+        if (data.startsWith("bplist0")) {
+            bytes = data;
+        } else {
+            // XML: libplist reads it, and it is read on as the binary form.
+            Error parseError;
+            plistdetail::PlistPtr root = plistdetail::parse(data.constData(), data.size(), &parseError);
+            plistdetail::PlistBuilder builder;
+            plistdetail::PlistBuilder::Ref ref;
+            if (!root || !plistdetail::addTree(builder, root.get(), 0, &ref, &parseError)) {
+                notAnArchive(parseError.message());
+                return;
+            }
+            bytes = builder.binary(ref);
+        }
+        if (QString problem = plist.open(reinterpret_cast<const uchar*>(bytes.constData()), quint64(bytes.size()));
+            !problem.isEmpty()) {
+            notAnArchive(problem);
             return;
         }
-        if (plist_t archiver = plist_dict_get_item(root.get(), "$archiver");
-            archiver && (plist_get_node_type(archiver) != PLIST_STRING || stringOf(archiver) != u"NSKeyedArchiver")) {
-            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: unknown \"$archiver\""));
+        const Node root = plist.object(plist.topIndex());
+        if (root.type != Type::Dict) {
+            notAnArchive(QStringLiteral("the top level is not a dictionary"));
             return;
         }
-        objects = plist_dict_get_item(root.get(), "$objects");
-        if (!objects || plist_get_node_type(objects) != PLIST_ARRAY) {
-            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: \"$objects\" is not an array"));
+        if (const Node archiver = plist.find(root, QByteArrayLiteral("$archiver"));
+            archiver.isValid() && !plist.equals(archiver, QByteArrayLiteral("NSKeyedArchiver"))) {
+            notAnArchive(QStringLiteral("unknown \"$archiver\""));
             return;
         }
-        top = plist_dict_get_item(root.get(), "$top");
-        if (!top || plist_get_node_type(top) != PLIST_DICT) {
-            fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: \"$top\" is not a dictionary"));
+        objects = plist.find(root, QByteArrayLiteral("$objects"));
+        if (objects.type != Type::Array) {
+            notAnArchive(QStringLiteral("\"$objects\" is not an array"));
             return;
         }
-        table.reserve(plist_array_get_size(objects));
-        forEachItem(objects, [&](plist_t item) {
-            table.push_back(item);
-            return true;
-        });
-        count = table.size();
+        top = plist.find(root, QByteArrayLiteral("$top"));
+        if (top.type != Type::Dict) {
+            notAnArchive(QStringLiteral("\"$top\" is not a dictionary"));
+            return;
+        }
+        count = objects.count;
         entries.resize(size_t(count));
         scopes.push_back(top);
         // Decoding reuses every finished value, so honest archives need about one
@@ -559,17 +581,18 @@ struct Reader {
         budget = qint64(count) * 8 + 100000;
     }
 
-    plist_t lookup(const QString& key) const {
-        if (failed() || scopes.empty()) return nullptr;
-        return plist_dict_get_item(scopes.back(), escapedKey(key).constData());
+    // The entry of "$objects" at uid (in range).
+    Node entry(quint64 uid) const { return plist.object(plist.ref(objects, uid)); }
+
+    Node lookup(const QString& key) const {
+        if (failed() || scopes.empty()) return {};
+        return plist.find(scopes.back(), escapedKey(key));
     }
 
     // A key's value: a reference, or a scalar stored in place.
-    QVariant decodeNode(plist_t node) {
-        if (!node) return {};
-        quint64 uid;
-        if (uidValue(node, &uid)) return decodeUid(uid);
-        return scalarValue(node);
+    QVariant decodeNode(const Node& node) {
+        if (node.type == Type::Uid) return decodeUid(plist.uid(node));
+        return plist.scalar(node);
     }
 
     bool allowedClass(const QMetaObject* cls) const {
@@ -588,8 +611,8 @@ struct Reader {
         return makeName->isNull() ? nullptr : classNamed(*makeName);
     }
 
-    // Resolves a class entry once: a value class by name, else a registered class
-    // (after aliases), trying the chain of superclass names in order.
+    // Resolves a class entry once: a registered (or renamed) class by name, else a
+    // value class, trying the chain of superclass names in order.
     const ClassInfo* classInfo(quint64 uid, quint64 objectUid) {
         if (uid == 0 || uid >= count) {
             fail(KeyedUnarchiver::BadReference,
@@ -598,45 +621,39 @@ struct Reader {
         }
         Entry& e = entries[size_t(uid)];
         if (e.classIndex >= 0) return &classes[size_t(e.classIndex)];
-        plist_t node = table[size_t(uid)];
-        if (plist_get_node_type(node) != PLIST_DICT) {
+        const Node node = entry(uid);
+        if (node.type != Type::Dict) {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 is not a dictionary").arg(uid));
             return nullptr;
         }
-        plist_t nameNode = plist_dict_get_item(node, "$classname");
-        if (!nameNode) {
+        const Node nameNode = plist.find(node, QByteArrayLiteral("$classname"));
+        if (!nameNode.isValid()) {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has no \"$classname\"").arg(uid));
             return nullptr;
         }
-        if (plist_get_node_type(nameNode) != PLIST_STRING) {
+        if (!plist.isString(nameNode)) {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class name that is not a string").arg(uid));
             return nullptr;
         }
-        std::vector<plist_t> names{nameNode};
-        if (plist_t chain = plist_dict_get_item(node, "$classes")) {
-            if (plist_get_node_type(chain) != PLIST_ARRAY) {
+        QStringList names{plist.string(nameNode)};
+        if (const Node chain = plist.find(node, QByteArrayLiteral("$classes")); chain.isValid()) {
+            if (chain.type != Type::Array) {
                 fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
                 return nullptr;
             }
-            const bool strings = forEachItem(chain, [&](plist_t item) {
-                if (plist_get_node_type(item) != PLIST_STRING) return false;
-                names.push_back(item);
-                return true;
-            });
-            if (!strings) {
-                fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
-                return nullptr;
+            for (quint64 i = 0; i < chain.count; ++i) {
+                const Node item = plist.object(plist.ref(chain, i));
+                if (!plist.isString(item)) {
+                    fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
+                    return nullptr;
+                }
+                names.append(plist.string(item));
             }
         }
         ClassInfo info;
-        info.name = stringOf(nameNode);
+        info.name = names.first();
         bool found = false;
-        for (plist_t n : names) {
-            uint64_t len = 0;
-            const char* s = plist_get_string_ptr(n, &len);
-            Kind kind;
-            bool isRoot = false;
-            const QString name = QString::fromUtf8(s, qsizetype(len));
+        for (const QString& name : names) {
             // A registered or renamed class wins over a value class of the same name.
             if (const QMetaObject* cls = customClass(name, &info.makeName)) {
                 info.kind = Kind::Custom;
@@ -644,8 +661,7 @@ struct Reader {
                 found = true;
                 break;
             }
-            if (standardKindNamed(s, qsizetype(len), &kind, &isRoot) && !isRoot) {
-                info.kind = kind;
+            if (standardKind(name, &info.kind)) {
                 found = true;
                 break;
             }
@@ -659,37 +675,44 @@ struct Reader {
         return &classes.back();
     }
 
-    // The members of "NS.objects" (or another reference list) decoded in order.
-    bool members(plist_t dict, const char* key, quint64 uid, QVariantList* out) {
-        plist_t refs = plist_dict_get_item(dict, key);
-        if (!refs) return true;
-        if (plist_get_node_type(refs) != PLIST_ARRAY) {
+    // The references under key (absent: none), each decoded in order.
+    bool members(const Node& dict, const QByteArray& key, quint64 uid, QVariantList* out) {
+        const Node refs = plist.find(dict, key);
+        if (!refs.isValid()) return true;
+        if (refs.type != Type::Array) {
             fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has \"%2\" that is not an array").arg(uid).arg(QLatin1String(key)));
             return false;
         }
-        out->reserve(plist_array_get_size(refs));
-        return forEachItem(refs, [&](plist_t item) {
-            quint64 member;
-            if (!uidValue(item, &member)) {
+        out->reserve(qsizetype(refs.count));
+        for (quint64 i = 0; i < refs.count; ++i) {
+            const Node item = plist.object(plist.ref(refs, i));
+            if (item.type != Type::Uid) {
                 fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));
                 return false;
             }
-            out->append(decodeUid(member));
-            return !failed();
-        });
+            out->append(decodeUid(plist.uid(item)));
+            if (failed()) return false;
+        }
+        return true;
     }
 
-    QVariant referencedString(plist_t dict, const char* key) {
-        const QVariant v = decodeNode(plist_dict_get_item(dict, key));
+    Node field(const Node& dict, const char* key) const { return plist.find(dict, QByteArray::fromRawData(key, qsizetype(std::strlen(key)))); }
+
+    QVariant referencedString(const Node& dict, const char* key) {
+        const QVariant v = decodeNode(field(dict, key));
         return v.metaType().id() == QMetaType::QString ? v : QVariant();
     }
 
-    QVariant decodeValueObject(quint64 uid, plist_t dict, Kind kind) {
+    bool numberField(const Node& dict, const char* key, double* value) const {
+        return plist.number(field(dict, key), value);
+    }
+
+    QVariant decodeValueObject(quint64 uid, const Node& dict, Kind kind) {
         switch (kind) {
         case Kind::Array:
         case Kind::MutableArray: {
             QVariantList list;
-            if (!members(dict, "NS.objects", uid, &list)) return {};
+            if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) return {};
             return list;
         }
         case Kind::Set:
@@ -697,7 +720,7 @@ struct Reader {
         case Kind::OrderedSet:
         case Kind::MutableOrderedSet: {
             QVariantList list;
-            if (!members(dict, "NS.objects", uid, &list)) return {};
+            if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) return {};
             const bool ordered = kind == Kind::OrderedSet || kind == Kind::MutableOrderedSet;
             if (ordered && std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
                 ObjectSet set;
@@ -709,42 +732,35 @@ struct Reader {
         case Kind::Dictionary:
         case Kind::MutableDictionary: {
             QVariantList keys, values;
-            if (!members(dict, "NS.keys", uid, &keys) || !members(dict, "NS.objects", uid, &values)) return {};
+            if (!members(dict, QByteArrayLiteral("NS.keys"), uid, &keys) ||
+                !members(dict, QByteArrayLiteral("NS.objects"), uid, &values))
+                return {};
             if (keys.size() != values.size())
                 return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has %2 keys but %3 values").arg(uid).arg(keys.size()).arg(values.size()));
             QVariantMap map;
             for (qsizetype i = 0; i < keys.size(); ++i) {
-                const QVariant& k = keys[i];
-                QString key;
-                if (k.metaType().id() == QMetaType::QString)
-                    key = k.toString();
-                else if (k.metaType().id() == QMetaType::LongLong || k.metaType().id() == QMetaType::Double)
-                    key = k.toString();
-                else
+                const int id = keys[i].metaType().id();
+                if (id != QMetaType::QString && id != QMetaType::LongLong && id != QMetaType::ULongLong && id != QMetaType::Double)
                     return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has a key that is not a string").arg(uid));
-                map.insert(key, values[i]);
+                map.insert(keys[i].toString(), values[i]);
             }
             return map;
         }
         case Kind::String:
         case Kind::MutableString: {
-            plist_t s = plist_dict_get_item(dict, "NS.string");
-            if (s && plist_get_node_type(s) == PLIST_STRING) return stringOf(s);
-            plist_t b = plist_dict_get_item(dict, "NS.bytes");
-            if (b && plist_get_node_type(b) == PLIST_DATA) return QString::fromUtf8(scalarValue(b).toByteArray());
+            if (const Node s = field(dict, "NS.string"); plist.isString(s)) return plist.string(s);
+            if (const Node b = field(dict, "NS.bytes"); b.type == Type::Data) return QString::fromUtf8(plist.data(b));
             return {};
         }
         case Kind::Data:
         case Kind::MutableData: {
-            plist_t d = plist_dict_get_item(dict, "NS.data");
-            if (!d) d = plist_dict_get_item(dict, "NS.bytes");
-            if (d && plist_get_node_type(d) == PLIST_DATA) return scalarValue(d);
-            return {};
+            Node d = field(dict, "NS.data");
+            if (!d.isValid()) d = field(dict, "NS.bytes");
+            return d.type == Type::Data ? QVariant(plist.data(d)) : QVariant();
         }
         case Kind::Date: {
             double seconds = 0;
-            plist_t t = plist_dict_get_item(dict, "NS.time");
-            if (!t || !numberOf(t, &seconds)) return {};
+            if (!numberField(dict, "NS.time", &seconds)) return {};
             const QDateTime date = plistdetail::dateFromReferenceSeconds(seconds);
             return date.isValid() ? QVariant(date) : QVariant();
         }
@@ -752,40 +768,45 @@ struct Reader {
             const QVariant relative = referencedString(dict, "NS.relative");
             if (!relative.isValid()) return {};
             const QUrl rel(relative.toString());
-            const QVariant base = decodeNode(plist_dict_get_item(dict, "NS.base"));
+            const QVariant base = decodeNode(field(dict, "NS.base"));
             if (base.metaType().id() == QMetaType::QUrl) return base.toUrl().resolved(rel);
             return rel;
         }
         case Kind::Uuid: {
-            plist_t b = plist_dict_get_item(dict, "NS.uuidbytes");
-            if (!b || plist_get_node_type(b) != PLIST_DATA) return {};
-            const QByteArray bytes = scalarValue(b).toByteArray();
-            if (bytes.size() != 16) return {};
-            return QUuid::fromRfc4122(bytes);
+            const Node b = field(dict, "NS.uuidbytes");
+            if (b.type != Type::Data || b.count != 16) return {};
+            return QUuid::fromRfc4122(plist.data(b));
         }
         case Kind::Value: {
             double special = 0;
-            plist_t s = plist_dict_get_item(dict, "NS.special");
-            if (!s || !numberOf(s, &special)) return {};
+            if (!numberField(dict, "NS.special", &special)) return {};
             switch (int(special)) {
             case SpecialPoint: {
                 const QVariant text = referencedString(dict, "NS.pointval");
-                return text.isValid() ? QVariant(pointFromString(text.toString())) : QVariant();
+                if (!text.isValid()) return {};
+                const auto n = numbersIn<2>(text.toString());
+                return QPointF(n[0], n[1]);
             }
             case SpecialSize: {
                 const QVariant text = referencedString(dict, "NS.sizeval");
-                return text.isValid() ? QVariant(sizeFromString(text.toString())) : QVariant();
+                if (!text.isValid()) return {};
+                const auto n = numbersIn<2>(text.toString());
+                return QSizeF(n[0], n[1]);
             }
             case SpecialRect: {
                 const QVariant text = referencedString(dict, "NS.rectval");
-                return text.isValid() ? QVariant(rectFromString(text.toString())) : QVariant();
+                if (!text.isValid()) return {};
+                const auto n = numbersIn<4>(text.toString());
+                return QRectF(n[0], n[1], n[2], n[3]);
             }
             case SpecialRange: {
                 double location = 0, length = 0;
-                plist_t l = plist_dict_get_item(dict, "NS.rangeval.location");
-                plist_t n = plist_dict_get_item(dict, "NS.rangeval.length");
-                if (!l || !n || !numberOf(l, &location) || !numberOf(n, &length)) return {};
-                return QVariant::fromValue(Range{qint64(location), qint64(length)});
+                if (!numberField(dict, "NS.rangeval.location", &location) || !numberField(dict, "NS.rangeval.length", &length))
+                    return {};
+                qint64 l = 0, n = 0;
+                integral(location, &l);
+                integral(length, &n);
+                return QVariant::fromValue(Range{l, n});
             }
             default:
                 return {}; // a boxed kind we have no C++ form for reads as no object
@@ -795,11 +816,12 @@ struct Reader {
             const QVariant pattern = referencedString(dict, "NSPattern");
             if (!pattern.isValid()) return {};
             double bits = 0;
-            plist_t o = plist_dict_get_item(dict, "NSOptions");
-            if (o) numberOf(o, &bits);
+            numberField(dict, "NSOptions", &bits);
+            qint64 flags = 0;
+            integral(bits, &flags);
             QRegularExpression::PatternOptions options;
             for (const auto& [bit, option] : regexOptions)
-                if (qint64(bits) & bit) options |= option;
+                if (flags & bit) options |= option;
             return QRegularExpression(pattern.toString(), options);
         }
         case Kind::Null:
@@ -810,15 +832,14 @@ struct Reader {
         return {};
     }
 
-    QVariant decodeCustom(quint64 uid, plist_t dict, const ClassInfo& info) {
+    QVariant decodeCustom(quint64 uid, const Node& dict, const ClassInfo& info) {
         if (!allowedClass(info.cls))
             return fail(KeyedUnarchiver::ClassNotAllowed,
                         QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
         ObjectRef obj = makeObject(info.makeName);
         if (!obj)
             return fail(KeyedUnarchiver::UnknownClass, QStringLiteral("objects of class %1 cannot be made").arg(info.name));
-        Entry& e = entries[size_t(uid)];
-        e.value = boxObject(obj); // visible to references from inside, so object cycles work
+        entries[size_t(uid)].value = boxObject(obj); // visible to references from inside, so object cycles work
         scopes.push_back(dict);
         const bool ok = obj->initWithCoder(*owner);
         scopes.pop_back();
@@ -852,19 +873,17 @@ struct Reader {
         if (e.state == Busy) return cycle(uid);
         if (--budget < 0) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read"));
 
-        plist_t node = table[size_t(uid)];
-        const plist_type type = plist_get_node_type(node);
-        if (type != PLIST_DICT) {
-            QVariant v = scalarValue(node);
+        const Node node = entry(uid);
+        if (node.type != Type::Dict) {
+            QVariant v = plist.scalar(node);
             if (!v.isValid()) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 is not a valid archive object").arg(uid));
             e.state = Done;
             e.value = v;
             return v;
         }
-        quint64 classUid;
-        if (!uidValue(plist_dict_get_item(node, "$class"), &classUid))
-            return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
-        const ClassInfo* info = classInfo(classUid, uid);
+        const Node classRef = plist.find(node, QByteArrayLiteral("$class"));
+        if (classRef.type != Type::Uid) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
+        const ClassInfo* info = classInfo(plist.uid(classRef), uid);
         if (!info) return {};
         if (int(frames.size()) >= MaxDepth) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is nested too deeply"));
 
@@ -886,29 +905,25 @@ struct Reader {
         return v;
     }
 
-    // Typed access to a key's number.
+    // Typed access to a key's number, stored in place or referenced.
     bool number(const QString& key, double* d, qint64* i) {
-        plist_t node = lookup(key);
-        if (!node) return false;
-        quint64 uid;
-        if (uidValue(node, &uid)) {
-            const QVariant v = decodeUid(uid);
-            const auto n = numberFromVariant(v);
-            if (!n || v.metaType().id() == QMetaType::QString) return false;
-            *d = n->toDouble();
-            *i = n->kind == Number::Kind::Signed ? n->i : n->kind == Number::Kind::Unsigned ? qint64(n->u) : 0;
-            if (n->kind == Number::Kind::Floating) integral(*d, i);
+        const Node node = lookup(key);
+        QVariant v;
+        if (node.type == Type::Uid) {
+            v = decodeUid(plist.uid(node));
+            if (v.metaType().id() == QMetaType::QString) return false;
+        } else if (node.type == Type::Int) {
+            v = plist.integer(node);
+        } else {
+            if (!plist.number(node, d)) return false;
+            integral(*d, i);
             return true;
         }
-        if (plist_get_node_type(node) == PLIST_UINT) {
-            uint64_t v = 0;
-            plist_get_uint_val(node, &v);
-            *i = qint64(v);
-            *d = double(*i);
-            return true;
-        }
-        if (!numberOf(node, d)) return false;
-        integral(*d, i);
+        const auto n = numberFromVariant(v);
+        if (!n) return false;
+        *d = n->toDouble();
+        if (n->kind == Number::Kind::Floating) integral(*d, i);
+        else *i = n->kind == Number::Kind::Signed ? n->i : qint64(n->u);
         return true;
     }
 
@@ -1062,13 +1077,13 @@ const QList<const QMetaObject*>& KeyedUnarchiver::allowedClasses() const { retur
 
 QVariant KeyedUnarchiver::decodeTopLevelObjectForKey(const QString& key) {
     if (r_->failed()) return {};
-    if (!plist_dict_get_item(r_->top, escapedKey(key).constData()))
-        return r_->fail(MissingRoot, QStringLiteral("archive has no \"%1\" object").arg(key));
+    const BinaryPlist::Node node = r_->plist.find(r_->top, escapedKey(key));
+    if (!node.isValid()) return r_->fail(MissingRoot, QStringLiteral("archive has no \"%1\" object").arg(key));
     r_->scopes.resize(1);
-    return r_->decodeNode(plist_dict_get_item(r_->top, escapedKey(key).constData()));
+    return r_->decodeNode(node);
 }
 
-bool KeyedUnarchiver::containsValueForKey(const QString& key) const { return r_->lookup(key) != nullptr; }
+bool KeyedUnarchiver::containsValueForKey(const QString& key) const { return r_->lookup(key).isValid(); }
 
 QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key) { return r_->decodeNode(r_->lookup(key)); }
 
@@ -1138,7 +1153,10 @@ double KeyedUnarchiver::decodeDoubleForKey(const QString& key) {
 
 QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) {
     const QVariant v = decodeObjectForKey(key);
-    if (v.metaType().id() == QMetaType::QString) return pointFromString(v.toString());
+    if (v.metaType().id() == QMetaType::QString) {
+        const auto n = numbersIn<2>(v.toString());
+        return {n[0], n[1]};
+    }
     if (v.metaType().id() == QMetaType::QPointF) return v.toPointF();
     return {};
 }

@@ -24,144 +24,231 @@ namespace {
 
 constexpr qint64 ReferenceEpochMSecs = 978307200000; // 2001-01-01T00:00:00Z since 1970
 
-// Structural check of a binary property list, without building anything. Walks the
-// object graph from the top object with an explicit stack.
+
+quint64 readBigEndian(const uchar* p, int bytes) {
+    quint64 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+} // namespace
+
+QString BinaryPlist::open(const uchar* data, quint64 size) {
+    d_ = data;
+    n_ = size;
+    if (n_ < 8 + 32 || std::memcmp(d_, "bplist0", 7) != 0) return QStringLiteral("binary property list is truncated");
+    const uchar* t = d_ + n_ - 32;
+    offsetSize_ = t[6];
+    refSize_ = t[7];
+    const quint64 count = readBigEndian(t + 8, 8);
+    const quint64 top = readBigEndian(t + 16, 8);
+    const quint64 tableAt = readBigEndian(t + 24, 8);
+    if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
+        return QStringLiteral("binary property list has a bad trailer");
+    if (count == 0 || top >= count) return QStringLiteral("binary property list has no top object");
+    if (tableAt < 8 || tableAt > n_ - 32 || count > (n_ - 32 - tableAt) / quint64(offsetSize_))
+        return QStringLiteral("binary property list has a bad offset table");
+    count_ = count;
+    top_ = top;
+    tableAt_ = tableAt;
+    return {};
+}
+
+bool BinaryPlist::length(quint64* at, uchar marker, quint64* len) const {
+    const uchar low = marker & 0x0F;
+    if (low != 0x0F) {
+        *len = low;
+        return true;
+    }
+    if (*at >= tableAt_) return false;
+    const uchar intMarker = d_[*at];
+    if ((intMarker & 0xF0) != 0x10 || (intMarker & 0x0F) > 3) return false;
+    const int bytes = 1 << (intMarker & 0x0F);
+    if (bytes > qint64(tableAt_ - *at - 1)) return false;
+    *len = readBigEndian(d_ + *at + 1, bytes);
+    *at += 1 + quint64(bytes);
+    return *len <= n_;
+}
+
+BinaryPlist::Node BinaryPlist::object(quint64 index) const {
+    Node node;
+    if (index >= count_) return node;
+    quint64 at = readBigEndian(d_ + tableAt_ + index * quint64(offsetSize_), offsetSize_);
+    if (at < 8 || at >= tableAt_) return node;
+    const uchar marker = d_[at++];
+    const uchar low = marker & 0x0F;
+    quint64 bytes = 0;
+    Type type = Type::Invalid;
+    switch (marker >> 4) {
+    case 0x0:
+        if (low == 0x8 || low == 0x9) {
+            node.type = Type::Bool;
+            node.size = low == 0x9;
+        } else if (low == 0x0 || low == 0xF) {
+            node.type = Type::Null;
+        }
+        return node;
+    case 0x1:
+        if (low > 4) return node;
+        type = Type::Int;
+        node.size = 1 << low;
+        bytes = quint64(node.size);
+        break;
+    case 0x2:
+        if (low != 2 && low != 3) return node;
+        type = Type::Real;
+        node.size = 1 << low;
+        bytes = quint64(node.size);
+        break;
+    case 0x3:
+        if (low != 3) return node;
+        type = Type::Date;
+        node.size = 8;
+        bytes = 8;
+        break;
+    case 0x4:
+    case 0x5:
+    case 0x6:
+        if (!length(&at, marker, &node.count)) return node;
+        type = (marker >> 4) == 0x4 ? Type::Data : (marker >> 4) == 0x5 ? Type::Ascii : Type::Utf16;
+        bytes = type == Type::Utf16 ? node.count * 2 : node.count;
+        break;
+    case 0x8:
+        if (low > 7) return node;
+        type = Type::Uid;
+        node.size = low + 1;
+        bytes = quint64(node.size);
+        break;
+    case 0xA:
+    case 0xC:
+    case 0xD:
+        if (!length(&at, marker, &node.count)) return node;
+        type = (marker >> 4) == 0xA ? Type::Array : (marker >> 4) == 0xC ? Type::Set : Type::Dict;
+        if (node.count > n_) return node;
+        bytes = (type == Type::Dict ? node.count * 2 : node.count) * quint64(refSize_);
+        break;
+    default:
+        return node;
+    }
+    if (at > tableAt_ || bytes > tableAt_ - at) return node;
+    node.type = type;
+    node.at = d_ + at;
+    return node;
+}
+
+quint64 BinaryPlist::ref(const Node& container, quint64 i) const {
+    return readBigEndian(container.at + i * quint64(refSize_), refSize_);
+}
+
+bool BinaryPlist::equals(const Node& n, const QByteArray& utf8) const {
+    if (n.type == Type::Ascii)
+        return n.count == quint64(utf8.size()) && std::memcmp(n.at, utf8.constData(), size_t(n.count)) == 0;
+    if (n.type == Type::Utf16) return string(n) == QString::fromUtf8(utf8);
+    return false;
+}
+
+BinaryPlist::Node BinaryPlist::find(const Node& dict, const QByteArray& key) const {
+    if (dict.type != Type::Dict) return {};
+    for (quint64 i = 0; i < dict.count; ++i)
+        if (equals(object(ref(dict, i)), key)) return object(ref(dict, dict.count + i));
+    return {};
+}
+
+QString BinaryPlist::string(const Node& n) const {
+    if (n.type == Type::Ascii) return QString::fromLatin1(reinterpret_cast<const char*>(n.at), qsizetype(n.count));
+    if (n.type != Type::Utf16) return {};
+    QString s(qsizetype(n.count), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (quint64 i = 0; i < n.count; ++i) out[i] = char16_t((n.at[2 * i] << 8) | n.at[2 * i + 1]);
+    return s;
+}
+
+QVariant BinaryPlist::integer(const Node& n) const {
+    if (n.size == 16) {
+        const quint64 high = readBigEndian(n.at, 8), low = readBigEndian(n.at + 8, 8);
+        if (high == 0 && low > quint64(std::numeric_limits<qint64>::max())) return QVariant::fromValue(low);
+        return qint64(low);
+    }
+    const quint64 v = readBigEndian(n.at, n.size);
+    return qint64(v); // 8-byte integers are signed; narrower ones unsigned
+}
+
+double BinaryPlist::real(const Node& n) const {
+    if (n.size == 4) {
+        const quint32 bits = quint32(readBigEndian(n.at, 4));
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    const quint64 bits = readBigEndian(n.at, 8);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+bool BinaryPlist::number(const Node& n, double* value) const {
+    switch (n.type) {
+    case Type::Bool: *value = n.size; return true;
+    case Type::Int: *value = integer(n).toDouble(); return true;
+    case Type::Real: *value = real(n); return true;
+    default: return false;
+    }
+}
+
+quint64 BinaryPlist::uid(const Node& n) const { return readBigEndian(n.at, n.size); }
+
+QByteArray BinaryPlist::data(const Node& n) const {
+    return QByteArray(reinterpret_cast<const char*>(n.at), qsizetype(n.count));
+}
+
+QVariant BinaryPlist::scalar(const Node& n) const {
+    switch (n.type) {
+    case Type::Bool: return bool(n.size);
+    case Type::Int: return integer(n);
+    case Type::Real: return real(n);
+    case Type::Ascii:
+    case Type::Utf16: return string(n);
+    case Type::Data: return data(n);
+    default: return {};
+    }
+}
+
+namespace {
+
+// Structural check of a whole binary property list before libplist builds its tree:
+// walks the object graph from the top object with an explicit stack.
 class BinaryCheck {
 public:
     BinaryCheck(const uchar* data, quint64 size) : d_(data), n_(size) {}
 
     QString run() {
-        if (n_ < 8 + 32) return QStringLiteral("binary property list is truncated");
-        const uchar* t = d_ + n_ - 32;
-        offsetSize_ = t[6];
-        refSize_ = t[7];
-        const quint64 count = be(t + 8, 8);
-        const quint64 top = be(t + 16, 8);
-        const quint64 tableAt = be(t + 24, 8);
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
-            return QStringLiteral("binary property list has a bad trailer");
-        if (count == 0 || top >= count)
-            return QStringLiteral("binary property list has no top object");
-        if (tableAt < 8 || tableAt > n_ - 32 || count > (n_ - 32 - tableAt) / offsetSize_)
-            return QStringLiteral("binary property list has a bad offset table");
-        count_ = count;
-        tableAt_ = tableAt;
-        objectsEnd_ = tableAt;
+        if (QString problem = plist_.open(d_, n_); !problem.isEmpty()) return problem;
         // Every reference expands to its own node in libplist's tree; allow some
         // sharing but not the exponential kind.
         maxNodes_ = 4 * n_ + 65536;
-        return walk(top);
+        return walk(plist_.topIndex());
     }
+
+    bool tooLarge = false;
 
 private:
     struct Frame {
         quint64 object;
-        quint64 refsAt;
+        BinaryPlist::Node node;
         quint64 refs;
-        bool dict = false;
         quint64 next = 0;
         quint64 nodes = 1;
         int height = 0;
     };
 
-    static quint64 be(const uchar* p, int bytes) {
-        quint64 v = 0;
-        for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-        return v;
-    }
-
-    bool offsetOf(quint64 object, quint64* at) const {
-        *at = be(d_ + tableAt_ + object * offsetSize_, offsetSize_);
-        return *at >= 8 && *at < objectsEnd_;
-    }
-
-    bool fits(quint64 at, quint64 bytes) const {
-        return at <= objectsEnd_ && bytes <= objectsEnd_ - at;
-    }
-
-    // Reads a marker's length: the low nibble, or a following integer object.
-    bool length(quint64* at, uchar marker, quint64* len) const {
-        const uchar low = marker & 0x0F;
-        if (low != 0x0F) {
-            *len = low;
-            return true;
-        }
-        if (!fits(*at, 1)) return false;
-        const uchar intMarker = d_[*at];
-        if ((intMarker & 0xF0) != 0x10 || (intMarker & 0x0F) > 3) return false;
-        const int bytes = 1 << (intMarker & 0x0F);
-        if (!fits(*at + 1, bytes)) return false;
-        *len = be(d_ + *at + 1, bytes);
-        *at += 1 + bytes;
-        return *len <= n_;
-    }
-
-    // Checks one object; for containers returns where its references are and how many.
-    QString object(quint64 index, quint64* refsAt, quint64* refs, bool* isDict = nullptr) const {
-        *refs = 0;
-        quint64 at;
-        if (!offsetOf(index, &at)) return QStringLiteral("binary property list has a bad object offset");
-        const uchar marker = d_[at++];
-        const uchar type = marker >> 4;
-        const uchar low = marker & 0x0F;
-        quint64 len = 0;
-        quint64 bytes = 0;
-        switch (type) {
-        case 0x0:
-            if (low == 0x0 || low == 0x8 || low == 0x9 || low == 0xF) return {};
-            return QStringLiteral("binary property list has an unknown object type");
-        case 0x1:
-            if (low > 4) return QStringLiteral("binary property list has a bad integer");
-            bytes = quint64(1) << low;
-            break;
-        case 0x2:
-            if (low != 2 && low != 3) return QStringLiteral("binary property list has a bad real");
-            bytes = quint64(1) << low;
-            break;
-        case 0x3:
-            if (low != 3) return QStringLiteral("binary property list has a bad date");
-            bytes = 8;
-            break;
-        case 0x4:
-        case 0x5:
-        case 0x6:
-            if (!length(&at, marker, &len)) return QStringLiteral("binary property list has a bad length");
-            bytes = type == 0x6 ? len * 2 : len;
-            break;
-        case 0x8:
-            bytes = quint64(low) + 1;
-            break;
-        case 0xA:
-        case 0xC:
-        case 0xD:
-            if (!length(&at, marker, &len)) return QStringLiteral("binary property list has a bad length");
-            *refs = type == 0xD ? len * 2 : len;
-            if (isDict) *isDict = type == 0xD;
-            if (*refs > n_ / refSize_) return QStringLiteral("binary property list has a bad length");
-            *refsAt = at;
-            bytes = *refs * refSize_;
-            break;
-        default:
-            return QStringLiteral("binary property list has an unknown object type");
-        }
-        if (!fits(at, bytes)) return QStringLiteral("binary property list has an object past its end");
-        return {};
-    }
-
     // libplist keeps keys as C strings (and aborts on one holding a zero), so a key
     // must be a string without one.
     QString key(quint64 index) const {
-        quint64 at;
-        if (!offsetOf(index, &at)) return QStringLiteral("binary property list has a bad object offset");
-        const uchar marker = d_[at++];
-        const uchar type = marker >> 4;
-        quint64 len = 0;
-        if ((type != 0x5 && type != 0x6) || !length(&at, marker, &len))
-            return QStringLiteral("binary property list has a dictionary key that is not a string");
-        const quint64 unit = type == 0x6 ? 2 : 1;
-        if (!fits(at, len * unit)) return QStringLiteral("binary property list has an object past its end");
-        for (quint64 i = 0; i < len; ++i) {
-            const uchar* c = d_ + at + i * unit;
+        const BinaryPlist::Node k = plist_.object(index);
+        if (!plist_.isString(k)) return QStringLiteral("binary property list has a dictionary key that is not a string");
+        const quint64 unit = k.type == BinaryPlist::Type::Utf16 ? 2 : 1;
+        for (quint64 i = 0; i < k.count; ++i) {
+            const uchar* c = k.at + i * unit;
             if (c[0] == 0 && (unit == 1 || c[1] == 0))
                 return QStringLiteral("binary property list has a dictionary key holding a zero character");
         }
@@ -178,17 +265,19 @@ private:
     }
 
     QString walk(quint64 top) {
+        const quint64 count = plist_.objectCount();
         // 0 unvisited, 1 on the current path, 2 done.
-        std::vector<uchar> state(count_, 0);
-        std::vector<quint64> nodes(count_, 0);
-        std::vector<int> heights(count_, 0);
+        std::vector<uchar> state(count, 0);
+        std::vector<quint64> nodes(count, 0);
+        std::vector<int> heights(count, 0);
         std::vector<Frame> stack;
         auto push = [&](quint64 index) -> QString {
-            Frame f{index, 0, 0};
-            if (QString e = object(index, &f.refsAt, &f.refs, &f.dict); !e.isEmpty()) return e;
+            const BinaryPlist::Node node = plist_.object(index);
+            if (!node.isValid()) return QStringLiteral("binary property list has a damaged object");
             if (int(stack.size()) >= PropertyList::MaxDepth) return tooDeep();
             state[index] = 1;
-            stack.push_back(f);
+            const quint64 refs = !node.isContainer() ? 0 : node.type == BinaryPlist::Type::Dict ? node.count * 2 : node.count;
+            stack.push_back({index, node, refs});
             return {};
         };
         if (QString e = push(top); !e.isEmpty()) return e;
@@ -208,10 +297,10 @@ private:
                 }
                 continue;
             }
-            const quint64 child = be(d_ + f.refsAt + f.next * refSize_, refSize_);
+            const quint64 child = plist_.ref(f.node, f.next);
             ++f.next;
-            if (child >= count_) return QStringLiteral("binary property list has a bad object reference");
-            if (f.dict && f.next <= f.refs / 2) {
+            if (child >= count) return QStringLiteral("binary property list has a bad object reference");
+            if (f.node.type == BinaryPlist::Type::Dict && f.next <= f.node.count) {
                 if (QString e = key(child); !e.isEmpty()) return e;
             }
             if (state[child] == 1) return QStringLiteral("binary property list contains itself");
@@ -227,17 +316,9 @@ private:
         return {};
     }
 
-public:
-    bool tooLarge = false;
-
-private:
     const uchar* d_;
     quint64 n_;
-    int offsetSize_ = 0;
-    int refSize_ = 0;
-    quint64 count_ = 0;
-    quint64 tableAt_ = 0;
-    quint64 objectsEnd_ = 0;
+    BinaryPlist plist_;
     quint64 maxNodes_ = 0;
 };
 
@@ -365,18 +446,13 @@ void appendMarker(QByteArray& out, uchar type, quint64 count) {
     appendInt(out, qint64(count));
 }
 
-quint64 readBE(const uchar* p, int bytes) {
-    quint64 v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-    return v;
-}
 
 // Reads a marker's count back from our own encoding.
 quint64 readCount(const uchar*& p) {
     const uchar low = *p++ & 0x0F;
     if (low != 0x0F) return low;
     const int bytes = 1 << (*p++ & 0x0F);
-    const quint64 v = readBE(p, bytes);
+    const quint64 v = readBigEndian(p, bytes);
     p += bytes;
     return v;
 }
@@ -553,16 +629,16 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
     case 0x1: {
         const int bytes = 1 << (marker & 0x0F);
         // 16-byte integers keep their value in the low 8 bytes.
-        return PlistPtr(plist_new_uint(readBE(p + 1 + (bytes > 8 ? bytes - 8 : 0), std::min(bytes, 8))));
+        return PlistPtr(plist_new_uint(readBigEndian(p + 1 + (bytes > 8 ? bytes - 8 : 0), std::min(bytes, 8))));
     }
     case 0x2: {
-        const quint64 bits = readBE(p + 1, 8);
+        const quint64 bits = readBigEndian(p + 1, 8);
         double v;
         std::memcpy(&v, &bits, sizeof v);
         return PlistPtr(plist_new_real(v));
     }
     case 0x3: {
-        const quint64 bits = readBE(p + 1, 8);
+        const quint64 bits = readBigEndian(p + 1, 8);
         double seconds;
         std::memcpy(&seconds, &bits, sizeof seconds);
         // libplist keeps whole seconds in 32 bits.
@@ -584,11 +660,81 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
     case 0x6: {
         const quint64 len = readCount(p);
         QString s(qsizetype(len), Qt::Uninitialized);
-        for (quint64 i = 0; i < len; ++i) s[qsizetype(i)] = QChar(char16_t(readBE(p + 2 * i, 2)));
+        for (quint64 i = 0; i < len; ++i) s[qsizetype(i)] = QChar(char16_t(readBigEndian(p + 2 * i, 2)));
         return PlistPtr(plist_new_string(s.toUtf8().constData()));
     }
-    case 0x8: return PlistPtr(plist_new_uid(readBE(p + 1, (marker & 0x0F) + 1)));
+    case 0x8: return PlistPtr(plist_new_uid(readBigEndian(p + 1, (marker & 0x0F) + 1)));
     default: return {};
+    }
+}
+
+bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* out, Error* error) {
+    if (depth > PropertyList::MaxDepth) {
+        if (error) *error = makeError(PropertyList::TooLarge, QStringLiteral("property list is nested too deeply"));
+        return false;
+    }
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN:
+    case PLIST_UINT:
+    case PLIST_REAL:
+    case PLIST_STRING:
+    case PLIST_DATA: {
+        const QVariant v = scalarValue(node);
+        switch (v.metaType().id()) {
+        case QMetaType::Bool: *out = builder.boolean(v.toBool()); break;
+        case QMetaType::LongLong: *out = builder.integer(v.toLongLong()); break;
+        case QMetaType::Double: *out = builder.real(v.toDouble()); break;
+        case QMetaType::QString: *out = builder.string(v.toString()); break;
+        default: {
+            const QByteArray bytes = v.toByteArray();
+            *out = builder.data(bytes.constData(), bytes.size());
+        }
+        }
+        return true;
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        *out = builder.date(double(sec) + double(usec) / 1e6);
+        return true;
+    }
+    case PLIST_UID: {
+        uint64_t v = 0;
+        plist_get_uid_val(node, &v);
+        *out = builder.uid(v);
+        return true;
+    }
+    case PLIST_ARRAY: {
+        std::vector<PlistBuilder::Ref> items;
+        const bool ok = forEachItem(node, [&](plist_t item) {
+            PlistBuilder::Ref ref;
+            if (!addTree(builder, item, depth + 1, &ref, error)) return false;
+            items.push_back(ref);
+            return true;
+        });
+        if (!ok) return false;
+        *out = builder.array(items);
+        return true;
+    }
+    case PLIST_DICT: {
+        if (quint64 uid; uidValue(node, &uid)) {
+            *out = builder.uid(uid);
+            return true;
+        }
+        std::vector<PlistBuilder::Entry> entries;
+        const bool ok = forEachEntry(node, [&](const QString& key, plist_t value) {
+            PlistBuilder::Ref ref;
+            if (!addTree(builder, value, depth + 1, &ref, error)) return false;
+            entries.push_back({builder.string(key), ref});
+            return true;
+        });
+        if (!ok) return false;
+        *out = builder.dict(entries);
+        return true;
+    }
+    default:
+        if (error) *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
+        return false;
     }
 }
 
@@ -651,26 +797,13 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
     case PLIST_DICT: {
         if (quint64 uid; uidValue(node, &uid)) return QVariant::fromValue(PlistUid{uid});
         QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!value) {
-                free(key);
-                break;
-            }
+        const bool ok = forEachEntry(node, [&](const QString& key, plist_t value) {
             QVariant v = toVariant(value, depth + 1, error);
-            const QString k = QString::fromUtf8(key);
-            free(key);
-            if (!v.isValid()) {
-                free(it);
-                return {};
-            }
-            map.insert(k, std::move(v));
-        }
-        free(it);
+            if (!v.isValid()) return false;
+            map.insert(key, std::move(v));
+            return true;
+        });
+        if (!ok) return {};
         return map;
     }
     default:

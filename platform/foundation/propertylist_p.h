@@ -57,10 +57,86 @@ template <class F> bool forEachItem(plist_t array, F&& f) {
     return completed;
 }
 
+// Calls f(key, value) for each dictionary entry in order until it returns false.
+template <class F> bool forEachEntry(plist_t dict, F&& f) {
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    bool completed = true;
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dict, it, &key, &value);
+        if (!value) {
+            free(key);
+            break;
+        }
+        const QString k = QString::fromUtf8(key);
+        free(key);
+        if (!f(k, value)) {
+            completed = false;
+            break;
+        }
+    }
+    free(it);
+    return completed;
+}
+
 // Strings, numbers, booleans and data; invalid for any other node.
 QVariant scalarValue(plist_t node);
 // A UID node, or the XML spelling {"CF$UID": n}.
 bool uidValue(plist_t node, quint64* uid);
+
+// Reads a binary property list in place: each object is decoded (and checked) only
+// when it is asked for, nothing is copied or built. Indices and nodes stay valid as
+// long as the bytes do.
+class BinaryPlist {
+public:
+    enum class Type : uchar { Invalid, Null, Bool, Int, Real, Date, Data, Ascii, Utf16, Uid, Array, Set, Dict };
+    struct Node {
+        Type type = Type::Invalid;
+        const uchar* at = nullptr; // the payload, after marker and count
+        quint64 count = 0;         // characters, bytes, items or entries
+        int size = 0;              // width of numbers and UIDs; the value of booleans
+        bool isValid() const { return type != Type::Invalid; }
+        bool isContainer() const { return type == Type::Array || type == Type::Set || type == Type::Dict; }
+    };
+
+    // Checks header, trailer and offset table; a null string when they are sound.
+    QString open(const uchar* data, quint64 size);
+    quint64 objectCount() const { return count_; }
+    quint64 topIndex() const { return top_; }
+    // Invalid for an index past the table or a damaged object.
+    Node object(quint64 index) const;
+    // The i-th reference of a container (dictionaries: keys, then values); it may be
+    // past the table, which object() then reports.
+    quint64 ref(const Node& container, quint64 i) const;
+    // The value under an ASCII/UTF-8 key, or an invalid node.
+    Node find(const Node& dict, const QByteArray& key) const;
+    bool isString(const Node& n) const { return n.type == Type::Ascii || n.type == Type::Utf16; }
+    bool equals(const Node& string, const QByteArray& utf8) const;
+
+    QString string(const Node& n) const;
+    // Integers as qint64 (quint64 when a 16-byte one is past the signed range).
+    QVariant integer(const Node& n) const;
+    double real(const Node& n) const;
+    // Booleans, integers and reals as a double.
+    bool number(const Node& n, double* value) const;
+    quint64 uid(const Node& n) const;
+    QByteArray data(const Node& n) const;
+    // Strings, numbers, booleans and data; invalid for other kinds.
+    QVariant scalar(const Node& n) const;
+
+private:
+    bool length(quint64* at, uchar marker, quint64* len) const;
+
+    const uchar* d_ = nullptr;
+    quint64 n_ = 0;
+    int offsetSize_ = 0;
+    int refSize_ = 0;
+    quint64 count_ = 0;
+    quint64 top_ = 0;
+    quint64 tableAt_ = 0;
+};
 
 // Writes binary property lists directly, without building libplist's node tree (which
 // costs more than the writing itself): objects are added children first and referred
@@ -109,6 +185,10 @@ private:
     QHash<quint64, Ref> uids_;
     Ref bools_[2] = {~Ref(0), ~Ref(0)};
 };
+
+// A libplist tree (from XML) in the builder; XML's {"CF$UID": n} becomes a UID.
+// False (with *error) when it nests too deeply or holds a key with no string form.
+bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* out, Error* error);
 
 // The built tree from top as a binary or XML property list; empty with *error on failure.
 QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format,

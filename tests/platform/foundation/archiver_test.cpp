@@ -490,6 +490,9 @@ TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
                                                     {"big", qint64(1) << 40},
                                                     {"flag", true},
                                                     {"point", "{3, -4.5}"},
+                                                    {"point2", "{1e3,+2}"},
+                                                    {"point3", "{ .5 , -.25}"},
+                                                    {"point4", "{x}"},
                                                     {"bytes", QByteArray("raw")},
                                                     {"nothing", uid(0)},
                                                     {"$$escaped", qint64(1)},
@@ -518,6 +521,9 @@ TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
         EXPECT_TRUE(c.decodeBoolForKey("flag"));
         EXPECT_FALSE(c.decodeBoolForKey("absent"));
         EXPECT_EQ(c.decodeCGPointForKey("point"), QPointF(3, -4.5));
+        EXPECT_EQ(c.decodeCGPointForKey("point2"), QPointF(1000, 2));
+        EXPECT_EQ(c.decodeCGPointForKey("point3"), QPointF(0.5, -0.25));
+        EXPECT_EQ(c.decodeCGPointForKey("point4"), QPointF(0, 0));
         EXPECT_EQ(c.decodeBytesForKey("bytes"), QByteArray("raw"));
         EXPECT_TRUE(c.containsValueForKey("$escaped"));
         EXPECT_EQ(c.decodeIntegerForKey("$escaped"), 1);
