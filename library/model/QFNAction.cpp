@@ -58,10 +58,10 @@ void QFNAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 }
 
 bool QFNAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    // One identifier is drawn for every decoded action, used or not.
-    const QString drawn = QFNUniqueIdentifierGenerator::generateUniqueIdentifier();
+    // The identifier drawn when this object was made is the default, so one is
+    // drawn for every decoded action, used or not.
     name_ = QFNCoding::decodeStringForKey(coder, QFNActionNameKey, name_);
-    documentID_ = QFNCoding::decodeStringForKey(coder, QFNActionDocumentIdentifierKey, drawn);
+    documentID_ = QFNCoding::decodeStringForKey(coder, QFNActionDocumentIdentifierKey, documentID_);
     return true;
 }
 

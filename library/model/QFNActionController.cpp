@@ -1,5 +1,27 @@
 #include "model/QFNActionController.h"
 
+#include "model/QFNActionGroup.h"
+
+namespace {
+
+enum class Nesting { Absent, Final, RunsAgain };
+
+// Where action sits below root: not at all, in its last run, or inside a group
+// that has passes to come and will start it again.
+Nesting nestingOf(const QFNAction& root, const QFNAction* action) {
+    for (const auto& member : root.memberActions()) {
+        if (!member) continue;
+        const Nesting below = member.get() == action ? Nesting::Final : nestingOf(*member, action);
+        if (below == Nesting::Absent) continue;
+        if (below == Nesting::RunsAgain) return below;
+        const auto* group = qobject_cast<const QFNActionGroup*>(&root);
+        return group && group->hasPassesToCome() ? Nesting::RunsAgain : Nesting::Final;
+    }
+    return Nesting::Absent;
+}
+
+} // namespace
+
 void QFNActionController::runAction(const QFNActionRef& action) {
     if (!action) return;
     const QFNActionRef source = action;
@@ -54,7 +76,20 @@ void QFNActionController::didFinishAction(const QFNActionRef& action, bool finis
         const auto delegate = delegate_;
         delegate->didFinishAction(source ? source : reported, finished);
     }
+    // A nested action that a repeating group will start again keeps its resources
+    // for that pass; it is unloaded with the top-level clone.
+    if (!source && runsAgain(reported.get())) return;
     reported->unload();
+}
+
+bool QFNActionController::runsAgain(const QFNAction* nested) const {
+    for (const auto& clones : originalActionToCopies_)
+        for (const auto& clone : clones)
+            if (clone) {
+                const Nesting nesting = nestingOf(*clone, nested);
+                if (nesting != Nesting::Absent) return nesting == Nesting::RunsAgain;
+            }
+    return false;
 }
 
 bool QFNActionController::containsAction(const QFNActionRef& action) const {

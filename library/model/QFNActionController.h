@@ -27,6 +27,8 @@ public:
     void stopAction(const QFNActionRef& action);
     void stopAllActions();
     void pauseAction(const QFNActionRef& action);
+    // Passes the report on with the source action, then unloads the reported action
+    // (a nested one only once no enclosing group will start it again).
     void didFinishAction(const QFNActionRef& action, bool finished) override;
 
     // True while the source action has a running clone.
@@ -40,6 +42,9 @@ public:
     void setDelegate(std::shared_ptr<QFNActionControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
+    // Whether a nested action reported from a running clone's tree will be started again.
+    bool runsAgain(const QFNAction* nested) const;
+
     // Keyed by identity. The clones are held by their source's list; the sources by the way back.
     QHash<const QFNAction*, QList<QFNActionRef>> originalActionToCopies_;
     QHash<const QFNAction*, QFNActionRef> copiedActionToOriginal_;

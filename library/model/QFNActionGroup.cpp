@@ -89,9 +89,7 @@ void QFNActionGroup::didFinishAction(const QFNActionRef& action, bool finished) 
 
 void QFNActionGroup::finishRunningActionsSuccessfully(bool finished) {
     if (runCount_ != QFNActionGroupRepeatForever) ++runCount_;
-    const bool again =
-        runCount_ < repeatCount_ || repeatCount_ == QFNActionGroupRepeatForever || repeatForever_;
-    if (finished && again) {
+    if (finished && passFollows(runCount_)) {
         if (passDepth_ == 0) {
             startActionsFromBeginning();
             return;
@@ -106,6 +104,10 @@ void QFNActionGroup::finishRunningActionsSuccessfully(bool finished) {
         return;
     }
     reportFinish(finished);
+}
+
+bool QFNActionGroup::passFollows(quint64 completedPasses) const {
+    return completedPasses < repeatCount_ || repeatCount_ == QFNActionGroupRepeatForever || repeatForever_;
 }
 
 void QFNActionGroup::cancelPendingPass() {

@@ -46,6 +46,10 @@ public:
     void setRepeatForever(bool on) { repeatForever_ = on; }
     // Passes completed since start.
     quint64 runCount() const { return runCount_; }
+    // Whether another pass follows the one running now, should it succeed.
+    bool hasPassesToCome() const {
+        return passFollows(runCount_ == QFNActionGroupRepeatForever ? runCount_ : runCount_ + 1);
+    }
     const foundation::OrderedSet<QFNActionRef>& queuedActions() const { return queued_; }
     const foundation::OrderedSet<QFNActionRef>& runningActions() const { return running_; }
 
@@ -71,6 +75,7 @@ private:
     void runAction(const QFNActionRef& action);
     void finishRunningActionsSuccessfully(bool finished);
     void cancelPendingPass();
+    bool passFollows(quint64 completedPasses) const;
     std::shared_ptr<QFNActionDelegate> selfAsDelegate();
 
     foundation::OrderedSet<QFNActionRef> queued_;

@@ -312,7 +312,7 @@ bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
     additive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationAdditiveKey, false);
     autoreverses_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationAutoreversesKey, false);
     resets_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationResetsKey, false);
-    animationKey_ = randomStringOfLength(kAnimationKeyLength);
+    // The key drawn when this object was made is already a fresh one.
     speed_ = 1.0;
     return true;
 }

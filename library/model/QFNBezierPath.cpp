@@ -82,7 +82,11 @@ double QFNBezierPath::relativeTimeAtTotalTime(double t) const {
     double before = 0.0;
     for (const auto& c : curves_) {
         const double after = before + c.L;
-        if (after / totalLength_ >= t) return (t - before / totalLength_) / (c.L / totalLength_);
+        if (after / totalLength_ >= t) {
+            // A curve without length stays at one point for any parameter.
+            if (c.L <= 0.0) return 0.0;
+            return (t - before / totalLength_) / (c.L / totalLength_);
+        }
         before = after;
     }
     return 1.0;

@@ -473,6 +473,28 @@ TEST_F(Actions, ControllerUnloadsNestedGroups) {
     EXPECT_EQ(recorder->reports[3].action, source);
 }
 
+TEST_F(Actions, ControllerKeepsWhatARepeatingGroupRunsAgain) {
+    // Unloading a nested report at once would leave the second pass without its
+    // block and with an empty inner group that ends the run with NO.
+    int outerCalls = 0, innerCalls = 0;
+    auto inner = QFNActionGroup::actionWithActions({counting(innerCalls)});
+    auto source = QFNActionGroup::actionWithActions({counting(outerCalls), inner}, QFNActionGroupRunOrderSequential, 2);
+    auto controller = std::make_shared<QFNActionController>();
+    controller->setDelegate(recorder);
+    controller->runAction(source);
+    foundation::MainQueue::main().drain();
+
+    EXPECT_EQ(outerCalls, 2);
+    EXPECT_EQ(innerCalls, 2);
+    ASSERT_EQ(recorder->reports.size(), 7u);  // block, inner block, inner group, twice; then the source
+    for (const auto& r : recorder->reports) EXPECT_TRUE(r.finished);
+    EXPECT_EQ(recorder->reports.back().action, source);
+    EXPECT_EQ(controller->count(), 0);
+    // Everything is released with the top-level clone once the run is over.
+    EXPECT_FALSE(std::dynamic_pointer_cast<QFNBlockAction>(recorder->reports[0].action)->block());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QFNActionGroup>(recorder->reports[2].action)->actions().isEmpty());
+}
+
 TEST_F(Actions, ControllerCountsAndStopsRunningClones) {
     auto wait = QFNWaitAction::actionWithDelay(1);
     auto controller = std::make_shared<QFNActionController>();

@@ -99,6 +99,12 @@ TEST(MotionPath, EmptyPathAnswersItsStart) {
     path.addCurveToPoint({5, 7}, {5, 7}, {5, 7});
     EXPECT_NEAR(path.totalLength(), 0.0, 1e-9);
     EXPECT_EQ(path.pointAtTime(0.3), Point(5, 7));
+
+    // A curve without length ahead of a real one stays a point, not NaN.
+    addEvenLine(path, {5, 7}, {105, 7});
+    expectPoint(path.pointAtTime(0.0), {5, 7});
+    EXPECT_FALSE(std::isnan(path.angleAtTime(0.0)));
+    expectPoint(path.pointAtTime(0.5), {55, 7});
 }
 
 TEST(MotionPath, DrawablePathMovesOnlyAtGaps) {
