@@ -3,6 +3,10 @@
 #include <foundation/archiver.h>
 #include <foundation/numbers.h>
 
+#include <QtGlobal>
+
+#include <atomic>
+
 namespace {
 // Entries of the archived curve: its two free control points.
 const QString kC1X = QStringLiteral("c1x");
@@ -60,6 +64,13 @@ void QFNMediaTimingFunction::encodeWithCoder(foundation::KeyedArchiver& coder) c
 }
 
 bool QFNMediaTimingFunction::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!coder.containsValueForKey(kC1X) && !coder.containsValueForKey(kC1Y) && !coder.containsValueForKey(kC2X) &&
+        !coder.containsValueForKey(kC2Y)) {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true))
+            qWarning("timing curve archived without control values; the reader's default curve is kept");
+        return false;
+    }
     c1x_ = float(coder.decodeDoubleForKey(kC1X, c1x_));
     c1y_ = float(coder.decodeDoubleForKey(kC1Y, c1y_));
     c2x_ = float(coder.decodeDoubleForKey(kC2X, c2x_));

@@ -3,6 +3,7 @@
 // A cubic timing curve from (0, 0) to (1, 1) with two free control points held
 // in single precision, with value equality.
 
+#include <animation/timingfunction.h>
 #include <foundation/object.h>
 
 #include <QPointF>
@@ -25,6 +26,8 @@ public:
     float c1y() const { return c1y_; }
     float c2x() const { return c2x_; }
     float c2y() const { return c2y_; }
+    // The same curve for the animation layer.
+    animation::TimingFunction curve() const { return animation::TimingFunction(c1x_, c1y_, c2x_, c2y_); }
 
     size_t hash() const override;
     // Compares the control points themselves (hashes may collide).
@@ -32,6 +35,8 @@ public:
     QString description() const override;
 
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
+    // Fails (no object) when the entry holds none of the control values, so a
+    // reader keeps its own default curve instead of taking a linear one.
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
 
 private:

@@ -3,11 +3,14 @@
 #include "model/QFNPlatformAdapters.h"
 
 #include <foundation/archiver.h>
+#include <foundation/device.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cmath>
 
 QFNLoadManagedObjectWrapper::QFNLoadManagedObjectWrapper(const QVariant& retainedObject)
     : retainedObject_(retainedObject) {}
@@ -77,7 +80,8 @@ bool qfnDirectoryExistsAtPath(const QString& path) {
 
 QString qfnPathForFilename(const QString& fileName, const QString& directory, bool recursive) {
     if (fileName.isEmpty() || directory.isEmpty()) return {};
-    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+    // Links are listed like files (a link to a folder counts as a folder) and never followed.
+    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -100,4 +104,44 @@ QString qfnScaleSpecificPathForResource(const foundation::Bundle& bundle, const 
     QString resource = name;
     if (screenScale == 2.0 && imageTypes.contains(type)) resource += QStringLiteral("@2x");
     return bundle.pathForResource(resource, type);
+}
+
+QString qfnScaleSpecificPathForResource(const foundation::Bundle& bundle, const QString& name, const QString& type) {
+    return qfnScaleSpecificPathForResource(bundle, name, type, foundation::Device::screenScale());
+}
+
+namespace {
+
+graphics::Image resourceImageNamed(const QString& bundleName, const QString& name) {
+    if (name.isEmpty()) return {};
+    const foundation::BundleRef bundle = foundation::Bundle::mainBundle()->bundleNamed(bundleName);
+    if (!bundle) return {};
+    QString base = name, type = QStringLiteral("png");
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0 && dot + 1 < name.size()) {
+        base = name.left(dot);
+        type = name.mid(dot + 1);
+    }
+    const int preferred = std::max(1, int(std::lround(foundation::Device::screenScale())));
+    QList<int> scales{preferred};
+    for (int scale = 3; scale >= 1; --scale)
+        if (scale != preferred) scales.append(scale);
+    for (int scale : scales) {
+        const QString variant = scale == 1 ? base : base + QStringLiteral("@%1x").arg(scale);
+        const QString path = bundle->pathForResource(variant, type);
+        if (path.isEmpty()) continue;
+        graphics::Image image = graphics::Image::load(path);
+        if (!image.isNull()) return image;
+    }
+    return {};
+}
+
+} // namespace
+
+graphics::Image quillonBaseResourceImageNamed(const QString& name) {
+    return resourceImageNamed(QStringLiteral("BaseResources-iOS"), name);
+}
+
+graphics::Image qfnResourceImageNamed(const QString& name) {
+    return resourceImageNamed(QStringLiteral("QFNResources-iOS"), name);
 }

@@ -12,6 +12,7 @@
 // QRectF bounds(), QPointF anchorPoint() and setAnchorPoint(QPointF).
 
 #include <foundation/bundle.h>
+#include <graphics/image.h>
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
 
@@ -134,3 +135,12 @@ QDateTime qfnModificationDateForPath(const QString& path);
 // images on a screen of scale 2; null when the bundle has no such resource.
 QString qfnScaleSpecificPathForResource(const foundation::Bundle& bundle, const QString& name, const QString& type,
                                         double screenScale);
+// The same for the running device's screen.
+QString qfnScaleSpecificPathForResource(const foundation::Bundle& bundle, const QString& name, const QString& type);
+
+// Pictures of the library's resource bundles inside the main bundle:
+// "BaseResources-iOS.bundle" and "QFNResources-iOS.bundle". A name without an
+// extension means a PNG; the variant for the screen's scale ("@2x") is preferred,
+// then the others. A null image when the bundle or the picture is missing.
+graphics::Image quillonBaseResourceImageNamed(const QString& name);
+graphics::Image qfnResourceImageNamed(const QString& name);

@@ -463,6 +463,23 @@ TEST_F(LayerTest, DamagedValuesKeepDefaults) {
     EXPECT_TRUE(layer->expressionName().isNull());
 }
 
+TEST_F(LayerTest, TimingCurveWithoutControlValuesKeepsTheDefault) {
+    // A curve entry whose control values this reader does not find must not turn
+    // the ambient animation linear.
+    struct SilentCurve : QFNMediaTimingFunction {
+        SilentCurve() : QFNMediaTimingFunction(0.0f, 0.0f, 1.0f, 1.0f) {}
+        void encodeWithCoder(KeyedArchiver&) const override {}
+    };
+    auto layer = std::make_shared<QFNSceneLayerModel>();
+    layer->setTimingFunction(std::make_shared<SilentCurve>());
+    auto back = roundTrip(layer);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->timingFunction());
+    EXPECT_EQ(back->timingFunctionStartControlPointX(), double(0.42f));
+    EXPECT_EQ(back->timingFunctionEndControlPointX(), double(0.58f));
+    EXPECT_EQ(back->timingFunction()->curve(), animation::TimingFunction(0.42f, 0.0f, 0.58f, 1.0f));
+}
+
 TEST_F(LayerTest, DuplicationCopiesFieldsAndMakesNewDescriptors) {
     auto eye = namedLayer(QStringLiteral("Eye"));
     auto layer = namedLayer(QStringLiteral("Face"), {eye});

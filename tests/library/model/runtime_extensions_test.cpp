@@ -1,11 +1,13 @@
 #include "model/QFNRuntimeExtensions.h"
 
+#include <foundation/device.h>
 #include <foundation/random.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -189,6 +191,9 @@ TEST(FileHelpers, FindsFilesAndDirectories) {
     EXPECT_EQ(qfnPathForFilename(QStringLiteral("forest.png"), dir.path(), true),
               root.filePath(QStringLiteral("sub/inner/forest.png")));
     EXPECT_TRUE(qfnPathForFilename(QStringLiteral(".hidden.png"), dir.path(), true).isNull());
+    // A link to a file is found like the file.
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("sub/deeper.png")), root.filePath(QStringLiteral("linked.png"))));
+    EXPECT_EQ(qfnPathForFilename(QStringLiteral("linked.png"), dir.path(), false), root.filePath(QStringLiteral("linked.png")));
     EXPECT_TRUE(qfnPathForFilename(QString(), dir.path(), true).isNull());
     EXPECT_TRUE(qfnDirectoryExistsAtPath(root.filePath(QStringLiteral("sub"))));
     EXPECT_FALSE(qfnDirectoryExistsAtPath(root.filePath(QStringLiteral("sub/deeper.png"))));
@@ -206,6 +211,39 @@ TEST(FileHelpers, FindsFilesAndDirectories) {
               root.filePath(QStringLiteral("tree.png")));
     EXPECT_EQ(qfnScaleSpecificPathForResource(bundle, QStringLiteral("tree"), QStringLiteral("gif"), 2.0),
               root.filePath(QStringLiteral("tree.gif")));
+}
+
+TEST(ResourceImages, LibraryBundlesInsideTheMainBundle) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("QFNResources-iOS.bundle")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("BaseResources-iOS.bundle")));
+    auto save = [&](const QString& path, int width) {
+        QImage image(width, 2, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(root.filePath(path)));
+    };
+    save(QStringLiteral("QFNResources-iOS.bundle/ui-cursor.png"), 4);
+    save(QStringLiteral("QFNResources-iOS.bundle/ui-cursor@2x.png"), 8);
+    save(QStringLiteral("QFNResources-iOS.bundle/ui-cursor-mask@3x.png"), 12);
+    save(QStringLiteral("BaseResources-iOS.bundle/loading-mask.png"), 6);
+    foundation::Bundle::setMainBundlePath(dir.path());
+    foundation::DeviceProfile profile = foundation::DeviceProfile::tablet();
+    profile.screenScale = 2.0;
+    foundation::Device::overrideForTesting(profile);
+
+    EXPECT_EQ(qfnResourceImageNamed(QStringLiteral("ui-cursor")).pixelWidth(), 8); // the screen's scale first
+    EXPECT_EQ(qfnResourceImageNamed(QStringLiteral("ui-cursor")).scale(), 2.0);
+    EXPECT_EQ(qfnResourceImageNamed(QStringLiteral("ui-cursor.png")).pixelWidth(), 8);
+    EXPECT_EQ(qfnResourceImageNamed(QStringLiteral("ui-cursor-mask")).pixelWidth(), 12); // any other scale next
+    EXPECT_EQ(quillonBaseResourceImageNamed(QStringLiteral("loading-mask")).pixelWidth(), 6);
+    // Each name is looked up in its own bundle only; missing names give no picture.
+    EXPECT_TRUE(quillonBaseResourceImageNamed(QStringLiteral("ui-cursor")).isNull());
+    EXPECT_TRUE(qfnResourceImageNamed(QStringLiteral("missing")).isNull());
+    EXPECT_TRUE(qfnResourceImageNamed(QStringLiteral("../BaseResources-iOS.bundle/loading-mask")).isNull());
+
+    foundation::Bundle::setMainBundlePath(QString());
 }
 
 TEST(Collections, RandomObject) {
