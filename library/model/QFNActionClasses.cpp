@@ -27,6 +27,15 @@ void QFNRegisterActionClasses() {
     foundation::registerClass<QFNAnimationRotationKeyframe>();
     foundation::registerClass<QFNAnimationScaleKeyframe>();
     foundation::registerClass<QFNAnimationTransformKeyframe>();
+    // Names older documents store these classes under.
+    foundation::setClassAlias(QStringLiteral("QFNAnimationGroup"), QStringLiteral("QFNActionGroup"));
+    foundation::setClassAlias(QStringLiteral("QuillonAnimationGroup"), QStringLiteral("QFNActionGroup"));
+    foundation::setClassAlias(QStringLiteral("QuillonAnimation"), QStringLiteral("QFNAnimation"));
+    foundation::setClassAlias(QStringLiteral("QuillonAnimationPositionKeyframe"),
+                              QStringLiteral("QFNAnimationPositionKeyframe"));
+    foundation::setClassAlias(QStringLiteral("QuillonAnimationAlphaKeyframe"), QStringLiteral("QFNAnimationAlphaKeyframe"));
+    foundation::setClassAlias(QStringLiteral("QuillonAnimationTransformKeyframe"),
+                              QStringLiteral("QFNAnimationTransformKeyframe"));
 }
 
 QList<const QMetaObject*> QFNActionArchiveClasses() {

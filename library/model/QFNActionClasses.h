@@ -6,7 +6,7 @@
 #include <QList>
 #include <QMetaObject>
 
-// Idempotent.
+// Also the legacy names older documents use for them. Idempotent.
 void QFNRegisterActionClasses();
 
 // The action, animation and keyframe classes an archive may create.

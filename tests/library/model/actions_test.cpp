@@ -203,6 +203,23 @@ TEST_F(Actions, DecodedGroupDefaults) {
     EXPECT_EQ(recorder->reports.back().time, 1.0);
 }
 
+TEST_F(Actions, LegacyClassNamesReadAsCurrentClasses) {
+    const struct { const char* archived; const QMetaObject* cls; } cases[] = {
+        {"QFNAnimationGroup", &QFNActionGroup::staticMetaObject},
+        {"QuillonAnimationGroup", &QFNActionGroup::staticMetaObject},
+        {"QuillonAnimation", &QFNAnimation::staticMetaObject},
+        {"QuillonAnimationPositionKeyframe", &QFNAnimationPositionKeyframe::staticMetaObject},
+        {"QuillonAnimationAlphaKeyframe", &QFNAnimationAlphaKeyframe::staticMetaObject},
+        {"QuillonAnimationTransformKeyframe", &QFNAnimationTransformKeyframe::staticMetaObject},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archived);
+        auto object = actiontest::decode<foundation::Object>(actiontest::archiveAs(c.archived, {}));
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->metaObject(), c.cls);
+    }
+}
+
 // Simple actions
 
 TEST_F(Actions, BlockReportsInsideStart) {
