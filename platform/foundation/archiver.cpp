@@ -374,7 +374,21 @@ struct Writer {
         return uid;
     }
 
+    int depth = 0;
+
     quint64 value(const QVariant& v) {
+        // Deeper than any archive reads back; also keeps the recursion bounded.
+        if (depth >= 512) {
+            fail(KeyedArchiver::UnsupportedValue, QStringLiteral("value is nested too deeply to archive"));
+            return 0;
+        }
+        ++depth;
+        const quint64 uid = valueAtDepth(v);
+        --depth;
+        return uid;
+    }
+
+    quint64 valueAtDepth(const QVariant& v) {
         const QMetaType type = v.metaType();
         switch (type.id()) {
         case QMetaType::UnknownType:

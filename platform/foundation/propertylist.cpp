@@ -879,6 +879,8 @@ bool fromVariant(PlistBuilder& b, const QVariant& value, int depth, Error* error
     case QMetaType::QVariantHash: {
         std::vector<PlistBuilder::Entry> entries;
         auto add = [&](const QString& key, const QVariant& item) {
+            // Readers keep keys as C strings.
+            if (key.contains(QChar(0))) return unsupported(QStringLiteral("a dictionary key holds a zero character"));
             PlistBuilder::Ref ref;
             if (!fromVariant(b, item, depth + 1, error, &ref)) return false;
             entries.push_back({b.string(key), ref});

@@ -441,9 +441,25 @@ TEST_F(Archiver, RoundTripsEveryValueKind) {
     // The shared object in the ordered set is the very object under "object".
     EXPECT_EQ(unboxObject(map.value("object")), map.value("ordered objects").value<ObjectSet>().first());
 
-    Error unsupported;
-    EXPECT_TRUE(KeyedArchiver::archivedDataWithRootObject(QVariantList{QVariant::fromValue(Vector3{})}, &unsupported).isEmpty());
-    EXPECT_EQ(unsupported.code(), KeyedArchiver::UnsupportedValue);
+    // A typed object reference is archived as the object it holds.
+    const QVariantList typed = roundTrip(QVariantList{QVariant::fromValue(std::make_shared<Note>())}).toList();
+    ASSERT_EQ(typed.size(), 1);
+    EXPECT_TRUE(unboxObjectAs<Note>(typed[0]));
+
+    QVariant deep = QVariantList{};
+    for (int i = 0; i < 600; ++i) deep = QVariantList{deep};
+    const struct {
+        const char* name;
+        QVariant value;
+    } unsupportedCases[] = {
+        {"no archive form", QVariantList{QVariant::fromValue(Vector3{})}},
+        {"nested too deeply", deep},
+    };
+    for (const auto& c : unsupportedCases) {
+        Error unsupported;
+        EXPECT_TRUE(KeyedArchiver::archivedDataWithRootObject(c.value, &unsupported).isEmpty()) << c.name;
+        EXPECT_EQ(unsupported.code(), KeyedArchiver::UnsupportedValue) << c.name;
+    }
 }
 
 TEST_F(Archiver, SharedObjectsAndCyclesSurvive) {

@@ -154,6 +154,8 @@ TEST(PropertyList, RefusesValuesWithoutPlistForm) {
     EXPECT_EQ(error.code(), PropertyList::Unsupported);
     EXPECT_TRUE(PropertyList::write(QVariant(), PropertyList::Format::Xml, &error).isEmpty());
     EXPECT_EQ(error.code(), PropertyList::Unsupported);
+    EXPECT_TRUE(PropertyList::write(QVariantMap{{QString::fromLatin1("a\0b", 3), 1}}, PropertyList::Format::Binary, &error).isEmpty());
+    EXPECT_EQ(error.code(), PropertyList::Unsupported);
 }
 
 TEST(PropertyList, DamagedInputFailsWithError) {
