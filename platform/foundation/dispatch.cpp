@@ -44,6 +44,25 @@ struct BlockingScope {
     }
 };
 
+// Qt's thread pool hands jobs over with locks a thread checker cannot see; tell
+// it that starting a job happens before the job runs. No code in normal builds.
+#if defined(__SANITIZE_THREAD__)
+#define FOUNDATION_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FOUNDATION_TSAN 1
+#endif
+#endif
+#ifdef FOUNDATION_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+inline void handOver(void* job) { __tsan_release(job); }
+inline void takeOver(void* job) { __tsan_acquire(job); }
+#else
+inline void handOver(void*) {}
+inline void takeOver(void*) {}
+#endif
+
 struct SyncWait {
     std::mutex mutex;
     std::condition_variable cv;
@@ -116,16 +135,25 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
                 item.sync->cv.notify_one();
                 continue;
             }
-            auto self = shared_from_this();
+            // The job lives on the heap so the pool copies only a pointer to it.
+            struct Job {
+                std::shared_ptr<State> self;
+                DispatchTask task;
+                bool barrier;
+            };
+            auto* job = new Job{shared_from_this(), std::move(item.task), item.barrier};
+            handOver(job);
             pool().start(
-                [self, task = std::move(item.task), barrier = item.barrier]() mutable {
+                [job] {
+                    takeOver(job);
+                    std::unique_ptr<Job> owned(job);
                     tInPool = true;
                     {
-                        CurrentScope scope(self.get());
-                        if (task) task();
-                        task = nullptr;
+                        CurrentScope scope(owned->self.get());
+                        if (owned->task) owned->task();
+                        owned->task = nullptr;
                     }
-                    self->finished(barrier);
+                    owned->self->finished(owned->barrier);
                 },
                 priority);
         }

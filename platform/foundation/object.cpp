@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QReadWriteLock>
+#include <shared_mutex>
 #include <QSet>
 
 #include <mutex>
@@ -90,7 +90,7 @@ std::shared_ptr<const Object> Object::ref() const { return weak_from_this().lock
 namespace {
 
 struct ObjectTypes {
-    QReadWriteLock lock;
+    std::shared_mutex lock; // a std lock, so thread checkers see it
     QHash<int, const QMetaObject*> classes; // metatype id of std::shared_ptr<T> -> T
     QSet<int> warned;
 };
@@ -104,10 +104,13 @@ ObjectTypes& objectTypes() {
 
 namespace detail {
 
-bool recordObjectType(QMetaType type, const QMetaObject* cls) {
+bool recordObjectType(QMetaType type, const QMetaObject* cls, void (*registerConverters)()) {
     ObjectTypes& t = objectTypes();
-    QWriteLocker locker(&t.lock);
+    // Held while the converters are registered: a second thread declaring the
+    // same type waits here instead of converting before the converters exist.
+    std::unique_lock locker(t.lock);
     if (t.classes.contains(type.id())) return false;
+    if (registerConverters) registerConverters();
     t.classes.insert(type.id(), cls);
     return true;
 }
@@ -120,11 +123,11 @@ const QMetaObject* objectClassForType(QMetaType type) {
     const int id = type.id(); // registers a declared object type on first use
     ObjectTypes& t = objectTypes();
     {
-        QReadLocker locker(&t.lock);
+        std::shared_lock locker(t.lock);
         if (const QMetaObject* cls = t.classes.value(id)) return cls;
     }
     if (QByteArrayView(type.name()).startsWith("std::shared_ptr<")) {
-        QWriteLocker locker(&t.lock);
+        std::unique_lock locker(t.lock);
         if (!t.warned.contains(id)) {
             t.warned.insert(id);
             qWarning("foundation: %s is not a declared object type (FOUNDATION_DECLARE_OBJECT_TYPE "

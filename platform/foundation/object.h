@@ -99,19 +99,20 @@ void registerFoundationTypes();
 // header (not a forward declaration) wherever such a property is declared.
 // Raw T* properties (QObject pointers) work as well and box via shared_from_this.
 namespace detail {
-// Records type as holding objects of class cls; true the first time.
-bool recordObjectType(QMetaType type, const QMetaObject* cls);
+// Records type as holding objects of class cls and, the first time, runs
+// registerConverters before anyone can see the record; true the first time.
+bool recordObjectType(QMetaType type, const QMetaObject* cls, void (*registerConverters)());
 
 template <class T> int registerObjectType() {
     static_assert(std::is_base_of_v<Object, T>, "object types derive from foundation::Object");
     const QMetaType type = QMetaType::fromType<std::shared_ptr<T>>();
     const int id = type.id();
-    if (recordObjectType(type, &T::staticMetaObject)) {
+    recordObjectType(type, &T::staticMetaObject, [] {
         QMetaType::registerConverter<std::shared_ptr<T>, ObjectRef>(
             [](const std::shared_ptr<T>& p) { return ObjectRef(p); });
         QMetaType::registerConverter<ObjectRef, std::shared_ptr<T>>(
             [](const ObjectRef& p) { return std::dynamic_pointer_cast<T>(p); });
-    }
+    });
     return id;
 }
 } // namespace detail

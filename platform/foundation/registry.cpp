@@ -1,7 +1,8 @@
 #include <foundation/registry.h>
 
 #include <QHash>
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 
 namespace foundation {
 
@@ -13,7 +14,7 @@ struct ClassEntry {
 };
 
 struct Registry {
-    QReadWriteLock lock;
+    std::shared_mutex lock; // a std lock, so thread checkers see it
     QHash<QString, ClassEntry> byName;
     QHash<const QMetaObject*, QString> names;
     QHash<QString, QString> aliases;
@@ -40,7 +41,7 @@ void registerClass(const QMetaObject* cls, ClassFactory factory, const QString& 
     if (!cls) return;
     const QString key = name.isEmpty() ? QString::fromLatin1(cls->className()) : name;
     Registry& r = registry();
-    QWriteLocker locker(&r.lock);
+    std::unique_lock locker(r.lock);
     r.byName.insert(key, {cls, std::move(factory)});
     if (!r.names.contains(cls)) r.names.insert(cls, key);
 }
@@ -48,19 +49,19 @@ void registerClass(const QMetaObject* cls, ClassFactory factory, const QString& 
 void setClassAlias(const QString& alias, const QString& currentName) {
     if (alias.isEmpty() || alias == currentName) return;
     Registry& r = registry();
-    QWriteLocker locker(&r.lock);
+    std::unique_lock locker(r.lock);
     r.aliases.insert(alias, currentName);
 }
 
 QString resolveClassName(const QString& name) {
     Registry& r = registry();
-    QReadLocker locker(&r.lock);
+    std::shared_lock locker(r.lock);
     return r.resolve(name);
 }
 
 const QMetaObject* classNamed(const QString& name) {
     Registry& r = registry();
-    QReadLocker locker(&r.lock);
+    std::shared_lock locker(r.lock);
     const QString key = r.resolve(name);
     return key.isNull() ? nullptr : r.byName.value(key).cls;
 }
@@ -68,7 +69,7 @@ const QMetaObject* classNamed(const QString& name) {
 QString nameOfClass(const QMetaObject* cls) {
     if (!cls) return {};
     Registry& r = registry();
-    QReadLocker locker(&r.lock);
+    std::shared_lock locker(r.lock);
     const QString name = r.names.value(cls);
     return name.isNull() ? QString::fromLatin1(cls->className()) : name;
 }
@@ -79,7 +80,7 @@ ObjectRef makeObject(const QString& name) {
     ClassFactory factory;
     {
         Registry& r = registry();
-        QReadLocker locker(&r.lock);
+        std::shared_lock locker(r.lock);
         const QString key = r.resolve(name);
         if (key.isNull()) return nullptr;
         factory = r.byName.value(key).factory;

@@ -1,7 +1,8 @@
 #include <foundation/typecodes.h>
 
 #include <QHash>
-#include <QReadWriteLock>
+#include <mutex>
+#include <shared_mutex>
 
 #include <vector>
 
@@ -150,7 +151,7 @@ QVariantList propertyObjects(const Object& obj) {
 namespace {
 
 struct FieldTable {
-    QReadWriteLock lock;
+    std::shared_mutex lock; // a std lock, so thread checkers see it
     QHash<const QMetaObject*, std::vector<Field>> fields;
 };
 
@@ -164,7 +165,7 @@ FieldTable& fieldTable() {
 void registerField(const QMetaObject* cls, Field field) {
     if (!cls || field.name.isEmpty()) return;
     FieldTable& table = fieldTable();
-    QWriteLocker locker(&table.lock);
+    std::unique_lock locker(table.lock);
     auto& list = table.fields[cls];
     for (Field& existing : list) {
         if (existing.name == field.name) {
@@ -179,7 +180,7 @@ std::optional<Field> ivarForKey(const QMetaObject* cls, const QString& key) {
     if (key.isEmpty()) return std::nullopt;
     const QString name = QLatin1Char('_') + key;
     FieldTable& table = fieldTable();
-    QReadLocker locker(&table.lock);
+    std::shared_lock locker(table.lock);
     for (const QMetaObject* c = cls; c; c = c->superClass()) {
         auto it = table.fields.constFind(c);
         if (it == table.fields.cend()) continue;
