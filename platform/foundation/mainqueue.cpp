@@ -94,10 +94,10 @@ struct MainQueue::Impl {
         return id;
     }
 
-    // Takes the earliest task due at or before `now`, or nothing.
-    bool takeDue(double now, Task& out) {
+    // Takes the earliest task due at or before `now` and posted before `limit`, or nothing.
+    bool takeDue(double now, Task& out, TaskId limit = ~TaskId(0)) {
         std::lock_guard lock(mutex);
-        if (order.empty() || order.begin()->first.first > now) return false;
+        if (order.empty() || order.begin()->first.first > now || order.begin()->second >= limit) return false;
         const TaskId id = order.begin()->second;
         order.erase(order.begin());
         auto it = entries.find(id);
@@ -135,8 +135,30 @@ struct MainQueue::Impl {
         return pump.data();
     }
 
+    // Runs what was due when the turn began; what those tasks post waits for the
+    // next turn (their post already asked for one), so a task that keeps posting
+    // itself never keeps Qt's event loop from its own events.
+    int runDue(TaskId limit) {
+        int ran = 0;
+        Task task;
+        // Re-read the clock each time: a task may step a manual clock itself.
+        while (takeDue(clock().now(), task, limit)) {
+            Task run = std::move(task);
+            task = nullptr;
+            if (run) run();
+            ++ran;
+        }
+        return ran;
+    }
+
+    TaskId nextPostId() const {
+        std::lock_guard lock(mutex);
+        return nextId;
+    }
+
     void turn(Pump* p) {
-        MainQueue::main().drain();
+        if (!MainQueue::isMainThread()) return;
+        runDue(nextPostId());
         // A manual clock only moves when a test steps it; a wall-clock timer would be meaningless.
         if (dynamic_cast<ManualClock*>(&clock())) return;
         double due = 0;
@@ -199,16 +221,7 @@ int MainQueue::drain() {
         qWarning("MainQueue::drain called off the main thread; ignored");
         return 0;
     }
-    int ran = 0;
-    Task task;
-    // Re-read the clock each time: a task may step a manual clock itself.
-    while (d->takeDue(clock().now(), task)) {
-        Task run = std::move(task);
-        task = nullptr;
-        if (run) run();
-        ++ran;
-    }
-    return ran;
+    return d->runDue(~TaskId(0));
 }
 
 int MainQueue::advance(double seconds) {

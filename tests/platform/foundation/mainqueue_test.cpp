@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -152,4 +153,19 @@ TEST_F(MainQueueTest, QtEventLoopRunsPostedTasks) {
     std::thread([&] { q().async([&] { ++ran; }); }).join();
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MainQueueTest, ATaskThatKeepsPostingItselfLeavesEachEventLoopTurn) {
+    // A frame loop re-posts itself; each Qt turn must run it once and return to
+    // Qt's own events instead of spinning inside one turn.
+    int ran = 0;
+    std::function<void()> frame = [&] {
+        if (++ran < 1000) q().async(frame);
+    };
+    q().async(frame);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(q().pendingCount(), 1);
 }
