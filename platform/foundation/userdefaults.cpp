@@ -85,6 +85,27 @@ std::optional<QVariant> normalized(const QVariant& v, int depth = 0) {
     }
 }
 
+// Same stored types and values, all the way down. QVariant's own == calls 1,
+// 1.0 and true equal, and a set that changes only the type must still be stored.
+bool sameStoredValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != b.typeId()) return false;
+    switch (a.typeId()) {
+    case QMetaType::QVariantList: {
+        const QVariantList x = a.toList(), y = b.toList();
+        return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), sameStoredValue);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap x = a.toMap(), y = b.toMap();
+        if (x.size() != y.size()) return false;
+        for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+            if (i.key() != j.key() || !sameStoredValue(i.value(), j.value())) return false;
+        return true;
+    }
+    default:
+        return a == b;
+    }
+}
+
 bool isNumber(const QVariant& v) {
     const int t = v.typeId();
     return t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
@@ -275,7 +296,7 @@ bool UserDefaults::setObject(const QVariant& value, const QString& key) {
         return false;
     }
     auto it = d->values.find(key);
-    if (it != d->values.end() && it.value() == *n) return true;
+    if (it != d->values.end() && sameStoredValue(it.value(), *n)) return true;
     d->values.insert(key, *n);
     return d->saveLocked();
 }

@@ -66,6 +66,25 @@ TEST_F(UserDefaultsTest, TypedValuesSurviveAReload) {
     EXPECT_EQ(third.stringForKey("string"), "hello");
 }
 
+TEST_F(UserDefaultsTest, ANewValueOfAnotherTypeReplacesAnEqualNumber) {
+    // 1, 1.0 and true compare equal as numbers, but each is stored as what was set.
+    UserDefaults u("d", path());
+    const std::pair<QVariant, QVariant> cases[] = {
+        {qint64(1), true}, {true, 1.0}, {1.0, qint64(1)},
+        {QVariantList{1}, QVariantList{true}}, {QVariantMap{{"k", 0}}, QVariantMap{{"k", false}}},
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(second.toString().toStdString());
+        u.setObject(first, "k");
+        u.setObject(second, "k");
+        EXPECT_EQ(UserDefaults("d", path()).objectForKey("k"), second);
+        EXPECT_EQ(UserDefaults("d", path()).objectForKey("k").typeId(), second.typeId());
+    }
+    u.setBool(false, "flag");
+    u.setInteger(0, "flag");
+    EXPECT_EQ(PropertyList::readFile(path()).toMap().value("flag").typeId(), QMetaType::LongLong);
+}
+
 TEST_F(UserDefaultsTest, TypedReadsConvertLikeThePlatform) {
     auto u = UserDefaults::inMemory();
     struct Case {
