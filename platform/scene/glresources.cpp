@@ -262,6 +262,12 @@ void Resources::unregisterContext(const void* handle) {
     r.byHandle.erase(handle);
 }
 
+const void* currentContextHandle() {
+    EGLContext egl = eglGetCurrentContext();
+    if (egl != EGL_NO_CONTEXT) return egl;
+    return QOpenGLContext::currentContext();
+}
+
 std::shared_ptr<Resources> Resources::forCurrentContext() {
     // Our own EGL contexts register themselves; Qt contexts share by their share group;
     // any other current EGL context gets resources of its own.
@@ -275,13 +281,16 @@ std::shared_ptr<Resources> Resources::forCurrentContext() {
         if (it != r.byHandle.end())
             if (auto res = it->second.lock()) return res;
     }
-    if (QOpenGLContext* qt = QOpenGLContext::currentContext()) handle = qt->shareGroup();
+    QOpenGLContextGroup* group = nullptr;
+    if (QOpenGLContext* qt = QOpenGLContext::currentContext()) handle = group = qt->shareGroup();
     if (!handle) return nullptr;
     auto it = r.byHandle.find(handle);
     if (it != r.byHandle.end())
         if (auto res = it->second.lock()) return res;
     auto res = create();
     r.byHandle[handle] = res;
+    // A later group may live at the same address: it must not find these names.
+    if (group) QObject::connect(group, &QObject::destroyed, [handle] { unregisterContext(handle); });
     return res;
 }
 
@@ -354,6 +363,7 @@ const Resources::ProgramEntry& Resources::buildMaterialProgram(uint64_t key, con
 }
 
 const MaterialProgram& Resources::materialProgram(const Material& material, DiffuseKind kind) {
+    std::lock_guard lock(mutex_);
     const uint64_t key = material.modifierSetId() * 4 + uint64_t(kind);
     auto it = programs_.find(key);
     const ProgramEntry* entry = it != programs_.end() ? &it->second : &buildMaterialProgram(key, &material, kind);
@@ -369,6 +379,7 @@ const MaterialProgram& Resources::materialProgram(const Material& material, Diff
 }
 
 const SpriteProgram& Resources::spriteProgram(bool textured) {
+    std::lock_guard lock(mutex_);
     SpriteProgram& p = sprite_[textured ? 1 : 0];
     if (p.id) return p;
     QString error;
@@ -419,6 +430,7 @@ GLuint uploadImage(const QImage& source, GLuint name) {
 GLuint Resources::texture(const Texture& texture) {
     const auto& data = texture.data();
     if (!data || data->image().isNull()) return 0;
+    std::lock_guard lock(mutex_);
     TextureEntry& e = textures_[data.get()];
     if (e.name && e.data.expired()) {
         // Another family now lives at this address: its pixels are new.
@@ -442,6 +454,7 @@ GLuint Resources::texture(const Texture& texture) {
 
 GLuint Resources::frameTexture(const FrameSourceRef& source) {
     if (!source) return 0;
+    std::lock_guard lock(mutex_);
     FrameEntry& e = frames_[source.get()];
     if (e.name && e.source.expired()) {
         glDeleteTextures(1, &e.name);
@@ -461,6 +474,7 @@ GLuint Resources::frameTexture(const FrameSourceRef& source) {
 }
 
 void Resources::collectGarbage() {
+    std::lock_guard lock(mutex_);
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.data.expired()) {
             if (it->second.name) glDeleteTextures(1, &it->second.name);
@@ -480,6 +494,7 @@ void Resources::collectGarbage() {
 }
 
 void Resources::releaseAll() {
+    std::lock_guard lock(mutex_);
     for (auto& [key, e] : textures_)
         if (e.name) glDeleteTextures(1, &e.name);
     textures_.clear();

@@ -2,7 +2,7 @@
 
 // GL objects shared by every renderer of one context share group: uploaded
 // textures and compiled programs. Used by the renderer and the overlay drawer;
-// each instance belongs to the thread whose context is current while it is used.
+// contexts of one group may draw on several threads at once, so the tables are locked.
 
 #include <scene/framesource.h>
 #include <scene/material.h>
@@ -71,6 +71,7 @@ public:
 
 private:
     Resources() = default;
+    std::mutex mutex_;
     struct TextureEntry {
         std::weak_ptr<const TextureData> data;
         GLuint name = 0;
@@ -93,6 +94,9 @@ private:
     std::unordered_map<uint64_t, ProgramEntry> programs_; // modifier set * 4 + diffuse kind
     SpriteProgram sprite_[2];
 };
+
+// The context current on this thread (an EGLContext or a QOpenGLContext), or null.
+const void* currentContextHandle();
 
 // Compiles and links a program from two stages; on failure answers 0 and the log.
 GLuint linkProgram(const QString& vertex, const QString& fragment, QString* error);

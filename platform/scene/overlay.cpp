@@ -489,17 +489,22 @@ void OverlayScene::order(const OverlayNode* node, double z, double alpha, std::v
         if (c->isHidden()) continue;
         const double cz = z + c->zPosition();
         const double ca = alpha * c->alpha();
-        out.push_back({c.get(), cz, int(out.size()), ca, c->isUserInteractionEnabled()});
+        out.push_back({c.get(), cz, int(out.size()), ca});
         order(c.get(), cz, ca, out);
     }
 }
 
-std::vector<OverlayNodeRef> OverlayScene::nodesAtPoint(const QPointF& scenePoint) const {
+std::vector<OverlayScene::Ordered> OverlayScene::drawOrder() const {
     std::vector<Ordered> list;
     order(this, 0, alpha(), list);
     std::stable_sort(list.begin(), list.end(), [](const Ordered& a, const Ordered& b) {
         return a.z != b.z ? a.z < b.z : a.index < b.index;
     });
+    return list;
+}
+
+std::vector<OverlayNodeRef> OverlayScene::nodesAtPoint(const QPointF& scenePoint) const {
+    const std::vector<Ordered> list = drawOrder();
     std::vector<OverlayNodeRef> out;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const OverlayNode* n = it->node;
@@ -517,17 +522,17 @@ QPointF OverlayScene::toScene(Touch& touch) const {
 bool OverlayScene::touchBegan(const Touch& t) {
     Touch touch = t;
     QPointF p = toScene(touch);
-    std::vector<Ordered> list;
-    order(this, 0, alpha(), list);
-    std::stable_sort(list.begin(), list.end(), [](const Ordered& a, const Ordered& b) {
-        return a.z != b.z ? a.z < b.z : a.index < b.index;
-    });
+    const std::vector<Ordered> list = drawOrder();
     OverlayNodeRef target;
     for (auto it = list.rbegin(); it != list.rend() && !target; ++it) {
-        if (!it->interactive || it->alpha <= 0) continue;
+        if (it->alpha <= 0) continue;
         const OverlayNode* n = it->node;
         QPointF inParent = n->parent() ? n->parent()->convertPointFromNode(p, nullptr) : p;
-        if (n->containsPoint(inParent)) target = const_cast<OverlayNode*>(n)->refAs<OverlayNode>();
+        if (!n->containsPoint(inParent)) continue;
+        // A node that takes no touches (a button's icon) hands them to its nearest
+        // ancestor that does; without one they fall through to the nodes behind.
+        for (const OverlayNode* a = n; a && a != this && !target; a = a->parent())
+            if (a->isUserInteractionEnabled()) target = const_cast<OverlayNode*>(a)->refAs<OverlayNode>();
     }
     if (!target && isUserInteractionEnabled() && !isHidden()) target = refAs<OverlayNode>();
     if (!target) return false;
@@ -589,11 +594,7 @@ void OverlayScene::draw(gl::Resources& resources, GLuint quadVao, const QSizeF& 
     projection.translate(float(anchor_.x() * 2 - 1), float(anchor_.y() * 2 - 1));
     projection.scale(float(2.0 / s.width()), float(2.0 / s.height()));
 
-    std::vector<Ordered> list;
-    order(this, 0, alpha(), list);
-    std::stable_sort(list.begin(), list.end(), [](const Ordered& a, const Ordered& b) {
-        return a.z != b.z ? a.z < b.z : a.index < b.index;
-    });
+    const std::vector<Ordered> list = drawOrder();
     glBindVertexArray(quadVao);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -10,8 +10,9 @@
 // (0.5, 0.5)) says which point of its rectangle sits at its position.
 //
 // Draw order: parents before children, children in order, then by accumulated
-// zPosition (higher on top). Touches go to the front-most node under the point that
-// has userInteractionEnabled, is not hidden and whose accumulated alpha is above 0.
+// zPosition (higher on top). A touch goes to the front-most shown node under the point
+// (not hidden, accumulated alpha above 0) that has userInteractionEnabled, or to the
+// nearest such ancestor of it; nodes without either let touches through.
 //
 // Main thread (or one other thread for a scene only that thread sees).
 
@@ -304,9 +305,10 @@ private:
         double z;
         int index;
         double alpha;
-        bool interactive;
     };
     void order(const OverlayNode* node, double z, double alpha, std::vector<Ordered>& out) const;
+    // Every shown node, back to front.
+    std::vector<Ordered> drawOrder() const;
     QPointF toScene(Touch& touch) const;
 
     QSizeF size_;

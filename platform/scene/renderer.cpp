@@ -191,9 +191,20 @@ std::vector<Renderer::Drawable> Renderer::sortedDrawables(Presentation which, bo
     return list;
 }
 
-void Renderer::ensureGL() {
-    if (!resources_) resources_ = gl::Resources::forCurrentContext();
-    if (!resources_ || vao_) return;
+bool Renderer::ownContextIsCurrent() const { return context_ && gl::currentContextHandle() == context_; }
+
+bool Renderer::ensureGL() {
+    const void* handle = gl::currentContextHandle();
+    std::shared_ptr<gl::Resources> current = handle ? gl::Resources::forCurrentContext() : nullptr;
+    if (!current) return false;
+    if (handle != context_ || current != resources_) {
+        // Names of another context mean nothing here; that context frees them.
+        vao_ = quad_ = snapshotFbo_ = snapshotColor_ = snapshotDepth_ = 0;
+        snapshotSize_ = {};
+        resources_ = std::move(current);
+        context_ = handle;
+    }
+    if (vao_) return true;
     static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -203,11 +214,11 @@ void Renderer::ensureGL() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
+    return true;
 }
 
 void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePixelRatio) {
-    ensureGL();
-    if (!resources_) {
+    if (!ensureGL()) {
         qWarning() << "scene: render() without a current GL context";
         return;
     }
@@ -219,7 +230,7 @@ void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePi
     if (hadFrame_ && running && now > lastFrameTime_) sceneTime_ += now - lastFrameTime_;
     lastFrameTime_ = now;
     hadFrame_ = true;
-    if (devicePixelRatio <= 0) devicePixelRatio = 1;
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1;
     viewport_ = QSizeF(pixelSize.width() / devicePixelRatio, pixelSize.height() / devicePixelRatio);
     if (overlay_) overlay_->update(now);
 
@@ -303,9 +314,12 @@ void Renderer::drawScene() {
         for (auto it = p.custom.constBegin(); it != p.custom.constEnd(); ++it)
             uploadCustom(it->location, it->type, m.presentationUniform(it.key()));
 
-        state.setBlend(d.transparent);
+        // Without contents the base colour is nothing: blended and leaving depth alone,
+        // so that only what a modifier makes shows.
+        const bool empty = kind == gl::DiffuseKind::None;
+        state.setBlend(d.transparent || empty);
         state.setDepthTest(m.readsFromDepthBuffer());
-        state.setDepthMask(m.writesToDepthBuffer());
+        state.setDepthMask(m.writesToDepthBuffer() && !empty);
         state.setCull(!m.isDoubleSided());
         // A mirroring transform turns the plane's winding around.
         state.setFrontFaceCW(modelView.determinant() < 0);
@@ -314,9 +328,21 @@ void Renderer::drawScene() {
 }
 
 QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
-    ensureGL();
-    if (!resources_ || pixelSize.isEmpty()) return {};
+    if (pixelSize.isEmpty() || !ensureGL()) return {};
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (maxSize > 0 && std::max(pixelSize.width(), pixelSize.height()) > maxSize) {
+        qWarning("scene: a %dx%d snapshot exceeds the GL limit of %d", pixelSize.width(), pixelSize.height(),
+                 int(maxSize));
+        return {};
+    }
+    QImage image(pixelSize, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull()) {
+        qWarning("scene: no memory for a %dx%d snapshot", pixelSize.width(), pixelSize.height());
+        return {};
+    }
     if (snapshotSize_ != pixelSize || !snapshotFbo_) {
+        snapshotSize_ = {}; // until the storage is known to be good
         if (!snapshotFbo_) {
             glGenFramebuffers(1, &snapshotFbo_);
             glGenRenderbuffers(1, &snapshotColor_);
@@ -338,7 +364,6 @@ QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     render(pixelSize, snapshotFbo_, devicePixelRatio);
-    QImage image(pixelSize, QImage::Format_RGBA8888_Premultiplied);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, snapshotFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, pixelSize.width(), pixelSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
@@ -349,8 +374,7 @@ QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
 }
 
 bool Renderer::prepare(const NodeRef& node) {
-    ensureGL();
-    if (!resources_ || !node) return false;
+    if (!node || !ensureGL()) return false;
     std::vector<Drawable> list;
     collect(node, QMatrix4x4(), 1.0, false, Presentation::Model, list);
     bool ok = true;
@@ -372,17 +396,21 @@ bool Renderer::prepare(const NodeRef& node) {
 }
 
 void Renderer::releaseResources() {
+    const bool current = ownContextIsCurrent();
     releaseOwnObjects();
-    if (resources_) resources_->releaseAll();
+    if (resources_ && current) resources_->releaseAll();
     resources_.reset();
+    context_ = nullptr;
 }
 
 void Renderer::releaseOwnObjects() {
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (quad_) glDeleteBuffers(1, &quad_);
-    if (snapshotFbo_) glDeleteFramebuffers(1, &snapshotFbo_);
-    if (snapshotColor_) glDeleteRenderbuffers(1, &snapshotColor_);
-    if (snapshotDepth_) glDeleteRenderbuffers(1, &snapshotDepth_);
+    if (ownContextIsCurrent()) {
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+        if (quad_) glDeleteBuffers(1, &quad_);
+        if (snapshotFbo_) glDeleteFramebuffers(1, &snapshotFbo_);
+        if (snapshotColor_) glDeleteRenderbuffers(1, &snapshotColor_);
+        if (snapshotDepth_) glDeleteRenderbuffers(1, &snapshotDepth_);
+    }
     vao_ = quad_ = snapshotFbo_ = snapshotColor_ = snapshotDepth_ = 0;
     snapshotSize_ = {};
 }
@@ -437,7 +465,8 @@ std::vector<HitResult> Renderer::hitTest(const QPointF& viewPoint, const HitTest
         QVector3D p = o + dir * t;
         const double hw = d.plane->width() / 2, hh = d.plane->height() / 2;
         const double eps = 1e-4 * std::max({1.0, hw, hh});
-        if (std::abs(p.x()) > hw + eps || std::abs(p.y()) > hh + eps || hw <= 0 || hh <= 0) continue;
+        // Written so that NaN (a damaged transform or size) never counts as inside.
+        if (!(std::abs(p.x()) <= hw + eps && std::abs(p.y()) <= hh + eps && hw > 0 && hh > 0)) continue;
         HitResult r;
         r.node = d.node;
         r.localCoordinates = {p.x(), p.y(), 0};

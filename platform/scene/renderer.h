@@ -14,8 +14,10 @@
 // View coordinates are points with the origin at the view's top-left corner, y down;
 // a projected z is 0 on the camera's near plane and 1 on its far plane.
 //
-// A renderer keeps GL objects of the context it first draws in; use it with that
-// context (on that context's thread) only. Hit tests and projections need no context.
+// A renderer keeps GL objects of the context it draws in, on that context's thread.
+// Drawn in another context (a host's context was recreated), it leaves the old
+// objects to the old context and makes new ones. Without a current context it draws
+// nothing. Hit tests and projections need no context.
 
 #include <scene/node.h>
 #include <scene/scene.h>
@@ -110,14 +112,16 @@ public:
     // Draws one frame into framebuffer (0: the default one) of the current context.
     void render(const QSize& pixelSize, GLuint framebuffer = 0, qreal devicePixelRatio = 1.0);
     // The same into an offscreen framebuffer of that size, read back with alpha
-    // (premultiplied ARGB). Null when no context is current.
+    // (premultiplied ARGB). Null when no context is current or the size is beyond
+    // what GL or memory allow.
     QImage snapshot(const QSize& pixelSize, qreal devicePixelRatio = 1.0);
     // Compiles the programs and uploads the textures that the subtree will need, so its
     // first frame does not stall. False when no context is current or a modifier failed.
     bool prepare(const NodeRef& node);
-    // Frees this renderer's GL objects and the share group's (the context must be current).
+    // Frees this renderer's GL objects and the share group's. They are only forgotten
+    // when the renderer's context is not current.
     void releaseResources();
-    // Frees only this renderer's own objects (framebuffers, vertex arrays).
+    // Frees only this renderer's own objects (framebuffers, vertex arrays), likewise.
     void releaseOwnObjects();
 
     // All planes under the view point, front to back (equal distances: the later drawn first).
@@ -140,7 +144,9 @@ private:
                                           const QMatrix4x4& view) const;
     NodeRef cameraNode() const;
     void drawScene();
-    void ensureGL();
+    // Binds the renderer to the current context; false when there is none.
+    bool ensureGL();
+    bool ownContextIsCurrent() const;
 
     SceneRef scene_;
     NodeRef pointOfView_;
@@ -154,6 +160,7 @@ private:
     QSizeF viewport_{0, 0};
 
     std::shared_ptr<gl::Resources> resources_;
+    const void* context_ = nullptr; // the context the objects below belong to
     GLuint vao_ = 0;
     GLuint quad_ = 0;
     GLuint snapshotFbo_ = 0, snapshotColor_ = 0, snapshotDepth_ = 0;

@@ -2,6 +2,9 @@
 
 #include "scenetest.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace scene;
 using namespace scenetest;
 
@@ -54,6 +57,16 @@ TEST_F(HitFixture, AllPlanesUnderThePointFrontFirstWithLocalCoordinates) {
     // An empty canvas sizes its camera to scale 0: nothing is hit, nothing breaks.
     camera->camera()->setOrthographicScale(0);
     EXPECT_TRUE(renderer.hitTest(QPointF(592, 334)).empty());
+}
+
+TEST_F(HitFixture, DamagedPlacementsAndSizesAreNeverHit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    addPlane(world, 10, 10, colorMaterial(Qt::red), {nan, 0, 0});
+    addPlane(world, 10, 10, colorMaterial(Qt::red))->setScale({inf, 1, 1});
+    addPlane(world, std::nan(""), 10, colorMaterial(Qt::red));
+    addPlane(world, 10, 10, colorMaterial(Qt::red))->setRotation({nan, 0, 1, 1});
+    for (QPointF p : {QPointF(10, 10), QPointF(512, 384), QPointF(1000, 700)})
+        EXPECT_TRUE(renderer.hitTest(p).empty()) << p.x() << "," << p.y();
 }
 
 TEST_F(HitFixture, CoplanarPlanesAnswerTheLaterDrawnFirst) {

@@ -108,6 +108,27 @@ TEST_F(OverlayFixture, TouchesReachTheFrontMostNodeThatAcceptsThem) {
     EXPECT_FALSE(overlay->touchBegan(t));
 }
 
+TEST_F(OverlayFixture, TouchesOnAPartThatTakesNoneGoToItsNearestTakingAncestor) {
+    // A corner button as the reading overlay builds it: centred on the corner, its icon
+    // (no touches) a quarter of the button's size further in, mostly outside the button.
+    auto button = std::make_shared<TouchRecorder>(Qt::red, QSizeF(96, 96));
+    auto icon = SpriteNode::withColor(Qt::blue, QSizeF(96, 96));
+    icon->setPosition(QPointF(48, 48));
+    button->addChild(icon);
+    auto label = SpriteNode::withColor(Qt::white, QSizeF(40, 40)); // no touches, no taker above it
+    label->setPosition(QPointF(300, 300));
+    overlay->addChild(button);
+    overlay->addChild(label);
+    Touch t;
+    t.id = 1;
+    t.location = QPointF(80, 768 - 80); // on the icon, outside the button's own square
+    ASSERT_TRUE(overlay->touchBegan(t));
+    EXPECT_EQ(button->events, QStringList{"began"});
+    EXPECT_EQ(button->where, QPointF(80, 80));
+    t.location = QPointF(300, 768 - 300);
+    EXPECT_FALSE(overlay->touchBegan(t));
+}
+
 class OverlayDraw : public scenetest::GLTest {};
 
 TEST_F(OverlayDraw, SpritesDrawOverTheScene) {

@@ -183,6 +183,114 @@ TEST_F(RenderTest, LayerModifiersShiftTilesOfASubTexture) {
     EXPECT_EQ(at(img, 512, 384).alpha(), 0);
 }
 
+TEST_F(RenderTest, LayerModifiersMoveThePlaneForParallaxOscillationAndOffset) {
+    auto node = addPlane(world, 20, 20, nullptr);
+    auto atRest = [&] {
+        auto m = layertest::makeLayerMaterial(QSizeF(20, 20));
+        m->setDiffuseColor(kRed);
+        node->geometry()->setMaterials({m});
+        return m;
+    };
+    ASSERT_TRUE((atRest(), offscreen->renderer().prepare(world->rootNode())))
+        << node->geometry()->firstMaterial()->shaderError().toStdString();
+    using Uniforms = std::vector<std::pair<const char*, UniformValue>>;
+    const Uniforms point = {{"parallaxAngle", QVector3D(0.1f, -0.2f, 0)}, {"pointMagnitude", 200.0f}};
+    struct Case {
+        const char* what;
+        Vector4 rotation;
+        Vector3 scale;
+        Uniforms uniforms;
+        double time;
+        QPointF shift; // of the plane's centre, in scene units
+    } cases[] = {
+        {"at rest", {0, 0, 1, 0}, {1, 1, 1}, {}, 0, {0, 0}},
+        {"point parallax", {0, 0, 1, 0}, {1, 1, 1}, point, 0, {20, -40}},
+        // The shift is taken out of the node's own rotation and scale first.
+        {"point parallax, turned and scaled", {0, 0, 1, float(M_PI / 2)}, {2, 2, 1}, point, 0, {20, -40}},
+        {"point parallax, stretched", {0, 0, 1, 0}, {2, 0.5f, 1}, point, 0, {20, -40}},
+        {"oscillation at t = 1",
+         {0, 0, 1, 0},
+         {1, 1, 1},
+         {{"amplitude", QVector3D(30, -20, 5)}, {"frequency", QVector3D(0.25f, 0.25f, 9)}},
+         1.0,
+         {30, -20}},
+        {"oscillation by cycle offset",
+         {0, 0, 1, 0},
+         {1, 1, 1},
+         {{"amplitude", QVector3D(30, -20, 0)}, {"cycleOffset", QVector3D(0.25f, 0.75f, 0)}},
+         0,
+         {30, 20}},
+        {"offset", {0, 0, 1, 0}, {1, 1, 1}, {{"offset", QVector2D(-40, 25)}}, 0, {-40, 25}},
+    };
+    for (const Case& c : cases) {
+        auto m = atRest();
+        for (const auto& [name, value] : c.uniforms) m->setUniform(QString::fromLatin1(name), value);
+        node->setRotation(c.rotation);
+        node->setScale(c.scale);
+        offscreen->renderer().setSceneTime(c.time);
+        QImage img = render();
+        const int x = 512 + int(c.shift.x()), y = 384 - int(c.shift.y());
+        EXPECT_TRUE(near(at(img, x, y), kRed)) << c.what;
+        EXPECT_TRUE(near(at(img, x - 4, y + 4), kRed)) << c.what;
+        if (c.shift != QPointF(0, 0)) {
+            EXPECT_EQ(at(img, 512, 384).alpha(), 0) << c.what;
+        }
+    }
+
+    // Line parallax shears the plane about the anchor: with a converted delta of -10 and
+    // an angle of 5 the top edge moves 5 right and the bottom edge 5 left.
+    auto m = atRest();
+    node->setRotation({0, 0, 1, 0});
+    node->setScale({1, 1, 1});
+    offscreen->renderer().setSceneTime(0);
+    m->setUniform(QStringLiteral("parallaxAngle"), QVector3D(5, 0, 0));
+    m->setUniform(QStringLiteral("lineMagnitudeDelta"), 1.0f);
+    m->setUniform(QStringLiteral("lineAnchorConvertedDelta"), QVector2D(0, -10));
+    QImage img = render();
+    EXPECT_TRUE(near(at(img, 512 + 13, 384 - 9), kRed));
+    EXPECT_EQ(at(img, 512 - 7, 384 - 9).alpha(), 0);
+    EXPECT_TRUE(near(at(img, 512 - 13, 384 + 9), kRed));
+    EXPECT_EQ(at(img, 512 + 7, 384 + 9).alpha(), 0);
+}
+
+TEST_F(RenderTest, PlanesWithoutContentsLeaveWhatIsBelow) {
+    addPlane(world, 300, 300, colorMaterial(kRed));
+    auto none = Material::material();
+    none->clearDiffuse();
+    auto empty = textured(Texture::withImage(QImage()));
+    addPlane(world, 100, 100, none, {-60, 0, 10})->setRenderingOrder(1);
+    addPlane(world, 100, 100, empty, {60, 0, 10})->setRenderingOrder(1);
+    QImage img = render();
+    EXPECT_TRUE(near(at(img, 512 - 60, 384), kRed));
+    EXPECT_TRUE(near(at(img, 512 + 60, 384), kRed));
+}
+
+TEST_F(RenderTest, WithoutItsContextARendererDrawsNothingAndInAnotherItStartsAfresh) {
+    addPlane(world, 100, 100, textured(Texture::withImage(twoToneImage(100, 100))));
+    Renderer& r = offscreen->renderer();
+    const QImage first = render();
+    ASSERT_FALSE(first.isNull());
+    offscreen->context().doneCurrent();
+    EXPECT_TRUE(r.snapshot(QSize(1024, 768)).isNull()) << "no context: failure, not stale pixels";
+    r.releaseOwnObjects(); // no GL calls without the context
+    // Another context, sharing nothing: the renderer's old names mean nothing there.
+    OffscreenContext other;
+    ASSERT_TRUE(other.makeCurrent());
+    EXPECT_TRUE(r.snapshot(QSize(1024, 768)) == first);
+    r.releaseResources();
+    other.doneCurrent();
+    ASSERT_TRUE(offscreen->context().makeCurrent());
+    EXPECT_TRUE(render() == first);
+}
+
+TEST_F(RenderTest, SnapshotsBeyondTheLimitsFailAndTheNextOneWorks) {
+    addPlane(world, 100, 100, colorMaterial(kRed));
+    ASSERT_FALSE(render(QSize(64, 64)).isNull());
+    for (QSize size : {QSize(100000, 100000), QSize(1, 1 << 20), QSize(-5, 10), QSize(0, 0)})
+        EXPECT_TRUE(render(size).isNull()) << size.width() << "x" << size.height();
+    EXPECT_TRUE(near(at(render(QSize(64, 64)), 32, 32), kRed));
+}
+
 TEST_F(RenderTest, SurfaceModifierAndNodeOpacity) {
     // A vertical gradient from the texture coordinate, as a background would use.
     auto m = Material::material();

@@ -1,30 +1,62 @@
-// The Qt hosts draw the same renderer on screen. Where Qt's platform offers no OpenGL
-// (the offscreen platform without GLX), the check is skipped.
+// The Qt hosts draw the same renderer on screen. They need an OpenGL context from Qt's
+// platform: under the offscreen platform that takes an X display (run the suite under
+// xvfb-run to include them); without one the checks are skipped.
 
 #include "scenetest.h"
 
 #include <scene/overlay.h>
 #include <scene/sceneview.h>
 
+#include <QApplication>
 #include <QMouseEvent>
-
 #include <QOpenGLContext>
 
 using namespace scene;
 
-TEST(SceneViewSmoke, WidgetDrawsTheRendererBackground) {
-    QOpenGLContext probe;
-    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
-    SceneWidget widget;
-    widget.resize(64, 48);
+namespace {
+
+scene::SceneRef redScene() {
     auto world = Scene::scene();
     scenetest::addDesignCamera(world);
     scenetest::addPlane(world, 2000, 2000, scenetest::colorMaterial(Qt::red));
-    widget.renderer().setScene(world);
+    return world;
+}
+
+// Gives the host the scene and counts the frames it draws.
+template <class Host>
+void setUp(Host& host, int& frames) {
+    host.resize(64, 48);
+    host.renderer().setScene(redScene());
+    QObject::connect(&host.host(), &SceneHost::frameRendered, [&] { ++frames; });
+}
+
+} // namespace
+
+TEST(SceneViewSmoke, WindowDrawsTheRenderersScene) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
     int frames = 0;
-    QObject::connect(&widget.host(), &SceneHost::frameRendered, [&] { ++frames; });
-    QImage img = widget.grabFramebuffer();
-    if (img.isNull()) GTEST_SKIP() << "the widget could not draw on this platform";
+    SceneWindow window;
+    setUp(window, frames);
+    window.show(); // a window draws once exposed
+    QCoreApplication::processEvents();
+    QImage img = window.grabFramebuffer();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GE(frames, 1);
+    EXPECT_TRUE(scenetest::near(img.pixelColor(32, 24), QColor(255, 0, 0)));
+}
+
+TEST(SceneViewSmoke, WidgetDrawsTheRenderersScene) {
+    // Widgets need a widget application; a suite on a plain GUI application skips them.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        GTEST_SKIP() << "no QApplication: the widget host is not checked";
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    int frames = 0;
+    SceneWidget widget;
+    setUp(widget, frames);
+    QImage img = widget.grabFramebuffer(); // draws a frame itself
+    ASSERT_FALSE(img.isNull());
     EXPECT_GE(frames, 1);
     EXPECT_TRUE(scenetest::near(img.pixelColor(32, 24), QColor(255, 0, 0)));
 }
