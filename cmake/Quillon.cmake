@@ -3,6 +3,19 @@
 
 set(QUILLON_WARNINGS -Wall -Wextra)
 
+# AUTOMOC's rule depends only on the files it scanned last time, so a source
+# added to a globbed folder would go unscanned in an incremental build (its
+# "x.moc" or moc_x.cpp never made). A header listing the sources, rewritten
+# only when the list changes, is one of the files it scans, so a changed list
+# makes the rule run again.
+function(_quillon_automoc target sources)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  string(REPLACE ";" "\n// " listing "${sources}")
+  set(listing_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.h)
+  file(CONFIGURE OUTPUT ${listing_file} CONTENT "// Sources of ${target}:\n// ${listing}\n" @ONLY)
+  target_sources(${target} PRIVATE ${listing_file})
+endfunction()
+
 # quillon_library(<target> [DEPS <targets>...])
 # Collects *.cpp/*.h of the calling folder (not recursive).
 function(quillon_library target)
@@ -10,7 +23,7 @@ function(quillon_library target)
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  _quillon_automoc(${target} "${sources}")
   target_compile_options(${target} PRIVATE ${QUILLON_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -28,7 +41,7 @@ function(quillon_tests target)
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  _quillon_automoc(${target} "${sources}")
   target_compile_options(${target} PRIVATE ${QUILLON_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${test_main})
   target_compile_definitions(${target} PRIVATE
