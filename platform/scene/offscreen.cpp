@@ -44,6 +44,31 @@ const Display& display() {
     return d;
 }
 
+// Puts back whatever context the thread had current before our own was made current
+// for a clean-up (a host's context must not be left un-current behind its back).
+class KeepCurrent {
+public:
+    // dying: a context about to be destroyed, never put back.
+    explicit KeepCurrent(EGLContext dying = EGL_NO_CONTEXT)
+        : api_(eglQueryAPI()), display_(eglGetCurrentDisplay()), draw_(eglGetCurrentSurface(EGL_DRAW)),
+          read_(eglGetCurrentSurface(EGL_READ)), context_(eglGetCurrentContext()) {
+        if (context_ == dying) context_ = EGL_NO_CONTEXT;
+    }
+    ~KeepCurrent() {
+        eglBindAPI(api_);
+        if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() != context_)
+            eglMakeCurrent(display_, draw_, read_, context_);
+    }
+    KeepCurrent(const KeepCurrent&) = delete;
+    KeepCurrent& operator=(const KeepCurrent&) = delete;
+
+private:
+    EGLenum api_;
+    EGLDisplay display_;
+    EGLSurface draw_, read_;
+    EGLContext context_;
+};
+
 } // namespace
 
 struct OffscreenContext::Impl {
@@ -76,6 +101,7 @@ OffscreenContext::OffscreenContext(const OffscreenContext* shareWith) : d(std::m
 
 OffscreenContext::~OffscreenContext() {
     if (d->context == EGL_NO_CONTEXT) return;
+    KeepCurrent keep(d->context);
     const Display& dpy = display();
     gl::Resources::unregisterContext(d->context);
     // The last context of a share group frees the group's objects.
@@ -107,6 +133,7 @@ bool OffscreenContext::isAvailable(QString* reason) {
     static bool available = false;
     static QString why;
     std::call_once(once, [] {
+        KeepCurrent keep;
         OffscreenContext probe;
         if (!probe.isValid()) {
             why = probe.errorString();
@@ -127,6 +154,7 @@ bool OffscreenContext::isAvailable(QString* reason) {
 OffscreenRenderer::OffscreenRenderer(const OffscreenContext* shareWith) : context_(shareWith) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
+    KeepCurrent keep;
     if (context_.makeCurrent()) {
         // Only this renderer's objects: the share group may serve other contexts.
         renderer_.releaseOwnObjects();

@@ -20,7 +20,8 @@ public:
     // Creates a context (not current yet). shareWith: a context whose textures and
     // programs this one uses too. isValid() tells whether creation succeeded.
     explicit OffscreenContext(const OffscreenContext* shareWith = nullptr);
-    ~OffscreenContext(); // frees its GL objects (made current for that)
+    // Frees its GL objects (made current for that); the context current before stays current.
+    ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
@@ -43,7 +44,7 @@ private:
 class OffscreenRenderer {
 public:
     explicit OffscreenRenderer(const OffscreenContext* shareWith = nullptr);
-    ~OffscreenRenderer();
+    ~OffscreenRenderer(); // like ~OffscreenContext, keeps the thread's current context
 
     bool isValid() const { return context_.isValid(); }
     QString errorString() const { return context_.errorString(); }

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <epoxy/egl.h>
+
 #include <atomic>
 #include <thread>
 
@@ -283,6 +285,25 @@ TEST_F(RenderTest, WithoutItsContextARendererDrawsNothingAndInAnotherItStartsAfr
     EXPECT_TRUE(render() == first);
 }
 
+TEST_F(RenderTest, OffscreenContextsGoingAwayLeaveTheThreadsCurrentContextCurrent) {
+    ASSERT_TRUE(offscreen->context().isCurrent());
+    { OffscreenContext other; }
+    { OffscreenRenderer unused; }
+    {
+        OffscreenRenderer used(&offscreen->context());
+        used.renderer().setScene(world);
+        ASSERT_FALSE(used.snapshot(QSize(8, 8)).isNull()); // made current by the snapshot
+        ASSERT_TRUE(offscreen->context().makeCurrent());
+    }
+    EXPECT_TRUE(offscreen->context().isCurrent());
+    {
+        auto own = std::make_unique<OffscreenContext>();
+        ASSERT_TRUE(own->makeCurrent());
+        own.reset(); // current when destroyed: nothing to put back
+    }
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
 TEST_F(RenderTest, SnapshotsBeyondTheLimitsFailAndTheNextOneWorks) {
     addPlane(world, 100, 100, colorMaterial(kRed));
     ASSERT_FALSE(render(QSize(64, 64)).isNull());
@@ -354,6 +375,31 @@ TEST_F(RenderTest, SnapshotOnAWorkerThreadEqualsTheMainThreadOne) {
     ASSERT_FALSE(worker.isNull());
     EXPECT_TRUE(worker == main);
     EXPECT_TRUE(main.hasAlphaChannel());
+}
+
+TEST_F(RenderTest, SharingContextsDrawOnTwoThreadsAtOnce) {
+    // Each thread uploads a new texture every frame and lets the last one go, so both
+    // change the share group's tables while the other draws.
+    std::atomic<int> wrong{0};
+    auto work = [&](QColor color) {
+        OffscreenRenderer own(&offscreen->context());
+        auto mine = Scene::scene();
+        addDesignCamera(mine);
+        auto node = addPlane(mine, 2000, 2000, nullptr);
+        own.renderer().setScene(mine);
+        for (int frame = 0; frame < 40; ++frame) {
+            QImage picture(8, 8, QImage::Format_ARGB32);
+            picture.fill(color);
+            node->geometry()->setMaterials({textured(Texture::withImage(picture))});
+            QImage shot = own.snapshot(QSize(16, 16));
+            if (shot.isNull() || !near(shot.pixelColor(8, 8), color)) ++wrong;
+        }
+    };
+    offscreen->context().doneCurrent();
+    std::thread a(work, kRed), b(work, kBlue);
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(RenderTest, SubTexturesAndSharingContextsDrawTheSamePixels) {
