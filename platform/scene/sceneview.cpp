@@ -19,12 +19,22 @@ QSurfaceFormat sceneFormat() {
     f.setAlphaBufferSize(8);
     return f;
 }
+
+// Overlay actions (fades, moves) advance only when frames are drawn.
+bool runsActions(const OverlayNode& node) {
+    if (node.hasActions()) return true;
+    for (const auto& child : node.children())
+        if (runsActions(*child)) return true;
+    return false;
+}
+
 } // namespace
 
 bool SceneHost::paint(const QSize& logicalSize, qreal dpr, GLuint fbo) {
     renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
     emit frameRendered();
-    return renderer_.isPlaying() || animation::Animator::shared().isAnimating();
+    const auto& overlay = renderer_.overlayScene();
+    return renderer_.isPlaying() || animation::Animator::shared().isAnimating() || (overlay && runsActions(*overlay));
 }
 
 void SceneHost::pointer(QMouseEvent* event, int phase) {

@@ -2,8 +2,9 @@
 
 // On-screen hosts of a renderer: a Qt OpenGL window and a Qt OpenGL widget. Both
 // draw the renderer's scene and overlay each frame, keep redrawing while the renderer
-// plays or animations run, and hand mouse input to the overlay scene first; what it
-// does not take comes out of their SceneHost as signals (view points).
+// plays, animations run or overlay nodes run actions, and hand mouse input to the
+// overlay scene first; what it does not take comes out of their SceneHost as signals
+// (view points).
 
 #include <scene/renderer.h>
 

@@ -4,6 +4,7 @@
 
 #include "scenetest.h"
 
+#include <foundation/clock.h>
 #include <scene/overlay.h>
 #include <scene/sceneview.h>
 
@@ -59,6 +60,26 @@ TEST(SceneViewSmoke, WidgetDrawsTheRenderersScene) {
     ASSERT_FALSE(img.isNull());
     EXPECT_GE(frames, 1);
     EXPECT_TRUE(scenetest::near(img.pixelColor(32, 24), QColor(255, 0, 0)));
+}
+
+class HostFrames : public scenetest::GLTest {};
+
+TEST_F(HostFrames, HostsAskForTheNextFrameWhileOverlayActionsRun) {
+    auto clock = foundation::useManualClock(0.0);
+    SceneHost host;
+    auto overlay = OverlayScene::scene(QSizeF(100, 100));
+    auto sprite = SpriteNode::withColor(Qt::red, QSizeF(10, 10));
+    auto parent = OverlayNode::node();
+    parent->addChild(sprite);
+    overlay->addChild(parent);
+    host.renderer().setOverlayScene(overlay);
+    EXPECT_FALSE(host.paint(QSize(32, 32), 1.0, 0));
+    sprite->runAction(OverlayAction::fadeOut(1.0));
+    EXPECT_TRUE(host.paint(QSize(32, 32), 1.0, 0)) << "a fade halfway would stand still";
+    clock->advance(2.0);
+    EXPECT_FALSE(host.paint(QSize(32, 32), 1.0, 0));
+    EXPECT_EQ(sprite->alpha(), 0.0);
+    foundation::setClock(nullptr);
 }
 
 namespace {
