@@ -41,12 +41,13 @@ qint64 operatorFromNumber(const foundation::Number& n) {
     return -1;
 }
 
-void moveEntry(QFNEventRule::ConditionTable& table, const QString& from, const QString& to) {
+// Moves the entry under a legacy key to the current key, replacing what is there.
+template <class Table> void moveEntry(Table& table, const QString& from, const QString& to) {
     auto it = table.find(from);
     if (it == table.end()) return;
-    QFNEventRule::ConditionList list = it.value();
+    const auto value = it.value();
     table.erase(it);
-    table.insert(to, list);
+    table.insert(to, value);
 }
 } // namespace
 
@@ -276,6 +277,10 @@ bool QFNEventRule::initWithCoder(foundation::KeyedUnarchiver& coder) {
             for (auto it = map.cbegin(); it != map.cend(); ++it)
                 if (const auto number = foundation::numberFromVariant(it.value()))
                     table.insert(it.key(), operatorFromNumber(*number));
+            // An operator governs the list under its key, so it follows that list's rename:
+            // an old "any of these triggers" rule stays one.
+            moveEntry(table, QFNEventLegacyTriggerKey, QFNEventTriggerIDKey);
+            moveEntry(table, QFNEventLegacyTargetKey, QFNEventTargetIDKey);
             setKeysToBooleanOperators(table);
         }
     }

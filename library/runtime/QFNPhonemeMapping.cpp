@@ -2,6 +2,7 @@
 
 #include <foundation/bundle.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,11 +38,18 @@ QFNPhonemeMapping::QFNPhonemeMapping(const QJsonObject& dictionary) {
 }
 
 QFNPhonemeMappingRef QFNPhonemeMapping::mappingWithContentsOfFile(const QString& path) {
+    if (path.isEmpty()) return nullptr;
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaximumMappingFileSize) return nullptr;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumMappingFileSize) {
+        qWarning().noquote() << "phoneme mapping: cannot read" << path;
+        return nullptr;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return nullptr;
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning().noquote() << "phoneme mapping:" << path << "is no JSON object:" << error.errorString();
+        return nullptr;
+    }
     return std::make_shared<QFNPhonemeMapping>(document.object());
 }
 

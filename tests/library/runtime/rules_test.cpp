@@ -231,6 +231,18 @@ TEST(RuntimeEventRules, ArchiveRenamesLegacyTriggerAndTargetKeys) {
     drop.setTriggerID(QStringLiteral("T1"));
     drop.setTargetID(QStringLiteral("L2"));
     EXPECT_TRUE(read->appliesToEvent(drop));
+
+    // An "any of" operator filed under the legacy name follows its list.
+    auto either = ruleOf(&QFNTapEvent::staticMetaObject);
+    either->addCondition(objectCondition(QFNEventLegacyTriggerKey, QStringLiteral("T1")));
+    either->addCondition(objectCondition(QFNEventLegacyTriggerKey, QStringLiteral("T2")));
+    either->setBooleanOperator(QFNEventRuleBooleanOperatorOr, QFNEventLegacyTriggerKey);
+    const auto readEither = archiveRoundTrip(either);
+    ASSERT_TRUE(readEither);
+    EXPECT_EQ(readEither->keysToBooleanOperators().keys(), QStringList({QFNEventTriggerIDKey}));
+    QFNTapEvent tap;
+    tap.setTriggerID(QStringLiteral("T2"));
+    EXPECT_TRUE(readEither->appliesToEvent(tap));
 }
 
 TEST(RuntimeEventRules, ArchivedClassNamesResolveOnlyToEventClasses) {
