@@ -48,8 +48,9 @@ public:
     bool isEmpty() const { return members_.empty(); }
     const T& at(qsizetype i) const { return members_.at(size_t(i)); }
     const T& operator[](qsizetype i) const { return at(i); }
-    const T& first() const { return members_.front(); }
-    const T& last() const { return members_.back(); }
+    // The first and last members; a null reference when the set is empty.
+    const T& first() const { return members_.empty() ? none() : members_.front(); }
+    const T& last() const { return members_.empty() ? none() : members_.back(); }
     const_iterator begin() const { return members_.begin(); }
     const_iterator end() const { return members_.end(); }
     const std::vector<T>& members() const { return members_; }
@@ -105,6 +106,10 @@ public:
     }
 
 private:
+    static const T& none() {
+        static const T empty{};
+        return empty;
+    }
     static const void* key(const T& m) { return static_cast<const void*>(std::to_address(m)); }
 
     std::vector<T> members_;

@@ -33,6 +33,9 @@ TEST(OrderedSet, MembersOnceByIdentity) {
     set.removeAt(-1);
     set.removeAt(10);
     EXPECT_EQ(set.size(), 4);
+    set.clear();
+    EXPECT_EQ(set.first(), nullptr) << "an empty set has no first or last member";
+    EXPECT_EQ(set.last(), nullptr);
 }
 
 TEST(OrderedSet, CopiesAreIndependentAndConvert) {
