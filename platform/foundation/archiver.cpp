@@ -4,6 +4,7 @@
 
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
+#include <foundation/values.h>
 
 #include <QDate>
 #include <QFile>
@@ -107,36 +108,6 @@ bool standardKind(const QString& name, Kind* kind) {
 // The numbers of "{x, y}", "{w, h}" and "{{x, y}, {w, h}}" in order, missing ones 0,
 // as the text readers of values.h take them; this one skips their allocations, since
 // an archive holds thousands of boxed values.
-template <size_t N> std::array<double, N> numbersIn(QStringView s) {
-    std::array<double, N> out{};
-    auto digit = [&](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
-    size_t found = 0;
-    qsizetype i = 0;
-    while (i < s.size() && found < N) {
-        const QChar c = s[i];
-        const bool sign = c == u'-' || c == u'+';
-        const qsizetype body = sign ? i + 1 : i;
-        if (!(digit(body) || (body < s.size() && s[body] == u'.' && digit(body + 1)))) {
-            ++i;
-            continue;
-        }
-        char text[64];
-        int len = 0;
-        if (c == u'-') text[len++] = '-';
-        for (qsizetype j = body; j < s.size() && len < int(sizeof text); ++j) {
-            const char16_t d = s[j].unicode();
-            if (!((d >= u'0' && d <= u'9') || d == u'.' || d == u'e' || d == u'E' || d == u'-' || d == u'+')) break;
-            text[len++] = char(d);
-        }
-        double v = 0;
-        const auto [end, ec] = std::from_chars(text, text + len, v);
-        out[found++] = ec == std::errc() ? v : 0;
-        const qsizetype used = qsizetype(end - text) - (c == u'-' ? 1 : 0);
-        i = body + std::max<qsizetype>(used, 1);
-    }
-    return out;
-}
-
 // NSValue kinds ("NS.special").
 enum Special { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
 
@@ -798,19 +769,19 @@ struct Reader {
             case SpecialPoint: {
                 const QVariant text = referencedString(dict, "NS.pointval");
                 if (!text.isValid()) return {};
-                const auto n = numbersIn<2>(text.toString());
+                const auto n = scanNumbers<2>(text.toString());
                 return QPointF(n[0], n[1]);
             }
             case SpecialSize: {
                 const QVariant text = referencedString(dict, "NS.sizeval");
                 if (!text.isValid()) return {};
-                const auto n = numbersIn<2>(text.toString());
+                const auto n = scanNumbers<2>(text.toString());
                 return QSizeF(n[0], n[1]);
             }
             case SpecialRect: {
                 const QVariant text = referencedString(dict, "NS.rectval");
                 if (!text.isValid()) return {};
-                const auto n = numbersIn<4>(text.toString());
+                const auto n = scanNumbers<4>(text.toString());
                 return QRectF(n[0], n[1], n[2], n[3]);
             }
             case SpecialRange: {
@@ -1168,7 +1139,7 @@ double KeyedUnarchiver::decodeDoubleForKey(const QString& key) {
 QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) {
     const QVariant v = decodeObjectForKey(key);
     if (v.metaType().id() == QMetaType::QString) {
-        const auto n = numbersIn<2>(v.toString());
+        const auto n = scanNumbers<2>(v.toString());
         return {n[0], n[1]};
     }
     if (v.metaType().id() == QMetaType::QPointF) return v.toPointF();

@@ -5,9 +5,8 @@
 #include <QLocale>
 #include <QtNumeric>
 
-#include <optional>
-
-#include <vector>
+#include <charconv>
+#include <limits>
 
 namespace foundation {
 
@@ -26,39 +25,53 @@ QString join(std::initializer_list<double> values) {
     return out + u'}';
 }
 
-// "inf", "-inf", "nan" as printf writes them: the platform stores inactive
-// parallax depths as "{-inf, -inf}", so these must read back.
-std::optional<DecimalReading> readSpecial(QStringView s, qsizetype start) {
-    qsizetype i = start;
-    double sign = 1;
-    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-')) sign = s.at(i++) == u'-' ? -1 : 1;
-    const QStringView rest = s.mid(i);
-    if (rest.startsWith(u"infinity", Qt::CaseInsensitive)) return DecimalReading{sign * qInf(), i + 8};
-    if (rest.startsWith(u"inf", Qt::CaseInsensitive)) return DecimalReading{sign * qInf(), i + 3};
-    if (rest.startsWith(u"nan", Qt::CaseInsensitive)) return DecimalReading{qQNaN(), i + 3};
-    return std::nullopt;
-}
-
-// The first n numbers of s in order; missing ones are 0.
-std::vector<double> scanNumbers(QStringView s, size_t n) {
-    std::vector<double> out;
-    qsizetype i = 0;
-    while (i < s.size() && out.size() < n) {
-        if (const auto special = readSpecial(s, i)) {
-            out.push_back(special->value);
-            i = special->end;
-        } else if (const auto reading = readDecimal(s, i)) {
-            out.push_back(reading->value);
-            i = reading->end;
-        } else {
-            ++i;
-        }
-    }
-    out.resize(n, 0);
-    return out;
+qint64 wholeNumber(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (v <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return qint64(v);
 }
 
 } // namespace
+
+size_t scanNumbers(QStringView s, double* out, size_t n) {
+    auto digit = [&](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
+    size_t found = 0;
+    qsizetype i = 0;
+    while (i < s.size() && found < n) {
+        const QChar c = s[i];
+        const bool sign = c == u'-' || c == u'+';
+        const qsizetype body = sign ? i + 1 : i;
+        // "inf" and "nan" as printf writes them: the platform stores inactive
+        // parallax depths as "{-inf, -inf}", so these must read back.
+        const QStringView rest = s.mid(std::min(body, s.size()));
+        if (rest.startsWith(u"inf", Qt::CaseInsensitive) || rest.startsWith(u"nan", Qt::CaseInsensitive)) {
+            const bool nan = rest.at(0) == u'n' || rest.at(0) == u'N';
+            out[found++] = nan ? qQNaN() : (c == u'-' ? -qInf() : qInf());
+            i = body + (!nan && rest.startsWith(u"infinity", Qt::CaseInsensitive) ? 8 : 3);
+            continue;
+        }
+        if (!(digit(body) || (body < s.size() && s[body] == u'.' && digit(body + 1)))) {
+            ++i;
+            continue;
+        }
+        char text[64];
+        int len = 0;
+        if (c == u'-') text[len++] = '-';
+        for (qsizetype j = body; j < s.size() && len < int(sizeof text); ++j) {
+            const char16_t d = s[j].unicode();
+            if (!((d >= u'0' && d <= u'9') || d == u'.' || d == u'e' || d == u'E' || d == u'-' || d == u'+')) break;
+            text[len++] = char(d);
+        }
+        double v = 0;
+        const auto [end, ec] = std::from_chars(text, text + len, v);
+        out[found++] = ec == std::errc() ? v : 0;
+        const qsizetype used = qsizetype(end - text) - (c == u'-' ? 1 : 0);
+        i = body + std::max<qsizetype>(used, 1);
+    }
+    for (size_t k = found; k < n; ++k) out[k] = 0;
+    return found;
+}
 
 QString stringFromPoint(const QPointF& p) { return join({p.x(), p.y()}); }
 QString stringFromSize(const QSizeF& s) { return join({s.width(), s.height()}); }
@@ -72,27 +85,27 @@ QString stringFromVector3(const Vector3& v) { return join({v.x, v.y, v.z}); }
 QString stringFromVector4(const Vector4& v) { return join({v.x, v.y, v.z, v.w}); }
 
 QPointF pointFromString(QStringView s) {
-    const auto n = scanNumbers(s, 2);
+    const auto n = scanNumbers<2>(s);
     return {n[0], n[1]};
 }
 QSizeF sizeFromString(QStringView s) {
-    const auto n = scanNumbers(s, 2);
+    const auto n = scanNumbers<2>(s);
     return {n[0], n[1]};
 }
 QRectF rectFromString(QStringView s) {
-    const auto n = scanNumbers(s, 4);
+    const auto n = scanNumbers<4>(s);
     return {n[0], n[1], n[2], n[3]};
 }
 Range rangeFromString(QStringView s) {
-    const auto n = scanNumbers(s, 2);
-    return {qint64(n[0]), qint64(n[1])};
+    const auto n = scanNumbers<2>(s);
+    return {wholeNumber(n[0]), wholeNumber(n[1])};
 }
 Vector3 vector3FromString(QStringView s) {
-    const auto n = scanNumbers(s, 3);
+    const auto n = scanNumbers<3>(s);
     return {float(n[0]), float(n[1]), float(n[2])};
 }
 Vector4 vector4FromString(QStringView s) {
-    const auto n = scanNumbers(s, 4);
+    const auto n = scanNumbers<4>(s);
     return {float(n[0]), float(n[1]), float(n[2]), float(n[3])};
 }
 

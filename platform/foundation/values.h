@@ -53,6 +53,14 @@ QString stringFromRect(const QRectF& r);
 QString stringFromRange(const Range& r);
 QString stringFromVector3(const Vector3& v);
 QString stringFromVector4(const Vector4& v);
+// Reads the first n numbers of s into out (missing ones are 0) without allocating;
+// accepts "inf", "-inf" and "nan". Returns how many were found.
+size_t scanNumbers(QStringView s, double* out, size_t n);
+template <size_t N> std::array<double, N> scanNumbers(QStringView s) {
+    std::array<double, N> out{};
+    scanNumbers(s, out.data(), N);
+    return out;
+}
 QPointF pointFromString(QStringView s);
 QSizeF sizeFromString(QStringView s);
 QRectF rectFromString(QStringView s);

@@ -574,6 +574,8 @@ TEST_F(Archiver, CoderFormsReadBackAsWritten) {
         c.encodeDouble(0.1, "d");
         c.encodeBytes("\x01\x02", 2, "bytes");
         c.encodeCGPoint(QPointF(0.25, 8), "p");
+        c.encodeCGPoint(QPointF(-qInf(), qInf()), "pinf");
+        c.encodeObject(QVariant(QPointF(-qInf(), 2)), "boxedinf");
         c.encodeVector4({1, 2, 3, 4}, "v4");
         c.encodeVector3({5, 6, 7}, "v3");
         c.encodeObject(QString("dollar"), "$weird");
@@ -593,6 +595,10 @@ TEST_F(Archiver, CoderFormsReadBackAsWritten) {
         EXPECT_EQ(c.decodeDoubleForKey("d"), 0.1);
         EXPECT_EQ(c.decodeBytesForKey("bytes"), QByteArray("\x01\x02"));
         EXPECT_EQ(c.decodeCGPointForKey("p"), QPointF(0.25, 8));
+        // Switched-off depths are stored as infinite points; QPointF's == is fuzzy, so compare parts.
+        EXPECT_EQ(c.decodeCGPointForKey("pinf").x(), -qInf());
+        EXPECT_EQ(c.decodeCGPointForKey("pinf").y(), qInf());
+        EXPECT_EQ(c.decodeObjectForKey("boxedinf").toPointF().x(), -qInf());
         EXPECT_EQ(c.decodeVector4ForKey("v4"), (Vector4{1, 2, 3, 4}));
         EXPECT_EQ(c.decodeVector3ForKey("v3"), (Vector3{5, 6, 7}));
         EXPECT_EQ(c.decodeStringForKey("$weird"), "dollar");
