@@ -104,6 +104,19 @@ TEST_F(RenderTest, GeometryModifierMovesThePlaneByACustomUniform) {
     img = render();
     EXPECT_TRUE(near(at(img, 612, 434), kRed));
     EXPECT_TRUE(near(at(img, 512, 384), kBlue));
+
+    // A mat4 set as a transform of the row-vector form maps as that transform does:
+    // a quarter turn, then 100 right and 50 up, stands the 40 x 10 plane upright there.
+    auto turned = colorMaterial(kGreen);
+    turned->setShaderModifier(ShaderEntryPoint::Geometry, QStringLiteral("uniform mat4 place;\n"
+                                                                         "_geometry.position = place * _geometry.position;\n"));
+    Transform3D place; // rows (0, 1), (-1, 0), translation in m41, m42
+    place.m = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 100, 50, 0, 1};
+    turned->setUniform(QStringLiteral("place"), place);
+    addPlane(world, 40, 10, turned, {0, 0, 0});
+    img = render();
+    EXPECT_TRUE(near(at(img, 612, 334 - 15), kGreen));
+    EXPECT_EQ(at(img, 612 + 15, 334).alpha(), 0);
 }
 
 TEST_F(RenderTest, SceneTimeReachesTheShader) {
