@@ -92,10 +92,30 @@ QList<std::shared_ptr<QFNTapEvent>> taps() {
     return out;
 }
 
+// The actions of every rule of the event's class that applies, in rule order.
+QList<QFNActionRef> oneByOne(const QHash<QString, QList<QFNEventRuleRef>>& byClass, const QFNEvent& event) {
+    QList<QFNActionRef> actions;
+    for (const auto& rule : byClass.value(foundation::nameOfClass(event.metaObject())))
+        if (rule->action() && rule->appliesToEvent(event)) actions.append(rule->action());
+    return actions;
+}
+
+QHash<QString, QList<QFNEventRuleRef>> rulesByClass() {
+    QHash<QString, QList<QFNEventRuleRef>> byClass;
+    for (const auto& rule : rules()) byClass[rule->eventClassName()].append(rule);
+    return byClass;
+}
+
 void BM_TreeAnswersTap(benchmark::State& state) {
     QFNEventMapper mapper;
     mapper.generateEventMappingFromRules(rules());
     const auto events = taps();
+    const auto byClass = rulesByClass();
+    for (const auto& event : events)
+        if (mapper.actionsForEvent(*event).value_or(QList<QFNActionRef>()) != oneByOne(byClass, *event)) {
+            state.SkipWithError("the tree answers otherwise than testing every rule");
+            return;
+        }
     qsizetype i = 0, matched = 0;
     for (auto _ : state) {
         const auto actions = mapper.actionsForEvent(*events.at(i++ & 255));
@@ -108,15 +128,11 @@ BENCHMARK(BM_TreeAnswersTap);
 
 // Every rule of the event's class, tested in order (the classes grouped beforehand).
 void BM_EveryRuleOneByOne(benchmark::State& state) {
-    QHash<QString, QList<QFNEventRuleRef>> byClass;
-    for (const auto& rule : rules()) byClass[rule->eventClassName()].append(rule);
+    const auto byClass = rulesByClass();
     const auto events = taps();
     qsizetype i = 0, matched = 0;
     for (auto _ : state) {
-        const QFNTapEvent& event = *events.at(i++ & 255);
-        QList<QFNActionRef> actions;
-        for (const auto& rule : byClass.value(foundation::nameOfClass(event.metaObject())))
-            if (rule->action() && rule->appliesToEvent(event)) actions.append(rule->action());
+        const QList<QFNActionRef> actions = oneByOne(byClass, *events.at(i++ & 255));
         matched += actions.size();
         benchmark::DoNotOptimize(actions);
     }
