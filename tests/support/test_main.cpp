@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #ifdef QUILLON_GUI_TESTS
-#include <QGuiApplication>
-using TestApplication = QGuiApplication;
+#include <QApplication>
+using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -185,6 +185,7 @@ TEST_F(ModelTest, ActionLookupsAreBreadthFirstOverOwnActions) {
     // A group that holds itself ends the search instead of looping.
     inner->members = {deep, inner};
     EXPECT_EQ(model->actionWithID(QStringLiteral("nope")), nullptr);
+    inner->members = {deep}; // break the test's own cycle so the group is freed
 
     EXPECT_EQ(model->displayNameForID(sibling->documentID()), QString()); // top level only
     EXPECT_EQ(model->displayNameForID(plain->documentID()), QStringLiteral("Unnamed"));
