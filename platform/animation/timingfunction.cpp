@@ -72,13 +72,18 @@ double TimingFunction::evaluate(double x) const {
         if (std::fabs(step) < 1e-13) return sampleY(t);
     }
     // Bisection where the slope vanishes or Newton leaves [0, 1]; x(t) is monotone for
-    // control points with x in [0, 1].
-    double lo = 0.0, hi = 1.0;
-    while (hi - lo > 1e-15) {
-        const double mid = 0.5 * (lo + hi);
-        if (sampleX(mid) < x) lo = mid; else hi = mid;
+    // control points with x in [0, 1]. Near a vertical tangent t moves with the cube root
+    // of the error in x, so x is solved in extended precision there (the coefficients
+    // from single-precision points are exact in it).
+    using Wide = long double;
+    const Wide wcx = Wide(cx), wbx = 3 * (Wide(p_[2]) - Wide(p_[0])) - wcx, wax = 1 - wcx - wbx;
+    const Wide wx = x;
+    Wide lo = 0, hi = 1;
+    for (int i = 0; i < 70 && hi - lo > Wide(1e-19); ++i) {
+        const Wide mid = (lo + hi) / 2;
+        if (((wax * mid + wbx) * mid + wcx) * mid < wx) lo = mid; else hi = mid;
     }
-    return sampleY(0.5 * (lo + hi));
+    return sampleY(double((lo + hi) / 2));
 }
 
 bool TimingFunction::operator==(const TimingFunction& o) const {

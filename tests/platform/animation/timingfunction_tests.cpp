@@ -51,8 +51,6 @@ TEST(TimingFunction, MatchesReferenceAcrossCurves) {
         TimingFunction f;
         double tolerance;
     };
-    // Where x'(t) vanishes inside the curve (a vertical tangent), x -> t is ill-conditioned
-    // in double precision, so that curve is held to a looser bound.
     const Curve curves[] = {
         {TimingFunction::named(TimingFunctionName::Default), 1e-9},
         {TimingFunction::named(TimingFunctionName::EaseIn), 1e-9},
@@ -60,13 +58,19 @@ TEST(TimingFunction, MatchesReferenceAcrossCurves) {
         {TimingFunction::named(TimingFunctionName::EaseInEaseOut), 1e-9},
         {TimingFunction(0.f, 1.f, 0.f, 1.f), 1e-9},     // steep start
         {TimingFunction(0.1f, -0.5f, 0.9f, 1.5f), 1e-9}, // overshoots in y
-        {TimingFunction(1.f, 0.f, 0.f, 1.f), 1e-5},     // vertical tangent at x = 0.5
+        // x'(t) vanishes at x = 0.5 (a vertical tangent): t moves with the cube root of
+        // any error in x there, the hardest case for the required 1e-6.
+        {TimingFunction(1.f, 0.f, 0.f, 1.f), 1e-6},
+        {TimingFunction(0.9f, 0.2f, 0.1f, 0.8f), 1e-6},
     };
-    for (const Curve& c : curves)
+    for (const Curve& c : curves) {
         for (int i = 0; i <= 1000; ++i) {
             const double x = i / 1000.0;
             ASSERT_NEAR(c.f.evaluate(x), double(referenceY(c.f, x)), c.tolerance) << "x " << x;
         }
+        for (double x : {0.5, 0.5 + 1e-12, 0.5 - 1e-9, 0.5 + 1e-7})
+            ASSERT_NEAR(c.f.evaluate(x), double(referenceY(c.f, x)), c.tolerance) << "x " << x;
+    }
 }
 
 TEST(TimingFunction, ControlPointsAreSinglePrecision) {
