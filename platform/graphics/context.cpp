@@ -51,16 +51,19 @@ QImage transparentLike(const QImage& like, QImage::Format format) {
 
 // Gaussian blur of an Alpha8 image by three box passes each way.
 void blurAlpha(QImage& img, double sigma) {
-    if (sigma <= 0.1) return;
+    if (!(sigma > 0.1)) return;  // also NaN
     const int w = img.width(), h = img.height();
-    // Box width for three passes approximating the Gaussian.
-    const int r = std::max(1, int(std::lround((std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0)));
+    // Box width for three passes approximating the Gaussian. Beyond 2^24 every box average
+    // of a line (at most 16384 * 255) rounds to 0, as it does for any wider box; the bound
+    // keeps the window an int.
+    const double wanted = (std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0;
+    const int r = std::max(1, int(std::lround(std::min(wanted, double(1 << 24)))));
     std::vector<int> line(size_t(std::max(w, h)));
     auto pass = [&](uchar* base, int count, qsizetype stride) {
         for (int i = 0; i < count; ++i) line[size_t(i)] = base[i * stride];
         int sum = 0;
         const int window = 2 * r + 1;
-        for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < count) ? line[size_t(i)] : 0;
+        for (int i = 0; i <= r && i < count; ++i) sum += line[size_t(i)];
         for (int i = 0; i < count; ++i) {
             base[i * stride] = uchar((sum + window / 2) / window);
             const int out = i - r, in = i + r + 1;
@@ -309,7 +312,13 @@ void BitmapContext::paint(const std::function<void(QPainter&)>& op) {
                 painter.fillRect(shadowLayer.rect(), sh.color.toQColor());
             }
             const double dy = origin_ == Origin::BottomLeft ? -sh.offset.y() : sh.offset.y();
-            const QPoint offset(int(std::lround(sh.offset.x() * scale_)), int(std::lround(dy * scale_)));
+            // Beyond the context's own size a shadow shows nothing; held there so the
+            // pixel offset stays a valid int (and NaN means no offset).
+            auto pixels = [&](double points, int limit) {
+                const double v = points * scale_;
+                return std::isfinite(v) ? int(std::lround(std::clamp(v, -double(limit), double(limit)))) : 0;
+            };
+            const QPoint offset(pixels(sh.offset.x(), buffer_.width()), pixels(dy, buffer_.height()));
             drawLayer(target, shadowLayer, offset, st.mode);
         }
         drawLayer(target, layer, QPoint(0, 0), st.mode);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using graphics::BitmapContext;
 using graphics::BlendMode;
 using graphics::Color;
@@ -266,6 +268,31 @@ TEST(BitmapContext, ShadowIsABlurredCopyUnderTheDrawing) {
     EXPECT_FALSE(blurred.shadow().has_value() && blurred.shadow()->offset.x() == 5);
 }
 
+
+TEST(BitmapContext, OutlandishShadowsDrawNothingExtraAndFinish) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        graphics::Shadow shadow;
+        int alphaBeside;  // of the pixel right of the square, where a plain offset shadow falls
+    };
+    const Case cases[] = {
+        // Once took a pass over the whole window per pixel: minutes for this small context.
+        {"huge blur fades to nothing", {QPointF(0, 0), 1e9, Color::black()}, 0},
+        {"NaN blur is no blur", {QPointF(4, 0), nan, Color::black()}, 255},
+        {"far offset falls outside", {QPointF(1e12, -1e12), 0, Color::black()}, 0},
+        {"NaN offset is none", {QPointF(nan, nan), 0, Color::black()}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapContext ctx(QSizeF(24, 24));
+        ctx.setShadow(c.shadow);
+        ctx.fillRect(QRectF(8, 8, 8, 8), Color{1, 0, 0, 1});
+        EXPECT_EQ(at(ctx, 12, 12), (Px{255, 0, 0, 255}));
+        EXPECT_EQ(at(ctx, 18, 12)[3], c.alphaBeside);
+        EXPECT_EQ(at(ctx, 2, 2)[3], 0);
+    }
+}
 TEST(BitmapContext, StrokeUsesThePathsLineWidthAndAlphaApplies) {
     BitmapContext ctx(QSizeF(20, 20));
     Path line = Path::line(QPointF(0, 10), QPointF(20, 10));
