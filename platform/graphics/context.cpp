@@ -94,6 +94,64 @@ void lerpByCoverage(QImage& dst, const QImage& src, const QImage& coverage) {
     }
 }
 
+// The operators whose result Qt's opacity changes otherwise than the original platform's
+// alpha: there alpha scales the source before the operator (R = S'·Fa + D·Fb with S' = αS);
+// Qt instead mixes the full-strength result with the destination. The others (source-over,
+// source-atop, destination-out, xor, destination-over) come out the same either way.
+enum class DestinationAlpha : uint8_t { Zero, One, Da, OneMinusDa };
+struct SourceFactors {
+    DestinationAlpha fa;  // source factor, a function of the destination's alpha
+    bool fbIsSa;          // destination factor: the source's alpha, else 0
+};
+
+std::optional<SourceFactors> sourceFactors(BlendMode m) {
+    switch (m) {
+    case BlendMode::Clear: return SourceFactors{DestinationAlpha::Zero, false};
+    case BlendMode::Copy: return SourceFactors{DestinationAlpha::One, false};
+    case BlendMode::SourceIn: return SourceFactors{DestinationAlpha::Da, false};
+    case BlendMode::SourceOut: return SourceFactors{DestinationAlpha::OneMinusDa, false};
+    case BlendMode::DestinationIn: return SourceFactors{DestinationAlpha::Zero, true};
+    case BlendMode::DestinationAtop: return SourceFactors{DestinationAlpha::OneMinusDa, true};
+    default: return std::nullopt;
+    }
+}
+
+// Draws op with the operator, alpha scaling the source. op is drawn twice with Qt's Source
+// operator at full strength, once onto transparent black and once onto opaque white:
+// the first gives coverage × source (L), the difference of their alphas the coverage c.
+// Then R = D·(1 − c) + α·L·Fa(Da) + D·α·La·[Fb = Sa], all premultiplied.
+template <class SetUp>
+void drawWithSourceAlpha(QImage& target, const std::function<void(QPainter&)>& op, const SetUp& setUp,
+                         SourceFactors f, double alpha) {
+    QImage onBlack = transparentLike(target, Image::PixelFormat);
+    QImage onWhite(target.size(), Image::PixelFormat);
+    onWhite.fill(Qt::white);
+    for (QImage* layer : {&onBlack, &onWhite}) {
+        QPainter painter(layer);
+        setUp(painter);
+        painter.setOpacity(1);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        op(painter);
+    }
+    for (int y = 0; y < target.height(); ++y) {
+        uchar* d = target.scanLine(y);
+        const uchar* l = onBlack.constScanLine(y);
+        const uchar* w = onWhite.constScanLine(y);
+        for (int x = 0; x < target.width(); ++x, d += 4, l += 4, w += 4) {
+            const double c = std::clamp(1.0 - (w[3] - l[3]) / 255.0, 0.0, 1.0);
+            if (c == 0) continue;
+            const double da = d[3] / 255.0, la = alpha * l[3] / 255.0;
+            const double fa = f.fa == DestinationAlpha::One          ? 1.0
+                              : f.fa == DestinationAlpha::Da         ? da
+                              : f.fa == DestinationAlpha::OneMinusDa ? 1.0 - da
+                                                                     : 0.0;
+            const double keep = 1.0 - c + (f.fbIsSa ? la : 0.0);
+            for (int k = 0; k < 4; ++k)
+                d[k] = uchar(std::lround(std::clamp(d[k] * keep + alpha * l[k] * fa, 0.0, 255.0)));
+        }
+    }
+}
+
 struct Rgb { double r, g, b; };
 double lum(Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
 Rgb clipColor(Rgb c) {
@@ -322,6 +380,8 @@ void BitmapContext::paint(const std::function<void(QPainter&)>& op) {
             drawLayer(target, shadowLayer, offset, st.mode);
         }
         drawLayer(target, layer, QPoint(0, 0), st.mode);
+    } else if (st.alpha < 1 && sourceFactors(st.mode)) {
+        drawWithSourceAlpha(target, op, setUp, *sourceFactors(st.mode), st.alpha);
     } else {
         QPainter painter(&target);
         setUp(painter);

@@ -95,6 +95,7 @@ public:
     void setStrokeColor(const graphics::Color& c) { state().stroke = c; }
     graphics::Color fillColor() const { return state().fill; }
     graphics::Color strokeColor() const { return state().stroke; }
+    // Scales the source of every drawing before its blend mode (NaN: 1, held in 0...1).
     void setAlpha(double a);
     double alpha() const { return state().alpha; }
     void setBlendMode(BlendMode m) { state().mode = m; }

@@ -74,6 +74,47 @@ TEST(BitmapContext, CompositingAndBlendModesGiveTheExpectedPixels) {
     }
 }
 
+TEST(BitmapContext, AlphaScalesTheSourceBeforeTheOperator) {
+    // Opaque blue below; drawn at alpha 0.5: a 2 x 1 image, opaque red then transparent.
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        Px opaquePart, transparentPart;
+    };
+    const Case cases[] = {
+        {"copy", BlendMode::Copy, {128, 0, 0, 128}, {0, 0, 0, 0}},
+        {"source-in", BlendMode::SourceIn, {128, 0, 0, 128}, {0, 0, 0, 0}},
+        {"source-out", BlendMode::SourceOut, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        // A tint cut to a picture's shape at half opacity leaves nothing where it is clear.
+        {"destination-in", BlendMode::DestinationIn, {0, 0, 128, 128}, {0, 0, 0, 0}},
+        {"destination-atop", BlendMode::DestinationAtop, {0, 0, 128, 128}, {0, 0, 0, 0}},
+        {"clear", BlendMode::Clear, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"source-atop", BlendMode::SourceAtop, {128, 0, 127, 255}, {0, 0, 255, 255}},
+        {"normal", BlendMode::Normal, {128, 0, 127, 255}, {0, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapContext ctx(QSizeF(3, 1));
+        ctx.fillRect(QRectF(0, 0, 3, 1), Color{0, 0, 1, 1});
+        ctx.setAlpha(0.5);
+        ctx.setBlendMode(c.mode);
+        ctx.drawImage(Image(picture), QRectF(0, 0, 2, 1));
+        expectNear(at(ctx, 0, 0), c.opaquePart);
+        expectNear(at(ctx, 1, 0), c.transparentPart);
+        EXPECT_EQ(at(ctx, 2, 0), (Px{0, 0, 255, 255}));  // outside the drawing
+    }
+    // A half-covered edge pixel mixes the result by its coverage.
+    BitmapContext edge(QSizeF(2, 1));
+    edge.fillRect(QRectF(0, 0, 2, 1), Color{0, 0, 1, 1});
+    edge.setAlpha(0.5);
+    edge.setBlendMode(BlendMode::Copy);
+    edge.fillRect(QRectF(0, 0, 1.5, 1), Color{1, 0, 0, 1});
+    expectNear(at(edge, 1, 0), {64, 0, 128, 191}, 2);
+}
+
 TEST(BitmapContext, PorterDuffModesActOnlyInsideTheShape) {
     BitmapContext ctx(QSizeF(4, 1));
     ctx.fillRect(QRectF(0, 0, 4, 1), Color{0, 0, 1, 1});
