@@ -26,7 +26,7 @@ Image decode(QImageReader& reader, double scale, const QString& what, foundation
 } // namespace
 
 Image::Image(const QImage& image, double scale)
-    : scale_(scale > 0 ? scale : 1.0), hasAlpha_(image.hasAlphaChannel()) {
+    : scale_(scale > 0 && std::isfinite(scale) ? scale : 1.0), hasAlpha_(image.hasAlphaChannel()) {
     if (image.isNull()) return;
     image_ = image.format() == PixelFormat ? image : image.convertToFormat(PixelFormat);
     // Points equal pixels at scale 1 for text drawn into these images: 72 dots per inch.
@@ -39,7 +39,8 @@ Image::Image(const QImage& image, double scale)
 double Image::scaleForFileName(const QString& path) {
     static const QRegularExpression suffix(QStringLiteral("@([1-9][0-9]*)x$"));
     const auto m = suffix.match(QFileInfo(path).completeBaseName());
-    return m.hasMatch() ? m.captured(1).toDouble() : 1.0;
+    const double scale = m.hasMatch() ? m.captured(1).toDouble() : 1.0;
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;  // hundreds of digits overflow
 }
 
 Image Image::load(const QString& path, foundation::Error* error) {
@@ -87,7 +88,7 @@ Image Image::resized(double sx, double sy) const {
 
 Image Image::withScale(double scale) const {
     Image copy = *this;
-    copy.scale_ = scale > 0 ? scale : 1.0;
+    copy.scale_ = scale > 0 && std::isfinite(scale) ? scale : 1.0;
     return copy;
 }
 

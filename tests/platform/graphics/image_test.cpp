@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using graphics::Image;
 
 namespace {
@@ -93,6 +95,9 @@ TEST_F(ImageFiles, ScaleComesFromTheFileName) {
     EXPECT_DOUBLE_EQ(Image::load(save(src, "button.png")).scale(), 1.0);
     EXPECT_DOUBLE_EQ(Image::scaleForFileName("a/b@3x.jpeg"), 3.0);
     EXPECT_DOUBLE_EQ(Image::scaleForFileName("a@2x/b.png"), 1.0);
+    // A scale beyond any number gives 1, not a picture of no size.
+    EXPECT_DOUBLE_EQ(Image::scaleForFileName("b@" + QString(400, u'9') + "x.png"), 1.0);
+    EXPECT_EQ(Image(src, std::numeric_limits<double>::infinity()).size(), QSizeF(20, 10));
 }
 
 TEST_F(ImageFiles, MissingOrDamagedFilesGiveAnError) {
