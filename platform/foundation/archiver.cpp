@@ -153,7 +153,8 @@ struct Writer {
     QByteArray data;
     Error error;
     // Keys every object uses, made once.
-    Ref keyClass, keyClassName, keyClasses, keyObjects, keyKeys;
+    Ref keyClass, keyClassName, keyClasses;
+    QHash<QString, quint64> values; // value-class objects, by kind and contents
 
     Writer() {
         objects.push_back(b.string(QStringLiteral("$null")));
@@ -161,8 +162,6 @@ struct Writer {
         keyClass = b.string(QStringLiteral("$class"));
         keyClassName = b.string(QStringLiteral("$classname"));
         keyClasses = b.string(QStringLiteral("$classes"));
-        keyObjects = b.string(QStringLiteral("NS.objects"));
-        keyKeys = b.string(QStringLiteral("NS.keys"));
     }
 
     void fail(int code, const QString& message) {
@@ -288,7 +287,7 @@ struct Writer {
         refs.reserve(size_t(members.size()));
         for (const auto& m : members) refs.push_back(b.uid(value(QVariant::fromValue(m))));
         collections.pop_back();
-        std::vector<Entry> entries{{keyObjects, b.array(refs)}};
+        std::vector<Entry> entries{{key("NS.objects"), b.array(refs)}};
         finishObject(uid, entries, standardEntry(kind));
         return uid;
     }
@@ -302,23 +301,30 @@ struct Writer {
         for (auto it = map.begin(); it != map.end(); ++it) keys.push_back(b.uid(string(it.key())));
         for (auto it = map.begin(); it != map.end(); ++it) values.push_back(b.uid(value(it.value())));
         collections.pop_back();
-        std::vector<Entry> entries{{keyKeys, b.array(keys)}, {keyObjects, b.array(values)}};
+        std::vector<Entry> entries{{key("NS.keys"), b.array(keys)}, {key("NS.objects"), b.array(values)}};
         finishObject(uid, entries, standardEntry(collectionKind(Kind::Dictionary)));
         return uid;
     }
 
-    // An object of a value class with the given fields.
-    quint64 valueObject(Kind kind, std::initializer_list<std::pair<const char*, Ref>> fields) {
+    using Fields = std::vector<std::pair<const char*, Ref>>;
+
+    // An object of a value class whose fields() are made after its own number is
+    // taken, as the platform numbers them. Such values cannot change, so equal ones
+    // (the same contents text) are stored once, as one object used twice is.
+    template <class F> quint64 valueObject(Kind kind, const QString& contents, F&& fields) {
+        const QString id = QString::number(int(kind)) + u':' + contents;
+        if (auto it = values.constFind(id); it != values.cend()) return *it;
         const quint64 uid = reserve();
+        values.insert(id, uid);
         std::vector<Entry> entries;
-        entries.reserve(fields.size() + 1);
-        for (const auto& [k, v] : fields) entries.push_back({key(k), v});
+        for (const auto& [k, v] : fields()) entries.push_back({key(k), v});
         finishObject(uid, entries, standardEntry(kind));
         return uid;
     }
 
     quint64 boxed(int special, const char* k, const QString& text) {
-        return valueObject(Kind::Value, {{"NS.special", b.integer(special)}, {k, b.uid(string(text))}});
+        return valueObject(Kind::Value, QLatin1String(k) + text,
+                           [&] { return Fields{{"NS.special", b.integer(special)}, {k, b.uid(string(text))}}; });
     }
 
     QString archivedName(const QMetaObject* cls) const {
@@ -388,14 +394,19 @@ struct Writer {
         case QMetaType::QDateTime: {
             const QDateTime date = type.id() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
             if (!date.isValid()) break;
-            return valueObject(Kind::Date, {{"NS.time", b.real(plistdetail::referenceSecondsFromDate(date))}});
+            const double seconds = plistdetail::referenceSecondsFromDate(date);
+            return valueObject(Kind::Date, QString::number(seconds, 'g', 17),
+                               [&] { return Fields{{"NS.time", b.real(seconds)}}; });
         }
-        case QMetaType::QUrl:
-            return valueObject(Kind::Url, {{"NS.base", b.uid(0)},
-                                           {"NS.relative", b.uid(string(v.toUrl().toString(QUrl::FullyEncoded)))}});
+        case QMetaType::QUrl: {
+            const QString text = v.toUrl().toString(QUrl::FullyEncoded);
+            return valueObject(Kind::Url, text,
+                               [&] { return Fields{{"NS.base", b.uid(0)}, {"NS.relative", b.uid(string(text))}}; });
+        }
         case QMetaType::QUuid: {
             const QByteArray bytes = v.toUuid().toRfc4122();
-            return valueObject(Kind::Uuid, {{"NS.uuidbytes", b.data(bytes.constData(), bytes.size())}});
+            return valueObject(Kind::Uuid, QString::fromLatin1(bytes.toHex()),
+                               [&] { return Fields{{"NS.uuidbytes", b.data(bytes.constData(), bytes.size())}}; });
         }
         case QMetaType::QPoint:
         case QMetaType::QPointF:
@@ -411,8 +422,9 @@ struct Writer {
             int options = 0;
             for (const auto& [bit, option] : regexOptions)
                 if (re.patternOptions() & option) options |= bit;
-            return valueObject(Kind::RegularExpression,
-                               {{"NSOptions", b.integer(options)}, {"NSPattern", b.uid(string(re.pattern()))}});
+            return valueObject(Kind::RegularExpression, QString::number(options) + u':' + re.pattern(), [&] {
+                return Fields{{"NSOptions", b.integer(options)}, {"NSPattern", b.uid(string(re.pattern()))}};
+            });
         }
         default:
             break;
@@ -420,9 +432,11 @@ struct Writer {
         if (isNumber(v)) return number(v);
         if (type == QMetaType::fromType<Range>()) {
             const Range r = v.value<Range>();
-            return valueObject(Kind::Value, {{"NS.special", b.integer(SpecialRange)},
-                                             {"NS.rangeval.location", b.integer(r.location)},
-                                             {"NS.rangeval.length", b.integer(r.length)}});
+            return valueObject(Kind::Value, QStringLiteral("range %1 %2").arg(r.location).arg(r.length), [&] {
+                return Fields{{"NS.special", b.integer(SpecialRange)},
+                              {"NS.rangeval.location", b.integer(r.location)},
+                              {"NS.rangeval.length", b.integer(r.length)}};
+            });
         }
         if (type == QMetaType::fromType<VariantSet>()) {
             const VariantSet set = v.value<VariantSet>();
@@ -512,6 +526,8 @@ struct Reader {
         return {};
     }
 
+    QVariant tooMuchWork() { return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read")); }
+
     void notAnArchive(const QString& why) { fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: %1").arg(why)); }
 
     void open(const QByteArray& data) {
@@ -562,8 +578,10 @@ struct Reader {
         entries.resize(size_t(count));
         scopes.push_back(top);
         // Decoding reuses every finished value, so honest archives need about one
-        // step per object; the rest bounds archives built to defeat that.
-        budget = qint64(count) * 8 + 100000;
+        // step per object and one per member reference (each takes a byte at least);
+        // the rest bounds archives built to defeat that, such as a collection that
+        // cannot be reused (it holds a cycle) read again from many places.
+        budget = qint64(count) * 8 + qint64(bytes.size()) * 2 + 100000;
     }
 
     // The entry of "$objects" at uid (in range).
@@ -670,6 +688,10 @@ struct Reader {
         }
         out->reserve(qsizetype(refs.count));
         for (quint64 i = 0; i < refs.count; ++i) {
+            if (--budget < 0) {
+                tooMuchWork();
+                return false;
+            }
             const Node item = plist.object(plist.ref(refs, i));
             if (item.type != Type::Uid) {
                 fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));
@@ -856,7 +878,7 @@ struct Reader {
         Entry& e = entries[size_t(uid)];
         if (e.state == Done) return e.value;
         if (e.state == Busy) return cycle(uid);
-        if (--budget < 0) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read"));
+        if (--budget < 0) return tooMuchWork();
 
         const Node node = entry(uid);
         if (node.type != Type::Dict) {
@@ -974,7 +996,7 @@ void KeyedArchiver::encodeBool(bool value, const QString& key) { w_->set(key, w_
 void KeyedArchiver::encodeInt32(qint32 value, const QString& key) { encodeInt64(value, key); }
 void KeyedArchiver::encodeInt64(qint64 value, const QString& key) { w_->set(key, w_->b.integer(value)); }
 void KeyedArchiver::encodeInteger(qint64 value, const QString& key) { encodeInt64(value, key); }
-void KeyedArchiver::encodeFloat(float value, const QString& key) { encodeDouble(double(value), key); }
+void KeyedArchiver::encodeFloat(float value, const QString& key) { w_->set(key, w_->b.real32(value)); }
 void KeyedArchiver::encodeDouble(double value, const QString& key) { w_->set(key, w_->b.real(value)); }
 void KeyedArchiver::encodeBytes(const QByteArray& bytes, const QString& key) {
     encodeBytes(bytes.constData(), bytes.size(), key);

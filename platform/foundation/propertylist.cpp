@@ -507,12 +507,22 @@ PlistBuilder::Ref PlistBuilder::real(double v) {
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
     if (auto it = reals_.constFind(bits); it != reals_.cend()) return *it;
-    const qsizetype start = blob_.size();
-    blob_.append(char(0x23));
-    appendBE(blob_, bits, 8);
-    const Ref ref = scalarFromBlob(start);
+    const Ref ref = fixedWidth(0x23, bits, 8);
     reals_.insert(bits, ref);
     return ref;
+}
+
+PlistBuilder::Ref PlistBuilder::real32(float v) {
+    quint32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return fixedWidth(0x22, bits, 4);
+}
+
+PlistBuilder::Ref PlistBuilder::fixedWidth(uchar marker, quint64 bits, int bytes) {
+    const qsizetype start = blob_.size();
+    blob_.append(char(marker));
+    appendBE(blob_, bits, bytes);
+    return scalarFromBlob(start);
 }
 
 PlistBuilder::Ref PlistBuilder::boolean(bool v) {
@@ -528,10 +538,7 @@ PlistBuilder::Ref PlistBuilder::boolean(bool v) {
 PlistBuilder::Ref PlistBuilder::date(double referenceSeconds) {
     quint64 bits;
     std::memcpy(&bits, &referenceSeconds, sizeof bits);
-    const qsizetype start = blob_.size();
-    blob_.append(char(0x33));
-    appendBE(blob_, bits, 8);
-    return scalarFromBlob(start);
+    return fixedWidth(0x33, bits, 8);
 }
 
 PlistBuilder::Ref PlistBuilder::data(const char* bytes, qsizetype size) {
@@ -632,6 +639,12 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
         return PlistPtr(plist_new_uint(readBigEndian(p + 1 + (bytes > 8 ? bytes - 8 : 0), std::min(bytes, 8))));
     }
     case 0x2: {
+        if ((marker & 0x0F) == 2) {
+            const quint32 bits = quint32(readBigEndian(p + 1, 4));
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return PlistPtr(plist_new_real(f));
+        }
         const quint64 bits = readBigEndian(p + 1, 8);
         double v;
         std::memcpy(&v, &bits, sizeof v);

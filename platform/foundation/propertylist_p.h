@@ -150,6 +150,8 @@ public:
     Ref integer(qint64 v);
     Ref unsignedInteger(quint64 v);
     Ref real(double v);
+    // A 4-byte real, as the platform stores single-precision numbers.
+    Ref real32(float v);
     Ref boolean(bool v);
     Ref date(double referenceSeconds);
     Ref data(const char* bytes, qsizetype size);
@@ -174,6 +176,7 @@ private:
     };
     Ref scalar(const QByteArray& encoded);
     Ref scalarFromBlob(qsizetype start);
+    Ref fixedWidth(uchar marker, quint64 bits, int bytes);
     PlistPtr node(Ref ref, int depth, Error* error) const;
 
     std::vector<Object> objects_;

@@ -317,6 +317,17 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
         deep.append(QVariantMap{{"$class", uid(1001)}, {"NS.objects", QVariantList{uid(i + 1)}}});
     deep.append(classEntry("NSArray"));
 
+    // An array holding one array many times, which holds the outer one (so it cannot
+    // be reused) and many strings: each reading of the inner one walks all of them.
+    const int wide = 20000;
+    QVariantList outerRefs, innerRefs{uid(1)};
+    for (int i = 0; i < wide; ++i) {
+        outerRefs.append(uid(2));
+        innerRefs.append(uid(3));
+    }
+    const QVariantList quadratic{"$null", QVariantMap{{"$class", uid(4)}, {"NS.objects", outerRefs}},
+                                 QVariantMap{{"$class", uid(4)}, {"NS.objects", innerRefs}}, "s", classEntry("NSArray")};
+
     const QVariant arrayClass = classEntry("NSArray", {"NSArray", "NSObject"});
     const QVariant dictClass = classEntry("NSDictionary");
     const struct {
@@ -355,11 +366,43 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
          KeyedUnarchiver::UnknownClass},
         {"work doubling per level", rawArchive(doubling), KeyedUnarchiver::TooComplex},
         {"nested too deeply", rawArchive(deep), KeyedUnarchiver::TooComplex},
+        {"work growing with the square of its size", rawArchive(quadratic), KeyedUnarchiver::TooComplex},
     };
     for (const auto& c : cases) {
         Error error;
         EXPECT_FALSE(decode(c.data, &error).isValid()) << c.name;
         EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.toString().toStdString();
+    }
+}
+
+// The platform's own archives of these graphs, object for object: numbering, class
+// entries, inline and referenced values, shared objects.
+TEST_F(Archiver, ReencodedReferenceArchivesMatchThePlatformsLayout) {
+    const struct {
+        const char* file;
+        bool mutableCollections;
+    } cases[] = {
+        {"plainString", false}, {"simpleArray", false}, {"simpleDict", false}, {"circularReference", true},
+        {"note", false},        {"null", false},        {"date", false},       {"UUIDv4", false},
+        {"reference", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray original = fixture(QStringLiteral("reference/%1.plist").arg(c.file));
+        Error error;
+        const QVariant root = decode(original, &error);
+        ASSERT_FALSE(error) << error.toString().toStdString();
+        KeyedArchiver archiver;
+        archiver.setMutableCollections(c.mutableCollections);
+        archiver.encodeRootObject(root);
+        const QVariantMap ours = PropertyList::read(archiver.encodedData()).toMap();
+        const QVariantMap theirs = PropertyList::read(original).toMap();
+        for (const char* key : {"$archiver", "$version", "$top"})
+            EXPECT_EQ(ours.value(key), theirs.value(key)) << key;
+        const QVariantList a = ours.value("$objects").toList(), b = theirs.value("$objects").toList();
+        EXPECT_EQ(a.size(), b.size());
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            EXPECT_EQ(a[i], b[i]) << "object " << i << ": ours " << describe(a[i]) << ", the platform's " << describe(b[i]);
     }
 }
 
@@ -570,7 +613,7 @@ TEST_F(Archiver, CoderFormsReadBackAsWritten) {
         c.encodeBool(true, "b");
         c.encodeInt32(-3, "i32");
         c.encodeInt64(qint64(1) << 50, "i64");
-        c.encodeFloat(0.5f, "f");
+        c.encodeFloat(0.3f, "f");
         c.encodeDouble(0.1, "d");
         c.encodeBytes("\x01\x02", 2, "bytes");
         c.encodeCGPoint(QPointF(0.25, 8), "p");
@@ -580,34 +623,41 @@ TEST_F(Archiver, CoderFormsReadBackAsWritten) {
         c.encodeVector3({5, 6, 7}, "v3");
         c.encodeObject(QString("dollar"), "$weird");
     };
-    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(ObjectRef(std::make_shared<CoderProbe>()));
-    const QVariantMap stored = PropertyList::read(data).toMap().value("$objects").toList().value(1).toMap();
-    EXPECT_EQ(stored.value("p"), QVariant("{0.25, 8}")) << "the point form is an inline string";
-    EXPECT_TRUE(stored.contains("$$weird")) << "keys starting with $ get one more";
-    EXPECT_EQ(stored.value("b"), QVariant(true));
+    for (const auto format : {PropertyList::Format::Binary, PropertyList::Format::Xml}) {
+        SCOPED_TRACE(format == PropertyList::Format::Xml ? "XML" : "binary");
+        KeyedArchiver archiver;
+        archiver.setOutputFormat(format);
+        archiver.encodeRootObject(boxObject(std::make_shared<CoderProbe>()));
+        const QByteArray data = archiver.encodedData();
+        const QVariantMap stored = PropertyList::read(data).toMap().value("$objects").toList().value(1).toMap();
+        EXPECT_EQ(stored.value("p"), QVariant("{0.25, 8}")) << "the point form is an inline string";
+        EXPECT_TRUE(stored.contains("$$weird")) << "keys starting with $ get one more";
+        EXPECT_EQ(stored.value("b"), QVariant(true));
+        EXPECT_EQ(stored.value("f"), QVariant(double(0.3f))) << "a float is stored in single precision";
 
-    bool checked = false;
-    CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
-        EXPECT_TRUE(c.decodeBoolForKey("b"));
-        EXPECT_EQ(c.decodeInt32ForKey("i32"), -3);
-        EXPECT_EQ(c.decodeInt64ForKey("i64"), qint64(1) << 50);
-        EXPECT_EQ(c.decodeFloatForKey("f"), 0.5f);
-        EXPECT_EQ(c.decodeDoubleForKey("d"), 0.1);
-        EXPECT_EQ(c.decodeBytesForKey("bytes"), QByteArray("\x01\x02"));
-        EXPECT_EQ(c.decodeCGPointForKey("p"), QPointF(0.25, 8));
-        // Switched-off depths are stored as infinite points; QPointF's == is fuzzy, so compare parts.
-        EXPECT_EQ(c.decodeCGPointForKey("pinf").x(), -qInf());
-        EXPECT_EQ(c.decodeCGPointForKey("pinf").y(), qInf());
-        EXPECT_EQ(c.decodeObjectForKey("boxedinf").toPointF().x(), -qInf());
-        EXPECT_EQ(c.decodeVector4ForKey("v4"), (Vector4{1, 2, 3, 4}));
-        EXPECT_EQ(c.decodeVector3ForKey("v3"), (Vector3{5, 6, 7}));
-        EXPECT_EQ(c.decodeStringForKey("$weird"), "dollar");
-        checked = true;
-        return true;
-    };
-    Error error;
-    EXPECT_TRUE(unboxObjectAs<CoderProbe>(decode(data, &error))) << error.toString().toStdString();
-    EXPECT_TRUE(checked);
+        bool checked = false;
+        CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
+            EXPECT_TRUE(c.decodeBoolForKey("b"));
+            EXPECT_EQ(c.decodeInt32ForKey("i32"), -3);
+            EXPECT_EQ(c.decodeInt64ForKey("i64"), qint64(1) << 50);
+            EXPECT_EQ(c.decodeFloatForKey("f"), 0.3f);
+            EXPECT_EQ(c.decodeDoubleForKey("d"), 0.1);
+            EXPECT_EQ(c.decodeBytesForKey("bytes"), QByteArray("\x01\x02"));
+            EXPECT_EQ(c.decodeCGPointForKey("p"), QPointF(0.25, 8));
+            // Switched-off depths are stored as infinite points; QPointF's == is fuzzy, so compare parts.
+            EXPECT_EQ(c.decodeCGPointForKey("pinf").x(), -qInf());
+            EXPECT_EQ(c.decodeCGPointForKey("pinf").y(), qInf());
+            EXPECT_EQ(c.decodeObjectForKey("boxedinf").toPointF().x(), -qInf());
+            EXPECT_EQ(c.decodeVector4ForKey("v4"), (Vector4{1, 2, 3, 4}));
+            EXPECT_EQ(c.decodeVector3ForKey("v3"), (Vector3{5, 6, 7}));
+            EXPECT_EQ(c.decodeStringForKey("$weird"), "dollar");
+            checked = true;
+            return true;
+        };
+        Error error;
+        EXPECT_TRUE(unboxObjectAs<CoderProbe>(decode(data, &error))) << error.toString().toStdString();
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST_F(Archiver, OnlyAllowedClassesAreMade) {
