@@ -56,7 +56,7 @@ constexpr int kPositionKeys = 4;
 constexpr int kOpacityKeys = 3;
 
 // The data of animation i, shared by both sides.
-struct Spec {
+struct Recipe {
     double pos[kPositionKeys][2];
     double posTimes[kPositionKeys];
     TimingFunction posCurves[kPositionKeys - 1];
@@ -66,8 +66,8 @@ struct Spec {
     double start;
 };
 
-Spec makeSpec(int i) {
-    Spec s;
+Recipe makeRecipe(int i) {
+    Recipe s;
     const float k = float(i % 97) / 97.0f;
     for (int j = 0; j < kPositionKeys; ++j) {
         s.pos[j][0] = i + 10.0 * j;
@@ -86,7 +86,7 @@ Spec makeSpec(int i) {
     return s;
 }
 
-AnimationRef makeGroup(const Spec& s) {
+AnimationRef makeGroup(const Recipe& s) {
     auto position = KeyframeAnimation::animationWithKeyPath("position");
     QVariantList values;
     QVector<double> times;
@@ -137,7 +137,7 @@ void BM_AnimatorSample(benchmark::State& state) {
     nodes.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         auto node = std::make_unique<BenchNode>();
-        node->addAnimation(makeGroup(makeSpec(i)), "walk");
+        node->addAnimation(makeGroup(makeRecipe(i)), "walk");
         nodes.push_back(std::move(node));
     }
     Animator::shared().sample(); // first frame: start reports
@@ -165,15 +165,15 @@ double segmentValue(const double* times, int count, const TimingFunction* curves
 
 void BM_BareLoop(benchmark::State& state) {
     const int n = int(state.range(0));
-    std::vector<Spec> specs;
-    specs.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) specs.push_back(makeSpec(i));
+    std::vector<Recipe> recipes;
+    recipes.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) recipes.push_back(makeRecipe(i));
     std::vector<double> out(size_t(n) * 3);
     double now = 0;
     for (auto _ : state) {
         now += 1.0 / 60.0;
         for (int i = 0; i < n; ++i) {
-            const Spec& s = specs[size_t(i)];
+            const Recipe& s = recipes[size_t(i)];
             const double f = std::fmod(now - s.start, kDuration) / kDuration;
             int seg;
             const double lp = segmentValue(s.posTimes, kPositionKeys, s.posCurves, f, seg);
