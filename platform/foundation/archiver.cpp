@@ -528,6 +528,22 @@ struct Reader {
 
     QVariant tooMuchWork() { return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read")); }
 
+    // Takes work from the budget: false (and the archive fails) once it is spent.
+    bool spend(quint64 units) {
+        budget -= qint64(units);
+        if (budget >= 0) return true;
+        tooMuchWork();
+        return false;
+    }
+
+    // A scalar copied out of the archive, paid for by its size: one stored string
+    // used from many places must not cost more than the archive allows.
+    QVariant scalar(const Node& node) {
+        const quint64 bytes = node.type == Type::Utf16 ? node.count * 2 : plist.isString(node) || node.type == Type::Data ? node.count : 0;
+        if (!spend(1 + bytes / 16)) return {};
+        return plist.scalar(node);
+    }
+
     void notAnArchive(const QString& why) { fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: %1").arg(why)); }
 
     void open(const QByteArray& data) {
@@ -578,9 +594,10 @@ struct Reader {
         entries.resize(size_t(count));
         scopes.push_back(top);
         // Decoding reuses every finished value, so honest archives need about one
-        // step per object and one per member reference (each takes a byte at least);
-        // the rest bounds archives built to defeat that, such as a collection that
-        // cannot be reused (it holds a cycle) read again from many places.
+        // step per object, one per member reference or dictionary entry (each takes
+        // a byte at least) and one per 16 bytes of scalars; the rest bounds archives
+        // built to defeat that, such as one collection that cannot be reused (it
+        // holds a cycle) or one large object dictionary used from many places.
         budget = qint64(count) * 8 + qint64(bytes.size()) * 2 + 100000;
     }
 
@@ -595,7 +612,7 @@ struct Reader {
     // A key's value: a reference, or a scalar stored in place.
     QVariant decodeNode(const Node& node) {
         if (node.type == Type::Uid) return decodeUid(plist.uid(node));
-        return plist.scalar(node);
+        return scalar(node);
     }
 
     bool allowedClass(const QMetaObject* cls) const {
@@ -629,6 +646,7 @@ struct Reader {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 is not a dictionary").arg(uid));
             return nullptr;
         }
+        if (!spend(node.count)) return nullptr;
         const Node nameNode = plist.find(node, QByteArrayLiteral("$classname"));
         if (!nameNode.isValid()) {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has no \"$classname\"").arg(uid));
@@ -638,7 +656,7 @@ struct Reader {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class name that is not a string").arg(uid));
             return nullptr;
         }
-        QStringList names{plist.string(nameNode)};
+        QStringList names{scalar(nameNode).toString()};
         if (const Node chain = plist.find(node, QByteArrayLiteral("$classes")); chain.isValid()) {
             if (chain.type != Type::Array) {
                 fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
@@ -650,8 +668,9 @@ struct Reader {
                     fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
                     return nullptr;
                 }
-                names.append(plist.string(item));
+                names.append(scalar(item).toString());
             }
+            if (failed()) return nullptr;
         }
         ClassInfo info;
         info.name = names.first();
@@ -755,15 +774,15 @@ struct Reader {
         }
         case Kind::String:
         case Kind::MutableString: {
-            if (const Node s = field(dict, "NS.string"); plist.isString(s)) return plist.string(s);
-            if (const Node b = field(dict, "NS.bytes"); b.type == Type::Data) return QString::fromUtf8(plist.data(b));
+            if (const Node s = field(dict, "NS.string"); plist.isString(s)) return scalar(s);
+            if (const Node b = field(dict, "NS.bytes"); b.type == Type::Data) return QString::fromUtf8(scalar(b).toByteArray());
             return {};
         }
         case Kind::Data:
         case Kind::MutableData: {
             Node d = field(dict, "NS.data");
             if (!d.isValid()) d = field(dict, "NS.bytes");
-            return d.type == Type::Data ? QVariant(plist.data(d)) : QVariant();
+            return d.type == Type::Data ? scalar(d) : QVariant();
         }
         case Kind::Date: {
             double seconds = 0;
@@ -878,16 +897,18 @@ struct Reader {
         Entry& e = entries[size_t(uid)];
         if (e.state == Done) return e.value;
         if (e.state == Busy) return cycle(uid);
-        if (--budget < 0) return tooMuchWork();
+        if (!spend(1)) return {};
 
         const Node node = entry(uid);
         if (node.type != Type::Dict) {
-            QVariant v = plist.scalar(node);
+            QVariant v = scalar(node);
+            if (failed()) return {};
             if (!v.isValid()) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 is not a valid archive object").arg(uid));
             e.state = Done;
             e.value = v;
             return v;
         }
+        if (!spend(node.count)) return {};
         const Node classRef = plist.find(node, QByteArrayLiteral("$class"));
         if (classRef.type != Type::Uid) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
         const ClassInfo* info = classInfo(plist.uid(classRef), uid);

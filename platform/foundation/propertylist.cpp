@@ -143,7 +143,9 @@ quint64 BinaryPlist::ref(const Node& container, quint64 i) const {
 bool BinaryPlist::equals(const Node& n, const QByteArray& utf8) const {
     if (n.type == Type::Ascii)
         return n.count == quint64(utf8.size()) && std::memcmp(n.at, utf8.constData(), size_t(n.count)) == 0;
-    if (n.type == Type::Utf16) return string(n) == QString::fromUtf8(utf8);
+    // Each UTF-16 unit takes one UTF-8 byte at least: a longer string differs
+    // without being converted.
+    if (n.type == Type::Utf16) return n.count <= quint64(utf8.size()) && string(n) == QString::fromUtf8(utf8);
     return false;
 }
 
@@ -223,8 +225,9 @@ public:
 
     QString run() {
         if (QString problem = plist_.open(d_, n_); !problem.isEmpty()) return problem;
-        // Every reference expands to its own node in libplist's tree; allow some
-        // sharing but not the exponential kind.
+        // Every reference expands to its own node in libplist's tree, strings and
+        // data with their own copy of the bytes; allow some sharing but not the kind
+        // that multiplies.
         maxNodes_ = 4 * n_ + 65536;
         return walk(plist_.topIndex());
     }
@@ -270,6 +273,7 @@ private:
         std::vector<uchar> state(count, 0);
         std::vector<quint64> nodes(count, 0);
         std::vector<int> heights(count, 0);
+        std::vector<bool> keyChecked(count, false);
         std::vector<Frame> stack;
         auto push = [&](quint64 index) -> QString {
             const BinaryPlist::Node node = plist_.object(index);
@@ -277,7 +281,11 @@ private:
             if (int(stack.size()) >= PropertyList::MaxDepth) return tooDeep();
             state[index] = 1;
             const quint64 refs = !node.isContainer() ? 0 : node.type == BinaryPlist::Type::Dict ? node.count * 2 : node.count;
-            stack.push_back({index, node, refs});
+            // A node costs about as much as 32 bytes of its payload.
+            const quint64 payload = node.type == BinaryPlist::Type::Utf16 ? node.count * 2
+                                    : node.type == BinaryPlist::Type::Ascii || node.type == BinaryPlist::Type::Data ? node.count
+                                                                                                                    : 0;
+            stack.push_back({index, node, refs, 0, 1 + payload / 32});
             return {};
         };
         if (QString e = push(top); !e.isEmpty()) return e;
@@ -300,8 +308,9 @@ private:
             const quint64 child = plist_.ref(f.node, f.next);
             ++f.next;
             if (child >= count) return QStringLiteral("binary property list has a bad object reference");
-            if (f.node.type == BinaryPlist::Type::Dict && f.next <= f.node.count) {
+            if (f.node.type == BinaryPlist::Type::Dict && f.next <= f.node.count && !keyChecked[child]) {
                 if (QString e = key(child); !e.isEmpty()) return e;
+                keyChecked[child] = true; // once, however many entries share the key
             }
             if (state[child] == 1) return QStringLiteral("binary property list contains itself");
             if (state[child] == 2) {
@@ -322,6 +331,31 @@ private:
     quint64 maxNodes_ = 0;
 };
 
+// Deeper container nesting than MaxDepth in XML text. libplist frees its trees
+// recursively, so such a file would overflow the stack; this counts the container
+// tags first (comments and character data skipped, self-closed tags not nesting).
+bool xmlNestsTooDeeply(QByteArrayView xml) {
+    int depth = 0;
+    for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at)) {
+        const QByteArrayView rest = xml.sliced(at + 1);
+        if (rest.startsWith("!--") || rest.startsWith("![CDATA[")) {
+            const qsizetype close = xml.indexOf(rest.startsWith("!--") ? QByteArrayView("-->") : QByteArrayView("]]>"), at);
+            if (close < 0) return false; // unterminated: libplist refuses it
+            at = close + 3;
+            continue;
+        }
+        const qsizetype end = xml.indexOf('>', at);
+        if (end < 0) return false;
+        const bool closing = rest.startsWith('/');
+        const QByteArrayView name = rest.sliced(closing ? 1 : 0);
+        const bool container = name.startsWith("array") || name.startsWith("dict");
+        if (container && closing) depth = std::max(depth - 1, 0);
+        else if (container && xml[end - 1] != '/' && ++depth > PropertyList::MaxDepth) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 PlistPtr parse(const char* data, qint64 size, Error* error) {
@@ -339,6 +373,8 @@ PlistPtr parse(const char* data, qint64 size, Error* error) {
         if (!problem.isEmpty())
             return fail(check.tooLarge ? PropertyList::TooLarge : PropertyList::Malformed, problem);
     }
+    if (!binary && xmlNestsTooDeeply(QByteArrayView(data, size)))
+        return fail(PropertyList::TooLarge, QStringLiteral("property list is nested too deeply"));
     plist_t root = nullptr;
     if (binary)
         plist_from_bin(data, uint32_t(size), &root);

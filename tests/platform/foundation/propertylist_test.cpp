@@ -1,3 +1,4 @@
+#include <foundation/archiver.h>
 #include <foundation/propertylist.h>
 
 #include <gtest/gtest.h>
@@ -42,23 +43,60 @@ QByteArray binaryPlist(const std::vector<QByteArray>& objects, quint64 top = 0) 
     return out + trailer;
 }
 
-// An array object (count below 15) of 4-byte references.
+QByteArray be32(quint32 v) {
+    const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+// A marker with its count (a following 4-byte integer from 15 on).
+QByteArray counted(int type, quint32 count) {
+    if (count < 15) return QByteArray(1, char(type << 4 | int(count)));
+    return QByteArray(1, char(type << 4 | 0xF)) + char(0x12) + be32(count);
+}
+
+// An array object of 4-byte references.
 QByteArray arrayOf(const std::vector<quint32>& refs) {
-    QByteArray o(1, char(0xA0 | refs.size()));
-    for (quint32 r : refs) {
-        o += char(r >> 24);
-        o += char(r >> 16);
-        o += char(r >> 8);
-        o += char(r);
-    }
+    QByteArray o = counted(0xA, quint32(refs.size()));
+    for (quint32 r : refs) o += be32(r);
     return o;
 }
 
-// A dictionary object of one key and one value.
-QByteArray dictOf(quint32 key, quint32 value) {
-    QByteArray o = arrayOf({key, value});
-    o[0] = char(0xD1);
+QByteArray dictOf(const std::vector<quint32>& keys, const std::vector<quint32>& values) {
+    QByteArray o = counted(0xD, quint32(keys.size()));
+    for (quint32 r : keys) o += be32(r);
+    for (quint32 r : values) o += be32(r);
     return o;
+}
+
+QByteArray ascii(const QByteArray& s) { return counted(0x5, quint32(s.size())) + s; }
+QByteArray uidOf(quint32 v) { return char(0x83) + be32(v); }
+
+// A keyed archive whose root array holds `copies` archive objects that are all one
+// dictionary of the file: `repeats` entries of key -> value, and a "$class" of
+// className.
+QByteArray sharedObjectArchive(quint32 copies, const QByteArray& key, const QByteArray& value, quint32 repeats,
+                               const QByteArray& className) {
+    std::vector<QByteArray> o(1); // [0]: the top dictionary, filled in last
+    auto add = [&](const QByteArray& bytes) {
+        o.push_back(bytes);
+        return quint32(o.size() - 1);
+    };
+    const quint32 classKey = add(ascii("$class")), nameKey = add(ascii("$classname"));
+    const quint32 arrayClass = add(uidOf(copies + 2)), sharedClass = add(uidOf(copies + 3));
+    std::vector<quint32> keys(repeats, add(ascii(key))), values(repeats, add(value));
+    keys.push_back(classKey);
+    values.push_back(sharedClass);
+    const quint32 shared = add(dictOf(keys, values));
+    std::vector<quint32> members;
+    for (quint32 i = 0; i < copies; ++i) members.push_back(add(uidOf(i + 2)));
+    const quint32 root = add(dictOf({add(ascii("NS.objects")), classKey}, {add(arrayOf(members)), arrayClass}));
+    std::vector<quint32> table{add(ascii("$null")), root};
+    table.insert(table.end(), copies, shared);
+    table.push_back(add(dictOf({nameKey}, {add(ascii("NSArray"))})));
+    table.push_back(add(dictOf({nameKey}, {add(ascii(className))})));
+    o[0] = dictOf({add(ascii("$archiver")), add(ascii("$top")), add(ascii("$objects"))},
+                  {add(ascii("NSKeyedArchiver")), add(dictOf({add(ascii("root"))}, {add(uidOf(1))})), add(arrayOf(table))});
+    return binaryPlist(o);
 }
 
 QVariantMap sampleTree() {
@@ -170,6 +208,14 @@ TEST(PropertyList, DamagedInputFailsWithError) {
     QByteArray truncated = binaryPlist({arrayOf({1}), QByteArray("\x51" "a", 2)});
     truncated.chop(40);
     QByteArray longString = binaryPlist({QByteArray("\x5F\x13\x7f\xff\xff\xff\xff\xff\xff\xff", 10)});
+    // The trailer's byte `fromEnd` bytes before the end set to v.
+    auto trailer = [](QByteArray bytes, int fromEnd, char v) {
+        bytes[bytes.size() - fromEnd] = v;
+        return bytes;
+    };
+    const QByteArray sound = binaryPlist({arrayOf({1}), QByteArray("\x51" "a", 2)});
+    const QByteArray deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(300000) +
+                               QByteArray("</array>").repeated(300000) + "</plist>";
 
     const struct {
         const char* name;
@@ -186,18 +232,67 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         {"contains itself further down", binaryPlist({arrayOf({1}), arrayOf({0})}), PropertyList::Malformed},
         {"length past the end", longString, PropertyList::Malformed},
         {"unknown marker", binaryPlist({QByteArray(1, char(0x70))}), PropertyList::Malformed},
-        {"key holding a zero", binaryPlist({dictOf(1, 2), QByteArray("\x53" "a\0b", 4), QByteArray("\x09", 1)}),
+        {"key holding a zero", binaryPlist({dictOf({1}, {2}), QByteArray("\x53" "a\0b", 4), QByteArray("\x09", 1)}),
          PropertyList::Malformed},
-        {"key that is a number", binaryPlist({dictOf(1, 1), QByteArray("\x10\x05", 2)}), PropertyList::Malformed},
+        {"key that is a number", binaryPlist({dictOf({1}, {1}), QByteArray("\x10\x05", 2)}), PropertyList::Malformed},
         {"nested too deeply", binaryPlist(deep), PropertyList::TooLarge},
         {"exponential sharing", binaryPlist(doubling), PropertyList::TooLarge},
+        {"offset size of 0", trailer(sound, 26, 0), PropertyList::Malformed},
+        {"more objects than offsets", trailer(sound, 17, 3), PropertyList::Malformed},
+        {"count as a 16-byte integer", binaryPlist({QByteArray("\xAF\x14", 2) + QByteArray(15, 0) + char(1) + be32(0)}),
+         PropertyList::Malformed},
+        {"UTF-16 string cut short", binaryPlist({QByteArray("\x62\x00\x41", 3)}), PropertyList::Malformed},
+        // libplist frees its trees recursively: this would overflow the stack.
+        {"XML nested too deeply", deepXml, PropertyList::TooLarge},
     };
     for (const auto& c : cases) {
         Error error;
         EXPECT_FALSE(PropertyList::read(c.bytes, &error).isValid()) << c.name;
         EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.toString().toStdString();
         EXPECT_EQ(error.domain(), foundation::PropertyListErrorDomain) << c.name;
+        // The keyed unarchiver reads binary files in place, with its own checks.
+        EXPECT_FALSE(foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, c.bytes, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), foundation::KeyedUnarchiver::NotAnArchive) << c.name;
     }
     // Moderate sharing of one object stays readable.
     EXPECT_EQ(PropertyList::read(binaryPlist({arrayOf(many), QByteArray("\x51" "a", 2)})).toList().size(), 14);
+}
+
+// Small files that expand: every use of a shared string is a copy in libplist's tree,
+// and the keyed unarchiver searches an object's dictionary each time the object is
+// read. Both readers refuse them quickly instead of taking gigabytes or minutes.
+TEST(PropertyList, SharingThatMultipliesFailsInBothReaders) {
+    const quint32 n = 100000;
+    const QByteArray longAscii = ascii(QByteArray(int(n), 'a'));
+    QByteArray longUtf16 = counted(0x6, n);
+    for (quint32 i = 0; i < n; ++i) longUtf16 += QByteArray("\x00\xe9", 2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int plistCode;
+        int archiveCode;
+    } cases[] = {
+        {"one long UTF-16 key for every entry",
+         binaryPlist({dictOf(std::vector<quint32>(n, 1), std::vector<quint32>(n, 2)), longUtf16, QByteArray("\x09", 1)}),
+         PropertyList::TooLarge, foundation::KeyedUnarchiver::NotAnArchive},
+        {"one long string many times", binaryPlist({arrayOf(std::vector<quint32>(n, 1)), longAscii}),
+         PropertyList::TooLarge, foundation::KeyedUnarchiver::NotAnArchive},
+        {"archive objects that are one large dictionary",
+         sharedObjectArchive(n / 2, "k", QByteArray("\x10\x00", 2), n / 2, "NSArray"), PropertyList::TooLarge,
+         foundation::KeyedUnarchiver::TooComplex},
+        {"archive objects that are one long string", sharedObjectArchive(n, "NS.string", longAscii, 1, "NSString"),
+         PropertyList::TooLarge, foundation::KeyedUnarchiver::TooComplex},
+    };
+    for (const auto& c : cases) {
+        Error error;
+        EXPECT_FALSE(PropertyList::read(c.bytes, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), c.plistCode) << c.name << ": " << error.toString().toStdString();
+        EXPECT_FALSE(foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, c.bytes, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), c.archiveCode) << c.name << ": " << error.toString().toStdString();
+    }
+    // The same shapes at an honest size read.
+    EXPECT_EQ(foundation::KeyedUnarchiver::unarchivedObjectOfClasses(
+                  {}, sharedObjectArchive(3, "NS.string", ascii("text"), 1, "NSString"))
+                  .toList(),
+              (QVariantList{"text", "text", "text"}));
 }
