@@ -449,6 +449,38 @@ bool uidValue(plist_t node, quint64* uid) {
     return false;
 }
 
+namespace {
+
+// libplist's date accessors carry whole seconds in 32 bits and drop the sign of the
+// fraction, garbling dates outside 1933-2069 and fractional ones before 2001; its
+// binary form keeps the exact value, so dates travel through that.
+double dateSeconds(plist_t node) {
+    char* bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(node, &bin, &len);
+    double seconds = 0;
+    BinaryPlist one;
+    if (bin && one.open(reinterpret_cast<const uchar*>(bin), len).isEmpty()) {
+        const BinaryPlist::Node n = one.object(one.topIndex());
+        if (n.type == BinaryPlist::Type::Date) seconds = one.real(n);
+    }
+    plist_to_bin_free(bin);
+    return seconds;
+}
+
+PlistPtr dateNode(double seconds) {
+    PlistBuilder one;
+    const QByteArray bin = one.binary(one.date(seconds));
+    plist_t node = nullptr;
+    plist_from_bin(bin.constData(), uint32_t(bin.size()), &node);
+    return PlistPtr(node);
+}
+
+// Years 1000 to 9999, in seconds from 2001.
+constexpr double MinXmlDate = -31588531200.0, MaxXmlDate = 252423993599.0;
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Binary writer
 
@@ -690,13 +722,12 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
         const quint64 bits = readBigEndian(p + 1, 8);
         double seconds;
         std::memcpy(&seconds, &bits, sizeof seconds);
-        // libplist keeps whole seconds in 32 bits.
-        const double whole = std::floor(seconds);
-        if (!(whole >= double(std::numeric_limits<int32_t>::min()) && whole <= double(std::numeric_limits<int32_t>::max()))) {
-            if (error) *error = makeError(PropertyList::Unsupported, QStringLiteral("date is out of the range an XML property list can hold here"));
+        // XML spells dates with four-digit years.
+        if (!(seconds >= MinXmlDate && seconds <= MaxXmlDate)) {
+            if (error) *error = makeError(PropertyList::Unsupported, QStringLiteral("date is out of the range an XML property list can hold"));
             return {};
         }
-        return PlistPtr(plist_new_date(int32_t(whole), int32_t(std::lround((seconds - whole) * 1e6))));
+        return dateNode(seconds);
     }
     case 0x4: {
         const quint64 len = readCount(p);
@@ -741,12 +772,9 @@ bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* 
         }
         return true;
     }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        *out = builder.date(double(sec) + double(usec) / 1e6);
+    case PLIST_DATE:
+        *out = builder.date(dateSeconds(node));
         return true;
-    }
     case PLIST_UID: {
         uint64_t v = 0;
         plist_get_uid_val(node, &v);
@@ -821,11 +849,8 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         const char* s = plist_get_string_ptr(node, &len);
         return QString::fromUtf8(s, qsizetype(len));
     }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return dateFromReferenceSeconds(double(sec) + double(usec) / 1e6);
-    }
+    case PLIST_DATE:
+        return dateFromReferenceSeconds(dateSeconds(node));
     case PLIST_UID: {
         uint64_t v = 0;
         plist_get_uid_val(node, &v);

@@ -111,6 +111,8 @@ QVariantMap sampleTree() {
         {"no", false},
         {"data", QByteArray("\x00\x01\xff", 3)},
         {"date", QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC)},
+        {"far dates", QVariantList{QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC),
+                                   QDateTime(QDate(1900, 1, 1), QTime(12, 0), Qt::UTC)}},
         {"list", QVariantList{qint64(1), QStringLiteral("two"), QVariantList{}, QVariantMap{}}},
         {"nested", QVariantMap{{"inner", QVariantMap{{"deep", 0.5}}}}},
         {"uid", QVariant::fromValue(PlistUid{9})},
@@ -174,6 +176,7 @@ TEST(PropertyList, FilesRoundTripAndMissingFileFails) {
     Error error;
     QVariantMap tree = sampleTree();
     tree["date"] = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC); // binary keeps milliseconds
+    tree["before 2001"] = QDateTime::fromMSecsSinceEpoch(-14182940500, Qt::UTC);
     tree["tenth"] = 0.1;
     ASSERT_TRUE(PropertyList::writeFile(tree, path, PropertyList::Format::Binary, &error));
     EXPECT_EQ(PropertyList::readFile(path, &error).toMap(), tree);
