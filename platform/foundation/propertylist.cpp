@@ -217,7 +217,7 @@ QVariant BinaryPlist::scalar(const Node& n) const {
 
 namespace {
 
-// Structural check of a whole binary property list before libplist builds its tree:
+// Structural check of a whole binary property list before it is turned into a tree:
 // walks the object graph from the top object with an explicit stack.
 class BinaryCheck {
 public:
@@ -225,12 +225,13 @@ public:
 
     QString run() {
         if (QString problem = plist_.open(d_, n_); !problem.isEmpty()) return problem;
-        // Every reference expands to its own node in libplist's tree, strings and
-        // data with their own copy of the bytes; allow some sharing but not the kind
+        // Every reference expands to its own node in the tree, strings and data
+        // with their own copy of the bytes; allow some sharing but not the kind
         // that multiplies.
         maxNodes_ = 4 * n_ + 65536;
         return walk(plist_.topIndex());
     }
+    const BinaryPlist& plist() const { return plist_; }
 
     bool tooLarge = false;
 
@@ -366,20 +367,10 @@ PlistPtr parse(const char* data, qint64 size, Error* error) {
     if (size <= 0) return fail(PropertyList::Malformed, QStringLiteral("property list is empty"));
     if (size > PropertyList::MaxBytes)
         return fail(PropertyList::TooLarge, QStringLiteral("property list is too large"));
-    const bool binary = size >= 8 && std::memcmp(data, "bplist00", 8) == 0;
-    if (binary) {
-        BinaryCheck check(reinterpret_cast<const uchar*>(data), quint64(size));
-        const QString problem = check.run();
-        if (!problem.isEmpty())
-            return fail(check.tooLarge ? PropertyList::TooLarge : PropertyList::Malformed, problem);
-    }
-    if (!binary && xmlNestsTooDeeply(QByteArrayView(data, size)))
+    if (xmlNestsTooDeeply(QByteArrayView(data, size)))
         return fail(PropertyList::TooLarge, QStringLiteral("property list is nested too deeply"));
     plist_t root = nullptr;
-    if (binary)
-        plist_from_bin(data, uint32_t(size), &root);
-    else
-        plist_from_xml(data, uint32_t(size), &root);
+    plist_from_xml(data, uint32_t(size), &root);
     if (!root) return fail(PropertyList::Malformed, QStringLiteral("data is not a property list"));
     return PlistPtr(root);
 }
@@ -886,6 +877,55 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
     }
 }
 
+// Invalid when something inside has no value form (a null object).
+QVariant fromBinary(const BinaryPlist& plist, const BinaryPlist::Node& node) {
+    using Type = BinaryPlist::Type;
+    switch (node.type) {
+    case Type::Date: return dateFromReferenceSeconds(plist.real(node));
+    case Type::Uid: return QVariant::fromValue(PlistUid{plist.uid(node)});
+    case Type::Int: return plist.integer(node).toLongLong(); // past the signed range: its two's complement
+    case Type::Array:
+    case Type::Set: {
+        QVariantList list;
+        list.reserve(qsizetype(node.count));
+        for (quint64 i = 0; i < node.count; ++i) {
+            QVariant v = fromBinary(plist, plist.object(plist.ref(node, i)));
+            if (!v.isValid()) return {};
+            list.append(std::move(v));
+        }
+        return list;
+    }
+    case Type::Dict: {
+        QVariantMap map;
+        for (quint64 i = 0; i < node.count; ++i) {
+            QVariant v = fromBinary(plist, plist.object(plist.ref(node, node.count + i)));
+            if (!v.isValid()) return {};
+            map.insert(plist.string(plist.object(plist.ref(node, i))), std::move(v));
+        }
+        return map;
+    }
+    default: return plist.scalar(node);
+    }
+}
+
+// A binary property list read by our own reader (libplist's loses what follows a zero
+// character in a string and garbles dates), after the structure has been checked.
+QVariant readBinary(const QByteArray& bytes, Error* error) {
+    if (bytes.size() > PropertyList::MaxBytes) {
+        if (error) *error = makeError(PropertyList::TooLarge, QStringLiteral("property list is too large"));
+        return {};
+    }
+    BinaryCheck check(reinterpret_cast<const uchar*>(bytes.constData()), quint64(bytes.size()));
+    if (const QString problem = check.run(); !problem.isEmpty()) {
+        if (error) *error = makeError(check.tooLarge ? PropertyList::TooLarge : PropertyList::Malformed, problem);
+        return {};
+    }
+    QVariant value = fromBinary(check.plist(), check.plist().object(check.plist().topIndex()));
+    if (!value.isValid() && error)
+        *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
+    return value;
+}
+
 // Adds value to the builder; false (with *error) when it has no property-list form.
 bool fromVariant(PlistBuilder& b, const QVariant& value, int depth, Error* error, PlistBuilder::Ref* out) {
     auto unsupported = [&](const QString& message) {
@@ -986,6 +1026,7 @@ bool fromVariant(PlistBuilder& b, const QVariant& value, int depth, Error* error
 } // namespace
 
 QVariant PropertyList::read(const QByteArray& bytes, Error* error) {
+    if (bytes.startsWith("bplist00")) return readBinary(bytes, error);
     PlistPtr root = parse(bytes.constData(), bytes.size(), error);
     if (!root) return {};
     return toVariant(root.get(), 0, error);

@@ -27,10 +27,9 @@ using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 Error makeError(int code, const QString& message);
 
-// Parses binary or XML bytes. Binary input is checked first (offsets, references,
-// nesting depth, and the size of the tree it expands to, since objects may be shared
-// and libplist copies every use), so hostile files fail instead of crashing or
-// exhausting memory. Null with *error set on failure.
+// Parses XML bytes with libplist (binary ones are read in place by BinaryPlist),
+// refusing nesting deeper than libplist's recursion survives. Null with *error set
+// on failure.
 PlistPtr parse(const char* data, qint64 size, Error* error);
 
 // Dates are stored as seconds since 2001-01-01 00:00:00 UTC.

@@ -177,6 +177,7 @@ TEST(PropertyList, FilesRoundTripAndMissingFileFails) {
     QVariantMap tree = sampleTree();
     tree["date"] = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC); // binary keeps milliseconds
     tree["before 2001"] = QDateTime::fromMSecsSinceEpoch(-14182940500, Qt::UTC);
+    tree["zero inside"] = QString::fromLatin1("a\0b", 3);
     tree["tenth"] = 0.1;
     ASSERT_TRUE(PropertyList::writeFile(tree, path, PropertyList::Format::Binary, &error));
     EXPECT_EQ(PropertyList::readFile(path, &error).toMap(), tree);
@@ -245,6 +246,7 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         {"count as a 16-byte integer", binaryPlist({QByteArray("\xAF\x14", 2) + QByteArray(15, 0) + char(1) + be32(0)}),
          PropertyList::Malformed},
         {"UTF-16 string cut short", binaryPlist({QByteArray("\x62\x00\x41", 3)}), PropertyList::Malformed},
+        {"null object", binaryPlist({arrayOf({1}), QByteArray(1, '\0')}), PropertyList::Malformed},
         // libplist frees its trees recursively: this would overflow the stack.
         {"XML nested too deeply", deepXml, PropertyList::TooLarge},
     };
