@@ -152,16 +152,11 @@ struct Writer {
     bool finished = false;
     QByteArray data;
     Error error;
-    // Keys every object uses, made once.
-    Ref keyClass, keyClassName, keyClasses;
     QHash<QString, quint64> values; // value-class objects, by kind and contents
 
     Writer() {
         objects.push_back(b.string(QStringLiteral("$null")));
         scopes.emplace_back();
-        keyClass = b.string(QStringLiteral("$class"));
-        keyClassName = b.string(QStringLiteral("$classname"));
-        keyClasses = b.string(QStringLiteral("$classes"));
     }
 
     void fail(int code, const QString& message) {
@@ -198,7 +193,7 @@ struct Writer {
 
     quint64 classEntry(const QString& name, const QStringList& chain) {
         if (auto it = classEntries.constFind(name); it != classEntries.cend()) return *it;
-        const Entry entry[] = {{keyClassName, b.string(name)}, {keyClasses, chainArray(chain)}};
+        const Entry entry[] = {{key("$classname"), b.string(name)}, {key("$classes"), chainArray(chain)}};
         const quint64 uid = add(b.dict(entry, 2));
         classEntries.insert(name, uid);
         return uid;
@@ -218,7 +213,7 @@ struct Writer {
     // Stores an object dictionary in its reserved slot, its class entry last (as the
     // platform numbers them).
     void finishObject(quint64 uid, std::vector<Entry>& entries, quint64 classUid) {
-        entries.push_back({keyClass, b.uid(classUid)});
+        entries.push_back({key("$class"), b.uid(classUid)});
         objects[uid] = b.dict(entries);
     }
 

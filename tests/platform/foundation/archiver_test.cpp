@@ -760,8 +760,9 @@ TEST_F(Archiver, FilesRoundTrip) {
     EXPECT_EQ(error.code(), KeyedArchiver::WriteFailed);
 }
 
-// Writes archives of every kind for the independent reader check
-// (check_archives.py sets QUILLON_ARCHIVE_SAMPLES to a directory).
+// Writes archives and plain property lists of every kind for the independent reader
+// check (check_archives.py sets QUILLON_ARCHIVE_SAMPLES to a directory and knows
+// what each holds).
 TEST_F(Archiver, SamplesForIndependentReader) {
     QTemporaryDir scratch;
     const QString dir = qEnvironmentVariableIsSet("QUILLON_ARCHIVE_SAMPLES")
@@ -771,11 +772,58 @@ TEST_F(Archiver, SamplesForIndependentReader) {
     auto child = std::make_shared<TreeNode>();
     child->parent = parent;
     parent->children = {boxObject(child)};
+    auto shared = std::make_shared<TestDummy>();
+    shared->values = {{"foo", "bar"}};
+    QStringList many;
+    for (int i = 0; i < 300; ++i) many << QStringLiteral("s%1").arg(i);
+    const QVariantList sharedList{"in", "both"};
+    const QDateTime date(QDate(2039, 5, 12), QTime(20, 5, 12), Qt::UTC);
+    const QDateTime oldDate(QDate(1969, 7, 20), QTime(20, 17, 40, 500), Qt::UTC);
+    const QVariantMap scalars{
+        {"widths", QVariantList{qint64(0), qint64(255), qint64(256), qint64(65535), qint64(65536), qint64(4294967295),
+                                qint64(4294967296)}},
+        {"negative", qint64(-5)},
+        {"min", std::numeric_limits<qint64>::min()},
+        {"max", std::numeric_limits<qint64>::max()},
+        {"unicode", QStringLiteral("héllo ✓")},
+        {"emoji", QStringLiteral("\U0001F600 x")},
+        {"zero inside", QString::fromLatin1("a\0b", 3)},
+        {"empty string", QString("")},
+        {"reals", QVariantList{0.1, -2.5, 1e300, 0.0}},
+        {"bool", false},
+        {"data", QByteArray("\x00\x01\xff", 3)},
+        {"empty data", QByteArray("")},
+        {"empty list", QVariantList{}},
+        {"empty map", QVariantMap{}},
+        {"date", date},
+        {"old date", oldDate},
+        {"nested", QVariantMap{{"a", QVariantList{QVariantMap{{"b", QVariantList{true, false}}}}}}},
+        {"many", many},
+    };
+    QVariantMap kinds = scalars;
+    kinds.insert({
+        {"url", QUrl("https://example.com/a%20b?q=1#f")},
+        {"uuid", QUuid("e98a110a-1409-47ab-b9c9-66f2633f570f")},
+        {"point", QPointF(1.5, -2)},
+        {"size", QSizeF(3, 4.25)},
+        {"rect", QRectF(0, 0.5, 1, 2)},
+        {"range", QVariant::fromValue(Range{1, 2})},
+        {"set", QVariant::fromValue(VariantSet{{"x", "y"}, false})},
+        {"ordered set", QVariant::fromValue(VariantSet{{"b", "a"}, true})},
+        {"set in map", QVariantMap{{"s", QVariant::fromValue(VariantSet{{"z"}, false})}}},
+        {"shared list 1", sharedList},
+        {"shared list 2", sharedList},
+        {"shared object 1", boxObject(shared)},
+        {"shared object 2", boxObject(shared)},
+        {"nothing", QVariant()},
+    });
+    QVariantMap plain = scalars;
+    plain.insert("unsigned", std::numeric_limits<quint64>::max());
+    plain.insert("uid", QVariant::fromValue(PlistUid{7}));
+    plain.insert("large data", QByteArray(70000, 'd'));
+    plain.insert("far date", QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC));
     const QVariantMap samples{
-        {"values", QVariantMap{{"s", "x"}, {"n", qint64(3)}, {"d", 2.5}, {"b", true}, {"data", QByteArray("z")},
-                               {"date", QDateTime::currentDateTimeUtc()}, {"url", QUrl("https://example.com")},
-                               {"uuid", QUuid::createUuid()}, {"point", QPointF(1, 2)}, {"rect", QRectF(0, 0, 1, 1)},
-                               {"range", QVariant::fromValue(Range{1, 2})}}},
+        {"kinds", kinds},
         {"collections", QVariantList{QVariantList{}, QVariant::fromValue(VariantSet{{"a"}, false}),
                                      QVariant::fromValue(VariantSet{{"b"}, true})}},
         {"objects", boxObject(parent)},
@@ -787,6 +835,9 @@ TEST_F(Archiver, SamplesForIndependentReader) {
         ASSERT_TRUE(KeyedArchiver::archiveRootObject(it.value(), QDir(dir).filePath(it.key() + ".plist"), &error))
             << error.toString().toStdString();
     }
+    Error error;
+    ASSERT_TRUE(PropertyList::writeFile(plain, QDir(dir).filePath("plain.bplist"), PropertyList::Format::Binary, &error))
+        << error.toString().toStdString();
     EXPECT_EQ(QDir(dir).entryList({"*.plist"}).size(), samples.size());
 }
 
