@@ -524,7 +524,8 @@ TEST_F(Archiver, SharedObjectsAndCyclesSurvive) {
     EXPECT_EQ(c0->parent.lock(), back);
 
     // A collection inside a collection that holds it: the cycle marker counts outwards.
-    const QVariantList outer{QVariantList{QVariant::fromValue(CollectionCycle{1}), QVariant::fromValue(CollectionCycle{0})}};
+    // (A QVariant element: clang reads a list of one list as a copy of that list.)
+    const QVariantList outer{QVariant(QVariantList{QVariant::fromValue(CollectionCycle{1}), QVariant::fromValue(CollectionCycle{0})})};
     const QVariant again = roundTrip(outer, &error);
     ASSERT_FALSE(error) << error.toString().toStdString();
     EXPECT_TRUE(sameGraph(again, outer));
