@@ -534,8 +534,7 @@ struct Reader {
     // A scalar copied out of the archive, paid for by its size: one stored string
     // used from many places must not cost more than the archive allows.
     QVariant scalar(const Node& node) {
-        const quint64 bytes = node.type == Type::Utf16 ? node.count * 2 : plist.isString(node) || node.type == Type::Data ? node.count : 0;
-        if (!spend(1 + bytes / 16)) return {};
+        if (!spend(1 + BinaryPlist::payload(node) / 16)) return {};
         return plist.scalar(node);
     }
 
@@ -665,8 +664,8 @@ struct Reader {
                 }
                 names.append(scalar(item).toString());
             }
-            if (failed()) return nullptr;
         }
+        if (failed()) return nullptr;
         ClassInfo info;
         info.name = names.first();
         bool found = false;
@@ -702,10 +701,7 @@ struct Reader {
         }
         out->reserve(qsizetype(refs.count));
         for (quint64 i = 0; i < refs.count; ++i) {
-            if (--budget < 0) {
-                tooMuchWork();
-                return false;
-            }
+            if (!spend(1)) return false;
             const Node item = plist.object(plist.ref(refs, i));
             if (item.type != Type::Uid) {
                 fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));

@@ -283,10 +283,7 @@ private:
             state[index] = 1;
             const quint64 refs = !node.isContainer() ? 0 : node.type == BinaryPlist::Type::Dict ? node.count * 2 : node.count;
             // A node costs about as much as 32 bytes of its payload.
-            const quint64 payload = node.type == BinaryPlist::Type::Utf16 ? node.count * 2
-                                    : node.type == BinaryPlist::Type::Ascii || node.type == BinaryPlist::Type::Data ? node.count
-                                                                                                                    : 0;
-            stack.push_back({index, node, refs, 0, 1 + payload / 32});
+            stack.push_back({index, node, refs, 0, 1 + BinaryPlist::payload(node) / 32});
             return {};
         };
         if (QString e = push(top); !e.isEmpty()) return e;

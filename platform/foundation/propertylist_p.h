@@ -112,6 +112,10 @@ public:
     // The value under an ASCII/UTF-8 key, or an invalid node.
     Node find(const Node& dict, const QByteArray& key) const;
     bool isString(const Node& n) const { return n.type == Type::Ascii || n.type == Type::Utf16; }
+    // The bytes a string or data holds; 0 for other kinds.
+    static quint64 payload(const Node& n) {
+        return n.type == Type::Utf16 ? n.count * 2 : n.type == Type::Ascii || n.type == Type::Data ? n.count : 0;
+    }
     bool equals(const Node& string, const QByteArray& utf8) const;
 
     QString string(const Node& n) const;
