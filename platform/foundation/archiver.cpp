@@ -948,10 +948,7 @@ struct Reader {
 
     // A real read as an integer truncates, as the platform's coder does.
     static void integral(double d, qint64* i) {
-        if (!std::isfinite(d)) *i = 0;
-        else if (d >= 9.2233720368547758e18) *i = std::numeric_limits<qint64>::max();
-        else if (d <= -9.2233720368547758e18) *i = std::numeric_limits<qint64>::min();
-        else *i = qint64(d);
+        *i = std::isfinite(d) ? int64FromDouble(d) : 0;
     }
 };
 

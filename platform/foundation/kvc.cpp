@@ -21,11 +21,7 @@ qint64 toSigned(const Number& n) {
     switch (n.kind) {
     case Number::Kind::Signed: return n.i;
     case Number::Kind::Unsigned: return qint64(n.u); // wraps as C does
-    case Number::Kind::Floating:
-        if (std::isnan(n.d)) return 0;
-        if (n.d >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
-        if (n.d <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
-        return qint64(n.d);
+    case Number::Kind::Floating: return int64FromDouble(n.d);
     }
     return 0;
 }

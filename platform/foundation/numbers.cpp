@@ -237,6 +237,13 @@ std::optional<DecimalReading> readDecimal(QStringView s, qsizetype start) {
     return DecimalReading{ok ? v : 0, i};
 }
 
+qint64 int64FromDouble(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
 double doubleFromString(QStringView s) {
     const auto reading = readDecimal(s, skipSpace(s, 0));
     return reading ? reading->value : 0;

@@ -48,6 +48,9 @@ size_t variantHash(const QVariant& value);
 // Lenient readings of a string's leading text, as the platform's string-to-number
 // accessors read: leading white space, an optional sign, then digits; no digits
 // give 0. Integers saturate at the 64-bit range.
+// A real as a 64-bit integer, truncated toward zero and saturated at the range's
+// ends (infinities included); NaN gives 0.
+qint64 int64FromDouble(double d);
 qint64 integerFromString(QStringView s);
 double doubleFromString(QStringView s);
 // A decimal number (sign, digits, fraction, exponent) starting exactly at start:

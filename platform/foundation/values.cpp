@@ -6,7 +6,6 @@
 #include <QtNumeric>
 
 #include <charconv>
-#include <limits>
 
 namespace foundation {
 
@@ -23,13 +22,6 @@ QString join(std::initializer_list<double> values) {
         first = false;
     }
     return out + u'}';
-}
-
-qint64 wholeNumber(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (v <= -9.2e18) return std::numeric_limits<qint64>::min();
-    return qint64(v);
 }
 
 } // namespace
@@ -98,7 +90,7 @@ QRectF rectFromString(QStringView s) {
 }
 Range rangeFromString(QStringView s) {
     const auto n = scanNumbers<2>(s);
-    return {wholeNumber(n[0]), wholeNumber(n[1])};
+    return {int64FromDouble(n[0]), int64FromDouble(n[1])};
 }
 Vector3 vector3FromString(QStringView s) {
     const auto n = scanNumbers<3>(s);
