@@ -291,9 +291,13 @@ def main():
     if len(sys.argv) > 2:
         for name in sorted(os.listdir(sys.argv[2])):
             with open(os.path.join(sys.argv[2], name), "rb") as f:
-                for p in layout_problems(f.read()):
-                    print("platform's %s: %s" % (name, p))
-                    failed = True
+                data = f.read()
+            # Some of the platform's files are XML property lists: no binary layout to compare.
+            if data.startswith(b"<?xml"):
+                continue
+            for p in layout_problems(data):
+                print("platform's %s: %s" % (name, p))
+                failed = True
     return 1 if failed else 0
 
 
