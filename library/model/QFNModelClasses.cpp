@@ -8,6 +8,7 @@
 #include "model/QFNExpressionDescriptor.h"
 #include "model/QFNModel.h"
 #include "model/QFNSceneLayerModel.h"
+#include "model/QFNStoryParameters.h"
 
 #include <foundation/registry.h>
 
@@ -19,6 +20,8 @@ void QFNRegisterModelClasses() {
     foundation::registerClass<QFNAction>();
     foundation::registerClass<QFNEventRule>();
     foundation::registerClass<QFNElementMetaData>();
+    foundation::registerClass<QFNStoryParameters>();
+    foundation::registerClass<QFNSceneParameters>();
     // The ambient timing curve is archived under the platform's timing-function class.
     foundation::registerClass<QFNMediaTimingFunction>(QStringLiteral("CAMediaTimingFunction"));
 }
