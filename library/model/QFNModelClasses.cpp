@@ -11,6 +11,7 @@
 #include "model/QFNSceneModel.h"
 #include "model/QFNDocument.h"
 #include "model/QFNMobileAssetManager.h"
+#include "model/QFNStoryParameters.h"
 
 #include <foundation/registry.h>
 
@@ -39,6 +40,8 @@ void QFNRegisterModelClasses() {
     foundation::registerClass<QFNAction>();
     foundation::registerClass<QFNEventRule>();
     foundation::registerClass<QFNElementMetaData>();
+    foundation::registerClass<QFNStoryParameters>();
+    foundation::registerClass<QFNSceneParameters>();
     // The ambient timing curve is archived under the platform's timing-function class.
     foundation::registerClass<QFNMediaTimingFunction>(QStringLiteral("CAMediaTimingFunction"));
 }
