@@ -104,7 +104,10 @@ TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     button->addTarget(nullptr, TouchUpInside, [&](Control&) { ++taps; });
     WindowHost host(window);
     host.show();
+    // Exposure arrives from the X server; wait for its events (bounded), never for time.
+    for (int i = 0; i < 100 && !(host.isExposed() && host.isValid()); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
+    ASSERT_TRUE(host.isExposed());
     QImage shot = host.grabFramebuffer();
     ASSERT_FALSE(shot.isNull());
     shot = shot.scaled(200, 150);
