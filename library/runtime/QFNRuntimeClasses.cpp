@@ -43,6 +43,9 @@ void QFNRegisterRuntimeClasses() {
         foundation::registerClass<QFNSpriteChoreography>();
         foundation::registerClass<QFNNode>();
         foundation::registerClass<QFNGradientNode>();
+        // Scene documents hold dialogue bins.
+        QFNAddModelArchiveClasses({&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,
+                                   &QFNDiscourseBin::staticMetaObject, &QFNSpriteChoreography::staticMetaObject});
     });
 }
 

@@ -52,6 +52,7 @@ enum class Kind {
     Array, MutableArray,
     Set, MutableSet,
     OrderedSet, MutableOrderedSet,
+    CountedSet,
     Dictionary, MutableDictionary,
     String, MutableString,
     Data, MutableData,
@@ -73,6 +74,7 @@ const StandardClass standardClasses[] = {
     {"NSMutableSet", Kind::MutableSet, {"NSMutableSet", "NSSet", "NSObject"}},
     {"NSOrderedSet", Kind::OrderedSet, {"NSOrderedSet", "NSObject"}},
     {"NSMutableOrderedSet", Kind::MutableOrderedSet, {"NSMutableOrderedSet", "NSOrderedSet", "NSObject"}},
+    {"NSCountedSet", Kind::CountedSet, {"NSCountedSet", "NSMutableSet", "NSSet", "NSObject"}},
     {"NSDictionary", Kind::Dictionary, {"NSDictionary", "NSObject"}},
     {"NSMutableDictionary", Kind::MutableDictionary, {"NSMutableDictionary", "NSDictionary", "NSObject"}},
     {"NSString", Kind::String, {"NSString", "NSObject"}},
@@ -275,6 +277,8 @@ struct Writer {
         return uid;
     }
 
+    // Arrays and sets hold their members under "NS.objects"; ordered sets hold each
+    // under its own key, "NS.object.0", "NS.object.1", ...
     template <class List> quint64 list(const List& members, Kind kind) {
         const quint64 uid = reserve();
         collections.push_back(uid);
@@ -282,7 +286,14 @@ struct Writer {
         refs.reserve(size_t(members.size()));
         for (const auto& m : members) refs.push_back(b.uid(value(QVariant::fromValue(m))));
         collections.pop_back();
-        std::vector<Entry> entries{{key("NS.objects"), b.array(refs)}};
+        std::vector<Entry> entries;
+        if (kind == Kind::OrderedSet || kind == Kind::MutableOrderedSet) {
+            entries.reserve(refs.size() + 1);
+            for (size_t i = 0; i < refs.size(); ++i)
+                entries.push_back({b.string(QStringLiteral("NS.object.%1").arg(i)), refs[i]});
+        } else {
+            entries.push_back({key("NS.objects"), b.array(refs)});
+        }
         finishObject(uid, entries, standardEntry(kind));
         return uid;
     }
@@ -427,10 +438,13 @@ struct Writer {
         if (isNumber(v)) return number(v);
         if (type == QMetaType::fromType<Range>()) {
             const Range r = v.value<Range>();
+            // The bounds are number objects, the length numbered first, as the platform writes them.
             return valueObject(Kind::Value, QStringLiteral("range %1 %2").arg(r.location).arg(r.length), [&] {
+                const Ref length = b.uid(number(qint64(r.length)));
+                const Ref location = b.uid(number(qint64(r.location)));
                 return Fields{{"NS.special", b.integer(SpecialRange)},
-                              {"NS.rangeval.location", b.integer(r.location)},
-                              {"NS.rangeval.length", b.integer(r.length)}};
+                              {"NS.rangeval.location", location},
+                              {"NS.rangeval.length", length}};
             });
         }
         if (type == QMetaType::fromType<VariantSet>()) {
@@ -569,8 +583,12 @@ struct Reader {
             notAnArchive(QStringLiteral("the top level is not a dictionary"));
             return;
         }
-        if (const Node archiver = plist.find(root, QByteArrayLiteral("$archiver"));
-            archiver.isValid() && !plist.equals(archiver, QByteArrayLiteral("NSKeyedArchiver"))) {
+        const Node archiver = plist.find(root, QByteArrayLiteral("$archiver"));
+        if (!archiver.isValid()) {
+            notAnArchive(QStringLiteral("no \"$archiver\""));
+            return;
+        }
+        if (!plist.equals(archiver, QByteArrayLiteral("NSKeyedArchiver"))) {
             notAnArchive(QStringLiteral("unknown \"$archiver\""));
             return;
         }
@@ -720,8 +738,57 @@ struct Reader {
         return v.metaType().id() == QMetaType::QString ? v : QVariant();
     }
 
-    bool numberField(const Node& dict, const char* key, double* value) const {
-        return plist.number(field(dict, key), value);
+    // A number stored in place or as a reference to a number object.
+    bool numberField(const Node& dict, const char* key, double* value, qint64* integer = nullptr) {
+        qint64 i = 0;
+        return numberAt(field(dict, key), value, integer ? integer : &i);
+    }
+
+    // Data stored in place or as a reference to a data object.
+    QVariant dataField(const Node& dict, const char* key) {
+        const QVariant v = decodeNode(field(dict, key));
+        return v.metaType().id() == QMetaType::QByteArray ? v : QVariant();
+    }
+
+    // The members stored one per key, prefix + "0", prefix + "1", ...: in order and
+    // without gaps, count of them when count >= 0. Other keys are passed over. Each
+    // dictionary entry is looked at once, so a large set does not cost the square of
+    // its size.
+    bool indexedMembers(const Node& dict, QLatin1StringView prefix, qint64 count, quint64 uid, QVariantList* out) {
+        const auto bad = [&](const QString& why) {
+            fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 %2").arg(uid).arg(why));
+            return false;
+        };
+        std::vector<Node> byIndex(size_t(dict.count));
+        quint64 found = 0;
+        for (quint64 k = 0; k < dict.count; ++k) {
+            const Node key = plist.object(plist.ref(dict, k));
+            if (key.type != Type::Ascii || key.count <= quint64(prefix.size()) ||
+                std::memcmp(key.at, prefix.data(), size_t(prefix.size())) != 0)
+                continue;
+            const char* digits = reinterpret_cast<const char*>(key.at) + prefix.size();
+            const char* end = reinterpret_cast<const char*>(key.at) + key.count;
+            quint64 index = 0;
+            const auto [next, ec] = std::from_chars(digits, end, index);
+            if (ec != std::errc() || next != end) continue; // "NS.objects", "NS.count", ...
+            if (index >= dict.count) return bad(QStringLiteral("has member %1 past its %2 entries").arg(index).arg(dict.count));
+            if (byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has member %1 twice").arg(index));
+            byIndex[size_t(index)] = plist.object(plist.ref(dict, dict.count + k));
+            if (!byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
+            ++found;
+        }
+        if (count >= 0 && quint64(count) != found)
+            return bad(QStringLiteral("holds %1 members but says %2").arg(found).arg(count));
+        out->reserve(qsizetype(found));
+        for (quint64 i = 0; i < found; ++i) {
+            if (!spend(1)) return false;
+            const Node& item = byIndex[size_t(i)];
+            if (!item.isValid()) return bad(QStringLiteral("has no member %1").arg(i));
+            if (item.type != Type::Uid) return bad(QStringLiteral("has a member that is not a reference"));
+            out->append(decodeUid(plist.uid(item)));
+            if (failed()) return false;
+        }
+        return true;
     }
 
     QVariant decodeValueObject(quint64 uid, const Node& dict, Kind kind) {
@@ -732,13 +799,30 @@ struct Reader {
             if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) return {};
             return list;
         }
+        case Kind::CountedSet: {
+            // Each distinct member once ("NS.object<i>"), with how often it was added
+            // ("NS.count<i>"), which this set has no room for.
+            double d = 0;
+            qint64 n = 0;
+            if (!numberField(dict, "NS.count", &d, &n) || n < 0)
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("counted set %1 has no member count").arg(uid));
+            QVariantList list;
+            if (!indexedMembers(dict, QLatin1StringView("NS.object"), n, uid, &list)) return {};
+            return QVariant::fromValue(VariantSet{list, false});
+        }
         case Kind::Set:
         case Kind::MutableSet:
         case Kind::OrderedSet:
         case Kind::MutableOrderedSet: {
             QVariantList list;
-            if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) return {};
             const bool ordered = kind == Kind::OrderedSet || kind == Kind::MutableOrderedSet;
+            // Ordered sets hold "NS.object.0", "NS.object.1", ...; our earlier files
+            // hold "NS.objects" as other sets do.
+            if (ordered && !field(dict, "NS.objects").isValid()) {
+                if (!indexedMembers(dict, QLatin1StringView("NS.object."), -1, uid, &list)) return {};
+            } else if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) {
+                return {};
+            }
             if (ordered && std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
                 ObjectSet set;
                 for (const QVariant& m : list) set.append(unboxObject(m));
@@ -765,21 +849,22 @@ struct Reader {
         }
         case Kind::String:
         case Kind::MutableString: {
-            if (const Node s = field(dict, "NS.string"); plist.isString(s)) return scalar(s);
-            if (const Node b = field(dict, "NS.bytes"); b.type == Type::Data) return QString::fromUtf8(scalar(b).toByteArray());
+            if (const QVariant s = referencedString(dict, "NS.string"); s.isValid()) return s;
+            if (const QVariant b = dataField(dict, "NS.bytes"); b.isValid()) return QString::fromUtf8(b.toByteArray());
             return {};
         }
         case Kind::Data:
-        case Kind::MutableData: {
-            Node d = field(dict, "NS.data");
-            if (!d.isValid()) d = field(dict, "NS.bytes");
-            return d.type == Type::Data ? scalar(d) : QVariant();
-        }
+        case Kind::MutableData:
+            return field(dict, "NS.data").isValid() ? dataField(dict, "NS.data") : dataField(dict, "NS.bytes");
         case Kind::Date: {
             double seconds = 0;
-            if (!numberField(dict, "NS.time", &seconds)) return {};
+            if (!numberField(dict, "NS.time", &seconds))
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("date %1 has no time").arg(uid));
+            // Read as an invalid date it would only fail later, when written again.
             const QDateTime date = plistdetail::dateFromReferenceSeconds(seconds);
-            return date.isValid() ? QVariant(date) : QVariant();
+            if (!date.isValid())
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("date %1 holds %2, which is no date").arg(uid).arg(seconds));
+            return date;
         }
         case Kind::Url: {
             const QVariant relative = referencedString(dict, "NS.relative");
@@ -790,9 +875,9 @@ struct Reader {
             return rel;
         }
         case Kind::Uuid: {
-            const Node b = field(dict, "NS.uuidbytes");
-            if (b.type != Type::Data || b.count != 16) return {};
-            return QUuid::fromRfc4122(plist.data(b));
+            const QVariant bytes = dataField(dict, "NS.uuidbytes");
+            if (bytes.toByteArray().size() != 16) return {};
+            return QUuid::fromRfc4122(bytes.toByteArray());
         }
         case Kind::Value: {
             double special = 0;
@@ -817,13 +902,12 @@ struct Reader {
                 return QRectF(n[0], n[1], n[2], n[3]);
             }
             case SpecialRange: {
-                double location = 0, length = 0;
-                if (!numberField(dict, "NS.rangeval.location", &location) || !numberField(dict, "NS.rangeval.length", &length))
+                double d = 0;
+                qint64 location = 0, length = 0;
+                if (!numberField(dict, "NS.rangeval.location", &d, &location) ||
+                    !numberField(dict, "NS.rangeval.length", &d, &length))
                     return {};
-                qint64 l = 0, n = 0;
-                integral(location, &l);
-                integral(length, &n);
-                return QVariant::fromValue(Range{l, n});
+                return QVariant::fromValue(Range{location, length});
             }
             default:
                 return {}; // a boxed kind we have no C++ form for reads as no object
@@ -833,9 +917,8 @@ struct Reader {
             const QVariant pattern = referencedString(dict, "NSPattern");
             if (!pattern.isValid()) return {};
             double bits = 0;
-            numberField(dict, "NSOptions", &bits);
             qint64 flags = 0;
-            integral(bits, &flags);
+            numberField(dict, "NSOptions", &bits, &flags);
             QRegularExpression::PatternOptions options;
             for (const auto& [bit, option] : regexOptions)
                 if (flags & bit) options |= option;
@@ -925,8 +1008,9 @@ struct Reader {
     }
 
     // Typed access to a key's number, stored in place or referenced.
-    bool number(const QString& key, double* d, qint64* i) {
-        const Node node = lookup(key);
+    bool number(const QString& key, double* d, qint64* i) { return numberAt(lookup(key), d, i); }
+
+    bool numberAt(const Node& node, double* d, qint64* i) {
         QVariant v;
         if (node.type == Type::Uid) {
             v = decodeUid(plist.uid(node));

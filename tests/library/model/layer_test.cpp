@@ -3,6 +3,7 @@
 #include "model/QFNCoding.h"
 #include "model/QFNSceneLayerModel.h"
 
+#include <foundation/propertylist.h>
 #include <foundation/typecodes.h>
 #include <foundation/userdefaults.h>
 
@@ -196,6 +197,47 @@ TEST_F(LayerTest, RelinkingFindsEveryListedLayerChildrenFirst) {
     descriptor.relinkWithModel(character);
     EXPECT_EQ(descriptor.eyeModels(), (QList<QFNModelRef>{deepEye, eye, character}));
     EXPECT_EQ(descriptor.mouthModels(), (QList<QFNModelRef>{mouth, character}));
+}
+
+// A layer tree as the platform's archiver stores it: each ordered set of submodels
+// holds its members under "NS.object.0", "NS.object.1", ...
+TEST_F(LayerTest, NestedChildrenReadFromThePlatformsForm) {
+    const auto ref = [](quint64 v) { return QVariant::fromValue(foundation::PlistUid{v}); };
+    const QVariant version(QFNModelCurrentDocumentVersion);
+    const QVariantList objects{
+        "$null",
+        QVariantMap{{"$class", ref(2)}, {"name", "Face"}, {"documentVersion", version}, {"submodels", ref(3)}},
+        QVariantMap{{"$classname", "QFNSceneLayerModel"}, {"$classes", QStringList{"QFNSceneLayerModel", "QFNModel", "NSObject"}}},
+        QVariantMap{{"$class", ref(4)}, {"NS.object.1", ref(6)}, {"NS.object.0", ref(5)}},
+        QVariantMap{{"$classname", "NSMutableOrderedSet"},
+                    {"$classes", QStringList{"NSMutableOrderedSet", "NSOrderedSet", "NSObject"}}},
+        QVariantMap{{"$class", ref(2)}, {"name", "Head"}, {"documentVersion", version}, {"submodels", ref(7)}},
+        QVariantMap{{"$class", ref(2)}, {"name", "Eye"}, {"documentVersion", version}},
+        QVariantMap{{"$class", ref(4)}, {"NS.object.0", ref(8)}, {"NS.object.1", ref(9)}},
+        QVariantMap{{"$class", ref(2)}, {"name", "Mouth"}, {"documentVersion", version}},
+        QVariantMap{{"$class", ref(2)}, {"name", "Brow"}, {"documentVersion", version}},
+    };
+    const QByteArray data = foundation::PropertyList::write(QVariantMap{{"$archiver", "NSKeyedArchiver"},
+                                                                         {"$version", 100000},
+                                                                         {"$top", QVariantMap{{"root", ref(1)}}},
+                                                                         {"$objects", objects}});
+    foundation::Error error;
+    auto face = readArchive<QFNSceneLayerModel>(data, &error);
+    ASSERT_TRUE(face) << error.toString().toStdString();
+    EXPECT_EQ(namesOf(face->submodels().toList()), (QStringList{"Head", "Eye"}));
+    ASSERT_EQ(face->submodels().size(), 2);
+    EXPECT_EQ(namesOf(face->submodels()[0]->submodels().toList()), (QStringList{"Mouth", "Brow"}));
+
+    // Written back in the same form, and read again.
+    const QVariantMap written = foundation::PropertyList::read(
+        foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(face))).toMap();
+    const QVariantList out = written.value("$objects").toList();
+    const QVariantMap root = out.value(1).toMap();
+    const QVariantMap children = out.value(qsizetype(root.value("submodels").value<foundation::PlistUid>().value)).toMap();
+    EXPECT_TRUE(children.contains("NS.object.0") && children.contains("NS.object.1") && !children.contains("NS.objects"));
+    auto again = roundTrip(face);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(namesOf(again->submodels()[0]->submodels().toList()), (QStringList{"Mouth", "Brow"}));
 }
 
 TEST_F(LayerTest, DescriptorWritesTheNamesOfItsModels) {

@@ -267,6 +267,10 @@ TEST_F(Archiver, ReadsEveryReferenceArchiveAndWritesItBack) {
         {"reference", QVariantMap{{"copyOne", url}, {"copyTwo", url}}},
         {"date", QDateTime(QDate(2039, 5, 12), QTime(20, 5, 12), Qt::UTC)},
         {"UUIDv4", QUuid("e98a110a-1409-47ab-b9c9-66f2633f570f")},
+        {"orderedSet", QVariant::fromValue(VariantSet{{"valgeir", "nico", "puzzle"}, true})},
+        {"mutableOrderedSetNumbers",
+         QVariant::fromValue(VariantSet{{qint64(1), qint64(2), qint64(3), qint64(4), qint64(5)}, true})},
+        {"range", QVariant::fromValue(Range{97345, 98345})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -336,6 +340,9 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
         int code;
     } cases[] = {
         {"not a property list", QByteArray("garbage"), KeyedUnarchiver::NotAnArchive},
+        {"no archiver", PropertyList::write(QVariantMap{{"$version", 100000}, {"$top", QVariantMap{{"root", uid(1)}}},
+                                                        {"$objects", QVariantList{"$null", "x"}}}),
+         KeyedUnarchiver::NotAnArchive},
         {"other archiver", PropertyList::write(QVariantMap{{"$archiver", "Other"}, {"$top", QVariantMap{}},
                                                            {"$objects", QVariantList{"$null"}}}),
          KeyedUnarchiver::NotAnArchive},
@@ -362,6 +369,34 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
          rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{uid(2)}}},
                      QByteArray("k"), dictClass}),
          KeyedUnarchiver::BadObject},
+        {"date that is not a number",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.time", qQNaN()}}, classEntry("NSDate")}),
+         KeyedUnarchiver::BadObject},
+        {"date at infinity",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.time", qInf()}}, classEntry("NSDate")}),
+         KeyedUnarchiver::BadObject},
+        {"date past what dates hold",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.time", 1e300}}, classEntry("NSDate")}),
+         KeyedUnarchiver::BadObject},
+        {"date without time", rawArchive({"$null", QVariantMap{{"$class", uid(2)}}, classEntry("NSDate")}),
+         KeyedUnarchiver::BadObject},
+        {"ordered set with a gap",
+         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.object.0", uid(2)}, {"NS.object.2", uid(2)}}, "m",
+                     classEntry("NSOrderedSet")}),
+         KeyedUnarchiver::BadObject},
+        {"ordered set member past its entries",
+         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.object.7", uid(2)}}, "m", classEntry("NSOrderedSet")}),
+         KeyedUnarchiver::BadObject},
+        {"ordered set member in place",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.object.0", "inline"}}, classEntry("NSOrderedSet")}),
+         KeyedUnarchiver::BadObject},
+        {"counted set without count",
+         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.object0", uid(2)}}, "m", classEntry("NSCountedSet")}),
+         KeyedUnarchiver::BadObject},
+        {"counted set missing a member",
+         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.count", 2}, {"NS.object0", uid(2)}, {"NS.count0", 1}},
+                     "m", classEntry("NSCountedSet")}),
+         KeyedUnarchiver::BadObject},
         {"unknown class", rawArchive({"$null", QVariantMap{{"$class", uid(2)}}, classEntry("Mystery", {"Mystery", "NSObject"})}),
          KeyedUnarchiver::UnknownClass},
         {"work doubling per level", rawArchive(doubling), KeyedUnarchiver::TooComplex},
@@ -375,6 +410,60 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
     }
 }
 
+// Sets in every form they are stored in: ordered sets one key per member (in any
+// key order) and in our earlier "NS.objects" form, counted sets, value fields in
+// place or as references.
+TEST_F(Archiver, SetsAndValueFieldsReadInEveryStoredForm) {
+    auto probe = std::make_shared<TestDummy>();
+    probe->values = {{"foo", "member"}};
+    const QVariant setClass = classEntry("NSMutableOrderedSet", {"NSMutableOrderedSet", "NSOrderedSet", "NSObject"});
+    const QVariant valueClass = classEntry("NSValue", {"NSValue", "NSObject"});
+    const QVariant dataClass = classEntry("NSData", {"NSData", "NSObject"});
+    const struct {
+        const char* name;
+        QVariantList objects;
+        QVariant expected;
+    } cases[] = {
+        {"ordered set, keys out of order",
+         {"$null", QVariantMap{{"$class", uid(5)}, {"NS.object.2", uid(4)}, {"NS.object.0", uid(2)}, {"NS.object.1", uid(3)}},
+          "a", "b", "c", setClass},
+         QVariant::fromValue(VariantSet{{"a", "b", "c"}, true})},
+        {"ordered set, earlier form",
+         {"$null", QVariantMap{{"$class", uid(4)}, {"NS.objects", QVariantList{uid(3), uid(2)}}}, "a", "b", setClass},
+         QVariant::fromValue(VariantSet{{"b", "a"}, true})},
+        {"empty ordered set", {"$null", QVariantMap{{"$class", uid(2)}}, setClass}, QVariant::fromValue(ObjectSet{})},
+        {"ordered set of objects",
+         {"$null", QVariantMap{{"$class", uid(4)}, {"NS.object.0", uid(2)}}, QVariantMap{{"$class", uid(3)}, {"foo", "member"}},
+          classEntry("TestDummy", {"TestDummy", "NSObject"}), setClass},
+         QVariant::fromValue(ObjectSet{std::static_pointer_cast<Object>(probe)})},
+        {"counted set",
+         {"$null",
+          QVariantMap{{"$class", uid(4)}, {"NS.count", 2}, {"NS.object0", uid(2)}, {"NS.count0", 3}, {"NS.object1", uid(3)},
+                      {"NS.count1", 1}},
+          "x", "y", classEntry("NSCountedSet", {"NSCountedSet", "NSMutableSet", "NSSet", "NSObject"})},
+         QVariant::fromValue(VariantSet{{"x", "y"}, false})},
+        {"range in place",
+         {"$null", QVariantMap{{"$class", uid(2)}, {"NS.special", 4}, {"NS.rangeval.location", 3}, {"NS.rangeval.length", 9}},
+          valueClass},
+         QVariant::fromValue(Range{3, 9})},
+        {"range by reference, past a double's precision",
+         {"$null",
+          QVariantMap{{"$class", uid(4)}, {"NS.special", uid(5)}, {"NS.rangeval.location", uid(2)}, {"NS.rangeval.length", uid(3)}},
+          (qint64(1) << 60) + 1, qint64(2), valueClass, qint64(4)},
+         QVariant::fromValue(Range{(qint64(1) << 60) + 1, 2})},
+        {"data by reference",
+         {"$null", QVariantMap{{"$class", uid(3)}, {"NS.data", uid(2)}}, QByteArray("bytes"), dataClass}, QByteArray("bytes")},
+        {"data in place", {"$null", QVariantMap{{"$class", uid(2)}, {"NS.data", QByteArray("b")}}, dataClass}, QByteArray("b")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Error error;
+        const QVariant root = decode(rawArchive(c.objects), &error);
+        ASSERT_FALSE(error) << error.toString().toStdString();
+        EXPECT_TRUE(sameGraph(root, c.expected)) << describe(root);
+    }
+}
+
 // The platform's own archives of these graphs, object for object: numbering, class
 // entries, inline and referenced values, shared objects.
 TEST_F(Archiver, ReencodedReferenceArchivesMatchThePlatformsLayout) {
@@ -384,7 +473,8 @@ TEST_F(Archiver, ReencodedReferenceArchivesMatchThePlatformsLayout) {
     } cases[] = {
         {"plainString", false}, {"simpleArray", false}, {"simpleDict", false}, {"circularReference", true},
         {"note", false},        {"null", false},        {"date", false},       {"UUIDv4", false},
-        {"reference", false},
+        {"reference", false},   {"orderedSet", false},  {"mutableOrderedSetNumbers", true},
+        {"range", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -548,6 +638,7 @@ TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
                                                     {"real", 2.75},
                                                     {"int", qint64(7)},
                                                     {"big", qint64(1) << 40},
+                                                    {"big5", (qint64(1) << 40) + 5},
                                                     {"flag", true},
                                                     {"point", "{3, -4.5}"},
                                                     {"point2", "{1e3,+2}"},
@@ -576,6 +667,7 @@ TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
         EXPECT_EQ(c.decodeIntegerForKey("real"), 2) << "a real read as an integer truncates";
         EXPECT_EQ(c.decodeDoubleForKey("int"), 7.0) << "an integer where a real is expected";
         EXPECT_EQ(c.decodeInt32ForKey("big"), 0);
+        EXPECT_EQ(c.decodeInt32ForKey("big5"), 0) << "refused, not truncated to 5";
         EXPECT_EQ(c.decodeInt64ForKey("big"), qint64(1) << 40);
         EXPECT_FLOAT_EQ(c.decodeFloatForKey("real"), 2.75f);
         EXPECT_TRUE(c.decodeBoolForKey("flag"));

@@ -218,7 +218,9 @@ def unarchive(archive):
         if name in ("NSSet", "NSMutableSet"):
             return frozenset(decode(r) for r in obj["NS.objects"])
         if name in ("NSOrderedSet", "NSMutableOrderedSet"):
-            return (name, [decode(r) for r in obj["NS.objects"]])
+            if "NS.objects" in obj:
+                return (name, "old form")
+            return (name, [decode(obj["NS.object.%d" % i]) for i in range(len(obj) - 1)])
         if name in ("NSDictionary", "NSMutableDictionary"):
             return {decode(k): decode(v) for k, v in zip(obj["NS.keys"], obj["NS.objects"])}
         if name == "NSDate":
@@ -230,7 +232,7 @@ def unarchive(archive):
         if name == "NSValue":
             special = obj["NS.special"]
             if special == 4:
-                return (name, special, obj["NS.rangeval.location"], obj["NS.rangeval.length"])
+                return (name, special, decode(obj["NS.rangeval.location"]), decode(obj["NS.rangeval.length"]))
             key = {1: "NS.pointval", 2: "NS.sizeval", 3: "NS.rectval"}[special]
             return (name, special, decode(obj[key]))
         fields = {k: decode(v) for k, v in obj.items() if k != "$class"}
