@@ -3,6 +3,8 @@
 #include "model/QFNAction.h"
 #include "model/QFNCoding.h"
 #include "model/QFNFileLinker.h"
+#include "model/QFNModelClasses.h"
+#include "runtime/QFNRuntimeClasses.h"
 #include "model/QFNUniqueIdentifierGenerator.h"
 
 #include <foundation/archiver.h>
@@ -109,23 +111,26 @@ QFNDiscourseLine::QFNDiscourseLine(quint64 progressionBehavior)
 QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNodes(const QList<foundation::ObjectRef>& nodes,
                                                             const QString& audioPath, const QString& text,
                                                             const QList<double>& textTimings,
-                                                            const QString& trackedName) {
+                                                            const QString& trackedName,
+                                                            const std::optional<QJsonObject>& discourseTimings) {
     auto line = std::make_shared<QFNDiscourseLine>();
     line->setSpeakingNodes(nodes);
     line->audioPath_ = audioPath;
     line->trackedName_ = trackedName;
     line->setText(text);
     line->textTimings_ = textTimings;
+    line->discourseTimings_ = std::make_shared<QFNDiscourseTimings>(discourseTimings, line);
     return line;
 }
 
 QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNode(const foundation::ObjectRef& node,
                                                            const QString& audioPath, const QString& text,
                                                            const QList<double>& textTimings,
-                                                           const QString& trackedName) {
+                                                           const QString& trackedName,
+                                                           const std::optional<QJsonObject>& discourseTimings) {
     QList<foundation::ObjectRef> nodes;
     if (node) nodes.append(node);
-    return lineWithSpeakingNodes(nodes, audioPath, text, textTimings, trackedName);
+    return lineWithSpeakingNodes(nodes, audioPath, text, textTimings, trackedName, discourseTimings);
 }
 
 QStringList QFNDiscourseLine::codedKeys() {
@@ -396,6 +401,33 @@ void QFNDiscourseStage::removeStanzaForTriggerID(const QString& triggerID) { sta
 void QFNDiscourseStage::renameTriggerID(const QString& oldTriggerID, const QString& newTriggerID) {
     const QFNDiscourseStanzaRef stanza = stanzas_.take(oldTriggerID);
     if (stanza) stanzas_.insert(newTriggerID, stanza);
+}
+
+foundation::ObjectRef QFNDiscourseBin::duplicateWithRecord(const QFNDuplicationRecord& record) const {
+    QFNRegisterRuntimeClasses();
+    foundation::Error error;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(
+        std::const_pointer_cast<foundation::Object>(ref()), &error);
+    auto copy = std::dynamic_pointer_cast<QFNDiscourseBin>(foundation::unboxObject(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &error)));
+    if (!copy) {
+        qWarning().noquote() << "dialogue bin" << name_ << "cannot be copied:" << error.toString();
+        return nullptr;
+    }
+    // Names live in memory only; the archive form does not keep them.
+    copy->name_ = name_;
+    for (qsizetype i = 0; i < copy->stages_.size() && i < stages_.size(); ++i)
+        copy->stages_[i]->setName(stages_[i]->name());
+    if (copy->repeatStage_ && repeatStage_) copy->repeatStage_->setName(repeatStage_->name());
+    QList<QFNDiscourseStageRef> stages = copy->stages_;
+    if (copy->repeatStage_) stages.append(copy->repeatStage_);
+    for (const QFNDiscourseStageRef& stage : stages) {
+        for (const QString& triggerID : stage->triggerIDs()) {
+            auto* copied = dynamic_cast<const QFNDocumentIdentifiable*>(record.value(triggerID).get());
+            if (copied && copied->documentID() != triggerID) stage->renameTriggerID(triggerID, copied->documentID());
+        }
+    }
+    return copy;
 }
 
 QString QFNDiscourseStage::description() const {
