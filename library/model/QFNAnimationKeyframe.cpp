@@ -5,7 +5,6 @@
 #include "model/QFNTypes.h"
 
 #include <foundation/archiver.h>
-#include <foundation/device.h>
 
 #include <cmath>
 
@@ -53,15 +52,6 @@ const QString QFNAnimationKeyframeScaleKey = QStringLiteral("scale");
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-// The kind of device whose positions decoded position keyframes take.
-quint64 runningDeviceSpecification() {
-    switch (foundation::Device::idiom()) {
-    case foundation::DeviceIdiom::Phone: return QFNDeviceSpecificationPhone;
-    case foundation::DeviceIdiom::TV: return QFNDeviceSpecificationTV;
-    default: return QFNDeviceSpecificationPad;
-    }
-}
 
 } // namespace
 
@@ -321,7 +311,7 @@ bool QFNAnimationPositionKeyframe::initWithCoder(foundation::KeyedUnarchiver& co
     positionTV_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionTVKey);
     previousOffset_ = coder.decodeCGPointForKey(QFNAnimationKeyframePreviousControlPointKey);
     nextOffset_ = coder.decodeCGPointForKey(QFNAnimationKeyframeNextControlPointKey);
-    resolveForDevice(runningDeviceSpecification());
+    resolveForDevice(QFNRunningDeviceSpecification());
     return true;
 }
 

@@ -8,14 +8,34 @@
 #include "model/QFNExpressionDescriptor.h"
 #include "model/QFNModel.h"
 #include "model/QFNSceneLayerModel.h"
+#include "model/QFNSceneModel.h"
+#include "model/QFNDocument.h"
+#include "model/QFNMobileAssetManager.h"
 #include "model/QFNStoryParameters.h"
 
 #include <foundation/registry.h>
+
+#include <mutex>
+
+namespace {
+std::mutex extraClassesLock;
+QList<const QMetaObject*>& extraClasses() {
+    static QList<const QMetaObject*> classes;
+    return classes;
+}
+} // namespace
 
 void QFNRegisterModelClasses() {
     QFNRegisterActionClasses();
     foundation::registerClass<QFNModel>();
     foundation::registerClass<QFNSceneLayerModel>();
+    foundation::registerClass<QFNSceneModel>();
+    foundation::registerClass<QFNDocument>();
+    foundation::registerClass<QFNSceneDocument>();
+    foundation::registerClass<QFNMobileAssetManager>();
+    // Documents of older versions name their scene classes so.
+    for (const auto& [archived, current] : QFNSceneDocument::legacyClassNames())
+        foundation::setClassAlias(archived, current);
     foundation::registerClass<QFNExpressionDescriptor>();
     foundation::registerClass<QFNAction>();
     foundation::registerClass<QFNEventRule>();
@@ -28,8 +48,16 @@ void QFNRegisterModelClasses() {
 
 QList<const QMetaObject*> QFNModelArchiveClasses() {
     QFNRegisterModelClasses();
-    const QList<const QMetaObject*> classes{&QFNModel::staticMetaObject, &QFNSceneLayerModel::staticMetaObject,
+    QList<const QMetaObject*> classes{&QFNModel::staticMetaObject, &QFNSceneLayerModel::staticMetaObject,
             &QFNExpressionDescriptor::staticMetaObject, &QFNAction::staticMetaObject, &QFNEventRule::staticMetaObject,
             &QFNElementMetaData::staticMetaObject, &QFNMediaTimingFunction::staticMetaObject};
-    return classes + QFNActionArchiveClasses();
+    classes += QFNActionArchiveClasses();
+    std::lock_guard lock(extraClassesLock);
+    return classes + extraClasses();
+}
+
+void QFNAddModelArchiveClasses(const QList<const QMetaObject*>& classes) {
+    std::lock_guard lock(extraClassesLock);
+    for (const QMetaObject* cls : classes)
+        if (cls && !extraClasses().contains(cls)) extraClasses().append(cls);
 }

@@ -38,3 +38,12 @@ public:
     virtual QString linkedName() const = 0;
     virtual void setLinkedName(const QString& linkedName) = 0;
 };
+
+// What an element holds beside its tree (a scene's dialogue bins) and copies in a
+// duplication after the tree, rewriting the identifiers it refers to through the
+// record so they name the copies.
+class QFNRecordDuplicating {
+public:
+    virtual ~QFNRecordDuplicating() = default;
+    virtual foundation::ObjectRef duplicateWithRecord(const QFNDuplicationRecord& record) const = 0;
+};

@@ -1,5 +1,7 @@
 #include "model/QFNTypes.h"
 
+#include <foundation/device.h>
+
 namespace {
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
 }
@@ -15,3 +17,19 @@ bool QFNParallaxDepthIsInactive(const QFNParallaxDepth& depth) { return depth ==
 const QSizeF QFNDocumentRenderSizePad(1024.0, 768.0);
 const QSizeF QFNDocumentRenderSizePhone(1136.0, 640.0);
 const QSizeF QFNDocumentRenderSizeTV(1920.0, 1080.0);
+
+QFNDeviceSpecification QFNRunningDeviceSpecification() {
+    switch (foundation::Device::idiom()) {
+    case foundation::DeviceIdiom::Phone: return QFNDeviceSpecificationPhone;
+    case foundation::DeviceIdiom::TV: return QFNDeviceSpecificationTV;
+    default: return QFNDeviceSpecificationPad;
+    }
+}
+
+const foundation::Point QFNDeviceOffsetUnspecified(std::numeric_limits<double>::infinity(),
+                                                   std::numeric_limits<double>::infinity());
+
+bool QFNDeviceOffsetIsUnspecified(const foundation::Point& offset) {
+    return offset.x() == std::numeric_limits<double>::infinity() &&
+           offset.y() == std::numeric_limits<double>::infinity();
+}

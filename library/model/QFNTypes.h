@@ -39,6 +39,13 @@ enum QFNDeviceSpecification : uint64_t {
     QFNDeviceSpecificationTV = 2,
 };
 
+// The kind of device the player runs on, from the platform's idiom.
+QFNDeviceSpecification QFNRunningDeviceSpecification();
+
+// A page offset nobody has set yet: both coordinates positive infinity.
+extern const foundation::Point QFNDeviceOffsetUnspecified;
+bool QFNDeviceOffsetIsUnspecified(const foundation::Point& offset);
+
 // Design canvas sizes per kind of device.
 extern const QSizeF QFNDocumentRenderSizePad;
 extern const QSizeF QFNDocumentRenderSizePhone;

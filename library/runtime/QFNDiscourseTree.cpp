@@ -3,6 +3,8 @@
 #include "model/QFNAction.h"
 #include "model/QFNCoding.h"
 #include "model/QFNFileLinker.h"
+#include "model/QFNModelClasses.h"
+#include "runtime/QFNRuntimeClasses.h"
 #include "model/QFNUniqueIdentifierGenerator.h"
 
 #include <foundation/archiver.h>
@@ -396,6 +398,33 @@ void QFNDiscourseStage::removeStanzaForTriggerID(const QString& triggerID) { sta
 void QFNDiscourseStage::renameTriggerID(const QString& oldTriggerID, const QString& newTriggerID) {
     const QFNDiscourseStanzaRef stanza = stanzas_.take(oldTriggerID);
     if (stanza) stanzas_.insert(newTriggerID, stanza);
+}
+
+foundation::ObjectRef QFNDiscourseBin::duplicateWithRecord(const QFNDuplicationRecord& record) const {
+    QFNRegisterRuntimeClasses();
+    foundation::Error error;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(
+        std::const_pointer_cast<foundation::Object>(ref()), &error);
+    auto copy = std::dynamic_pointer_cast<QFNDiscourseBin>(foundation::unboxObject(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &error)));
+    if (!copy) {
+        qWarning().noquote() << "dialogue bin" << name_ << "cannot be copied:" << error.toString();
+        return nullptr;
+    }
+    // Names live in memory only; the archive form does not keep them.
+    copy->name_ = name_;
+    for (qsizetype i = 0; i < copy->stages_.size() && i < stages_.size(); ++i)
+        copy->stages_[i]->setName(stages_[i]->name());
+    if (copy->repeatStage_ && repeatStage_) copy->repeatStage_->setName(repeatStage_->name());
+    QList<QFNDiscourseStageRef> stages = copy->stages_;
+    if (copy->repeatStage_) stages.append(copy->repeatStage_);
+    for (const QFNDiscourseStageRef& stage : stages) {
+        for (const QString& triggerID : stage->triggerIDs()) {
+            auto* copied = dynamic_cast<const QFNDocumentIdentifiable*>(record.value(triggerID).get());
+            if (copied && copied->documentID() != triggerID) stage->renameTriggerID(triggerID, copied->documentID());
+        }
+    }
+    return copy;
 }
 
 QString QFNDiscourseStage::description() const {

@@ -300,7 +300,7 @@ private:
     QString name_;
 };
 
-class QFNDiscourseBin : public foundation::Object, public QFNNamed {
+class QFNDiscourseBin : public foundation::Object, public QFNNamed, public QFNRecordDuplicating {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName)
 public:
@@ -351,6 +351,10 @@ public:
                                                   const QString& triggerID) const;
     // The distinct triggers of the numbered stages.
     QStringList allTriggerIDs() const;
+
+    // A bin of its own with the same dialogue (as its document stores it), whose
+    // triggers name the copies the record holds for the original triggers.
+    foundation::ObjectRef duplicateWithRecord(const QFNDuplicationRecord& record) const override;
 
     QString description() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;

@@ -39,6 +39,9 @@ void QFNRegisterRuntimeClasses() {
         foundation::registerClass<QFNDiscourseStage>();
         foundation::registerClass<QFNDiscourseBin>();
         foundation::registerClass<QFNSpriteChoreography>();
+        // Scene documents hold dialogue bins.
+        QFNAddModelArchiveClasses({&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,
+                                   &QFNDiscourseBin::staticMetaObject, &QFNSpriteChoreography::staticMetaObject});
     });
 }
 

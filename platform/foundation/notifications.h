@@ -84,4 +84,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Posted when the system asks the application to give memory back.
+inline const QString ApplicationDidReceiveMemoryWarningNotification =
+    QStringLiteral("ApplicationDidReceiveMemoryWarningNotification");
+
 } // namespace foundation

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaProperty>
+
 #include <cmath>
 
 using foundation::Point;
@@ -255,6 +257,28 @@ TEST(Keyframes, CopiesKeepValuesButNoAnimation) {
     EXPECT_TRUE(copy->positionTVXActive());
     EXPECT_EQ(copy->keyTime(), 3.0);
     EXPECT_FALSE(copy->animation());
+
+    // Every field of a position keyframe, each set to its own value, survives a copy.
+    QFNAnimationPositionKeyframe full;
+    const QMetaObject* meta = full.metaObject();
+    int n = 0;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        ++n;
+        if (p.metaType().id() == QMetaType::QPointF) {
+            ASSERT_TRUE(p.write(&full, QPointF(n, n + 0.5)));
+        } else if (p.metaType().id() == QMetaType::Bool) {
+            ASSERT_TRUE(p.write(&full, n % 2 == 1));
+        }
+    }
+    full.setKeyTime(7.25);
+    auto fullCopy = full.copyAs<QFNAnimationPositionKeyframe>();
+    ASSERT_TRUE(fullCopy);
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        EXPECT_EQ(p.read(fullCopy.get()), p.read(&full)) << p.name();
+    }
+    EXPECT_EQ(fullCopy->keyTime(), 7.25);
 
     // Taking over another keyframe copies positions but not the device flags.
     QFNAnimationPositionKeyframe taken;

@@ -153,6 +153,26 @@ TEST(RuntimeEventRules, AppliesToEvent) {
     }
 }
 
+TEST(RuntimeEventRules, OppositeRelationHoldsExactlyWhereTheRelationDoesNot) {
+    const struct {
+        quint64 relation, opposite;
+    } cases[] = {
+        {QFNConditionRelationEqual, QFNConditionRelationNotEqual},
+        {QFNConditionRelationNotEqual, QFNConditionRelationEqual},
+        {QFNConditionRelationGreaterThan, QFNConditionRelationLessThanOrEqual},
+        {QFNConditionRelationGreaterThanOrEqual, QFNConditionRelationLessThan},
+        {QFNConditionRelationLessThan, QFNConditionRelationGreaterThanOrEqual},
+        {QFNConditionRelationLessThanOrEqual, QFNConditionRelationGreaterThan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relation);
+        EXPECT_EQ(QFNConditionPrimitive::oppositeOfConditionRelation(c.relation), c.opposite);
+        const QFNConditionPrimitive condition(QStringLiteral("x"), c.relation, 0.5);
+        const QFNConditionPrimitive opposite(QStringLiteral("x"), c.opposite, 0.5);
+        for (double v : {0.25, 0.5, 0.75}) EXPECT_NE(condition.appliesToValue(v), opposite.appliesToValue(v)) << v;
+    }
+}
+
 TEST(RuntimeEventRules, ConditionsCompareByIdentityAndByContentSeparately) {
     auto a = objectCondition(QFNEventTriggerIDKey, QStringLiteral("T1"));
     auto b = objectCondition(QFNEventTargetIDKey, QStringLiteral("T1"));

@@ -218,6 +218,18 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         return bytes;
     };
     const QByteArray sound = binaryPlist({arrayOf({1}), QByteArray("\x51" "a", 2)});
+    // The offset table said to start 4 bytes into the trailer.
+    QByteArray tableInTrailer = sound;
+    const quint64 inTrailer = quint64(sound.size()) - 32 + 4;
+    for (int i = 0; i < 8; ++i) tableInTrailer[tableInTrailer.size() - 8 + i] = char(inTrailer >> (56 - 8 * i));
+    // A chain that fits on its own, reached again through a longer path: its depth
+    // there is past the limit though every object was already checked.
+    const quint32 chain = PropertyList::MaxDepth - 5, detour = 10;
+    std::vector<QByteArray> sharedChain{arrayOf({1, chain + 1})};
+    for (quint32 i = 1; i < chain; ++i) sharedChain.push_back(arrayOf({i + 1}));
+    sharedChain.push_back(arrayOf({}));
+    for (quint32 i = 1; i < detour; ++i) sharedChain.push_back(arrayOf({chain + i + 1}));
+    sharedChain.push_back(arrayOf({1}));
     const QByteArray deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(300000) +
                                QByteArray("</array>").repeated(300000) + "</plist>";
 
@@ -225,6 +237,7 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         const char* name;
         QByteArray bytes;
         int code;
+        const char* message = nullptr;
     } cases[] = {
         {"empty", QByteArray(), PropertyList::Malformed},
         {"text", QByteArray("not a plist at all"), PropertyList::Malformed},
@@ -243,6 +256,8 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         {"exponential sharing", binaryPlist(doubling), PropertyList::TooLarge},
         {"offset size of 0", trailer(sound, 26, 0), PropertyList::Malformed},
         {"more objects than offsets", trailer(sound, 17, 3), PropertyList::Malformed},
+        {"offset table inside the trailer", tableInTrailer, PropertyList::Malformed, "bad offset table"},
+        {"chain too deep through a shared subtree", binaryPlist(sharedChain), PropertyList::TooLarge, "nested too deeply"},
         {"count as a 16-byte integer", binaryPlist({QByteArray("\xAF\x14", 2) + QByteArray(15, 0) + char(1) + be32(0)}),
          PropertyList::Malformed},
         {"UTF-16 string cut short", binaryPlist({QByteArray("\x62\x00\x41", 3)}), PropertyList::Malformed},
@@ -255,6 +270,9 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         EXPECT_FALSE(PropertyList::read(c.bytes, &error).isValid()) << c.name;
         EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.toString().toStdString();
         EXPECT_EQ(error.domain(), foundation::PropertyListErrorDomain) << c.name;
+        if (c.message) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.message))) << c.name << ": " << error.toString().toStdString();
+        }
         // The keyed unarchiver reads binary files in place, with its own checks.
         EXPECT_FALSE(foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, c.bytes, &error).isValid()) << c.name;
         EXPECT_EQ(error.code(), foundation::KeyedUnarchiver::NotAnArchive) << c.name;

@@ -71,6 +71,27 @@ TEST_F(RenderTest, RenderingOrderDecidesWhichOverlappingPlaneShows) {
     EXPECT_TRUE(near(at(render(), 512, 384), kGreen));
 }
 
+// Half-transparent planes of one rendering order draw far to near, whatever their
+// order in the tree: the nearer one's colour weighs twice the farther one's.
+TEST_F(RenderTest, TransparentPlanesOfOneOrderBlendFarToNear) {
+    auto red = addPlane(world, 200, 200, colorMaterial(kRed));
+    auto green = addPlane(world, 200, 200, colorMaterial(kGreen));
+    red->setOpacity(0.5);
+    green->setOpacity(0.5);
+    const struct {
+        float redZ, greenZ;
+        QColor expected;
+    } cases[] = {
+        {10, -10, QColor(170, 85, 0, 191)}, // red nearer, though first in the tree
+        {-10, 10, QColor(85, 170, 0, 191)},
+    };
+    for (const auto& c : cases) {
+        red->setPosition({0, 0, c.redZ});
+        green->setPosition({0, 0, c.greenZ});
+        EXPECT_TRUE(near(at(render(), 512, 384), c.expected, 3)) << "red at z " << c.redZ;
+    }
+}
+
 TEST_F(RenderTest, OpacityThroughAFragmentModifierBlendsOverWhatIsBelow) {
     struct Case {
         float opacity;

@@ -45,12 +45,22 @@ inline scene::MaterialRef colorMaterial(const QColor& c) {
     return m;
 }
 
+// Set by CI: a machine that cannot render fails the GL tests instead of skipping
+// them, so a run that drew nothing never passes.
+inline bool glRequired() { return !qEnvironmentVariableIsEmpty("QUILLON_REQUIRE_GL"); }
+
+#define QUILLON_SKIP_WITHOUT_GL(message)                                             \
+    do {                                                                             \
+        if (scenetest::glRequired()) GTEST_FAIL() << message << " (QUILLON_REQUIRE_GL is set)"; \
+        GTEST_SKIP() << message;                                                     \
+    } while (false)
+
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QString why;
         if (!scene::OffscreenContext::isAvailable(&why))
-            GTEST_SKIP() << "no headless OpenGL 3.3 context on this machine: " << why.toStdString();
+            QUILLON_SKIP_WITHOUT_GL("no headless OpenGL 3.3 context on this machine: " << why.toStdString());
         offscreen = std::make_unique<scene::OffscreenRenderer>();
         ASSERT_TRUE(offscreen->isValid()) << offscreen->errorString().toStdString();
         ASSERT_TRUE(offscreen->context().makeCurrent());

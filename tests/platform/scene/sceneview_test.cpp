@@ -33,14 +33,26 @@ void setUp(Host& host, int& frames) {
 
 } // namespace
 
+// Only the run on a window system (xcb) must have a context; others skip.
+#define SKIP_WITHOUT_QT_GL()                                                          \
+    do {                                                                              \
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))                  \
+            QUILLON_SKIP_WITHOUT_GL("the window system offers no OpenGL context");    \
+        GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";         \
+    } while (false)
+
 TEST(SceneViewSmoke, WindowDrawsTheRenderersScene) {
     QOpenGLContext probe;
-    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    if (!probe.create()) SKIP_WITHOUT_QT_GL();
     int frames = 0;
     SceneWindow window;
     setUp(window, frames);
     window.show(); // a window draws once exposed
-    QCoreApplication::processEvents();
+    // The window system exposes it when it gets round to it, which on a busy machine
+    // takes more than one pass of the event loop: wait on its events (no timing) until
+    // the first frame is drawn. A window never exposed ends at the suite's timeout.
+    for (int pass = 0; pass < 10000 && frames == 0; ++pass)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QImage img = window.grabFramebuffer();
     ASSERT_FALSE(img.isNull());
     EXPECT_GE(frames, 1);
@@ -52,7 +64,7 @@ TEST(SceneViewSmoke, WidgetDrawsTheRenderersScene) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         GTEST_SKIP() << "no QApplication: the widget host is not checked";
     QOpenGLContext probe;
-    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    if (!probe.create()) SKIP_WITHOUT_QT_GL();
     int frames = 0;
     SceneWidget widget;
     setUp(widget, frames);

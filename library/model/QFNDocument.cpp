@@ -1,0 +1,89 @@
+#include "model/QFNDocument.h"
+
+#include "model/QFNModelClasses.h"
+
+#include <foundation/archiver.h>
+#include <foundation/dispatch.h>
+#include <foundation/mainqueue.h>
+#include <foundation/registry.h>
+
+#include <QFileInfo>
+
+namespace {
+const QString kDocumentErrorDomain = QStringLiteral("QFNDocument");
+}
+
+std::shared_ptr<QFNDocument> QFNDocument::documentWithFileURL(const QUrl& fileURL) {
+    return std::make_shared<QFNDocument>(fileURL);
+}
+
+QString QFNDocument::fileTypeExtension() const { return QFileInfo(fileURL_.path()).suffix(); }
+
+QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Error* error) {
+    foundation::Error readError;
+    QFNModelRef model;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        readError = foundation::Error(kDocumentErrorDomain, 1, QStringLiteral("no document at \"%1\"").arg(path));
+    } else {
+        const QVariant root =
+            foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), path, &readError);
+        model = foundation::unboxObjectAs<QFNModel>(root);
+        if (!model && !readError)
+            readError = foundation::Error(kDocumentErrorDomain, 2,
+                                          QStringLiteral("the document \"%1\" holds no model").arg(path));
+    }
+    if (error) *error = readError;
+    return model;
+}
+
+void QFNDocument::openWithCompletionHandler(CompletionHandler handler) {
+    auto self = std::static_pointer_cast<QFNDocument>(ref());
+    if (model_) {
+        foundation::dispatchAsyncMain([handler] {
+            if (handler) handler(true);
+        });
+        return;
+    }
+    const QString path = fileURL_.isLocalFile() ? fileURL_.toLocalFile() : QString();
+    foundation::DispatchQueue::global().async([self, path, handler] {
+        foundation::Error error;
+        const QFNModelRef model = readModelFromFile(path, &error);
+        foundation::dispatchAsyncMain([self, model, error, handler] {
+            self->lastError_ = error;
+            if (model) self->model_ = model;
+            if (handler) handler(bool(model));
+        });
+    });
+}
+
+QFNSceneDocument::QFNSceneDocument() { registerLegacyClassNames(); }
+
+QFNSceneDocument::QFNSceneDocument(const QUrl& fileURL) : QFNDocument(fileURL) { registerLegacyClassNames(); }
+
+std::shared_ptr<QFNSceneDocument> QFNSceneDocument::documentWithFileURL(const QUrl& fileURL) {
+    return std::make_shared<QFNSceneDocument>(fileURL);
+}
+
+QList<QPair<QString, QString>> QFNSceneDocument::legacyClassNames() {
+    const QString scene = QStringLiteral("QFNSceneModel");
+    const QString layer = QStringLiteral("QFNSceneLayerModel");
+    return {
+        {QStringLiteral("QuillonMobileScene"), scene},
+        {QStringLiteral("QFNMobileSceneModel"), scene},
+        {QStringLiteral("QuillonDesktopScene"), scene},
+        {QStringLiteral("QFNDesktopSceneModel"), scene},
+        {QStringLiteral("QuillonMobileSceneLayer"), layer},
+        {QStringLiteral("QFNMobileSceneLayerModel"), layer},
+        {QStringLiteral("QuillonDesktopSceneLayer"), layer},
+        {QStringLiteral("QFNDesktopSceneLayerModel"), layer},
+        {QStringLiteral("QuillonAnimationGroup"), QStringLiteral("QFNActionGroup")},
+        {QStringLiteral("QFNAnimationGroup"), QStringLiteral("QFNActionGroup")},
+        {QStringLiteral("QuillonAnimation"), QStringLiteral("QFNAnimation")},
+        {QStringLiteral("QuillonAnimationPositionKeyframe"), QStringLiteral("QFNAnimationPositionKeyframe")},
+        {QStringLiteral("QuillonAnimationAlphaKeyframe"), QStringLiteral("QFNAnimationAlphaKeyframe")},
+        {QStringLiteral("QuillonAnimationTransformKeyframe"), QStringLiteral("QFNAnimationTransformKeyframe")},
+    };
+}
+
+// The library registers the names at start already; documents made before that still see them.
+void QFNSceneDocument::registerLegacyClassNames() { QFNRegisterModelClasses(); }

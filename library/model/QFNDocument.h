@@ -1,0 +1,79 @@
+#pragma once
+
+// A model document: a keyed archive (".aro" for scenes and linked objects) whose
+// root object is the document's model. Opening reads it on a global queue and
+// hands the model over on the main queue.
+
+#include "model/QFNAssetSource.h"
+#include "model/QFNModel.h"
+#include "model/QFNSceneModel.h"
+
+#include <foundation/error.h>
+#include <foundation/object.h>
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QFNDocument : public foundation::Object {
+    Q_OBJECT
+public:
+    using CompletionHandler = std::function<void(bool success)>;
+
+    Q_INVOKABLE QFNDocument() = default;
+    explicit QFNDocument(const QUrl& fileURL) : fileURL_(fileURL) {}
+    static std::shared_ptr<QFNDocument> documentWithFileURL(const QUrl& fileURL);
+
+    // With a model already, reports success on a later main-queue turn without
+    // reading. Otherwise reads the file on a global queue; on the main queue the
+    // root object becomes the model and the handler hears whether there was one.
+    // Must be called on a document held by a shared pointer.
+    void openWithCompletionHandler(CompletionHandler handler);
+
+    // Why the last open found no model (no error after a successful one).
+    foundation::Error lastError() const { return lastError_; }
+
+    QString fileTypeExtension() const;
+
+    QFNModelRef model() const { return model_; }
+    void setModel(const QFNModelRef& model) { model_ = model; }
+    // Held weakly: the source belongs to whoever set it.
+    std::shared_ptr<QFNAssetSource> assetSource() const { return assetSource_.lock(); }
+    void setAssetSource(const std::shared_ptr<QFNAssetSource>& source) { assetSource_ = source; }
+    QUrl fileURL() const { return fileURL_; }
+    void setFileURL(const QUrl& url) { fileURL_ = url; }
+
+    // Reads a model document on the calling thread: the root model, or null with
+    // the reason in *error.
+    static QFNModelRef readModelFromFile(const QString& path, foundation::Error* error = nullptr);
+
+private:
+    QFNModelRef model_;
+    std::weak_ptr<QFNAssetSource> assetSource_;
+    QUrl fileURL_;
+    foundation::Error lastError_;
+};
+
+// A scene's document; its model is a scene. Using it registers the names older
+// versions stored scene classes under.
+class QFNSceneDocument : public QFNDocument {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QFNSceneDocument();
+    explicit QFNSceneDocument(const QUrl& fileURL);
+    static std::shared_ptr<QFNSceneDocument> documentWithFileURL(const QUrl& fileURL);
+
+    // The model when it is a scene (a linked object's document holds a layer).
+    QFNSceneModelRef sceneModel() const { return std::dynamic_pointer_cast<QFNSceneModel>(model()); }
+
+    // Archived names of older versions -> current class names, as registered.
+    static QList<QPair<QString, QString>> legacyClassNames();
+    static void registerLegacyClassNames();
+};
+
+using QFNDocumentRef = std::shared_ptr<QFNDocument>;
+using QFNSceneDocumentRef = std::shared_ptr<QFNSceneDocument>;
+
+FOUNDATION_DECLARE_OBJECT_TYPE(QFNDocument)
+FOUNDATION_DECLARE_OBJECT_TYPE(QFNSceneDocument)

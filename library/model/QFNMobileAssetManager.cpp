@@ -1,0 +1,77 @@
+#include "model/QFNMobileAssetManager.h"
+
+#include "model/QFNModelClasses.h"
+
+#include <foundation/archiver.h>
+#include <foundation/bundle.h>
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <atomic>
+
+const QString QFNMobileAssetManager::assetsFolder = QStringLiteral("Assets");
+
+namespace {
+std::atomic<QFNNamedTextureMaker> textureMaker{nullptr};
+}
+
+bool QFNIsPlainAssetName(const QString& name) {
+    if (!foundation::Bundle::isPlainName(name)) return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+void QFNSetNamedTextureMaker(QFNNamedTextureMaker maker) { textureMaker.store(maker); }
+QFNNamedTextureMaker QFNNamedTextureMakerInstalled() { return textureMaker.load(); }
+
+QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) {
+    if (!QFNIsPlainAssetName(identifier)) {
+        qWarning().noquote() << "asset identifier" << identifier.toUtf8().toPercentEncoding()
+                             << "is not a plain name; nothing is looked up";
+        return {};
+    }
+    const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
+    if (!bundle) return {};
+    for (const QString& extension : extensions) {
+        const QString path = bundle->pathForResource(identifier, extension, assetsFolder);
+        if (!path.isEmpty()) return QUrl::fromLocalFile(path);
+    }
+    return {};
+}
+
+std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const QString& name, quint64, double) const {
+    if (!QFNIsPlainAssetName(name)) {
+        qWarning().noquote() << "image name" << name.toUtf8().toPercentEncoding() << "is not a plain name";
+        return nullptr;
+    }
+    const QFNNamedTextureMaker maker = QFNNamedTextureMakerInstalled();
+    return maker ? maker(name) : nullptr;
+}
+
+QUrl QFNMobileAssetManager::imageURLForID(const QString& identifier, quint64, double) const {
+    return firstAsset(identifier, {QStringLiteral("png"), QStringLiteral("jpg")});
+}
+
+QUrl QFNMobileAssetManager::videoURLForID(const QString& identifier) const {
+    return firstAsset(identifier, {QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("mpeg")});
+}
+
+QFNModelRef QFNMobileAssetManager::modelForID(const QString& identifier) const {
+    const QUrl url = modelURLForID(identifier);
+    if (url.isEmpty()) return nullptr;
+    foundation::Error error;
+    const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
+        QFNModelArchiveClasses(), url.toLocalFile(), &error);
+    if (error) qWarning().noquote() << "model document" << url.toLocalFile() << "cannot be read:" << error.toString();
+    return foundation::unboxObjectAs<QFNModel>(root);
+}
+
+QUrl QFNMobileAssetManager::modelURLForID(const QString& identifier) const {
+    return firstAsset(identifier, {QStringLiteral("aro")});
+}
+
+QUrl QFNMobileAssetManager::audioURLForID(const QString& identifier) const {
+    return firstAsset(identifier, {QStringLiteral("caf")});
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The player's asset source: every asset lives in the folder "Assets" of the
+// app bundle, named by its identifier and a file extension.
+
+#include "model/QFNAssetSource.h"
+
+#include <foundation/object.h>
+
+#include <QStringList>
+
+class QFNMobileAssetManager : public foundation::Object, public QFNAssetSource {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QFNMobileAssetManager() = default;
+
+    // Made from the application's image of that name; device and scale play no part.
+    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64 deviceSpecification,
+                                                      double scale) const override;
+    // Assets/<id>.png, else Assets/<id>.jpg; device variants are the node factory's choice.
+    QUrl imageURLForID(const QString& identifier, quint64 deviceSpecification, double scale) const override;
+    // Assets/<id>.mp4, .mov, .mpeg, in that order.
+    QUrl videoURLForID(const QString& identifier) const override;
+    // The root of Assets/<id>.aro when it is a model, read with the model's classes only.
+    QFNModelRef modelForID(const QString& identifier) const override;
+    QUrl modelURLForID(const QString& identifier) const override;
+    QUrl audioURLForID(const QString& identifier) const override;
+
+    static const QString assetsFolder; // "Assets"
+
+private:
+    // The first existing Assets/<id>.<ext> in the order given; empty for none or a
+    // name that is not plain (reported).
+    static QUrl firstAsset(const QString& identifier, const QStringList& extensions);
+};
+
+FOUNDATION_DECLARE_OBJECT_TYPE(QFNMobileAssetManager)

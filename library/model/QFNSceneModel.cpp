@@ -1,0 +1,140 @@
+#include "model/QFNSceneModel.h"
+
+#include "model/QFNCoding.h"
+
+#include <foundation/archiver.h>
+
+const QString QFNSceneModelDiscourseBinsKey = QStringLiteral("discourseBins");
+const QString QFNSceneModelHorizontalAlignmentNameKey = QStringLiteral("horizontalAlignmentName");
+const QString QFNSceneModelVerticalAlignmentNameKey = QStringLiteral("verticalAlignmentName");
+const QString QFNSceneModelCustomOffsetKey = QStringLiteral("customOffset");
+const QString QFNSceneModelCustomOffsetPhoneKey = QStringLiteral("customOffsetPhone");
+const QString QFNSceneModelCustomOffsetTVKey = QStringLiteral("customOffsetTV");
+const QString QFNSceneModelCustomOffsetPhoneXActiveKey = QStringLiteral("customOffsetPhoneXActive");
+const QString QFNSceneModelCustomOffsetPhoneYActiveKey = QStringLiteral("customOffsetPhoneYActive");
+const QString QFNSceneModelCustomOffsetTVXActiveKey = QStringLiteral("customOffsetTVXActive");
+const QString QFNSceneModelCustomOffsetTVYActiveKey = QStringLiteral("customOffsetTVYActive");
+
+namespace {
+
+constexpr quint64 kCentred = 2;
+
+quint64 alignmentForName(const QStringList& names, const QString& name) {
+    if (name.isNull()) return kCentred;
+    const qsizetype index = names.indexOf(name);
+    return index < 0 ? kCentred : quint64(index + 1);
+}
+
+} // namespace
+
+QFNSceneModel::QFNSceneModel() = default;
+
+void QFNSceneModel::addDiscourseBin(const foundation::ObjectRef& bin) {
+    if (bin) discourseBins_.append(bin);
+}
+
+QVariantList QFNSceneModel::discourseBinValues() const {
+    QVariantList values;
+    for (const foundation::ObjectRef& bin : discourseBins_) values.append(foundation::boxObject(bin));
+    return values;
+}
+
+void QFNSceneModel::setDiscourseBinValues(const QVariantList& bins) { discourseBins_ = qfnDecodedObjects(bins); }
+
+QStringList QFNSceneModel::horizontalAlignmentNames() {
+    static const QStringList names{QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"),
+                                   QStringLiteral("Custom")};
+    return names;
+}
+
+QStringList QFNSceneModel::verticalAlignmentNames() {
+    static const QStringList names{QStringLiteral("Top"), QStringLiteral("Middle"), QStringLiteral("Bottom"),
+                                   QStringLiteral("Custom")};
+    return names;
+}
+
+quint64 QFNSceneModel::horizontalAlignmentForName(const QString& name) {
+    return alignmentForName(horizontalAlignmentNames(), name);
+}
+
+quint64 QFNSceneModel::verticalAlignmentForName(const QString& name) {
+    return alignmentForName(verticalAlignmentNames(), name);
+}
+
+QPointF QFNSceneModel::offsetForDevice(quint64 deviceSpecification) const {
+    QPointF offset = customOffset_;
+    if (deviceSpecification == QFNDeviceSpecificationTV) {
+        if (customOffsetTVXActive_) offset.setX(customOffsetTV_.x());
+        if (customOffsetTVYActive_) offset.setY(customOffsetTV_.y());
+    } else if (deviceSpecification == QFNDeviceSpecificationPhone) {
+        if (customOffsetPhoneXActive_) offset.setX(customOffsetPhone_.x());
+        if (customOffsetPhoneYActive_) offset.setY(customOffsetPhone_.y());
+    }
+    return offset;
+}
+
+void QFNSceneModel::updateSceneProperties(QFNScenePage* page, const QVariantMap&) const {
+    if (!page) return;
+    if (page->horizontalAlignment() == 0)
+        page->setHorizontalAlignment(horizontalAlignmentForName(horizontalAlignmentName_));
+    if (page->verticalAlignment() == 0) page->setVerticalAlignment(verticalAlignmentForName(verticalAlignmentName_));
+    if (QFNDeviceOffsetIsUnspecified(page->offset()))
+        page->setOffset(offsetForDevice(QFNRunningDeviceSpecification()));
+}
+
+QFNModelRef QFNSceneModel::duplicateWithRecord(QFNDuplicationRecord* record) const {
+    QFNDuplicationRecord ownRecord;
+    if (!record) record = &ownRecord;
+    auto copy = std::dynamic_pointer_cast<QFNSceneModel>(QFNModel::duplicateWithRecord(record));
+    if (!copy) return nullptr;
+    // The layers are copied by now, so the record names every trigger's copy.
+    BinList bins;
+    for (const foundation::ObjectRef& bin : discourseBins_) {
+        if (auto* duplicating = dynamic_cast<const QFNRecordDuplicating*>(bin.get())) {
+            if (auto duplicate = duplicating->duplicateWithRecord(*record)) bins.append(duplicate);
+        } else if (bin) {
+            qWarning().noquote() << "a dialogue bin of class" << bin->metaObject()->className()
+                                 << "cannot be copied; the copied scene goes without it";
+        }
+    }
+    copy->discourseBins_ = bins;
+    copy->horizontalAlignmentName_ = horizontalAlignmentName_;
+    copy->verticalAlignmentName_ = verticalAlignmentName_;
+    copy->customOffset_ = customOffset_;
+    copy->customOffsetPhone_ = customOffsetPhone_;
+    copy->customOffsetTV_ = customOffsetTV_;
+    copy->customOffsetPhoneXActive_ = customOffsetPhoneXActive_;
+    copy->customOffsetPhoneYActive_ = customOffsetPhoneYActive_;
+    copy->customOffsetTVXActive_ = customOffsetTVXActive_;
+    copy->customOffsetTVYActive_ = customOffsetTVYActive_;
+    return copy;
+}
+
+void QFNSceneModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    QFNModel::encodeWithCoder(coder);
+    QFNCoding::encodeObject(coder, discourseBinValues(), QFNSceneModelDiscourseBinsKey);
+    QFNCoding::encodeString(coder, horizontalAlignmentName_, QFNSceneModelHorizontalAlignmentNameKey);
+    QFNCoding::encodeString(coder, verticalAlignmentName_, QFNSceneModelVerticalAlignmentNameKey);
+    QFNCoding::encodePoint(coder, customOffset_, QFNSceneModelCustomOffsetKey);
+    QFNCoding::encodePoint(coder, customOffsetPhone_, QFNSceneModelCustomOffsetPhoneKey);
+    QFNCoding::encodePoint(coder, customOffsetTV_, QFNSceneModelCustomOffsetTVKey);
+    QFNCoding::encodeBool(coder, customOffsetPhoneXActive_, QFNSceneModelCustomOffsetPhoneXActiveKey);
+    QFNCoding::encodeBool(coder, customOffsetPhoneYActive_, QFNSceneModelCustomOffsetPhoneYActiveKey);
+    QFNCoding::encodeBool(coder, customOffsetTVXActive_, QFNSceneModelCustomOffsetTVXActiveKey);
+    QFNCoding::encodeBool(coder, customOffsetTVYActive_, QFNSceneModelCustomOffsetTVYActiveKey);
+}
+
+bool QFNSceneModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNModel::initWithCoder(coder)) return false;
+    discourseBins_ = qfnDecodedObjects(QFNCoding::decodeObjectForKey(coder, QFNSceneModelDiscourseBinsKey));
+    horizontalAlignmentName_ = QFNCoding::decodeStringForKey(coder, QFNSceneModelHorizontalAlignmentNameKey);
+    verticalAlignmentName_ = QFNCoding::decodeStringForKey(coder, QFNSceneModelVerticalAlignmentNameKey);
+    customOffset_ = QFNCoding::decodeCGPointForKey(coder, QFNSceneModelCustomOffsetKey, {});
+    customOffsetPhone_ = QFNCoding::decodeCGPointForKey(coder, QFNSceneModelCustomOffsetPhoneKey, {});
+    customOffsetTV_ = QFNCoding::decodeCGPointForKey(coder, QFNSceneModelCustomOffsetTVKey, {});
+    customOffsetPhoneXActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetPhoneXActiveKey, false);
+    customOffsetPhoneYActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetPhoneYActiveKey, false);
+    customOffsetTVXActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetTVXActiveKey, false);
+    customOffsetTVYActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetTVYActiveKey, false);
+    return true;
+}

@@ -1,0 +1,304 @@
+#include "media/audiooutput.h"
+
+#include "media/audiovoice_p.h"
+
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+namespace media {
+
+namespace detail {
+// One lock for every voice and output: mixing is short and players touch little.
+std::mutex& mixMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+} // namespace detail
+
+using detail::mixMutex;
+using detail::Pcm;
+using detail::Voice;
+
+struct AudioOutput::State {
+    std::vector<std::shared_ptr<Voice>> voices;
+    std::function<void(const float*, int)> tap;
+};
+
+AudioOutput::AudioOutput(int sampleRate) : state_(std::make_unique<State>()), sampleRate_(sampleRate) {}
+
+AudioOutput::~AudioOutput() {
+    std::lock_guard lock(mixMutex());
+    for (auto& v : state_->voices) v->playing = false;
+    state_->voices.clear();
+}
+
+int AudioOutput::activeVoiceCount() const {
+    std::lock_guard lock(mixMutex());
+    return int(state_->voices.size());
+}
+
+void AudioOutput::setTap(std::function<void(const float*, int)> tap) {
+    std::lock_guard lock(mixMutex());
+    state_->tap = std::move(tap);
+}
+
+void AudioOutput::addVoice(const std::shared_ptr<Voice>& voice) {
+    sync();
+    {
+        std::lock_guard lock(mixMutex());
+        if (std::find(state_->voices.begin(), state_->voices.end(), voice) == state_->voices.end())
+            state_->voices.push_back(voice);
+    }
+    voicesChanged();
+}
+
+void AudioOutput::removeVoice(const std::shared_ptr<Voice>& voice) {
+    sync();
+    {
+        std::lock_guard lock(mixMutex());
+        std::erase(state_->voices, voice);
+    }
+    voicesChanged();
+}
+
+// Lock held by the caller.
+void AudioOutput::mix(float* out, int frames) {
+    std::fill(out, out + size_t(frames) * Channels, 0.0f);
+    auto& voices = state_->voices;
+    for (size_t i = 0; i < voices.size();) {
+        Voice& v = *voices[i];
+        const Pcm& pcm = *v.pcm;
+        int done = 0;
+        while (v.playing && done < frames) {
+            const int n = int(std::min<int64_t>(frames - done, pcm.frames - v.position));
+            const float g = v.volume;
+            float* o = out + size_t(done) * Channels;
+            if (n > 0 && g != 0.0f) {
+                const float* s = pcm.samples.data() + size_t(v.position) * pcm.channels;
+                if (pcm.channels == 1) {
+                    for (int k = 0; k < n; ++k) {
+                        const float x = s[k] * g;
+                        o[2 * k] += x;
+                        o[2 * k + 1] += x;
+                    }
+                } else {
+                    for (int k = 0; k < 2 * n; ++k) o[k] += s[k] * g;
+                }
+            }
+            done += std::max(n, 0);
+            v.position += std::max(n, 0);
+            if (v.position >= pcm.frames) {
+                v.position = 0;
+                if (v.loopsLeft != 0) {
+                    if (v.loopsLeft > 0) --v.loopsLeft;
+                } else {
+                    v.playing = false;
+                    if (v.onFinish) v.onFinish();
+                }
+            }
+        }
+        if (!v.playing) voices.erase(voices.begin() + long(i));
+        else ++i;
+    }
+    if (state_->tap) state_->tap(out, frames);
+}
+
+namespace {
+
+// Consumes the mix at the sample rate on the foundation clock: every query or
+// change of a player first mixes what the clock says has played since, and a
+// main-queue timer wakes it when the next sound is due to end.
+class NullOutput final : public AudioOutput {
+public:
+    explicit NullOutput(int rate) : AudioOutput(rate) { epoch_ = foundation::clock().now(); }
+    ~NullOutput() override { cancelTimer(); }
+
+    bool isNull() const override { return true; }
+
+    void sync() override {
+        std::unique_lock lock(mixMutex());
+        const double now = foundation::clock().now();
+        if (state_->voices.empty()) {
+            epoch_ = now;
+            consumed_ = 0;
+            return;
+        }
+        const int64_t target = int64_t(std::floor((now - epoch_) * sampleRate_));
+        while (consumed_ < target && !state_->voices.empty()) {
+            const int n = int(std::min<int64_t>(target - consumed_, ChunkFrames));
+            mix(scratch_, n);
+            consumed_ += n;
+        }
+        if (state_->voices.empty()) {
+            epoch_ = now;
+            consumed_ = 0;
+        }
+        lock.unlock();
+        voicesChanged();
+    }
+
+protected:
+    void voicesChanged() override {
+        // Wake when the soonest finite voice has played out.
+        std::unique_lock lock(mixMutex());
+        int64_t soonest = std::numeric_limits<int64_t>::max();
+        for (auto& v : state_->voices) {
+            if (v->loopsLeft < 0) continue;
+            const int64_t left = (v->pcm->frames - v->position) + int64_t(v->loopsLeft) * v->pcm->frames;
+            soonest = std::min(soonest, left);
+        }
+        const double now = foundation::clock().now();
+        lock.unlock();
+        cancelTimer();
+        if (soonest == std::numeric_limits<int64_t>::max()) return;
+        // Half a frame past the last frame's time, so the floor in sync() reaches it.
+        const double due = (double(consumed_ + soonest) + 0.5) / sampleRate_;
+        const double delay = std::max(due - (now - epoch_), 0.5 / sampleRate_);
+        timer_ = foundation::MainQueue::main().after(delay, [this] {
+            timer_ = 0;
+            sync();
+        });
+    }
+
+private:
+    void cancelTimer() {
+        if (timer_) foundation::MainQueue::main().cancel(timer_);
+        timer_ = 0;
+    }
+
+    static constexpr int ChunkFrames = 4096;
+    float scratch_[ChunkFrames * Channels];
+    double epoch_ = 0;
+    int64_t consumed_ = 0;
+    foundation::TaskId timer_ = 0;
+};
+
+// Qt pulls the mix from this device on its audio thread (or the thread of the sink).
+class MixDevice final : public QIODevice {
+public:
+    MixDevice(AudioOutput* output, QAudioFormat format, std::function<void(float*, int)> mixer)
+        : format_(format), mixer_(std::move(mixer)) {
+        (void)output;
+        open(QIODevice::ReadOnly);
+    }
+    qint64 bytesAvailable() const override { return std::numeric_limits<int>::max(); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override {
+        const int bytesPerFrame = format_.bytesPerFrame();
+        const int frames = int(std::min<qint64>(maxlen / bytesPerFrame, 8192));
+        if (frames <= 0) return 0;
+        buffer_.resize(size_t(frames) * AudioOutput::Channels);
+        mixer_(buffer_.data(), frames);
+        if (format_.sampleFormat() == QAudioFormat::Float) {
+            std::copy(buffer_.begin(), buffer_.end(), reinterpret_cast<float*>(data));
+        } else {
+            auto* out = reinterpret_cast<int16_t*>(data);
+            for (size_t i = 0; i < buffer_.size(); ++i)
+                out[i] = int16_t(std::lrint(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f));
+        }
+        return qint64(frames) * bytesPerFrame;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QAudioFormat format_;
+    std::function<void(float*, int)> mixer_;
+    std::vector<float> buffer_;
+};
+
+class DeviceOutput final : public AudioOutput {
+public:
+    DeviceOutput(const QAudioDevice& device, const QAudioFormat& format)
+        : AudioOutput(format.sampleRate()) {
+        device_ = std::make_unique<MixDevice>(this, format, [this](float* out, int frames) {
+            std::lock_guard lock(mixMutex());
+            mix(out, frames);
+        });
+        sink_ = std::make_unique<QAudioSink>(device, format);
+        sink_->setBufferSize(format.bytesForDuration(60000));
+        sink_->start(device_.get());
+    }
+    ~DeviceOutput() override {
+        sink_->stop();
+        sink_.reset();
+    }
+    bool isNull() const override { return false; }
+
+private:
+    std::unique_ptr<MixDevice> device_;
+    std::unique_ptr<QAudioSink> sink_;
+};
+
+bool wantsNullOutput() {
+    const QByteArray choice = qgetenv("QUILLON_AUDIO");
+    if (choice == "null") return true;
+    if (choice == "device") return false;
+    return qgetenv("QT_QPA_PLATFORM") == "offscreen" || !QCoreApplication::instance();
+}
+
+std::unique_ptr<AudioOutput> makeOutput() {
+    if (!wantsNullOutput()) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (!device.isNull()) {
+            QAudioFormat format;
+            format.setSampleRate(std::clamp(device.preferredFormat().sampleRate(), 8000, 192000));
+            format.setChannelCount(AudioOutput::Channels);
+            format.setSampleFormat(QAudioFormat::Float);
+            if (!device.isFormatSupported(format)) format.setSampleFormat(QAudioFormat::Int16);
+            if (device.isFormatSupported(format)) return std::make_unique<DeviceOutput>(device, format);
+        }
+    }
+    return std::make_unique<NullOutput>(44100);
+}
+
+std::unique_ptr<AudioOutput>& sharedSlot() {
+    static auto* slot = new std::unique_ptr<AudioOutput>;
+    return *slot;
+}
+
+std::mutex& sharedSlotMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+} // namespace
+
+AudioOutput& AudioOutput::shared() {
+    std::lock_guard lock(sharedSlotMutex());
+    auto& slot = sharedSlot();
+    if (!slot) {
+        // The sink is a Qt object of the application's thread.
+        auto* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread() && !wantsNullOutput()) {
+            std::unique_ptr<AudioOutput> made;
+            QMetaObject::invokeMethod(app, [&] { made = makeOutput(); }, Qt::BlockingQueuedConnection);
+            slot = std::move(made);
+        } else {
+            slot = makeOutput();
+        }
+    }
+    return *slot;
+}
+
+void AudioOutput::useNullOutput(int sampleRate) {
+    std::lock_guard lock(sharedSlotMutex());
+    sharedSlot() = std::make_unique<NullOutput>(sampleRate);
+}
+
+} // namespace media
