@@ -111,23 +111,26 @@ QFNDiscourseLine::QFNDiscourseLine(quint64 progressionBehavior)
 QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNodes(const QList<foundation::ObjectRef>& nodes,
                                                             const QString& audioPath, const QString& text,
                                                             const QList<double>& textTimings,
-                                                            const QString& trackedName) {
+                                                            const QString& trackedName,
+                                                            const std::optional<QJsonObject>& discourseTimings) {
     auto line = std::make_shared<QFNDiscourseLine>();
     line->setSpeakingNodes(nodes);
     line->audioPath_ = audioPath;
     line->trackedName_ = trackedName;
     line->setText(text);
     line->textTimings_ = textTimings;
+    line->discourseTimings_ = std::make_shared<QFNDiscourseTimings>(discourseTimings, line);
     return line;
 }
 
 QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNode(const foundation::ObjectRef& node,
                                                            const QString& audioPath, const QString& text,
                                                            const QList<double>& textTimings,
-                                                           const QString& trackedName) {
+                                                           const QString& trackedName,
+                                                           const std::optional<QJsonObject>& discourseTimings) {
     QList<foundation::ObjectRef> nodes;
     if (node) nodes.append(node);
-    return lineWithSpeakingNodes(nodes, audioPath, text, textTimings, trackedName);
+    return lineWithSpeakingNodes(nodes, audioPath, text, textTimings, trackedName, discourseTimings);
 }
 
 QStringList QFNDiscourseLine::codedKeys() {

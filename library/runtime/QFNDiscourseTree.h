@@ -9,6 +9,7 @@
 
 #include "model/QFNNodeInterfaces.h"
 #include "model/QFNProtocols.h"
+#include "runtime/QFNDiscourseTimings.h"
 
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
@@ -109,15 +110,19 @@ public:
     Q_INVOKABLE QFNDiscourseLine();
     explicit QFNDiscourseLine(quint64 progressionBehavior);
 
-    // A line spoken by the given nodes (held weakly); a new document identifier.
+    // A line spoken by the given nodes (held weakly); a new document identifier. The
+    // timing record is built from the line's entry of its timing file; without one
+    // (or with an empty one) the line is spoken by metering its audio.
     static QFNDiscourseLineRef lineWithSpeakingNodes(const QList<foundation::ObjectRef>& nodes,
                                                      const QString& audioPath, const QString& text,
                                                      const QList<double>& textTimings,
-                                                     const QString& trackedName);
+                                                     const QString& trackedName,
+                                                     const std::optional<QJsonObject>& discourseTimings = std::nullopt);
     // The same with one node (none gives an empty node list).
     static QFNDiscourseLineRef lineWithSpeakingNode(const foundation::ObjectRef& node, const QString& audioPath,
                                                     const QString& text, const QList<double>& textTimings,
-                                                    const QString& trackedName);
+                                                    const QString& trackedName,
+                                                    const std::optional<QJsonObject>& discourseTimings = std::nullopt);
 
     // The keys the editor's metadata panels store.
     static QStringList codedKeys();
@@ -146,6 +151,8 @@ public:
     void setSpeakingNodes(const QList<foundation::ObjectRef>& nodes);
     QStringList textComponents() const { return textComponents_; }
     QList<double> textTimings() const { return textTimings_; }
+    // None for a line read from an archive.
+    QFNDiscourseTimingsRef discourseTimings() const { return discourseTimings_; }
     double minimumPower() const { return minimumPower_; }
     void setMinimumPower(double power) { minimumPower_ = power; }
     double maximumPower() const { return maximumPower_; }
@@ -180,6 +187,7 @@ private:
     QList<std::weak_ptr<foundation::Object>> speakingNodes_;
     QStringList textComponents_;
     QList<double> textTimings_;
+    QFNDiscourseTimingsRef discourseTimings_;
     double minimumPower_ = -20.0;
     double maximumPower_ = 0.0;
     std::weak_ptr<QFNDiscourseSequence> parentSequence_;

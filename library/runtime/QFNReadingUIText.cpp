@@ -1,0 +1,223 @@
+#include "runtime/QFNReadingUIText.h"
+
+#include <foundation/mainqueue.h>
+#include <graphics/fonts.h>
+#include <graphics/textlayout.h>
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+quint64 sharedPreviousGlyphIndex = std::numeric_limits<quint64>::max();
+constexpr double LineMoveDuration = 0.4;
+
+scene::TextureRef textureOfImage(const graphics::Image& image) {
+    if (image.isNull()) return nullptr;
+    QImage pixels = image.qimage();
+    pixels.setDevicePixelRatio(image.scale());
+    return scene::Texture::withImage(pixels);
+}
+} // namespace
+
+const QString QFNReadingUIText::FadeActionKey = QStringLiteral("QFNReadingUIText.fade");
+const QString QFNReadingUIText::MoveActionKey = QStringLiteral("QFNReadingUIText.move");
+
+QFNReadingUIText::QFNReadingUIText(const QSizeF& size) {
+    setColor(Qt::transparent);
+    setSize(size);
+    setUserInteractionEnabled(false);
+}
+
+QFNReadingUITextRef QFNReadingUIText::readingText(const QSizeF& size, const graphics::Image& backgroundImage) {
+    auto text = std::make_shared<QFNReadingUIText>(size);
+    std::weak_ptr<QFNReadingUIText> weak = text;
+    foundation::dispatchAsyncMain([weak, backgroundImage] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto background = std::make_shared<scene::SpriteNode>(textureOfImage(backgroundImage));
+        background->setName(QStringLiteral("Text Background"));
+        self->background_ = background;
+        self->addChild(background);
+    });
+    return text;
+}
+
+void QFNReadingUIText::setBackgroundImage(const graphics::Image& image) {
+    std::weak_ptr<QFNReadingUIText> weak = std::static_pointer_cast<QFNReadingUIText>(ref());
+    foundation::dispatchAsyncMain([weak, image] {
+        auto self = weak.lock();
+        if (!self) return;
+        scene::TextureRef texture = textureOfImage(image);
+        if (self->background_) self->background_->setTexture(texture);
+        self->setSize(texture ? texture->size() : QSizeF(0, 0));
+    });
+}
+
+quint64 QFNReadingUIText::previousGlyphIndex() { return sharedPreviousGlyphIndex; }
+void QFNReadingUIText::setPreviousGlyphIndex(quint64 index) { sharedPreviousGlyphIndex = index; }
+
+double QFNReadingUIText::paragraphWidth() const {
+    const double w = size().width();
+    if (!std::isfinite(w)) return 0;
+    return double(qint32(std::clamp(w, double(std::numeric_limits<qint32>::min()),
+                                    double(std::numeric_limits<qint32>::max()))));
+}
+
+QSizeF QFNReadingUIText::measure(const QString& string) const {
+    return graphics::boundingSize(graphics::AttributedText(string, QFNLabelNode::textAttributesNormal()),
+                                  paragraphWidth());
+}
+
+void QFNReadingUIText::emitLine(const QString& string, const QSizeF& size) {
+    lines_.append(std::make_shared<QFNLabelNode>(
+        size, graphics::AttributedText(string, QFNLabelNode::textAttributesNormal())));
+}
+
+void QFNReadingUIText::setAttributedText(const graphics::AttributedText& text) {
+    text_ = text;
+    for (const QFNLabelNodeRef& line : lines_) line->removeFromParent();
+    lines_.clear();
+    ranges_.clear();
+
+    const QString& string = text.string();
+    QList<QStringView> words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= string.size(); ++i) {
+        if (i == string.size() || string.at(i).isSpace()) {
+            words.append(QStringView(string).mid(start, i - start));
+            start = i + 1;
+        }
+    }
+
+    // Laying out every candidate line in full is most of the work of a text; while a
+    // line is one line high, its width decides whether a word fits, so the words'
+    // advances answer unless a candidate comes near the edge.
+    const graphics::TextAttributes attributes = QFNLabelNode::textAttributesNormal();
+    const double width = paragraphWidth();
+    std::optional<QFontMetricsF> metrics;
+    if (attributes.font) {
+        QFont font = *attributes.font;
+        font.setHintingPreference(QFont::PreferNoHinting);
+        metrics.emplace(graphics::layoutFont(font));
+    }
+    constexpr double EdgeMargin = 2.0;
+    auto advance = [&](const QString& s) { return metrics ? metrics->horizontalAdvance(s) : 0.0; };
+    auto isOneLine = [&](double advanceWidth) { return metrics && advanceWidth <= width - EdgeMargin; };
+
+    QString current = words.front().toString();
+    double currentHeight = measure(current).height();
+    double currentAdvance = advance(current);
+    bool oneLine = isOneLine(currentAdvance);
+    auto startLine = [&](const QString& word) {
+        emitLine(current, measure(current));
+        current = word;
+        currentHeight = measure(current).height();
+        currentAdvance = advance(current);
+        oneLine = isOneLine(currentAdvance);
+    };
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString word = words.at(i).toString();
+        if (oneLine) {
+            const double candidateAdvance = currentAdvance + advance(QLatin1Char(' ') + word);
+            if (candidateAdvance <= width - EdgeMargin) {
+                current += QLatin1Char(' ') + word;
+                currentAdvance = candidateAdvance;
+                continue;
+            }
+            if (candidateAdvance > width + EdgeMargin) {
+                startLine(word);
+                continue;
+            }
+        }
+        const QString candidate = current + QLatin1Char(' ') + word;
+        if (measure(candidate).height() > currentHeight) {
+            startLine(word);
+        } else {
+            current = candidate;
+            currentAdvance = advance(current);
+            oneLine = isOneLine(currentAdvance);
+        }
+    }
+    emitLine(current, measure(current));
+
+    for (const QFNLabelNodeRef& line : lines_) {
+        line->setAlpha(0);
+        addChild(line);
+    }
+    makeGlyphRangeAndLineFragmentVectors();
+}
+
+void QFNReadingUIText::makeGlyphRangeAndLineFragmentVectors() {
+    if (lines_.isEmpty()) return;
+    ranges_.clear();
+    qint64 location = 0;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const qint64 length = lines_.at(i)->attributedText()->length() + 1;
+        ranges_.append(foundation::Range{location, length});
+        location += length;
+        lines_.at(i)->setPosition(i == 0 ? QPointF(0, 0)
+                                         : QPointF(0, lines_.at(i - 1)->position().y() - QFNLabelNode::lineHeight()));
+    }
+}
+
+quint64 QFNReadingUIText::arrayIndexForGlyphAtIndex(quint64 index) const {
+    const quint64 length = text_ ? quint64(text_->length()) : 0;
+    if (length == 0 || ranges_.isEmpty()) return 0;
+    if (index >= length) return quint64(ranges_.size() - 1);
+    // Ranges are contiguous from 0: the first whose end lies past the index holds it.
+    const auto it = std::upper_bound(ranges_.begin(), ranges_.end(), index, [](quint64 i, const foundation::Range& r) {
+        return i < quint64(r.location + r.length);
+    });
+    if (it == ranges_.end()) return quint64(ranges_.size() - 1);
+    return quint64(it - ranges_.begin());
+}
+
+QPointF QFNReadingUIText::focusedLinePositionForIndex(quint64 index) const {
+    double sum = 0;
+    for (const QFNLabelNodeRef& line : lines_) {
+        if (sum + line->size().height() > size().height()) break;
+        sum += line->size().height();
+    }
+    const double hk = index < quint64(lines_.size()) ? lines_.at(qsizetype(index))->size().height() : 0;
+    return QPointF(0, std::max((sum - hk) / 2, -hk / 4));
+}
+
+double QFNReadingUIText::centerHeightForTextNode(const scene::SpriteNode& node, double height) {
+    return (height - node.size().height()) / 2;
+}
+
+void QFNReadingUIText::setText(const QString& text, foundation::Range highlightedRange, bool, double) {
+    if (!text_ || text != text_->string()) {
+        setAttributedText(graphics::AttributedText(text, QFNLabelNode::textAttributesNormal()));
+        sharedPreviousGlyphIndex = std::numeric_limits<quint64>::max();
+    }
+    const quint64 k = arrayIndexForGlyphAtIndex(quint64(std::max<qint64>(highlightedRange.location, 0)));
+    if (k >= quint64(lines_.size())) return;
+    const QFNLabelNodeRef focused = lines_.at(qsizetype(k));
+
+    if (k != sharedPreviousGlyphIndex) {
+        double remaining = size().height();
+        const QPointF focus = focusedLinePositionForIndex(k);
+        const QPointF focusedPosition = focused->position();
+        const double fadeDuration = QFNSubtitleTheme::current()->subtitleUpdateAnimationDuration();
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const QFNLabelNodeRef& line = lines_.at(i);
+            if (quint64(i) >= k) {
+                remaining -= line->size().height();
+                const bool shown = quint64(i) == k || remaining >= 0;
+                line->runAction(scene::OverlayAction::fadeAlphaTo(shown ? 1 : 0, fadeDuration), FadeActionKey);
+            }
+            line->runAction(scene::OverlayAction::moveTo(focus + line->position() - focusedPosition, LineMoveDuration),
+                            MoveActionKey);
+        }
+        sharedPreviousGlyphIndex = k;
+    }
+
+    if (QFNLabelNode::highlightColor()) {
+        const foundation::Range r = ranges_.at(qsizetype(k));
+        focused->highlightForRange(foundation::Range{highlightedRange.location - r.location, highlightedRange.length});
+    }
+}
