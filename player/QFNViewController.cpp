@@ -15,8 +15,6 @@
 
 #include <cmath>
 
-const QPointF QFNDeviceOffsetUnspecified(std::numeric_limits<double>::infinity(),
-                                         std::numeric_limits<double>::infinity());
 const QString QFNApplicationDidEnterBackgroundNotification = QStringLiteral("QFNApplicationDidEnterBackgroundNotification");
 const QString QFNApplicationWillEnterForegroundNotification =
         QStringLiteral("QFNApplicationWillEnterForegroundNotification");
@@ -135,7 +133,8 @@ void QFNViewController::initWithParameters(const QVariantMap& parameters) {
     attachViewDelegate();
     if (parameters.contains(TrackedNameKey)) trackedName_ = parameters.value(TrackedNameKey).toString();
     if (parameters.contains(SceneDocumentURLKey)) sceneDocumentURL_ = urlFromValue(parameters.value(SceneDocumentURLKey));
-    if (parameters.contains(AssetSourceKey)) assetSource_ = foundation::unboxObject(parameters.value(AssetSourceKey));
+    if (parameters.contains(AssetSourceKey))
+        assetSource_ = std::dynamic_pointer_cast<QFNAssetSource>(foundation::unboxObject(parameters.value(AssetSourceKey)));
     const QVariant visibility = parameters.value(InterfaceVisibilityKey);
     if (isNumber(visibility)) visibility_ = visibility.toULongLong();
     if (parameters.contains(LoopingAudioPathKey)) {
@@ -164,7 +163,7 @@ QPointF QFNViewController::deviceSpecificPoint(const QPointF& point) {
     const double s = deviceAssetRelativeScale();
     if (horizontalAlignment_ == 0) horizontalAlignment_ = 2;
     if (verticalAlignment_ == 0) verticalAlignment_ = 2;
-    if (std::isinf(offset_.x()) && std::isinf(offset_.y()) && offset_.x() > 0 && offset_.y() > 0) offset_ = QPointF(0, 0);
+    if (QFNDeviceOffsetIsUnspecified(offset_)) offset_ = QPointF(0, 0);
 
     const foundation::DeviceProfile device = foundation::Device::current();
     double designWidth = DesignWidth * s, designHeight = DesignHeight * s;
@@ -279,18 +278,87 @@ void QFNViewController::unload() {
 
 void QFNViewController::loadWithCompletion(Completion completion) {
     attachViewDelegate();
-    if (!sceneDocumentURL_.isValid() || sceneDocumentURL_.isEmpty()) {
+    if (sceneDocumentURL_.isEmpty()) {
         if (!completion) return;
         preloadCompletion_ = std::move(completion);
         finishPreload();
         return;
     }
-    // Without scene documents in this build the page opens empty.
+    loadRenderedLayersFromDocument(QFNSceneDocument::documentWithFileURL(sceneDocumentURL_), {}, nullptr,
+                                   std::move(completion));
+}
+
+void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& document, Completion completion) {
+    loadRenderedLayersFromDocument(document, {}, nullptr, std::move(completion));
+}
+
+void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& document,
+                                                       const NodeConfiguration& configuration, Completion completion) {
+    loadRenderedLayersFromDocument(document, {}, configuration, std::move(completion));
+}
+
+void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
+                                                       const NodeConfiguration& configuration, Completion completion) {
+    attachViewDelegate();
+    const NodeConfiguration configure = configuration ? configuration : [](const scene::NodeRef&) {};
+    if (!completion) completion = [](bool) {};
+    if (!document) {
+        completion(false);
+        return;
+    }
+    document->setAssetSource(assetSource_);
     beginPreloadingWithCompletion(std::move(completion));
-    qWarning() << "QFNViewController: scene documents cannot be opened in this build:" << sceneDocumentURL_;
-    preloadSuccess_ = false;
+    const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
+    document->openWithCompletionHandler([weak, document, parameters, configure](bool success) {
+        const QFNViewControllerRef page = weak.lock();
+        if (!page) return;
+        if (!success) {
+            qWarning() << "QFNViewController: the scene document could not be opened:" << document->fileURL()
+                       << document->lastError().message();
+            page->preloadSuccess_ = false;
+            page->commitPreload();
+            return;
+        }
+        page->handleOpenedDocument(document, parameters, configure);
+    });
+}
+
+void QFNViewController::handleOpenedDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
+                                             const NodeConfiguration& configuration) {
+    const QFNModelRef model = document->model();
+    if (auto sceneModel = std::dynamic_pointer_cast<QFNSceneModel>(model)) sceneModel->updateSceneProperties(this);
+
+    QVariantMap factoryParameters = parameters;
+    factoryParameters.insert(QStringLiteral("Quillon Scene Device Scale"), deviceAssetRelativeScale());
+    factoryParameters.insert(QStringLiteral("Quillon Scene Offset"), deviceSpecificPoint(QPointF(0, 0)));
+
+    const foundation::ObjectRef placeholder = addPreloadPlaceholder();
+    const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
+    buildNodesFromModel(model, factoryParameters, [weak, document, configuration, placeholder](const scene::NodeRef& root) {
+        if (auto page = weak.lock()) page->wireSceneNodes(root, document, configuration, placeholder);
+    });
+
+    const QPointF offset = deviceSpecificPoint(QPointF(0, 0));
+    if (model)
+        for (const QFNActionRef& action : model->actions()) _applySceneOffset(offset, action);
     commitPreload();
 }
+
+void QFNViewController::buildNodesFromModel(const QFNModelRef& model, const QVariantMap& parameters,
+                                            std::function<void(const scene::NodeRef& root)> done) {
+    (void)model;
+    (void)parameters;
+    // Without the node factory in this build the scene opens with no layers.
+    done(scene::Node::node());
+}
+
+void QFNViewController::setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node) {
+    if (!action || !node) return;
+    if (auto player = std::dynamic_pointer_cast<foundation::Object>(node->videoPlayer()))
+        action->setValueForKey(foundation::boxObject(player), QStringLiteral("target"));
+}
+
+void QFNViewController::prepareDiscourseLineAudio(const QFNDiscourseLineRef& line) { (void)line; }
 
 // ---- Preload handshake ----
 
@@ -381,36 +449,28 @@ void QFNViewController::insertNodeBelowNode(const scene::NodeRef& node, const sc
     qfnInsertNodeBelowNode(*scene_->rootNode(), node, sibling);
 }
 
-scene::NodeRef QFNViewController::makeBackgroundNode(const QSizeF& size, const QColor& top, const QColor& bottom) {
-    (void)size;
-    (void)top;
-    (void)bottom;
-    return scene::Node::node();
-}
-
-void QFNViewController::recolorBackgroundNode(const scene::NodeRef& node, const QColor& top, const QColor& bottom) {
-    (void)node;
-    (void)top;
-    (void)bottom;
-}
-
 void QFNViewController::setBackgroundColor(const QColor& color) { setBackgroundGradientColorTop(color, color); }
 
 void QFNViewController::setBackgroundGradientColorTop(const QColor& top, const QColor& bottom) {
+    const graphics::Color topColor = graphics::Color::fromQColor(top), bottomColor = graphics::Color::fromQColor(bottom);
     if (backgroundNode_) {
-        recolorBackgroundNode(backgroundNode_, top, bottom);
+        backgroundNode_->setTopColor(topColor);
+        backgroundNode_->setBottomColor(bottomColor);
         return;
     }
     const QRectF bounds = sceneBounds();
-    backgroundNode_ = makeBackgroundNode(QSizeF(std::abs(bounds.width()), std::abs(bounds.height())), top, bottom);
+    backgroundNode_ = std::make_shared<QFNGradientNode>(QSizeF(std::abs(bounds.width()), std::abs(bounds.height())),
+                                                        topColor, bottomColor);
     addChildNode(backgroundNode_);
 }
 
 void QFNViewController::refreshRenderingOrder() {
-    int counter = 1;
+    int64_t counter = 1;
     if (backgroundNode_) {
         backgroundNode_->setRenderingOrder(1);
         counter = 2;
     }
-    (void)counter;
+    // The background is a root child too: it stays below the layers only when it came first.
+    for (const scene::NodeRef& child : scene_->rootNode()->childNodes())
+        if (auto layer = std::dynamic_pointer_cast<QFNNode>(child)) counter = layer->updateRenderingOrder(counter);
 }

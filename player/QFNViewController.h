@@ -17,9 +17,15 @@
 
 #include "model/QFNAction.h"
 #include "model/QFNActionController.h"
+#include "model/QFNAssetSource.h"
+#include "model/QFNDocument.h"
+#include "model/QFNSceneModel.h"
+#include "model/QFNTypes.h"
 #include "runtime/QFNDiscourseScript.h"
 #include "runtime/QFNEvent.h"
 #include "runtime/QFNEventMapper.h"
+#include "runtime/QFNGradientNode.h"
+#include "runtime/QFNNode.h"
 
 #include <foundation/notifications.h>
 #include <foundation/object.h>
@@ -39,13 +45,12 @@
 #include <limits>
 #include <memory>
 
-// Both coordinates positive infinity: no custom offset.
-extern const QPointF QFNDeviceOffsetUnspecified;
 // Posted by the host when the application goes to and returns from the background.
 extern const QString QFNApplicationDidEnterBackgroundNotification;     // "QFNApplicationDidEnterBackgroundNotification"
 extern const QString QFNApplicationWillEnterForegroundNotification;    // "QFNApplicationWillEnterForegroundNotification"
 
 class QFNViewController : public foundation::Object,
+                          public QFNScenePage,
                           public scene::RendererDelegate,
                           public QFNDiscourseScriptDelegate {
     Q_OBJECT
@@ -83,13 +88,13 @@ public:
     quint64 homeButtonBehavior() const { return homeButtonBehavior_; }
     void setHomeButtonBehavior(quint64 behavior) { homeButtonBehavior_ = behavior; }
     QUrl sceneDocumentURL() const { return sceneDocumentURL_; }
-    foundation::ObjectRef assetSourceObject() const { return assetSource_; }
-    quint64 horizontalAlignment() const { return horizontalAlignment_; }
-    void setHorizontalAlignment(quint64 alignment) { horizontalAlignment_ = alignment; }
-    quint64 verticalAlignment() const { return verticalAlignment_; }
-    void setVerticalAlignment(quint64 alignment) { verticalAlignment_ = alignment; }
-    QPointF offset() const { return offset_; }
-    void setOffset(const QPointF& offset) { offset_ = offset; }
+    std::shared_ptr<QFNAssetSource> assetSource() const { return assetSource_; }
+    quint64 horizontalAlignment() const override { return horizontalAlignment_; }
+    void setHorizontalAlignment(quint64 alignment) override { horizontalAlignment_ = alignment; }
+    quint64 verticalAlignment() const override { return verticalAlignment_; }
+    void setVerticalAlignment(quint64 alignment) override { verticalAlignment_ = alignment; }
+    QPointF offset() const override { return offset_; }
+    void setOffset(const QPointF& offset) override { offset_ = offset; }
     quint64 shakeStateCooldownTicks() const { return shakeStateCooldownTicks_; }
     QString currentDiscourseTriggerID() const { return currentDiscourseTriggerID_; }
     QString currentDiscourseBinName() const { return currentDiscourseBinName_; }
@@ -100,7 +105,7 @@ public:
     const QFNSceneViewRef& view() const { return view_; }
     const scene::SceneRef& scene() const { return scene_; }
     const scene::NodeRef& cameraNode() const { return cameraNode_; }
-    const scene::NodeRef& backgroundNode() const { return backgroundNode_; }
+    const std::shared_ptr<QFNGradientNode>& backgroundNode() const { return backgroundNode_; }
     const std::shared_ptr<QFNEventMapper>& eventMapper() const { return eventMapper_; }
     std::shared_ptr<QFNActionController> actionController() const { return actionController_.lock(); }
     std::shared_ptr<QFNDiscourseScript> discourseScript() const { return discourseScript_.lock(); }
@@ -119,8 +124,15 @@ public:
     virtual void configureLoadManagedObject(const foundation::ObjectRef& object);
 
     // ---- Lifecycle ----
+    using NodeConfiguration = std::function<void(const scene::NodeRef& node)>;
     // Starts the load; the completion is called once, on the main thread, when the page is ready.
     virtual void loadWithCompletion(Completion completion);
+    void loadRenderedLayersFromDocument(const QFNDocumentRef& document, Completion completion);
+    void loadRenderedLayersFromDocument(const QFNDocumentRef& document, const NodeConfiguration& configuration,
+                                        Completion completion);
+    // Subclasses add node-factory parameters here and call the inherited form.
+    virtual void loadRenderedLayersFromDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
+                                                const NodeConfiguration& configuration, Completion completion);
     virtual void willRemovePage();
     virtual void willShowPage();
     // Sent while the view goes on screen.
@@ -151,15 +163,39 @@ public:
     virtual void preloadWillComplete(bool success) { (void)success; }
     virtual void preloadDidComplete(bool success) { (void)success; }
 
+    // ---- Scene wiring ----
+    using NodesMap = QHash<QString, QFNNodeRef>;
+    using InstancesMap = QHash<QString, QStringList>;
+    // Builds the model's node tree and calls done with its root on the main thread.
+    virtual void buildNodesFromModel(const QFNModelRef& model, const QVariantMap& parameters,
+                                     std::function<void(const scene::NodeRef& root)> done);
+    // Moves the built nodes into the scene and wires them; reports the placeholder done.
+    virtual void wireSceneNodes(const scene::NodeRef& root, const QFNDocumentRef& document,
+                                const NodeConfiguration& configuration, const foundation::ObjectRef& placeholder);
+    // The nodes of the other instances of a layer, then the layer's own node.
+    static QList<QFNNodeRef> nodesForID(const QString& documentID, const NodesMap& nodesMap,
+                                        const InstancesMap& nodeIDsToFullIDs);
+    // The root models of the linked objects under the model, each once.
+    QList<QFNModelRef> _allLinkedModelRootModelsFromModel(const QFNModelRef& model) const;
+    // A group's flattened members followed by the group; one action alone; nothing for none.
+    static QList<QFNActionRef> _allActionsInAction(const QFNActionRef& action);
+    // Places the keyframes of position animations for this screen.
+    void _applySceneOffset(const QPointF& offset, const QFNActionRef& action);
+    // Every layer node below the node, depth first; other nodes are skipped with their subtrees.
+    static QList<QFNNodeRef> _allChildNodesFromNode(const scene::NodeRef& node);
+    // The layer nodes at the top of the scene, in order.
+    QList<QFNNodeRef> childNodes() const;
+    // Hooks of the wiring: a video action's player, a dialogue line's audio file.
+    virtual void setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node);
+    virtual void prepareDiscourseLineAudio(const QFNDiscourseLineRef& line);
+    // The page's sound-effect mixer as an object, for actions that take it by key.
+    virtual foundation::ObjectRef soundEffectMixerObject() const { return nullptr; }
+
     // ---- Scene nodes ----
     void addChildNode(const scene::NodeRef& node);
     void insertChildNode(const scene::NodeRef& node, size_t index);
     void insertNodeAboveNode(const scene::NodeRef& node, const scene::NodeRef& sibling);
     void insertNodeBelowNode(const scene::NodeRef& node, const scene::NodeRef& sibling);
-    // Hook: builds the full-size background node for one or two colours.
-    virtual scene::NodeRef makeBackgroundNode(const QSizeF& size, const QColor& top, const QColor& bottom);
-    // Hook: applies the colours to an existing background node.
-    virtual void recolorBackgroundNode(const scene::NodeRef& node, const QColor& top, const QColor& bottom);
     void setBackgroundColor(const QColor& color);
     void setBackgroundGradientColorTop(const QColor& top, const QColor& bottom);
 
@@ -186,6 +222,16 @@ public:
     void rendererUpdateAtTime(scene::Renderer& renderer, double time) override;
     // The main-thread frame step; subclasses call the inherited one.
     virtual void updateWithInterval(double interval);
+    // The parallax angle and rotation force the layers move by; the input manager's.
+    virtual foundation::Vector3 parallaxAngle() const { return {}; }
+    virtual foundation::Vector3 rotationForce() const { return {}; }
+    // The device tilt and shake state read each frame.
+    virtual foundation::Vector3 rawParallaxAngle() const { return {}; }
+    virtual quint64 shakeState() const { return 0; }
+    virtual void handleShake();
+    // Ticks the sound-effect and music mixers and the dialogue controller.
+    virtual void updateAudioAndDialogue(double interval) { (void)interval; }
+    qint64 lastTiltDirection() const { return lastDirection_; }
     double lastUpdateTime() const { return lastUpdateTime_; }
     double sleepTime() const { return sleepTime_; }
 
@@ -201,6 +247,10 @@ protected:
 
 private:
     void loadView();
+    void handleOpenedDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
+                              const NodeConfiguration& configuration);
+    void resolveMediaOfActions(const QList<QFNActionRef>& actions, const NodesMap& nodesMap,
+                               const InstancesMap& instances);
 
     // ---- State ----
     quint64 shakeStateCooldownTicks_ = 0;
@@ -210,7 +260,7 @@ private:
     Completion preloadCompletion_;
     scene::NodeRef cameraNode_;
     scene::NodeRef lightNode_;
-    scene::NodeRef backgroundNode_;
+    std::shared_ptr<QFNGradientNode> backgroundNode_;
     double lastUpdateTime_ = -1.0;
     double sleepTime_ = 0;
     QHash<QString, QList<QFNActionRef>> pressActionsForNodes_;
@@ -227,7 +277,7 @@ private:
     scene::SceneRef scene_;
     quint64 homeButtonBehavior_ = 0;
     QUrl sceneDocumentURL_;
-    foundation::ObjectRef assetSource_;
+    std::shared_ptr<QFNAssetSource> assetSource_;
     std::shared_ptr<QFNEventMapper> eventMapper_;
     foundation::ObjectSet loadManagedObjects_;
     std::weak_ptr<foundation::Object> preloadPlaceholders_;

@@ -20,6 +20,42 @@ void QFNViewController::rendererUpdateAtTime(scene::Renderer& renderer, double t
 }
 
 void QFNViewController::updateWithInterval(double interval) {
-    (void)interval;
+    // 1. Tilt: one event whenever the direction changes, also back to level.
+    const foundation::Vector3 raw = rawParallaxAngle();
+    qint64 direction = QFNTiltOptionNone;
+    if (double(raw.y) < -0.8) direction = QFNTiltOptionDown;
+    else if (double(raw.y) > 0.3) direction = QFNTiltOptionUp;
+    else if (raw.x < -0.5f) direction = QFNTiltOptionLeft;
+    else if (raw.x > 0.5f) direction = QFNTiltOptionRight;
+    if (direction != lastDirection_) {
+        QFNTiltEvent tilt;
+        tilt.setTiltOption(direction);
+        lastDirection_ = direction;
+        _runActionsFromEvent(tilt);
+    }
+
+    // 2. Layers.
+    const foundation::Vector3 angle = parallaxAngle();
+    const foundation::Vector3 force = rotationForce();
+    for (const QFNNodeRef& layer : childNodes()) layer->updateWithInterval(interval, angle, force);
+
+    // 3. Shake, counted only after the cooldown has run out without shaking.
+    const quint64 shaking = shakeState();
+    if (shakeStateCooldownTicks_ != 0) {
+        if (shaking == 0) --shakeStateCooldownTicks_;
+    } else if (shaking != 0) {
+        handleShake();
+        shakeStateCooldownTicks_ = 30;
+    }
+
+    // 4. Sound and dialogue.
+    updateAudioAndDialogue(interval);
+
+    // 5.
     refreshRenderingOrder();
+}
+
+void QFNViewController::handleShake() {
+    QFNShakeEvent shake;
+    _runActionsFromEvent(shake);
 }

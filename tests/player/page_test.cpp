@@ -210,13 +210,10 @@ TEST_F(PageTest, UnreadableDocumentCompletesOnceWithNo) {
     page->initWithParameters({{"QFNConfigurationSceneDocumentURL", QUrl::fromLocalFile(path)}});
     QList<bool> results;
     page->loadWithCompletion([&](bool success) { results << success; });
-    for (int i = 0; i < 50 && results.isEmpty(); ++i) {
-        foundation::MainQueue::main().drain();
-        waitForGlobalQueues();
-    }
+    ASSERT_TRUE(waitFor([&] { return !results.isEmpty(); }));
     foundation::MainQueue::main().drain();
     EXPECT_EQ(results, QList<bool>{false});
-    EXPECT_EQ(page->log.first(), QStringLiteral("will 0"));
+    EXPECT_EQ(page->log, QStringList({"will 0", "did 0"}));
 }
 
 TEST_F(PageTest, UnloadOfANeverLoadedPageReleasesEverythingAndStopsObserving) {

@@ -53,7 +53,3 @@ template <class Done> bool waitFor(Done done, int turns = 200000) {
     }
     return done();
 }
-
-inline void waitForGlobalQueues() {
-    foundation::DispatchQueue::global().sync([] {});
-}
