@@ -4,6 +4,8 @@
 #include "model/QFNModelClasses.h"
 #include "runtime/QFNDiscourseTree.h"
 #include "runtime/QFNEvent.h"
+#include "runtime/QFNGradientNode.h"
+#include "runtime/QFNNode.h"
 #include "runtime/QFNSpriteChoreography.h"
 
 #include <foundation/registry.h>
@@ -39,6 +41,8 @@ void QFNRegisterRuntimeClasses() {
         foundation::registerClass<QFNDiscourseStage>();
         foundation::registerClass<QFNDiscourseBin>();
         foundation::registerClass<QFNSpriteChoreography>();
+        foundation::registerClass<QFNNode>();
+        foundation::registerClass<QFNGradientNode>();
         // Scene documents hold dialogue bins.
         QFNAddModelArchiveClasses({&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,
                                    &QFNDiscourseBin::staticMetaObject, &QFNSpriteChoreography::staticMetaObject});

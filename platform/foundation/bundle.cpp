@@ -266,6 +266,13 @@ bool Bundle::isPlainName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+bool Bundle::isPlainFileName(const QString& name) {
+    if (!isPlainName(name)) return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
 QStringList Bundle::localizations() { return {QStringLiteral("Base"), QStringLiteral("en")}; }
 
 QString Bundle::resolve(const QString& dir, const QString& fileName) const {

@@ -59,6 +59,9 @@ public:
 
     // A name usable as one path component: not empty, no separator, not "." or "..".
     static bool isPlainName(const QString& name);
+    // A plain name that also holds no control character: for names that come
+    // from files or the network and become file names.
+    static bool isPlainFileName(const QString& name);
 
 private:
     QString resolve(const QString& dir, const QString& fileName) const;

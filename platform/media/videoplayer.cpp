@@ -1,0 +1,477 @@
+#include "media/videoplayer.h"
+
+#include "media/ffmpeg_p.h"
+
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+#include <foundation/notifications.h>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace media {
+
+const QString VideoPlayerItemDidPlayToEndNotification = QStringLiteral("VideoPlayerItemDidPlayToEnd");
+const QString VideoPlayerItemFailedToPlayToEndNotification = QStringLiteral("VideoPlayerItemFailedToPlayToEnd");
+
+using namespace detail;
+
+namespace {
+
+constexpr int MaximumDimension = 8192;
+constexpr size_t FramesAhead = 4;
+// How long a caller waits at most for the worker to reach a time: a guard
+// against a stuck decoder, far above the time any frame takes.
+constexpr auto SettleLimit = std::chrono::seconds(3);
+// A file whose pictures stop this far before its stated end was cut short.
+constexpr double TruncationSlack = 0.5;
+
+struct SwsFree {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+// Converts decoded pictures to upright RGBA images.
+class Converter {
+public:
+    QImage convert(const AVFrame* frame) {
+        if (frame->width <= 0 || frame->height <= 0 || frame->width > MaximumDimension ||
+            frame->height > MaximumDimension)
+            return {};
+        sws_.reset(sws_getCachedContext(sws_.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+                                        frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                        nullptr));
+        if (!sws_) return {};
+        QImage image(frame->width, frame->height, QImage::Format_RGBA8888_Premultiplied);
+        if (image.isNull()) return {};
+        uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+        return image;
+    }
+
+private:
+    std::unique_ptr<SwsContext, SwsFree> sws_;
+};
+
+// Reads packets of one stream into a decoder and hands out its frames.
+class FrameReader {
+public:
+    FrameReader(AVFormatContext* format, AVCodecContext* codec, int stream)
+        : format_(format), codec_(codec), stream_(stream), packet_(av_packet_alloc()) {}
+
+    enum Result { Frame, End, Error };
+    // A frame into frame, the end of the stream, or a read error.
+    Result next(AVFrame* frame) {
+        for (;;) {
+            int rc = avcodec_receive_frame(codec_, frame);
+            if (rc == 0) return Frame;
+            if (rc == AVERROR_EOF) return End;
+            if (rc != AVERROR(EAGAIN)) {
+                // A broken picture: skip it, but a decoder that only fails is broken.
+                if (++badFrames_ > 64) return Error;
+                continue;
+            }
+            if (draining_) return End;
+            rc = av_read_frame(format_, packet_.get());
+            if (rc == AVERROR_EOF) {
+                avcodec_send_packet(codec_, nullptr);
+                draining_ = true;
+                continue;
+            }
+            if (rc < 0) {
+                if (++readErrors_ > 8) {
+                    error = QStringLiteral("unreadable data (%1)").arg(avErrorText(rc));
+                    return Error;
+                }
+                continue;
+            }
+            readErrors_ = 0;
+            if (packet_->stream_index == stream_) {
+                if (avcodec_send_packet(codec_, packet_.get()) < 0) ++badFrames_;
+            }
+            av_packet_unref(packet_.get());
+        }
+    }
+    void restart() {
+        draining_ = false;
+        badFrames_ = 0;
+        readErrors_ = 0;
+    }
+    QString error;
+
+private:
+    AVFormatContext* format_;
+    AVCodecContext* codec_;
+    int stream_;
+    PacketPtr packet_;
+    bool draining_ = false;
+    int badFrames_ = 0;
+    int readErrors_ = 0;
+};
+
+double frameTime(const AVFrame* frame, const AVStream* stream) {
+    int64_t ts = frame->best_effort_timestamp;
+    if (ts == AV_NOPTS_VALUE) ts = frame->pts;
+    if (ts == AV_NOPTS_VALUE) return -1;
+    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    return double(ts - start) * av_q2d(stream->time_base);
+}
+
+} // namespace
+
+struct VideoPlayer::Decoder {
+    struct Picture {
+        double time;
+        QImage image;
+    };
+
+    FormatPtr format;
+    CodecPtr codec;
+    int stream = -1;
+    double frameDuration = 0.04;
+
+    std::thread worker;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    // Guarded by mutex:
+    std::deque<Picture> ahead;
+    Picture shown{-1, {}};
+    uint64_t serial = 0;
+    bool quit = false;
+    bool seekPending = false;
+    double seekTarget = 0;
+    bool atEnd = false;      // no more pictures until a seek
+    double lastTime = -1;    // time of the last picture decoded
+    QString failure;         // the stream broke
+
+    ~Decoder() {
+        {
+            std::lock_guard lock(mutex);
+            quit = true;
+        }
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    void start() {
+        worker = std::thread([this] { run(); });
+    }
+
+    void requestSeek(double t) {
+        {
+            std::lock_guard lock(mutex);
+            seekPending = true;
+            seekTarget = t;
+            ahead.clear();
+            atEnd = false;
+        }
+        changed.notify_all();
+    }
+
+    void run() {
+        FrameReader reader(format.get(), codec.get(), stream);
+        Converter converter;
+        FramePtr frame(av_frame_alloc());
+        FramePtr held(av_frame_alloc()); // the latest picture before a seek target
+        bool holding = false;
+        double skipUntil = -1;
+        const AVStream* st = format->streams[stream];
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return quit || seekPending || (!atEnd && ahead.size() < FramesAhead); });
+                if (quit) return;
+                if (seekPending) {
+                    seekPending = false;
+                    skipUntil = seekTarget;
+                    const int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+                    const int64_t ts = start + int64_t(seekTarget / av_q2d(st->time_base));
+                    lock.unlock();
+                    av_seek_frame(format.get(), stream, ts, AVSEEK_FLAG_BACKWARD);
+                    avcodec_flush_buffers(codec.get());
+                    reader.restart();
+                    holding = false;
+                    continue;
+                }
+            }
+            auto push = [&](const AVFrame* f, double t) {
+                QImage image = converter.convert(f);
+                std::lock_guard lock(mutex);
+                if (seekPending) return;
+                if (image.isNull()) {
+                    if (failure.isEmpty()) failure = QStringLiteral("a picture could not be converted");
+                    return;
+                }
+                ahead.push_back({t, std::move(image)});
+                lastTime = std::max(lastTime, t);
+            };
+            const auto result = reader.next(frame.get());
+            if (result == FrameReader::Frame) {
+                const double t = frameTime(frame.get(), st);
+                if (t < 0) {
+                    av_frame_unref(frame.get());
+                    continue;
+                }
+                if (skipUntil >= 0 && t <= skipUntil + 1e-6) {
+                    av_frame_unref(held.get());
+                    av_frame_move_ref(held.get(), frame.get());
+                    holding = true;
+                    continue;
+                }
+                if (holding) {
+                    push(held.get(), std::max(frameTime(held.get(), st), 0.0));
+                    av_frame_unref(held.get());
+                    holding = false;
+                }
+                skipUntil = -1;
+                push(frame.get(), t);
+                av_frame_unref(frame.get());
+            } else {
+                if (holding) {
+                    push(held.get(), std::max(frameTime(held.get(), st), 0.0));
+                    av_frame_unref(held.get());
+                    holding = false;
+                }
+                std::lock_guard lock(mutex);
+                if (!seekPending) {
+                    atEnd = true;
+                    if (result == FrameReader::Error && failure.isEmpty())
+                        failure = reader.error.isEmpty() ? QStringLiteral("undecodable pictures") : reader.error;
+                }
+            }
+            changed.notify_all();
+        }
+    }
+
+    // Waits (bounded) until the worker has decoded past time t or can go no further.
+    // Lock held by the caller.
+    void settle(std::unique_lock<std::mutex>& lock, double t) const {
+        const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
+        changed.wait_until(lock, deadline, [&] {
+            return !seekPending && (atEnd || (!ahead.empty() && ahead.back().time > t + 1e-6) ||
+                                    ahead.size() >= FramesAhead);
+        });
+    }
+
+    // Moves the shown picture up to time t. Lock held by the caller.
+    void showAt(std::unique_lock<std::mutex>& lock, double t) {
+        for (;;) {
+            settle(lock, t);
+            bool moved = false;
+            while (!ahead.empty() && ahead.front().time <= t + 1e-6) {
+                shown = std::move(ahead.front());
+                ahead.pop_front();
+                ++serial;
+                moved = true;
+            }
+            if (moved) changed.notify_all();
+            // Frames ahead were full of earlier pictures: let the worker go on.
+            if (!moved || !ahead.empty() || atEnd || seekPending) return;
+        }
+    }
+};
+
+VideoPlayer::VideoPlayer(const QString& path) : path_(path) {
+    auto decoder = std::make_unique<Decoder>();
+    decoder->format = openInput(path, &openError_);
+    if (decoder->format)
+        decoder->codec = openDecoder(decoder->format.get(), AVMEDIA_TYPE_VIDEO, &decoder->stream, path, &openError_, 2);
+    if (!decoder->codec) return;
+    const AVStream* st = decoder->format->streams[decoder->stream];
+    const AVCodecParameters* par = st->codecpar;
+    if (par->width <= 0 || par->height <= 0 || par->width > MaximumDimension || par->height > MaximumDimension) {
+        openError_ = mediaError(MediaErrorNoStream, path, QStringLiteral("bad picture size"));
+        return;
+    }
+    AVRational sar = av_guess_sample_aspect_ratio(decoder->format.get(), const_cast<AVStream*>(st), nullptr);
+    const double aspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+    naturalSize_ = QSize(std::clamp(int(std::lround(par->width * aspect)), 1, MaximumDimension), par->height);
+    if (st->duration > 0 && st->duration != AV_NOPTS_VALUE)
+        duration_ = double(st->duration) * av_q2d(st->time_base);
+    else if (decoder->format->duration > 0)
+        duration_ = double(decoder->format->duration) / AV_TIME_BASE;
+    const AVRational fps = av_guess_frame_rate(decoder->format.get(), const_cast<AVStream*>(st), nullptr);
+    if (fps.num > 0 && fps.den > 0) decoder->frameDuration = 1.0 / av_q2d(fps);
+    if (!(duration_ > 0) || !std::isfinite(duration_)) {
+        openError_ = mediaError(MediaErrorDecode, path, QStringLiteral("no length"));
+        return;
+    }
+    decoder_ = std::move(decoder);
+    decoder_->start();
+}
+
+std::shared_ptr<VideoPlayer> VideoPlayer::playerWithFile(const QString& path) {
+    return std::make_shared<VideoPlayer>(path);
+}
+
+VideoPlayer::~VideoPlayer() {
+    if (endTimer_) foundation::MainQueue::main().cancel(endTimer_);
+}
+
+QImage VideoPlayer::firstFrameImage(const QString& path, foundation::Error* error) {
+    FormatPtr format = openInput(path, error);
+    if (!format) return {};
+    int stream = -1;
+    CodecPtr codec = openDecoder(format.get(), AVMEDIA_TYPE_VIDEO, &stream, path, error);
+    if (!codec) return {};
+    FrameReader reader(format.get(), codec.get(), stream);
+    FramePtr frame(av_frame_alloc());
+    if (reader.next(frame.get()) == FrameReader::Frame) {
+        QImage image = Converter().convert(frame.get());
+        if (!image.isNull()) return image;
+    }
+    if (error) *error = mediaError(MediaErrorDecode, path, QStringLiteral("holds no decodable picture"));
+    return {};
+}
+
+QUrl VideoPlayer::url() const { return path_.isEmpty() ? QUrl() : QUrl::fromLocalFile(path_); }
+
+VideoPlayer::Status VideoPlayer::status() const {
+    if (!decoder_) return Status::Failed;
+    std::lock_guard lock(decoder_->mutex);
+    return failureReported_ ? Status::Failed : Status::ReadyToPlay;
+}
+
+foundation::Error VideoPlayer::error() const {
+    if (!openError_.isNull() || !decoder_) return openError_;
+    std::lock_guard lock(decoder_->mutex);
+    if (!failureReported_) return {};
+    return mediaError(MediaErrorDecode, path_, decoder_->failure.isEmpty() ? QStringLiteral("ends early")
+                                                                            : decoder_->failure);
+}
+
+double VideoPlayer::currentTime() const {
+    double t = anchorTime_;
+    if (rate_ > 0) t += (foundation::clock().now() - anchorClock_) * rate_;
+    return std::clamp(t, 0.0, duration_);
+}
+
+void VideoPlayer::setRate(float rate) {
+    if (!(rate > 0)) rate = 0.0f;
+    if (rate > 0 && (!decoder_ || failureReported_)) {
+        // A failed item does not play; it says so once.
+        if (!failureReported_) fail(openError_);
+        return;
+    }
+    setRateInternal(rate);
+}
+
+void VideoPlayer::setRateInternal(float rate) {
+    if (rate == rate_) return;
+    const float old = rate_;
+    anchorTime_ = currentTime();
+    anchorClock_ = foundation::clock().now();
+    rate_ = rate;
+    scheduleEnd();
+    const auto observers = rateObservers_;
+    for (const auto& [token, observer] : observers) {
+        // An observer removed by an earlier one hears nothing more.
+        if (std::any_of(rateObservers_.begin(), rateObservers_.end(), [&](const auto& o) { return o.first == token; }))
+            observer(rate, old);
+    }
+}
+
+void VideoPlayer::seek(double seconds) {
+    if (!decoder_) return;
+    const double t = std::isfinite(seconds) ? std::clamp(seconds, 0.0, duration_) : 0.0;
+    anchorTime_ = t;
+    anchorClock_ = foundation::clock().now();
+    decoder_->requestSeek(t);
+    scheduleEnd();
+}
+
+void VideoPlayer::scheduleEnd() {
+    auto& queue = foundation::MainQueue::main();
+    if (endTimer_) queue.cancel(endTimer_);
+    endTimer_ = 0;
+    if (!(rate_ > 0) || !decoder_) return;
+    const double left = std::max(duration_ - currentTime(), 0.0) / rate_;
+    endTimer_ = queue.after(left, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            self->endTimer_ = 0;
+            self->reachedEnd();
+        }
+    });
+}
+
+void VideoPlayer::reachedEnd() {
+    if (!(rate_ > 0)) return;
+    if (currentTime() < duration_) {
+        scheduleEnd();
+        return;
+    }
+    QString broken;
+    {
+        std::unique_lock lock(decoder_->mutex);
+        decoder_->showAt(lock, duration_);
+        if (!decoder_->failure.isEmpty()) broken = decoder_->failure;
+        else if (decoder_->atEnd && decoder_->lastTime + decoder_->frameDuration < duration_ - TruncationSlack)
+            broken = decoder_->lastTime < 0 ? QStringLiteral("holds no decodable picture")
+                                            : QStringLiteral("ends early (cut short or damaged)");
+        if (!broken.isEmpty()) decoder_->failure = broken;
+    }
+    if (!broken.isEmpty()) {
+        fail(mediaError(MediaErrorDecode, path_, broken));
+        return;
+    }
+    anchorTime_ = duration_;
+    anchorClock_ = foundation::clock().now();
+    if (actionAtItemEnd_ == ActionAtItemEndPause) setRateInternal(0.0f);
+    foundation::NotificationCenter::defaultCenter().post(VideoPlayerItemDidPlayToEndNotification, this);
+}
+
+void VideoPlayer::fail(const foundation::Error& error) {
+    if (failureReported_) return;
+    if (decoder_) {
+        std::lock_guard lock(decoder_->mutex);
+        failureReported_ = true;
+    } else {
+        failureReported_ = true;
+    }
+    setRateInternal(0.0f);
+    postLater(VideoPlayerItemFailedToPlayToEndNotification, {{QStringLiteral("error"), error.message()}});
+}
+
+void VideoPlayer::postLater(const QString& name, const QVariantMap& userInfo) {
+    foundation::dispatchAsyncMain([weak = weak_from_this(), name, userInfo] {
+        if (auto self = weak.lock()) foundation::NotificationCenter::defaultCenter().post(name, self.get(), userInfo);
+    });
+}
+
+int VideoPlayer::addRateObserver(RateObserver observer) {
+    const int token = nextObserver_++;
+    rateObservers_.emplace_back(token, std::move(observer));
+    return token;
+}
+
+bool VideoPlayer::removeRateObserver(int token) {
+    return std::erase_if(rateObservers_, [&](const auto& o) { return o.first == token; }) > 0;
+}
+
+uint64_t VideoPlayer::frameSerial() const {
+    if (!decoder_) return 0;
+    const double t = currentTime();
+    std::unique_lock lock(decoder_->mutex);
+    decoder_->showAt(lock, t);
+    return decoder_->serial;
+}
+
+QImage VideoPlayer::currentFrame() const {
+    if (!decoder_) return {};
+    const double t = currentTime();
+    std::unique_lock lock(decoder_->mutex);
+    decoder_->showAt(lock, t);
+    return decoder_->shown.image;
+}
+
+} // namespace media

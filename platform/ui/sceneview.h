@@ -1,0 +1,52 @@
+#pragma once
+
+// Views that show what is not painted by views: a scene (its renderer's 3D pass and
+// overlay scene, drawn by the window's scene layer under the view tree) and video
+// (the current picture of a frame source, repainted when its serial changes).
+
+#include <ui/view.h>
+
+#include <scene/framesource.h>
+#include <scene/renderer.h>
+
+namespace ui {
+
+class SceneView : public View {
+public:
+    SceneView();
+    explicit SceneView(const QRectF& frame);
+    ~SceneView() override;
+
+    scene::Renderer& renderer() { return renderer_; }
+    const scene::Renderer& renderer() const { return renderer_; }
+    // Renders a frame of the scene at the view's size (a GL context must be current).
+    QImage renderScene(double scale);
+    // The last picture renderScene made (shown by View::snapshot of an ancestor).
+    const QImage& lastFrame() const { return lastFrame_; }
+
+    void draw(QPainter& painter, const QRectF& rect) const override;
+
+private:
+    scene::Renderer renderer_;
+    QImage lastFrame_;
+};
+
+class VideoView : public View {
+public:
+    explicit VideoView(scene::FrameSourceRef source = nullptr);
+    const scene::FrameSourceRef& frameSource() const { return source_; }
+    void setFrameSource(scene::FrameSourceRef source);
+    ContentMode contentMode() const { return mode_; }
+    void setContentMode(ContentMode mode) { mode_ = mode; setNeedsDisplay(); }
+    // Marks the view for repainting when the source has a new picture; the window
+    // asks once per frame. True when it had one.
+    bool checkForNewFrame();
+    void draw(QPainter& painter, const QRectF& rect) const override;
+
+private:
+    scene::FrameSourceRef source_;
+    uint64_t shownSerial_ = 0;
+    ContentMode mode_ = ContentMode::ScaleAspectFit;
+};
+
+} // namespace ui

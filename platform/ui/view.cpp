@@ -1,0 +1,711 @@
+#include <ui/view.h>
+
+#include <ui/gesture.h>
+#include <ui/viewcontroller.h>
+#include <ui/window.h>
+
+#include <animation/animation.h>
+#include <foundation/mainqueue.h>
+#include <foundation/values.h>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+// ---- Touch ----
+
+Touch::Touch(int id, Window* window, const QPointF& windowPoint, double timestamp)
+    : id_(id), window_(window), location_(windowPoint), previous_(windowPoint), timestamp_(timestamp) {}
+
+void Touch::update(TouchPhase phase, const QPointF& windowPoint, double timestamp) {
+    phase_ = phase;
+    previous_ = location_;
+    location_ = windowPoint;
+    timestamp_ = timestamp;
+}
+
+QPointF Touch::locationInView(const View* view) const {
+    return view ? view->convertPointFromView(location_, nullptr) : location_;
+}
+
+QPointF Touch::previousLocationInView(const View* view) const {
+    return view ? view->convertPointFromView(previous_, nullptr) : previous_;
+}
+
+// ---- Responder: what is not handled goes up the chain ----
+
+void Responder::touchesBegan(const Touches& t) { if (auto* n = nextResponder()) n->touchesBegan(t); }
+void Responder::touchesMoved(const Touches& t) { if (auto* n = nextResponder()) n->touchesMoved(t); }
+void Responder::touchesEnded(const Touches& t) { if (auto* n = nextResponder()) n->touchesEnded(t); }
+void Responder::touchesCancelled(const Touches& t) { if (auto* n = nextResponder()) n->touchesCancelled(t); }
+void Responder::pressesBegan(const std::vector<Press>& p) { if (auto* n = nextResponder()) n->pressesBegan(p); }
+void Responder::pressesEnded(const std::vector<Press>& p) { if (auto* n = nextResponder()) n->pressesEnded(p); }
+
+// ---- Animation blocks ----
+
+namespace {
+
+struct CompletionCounter {
+    int pending = 0;
+    bool sealed = false;
+    bool finished = true;
+    View::Completion block;
+    void fire() {
+        if (!block) return;
+        auto b = std::move(block);
+        block = nullptr;
+        b(finished);
+    }
+    void leave(bool f) {
+        finished = finished && f;
+        if (--pending == 0 && sealed) fire();
+    }
+};
+
+struct AnimationContext {
+    double duration = 0;
+    double delay = 0;
+    AnimationOptions options;
+    std::shared_ptr<CompletionCounter> counter;
+    bool disabled = false;
+};
+
+std::vector<AnimationContext>& contexts() {
+    static std::vector<AnimationContext> stack;
+    return stack;
+}
+
+const AnimationContext* activeContext() {
+    auto& s = contexts();
+    if (s.empty() || s.back().disabled) return nullptr;
+    if (!(s.back().duration > 0) && !(s.back().delay > 0)) return nullptr;
+    return &s.back();
+}
+
+QVariant transformVariant(const QTransform& t) {
+    foundation::Transform3D m;
+    m.m[0] = t.m11(); m.m[1] = t.m12();
+    m.m[4] = t.m21(); m.m[5] = t.m22();
+    m.m[12] = t.dx(); m.m[13] = t.dy();
+    return QVariant::fromValue(m);
+}
+
+QTransform transformFromVariant(const QVariant& v) {
+    auto m = v.value<foundation::Transform3D>();
+    return QTransform(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]);
+}
+
+const QString kAlpha = QStringLiteral("alpha");
+const QString kCenter = QStringLiteral("center");
+const QString kBounds = QStringLiteral("bounds");
+const QString kTransform = QStringLiteral("transform");
+const QString kBackground = QStringLiteral("backgroundColor");
+const QString kFade = QStringLiteral("transitionFade");
+
+} // namespace
+
+animation::TimingFunction timingFunctionFor(AnimationCurve curve) {
+    switch (curve) {
+    case AnimationCurve::EaseIn: return animation::TimingFunction::named(animation::TimingFunctionName::EaseIn);
+    case AnimationCurve::EaseOut: return animation::TimingFunction::named(animation::TimingFunctionName::EaseOut);
+    case AnimationCurve::Linear: return animation::TimingFunction();
+    case AnimationCurve::EaseInOut: break;
+    }
+    return animation::TimingFunction::named(animation::TimingFunctionName::EaseInEaseOut);
+}
+
+void View::animate(double duration, double delay, AnimationOptions options, const Animations& animations,
+                   Completion completion) {
+    auto counter = std::make_shared<CompletionCounter>();
+    counter->block = std::move(completion);
+    contexts().push_back({std::max(0.0, duration), std::max(0.0, delay), options, counter, false});
+    if (animations) animations();
+    contexts().pop_back();
+    counter->sealed = true;
+    if (counter->pending == 0 && counter->block)
+        foundation::dispatchAsyncMain([counter] { counter->fire(); });
+}
+
+void View::performWithoutAnimation(const Animations& changes) {
+    contexts().push_back({0, 0, {}, nullptr, true});
+    if (changes) changes();
+    contexts().pop_back();
+}
+
+void View::transition(const ViewRef& view, double duration, const Animations& changes, Completion completion) {
+    if (!view) {
+        if (changes) changes();
+        if (completion) foundation::dispatchAsyncMain([completion] { completion(true); });
+        return;
+    }
+    QImage old = view->snapshot(view->window() ? view->window()->scale() : 1.0);
+    performWithoutAnimation(changes);
+    if (!(duration > 0) || old.isNull()) {
+        if (completion) foundation::dispatchAsyncMain([completion] { completion(true); });
+        return;
+    }
+    view->invalidateCoverage();
+    view->transitionImage_ = old;
+    view->transitionFade_ = 1.0;
+    animate(duration, 0, {AnimationCurve::EaseInOut, true, false}, [&] {
+        view->animatableChange("transitionFade", 1.0, [] {});
+    }, std::move(completion));
+}
+
+void View::removeAllViewAnimations() { removeAllAnimations(); }
+
+void View::animatableChange(const char* keyPath, const QVariant& from, const std::function<void()>& apply) {
+    const QString key = QString::fromLatin1(keyPath);
+    const AnimationContext* ctx = activeContext();
+    QVariant start = from;
+    if (ctx && ctx->options.beginFromCurrentState && key != kFade) start = presentationValue(key);
+    invalidateCoverage();
+    apply();
+    invalidateCoverage();
+    if (!ctx) return;
+    auto anim = animation::BasicAnimation::animationWithKeyPath(key);
+    anim->setFromValue(start);
+    anim->setToValue(key == kFade ? QVariant(0.0) : modelValueForKeyPath(key));
+    anim->setDuration(ctx->duration);
+    if (ctx->delay > 0) anim->setBeginTime(animation::currentMediaTime() + ctx->delay);
+    anim->setFillMode(animation::FillMode::Backwards);
+    anim->setTimingFunction(timingFunctionFor(ctx->options.curve));
+    auto counter = ctx->counter;
+    counter->pending++;
+    anim->setStopHandler([counter](const animation::AnimationRef&, bool finished) { counter->leave(finished); });
+    addAnimation(anim, key);
+    if (auto* w = window()) w->requestFrame();
+}
+
+QVariant View::modelValueForKeyPath(const QString& keyPath) const {
+    if (keyPath == kAlpha) return alpha_;
+    if (keyPath == kCenter) return center_;
+    if (keyPath == kBounds) return bounds_;
+    if (keyPath == kTransform) return transformVariant(transform_);
+    if (keyPath == kBackground) return background_ ? *background_ : QColor(0, 0, 0, 0);
+    if (keyPath == kFade) return 0.0;
+    return {};
+}
+
+void View::applyPresentationValue(const QString& keyPath, const QVariant& value) {
+    invalidateCoverage();
+    if (keyPath == kAlpha) pAlpha_ = value.toDouble();
+    else if (keyPath == kCenter) pCenter_ = value.toPointF();
+    else if (keyPath == kBounds) pBounds_ = value.toRectF();
+    else if (keyPath == kTransform) pTransform_ = transformFromVariant(value);
+    else if (keyPath == kBackground) pBackground_ = value.value<QColor>();
+    else if (keyPath == kFade) transitionFade_ = value.toDouble();
+    invalidateCoverage();
+}
+
+void View::presentationValueCleared(const QString& keyPath) {
+    invalidateCoverage();
+    if (keyPath == kAlpha) pAlpha_.reset();
+    else if (keyPath == kCenter) pCenter_.reset();
+    else if (keyPath == kBounds) pBounds_.reset();
+    else if (keyPath == kTransform) pTransform_.reset();
+    else if (keyPath == kBackground) pBackground_.reset();
+    else if (keyPath == kFade) {
+        transitionFade_.reset();
+        transitionImage_.reset();
+    }
+    invalidateCoverage();
+}
+
+std::optional<QColor> View::presentationBackgroundColor() const {
+    if (pBackground_) return *pBackground_;
+    return background_;
+}
+
+// ---- Construction ----
+
+View::View() = default;
+
+View::View(const QRectF& frame) { setFrame(frame); }
+
+View::~View() {
+    for (auto& s : subviews_) s->superview_ = nullptr;
+}
+
+// ---- Geometry ----
+
+QTransform View::transformToSuperview(bool presentation) const {
+    const QRectF b = presentation ? presentationBounds() : bounds_;
+    const QPointF c = presentation ? presentationCenter() : center_;
+    const QTransform& t = presentation && pTransform_ ? *pTransform_ : transform_;
+    const double ax = b.x() + anchor_.x() * b.width();
+    const double ay = b.y() + anchor_.y() * b.height();
+    if (t.isIdentity()) return QTransform::fromTranslate(c.x() - ax, c.y() - ay);
+    return QTransform::fromTranslate(-ax, -ay) * t * QTransform::fromTranslate(c.x(), c.y());
+}
+
+QTransform View::transformToWindow(bool presentation) const {
+    QTransform t = transformToSuperview(presentation);
+    for (const View* v = superview_; v; v = v->superview_) t *= v->transformToSuperview(presentation);
+    return t;
+}
+
+QRectF View::frame() const { return transformToSuperview(false).mapRect(bounds_); }
+
+QRectF View::presentationFrame() const { return transformToSuperview(true).mapRect(presentationBounds()); }
+
+void View::setFrame(const QRectF& rect) {
+    QRectF b = bounds_;
+    b.setSize(rect.size());
+    setBounds(b);
+    setCenter(QPointF(rect.x() + anchor_.x() * rect.width(), rect.y() + anchor_.y() * rect.height()));
+}
+
+void View::setBounds(const QRectF& bounds) {
+    if (bounds == bounds_) return;
+    const QRectF old = bounds_;
+    animatableChange("bounds", old, [&] { bounds_ = bounds; });
+    if (old.size() != bounds.size()) setNeedsLayout();
+    boundsDidChange(old);
+}
+
+void View::setCenter(const QPointF& center) {
+    if (center == center_) return;
+    animatableChange("center", center_, [&] { center_ = center; });
+}
+
+void View::setTransform(const QTransform& t) {
+    if (t == transform_) return;
+    animatableChange("transform", transformVariant(transform_), [&] { transform_ = t; });
+}
+
+void View::setAnchorPoint(const QPointF& anchor) {
+    if (anchor == anchor_) return;
+    invalidateCoverage();
+    anchor_ = anchor;
+    invalidateCoverage();
+}
+
+void View::setAnchorPointInPlace(const QPointF& anchor) {
+    // The anchor's new point in bounds space must land where it lands now.
+    const QPointF p(bounds_.x() + anchor.x() * bounds_.width(), bounds_.y() + anchor.y() * bounds_.height());
+    const QPointF there = transformToSuperview(false).map(p);
+    invalidateCoverage();
+    anchor_ = anchor;
+    center_ = there;
+    invalidateCoverage();
+}
+
+// ---- Appearance ----
+
+void View::setAlpha(double a) {
+    if (a == alpha_) return;
+    animatableChange("alpha", alpha_, [&] { alpha_ = a; });
+}
+
+void View::setHidden(bool h) {
+    if (h == hidden_) return;
+    invalidateCoverage();
+    hidden_ = h;
+    invalidateCoverage();
+}
+
+void View::setBackgroundColor(std::optional<QColor> c) {
+    if (c == background_) return;
+    const QColor from = background_ ? *background_ : QColor(0, 0, 0, 0);
+    animatableChange("backgroundColor", from, [&] { background_ = c; });
+}
+
+void View::setCornerRadius(double r) {
+    if (r == cornerRadius_) return;
+    cornerRadius_ = r;
+    setNeedsDisplay();
+}
+
+void View::setClipsToBounds(bool c) {
+    if (c == clips_) return;
+    invalidateCoverage();
+    clips_ = c;
+    invalidateCoverage();
+}
+
+void View::setMaskView(ViewRef mask) {
+    maskView_ = std::move(mask);
+    setNeedsDisplay();
+}
+
+void View::setMaskImage(const QImage& image) {
+    maskImage_ = image;
+    setNeedsDisplay();
+}
+
+// ---- Tree ----
+
+Window* View::window() const {
+    const View* v = this;
+    while (v->superview_) v = v->superview_;
+    return v->rootWindow_;
+}
+
+bool View::isDescendantOf(const View* ancestor) const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v == ancestor) return true;
+    return false;
+}
+
+void View::notifyWindowChange(Window* newWindow) {
+    willMoveToWindow(newWindow);
+    for (auto& s : subviews_) s->notifyWindowChange(newWindow);
+}
+
+namespace {
+void didMoveToWindowTree(View& v) {
+    v.didMoveToWindow();
+    for (auto& s : std::vector<ViewRef>(v.subviews())) didMoveToWindowTree(*s);
+}
+} // namespace
+
+void View::insertSubview(const ViewRef& view, size_t index) {
+    if (!view || view.get() == this || isDescendantOf(view.get())) return;
+    ViewRef keep = view;
+    Window* oldWindow = view->window();
+    Window* newWindow = window();
+    if (view->superview_ == this) {
+        auto it = std::find(subviews_.begin(), subviews_.end(), view);
+        const size_t at = size_t(it - subviews_.begin());
+        subviews_.erase(it);
+        if (index > at) --index;
+        subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+        view->invalidateCoverage();
+        return;
+    }
+    view->willMoveToSuperview(this);
+    if (oldWindow != newWindow) view->notifyWindowChange(newWindow);
+    if (View* old = view->superview_) {
+        view->invalidateCoverage();
+        old->subviews_.erase(std::find(old->subviews_.begin(), old->subviews_.end(), view));
+        old->setNeedsLayout();
+    }
+    subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+    view->superview_ = this;
+    view->setNeedsLayout();
+    view->invalidateCoverage();
+    view->didMoveToSuperview();
+    if (oldWindow != newWindow) didMoveToWindowTree(*view);
+}
+
+void View::addSubview(const ViewRef& view) {
+    insertSubview(view, view && view->superview_ == this ? subviews_.size() : subviews_.size());
+}
+
+void View::insertSubviewBelow(const ViewRef& view, const View* sibling) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewRef& v) { return v.get() == sibling; });
+    insertSubview(view, it == subviews_.end() ? subviews_.size() : size_t(it - subviews_.begin()));
+}
+
+void View::insertSubviewAbove(const ViewRef& view, const View* sibling) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewRef& v) { return v.get() == sibling; });
+    insertSubview(view, it == subviews_.end() ? subviews_.size() : size_t(it - subviews_.begin()) + 1);
+}
+
+void View::bringSubviewToFront(const View* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewRef& v) { return v.get() == view; });
+    if (it != subviews_.end()) insertSubview(*it, subviews_.size());
+}
+
+void View::sendSubviewToBack(const View* view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewRef& v) { return v.get() == view; });
+    if (it != subviews_.end()) insertSubview(*it, 0);
+}
+
+void View::removeFromSuperview() {
+    View* old = superview_;
+    if (!old) return;
+    ViewRef keep = shared_from_this();
+    Window* oldWindow = window();
+    willMoveToSuperview(nullptr);
+    if (oldWindow) notifyWindowChange(nullptr);
+    invalidateCoverage();
+    old->subviews_.erase(std::find(old->subviews_.begin(), old->subviews_.end(), keep));
+    superview_ = nullptr;
+    old->setNeedsLayout();
+    didMoveToSuperview();
+    if (oldWindow) didMoveToWindowTree(*this);
+}
+
+ViewRef View::viewWithTag(int tag) {
+    if (tag_ == tag) return shared_from_this();
+    for (auto& s : subviews_)
+        if (auto v = s->viewWithTag(tag)) return v;
+    return nullptr;
+}
+
+Responder* View::nextResponder() const {
+    if (controller_) return controller_;
+    return superview_;
+}
+
+void View::unload() {
+    for (auto& s : std::vector<ViewRef>(subviews_)) s->unload();
+    removeFromSuperview();
+}
+
+// ---- Layout ----
+
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    if (auto* w = window()) w->requestFrame();
+}
+
+void View::layoutIfNeeded() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+    }
+    for (auto& s : std::vector<ViewRef>(subviews_)) s->layoutIfNeeded();
+}
+
+void View::layoutSubviews() {
+    for (auto& s : subviews_)
+        if (s->proportions_) s->applyProportions();
+}
+
+void View::setProportions(std::optional<Proportions> p) {
+    proportions_ = std::move(p);
+    if (superview_) superview_->setNeedsLayout();
+}
+
+void View::applyProportions() {
+    if (!superview_ || !proportions_) return;
+    const QSizeF s = superview_->bounds_.size();
+    const Proportions& p = *proportions_;
+    QRectF f = frame();
+    if (p.width) f.setWidth(s.width() * *p.width);
+    if (p.height) f.setHeight(s.height() * *p.height);
+    if (p.x) f.moveLeft(s.width() * *p.x);
+    if (p.y) f.moveTop(s.height() * *p.y);
+    if (p.centerX) f.moveCenter(QPointF(s.width() * *p.centerX, f.center().y()));
+    if (p.centerY) f.moveCenter(QPointF(f.center().x(), s.height() * *p.centerY));
+    setFrame(f);
+}
+
+QSizeF View::sizeThatFits(const QSizeF& size) const {
+    (void)size;
+    return bounds_.size();
+}
+
+void View::sizeToFit() {
+    const QRectF f = frame();
+    setFrame(QRectF(f.topLeft(), sizeThatFits(f.size())));
+}
+
+// ---- Coordinates ----
+
+QPointF View::convertPointToView(const QPointF& p, const View* other) const {
+    const QPointF w = transformToWindow().map(p);
+    return other ? other->transformToWindow().inverted().map(w) : w;
+}
+
+QPointF View::convertPointFromView(const QPointF& p, const View* other) const {
+    const QPointF w = other ? other->transformToWindow().map(p) : p;
+    return transformToWindow().inverted().map(w);
+}
+
+QRectF View::convertRectToView(const QRectF& r, const View* other) const {
+    QTransform t = transformToWindow();
+    if (other) t *= other->transformToWindow().inverted();
+    return t.mapRect(r);
+}
+
+QRectF View::convertRectFromView(const QRectF& r, const View* other) const {
+    QTransform t = other ? other->transformToWindow() : QTransform();
+    t *= transformToWindow().inverted();
+    return t.mapRect(r);
+}
+
+// ---- Hit testing ----
+
+bool View::pointInside(const QPointF& point) const { return bounds_.contains(point); }
+
+ViewRef View::hitTest(const QPointF& point) {
+    if (hidden_ || !interaction_ || alpha_ < 0.01) return nullptr;
+    if (!pointInside(point)) return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        const ViewRef& s = *it;
+        bool invertible = true;
+        const QTransform toSub = s->transformToSuperview().inverted(&invertible);
+        if (!invertible) continue;
+        if (auto hit = s->hitTest(toSub.map(point))) return hit;
+    }
+    return shared_from_this();
+}
+
+// ---- Gestures ----
+
+void View::addGestureRecognizer(const GestureRecognizerRef& g) {
+    if (!g) return;
+    if (auto* old = g->view()) old->removeGestureRecognizer(g.get());
+    gestures_.push_back(g);
+    g->setView(this);
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* g) {
+    auto it = std::find_if(gestures_.begin(), gestures_.end(), [&](const GestureRecognizerRef& r) { return r.get() == g; });
+    if (it == gestures_.end()) return;
+    (*it)->setView(nullptr);
+    gestures_.erase(it);
+}
+
+// ---- Drawing ----
+
+void View::draw(QPainter& painter, const QRectF& rect) const {
+    (void)painter;
+    (void)rect;
+}
+
+void View::invalidateCoverage() {
+    if (auto* w = window()) w->invalidate(windowCoverage());
+}
+
+void View::setNeedsDisplay() { invalidateCoverage(); }
+
+namespace {
+
+QImage transparentImage(const QSize& px) {
+    QImage image(px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Points of a layer whose top-left is origin land on its pixels at scale.
+void pointToLayer(QPainter& p, double scale, const QPointF& origin) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale, scale);
+    p.translate(-origin);
+}
+
+// The box of the view and its subviews in its own bounds space.
+QRectF localCoverage(const View& v) {
+    QRectF r = v.presentationBounds();
+    if (v.clipsToBounds() || v.maskView() || !v.maskImage().isNull()) return r;
+    for (auto& s : v.subviews())
+        if (!s->isHidden()) r |= s->transformToSuperview(true).mapRect(localCoverage(*s));
+    return r;
+}
+
+} // namespace
+
+QRectF View::windowCoverage() const {
+    QTransform t;
+    for (const View* v = superview_; v; v = v->superview_) t *= v->transformToSuperview(true);
+    return (transformToSuperview(true) * t).mapRect(localCoverage(*this));
+}
+
+void View::paintContent(QPainter& painter, double scale, const QRectF* windowClip) const {
+    const QRectF b = presentationBounds();
+    painter.save();
+    if (auto bg = presentationBackgroundColor(); bg && bg->alpha() > 0) {
+        if (cornerRadius_ > 0) {
+            QPainterPath path;
+            path.addRoundedRect(b, cornerRadius_, cornerRadius_);
+            painter.fillPath(path, *bg);
+        } else {
+            painter.fillRect(b, *bg);
+        }
+    }
+    if (clips_) {
+        if (cornerRadius_ > 0) {
+            QPainterPath path;
+            path.addRoundedRect(b, cornerRadius_, cornerRadius_);
+            painter.setClipPath(path, Qt::IntersectClip);
+        } else {
+            painter.setClipRect(b, Qt::IntersectClip);
+        }
+    }
+    draw(painter, b);
+    for (auto& s : subviews_) s->paint(painter, scale, windowClip);
+    painter.restore();
+}
+
+void View::paint(QPainter& painter, double scale, const QRectF* windowClip) const {
+    const double a = presentationAlpha();
+    if (hidden_ || (a <= 0 && !transitionFade_)) return;
+    const QTransform local = transformToSuperview(true);
+    const QTransform world = local * painter.worldTransform();
+    if (windowClip && (subviews_.empty() || clips_)) {
+        // Leaves (and clipping views) outside the repainted region are skipped.
+        const QRectF device = world.mapRect(presentationBounds());
+        const QRectF clipDevice(windowClip->topLeft() * scale, windowClip->size() * scale);
+        if (!device.intersects(clipDevice)) return;
+    }
+    painter.save();
+    painter.setWorldTransform(world);
+    const bool masked = maskView_ || !maskImage_.isNull();
+    const bool group = (a < 1 && !subviews_.empty()) || transitionFade_.has_value();
+    if (!masked && !group) {
+        painter.setOpacity(painter.opacity() * a);
+        paintContent(painter, scale, windowClip);
+    } else {
+        const QRectF area = (masked || clips_) ? presentationBounds() : localCoverage(*this);
+        const QSize px(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
+        if (px.width() > 0 && px.height() > 0) {
+            QImage layer = transparentImage(px);
+            {
+                QPainter lp(&layer);
+                pointToLayer(lp, scale, area.topLeft());
+                paintContent(lp, scale, nullptr);
+                if (masked) {
+                    lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                    if (!maskImage_.isNull()) lp.drawImage(presentationBounds(), maskImage_);
+                    if (maskView_) {
+                        QImage mask = transparentImage(px);
+                        QPainter mp(&mask);
+                        pointToLayer(mp, scale, area.topLeft());
+                        maskView_->paint(mp, scale, nullptr);
+                        mp.end();
+                        lp.resetTransform();
+                        lp.drawImage(0, 0, mask);
+                    }
+                }
+            }
+            const double fade = transitionFade_.value_or(0);
+            if (transitionImage_ && fade > 0) {
+                // Old and new pictures weighted to sum to one, so the dissolve never dims.
+                QImage mixed = transparentImage(px);
+                QPainter mp(&mixed);
+                pointToLayer(mp, scale, area.topLeft());
+                mp.setOpacity(fade);
+                mp.drawImage(presentationBounds(), *transitionImage_);
+                mp.resetTransform();
+                mp.setCompositionMode(QPainter::CompositionMode_Plus);
+                mp.setOpacity(1 - fade);
+                mp.drawImage(0, 0, layer);
+                mp.end();
+                layer = mixed;
+            }
+            painter.setOpacity(painter.opacity() * a);
+            painter.drawImage(area, layer);
+        }
+    }
+    painter.restore();
+}
+
+QImage View::snapshot(double scale) const {
+    const QRectF b = presentationBounds();
+    const QSize px(int(std::ceil(b.width() * scale)), int(std::ceil(b.height() * scale)));
+    if (px.width() <= 0 || px.height() <= 0) return {};
+    QImage image = transparentImage(px);
+    QPainter p(&image);
+    pointToLayer(p, scale, b.topLeft());
+    if (!maskView_ && maskImage_.isNull()) {
+        paintContent(p, scale, nullptr);
+    } else {
+        // The mask applies: paint as if at the origin of the superview with no transform.
+        QTransform undo = transformToSuperview(true).inverted();
+        p.setWorldTransform(undo * p.worldTransform());
+        paint(p, scale, nullptr);
+    }
+    return image;
+}
+
+} // namespace ui

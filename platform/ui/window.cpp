@@ -1,0 +1,464 @@
+#include <epoxy/gl.h>
+
+#include <ui/window.h>
+
+#include <ui/gesture.h>
+#include <ui/sceneview.h>
+#include <ui/viewcontroller.h>
+
+#include <animation/animatable.h>
+#include <foundation/clock.h>
+#include <scene/offscreen.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLTexture>
+#include <QOpenGLTextureBlitter>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+Window::Window(const QSizeF& size, double scale) : size_(size), scale_(scale > 0 ? scale : 1.0) {
+    root_ = View::make(bounds());
+    root_->setWindowRoot(this);
+    invalidate(bounds());
+}
+
+Window::~Window() {
+    root_->setWindowRoot(nullptr);
+}
+
+void Window::setSize(const QSizeF& size) {
+    if (size == size_) return;
+    size_ = size;
+    root_->setFrame(bounds());
+    invalidate(bounds());
+}
+
+void Window::setScale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    scale_ = scale;
+    invalidate(bounds());
+}
+
+void Window::setRootViewController(ViewControllerRef controller) {
+    if (controller == rootController_) return;
+    ViewControllerRef old = rootController_;
+    if (old) {
+        old->beginAppearanceTransition(false, false);
+        if (old->isViewLoaded()) old->view()->removeFromSuperview();
+    }
+    rootController_ = std::move(controller);
+    if (rootController_) {
+        const ViewRef& v = rootController_->view();
+        v->setFrame(bounds());
+        v->setProportions(View::Proportions{0.0, 0.0, 1.0, 1.0, {}, {}});
+        rootController_->beginAppearanceTransition(true, false);
+        root_->addSubview(v);
+    }
+    if (old) old->endAppearanceTransition();
+    if (rootController_) rootController_->endAppearanceTransition();
+}
+
+Responder* Window::firstResponder() const {
+    if (firstResponder_) return firstResponder_;
+    return rootController_.get();
+}
+
+// ---- Touches ----
+
+namespace {
+void collectRecognizers(View* v, std::vector<GestureRecognizerRef>& out) {
+    for (; v; v = v->superview())
+        for (auto& g : v->gestureRecognizers())
+            if (g->isEnabled()) out.push_back(g);
+}
+} // namespace
+
+void Window::deliverTouches(const TouchRef& touch, TouchPhase phase) {
+    auto it = touches_.find(touch->identifier());
+    if (it == touches_.end()) return;
+    TouchState& st = it->second;
+    const Touches list{touch};
+    bool cancelView = false;
+    for (auto& g : std::vector<GestureRecognizerRef>(st.recognizers)) {
+        const GestureState before = g->state();
+        if (before == GestureState::Failed || before == GestureState::Cancelled) continue;
+        if (before == GestureState::Ended && phase != TouchPhase::Began) continue;
+        switch (phase) {
+        case TouchPhase::Began: g->touchesBegan(list); break;
+        case TouchPhase::Moved: g->touchesMoved(list); break;
+        case TouchPhase::Ended: g->touchesEnded(list); break;
+        case TouchPhase::Cancelled: g->touchesCancelled(list); break;
+        default: break;
+        }
+        const GestureState after = g->state();
+        if (g->cancelsTouchesInView() && after != before &&
+            (after == GestureState::Began || after == GestureState::Ended))
+            cancelView = true;
+    }
+    ViewRef view = touch->view();
+    if (!st.viewCancelled && view) {
+        if (cancelView && phase != TouchPhase::Began) {
+            st.viewCancelled = true;
+            view->touchesCancelled(list);
+        } else {
+            switch (phase) {
+            case TouchPhase::Began: view->touchesBegan(list); break;
+            case TouchPhase::Moved: view->touchesMoved(list); break;
+            case TouchPhase::Ended: view->touchesEnded(list); break;
+            case TouchPhase::Cancelled: view->touchesCancelled(list); break;
+            default: break;
+            }
+            if (cancelView) st.viewCancelled = true;
+        }
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        auto recognizers = std::move(st.recognizers);
+        touches_.erase(it);
+        // A recognizer starts over once no remaining touch feeds it.
+        for (auto& g : recognizers) {
+            bool inUse = false;
+            for (auto& [id, other] : touches_)
+                inUse = inUse || std::find(other.recognizers.begin(), other.recognizers.end(), g) != other.recognizers.end();
+            if (!inUse) g->reset();
+        }
+    }
+}
+
+void Window::touchBegan(int id, const QPointF& point) {
+    if (touches_.count(id)) touchCancelled(id);
+    const double now = foundation::clock().now();
+    auto touch = std::make_shared<Touch>(id, this, point, now);
+    prepareFrame(); // hit tests see the current layout
+    ViewRef hit = root_->hitTest(point);
+    touch->setView(hit);
+    // Taps in quick succession at one place count up.
+    if (lastTapTime_ >= 0 && now - lastTapTime_ < 0.35 && QLineF(point, lastTapPoint_).length() < 30) ++tapCount_;
+    else tapCount_ = 1;
+    touch->setTapCount(tapCount_);
+    TouchState st;
+    st.touch = touch;
+    collectRecognizers(hit.get(), st.recognizers);
+    touches_[id] = std::move(st);
+    deliverTouches(touch, TouchPhase::Began);
+    requestFrame();
+}
+
+void Window::touchMoved(int id, const QPointF& point) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    TouchRef touch = it->second.touch;
+    touch->update(TouchPhase::Moved, point, foundation::clock().now());
+    deliverTouches(touch, TouchPhase::Moved);
+    requestFrame();
+}
+
+void Window::touchEnded(int id, const QPointF& point) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    TouchRef touch = it->second.touch;
+    touch->update(TouchPhase::Ended, point, foundation::clock().now());
+    lastTapTime_ = touch->timestamp();
+    lastTapPoint_ = point;
+    deliverTouches(touch, TouchPhase::Ended);
+    requestFrame();
+}
+
+void Window::touchCancelled(int id) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    TouchRef touch = it->second.touch;
+    touch->update(TouchPhase::Cancelled, touch->windowLocation(), foundation::clock().now());
+    deliverTouches(touch, TouchPhase::Cancelled);
+    requestFrame();
+}
+
+void Window::pressBegan(PressType type) {
+    if (auto* r = firstResponder()) r->pressesBegan({Press{type, foundation::clock().now()}});
+    requestFrame();
+}
+
+void Window::pressEnded(PressType type) {
+    if (auto* r = firstResponder()) r->pressesEnded({Press{type, foundation::clock().now()}});
+    requestFrame();
+}
+
+// ---- Frames ----
+
+void Window::invalidate(const QRectF& windowRect) {
+    const QRectF r = windowRect.intersected(bounds());
+    if (r.isEmpty()) return;
+    const bool wasClean = dirty_.isEmpty();
+    dirty_ += r.toAlignedRect();
+    if (wasClean) requestFrame();
+}
+
+void Window::requestFrame() {
+    if (frameRequest_) frameRequest_();
+}
+
+namespace {
+template <typename F> void forEachShown(View& v, F&& f) {
+    if (v.isHidden()) return;
+    f(v);
+    for (auto& s : v.subviews()) forEachShown(*s, f);
+}
+} // namespace
+
+void Window::prepareFrame() {
+    animation::Animator::shared().sample();
+    root_->layoutIfNeeded();
+    forEachShown(*root_, [](View& v) {
+        if (auto* video = dynamic_cast<VideoView*>(&v)) video->checkForNewFrame();
+    });
+}
+
+bool Window::paintViews() {
+    const QSize px(int(std::lround(size_.width() * scale_)), int(std::lround(size_.height() * scale_)));
+    if (image_.size() != px) {
+        image_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        dirty_ = QRegion(bounds().toAlignedRect());
+    }
+    lastPainted_ = 0;
+    if (dirty_.isEmpty() || px.isEmpty()) return false;
+    const QRegion region = dirty_;
+    dirty_ = QRegion();
+    QRegion device;
+    for (const QRect& r : region) {
+        const QRect d = QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_).toAlignedRect();
+        device += d;
+        lastPainted_ += qint64(d.width()) * d.height();
+    }
+    QPainter p(&image_);
+    p.setClipRegion(device);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : device) p.fillRect(r, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale_, scale_);
+    const QRectF clip = region.boundingRect();
+    for (auto& s : root_->subviews()) s->paint(p, scale_, &clip);
+    ++serial_;
+    return true;
+}
+
+std::vector<SceneView*> Window::sceneViews() const {
+    std::vector<SceneView*> out;
+    forEachShown(*root_, [&](View& v) {
+        if (auto* s = dynamic_cast<SceneView*>(&v)) out.push_back(s);
+    });
+    return out;
+}
+
+bool Window::needsFrame() const {
+    if (!dirty_.isEmpty() || animation::Animator::shared().isAnimating()) return true;
+    for (SceneView* s : sceneViews())
+        if (s->renderer().isPlaying()) return true;
+    return false;
+}
+
+namespace {
+double accumulatedAlpha(const View& v) {
+    double a = 1;
+    for (const View* p = &v; p; p = p->superview()) a *= p->presentationAlpha();
+    return a;
+}
+} // namespace
+
+QImage Window::renderFrame() {
+    prepareFrame();
+    paintViews();
+    QImage frame(image_.size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(background_);
+    QPainter p(&frame);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const auto scenes = sceneViews();
+    if (!scenes.empty()) {
+        // One headless context per thread renders every window's scenes.
+        static thread_local std::unique_ptr<scene::OffscreenContext> context;
+        if (!context && scene::OffscreenContext::isAvailable()) context = std::make_unique<scene::OffscreenContext>();
+        if (context && context->isValid() && context->makeCurrent()) {
+            for (SceneView* s : scenes) {
+                const QImage picture = s->renderScene(scale_);
+                if (picture.isNull()) continue;
+                p.save();
+                p.scale(scale_, scale_);
+                p.setWorldTransform(s->transformToWindow(true) * p.worldTransform());
+                p.setOpacity(accumulatedAlpha(*s));
+                p.drawImage(s->presentationBounds(), picture);
+                p.restore();
+            }
+        }
+    }
+    p.drawImage(0, 0, image_);
+    p.end();
+    return frame;
+}
+
+// ---- On screen ----
+
+WindowHost::WindowHost(ui::Window& window, QWindow* parent) : QOpenGLWindow(NoPartialUpdate, parent), window_(window) {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setAlphaBufferSize(8);
+    setFormat(format);
+    resize(QSize(int(window.size().width()), int(window.size().height())));
+    window_.setFrameRequestHandler([this] { update(); });
+}
+
+WindowHost::~WindowHost() {
+    window_.setFrameRequestHandler(nullptr);
+    makeCurrent();
+    for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
+    viewTexture_.reset();
+    sceneTexture_.reset();
+    if (blitter_) blitter_->destroy();
+    blitter_.reset();
+    doneCurrent();
+}
+
+void WindowHost::initializeGL() {
+    blitter_ = std::make_unique<QOpenGLTextureBlitter>();
+    blitter_->create();
+}
+
+void WindowHost::resizeGL(int w, int h) {
+    window_.setScale(devicePixelRatio());
+    window_.setSize(QSizeF(w / devicePixelRatio(), h / devicePixelRatio()));
+}
+
+namespace {
+void upload(std::unique_ptr<QOpenGLTexture>& texture, const QImage& image) {
+    if (!texture || texture->width() != image.width() || texture->height() != image.height()) {
+        texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
+        texture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+        texture->setSize(image.width(), image.height());
+        texture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+        texture->allocateStorage();
+    }
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    texture->setData(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, rgba.constBits());
+}
+} // namespace
+
+void WindowHost::paintGL() {
+    auto* f = context()->functions();
+    const QColor bg = window_.backgroundColor();
+    f->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window_.prepareFrame();
+    window_.paintViews();
+    const QSize px(int(std::lround(width() * devicePixelRatio())), int(std::lround(height() * devicePixelRatio())));
+    const QRect target(QPoint(0, 0), px);
+    for (SceneView* s : window_.sceneViews()) {
+        const QRectF frame = s->convertRectToView(s->bounds(), nullptr);
+        double alpha = 1;
+        for (const View* v = s; v; v = v->superview()) alpha *= v->presentationAlpha();
+        if (frame == window_.bounds() && alpha >= 1 && s->presentationTransform().isIdentity()) {
+            // The common case: a full-window scene renders straight into the window.
+            s->renderer().setViewportSize(window_.size());
+            s->renderer().render(px, defaultFramebufferObject(), devicePixelRatio());
+            continue;
+        }
+        const QImage picture = s->renderScene(window_.scale());
+        if (picture.isNull()) continue;
+        upload(sceneTexture_, picture);
+        f->glEnable(GL_BLEND);
+        f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        f->glViewport(0, 0, px.width(), px.height());
+        blitter_->bind();
+        blitter_->setOpacity(float(alpha));
+        const QRect to = QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
+        blitter_->blit(sceneTexture_->textureId(), QOpenGLTextureBlitter::targetTransform(to, target),
+                       QOpenGLTextureBlitter::OriginTopLeft);
+        blitter_->release();
+    }
+    if (uploaded_ != window_.viewImageSerial() || !viewTexture_) {
+        upload(viewTexture_, window_.viewImage());
+        uploaded_ = window_.viewImageSerial();
+    }
+    f->glEnable(GL_BLEND);
+    f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    f->glViewport(0, 0, px.width(), px.height());
+    blitter_->bind();
+    blitter_->setOpacity(1);
+    blitter_->blit(viewTexture_->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
+                   QOpenGLTextureBlitter::OriginTopLeft);
+    blitter_->release();
+    emit frameRendered();
+    if (window_.needsFrame()) update();
+}
+
+void WindowHost::mousePressEvent(QMouseEvent* e) {
+    mouseDown_ = true;
+    window_.touchBegan(0, e->position());
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* e) {
+    if (mouseDown_) window_.touchMoved(0, e->position());
+}
+
+void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
+    if (!mouseDown_) return;
+    mouseDown_ = false;
+    window_.touchEnded(0, e->position());
+}
+
+void WindowHost::touchEvent(QTouchEvent* e) {
+    for (const auto& pt : e->points()) {
+        const int id = 1000 + pt.id();
+        switch (pt.state()) {
+        case QEventPoint::Pressed: window_.touchBegan(id, pt.position()); break;
+        case QEventPoint::Updated: window_.touchMoved(id, pt.position()); break;
+        case QEventPoint::Released: window_.touchEnded(id, pt.position()); break;
+        default: break;
+        }
+    }
+    if (e->type() == QEvent::TouchCancel)
+        for (const auto& pt : e->points()) window_.touchCancelled(1000 + pt.id());
+    e->accept();
+}
+
+namespace {
+std::optional<PressType> pressForKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace: return PressType::Menu;
+    case Qt::Key_Space:
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaTogglePlayPause: return PressType::PlayPause;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return PressType::Select;
+    case Qt::Key_Up: return PressType::UpArrow;
+    case Qt::Key_Down: return PressType::DownArrow;
+    case Qt::Key_Left: return PressType::LeftArrow;
+    case Qt::Key_Right: return PressType::RightArrow;
+    default: return std::nullopt;
+    }
+}
+} // namespace
+
+void WindowHost::keyPressEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    if (auto p = pressForKey(e->key())) window_.pressBegan(*p);
+    else QOpenGLWindow::keyPressEvent(e);
+}
+
+void WindowHost::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    if (auto p = pressForKey(e->key())) window_.pressEnded(*p);
+    else QOpenGLWindow::keyReleaseEvent(e);
+}
+
+} // namespace ui

@@ -1,0 +1,154 @@
+#pragma once
+
+// The window: the root of a view tree, its touch and press delivery, and its frames.
+//
+// A frame is the scene layer at the bottom (every shown SceneView's renderer, 3D pass
+// and overlay scene, at its place and opacity) with the view tree painted over it into
+// one image. That image is repainted only where views changed, so a frame in which
+// nothing changed paints nothing. Headless, renderFrame() gives the whole frame as an
+// image (scenes rendered through the offscreen EGL context); on screen a WindowHost
+// (a Qt OpenGL window) shows it and turns mouse, touch and keys into touches and
+// remote presses.
+
+#include <epoxy/gl.h>
+
+#include <ui/view.h>
+
+#include <QImage>
+#include <QObject>
+#include <QOpenGLWindow>
+#include <QRegion>
+#include <QSizeF>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QOpenGLTexture>
+#include <QOpenGLTextureBlitter>
+
+
+namespace ui {
+
+class ViewController;
+class SceneView;
+using ViewControllerRef = std::shared_ptr<ViewController>;
+
+class Window {
+public:
+    // size in points; scale: pixels per point of the frames.
+    explicit Window(const QSizeF& size = QSizeF(1024, 768), double scale = 1.0);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    QSizeF size() const { return size_; }
+    void setSize(const QSizeF& size);
+    double scale() const { return scale_; }
+    void setScale(double scale);
+    QRectF bounds() const { return QRectF(QPointF(0, 0), size_); }
+
+    // Fills the window; the root controller's view is its subview.
+    const ViewRef& rootView() const { return root_; }
+    const ViewControllerRef& rootViewController() const { return rootController_; }
+    void setRootViewController(ViewControllerRef controller);
+    // Shown behind the scene layer (black by default).
+    QColor backgroundColor() const { return background_; }
+    void setBackgroundColor(const QColor& c) { background_ = c; invalidate(bounds()); }
+
+    // ---- Input (window points; timestamps from the foundation clock) ----
+    void touchBegan(int id, const QPointF& point);
+    void touchMoved(int id, const QPointF& point);
+    void touchEnded(int id, const QPointF& point);
+    void touchCancelled(int id);
+    void pressBegan(PressType type);
+    void pressEnded(PressType type);
+    // Receives presses first; default: the root view controller.
+    Responder* firstResponder() const;
+    void setFirstResponder(Responder* responder) { firstResponder_ = responder; }
+
+    // ---- Frames ----
+    // Animations sampled, layout pass, live views (video) checked.
+    void prepareFrame();
+    // Repaints the changed region of the view image; false when nothing had changed.
+    bool paintViews();
+    // The view tree image (premultiplied ARGB, size x scale pixels).
+    const QImage& viewImage() const { return image_; }
+    // Changes whenever viewImage() was repainted.
+    uint64_t viewImageSerial() const { return serial_; }
+    // prepareFrame + paintViews + the scene layer composited under the views.
+    QImage renderFrame();
+    // The shown scene views, back to front.
+    std::vector<SceneView*> sceneViews() const;
+    // Whether another frame would show something new (animations, dirty views, playing scenes).
+    bool needsFrame() const;
+    // Told when something changed that needs a frame (hosts schedule one).
+    void setFrameRequestHandler(std::function<void()> handler) { frameRequest_ = std::move(handler); }
+
+    // ---- Repaint bookkeeping (used by views) ----
+    void invalidate(const QRectF& windowRect);
+    const QRegion& dirtyRegion() const { return dirty_; }
+    // Pixels the last paintViews() repainted.
+    qint64 lastPaintedArea() const { return lastPainted_; }
+
+private:
+    friend class View;
+    void deliverTouches(const TouchRef& touch, TouchPhase phase);
+    void requestFrame();
+
+    QSizeF size_;
+    double scale_;
+    ViewRef root_;
+    ViewControllerRef rootController_;
+    QColor background_ = Qt::black;
+    Responder* firstResponder_ = nullptr;
+    QImage image_;
+    uint64_t serial_ = 0;
+    QRegion dirty_;
+    qint64 lastPainted_ = 0;
+    std::function<void()> frameRequest_;
+    struct TouchState {
+        TouchRef touch;
+        std::vector<GestureRecognizerRef> recognizers;
+        bool viewCancelled = false;
+    };
+    std::map<int, TouchState> touches_;
+    double lastTapTime_ = -1;
+    QPointF lastTapPoint_;
+    int tapCount_ = 0;
+};
+
+// A Qt window showing a ui::Window: frames drawn with OpenGL, mouse and touch as
+// touches, keys as remote presses (Escape / Backspace: menu, Space: play-pause,
+// Return: select, arrows).
+class WindowHost : public QOpenGLWindow {
+    Q_OBJECT
+public:
+    explicit WindowHost(ui::Window& window, QWindow* parent = nullptr);
+    ~WindowHost() override;
+    ui::Window& uiWindow() { return window_; }
+
+signals:
+    void frameRendered();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    ui::Window& window_;
+    std::unique_ptr<QOpenGLTextureBlitter> blitter_;
+    std::unique_ptr<QOpenGLTexture> viewTexture_;
+    std::unique_ptr<QOpenGLTexture> sceneTexture_;
+    uint64_t uploaded_ = 0;
+    bool mouseDown_ = false;
+};
+
+} // namespace ui

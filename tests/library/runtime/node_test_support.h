@@ -1,0 +1,55 @@
+#pragma once
+
+// Helpers of the layer node tests: a manual clock stepped by hand, the main queue
+// drained after each step, and sprite sheets whose tiles have distinct colours.
+
+#include "runtime/QFNNode.h"
+#include "runtime/QFNRuntimeClasses.h"
+
+#include <animation/animatable.h>
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nodetest {
+
+// Tile t of a sheet of `columns` x `rows` tiles of `tile` points, in reading order from the top-left.
+inline QColor tileColor(int t) { return QColor::fromHsv((t * 47) % 360, 255, 255); }
+
+inline QImage sheetImage(int columns, int rows, int tile = 10) {
+    QImage image(columns * tile, rows * tile, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    for (int t = 0; t < columns * rows; ++t) p.fillRect((t % columns) * tile, (t / columns) * tile, tile, tile, tileColor(t));
+    return image;
+}
+
+class ClockedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFNRegisterRuntimeClasses();
+        clock = foundation::useManualClock(100.0);
+        foundation::MainQueue::main().drain();
+    }
+    void TearDown() override {
+        foundation::MainQueue::main().drain();
+        foundation::setClock(std::make_shared<foundation::SystemClock>());
+    }
+    // Moves time on, samples the animations and runs what became due.
+    void step(double seconds) {
+        clock->advance(seconds);
+        animation::Animator::shared().sample();
+        foundation::MainQueue::main().drain();
+    }
+    static int drain() { return foundation::MainQueue::main().drain(); }
+
+    std::shared_ptr<foundation::ManualClock> clock;
+};
+
+} // namespace nodetest

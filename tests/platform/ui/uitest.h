@@ -1,0 +1,49 @@
+#pragma once
+
+// Helpers of the view tests: a manual clock and an empty main queue per test, and
+// touches sent through a window.
+
+#include <ui/window.h>
+
+#include <animation/animatable.h>
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace uitest {
+
+class UITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        foundation::MainQueue::main().cancelAll();
+        clock = foundation::useManualClock(100.0);
+        window = std::make_unique<ui::Window>(QSizeF(400, 300));
+    }
+    void TearDown() override {
+        window.reset();
+        foundation::MainQueue::main().cancelAll();
+        foundation::setClock(nullptr);
+    }
+    // Steps the clock, runs what came due and samples the animations.
+    void advance(double seconds) {
+        foundation::MainQueue::main().advance(seconds);
+        animation::Animator::shared().sample();
+        foundation::MainQueue::main().drain();
+    }
+    void tap(const QPointF& p) {
+        window->touchBegan(1, p);
+        window->touchEnded(1, p);
+    }
+    std::shared_ptr<foundation::ManualClock> clock;
+    std::unique_ptr<ui::Window> window;
+};
+
+inline bool near(const QColor& a, const QColor& b, int tolerance = 3) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+} // namespace uitest

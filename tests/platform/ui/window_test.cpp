@@ -1,0 +1,123 @@
+// The window's frames with a scene underneath: headless through the offscreen EGL
+// context, and on screen in a Qt window (run under xvfb-run; skipped without a display).
+
+#include "scenetest.h"
+#include "uitest.h"
+
+#include <ui/control.h>
+#include <ui/sceneview.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+
+using namespace ui;
+
+namespace {
+
+scene::SceneRef redScene() {
+    auto world = scene::Scene::scene();
+    scenetest::addDesignCamera(world);
+    scenetest::addPlane(world, 4000, 4000, scenetest::colorMaterial(Qt::red));
+    return world;
+}
+
+QImage solid(const QSize& size, const QColor& c) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(c);
+    return img;
+}
+
+// A scene view filling the window and a white button over it.
+std::shared_ptr<Button> buildSceneWithButton(Window& window) {
+    auto sceneView = std::make_shared<SceneView>(window.bounds());
+    sceneView->renderer().setScene(redScene());
+    window.rootView()->addSubview(sceneView);
+    auto button = std::make_shared<Button>(QRectF(20, 20, 60, 30));
+    button->setBackgroundImage(solid(QSize(60, 30), Qt::white));
+    sceneView->addSubview(button);
+    return button;
+}
+
+class FakeFrames : public scene::FrameSource {
+public:
+    QSizeF frameSize() const override { return {40, 40}; }
+    uint64_t frameSerial() const override { return serial; }
+    QImage currentFrame() const override { return frame; }
+    uint64_t serial = 0;
+    QImage frame;
+};
+
+} // namespace
+
+class WindowFrames : public uitest::UITest {
+protected:
+    void SetUp() override {
+        QString why;
+        if (!scene::OffscreenContext::isAvailable(&why)) GTEST_SKIP() << "no headless OpenGL: " << why.toStdString();
+        UITest::SetUp();
+    }
+};
+
+TEST_F(WindowFrames, TheSceneLiesUnderTheViewsAndFollowsItsViewsOpacity) {
+    auto button = buildSceneWithButton(*window);
+    QImage frame = window->renderFrame();
+    ASSERT_EQ(frame.size(), QSize(400, 300));
+    EXPECT_TRUE(uitest::near(frame.pixelColor(200, 200), Qt::red)) << "the scene at the bottom";
+    EXPECT_TRUE(uitest::near(frame.pixelColor(50, 35), Qt::white)) << "the button over it";
+    window->rootView()->subviews().front()->setAlpha(0.5);
+    frame = window->renderFrame();
+    EXPECT_TRUE(uitest::near(frame.pixelColor(200, 200), QColor(128, 0, 0), 4));
+}
+
+TEST_F(WindowFrames, HighResolutionFramesScaleEverything) {
+    window->setScale(2.0);
+    buildSceneWithButton(*window);
+    QImage frame = window->renderFrame();
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    EXPECT_TRUE(uitest::near(frame.pixelColor(100, 70), Qt::white));
+    EXPECT_TRUE(uitest::near(frame.pixelColor(400, 400), Qt::red));
+}
+
+TEST_F(WindowFrames, VideoViewRepaintsWhenTheSourceHasANewPicture) {
+    auto source = std::make_shared<FakeFrames>();
+    auto video = std::make_shared<VideoView>(source);
+    EXPECT_EQ(video->frame(), QRectF(0, 0, 40, 40));
+    window->rootView()->addSubview(video);
+    window->renderFrame();
+    EXPECT_FALSE(window->paintViews());
+    source->frame = solid(QSize(40, 40), Qt::green);
+    source->serial = 1;
+    QImage frame = window->renderFrame();
+    EXPECT_GT(window->lastPaintedArea(), 0);
+    EXPECT_TRUE(uitest::near(frame.pixelColor(20, 20), Qt::green));
+    window->renderFrame();
+    EXPECT_EQ(window->lastPaintedArea(), 0) << "the same picture is not painted again";
+}
+
+TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    Window window(QSizeF(200, 150));
+    auto button = buildSceneWithButton(window);
+    int taps = 0;
+    button->addTarget(nullptr, TouchUpInside, [&](Control&) { ++taps; });
+    WindowHost host(window);
+    host.show();
+    // Exposure arrives from the X server; wait for its events (bounded), never for time.
+    for (int i = 0; i < 100 && !(host.isExposed() && host.isValid()); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host.isExposed());
+    QImage shot = host.grabFramebuffer();
+    ASSERT_FALSE(shot.isNull());
+    shot = shot.scaled(200, 150);
+    EXPECT_TRUE(uitest::near(shot.pixelColor(150, 120), Qt::red, 6));
+    EXPECT_TRUE(uitest::near(shot.pixelColor(50, 35), Qt::white, 6));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 35), QPointF(50, 35), QPointF(50, 35), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 35), QPointF(50, 35), QPointF(50, 35),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &press);
+    QCoreApplication::sendEvent(&host, &release);
+    EXPECT_EQ(taps, 1) << "mouse clicks arrive as touches";
+}
