@@ -26,7 +26,7 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     CodecPtr codec = openDecoder(format.get(), AVMEDIA_TYPE_AUDIO, &stream, path, error);
     if (!codec) return nullptr;
 
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};  // copy() frees what the target held first
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&inLayout, std::max(1, codec->ch_layout.nb_channels));
     else
@@ -34,7 +34,7 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     auto pcm = std::make_shared<Pcm>();
     pcm->channels = inLayout.nb_channels == 1 ? 1 : 2;
     pcm->sampleRate = sampleRate;
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, pcm->channels);
 
     SwrContext* rawSwr = nullptr;
