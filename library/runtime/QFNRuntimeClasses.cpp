@@ -8,6 +8,7 @@
 #include "runtime/QFNTexture.h"
 #include "model/QFNAssetSource.h"
 #include "runtime/QFNGradientNode.h"
+#include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNode.h"
 #include "runtime/QFNSpriteChoreography.h"
 
@@ -60,6 +61,7 @@ void QFNRegisterRuntimeClasses() {
         // Asset sources of the model answer textures made here.
         QFNSetTextureMakers({&QFNTexture::textureWithImageNamed, &textureFromImageFile});
         foundation::registerClass<QFNGradientNode>();
+        foundation::registerClass<QFNCharacterNode>();
         // Scene documents hold dialogue bins.
         QFNAddModelArchiveClasses({&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,
                                    &QFNDiscourseBin::staticMetaObject, &QFNSpriteChoreography::staticMetaObject});
