@@ -7,6 +7,8 @@
 #include <scene/glresources.h>
 #include <scene/offscreen.h>
 
+#include <benchmark/benchmark.h>
+
 #include <QImage>
 #include <QMatrix4x4>
 #include <QString>
@@ -115,6 +117,17 @@ void main() { color = texture(u_texture, v_uv) * u_opacity; }
         glFinish();
     }
 };
+
+// Times frame(fixture) per iteration after one warm-up call; skips when the fixture failed.
+template <class Fixture, class Frame>
+void timeFrames(benchmark::State& state, Fixture& fixture, const char* whyNot, Frame frame) {
+    if (!fixture.ok) {
+        state.SkipWithError(whyNot);
+        return;
+    }
+    frame(fixture);
+    for (auto _ : state) frame(fixture);
+}
 
 template <class F> double millisecondsOf(F&& f) {
     auto start = std::chrono::steady_clock::now();

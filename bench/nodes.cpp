@@ -148,34 +148,17 @@ Page& page() {
 }
 
 void BM_PageFrame60Layers(benchmark::State& state) {
-    Page& p = page();
-    if (!p.ok) {
-        state.SkipWithError("no headless GL context or the materials failed");
-        return;
-    }
-    p.pageFrame();
-    for (auto _ : state) p.pageFrame();
+    glbench::timeFrames(state, page(), "no headless GL context or the materials failed", [](auto& f) { f.pageFrame(); });
 }
 BENCHMARK(BM_PageFrame60Layers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_BareLoop60Quads(benchmark::State& state) {
-    Page& p = page();
-    if (!p.ok) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    p.bareFrame();
-    for (auto _ : state) p.bareFrame();
+    glbench::timeFrames(state, page(), "no headless GL context", [](auto& f) { f.bareFrame(); });
 }
 BENCHMARK(BM_BareLoop60Quads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_MotionStep60Layers(benchmark::State& state) {
-    Page& p = page();
-    if (!p.ok) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    for (auto _ : state) p.step();
+    glbench::timeFrames(state, page(), "no headless GL context", [](auto& f) { f.step(); });
 }
 BENCHMARK(BM_MotionStep60Layers)->Unit(benchmark::kMicrosecond);
 
@@ -198,7 +181,7 @@ void BM_PageOverBare(benchmark::State& state) {
     state.counters["ratio"] = pageMin / bareMin;
     state.counters["step_share"] = stepMin / pageMin;
 }
-BENCHMARK(BM_PageOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PageOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 // ---- Alpha masks ----
 

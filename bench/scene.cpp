@@ -115,24 +115,12 @@ Fixture& fixture() {
 }
 
 void BM_SceneFrame30Layers(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ok) {
-        state.SkipWithError("no headless GL context or the modifiers failed");
-        return;
-    }
-    f.sceneFrame(); // warm-up
-    for (auto _ : state) f.sceneFrame();
+    glbench::timeFrames(state, fixture(), "no headless GL context or the modifiers failed", [](auto& f) { f.sceneFrame(); });
 }
 BENCHMARK(BM_SceneFrame30Layers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_BareLoop30Quads(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ok) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    f.bareFrame();
-    for (auto _ : state) f.bareFrame();
+    glbench::timeFrames(state, fixture(), "no headless GL context", [](auto& f) { f.bareFrame(); });
 }
 BENCHMARK(BM_BareLoop30Quads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -3,7 +3,11 @@
 
 #include "player/QFNViewController.h"
 
+#include "model/QFNActivityLogger.h"
 #include "model/QFNRuntimeExtensions.h"
+#include "player/QFNAudioMixer.h"
+#include "player/QFNMoviePlayerController.h"
+#include "player/QFNPlayerConstants.h"
 
 #include <animation/animation.h>
 #include <foundation/device.h>
@@ -20,17 +24,6 @@ const QString QFNApplicationWillEnterForegroundNotification =
         QStringLiteral("QFNApplicationWillEnterForegroundNotification");
 
 namespace {
-
-// Configuration keys; their values equal their names.
-const QString TrackedNameKey = QStringLiteral("QFNConfigurationTrackedName");
-const QString SceneDocumentURLKey = QStringLiteral("QFNConfigurationSceneDocumentURL");
-const QString AssetSourceKey = QStringLiteral("QFNConfigurationAssetSource");
-const QString InterfaceVisibilityKey = QStringLiteral("QFNInterfaceVisibility");
-const QString LoopingAudioPathKey = QStringLiteral("QFNConfigurationLoopingAudioPath");
-const QString LoopingAudioPathsKey = QStringLiteral("QFNConfigurationLoopingAudioPaths");
-
-const QString InteractibilityNotification = QStringLiteral("QFNSceneInterfaceInteractibilityNotification");
-const QString InteractibleKey = QStringLiteral("QFNSceneInterfaceInteractibilityNotificationInteractibleKey");
 
 constexpr double DesignWidth = 1024;
 constexpr double DesignHeight = 768;
@@ -86,8 +79,10 @@ QFNViewController::QFNViewController() {
     offset_ = QFNDeviceOffsetUnspecified;
     const QSizeF screen = foundation::Device::current().orientedScreenSize();
     presentingBounds_ = QRectF(0, 0, std::max(screen.width(), screen.height()), std::min(screen.width(), screen.height()));
+    discourseController_ = addLoadManagedObject(QFNDiscourseController::controller());
     eventMapper_ = addLoadManagedObject(std::make_shared<QFNEventMapper>());
     pressActionsForNodes_.clear();
+    soundEffectMixer_ = addLoadManagedObject(std::make_shared<QFNAudioMixer>());
     visibility_ = 15;
     readable_ = true;
     loadView();
@@ -124,23 +119,31 @@ void QFNViewController::loadView() {
     view_->setPointOfView(cameraNode_);
 }
 
-void QFNViewController::attachViewDelegate() {
-    if (auto page = std::dynamic_pointer_cast<scene::RendererDelegate>(refAs<QFNViewController>()))
-        view_->setDelegate(page);
+void QFNViewController::attachDelegates() {
+    const QFNViewControllerRef page = refAs<QFNViewController>();
+    if (!page) return;
+    view_->setDelegate(std::static_pointer_cast<scene::RendererDelegate>(page));
+    if (auto controller = discourseController())
+        controller->setDelegate(std::static_pointer_cast<QFNDiscourseControllerDelegate>(page));
+}
+
+QFNContentGroupRef QFNViewController::contentGroup() const {
+    const QFNContentConfigurationRef configuration = initializingConfiguration();
+    return configuration ? configuration->contentGroup() : nullptr;
 }
 
 void QFNViewController::initWithParameters(const QVariantMap& parameters) {
-    attachViewDelegate();
-    if (parameters.contains(TrackedNameKey)) trackedName_ = parameters.value(TrackedNameKey).toString();
-    if (parameters.contains(SceneDocumentURLKey)) sceneDocumentURL_ = urlFromValue(parameters.value(SceneDocumentURLKey));
-    if (parameters.contains(AssetSourceKey))
-        assetSource_ = std::dynamic_pointer_cast<QFNAssetSource>(foundation::unboxObject(parameters.value(AssetSourceKey)));
-    const QVariant visibility = parameters.value(InterfaceVisibilityKey);
+    attachDelegates();
+    if (parameters.contains(QFNConfigurationTrackedName)) trackedName_ = parameters.value(QFNConfigurationTrackedName).toString();
+    if (parameters.contains(QFNConfigurationSceneDocumentURL)) sceneDocumentURL_ = urlFromValue(parameters.value(QFNConfigurationSceneDocumentURL));
+    if (parameters.contains(QFNConfigurationAssetSource))
+        assetSource_ = std::dynamic_pointer_cast<QFNAssetSource>(foundation::unboxObject(parameters.value(QFNConfigurationAssetSource)));
+    const QVariant visibility = parameters.value(QFNInterfaceVisibility);
     if (isNumber(visibility)) visibility_ = visibility.toULongLong();
-    if (parameters.contains(LoopingAudioPathKey)) {
-        loopingAudioPaths_ = QStringList{parameters.value(LoopingAudioPathKey).toString()};
-    } else if (parameters.contains(LoopingAudioPathsKey)) {
-        loopingAudioPaths_ = parameters.value(LoopingAudioPathsKey).toStringList();
+    if (parameters.contains(QFNConfigurationLoopingAudioPath)) {
+        loopingAudioPaths_ = QStringList{parameters.value(QFNConfigurationLoopingAudioPath).toString()};
+    } else if (parameters.contains(QFNConfigurationLoopingAudioPaths)) {
+        loopingAudioPaths_ = parameters.value(QFNConfigurationLoopingAudioPaths).toStringList();
     }
 }
 
@@ -211,14 +214,21 @@ void QFNViewController::unloadObject(const foundation::ObjectRef& object) {
 
 void QFNViewController::configureLoadManagedObject(const foundation::ObjectRef& object) {
     if (!object || !loadManagedObjects_.contains(object)) return;
+    if (auto movie = std::dynamic_pointer_cast<QFNMoviePlayerController>(object)) {
+        movie->prepareToPlay();
+        movie->setDelegate(std::static_pointer_cast<QFNMoviePlayerDelegate>(refAs<QFNViewController>()));
+    }
 }
 
 // ---- Lifecycle ----
 
-void QFNViewController::willRemovePage() {}
+void QFNViewController::willRemovePage() {
+    logClose();
+    if (auto controller = discourseController()) controller->stopDiscourse();
+}
 
 void QFNViewController::willShowPage() {
-    attachViewDelegate();
+    attachDelegates();
     loadDiscourse(discourseScript());
     if (scene_) scene_->setPaused(false);
     shakeStateCooldownTicks_ = 30;
@@ -247,18 +257,36 @@ void QFNViewController::viewWillAppear(bool animated) {
                 this);
     }
     lastUpdateTime_ = -1.0;
-    center.post(InteractibilityNotification, this, QVariantMap{{InteractibleKey, true}});
+    for (const QFNNodeRef& layer : childNodes()) _startAmbientAnimationForNode(layer);
+    center.post(QFNSceneInterfaceInteractibilityNotification, this, QVariantMap{{QFNSceneInterfaceInteractibilityNotificationInteractibleKey, true}});
 }
 
 void QFNViewController::didRemovePage() { unload(); }
 
-void QFNViewController::didShowPage() {}
+void QFNViewController::_startAmbientAnimationForNode(const scene::NodeRef& node) {
+    auto layer = std::dynamic_pointer_cast<QFNNode>(node);
+    if (!layer) return;
+    if (const QFNActionRef ambient = layer->ambientAnimationAction()) runAction(ambient);
+    for (const scene::NodeRef& child : layer->childNodes()) _startAmbientAnimationForNode(child);
+}
+
+void QFNViewController::didShowPage() {
+    if (auto logger = QFNActivityLogger::mainInstance()) {
+        logger->setLastActiveContentController(trackedName_);
+        logger->setLastActiveContentGroup(trackedNamePrefix_);
+    }
+    logOpen();
+}
 
 void QFNViewController::prepareTransitionToNextViewController() {}
 
 void QFNViewController::didEnterBackground() { sleepTime_ = animation::currentMediaTime(); }
 
-void QFNViewController::willEnterForeground() {}
+void QFNViewController::willEnterForeground() {
+    const foundation::ObjectSet members = loadManagedObjects_;
+    for (const foundation::ObjectRef& member : members)
+        if (auto movie = std::dynamic_pointer_cast<QFNMoviePlayerController>(member)) movie->play();
+}
 
 void QFNViewController::unload() {
     foundation::Object::unload();
@@ -277,7 +305,7 @@ void QFNViewController::unload() {
 // ---- Load path ----
 
 void QFNViewController::loadWithCompletion(Completion completion) {
-    attachViewDelegate();
+    attachDelegates();
     if (sceneDocumentURL_.isEmpty()) {
         if (!completion) return;
         preloadCompletion_ = std::move(completion);
@@ -299,7 +327,7 @@ void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& doc
 
 void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
                                                        const NodeConfiguration& configuration, Completion completion) {
-    attachViewDelegate();
+    attachDelegates();
     const NodeConfiguration configure = configuration ? configuration : [](const scene::NodeRef&) {};
     if (!completion) completion = [](bool) {};
     if (!document) {

@@ -13,6 +13,8 @@
 // are weak. Subclasses override the virtual hooks and call the inherited ones.
 // Main thread only, except the renderer callback.
 
+#include "player/QFNContentConfiguration.h"
+#include "player/QFNMoviePlayerController.h"
 #include "player/QFNSceneView.h"
 
 #include "model/QFNAction.h"
@@ -21,6 +23,7 @@
 #include "model/QFNDocument.h"
 #include "model/QFNSceneModel.h"
 #include "model/QFNTypes.h"
+#include "runtime/QFNDiscourseController.h"
 #include "runtime/QFNDiscourseScript.h"
 #include "runtime/QFNEvent.h"
 #include "runtime/QFNEventMapper.h"
@@ -49,10 +52,16 @@
 extern const QString QFNApplicationDidEnterBackgroundNotification;     // "QFNApplicationDidEnterBackgroundNotification"
 extern const QString QFNApplicationWillEnterForegroundNotification;    // "QFNApplicationWillEnterForegroundNotification"
 
+class QFNAudioMixer;
+
 class QFNViewController : public foundation::Object,
+                          public QFNConfigurableContent,
+                          public QFNTracking,
                           public QFNScenePage,
                           public scene::RendererDelegate,
-                          public QFNDiscourseScriptDelegate {
+                          public QFNDiscourseScriptDelegate,
+                          public QFNDiscourseControllerDelegate,
+                          public QFNMoviePlayerDelegate {
     Q_OBJECT
 public:
     using Completion = std::function<void(bool success)>;
@@ -63,7 +72,9 @@ public:
 
     // Reads the configuration keys (tracked name, scene document URL, asset source,
     // interface visibility when it is a number, looping audio path or paths).
-    virtual void initWithParameters(const QVariantMap& parameters);
+    void initWithParameters(const QVariantMap& parameters) override;
+    // The content group of the configuration that made the page.
+    QFNContentGroupRef contentGroup() const;
 
     // ---- Geometry ----
     // 0.5 on a phone, 2.0 on a TV, 1.0 elsewhere: scenes are made for 1024 x 768 at 1.
@@ -76,8 +87,8 @@ public:
     QRectF presentingBounds() const { return presentingBounds_; }
 
     // ---- Properties ----
-    QString trackedName() const { return trackedName_; }
-    void setTrackedName(const QString& name) { trackedName_ = name; }
+    QString trackedName() const override { return trackedName_; }
+    void setTrackedName(const QString& name) override { trackedName_ = name; }
     QString trackedNamePrefix() const { return trackedNamePrefix_; }
     void setTrackedNamePrefix(const QString& prefix) { trackedNamePrefix_ = prefix; }
     quint64 visibility() const { return visibility_; }
@@ -109,6 +120,8 @@ public:
     const std::shared_ptr<QFNEventMapper>& eventMapper() const { return eventMapper_; }
     std::shared_ptr<QFNActionController> actionController() const { return actionController_.lock(); }
     std::shared_ptr<QFNDiscourseScript> discourseScript() const { return discourseScript_.lock(); }
+    QFNDiscourseControllerRef discourseController() const { return discourseController_.lock(); }
+    std::shared_ptr<QFNAudioMixer> soundEffectMixer() const { return soundEffectMixer_.lock(); }
 
     // ---- Load-managed objects ----
     const foundation::ObjectSet& loadManagedObjects() const { return loadManagedObjects_; }
@@ -146,6 +159,8 @@ public:
     virtual void transitionPrepared() {}
     virtual void menuButtonPressed() {}
     virtual void didEnterBackground();
+    // Runs the node's ambient animation and those of its layer-node descendants.
+    void _startAmbientAnimationForNode(const scene::NodeRef& node);
     virtual void willEnterForeground();
 
     // ---- Preload handshake ----
@@ -189,7 +204,7 @@ public:
     virtual void setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node);
     virtual void prepareDiscourseLineAudio(const QFNDiscourseLineRef& line);
     // The page's sound-effect mixer as an object, for actions that take it by key.
-    virtual foundation::ObjectRef soundEffectMixerObject() const { return nullptr; }
+    virtual foundation::ObjectRef soundEffectMixerObject() const;
 
     // ---- Scene nodes ----
     void addChildNode(const scene::NodeRef& node);
@@ -213,7 +228,38 @@ public:
     void _triggerActionBeginEventForChildrenAndAction(const QFNActionRef& action);
 
     // ---- Dialogue ----
+    void playDiscourseForTrigger(const scene::NodeRef& node);
+    // Stops a playing line, then plays every line the script answers for the trigger.
+    void playDiscourseForTriggerID(const QString& triggerID);
+    void discourseBeganFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
+                                   const QFNDiscourseLineRef& previousLine, bool successfully) override;
+    void discourseEndedFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
+                                   const QFNDiscourseLineRef& nextLine, bool successfully) override;
     void discourseScriptUpdatedToStage(quint64 toStageIndex, quint64 fromStageIndex) override;
+    // A line from the bundle's string file: text, word times from the timing file
+    // "<file>.json", audio "<file>-<line>.caf" (names lower case, blanks as "-").
+    QFNDiscourseLineRef discourseLineFromStringFile(const QString& stringFile, const QString& lineName,
+                                                    const QList<foundation::ObjectRef>& speakers);
+    QFNDiscourseLineRef discourseLineFromStringFile(const QString& stringFile, const QString& lineName,
+                                                    const foundation::ObjectRef& speaker);
+
+    // ---- Sound ----
+    QFNFadingAudioPlayerRef activateSoundEffectWithPath(const QString& path);
+
+    // ---- Usage tracking ----
+    void logEvent(const QString& name, quint64 type, const QVariantMap& properties);
+    void logInputEvent(const QString& name);
+    void logNavigationEvent(const QString& name, const QVariantMap& properties);
+    void logMediaEvent(const QString& name, double progress, double duration);
+    void logOpen();
+    void logClose();
+    void logTouchOnNode(const scene::NodeRef& node);
+    void logDiscourseEnd(const QFNDiscourseControllerRef& controller, const QFNDiscourseLineRef& line,
+                         bool successfully);
+    // Hands a usage event that passed the tracking rules to the activity logger.
+    virtual void sendUsageEvent(quint64 type, const QString& name, const QVariantMap& properties);
+    // Extra properties of the close event.
+    virtual QVariantMap logCloseProperties() const { return {}; }
     virtual bool discourseIsLocked() const { return false; }
     virtual void loadDiscourse(const std::shared_ptr<QFNDiscourseScript>& script) { (void)script; }
 
@@ -230,14 +276,14 @@ public:
     virtual quint64 shakeState() const { return 0; }
     virtual void handleShake();
     // Ticks the sound-effect and music mixers and the dialogue controller.
-    virtual void updateAudioAndDialogue(double interval) { (void)interval; }
+    virtual void updateAudioAndDialogue(double interval);
     qint64 lastTiltDirection() const { return lastDirection_; }
     double lastUpdateTime() const { return lastUpdateTime_; }
     double sleepTime() const { return sleepTime_; }
 
 protected:
     // Hooks that run once the page is held by a shared pointer (delegates need it).
-    void attachViewDelegate();
+    void attachDelegates();
     // Gives the object's events to a page held weakly (no cycle through the set).
     template <class T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(ref()); }
 
@@ -283,6 +329,9 @@ private:
     std::weak_ptr<foundation::Object> preloadPlaceholders_;
     std::weak_ptr<QFNActionController> actionController_;
     std::weak_ptr<QFNDiscourseScript> discourseScript_;
+    std::weak_ptr<QFNDiscourseController> discourseController_;
+    std::weak_ptr<QFNAudioMixer> soundEffectMixer_;
+    std::weak_ptr<foundation::Object> timingsJSON_;
     QString currentDiscourseBinName_;
     QPointF offset_;
     QRectF presentingBounds_;

@@ -55,12 +55,12 @@ public:
     // The part of source's image that rect covers (unit coordinates of the whole image).
     static QFNTextureRef textureWithRect(const QRectF& rect, const scene::Texture& source);
 
-    // The same texture for a scale of exactly (1, 1) or an empty texture; otherwise a
-    // new texture of the picture resampled to |sx| x |sy| of its pixels (each side at
-    // least one pixel), without a mask.
+    // The same texture for a scale of exactly (1, 1), an empty texture or a result too
+    // large to hold; otherwise a new texture of the picture resampled to |sx| x |sy| of
+    // its pixels (each side at least one pixel), without a mask.
     static QFNTextureRef resizeTexture(const QFNTextureRef& texture, const QSizeF& scale);
     // The picture resampled with high quality to trunc(|sx| w) x trunc(|sy| h) pixels
-    // (at least 1 x 1), never mirrored.
+    // (at least 1 x 1), never mirrored; null beyond 64 M pixels.
     static QImage resizeImage(const QImage& image, const QSizeF& scale);
 
     // True starts one mask computation (none while one is pending or a mask exists);
@@ -74,8 +74,11 @@ public:
     // Reference points run from 0 to 1 across the picture, y down. Without a mask the
     // closed unit square is shown; with one, the cell under the point decides.
     bool pixelIsShownAtRef(const QPointF& ref) const;
+    // The same for a cut shown shifted by whole tiles (a material's tile coordinate:
+    // columns to the right, rows up); the mask covers the whole source picture.
+    bool pixelIsShownAtRef(const QPointF& ref, const QPointF& tileShift) const;
 
-    // The finished mask (empty while there is none) and its grid.
+    // The finished mask of the source picture (empty while there is none) and its grid.
     QByteArray alphaData() const;
     uint64_t alphaDataRows() const;
     uint64_t alphaDataColumns() const;

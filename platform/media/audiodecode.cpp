@@ -38,7 +38,7 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     av_channel_layout_default(&outLayout, pcm->channels);
 
     SwrContext* rawSwr = nullptr;
-    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_FLT, sampleRate, &inLayout, codec->sample_fmt,
+    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, sampleRate, &inLayout, codec->sample_fmt,
                                  codec->sample_rate, 0, nullptr);
     std::unique_ptr<SwrContext, SwrFree> swr(rawSwr);
     av_channel_layout_uninit(&inLayout);

@@ -32,7 +32,12 @@ float decibels(double level) {
 AudioPlayer::AudioPlayer() = default;
 
 AudioPlayer::~AudioPlayer() {
-    if (voice_) AudioOutput::shared().removeVoice(voice_);
+    // The mix drops a voice that stopped; touching no output here lets players held
+    // by process-wide objects go during exit.
+    if (!voice_) return;
+    std::lock_guard lock(mixMutex());
+    voice_->playing = false;
+    voice_->onFinish = nullptr;
 }
 
 bool AudioPlayer::open(const QString& path, foundation::Error* error) {
@@ -200,7 +205,7 @@ void AudioPlayer::updateMeters() {
     for (int c = 0; c < channels; ++c) {
         double sum = 0, top = 0;
         for (int64_t f = start; f < end; ++f) {
-            const double x = pcm.samples[size_t(f * channels + c)];
+            const double x = pcm.samples[size_t(f * channels + c)] / 32768.0;
             sum += x * x;
             top = std::max(top, std::abs(x));
         }

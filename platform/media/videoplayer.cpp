@@ -1,5 +1,6 @@
 #include "media/videoplayer.h"
 
+#include "media/audioplayer.h"
 #include "media/ffmpeg_p.h"
 
 #include <foundation/clock.h>
@@ -18,6 +19,7 @@ extern "C" {
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace media {
 
@@ -29,7 +31,7 @@ using namespace detail;
 namespace {
 
 constexpr int MaximumDimension = 8192;
-constexpr size_t FramesAhead = 4;
+constexpr size_t FramesAhead = 3;
 // How long a caller waits at most for the worker to reach a time: a guard
 // against a stuck decoder, far above the time any frame takes.
 constexpr auto SettleLimit = std::chrono::seconds(3);
@@ -51,8 +53,10 @@ public:
                                         frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
                                         nullptr));
         if (!sws_) return {};
-        QImage image(frame->width, frame->height, QImage::Format_RGBA8888_Premultiplied);
-        if (image.isNull()) return {};
+        QImage* slot = freeImage(frame->width, frame->height);
+        if (!slot) return {};
+        // Written through the pool's own reference, which nothing else shares now.
+        QImage& image = *slot;
         uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
         int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
         sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
@@ -60,7 +64,22 @@ public:
     }
 
 private:
+    // Reuses a picture nobody holds any more: a fresh 1 MB picture per frame costs
+    // the system its pages every time.
+    QImage* freeImage(int width, int height) {
+        for (QImage& image : pool_) {
+            if (image.isDetached() && image.width() == width && image.height() == height) return &image;
+        }
+        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+        if (image.isNull()) return nullptr;
+        if (pool_.size() >= PoolSize) pool_.erase(pool_.begin());
+        pool_.push_back(std::move(image));
+        return &pool_.back();
+    }
+
+    static constexpr size_t PoolSize = FramesAhead + 3;
     std::unique_ptr<SwsContext, SwsFree> sws_;
+    std::vector<QImage> pool_;
 };
 
 // Reads packets of one stream into a decoder and hands out its frames.
@@ -306,8 +325,12 @@ VideoPlayer::VideoPlayer(const QString& path) : path_(path) {
         openError_ = mediaError(MediaErrorDecode, path, QStringLiteral("no length"));
         return;
     }
+    const bool hasAudio = av_find_best_stream(decoder->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     decoder_ = std::move(decoder);
     decoder_->start();
+    // A movie without sound (or with unreadable sound) plays silently.
+    auto soundtrack = std::make_shared<AudioPlayer>();
+    if (hasAudio && soundtrack->open(path)) soundtrack_ = std::move(soundtrack);
 }
 
 std::shared_ptr<VideoPlayer> VideoPlayer::playerWithFile(const QString& path) {
@@ -316,6 +339,23 @@ std::shared_ptr<VideoPlayer> VideoPlayer::playerWithFile(const QString& path) {
 
 VideoPlayer::~VideoPlayer() {
     if (endTimer_) foundation::MainQueue::main().cancel(endTimer_);
+}
+
+void VideoPlayer::setVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f);
+    if (soundtrack_) soundtrack_->setVolume(volume_);
+}
+
+// Sound follows the picture at normal speed; other rates play silently.
+void VideoPlayer::syncSoundtrack() {
+    if (!soundtrack_) return;
+    const double t = currentTime();
+    if (rate_ == 1.0f && t < duration_ && t < soundtrack_->duration()) {
+        soundtrack_->setCurrentTime(t);
+        soundtrack_->play();
+    } else {
+        soundtrack_->pause();
+    }
 }
 
 QImage VideoPlayer::firstFrameImage(const QString& path, foundation::Error* error) {
@@ -373,6 +413,7 @@ void VideoPlayer::setRateInternal(float rate) {
     anchorClock_ = foundation::clock().now();
     rate_ = rate;
     scheduleEnd();
+    syncSoundtrack();
     const auto observers = rateObservers_;
     for (const auto& [token, observer] : observers) {
         // An observer removed by an earlier one hears nothing more.
@@ -388,6 +429,7 @@ void VideoPlayer::seek(double seconds) {
     anchorClock_ = foundation::clock().now();
     decoder_->requestSeek(t);
     scheduleEnd();
+    syncSoundtrack();
 }
 
 void VideoPlayer::scheduleEnd() {
@@ -427,6 +469,7 @@ void VideoPlayer::reachedEnd() {
     anchorTime_ = duration_;
     anchorClock_ = foundation::clock().now();
     if (actionAtItemEnd_ == ActionAtItemEndPause) setRateInternal(0.0f);
+    syncSoundtrack();
     foundation::NotificationCenter::defaultCenter().post(VideoPlayerItemDidPlayToEndNotification, this);
 }
 

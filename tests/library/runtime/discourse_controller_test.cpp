@@ -3,11 +3,14 @@
 
 #include "runtime/QFNDiscourseController.h"
 
+#include <model/QFNAssetSource.h>
+
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -197,6 +200,27 @@ TEST_F(DiscourseController, ReplayingALineReusesItsPlayerAndFreeingTheController
     advance(2.0); // a finish arriving for nobody
 }
 
+TEST_F(DiscourseController, TheCacheKeepsARecentFewPlayers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QFNDiscourseLineRef> lines;
+    const int count = QFNDiscourseController::MaximumCachedPlayers + 4;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("line-%1.caf").arg(i));
+        ASSERT_TRUE(QFile::copy(fixture("hello-little-fox.caf"), path));
+        lines.append(QFNDiscourseLine::lineWithSpeakingNode(speaker, path, "Hello", {}, ""));
+    }
+    for (const auto& line : lines) {
+        controller->playDiscourseLine(line, "tap");
+        controller->stopDiscourse();
+    }
+    int cached = 0;
+    for (const auto& line : lines) cached += controller->cachedPlayerForPath(line->audioPath()) ? 1 : 0;
+    EXPECT_EQ(cached, QFNDiscourseController::MaximumCachedPlayers);
+    EXPECT_TRUE(controller->cachedPlayerForPath(lines.last()->audioPath())) << "the latest stays";
+    EXPECT_FALSE(controller->cachedPlayerForPath(lines.first()->audioPath())) << "the oldest goes first";
+}
+
 TEST_F(DiscourseController, ADelegateStartingOtherDialogueFromAnEndKeepsTheQueueWaiting) {
     const auto first = hello(), second = where(), other = line("where-are-you-going", "Other");
     reports->onEnded = [&](const QFNDiscourseLineRef& ended) {
@@ -207,6 +231,34 @@ TEST_F(DiscourseController, ADelegateStartingOtherDialogueFromAnEndKeepsTheQueue
     EXPECT_EQ(reports->events, (QStringList{"began tap Hello after none 1", "ended tap Hello before Where 1",
                                             "began reply Other after none 1"}));
     EXPECT_EQ(controller->latestLine(), other);
+}
+
+// Audio files found by asset identifier as the sample narration's.
+struct NarrationSource : QFNAssetSource {
+    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override { return nullptr; }
+    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
+    QUrl videoURLForID(const QString&) const override { return {}; }
+    QFNModelRef modelForID(const QString&) const override { return nullptr; }
+    QUrl modelURLForID(const QString&) const override { return {}; }
+    QUrl audioURLForID(const QString& id) const override {
+        return id == "hello-little-fox" ? QUrl::fromLocalFile(fixture(id + ".caf")) : QUrl();
+    }
+};
+
+TEST_F(DiscourseController, AnArchivedLineFindsItsAudioInTheAssetSourceAndPlaysWithoutMetering) {
+    auto archived = std::make_shared<QFNDiscourseLine>();
+    archived->setLinkedName("hello-little-fox");
+    EXPECT_TRUE(archived->audioPath().isEmpty());
+    EXPECT_FALSE(archived->discourseTimings());
+    archived->updateAudioPathFromAssetSource(NarrationSource());
+    EXPECT_EQ(archived->audioPath(), fixture("hello-little-fox.caf"));
+    controller->playDiscourseLine(archived, "tap");
+    ASSERT_TRUE(controller->activeDiscoursePlayer());
+    EXPECT_FALSE(controller->activeDiscoursePlayer()->isMeteringEnabled());
+
+    archived->setLinkedName("unknown");
+    archived->updateAudioPathFromAssetSource(NarrationSource());
+    EXPECT_TRUE(archived->audioPath().isEmpty());
 }
 
 TEST_F(DiscourseController, SpeakingNodesAreHeldWeakly) {
