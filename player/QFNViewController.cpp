@@ -298,6 +298,8 @@ void QFNViewController::unload() {
     if (auto controller = actionController_.lock()) controller->unload();
     actionController_.reset();
     runningActions_.clear();
+    dragReturnActions_.clear();
+    pressActionsForNodes_.clear();
     cancelPreloading();
     currentDiscourseBinName_ = QString();
 }
