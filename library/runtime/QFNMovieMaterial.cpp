@@ -62,8 +62,16 @@ void QFNMovieMaterial::play() {
     if (isPlaying() || !player_ || player_->status() != media::VideoPlayer::Status::ReadyToPlay) return;
     stopObserving();
     std::weak_ptr<scene::Material> weak = weak_from_this();
+    // The material and its delegates are main-thread objects: a notification posted
+    // elsewhere is handled on the main queue.
     auto handler = [this, weak](const foundation::Notification& n) {
-        if (auto alive = weak.lock()) playbackDidFinish(n);
+        if (foundation::MainQueue::isMainThread()) {
+            if (auto alive = weak.lock()) playbackDidFinish(n);
+            return;
+        }
+        foundation::dispatchAsyncMain([this, weak, n] {
+            if (auto alive = weak.lock()) playbackDidFinish(n);
+        });
     };
     foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
     center.addObserver(media::VideoPlayerItemDidPlayToEndNotification, player_.get(), handler, this);
@@ -108,17 +116,7 @@ void QFNMovieMaterial::playbackDidFinish(const foundation::Notification& notific
 }
 
 void QFNMovieMaterial::tellDelegate(bool successfully) {
-    // Delegates (the video action, the page) live on the main thread.
-    std::weak_ptr<scene::Material> weak = weak_from_this();
-    auto report = [this, weak, successfully] {
-        auto alive = weak.lock();
-        if (!alive) return;
-        if (auto d = delegate()) d->videoPlayerDidFinishPlaying(this, successfully);
-    };
-    if (foundation::MainQueue::isMainThread())
-        report();
-    else
-        foundation::dispatchAsyncMain(report);
+    if (auto d = delegate()) d->videoPlayerDidFinishPlaying(this, successfully);
 }
 
 double QFNMovieMaterial::currentPlaybackTime() const { return player_ ? player_->currentTime() : 0.0; }

@@ -3,6 +3,8 @@
 
 #include "runtime/QFNDiscourseController.h"
 
+#include <model/QFNAssetSource.h>
+
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
@@ -207,6 +209,34 @@ TEST_F(DiscourseController, ADelegateStartingOtherDialogueFromAnEndKeepsTheQueue
     EXPECT_EQ(reports->events, (QStringList{"began tap Hello after none 1", "ended tap Hello before Where 1",
                                             "began reply Other after none 1"}));
     EXPECT_EQ(controller->latestLine(), other);
+}
+
+// Audio files found by asset identifier as the sample narration's.
+struct NarrationSource : QFNAssetSource {
+    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override { return nullptr; }
+    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
+    QUrl videoURLForID(const QString&) const override { return {}; }
+    QFNModelRef modelForID(const QString&) const override { return nullptr; }
+    QUrl modelURLForID(const QString&) const override { return {}; }
+    QUrl audioURLForID(const QString& id) const override {
+        return id == "hello-little-fox" ? QUrl::fromLocalFile(fixture(id + ".caf")) : QUrl();
+    }
+};
+
+TEST_F(DiscourseController, AnArchivedLineFindsItsAudioInTheAssetSourceAndPlaysWithoutMetering) {
+    auto archived = std::make_shared<QFNDiscourseLine>();
+    archived->setLinkedName("hello-little-fox");
+    EXPECT_TRUE(archived->audioPath().isEmpty());
+    EXPECT_FALSE(archived->discourseTimings());
+    archived->updateAudioPathFromAssetSource(NarrationSource());
+    EXPECT_EQ(archived->audioPath(), fixture("hello-little-fox.caf"));
+    controller->playDiscourseLine(archived, "tap");
+    ASSERT_TRUE(controller->activeDiscoursePlayer());
+    EXPECT_FALSE(controller->activeDiscoursePlayer()->isMeteringEnabled());
+
+    archived->setLinkedName("unknown");
+    archived->updateAudioPathFromAssetSource(NarrationSource());
+    EXPECT_TRUE(archived->audioPath().isEmpty());
 }
 
 TEST_F(DiscourseController, SpeakingNodesAreHeldWeakly) {
