@@ -57,6 +57,15 @@ std::shared_ptr<QFNNodeFactory> QFNNodeFactory::mainInstance() {
     return shared;
 }
 
+void QFNNodeFactory::buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
+                                    std::function<void(QFNNodeRef)> done) {
+    auto factory = std::make_shared<QFNNodeFactory>();
+    // The block keeps the factory alive while a linked pose part is read.
+    factory->createNodesFromModel(model, parameters, [factory, done](const QFNNodeRef& node) {
+        if (done) done(node);
+    });
+}
+
 quint64 QFNNodeFactory::defaultDeviceSpecification() { return QFNRunningDeviceSpecification(); }
 
 std::shared_ptr<QFNAssetSource> QFNNodeFactory::assetSource() const {

@@ -34,6 +34,7 @@ public:
     using Configuration = std::function<void(const QFNNodeRef& node)>;
     using ModelConfiguration = std::function<void(const QFNModelRef& model)>;
 
+    // Held by a shared pointer: linked objects finish through it.
     Q_INVOKABLE QFNNodeFactory() = default;
     static std::shared_ptr<QFNNodeFactory> mainInstance();
 
@@ -59,6 +60,11 @@ public:
     static QUrl assetURL(const QUrl& url, quint64 deviceSpecification);
     static QString assetModifierForDevice(quint64 deviceSpecification);
     static QString fallbackAssetModifierForDevice(quint64 deviceSpecification);
+
+    // How a character builds a pose document: with a factory of its own, without
+    // an asset source.
+    static void buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
+                               std::function<void(QFNNodeRef)> done);
 
     bool doesScaleImages() const { return false; }
     void preloadWithParameters(const QVariantMap&, Configuration) {}

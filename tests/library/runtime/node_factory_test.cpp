@@ -4,6 +4,7 @@
 #include "model/QFNModelClasses.h"
 #include "model/QFNSceneLayerModel.h"
 #include "model/QFNSceneModel.h"
+#include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNodeFactory.h"
 
 #include <foundation/archiver.h>
@@ -319,4 +320,14 @@ TEST_F(NodeFactoryTest, TheBundlesAssetsBuildAScene) {
         ASSERT_TRUE(node && node->texture()) << name;
         EXPECT_EQ(node->texture()->image().pixelColor(0, 0), QColor(Qt::blue));
     }
+}
+
+TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
+    const QFNCharacterNode::PoseNodeBuilder builder = &QFNNodeFactory::buildPoseNodes;
+    auto pose = layer("Pose", "pose", {layer("Eye"), layer("Mouth")});
+    QFNNodeRef built;
+    builder(pose, {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}}, [&](QFNNodeRef node) { built = node; });
+    ASSERT_TRUE(built);
+    EXPECT_EQ(childNames(*built), (QStringList{"Mouth", "Eye"}));
+    EXPECT_EQ(child(*built, "Eye")->drawnScale(), QSizeF(0.5, 0.5));
 }
