@@ -63,7 +63,8 @@ QFNCharacterPose::QFNCharacterPose(const QString& poseName, const QString& expre
                                    double drawScale, bool flipHorizontally, const QPointF& center,
                                    double pointDepthMagnitude)
     : flipHorizontally_(flipHorizontally), poseName_(poseName), expressionName_(expressionName),
-      scale_(scale / drawScale), drawScale_(drawScale), pointDepthMagnitude_(pointDepthMagnitude), center_(center) {}
+      // A draw scale of 0 would give an infinite scale: the layers are then taken as full size.
+      scale_(std::isfinite(scale / drawScale) ? scale / drawScale : scale), drawScale_(drawScale), pointDepthMagnitude_(pointDepthMagnitude), center_(center) {}
 
 QFNCharacterPoseRef QFNCharacterPose::pose(const QString& poseName, double scale, const QPointF& center,
                                            double pointDepthMagnitude) {
@@ -150,7 +151,10 @@ foundation::Vector3 QFNCharacterNode::visibleScale() const {
 }
 
 void QFNCharacterNode::setVisibleScale(const foundation::Vector3& visible) {
-    setScale({float(visible.x / drawnScale().width()), float(visible.y / drawnScale().height()), scale().z});
+    // A zero drawn size keeps that component (it cannot be divided out).
+    const foundation::Vector3 now = scale();
+    const double x = visible.x / drawnScale().width(), y = visible.y / drawnScale().height();
+    setScale({std::isfinite(x) ? float(x) : now.x, std::isfinite(y) ? float(y) : now.y, now.z});
 }
 
 // ---------------------------------------------------------------------------
@@ -237,7 +241,11 @@ void QFNCharacterNode::animateDiscourseTriggeredSpritesForLine(const QFNDiscours
 }
 
 void QFNCharacterNode::stopDiscourseTriggeredSpritesAnimation() {
-    for (const QFNNodeRef& mouth : allMouthNodes()) mouth->stopAnimation();
+    for (const QFNNodeRef& mouth : allMouthNodes()) {
+        mouth->stopAnimation();
+        // A metered mouth has no animation to end: it would stay open on the last power.
+        if (!mouth->choreography()) mouth->setTileIndex(mouth->defaultTileIndex());
+    }
 }
 
 void QFNCharacterNode::updateMeteredSpritesWithPower(double power) {
@@ -323,8 +331,10 @@ void QFNCharacterNode::updateToPoseName(const QString& poseName, const QString& 
 }
 
 void QFNCharacterNode::finishPose(const QFNCharacterPose& pose, const Configuration& configuration) {
-    const float s = float(pose.scale());
-    setScale({pose.flipHorizontally() ? -s : s, s, 1});
+    if (std::isfinite(pose.scale())) {
+        const float s = float(pose.scale());
+        setScale({pose.flipHorizontally() ? -s : s, s, 1});
+    }
     const QFNParallaxDepth depth = pointDepth();
     const QPointF anchor = QFNParallaxDepthIsInactive(depth) ? QPointF(0, 0) : depth.anchor;
     setPointDepth(QFNParallaxDepthMake(anchor.x(), anchor.y(), pose.pointDepthMagnitude()));

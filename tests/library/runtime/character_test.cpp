@@ -284,6 +284,17 @@ TEST_F(CharacterTest, TheCurrentPoseReappliesPlacementAndCallsTheConfiguration) 
     EXPECT_FLOAT_EQ(node->visibleScale().y, 0.8f);
     EXPECT_FLOAT_EQ(node->visibleScale().x, -0.8f);
 
+    // Scales that cannot be divided out leave the scale finite.
+    EXPECT_DOUBLE_EQ(QFNCharacterPose::pose("p", 2.0, 0.0, false, QPointF(), 0)->scale(), 2.0);
+    EXPECT_DOUBLE_EQ(QFNCharacterPose::pose("p", 0.0, QPointF(), 0)->scale(), 0.0);
+    node->updateToPose(QFNCharacterPose::pose("standing", std::nan(""), QPointF(1, 1), 1));
+    EXPECT_TRUE(std::isfinite(node->scale().x) && std::isfinite(node->scale().y));
+    node->setDrawnScale(QSizeF(0, 0.5));
+    node->setVisibleScale({3, 1, 1});
+    EXPECT_TRUE(std::isfinite(node->scale().x));
+    EXPECT_FLOAT_EQ(node->scale().y, 2.0f);
+    node->setDrawnScale(QSizeF(0.5, 0.5));
+
     // An inactive depth gets the anchor (0, 0).
     node->setPointDepth(QFNParallaxDepthInactive);
     node->updateToPose(QFNCharacterPose::pose("standing", 1.0, QPointF(0, 0), 2));
@@ -428,6 +439,22 @@ TEST_F(CharacterTest, ASpokenLineMovesTheMouthUntilItEnds) {
     EXPECT_FALSE(controller->activeDiscoursePlayer());
     EXPECT_FALSE(mouth->isAnimating());
     EXPECT_EQ(tileOf(mouth), 0u);
+
+    // Without phoneme times the mouth follows the loudness and closes at the end.
+    const auto metered = QFNDiscourseLine::lineWithSpeakingNode(
+        node, QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/hello-little-fox.caf"), "Hello", {},
+        "", QJsonObject{});
+    controller->playDiscourseLine(metered, "tap");
+    EXPECT_FALSE(mouth->isAnimating());
+    for (int frame = 0; frame < 60 && tileOf(mouth) == 0; ++frame) {
+        step(1.0 / 60);
+        media::AudioOutput::shared().sync();
+        controller->updateWithInterval(1.0 / 60);
+    }
+    EXPECT_GE(tileOf(mouth), 1u) << "speech opens the mouth";
+    // Stopped while open: the mouth closes with the line.
+    controller->stopDiscourse();
+    EXPECT_EQ(tileOf(mouth), 0u) << "the mouth stays open after the line";
     media::AudioOutput::useNullOutput();
 }
 
