@@ -460,7 +460,9 @@ void VideoPlayer::scheduleEnd() {
 
 void VideoPlayer::reachedEnd() {
     if (!(rate() > 0)) return;
-    if (currentTime() < duration_) {
+    // Within a microsecond is the end: rounding may leave the time a hair short,
+    // and a timer for what is left could not move the clock any more.
+    if (currentTime() < duration_ - 1e-6) {
         scheduleEnd();
         return;
     }
