@@ -331,3 +331,21 @@ TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
     EXPECT_EQ(childNames(*built), (QStringList{"Mouth", "Eye"}));
     EXPECT_EQ(child(*built, "Eye")->drawnScale(), QSizeF(0.5, 0.5));
 }
+
+TEST_F(NodeFactoryTest, AModelTreeThatHoldsItselfIsBuiltWithoutEndlessRecursion) {
+    auto loop = layer("Loop", "loop");
+    auto inner = layer("Inner", "inner");
+    inner->setSubmodels(QFNModelSet{loop});
+    loop->setSubmodels(QFNModelSet{inner});
+    // The archive form keeps the cycle; a damaged or hostile document can hold one.
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(loop));
+    loop->setSubmodels({});
+    auto read = foundation::unboxObjectAs<QFNModel>(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data));
+    ASSERT_TRUE(read);
+    int calls = 0;
+    QFNNodeRef root = build(read, {}, &calls);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(childNames(*root), QStringList{"Inner"});
+}
