@@ -241,7 +241,11 @@ void QFNCharacterNode::animateDiscourseTriggeredSpritesForLine(const QFNDiscours
 }
 
 void QFNCharacterNode::stopDiscourseTriggeredSpritesAnimation() {
-    for (const QFNNodeRef& mouth : allMouthNodes()) mouth->stopAnimation();
+    for (const QFNNodeRef& mouth : allMouthNodes()) {
+        mouth->stopAnimation();
+        // A metered mouth has no animation to end: it would stay open on the last power.
+        if (!mouth->choreography()) mouth->setTileIndex(mouth->defaultTileIndex());
+    }
 }
 
 void QFNCharacterNode::updateMeteredSpritesWithPower(double power) {

@@ -439,6 +439,22 @@ TEST_F(CharacterTest, ASpokenLineMovesTheMouthUntilItEnds) {
     EXPECT_FALSE(controller->activeDiscoursePlayer());
     EXPECT_FALSE(mouth->isAnimating());
     EXPECT_EQ(tileOf(mouth), 0u);
+
+    // Without phoneme times the mouth follows the loudness and closes at the end.
+    const auto metered = QFNDiscourseLine::lineWithSpeakingNode(
+        node, QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/hello-little-fox.caf"), "Hello", {},
+        "", QJsonObject{});
+    controller->playDiscourseLine(metered, "tap");
+    EXPECT_FALSE(mouth->isAnimating());
+    for (int frame = 0; frame < 60 && tileOf(mouth) == 0; ++frame) {
+        step(1.0 / 60);
+        media::AudioOutput::shared().sync();
+        controller->updateWithInterval(1.0 / 60);
+    }
+    EXPECT_GE(tileOf(mouth), 1u) << "speech opens the mouth";
+    // Stopped while open: the mouth closes with the line.
+    controller->stopDiscourse();
+    EXPECT_EQ(tileOf(mouth), 0u) << "the mouth stays open after the line";
     media::AudioOutput::useNullOutput();
 }
 
