@@ -162,18 +162,27 @@ void Button::refresh() {
     QImage image = imageForState(s);
     if (isHighlighted() && adjustsHighlighted_ && !images_.count(s)) image = dimmed(image, 0.3);
     else if (!isEnabled() && adjustsDisabled_ && !images_.count(s)) image = dimmed(image, 0.0);
-    if (!image.isNull() && !imageView_->superview()) addSubview(imageView_);
+    // Parts appear behind whatever else the button holds: background, image, title.
+    auto place = [this](const ViewRef& part, std::initializer_list<const View*> below) {
+        if (part->superview()) return;
+        size_t at = 0;
+        for (size_t i = 0; i < subviews().size(); ++i)
+            for (const View* b : below)
+                if (subviews()[i].get() == b) at = i + 1;
+        insertSubview(part, at);
+    };
+    if (!image.isNull()) place(imageView_, {backgroundView_.get()});
     imageView_->setImage(image);
     imageView_->setHidden(image.isNull());
     imageView_->setAlpha(!isEnabled() && adjustsDisabled_ && !images_.count(s) ? 0.5 : 1.0);
 
     const QImage bg = backgroundImageForState(s);
-    if (!bg.isNull() && !backgroundView_->superview()) insertSubview(backgroundView_, 0);
+    if (!bg.isNull()) place(backgroundView_, {});
     backgroundView_->setImage(bg);
     backgroundView_->setHidden(bg.isNull());
 
     const QString title = titleForState(s);
-    if (!title.isEmpty() && !titleLabel_->superview()) addSubview(titleLabel_);
+    if (!title.isEmpty()) place(titleLabel_, {backgroundView_.get(), imageView_.get()});
     titleLabel_->setText(title);
     titleLabel_->setTextColor(titleColorForState(s));
     titleLabel_->setHidden(title.isEmpty());

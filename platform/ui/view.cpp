@@ -379,7 +379,6 @@ void View::insertSubview(const ViewRef& view, size_t index) {
         return;
     }
     view->willMoveToSuperview(this);
-    if (oldWindow != newWindow) view->notifyWindowChange(newWindow);
     if (View* old = view->superview_) {
         view->invalidateCoverage();
         old->subviews_.erase(std::find(old->subviews_.begin(), old->subviews_.end(), view));
@@ -387,6 +386,8 @@ void View::insertSubview(const ViewRef& view, size_t index) {
     }
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
+    // Told with the superview in place, so a view can size itself to it.
+    if (oldWindow != newWindow) view->notifyWindowChange(newWindow);
     view->setNeedsLayout();
     view->invalidateCoverage();
     view->didMoveToSuperview();
@@ -478,6 +479,12 @@ void View::applyProportions() {
     if (!superview_ || !proportions_) return;
     const QSizeF s = superview_->bounds_.size();
     const Proportions& p = *proportions_;
+    if (!p.x && !p.y && !p.width && !p.height) {
+        // Only the centre: the size (and any transform) stays as it is.
+        setCenter(QPointF(p.centerX ? s.width() * *p.centerX : center_.x(),
+                          p.centerY ? s.height() * *p.centerY : center_.y()));
+        return;
+    }
     QRectF f = frame();
     if (p.width) f.setWidth(s.width() * *p.width);
     if (p.height) f.setHeight(s.height() * *p.height);
@@ -494,8 +501,14 @@ QSizeF View::sizeThatFits(const QSizeF& size) const {
 }
 
 void View::sizeToFit() {
+    const QSizeF size = sizeThatFits(bounds_.size());
+    if (!transform_.isIdentity()) {
+        // Turned or scaled: the size changes about the anchor.
+        setBounds(QRectF(bounds_.topLeft(), size));
+        return;
+    }
     const QRectF f = frame();
-    setFrame(QRectF(f.topLeft(), sizeThatFits(f.size())));
+    setFrame(QRectF(f.topLeft(), size));
 }
 
 // ---- Coordinates ----

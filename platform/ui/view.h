@@ -42,21 +42,31 @@ using GestureRecognizerRef = std::shared_ptr<GestureRecognizer>;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+// Anything with a place on screen and a time: touches, and the remote's cursor.
+class ScreenInput {
+public:
+    virtual ~ScreenInput() = default;
+    // In view's coordinates; null: window coordinates.
+    virtual QPointF locationInView(const View* view) const = 0;
+    virtual QPointF previousLocationInView(const View* view) const = 0;
+    virtual double timestamp() const = 0;
+};
+
 // One finger (or mouse button) from touch-down to lift-off; the same object is handed
 // to every phase.
-class Touch {
+class Touch : public ScreenInput {
 public:
     TouchPhase phase() const { return phase_; }
     // Seconds of the foundation clock at the latest change.
-    double timestamp() const { return timestamp_; }
+    double timestamp() const override { return timestamp_; }
     int tapCount() const { return tapCount_; }
     int identifier() const { return id_; }
     // The view hit when the touch began (null once it is gone).
     ViewRef view() const { return view_.lock(); }
     Window* window() const { return window_; }
     // Location in view's coordinates; null: window coordinates.
-    QPointF locationInView(const View* view) const;
-    QPointF previousLocationInView(const View* view) const;
+    QPointF locationInView(const View* view) const override;
+    QPointF previousLocationInView(const View* view) const override;
     QPointF windowLocation() const { return location_; }
 
     // Used by the window.

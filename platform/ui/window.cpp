@@ -24,6 +24,8 @@
 
 namespace ui {
 
+const QString ApplicationWillEnterForegroundNotification = QStringLiteral("ApplicationWillEnterForegroundNotification");
+
 Window::Window(const QSizeF& size, double scale) : size_(size), scale_(scale > 0 ? scale : 1.0) {
     root_ = View::make(bounds());
     root_->setWindowRoot(this);

@@ -32,6 +32,9 @@ namespace ui {
 
 class ViewController;
 class SceneView;
+
+// Posted (no object) when the application returns to the foreground.
+extern const QString ApplicationWillEnterForegroundNotification;
 using ViewControllerRef = std::shared_ptr<ViewController>;
 
 class Window {
