@@ -7,6 +7,7 @@
 // frame, glFinish included.
 
 #include "../tests/platform/scene/layer_modifiers.h"
+#include "glbench.h"
 
 #include <scene/glresources.h>
 #include <scene/offscreen.h>
@@ -47,11 +48,8 @@ struct Fixture {
     scene::Renderer renderer;
     scene::SceneRef world = scene::Scene::scene();
     std::vector<QImage> images;
-    GLuint fbo = 0, color = 0, depth = 0;
-    // The bare loop's own objects.
-    GLuint program = 0, vao = 0, vbo = 0;
-    GLint mvpLocation = -1, opacityLocation = -1;
-    std::vector<GLuint> textures;
+    glbench::Framebuffer target;
+    glbench::BareQuads bare;
     bool ok = false;
 
     Fixture() {
@@ -59,20 +57,11 @@ struct Fixture {
             std::fprintf(stderr, "no headless GL context: %s\n", qPrintable(context.errorString()));
             return;
         }
-        glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(1, &color);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-
+        target.create(kWidth, kHeight);
         for (int i = 0; i < kLayers; ++i) images.push_back(layerImage(i));
         buildScene();
-        buildBareLoop();
+        bare.build();
+        for (const QImage& image : images) bare.upload(image);
         ok = renderer.prepare(world->rootNode());
         if (!ok) std::fprintf(stderr, "layer modifiers failed to compile\n");
     }
@@ -105,78 +94,18 @@ struct Fixture {
         renderer.setPlaying(true);
     }
 
-    void buildBareLoop() {
-        const char* vs = R"(#version 330 core
-layout(location = 0) in vec2 a_corner;
-uniform mat4 u_mvp;
-out vec2 v_uv;
-void main() {
-    v_uv = vec2(a_corner.x + 0.5, 0.5 - a_corner.y);
-    gl_Position = u_mvp * vec4(a_corner * vec2(1024.0, 768.0), 0.0, 1.0);
-}
-)";
-        const char* fs = R"(#version 330 core
-in vec2 v_uv;
-out vec4 color;
-uniform sampler2D u_texture;
-uniform float u_opacity;
-void main() { color = texture(u_texture, v_uv) * u_opacity; }
-)";
-        QString error;
-        program = scene::gl::linkProgram(QString::fromLatin1(vs), QString::fromLatin1(fs), &error);
-        if (!program) std::fprintf(stderr, "bare program: %s\n", qPrintable(error));
-        mvpLocation = glGetUniformLocation(program, "u_mvp");
-        opacityLocation = glGetUniformLocation(program, "u_opacity");
-        static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-        glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
-        glGenBuffers(1, &vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glBindVertexArray(0);
-        for (const QImage& image : images) {
-            QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            glBindTexture(GL_TEXTURE_2D, t);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         rgba.constBits());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            textures.push_back(t);
-        }
-    }
-
     void sceneFrame() {
-        renderer.render(QSize(kWidth, kHeight), fbo);
+        renderer.render(QSize(kWidth, kHeight), target.fbo);
         glFinish();
     }
 
     void bareFrame() {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(program);
-        glBindVertexArray(vao);
+        bare.begin(target.fbo, kWidth, kHeight);
         QMatrix4x4 mvp;
         mvp.ortho(-kWidth / 2.0f, kWidth / 2.0f, -kHeight / 2.0f, kHeight / 2.0f, -1, 1);
-        glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.constData());
-        glUniform1f(opacityLocation, 0.95f);
-        for (GLuint t : textures) {
-            glBindTexture(GL_TEXTURE_2D, t);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        }
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-        glFinish();
+        mvp.scale(kWidth, kHeight);
+        for (GLuint t : bare.textures) bare.draw(t, mvp, 0.95f);
+        bare.end();
     }
 };
 
@@ -185,31 +114,13 @@ Fixture& fixture() {
     return *f;
 }
 
-double millisecondsOf(void (Fixture::*frame)(), Fixture& f) {
-    auto start = std::chrono::steady_clock::now();
-    (f.*frame)();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_SceneFrame30Layers(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ok) {
-        state.SkipWithError("no headless GL context or the modifiers failed");
-        return;
-    }
-    f.sceneFrame(); // warm-up
-    for (auto _ : state) f.sceneFrame();
+    glbench::timeFrames(state, fixture(), "no headless GL context or the modifiers failed", [](auto& f) { f.sceneFrame(); });
 }
 BENCHMARK(BM_SceneFrame30Layers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_BareLoop30Quads(benchmark::State& state) {
-    Fixture& f = fixture();
-    if (!f.ok) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
-    f.bareFrame();
-    for (auto _ : state) f.bareFrame();
+    glbench::timeFrames(state, fixture(), "no headless GL context", [](auto& f) { f.bareFrame(); });
 }
 BENCHMARK(BM_BareLoop30Quads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -223,8 +134,8 @@ void BM_SceneOverBare(benchmark::State& state) {
     double sceneMs = 0, bareMs = 0;
     int frames = 0;
     for (auto _ : state) {
-        sceneMs += millisecondsOf(&Fixture::sceneFrame, f);
-        bareMs += millisecondsOf(&Fixture::bareFrame, f);
+        sceneMs += glbench::millisecondsOf([&] { f.sceneFrame(); });
+        bareMs += glbench::millisecondsOf([&] { f.bareFrame(); });
         ++frames;
     }
     state.counters["scene_ms"] = sceneMs / frames;

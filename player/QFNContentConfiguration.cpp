@@ -3,6 +3,9 @@
 #include "player/QFNAssetManager.h"
 #include "player/QFNPlayerConstants.h"
 
+#include "model/QFNAssetSource.h"
+#include "model/QFNStoryParameters.h"
+
 #include <foundation/registry.h>
 
 namespace {
@@ -241,4 +244,25 @@ float QFNContentGroup::assetDownloadProgress() const {
     float sum = 0;
     for (const QString& tag : assetTags_) sum += manager.downloadProgressForTag(tag);
     return sum / float(assetTags_.size());
+}
+
+// Scene pages -----------------------------------------------------------------
+
+QFNContentConfigurationRef contentConfigurationFromAssetCatalog(const QFNSceneParameters& scene,
+                                                                const std::shared_ptr<QFNAssetSource>& assetSource) {
+    QVariantMap parameters;
+    if (assetSource) {
+        const QUrl document = assetSource->modelURLForID(scene.identifier());
+        if (document.isValid() && !document.isEmpty()) {
+            parameters.insert(QFNConfigurationSceneDocumentURL, document);
+            parameters.insert(QFNConfigurationAssetSource,
+                              foundation::boxObject(std::dynamic_pointer_cast<foundation::Object>(assetSource)));
+        }
+        if (!scene.musicID().isEmpty()) {
+            const QUrl music = assetSource->audioURLForID(scene.musicID());
+            if (music.isLocalFile()) parameters.insert(QFNConfigurationLoopingAudioPath, music.toLocalFile());
+        }
+    }
+    parameters.insert(QFNInterfaceVisibility, QVariant::fromValue<qulonglong>(scene.interfaceVisibility()));
+    return QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNScene"), parameters);
 }

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <memory>
 
+class QFNAssetSource;
+class QFNSceneParameters;
 class QFNContentConfiguration;
 class QFNLoadingConfiguration;
 class QFNContentGroup;
@@ -234,3 +236,9 @@ private:
 };
 
 FOUNDATION_DECLARE_OBJECT_TYPE(QFNContentGroup)
+
+// The page of one scene of the story parameters: a "QFNScene" configuration with
+// the scene document and the asset source (when the source finds the document),
+// the scene's music when the source finds it, and the scene's interface bits.
+QFNContentConfigurationRef contentConfigurationFromAssetCatalog(const QFNSceneParameters& scene,
+                                                                const std::shared_ptr<QFNAssetSource>& assetSource);

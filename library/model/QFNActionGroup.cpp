@@ -35,6 +35,7 @@ std::shared_ptr<QFNActionDelegate> QFNActionGroup::selfAsDelegate() {
 void QFNActionGroup::start() {
     const auto keepAlive = ref();
     cancelPendingPass();
+    passAgain_ = false;
     if (actions_.isEmpty()) {
         reportFinish(false);
         return;
@@ -44,18 +45,23 @@ void QFNActionGroup::start() {
 }
 
 void QFNActionGroup::startActionsFromBeginning() {
-    ++passDepth_;
-    if (runOrder_ == QFNActionGroupRunOrderSequential) {
-        for (const auto& a : actions_) queued_.append(a);
-        runAction(actions_.first());
-    } else if (runOrder_ == QFNActionGroupRunOrderParallel) {
-        for (const auto& a : actions_) queued_.append(a);
-        // The children's starts and the changes they make fall into one transaction without implicit animation.
-        QFNSceneTransaction transaction;
-        const QList<QFNActionRef> children = actions_;
-        for (const auto& a : children) runAction(a);
-    }
-    --passDepth_;
+    // A pass that ends inside its own start asks for the next one, which runs here
+    // once it has returned: finite repeats take one turn without deepening the stack.
+    do {
+        passAgain_ = false;
+        ++passDepth_;
+        if (runOrder_ == QFNActionGroupRunOrderSequential) {
+            for (const auto& a : actions_) queued_.append(a);
+            runAction(actions_.first());
+        } else if (runOrder_ == QFNActionGroupRunOrderParallel) {
+            for (const auto& a : actions_) queued_.append(a);
+            // The children's starts and the changes they make fall into one transaction without implicit animation.
+            QFNSceneTransaction transaction;
+            const QList<QFNActionRef> children = actions_;
+            for (const auto& a : children) runAction(a);
+        }
+        --passDepth_;
+    } while (passAgain_ && passDepth_ == 0);
 }
 
 void QFNActionGroup::runAction(const QFNActionRef& action) {
@@ -94,8 +100,13 @@ void QFNActionGroup::finishRunningActionsSuccessfully(bool finished) {
             startActionsFromBeginning();
             return;
         }
-        // The pass ended inside its own start (children that finish at once): begin
-        // the next one on a later turn instead of recursing without bound.
+        // The pass ended inside its own start (children that finish at once).
+        if (!repeatsForever()) {
+            passAgain_ = true;
+            return;
+        }
+        // For ever, such passes would never let the turn end: the next one begins on
+        // a later turn.
         auto self = refAs<QFNActionGroup>();
         pendingPass_ = foundation::MainQueue::main().async([this, self] {
             pendingPass_ = 0;
@@ -107,8 +118,10 @@ void QFNActionGroup::finishRunningActionsSuccessfully(bool finished) {
 }
 
 bool QFNActionGroup::passFollows(quint64 completedPasses) const {
-    return completedPasses < repeatCount_ || repeatCount_ == QFNActionGroupRepeatForever || repeatForever_;
+    return completedPasses < repeatCount_ || repeatsForever();
 }
+
+bool QFNActionGroup::repeatsForever() const { return repeatCount_ == QFNActionGroupRepeatForever || repeatForever_; }
 
 void QFNActionGroup::cancelPendingPass() {
     if (!pendingPass_) return;
@@ -119,9 +132,10 @@ void QFNActionGroup::cancelPendingPass() {
 void QFNActionGroup::stop() {
     const auto keepAlive = ref();
     queued_.clear();
-    if (pendingPass_) {
+    if (pendingPass_ || passAgain_) {
         // Stopped between two passes: no child is running to report the stop.
         cancelPendingPass();
+        passAgain_ = false;
         reportFinish(false);
         return;
     }

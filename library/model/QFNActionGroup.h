@@ -76,6 +76,7 @@ private:
     void finishRunningActionsSuccessfully(bool finished);
     void cancelPendingPass();
     bool passFollows(quint64 completedPasses) const;
+    bool repeatsForever() const;
     std::shared_ptr<QFNActionDelegate> selfAsDelegate();
 
     foundation::OrderedSet<QFNActionRef> queued_;
@@ -87,6 +88,7 @@ private:
     quint64 repeatCount_ = 0;
     int passDepth_ = 0;                  // inside startActionsFromBeginning
     unsigned long long pendingPass_ = 0; // a next pass deferred to a later turn
+    bool passAgain_ = false;             // a pass ended inside its start: the next one follows it
 };
 
 using QFNActionGroupRef = std::shared_ptr<QFNActionGroup>;

@@ -108,6 +108,9 @@ void QFNAnimation::setAnimationType(quint64 type) {
             if (!converted) converted = k;  // no class for the type: keep what there is
             else converted->initWithKeyframe(*k);
             keyframes_.append(converted);
+            // Told, unlike a bare swap: a replaced keyframe would otherwise keep claiming an
+            // animation that no longer holds it (its name would read "... Keyframe 0", and an
+            // editor still holding it would take it for a member).
             if (converted != k) k->didRemoveFromAnimation(me);
             converted->didAddToAnimation(me);
         }

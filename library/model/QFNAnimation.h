@@ -54,6 +54,20 @@ public:
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
     void copyPropertiesIntoAction(QFNAction& action) const override;
+
+    // Plays on every target (scene nodes) under the animation key: one group per
+    // target, the nodes' model values moved to the end state first unless the
+    // animation resets. A start while every target holds it paused resumes it.
+    void start() override;
+    // Pauses the runs on the targets.
+    void pause() override;
+    // Removes the runs; the delegate hears NO once the last one has gone. An
+    // animation with nothing playing reports nothing.
+    void stop() override;
+    // One target's group stopped.
+    void animationDidStop(bool finished);
+    // Tells the delegate when no target is playing any more.
+    void _animationFinished(bool finished);
     void migrateReferencedIDs(const QFNDuplicationRecord& record) override;
 
     quint64 animationType() const { return animationType_; }

@@ -30,8 +30,12 @@ bool isCollection(const QVariant& v) {
 } // namespace
 
 QVariant qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set, const QVariant& object) {
-    if (isCollection(object)) set.append(std::make_shared<QFNLoadManagedObjectWrapper>(object));
-    else if (auto o = foundation::unboxObject(object)) set.append(o);
+    if (foundation::isBoxedObject(object) && !isCollection(object)) {
+        if (auto o = foundation::unboxObject(object)) set.append(o);
+    } else if (object.isValid()) {
+        // Collections, and any other value the set can only hold wrapped: kept until unloaded.
+        set.append(std::make_shared<QFNLoadManagedObjectWrapper>(object));
+    }
     return object;
 }
 

@@ -37,8 +37,9 @@ private:
     QVariant retainedObject_;
 };
 
-// Adds an object to the owner's load-managed set: collections go in wrapped, other
-// objects as they are. Returns what was given.
+// Adds an object to the owner's load-managed set: objects as they are, collections and
+// any other value wrapped (so the set keeps them until it is unloaded). Returns what
+// was given.
 QVariant qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set, const QVariant& object);
 template <class T> std::shared_ptr<T> qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set,
                                                                        const std::shared_ptr<T>& object) {

@@ -208,6 +208,15 @@ public:
 
     // "QFNCharacterNode" for a character layer, else "QFNNode".
     QString nodeClass() const override;
+    // Fills the layer node: placement for the running device, scale and location
+    // in the drawn scale, depths, oscillation, rotation physics, a character's
+    // expressions, visibility, opacity and the looping ambient animation.
+    void updateNodeProperties(QFNModelNode* node, const QVariantMap& parameters) const override;
+    // The running ambient animation of these settings on the node (none without a duration).
+    std::shared_ptr<QFNAction> ambientAnimationForNode(const foundation::ObjectRef& node, double deviceScale,
+                                                       const QSizeF& drawnScale) const;
+    // The location the layer takes on the kind of device.
+    QPointF scaledLocationForDevice(quint64 deviceSpecification) const;
     // The base's entries plus "center", "centerX", "centerY".
     QHash<QString, QString> silentlyDefinedKeys() const override;
 

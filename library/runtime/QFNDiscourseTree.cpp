@@ -1,6 +1,7 @@
 #include "runtime/QFNDiscourseTree.h"
 
 #include "model/QFNAction.h"
+#include "model/QFNAssetSource.h"
 #include "model/QFNCoding.h"
 #include "model/QFNFileLinker.h"
 #include "model/QFNModelClasses.h"
@@ -131,6 +132,11 @@ QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNode(const foundation::Obj
     QList<foundation::ObjectRef> nodes;
     if (node) nodes.append(node);
     return lineWithSpeakingNodes(nodes, audioPath, text, textTimings, trackedName, discourseTimings);
+}
+
+void QFNDiscourseLine::updateAudioPathFromAssetSource(const QFNAssetSource& source) {
+    const QUrl url = source.audioURLForID(linkedName_);
+    audioPath_ = url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 QStringList QFNDiscourseLine::codedKeys() {

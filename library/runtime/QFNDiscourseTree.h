@@ -23,6 +23,7 @@
 
 #include <memory>
 
+class QFNAssetSource;
 class QFNDiscourseBin;
 class QFNDiscourseLine;
 class QFNDiscourseSequence;
@@ -161,6 +162,8 @@ public:
     void setParentSequence(const QFNDiscourseSequenceRef& sequence) { parentSequence_ = sequence; }
     QString text() const { return text_; }
     QString audioPath() const { return audioPath_; }
+    // The file of the source's audio for the linked name (none when it has none).
+    void updateAudioPathFromAssetSource(const QFNAssetSource& source);
     QStringList speakingNodeIDs() const { return speakingNodeIDs_; }
     void setSpeakingNodeIDs(const QStringList& ids) { speakingNodeIDs_ = ids; }
     // (-1, -1) means none.

@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <cmath>
 
+QFNEventMapperValueKey::QFNEventMapperValueKey(const QVariant& v) {
+    if (foundation::isBoxedObject(v)) identity = foundation::unboxObject(v).get();
+    else value = v;
+}
+
 bool QFNEventMapperValueKey::operator==(const QFNEventMapperValueKey& other) const {
+    if (identity || other.identity) return identity == other.identity;
     return foundation::variantsEqual(value, other.value);
 }
 
 size_t std::hash<QFNEventMapperValueKey>::operator()(const QFNEventMapperValueKey& key) const noexcept {
-    return foundation::variantHash(key.value);
+    return key.identity ? std::hash<const void*>()(key.identity) : foundation::variantHash(key.value);
 }
 
 namespace {

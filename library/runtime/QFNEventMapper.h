@@ -30,10 +30,13 @@
 class QFNEventMapperNode;
 using QFNEventMapperNodeRef = std::shared_ptr<QFNEventMapperNode>;
 
-// A child-table key: values compare and hash as boxed values do (numbers across
-// kinds, strings by text, lists element by element, objects by isEqual).
+// A child-table key. Values that copy as keys (strings, numbers, lists, ...) compare
+// and hash as boxed values do: numbers across kinds, strings by text. Objects, which
+// cannot be copied as keys, compare by identity, and the key does not keep them alive.
 struct QFNEventMapperValueKey {
-    QVariant value;
+    QFNEventMapperValueKey(const QVariant& v);
+    QVariant value;                  // none for an object
+    const void* identity = nullptr;  // the object, for an object
     bool operator==(const QFNEventMapperValueKey& other) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "model/QFNModel.h"
 #include "model/QFNUniqueIdentifierGenerator.h"
+#include "runtime/QFNMovieMaterial.h"
 
 #include <animation/transaction.h>
 #include <foundation/device.h>
@@ -215,7 +216,16 @@ void QFNNode::setVideoURL(const QUrl& url) {
     installMovie(url);
 }
 
-void QFNNode::installMovie(const QUrl&) {}
+void QFNNode::installMovie(const QUrl& url) {
+    auto material = QFNMovieMaterial::materialWithContentURL(url);
+    const QSizeF size = material->contentSize();
+    auto plane = scene::Plane::plane(size.width(), size.height());
+    plane->insertMaterial(material, 0);
+    setVideoPlayer(material);
+    setGeometry(plane);
+    // The new material takes the node's depths on its next frame.
+    setNeedsParallaxUpdate();
+}
 
 QFNMaterialRef QFNNode::layerMaterial() const { return firstLayerMaterial(*this); }
 

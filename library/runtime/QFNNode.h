@@ -73,7 +73,8 @@ class QFNNode : public scene::Node,
                 public QFNNamed,
                 public QFNTracking,
                 public QFNDocumentIdentifiable,
-                public animation::AnimationDelegate {
+                public animation::AnimationDelegate,
+                public QFNLayerNode {
     Q_OBJECT
 public:
     Q_INVOKABLE QFNNode();

@@ -5,6 +5,7 @@
 #include "runtime/QFNDiscourseTree.h"
 #include "runtime/QFNEvent.h"
 #include "runtime/QFNGradientNode.h"
+#include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNode.h"
 #include "runtime/QFNSpriteChoreography.h"
 
@@ -43,6 +44,7 @@ void QFNRegisterRuntimeClasses() {
         foundation::registerClass<QFNSpriteChoreography>();
         foundation::registerClass<QFNNode>();
         foundation::registerClass<QFNGradientNode>();
+        foundation::registerClass<QFNCharacterNode>();
         // Scene documents hold dialogue bins.
         QFNAddModelArchiveClasses({&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,
                                    &QFNDiscourseBin::staticMetaObject, &QFNSpriteChoreography::staticMetaObject});

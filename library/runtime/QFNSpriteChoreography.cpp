@@ -74,6 +74,8 @@ QFNSpriteChoreographyRef QFNSpriteChoreography::choreographyWithIndices(const QV
 
 void QFNSpriteChoreography::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNCoding::encodeString(coder, name_, QFNSpriteChoreographyNameKey);
+    // A choreography made from a name has no indices, and writes none.
+    if (indices_.isEmpty()) return;
     QVariantList indices;
     for (qint64 index : indices_) indices.append(index);
     QFNCoding::encodeObject(coder, indices, QFNSpriteChoreographyIndicesKey);
@@ -83,8 +85,9 @@ bool QFNSpriteChoreography::initWithCoder(foundation::KeyedUnarchiver& coder) {
     name_.clear();
     indices_.clear();
     timings_.reset();
+    // A stored name decides, even when it is no valid name.
     const QVariant name = QFNCoding::decodeObjectForKey(coder, QFNSpriteChoreographyNameKey);
-    if (name.metaType().id() == QMetaType::QString) return setName(name.toString());
+    if (name.isValid()) return name.metaType().id() == QMetaType::QString && setName(name.toString());
     const QVariant indices = QFNCoding::decodeObjectForKey(coder, QFNSpriteChoreographyIndicesKey);
     if (indices.metaType().id() == QMetaType::QVariantList) return setIndices(indices.toList());
     return false;

@@ -4,9 +4,10 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 
@@ -41,6 +42,15 @@ QPainter::CompositionMode qtMode(BlendMode m) {
     case BlendMode::Xor: return QPainter::CompositionMode_Xor;
     default: return QPainter::CompositionMode_SourceOver;
     }
+}
+
+// Colours between stops mix as they are, not premultiplied: red to clear blue is
+// purple half-way.
+QLinearGradient linearBrush(const Gradient& g, const QPointF& start, const QPointF& end) {
+    QLinearGradient brush(start, end);
+    brush.setStops(g.stops());
+    brush.setInterpolationMode(QGradient::ComponentInterpolation);
+    return brush;
 }
 
 QImage transparentLike(const QImage& like, QImage::Format format) {
@@ -185,10 +195,10 @@ Rgb setSat(Rgb c, double s) {
 
 } // namespace
 
-void blendPixel(BlendMode mode, const uchar* s, uchar* d) {
-    const double as = s[3] / 255.0, ab = d[3] / 255.0;
+void blendPixel(BlendMode mode, const uchar* s, uchar* d, double alpha) {
+    const double sa = s[3] / 255.0, as = sa * alpha, ab = d[3] / 255.0;
     if (as <= 0) return;
-    const Rgb cs{s[0] / 255.0 / as, s[1] / 255.0 / as, s[2] / 255.0 / as};
+    const Rgb cs{s[0] / 255.0 / sa, s[1] / 255.0 / sa, s[2] / 255.0 / sa};
     const Rgb cb = ab > 0 ? Rgb{d[0] / 255.0 / ab, d[1] / 255.0 / ab, d[2] / 255.0 / ab} : Rgb{0, 0, 0};
     Rgb b{};
     switch (mode) {
@@ -315,7 +325,7 @@ void BitmapContext::clipToMask(const QRectF& r, const Image& mask) {
     intersectClip(coverage);
 }
 
-void BitmapContext::drawLayer(QImage& target, const QImage& layer, QPoint offset, BlendMode mode) const {
+void BitmapContext::drawLayer(QImage& target, const QImage& layer, QPoint offset, BlendMode mode, double alpha) const {
     if (isNonSeparable(mode)) {
         for (int y = 0; y < layer.height(); ++y) {
             const int ty = y + offset.y();
@@ -325,7 +335,7 @@ void BitmapContext::drawLayer(QImage& target, const QImage& layer, QPoint offset
             for (int x = 0; x < layer.width(); ++x) {
                 const int tx = x + offset.x();
                 if (tx < 0 || tx >= target.width() || s[x * 4 + 3] == 0) continue;
-                blendPixel(mode, s + x * 4, d + tx * 4);
+                blendPixel(mode, s + x * 4, d + tx * 4, alpha);
             }
         }
         return;
@@ -352,10 +362,15 @@ void BitmapContext::paint(const std::function<void(QPainter&)>& op) {
 
     const bool shadowed = st.shadow && st.shadow->color.alpha > 0;
     if (shadowed || isNonSeparable(st.mode)) {
+        // Non-separable blends apply alpha themselves: an 8-bit layer drawn at alpha would
+        // lose the precision of near-grey colours before the blend.
+        const bool nonSeparable = isNonSeparable(st.mode);
+        const double blendAlpha = nonSeparable ? st.alpha : 1.0;
         QImage layer = transparentLike(buffer_, Image::PixelFormat);
         {
             QPainter painter(&layer);
             setUp(painter);
+            if (nonSeparable) painter.setOpacity(1);
             op(painter);
         }
         if (shadowed) {
@@ -377,9 +392,9 @@ void BitmapContext::paint(const std::function<void(QPainter&)>& op) {
                 return std::isfinite(v) ? int(std::lround(std::clamp(v, -double(limit), double(limit)))) : 0;
             };
             const QPoint offset(pixels(sh.offset.x(), buffer_.width()), pixels(dy, buffer_.height()));
-            drawLayer(target, shadowLayer, offset, st.mode);
+            drawLayer(target, shadowLayer, offset, st.mode, blendAlpha);
         }
-        drawLayer(target, layer, QPoint(0, 0), st.mode);
+        drawLayer(target, layer, QPoint(0, 0), st.mode, blendAlpha);
     } else if (st.alpha < 1 && sourceFactors(st.mode)) {
         drawWithSourceAlpha(target, op, setUp, *sourceFactors(st.mode), st.alpha);
     } else {
@@ -442,8 +457,7 @@ void BitmapContext::drawImage(const Image& image, const QRectF& r) {
 void BitmapContext::drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end,
                                        unsigned extend) {
     if (g.isEmpty()) return;
-    QLinearGradient brush(start, end);
-    brush.setStops(g.stops());
+    const QLinearGradient brush = linearBrush(g, start, end);
     QPainterPath region;
     region.addPolygon(userSpaceBounds());
     const QPointF dir = end - start;
@@ -468,26 +482,71 @@ void BitmapContext::drawLinearGradient(const Gradient& g, const QPointF& start, 
 
 void BitmapContext::drawRadialGradient(const Gradient& g, const QPointF& startCentre, double startRadius,
                                        const QPointF& endCentre, double endRadius, unsigned extend) {
-    if (g.isEmpty() || !(endRadius >= 0) || !(startRadius >= 0)) return;
-    QRadialGradient brush(endCentre, endRadius, startCentre, startRadius);
-    brush.setStops(g.stops());
-    QPainterPath region;
-    if (extend & ExtendAfter) {
-        region.addPolygon(userSpaceBounds());
-    } else {
-        region.addEllipse(endCentre, endRadius, endRadius);
-        if (extend & ExtendBefore) {
-            QPainterPath start;
-            start.addEllipse(startCentre, startRadius, startRadius);
-            region = region.united(start);
+    if (!isValid() || g.isEmpty() || !(endRadius >= 0) || !(startRadius >= 0) || !std::isfinite(endRadius) ||
+        !std::isfinite(startRadius) || !std::isfinite(startCentre.x()) || !std::isfinite(startCentre.y()) ||
+        !std::isfinite(endCentre.x()) || !std::isfinite(endCentre.y()))
+        return;
+    bool invertible = false;
+    const QTransform toUser = deviceTransform().inverted(&invertible);
+    if (!invertible) return;
+
+    // The colours along t, premultiplied.
+    constexpr int Steps = 1024;
+    std::vector<std::array<uchar, 4>> table(Steps + 1);
+    for (int i = 0; i <= Steps; ++i) {
+        const Color c = g.colorAt(double(i) / Steps);
+        const double a = std::clamp(c.alpha, 0.0, 1.0);
+        auto byte = [](double v) { return uchar(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        table[size_t(i)] = {byte(c.red * a), byte(c.green * a), byte(c.blue * a), byte(a)};
+    }
+
+    // The circles c(t) = start + t (end - start), r(t) = startRadius + t (endRadius -
+    // startRadius); a point takes the colour of the largest t whose circle passes
+    // through it with r(t) >= 0. Without extension t stays in 0...1, which paints the
+    // cone the two circles span.
+    const bool before = extend & ExtendBefore, after = extend & ExtendAfter;
+    const double dx = endCentre.x() - startCentre.x(), dy = endCentre.y() - startCentre.y();
+    const double dr = endRadius - startRadius;
+    const double a = dx * dx + dy * dy - dr * dr;
+    auto acceptable = [&](double t) {
+        return std::isfinite(t) && startRadius + t * dr >= 0 && (before || t >= 0) && (after || t <= 1);
+    };
+    QImage layer = transparentLike(buffer_, Image::PixelFormat);
+    QRect area = layer.rect();
+    if (!before && !after) {
+        const QRectF hull = QRectF(startCentre - QPointF(startRadius, startRadius), QSizeF(2 * startRadius, 2 * startRadius))
+                                .united(QRectF(endCentre - QPointF(endRadius, endRadius), QSizeF(2 * endRadius, 2 * endRadius)));
+        const QRectF device = deviceTransform().mapRect(hull).adjusted(-1, -1, 1, 1);
+        if (!(device.width() < 4 * MaxPixels && device.height() < 4 * MaxPixels)) return;
+        area &= device.toAlignedRect();
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uchar* row = layer.scanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPointF p = toUser.map(QPointF(x + 0.5, y + 0.5)) - startCentre;
+            const double b = p.x() * dx + p.y() * dy + startRadius * dr;
+            const double c = p.x() * p.x() + p.y() * p.y() - startRadius * startRadius;
+            // a t^2 - 2 b t + c = 0, solved without cancellation.
+            const double disc = b * b - a * c;
+            if (disc < 0) continue;
+            const double q = b >= 0 ? b + std::sqrt(disc) : b - std::sqrt(disc);
+            double roots[2];
+            int n = 0;
+            if (a != 0) roots[n++] = q / a;
+            if (q != 0) roots[n++] = c / q;
+            if (n == 2 && roots[1] > roots[0]) std::swap(roots[0], roots[1]);
+            int found = -1;
+            for (int i = 0; i < n && found < 0; ++i)
+                if (acceptable(roots[i])) found = i;
+            if (found < 0) continue;
+            const auto& colour = table[size_t(std::lround(std::clamp(roots[found], 0.0, 1.0) * Steps))];
+            std::memcpy(row + x * 4, colour.data(), 4);
         }
     }
-    if (!(extend & ExtendBefore) && startRadius > 0) {
-        QPainterPath inner;
-        inner.addEllipse(startCentre, startRadius, startRadius);
-        region = region.subtracted(inner);
-    }
-    paint([&](QPainter& p) { p.fillPath(region, brush); });
+    paint([&](QPainter& painter) {
+        painter.resetTransform();
+        painter.drawImage(0, 0, layer);
+    });
 }
 
 void BitmapContext::fillPathWithGradient(const Path& path, const Gradient& g, double angleDegrees) {
@@ -496,8 +555,7 @@ void BitmapContext::fillPathWithGradient(const Path& path, const Gradient& g, do
     const double a = angleDegrees * std::numbers::pi / 180.0;
     const QPointF unit(std::cos(a), std::sin(a));
     const double half = (std::abs(b.width() * unit.x()) + std::abs(b.height() * unit.y())) / 2.0;
-    QLinearGradient brush(b.center() - unit * half, b.center() + unit * half);
-    brush.setStops(g.stops());
+    const QLinearGradient brush = linearBrush(g, b.center() - unit * half, b.center() + unit * half);
     paint([&](QPainter& p) { p.fillPath(path.qpath(), brush); });
 }
 

@@ -125,9 +125,10 @@ public:
     void drawImage(const Image& image, const QRectF& r);
     void drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end,
                             unsigned extend = ExtendNone);
-    // From the circle (startCentre, startRadius) to (endCentre, endRadius); without
-    // ExtendAfter nothing is drawn outside the end circle, without ExtendBefore
-    // nothing inside a start circle of non-zero radius.
+    // From the circle (startCentre, startRadius) to (endCentre, endRadius): each point
+    // takes the colour of the last circle between them that passes through it, so the
+    // cone the two circles span is painted. ExtendBefore continues the circles before
+    // the start one, ExtendAfter beyond the end one (while their radius stays >= 0).
     void drawRadialGradient(const Gradient& g, const QPointF& startCentre, double startRadius,
                             const QPointF& endCentre, double endRadius, unsigned extend = ExtendNone);
     // Fills the path with a linear gradient running across its bounds at the angle
@@ -164,7 +165,9 @@ private:
     void intersectClip(const QImage& coverage);
     // The user-space polygon that covers the whole context.
     QPolygonF userSpaceBounds() const;
-    void drawLayer(QImage& target, const QImage& layer, QPoint offset, BlendMode mode) const;
+    // Non-separable modes take the layer at full strength and scale it by alpha inside
+    // the blend; others take it with alpha already applied.
+    void drawLayer(QImage& target, const QImage& layer, QPoint offset, BlendMode mode, double alpha) const;
 
     QImage buffer_;
     QSizeF size_;
@@ -175,7 +178,8 @@ private:
 };
 
 // The source-over result of a non-separable blend of two premultiplied RGBA8 pixels
-// (R, G, B, A bytes), as used for Hue, Saturation, Color and Luminosity.
-void blendPixel(BlendMode mode, const uchar* source, uchar* destination);
+// (R, G, B, A bytes), as used for Hue, Saturation, Color and Luminosity; alpha scales
+// the source's alpha in full precision.
+void blendPixel(BlendMode mode, const uchar* source, uchar* destination, double alpha = 1.0);
 
 } // namespace graphics

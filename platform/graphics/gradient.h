@@ -23,6 +23,10 @@ struct Gradient {
     // Stops for Qt, sorted by location; locations that do not match the colours in
     // number are replaced by even spacing.
     QGradientStops stops() const;
+    // The colour at t (0...1) of the stops: components mixed as they are, not
+    // premultiplied, so a colour fading to clear keeps its hue; the end colours
+    // beyond the first and last stop.
+    Color colorAt(double t) const;
 
     bool operator==(const Gradient&) const = default;
 };

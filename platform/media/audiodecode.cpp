@@ -26,7 +26,7 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     CodecPtr codec = openDecoder(format.get(), AVMEDIA_TYPE_AUDIO, &stream, path, error);
     if (!codec) return nullptr;
 
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};  // copy() frees what the target held first
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&inLayout, std::max(1, codec->ch_layout.nb_channels));
     else
@@ -34,11 +34,11 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     auto pcm = std::make_shared<Pcm>();
     pcm->channels = inLayout.nb_channels == 1 ? 1 : 2;
     pcm->sampleRate = sampleRate;
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, pcm->channels);
 
     SwrContext* rawSwr = nullptr;
-    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_FLT, sampleRate, &inLayout, codec->sample_fmt,
+    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, sampleRate, &inLayout, codec->sample_fmt,
                                  codec->sample_rate, 0, nullptr);
     std::unique_ptr<SwrContext, SwrFree> swr(rawSwr);
     av_channel_layout_uninit(&inLayout);

@@ -1,11 +1,12 @@
 #pragma once
 
-// Whole-file audio decoding into float samples at the mixing rate.
+// Whole-file audio decoding into 16-bit samples at the mixing rate.
 
 #include <foundation/error.h>
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct Pcm {
     int channels = 0;   // 1 or 2: mono stays mono, more channels are mixed down to stereo
     int sampleRate = 0; // frames per second
     int64_t frames = 0;
-    std::vector<float> samples; // interleaved
+    std::vector<int16_t> samples; // interleaved; 16 bits hold what we play and halve the memory of float
     bool damaged = false;       // decoding met errors part of the way through
 };
 

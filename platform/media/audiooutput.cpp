@@ -85,18 +85,18 @@ void AudioOutput::mix(float* out, int frames) {
         int done = 0;
         while (v.playing && done < frames) {
             const int n = int(std::min<int64_t>(frames - done, pcm.frames - v.position));
-            const float g = v.volume;
+            const float g = v.volume * (1.0f / 32768.0f);
             float* o = out + size_t(done) * Channels;
             if (n > 0 && g != 0.0f) {
-                const float* s = pcm.samples.data() + size_t(v.position) * pcm.channels;
+                const int16_t* s = pcm.samples.data() + size_t(v.position) * pcm.channels;
                 if (pcm.channels == 1) {
                     for (int k = 0; k < n; ++k) {
-                        const float x = s[k] * g;
+                        const float x = float(s[k]) * g;
                         o[2 * k] += x;
                         o[2 * k + 1] += x;
                     }
                 } else {
-                    for (int k = 0; k < 2 * n; ++k) o[k] += s[k] * g;
+                    for (int k = 0; k < 2 * n; ++k) o[k] += float(s[k]) * g;
                 }
             }
             done += std::max(n, 0);

@@ -200,7 +200,7 @@ void AudioPlayer::updateMeters() {
     for (int c = 0; c < channels; ++c) {
         double sum = 0, top = 0;
         for (int64_t f = start; f < end; ++f) {
-            const double x = pcm.samples[size_t(f * channels + c)];
+            const double x = pcm.samples[size_t(f * channels + c)] / 32768.0;
             sum += x * x;
             top = std::max(top, std::abs(x));
         }

@@ -18,6 +18,7 @@ extern "C" {
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace media {
 
@@ -51,8 +52,10 @@ public:
                                         frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
                                         nullptr));
         if (!sws_) return {};
-        QImage image(frame->width, frame->height, QImage::Format_RGBA8888_Premultiplied);
-        if (image.isNull()) return {};
+        QImage* slot = freeImage(frame->width, frame->height);
+        if (!slot) return {};
+        // Written through the pool's own reference, which nothing else shares now.
+        QImage& image = *slot;
         uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
         int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
         sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
@@ -60,7 +63,22 @@ public:
     }
 
 private:
+    // Reuses a picture nobody holds any more: a fresh 1 MB picture per frame costs
+    // the system its pages every time.
+    QImage* freeImage(int width, int height) {
+        for (QImage& image : pool_) {
+            if (image.isDetached() && image.width() == width && image.height() == height) return &image;
+        }
+        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+        if (image.isNull()) return nullptr;
+        if (pool_.size() >= PoolSize) pool_.erase(pool_.begin());
+        pool_.push_back(std::move(image));
+        return &pool_.back();
+    }
+
+    static constexpr size_t PoolSize = FramesAhead + 4;
     std::unique_ptr<SwsContext, SwsFree> sws_;
+    std::vector<QImage> pool_;
 };
 
 // Reads packets of one stream into a decoder and hands out its frames.

@@ -422,16 +422,26 @@ TEST_F(Actions, StoppingAGroup) {
 }
 
 TEST_F(Actions, PassesThatEndInsideStartDoNotRecurse) {
-    // Children that finish at once: each further pass begins on a later turn.
-    int calls = 0;
-    auto thrice = QFNActionGroup::actionWithActions({counting(calls)}, QFNActionGroupRunOrderParallel, 3);
-    watch(thrice);
-    thrice->start();
-    EXPECT_EQ(calls, 1);
-    foundation::MainQueue::main().drain();
-    EXPECT_EQ(calls, 3);
-    ASSERT_EQ(recorder->count(thrice), 1);
-    EXPECT_TRUE(recorder->reports.back().finished);
+    // Children that finish at once: a finite count of passes runs in the same turn,
+    // one after another rather than each inside the last (so many passes cannot
+    // exhaust the stack); passes for ever begin on later turns.
+    const struct {
+        quint64 runOrder, repeats;
+    } finite[] = {{QFNActionGroupRunOrderParallel, 3}, {QFNActionGroupRunOrderSequential, 3},
+                  {QFNActionGroupRunOrderSequential, 200000}};
+    for (const auto& c : finite) {
+        SCOPED_TRACE(c.repeats);
+        int calls = 0;
+        auto group = QFNActionGroup::actionWithActions({counting(calls)}, c.runOrder, c.repeats);
+        watch(group);
+        group->start();
+        EXPECT_EQ(calls, int(c.repeats));
+        ASSERT_EQ(recorder->count(group), 1);
+        EXPECT_TRUE(recorder->reports.back().finished);
+        EXPECT_EQ(group->runCount(), c.repeats);
+        foundation::MainQueue::main().drain();
+        EXPECT_EQ(calls, int(c.repeats));
+    }
 
     int endlessCalls = 0;
     auto endless = QFNActionGroup::actionWithActions({counting(endlessCalls)});

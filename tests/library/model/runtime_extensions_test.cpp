@@ -149,10 +149,30 @@ TEST(LoadManagedSet, CollectionsAreWrappedObjectsAddedThemselves) {
     auto layer = std::make_shared<Unloadable>();
     qfnAddAndReturnLoadManagedObject(set, foundation::boxObject(layer));
     EXPECT_EQ(set[1], layer);
+    // Values that are neither objects nor collections are kept too, until unloaded.
+    const QVariant values[] = {QVariant("text"), QVariant(3.5)};
+    for (const QVariant& v : values) EXPECT_EQ(qfnAddAndReturnLoadManagedObject(set, v), v);
+    std::weak_ptr<int> watchHeld;
+    {
+        auto held = std::make_shared<int>(5);
+        watchHeld = held;
+        qfnAddAndReturnLoadManagedObject(set, QVariant::fromValue(held));
+    }
+    EXPECT_FALSE(watchHeld.expired()) << "the set keeps it";
+    ASSERT_EQ(set.size(), 5);
+    for (int i = 0; i < 2; ++i) {
+        auto w = std::dynamic_pointer_cast<QFNLoadManagedObjectWrapper>(set[2 + i]);
+        ASSERT_TRUE(w) << i;
+        EXPECT_EQ(w->retainedObject(), values[i]) << i;
+    }
+    qfnAddAndReturnLoadManagedObject(set, QVariant());
+    EXPECT_EQ(set.size(), 5) << "no object adds nothing";
+
     auto inner = std::make_shared<Unloadable>();
     set.append(std::make_shared<QFNLoadManagedObjectWrapper>(foundation::boxObject(inner)));
     qfnUnloadAll(set);
     EXPECT_TRUE(set.isEmpty());
+    EXPECT_TRUE(watchHeld.expired()) << "until unloaded";
     EXPECT_EQ(layer->unloads, 1);
     EXPECT_EQ(inner->unloads, 1);
 }

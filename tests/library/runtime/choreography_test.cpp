@@ -50,6 +50,19 @@ TEST(RuntimeSpriteChoreography, ArchivePrefersTheNameAndDropsTimings) {
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->indices(), QList<qint64>({4, 0}));
 
+    const QByteArray named = foundation::KeyedArchiver::archivedDataWithRootObject(
+        foundation::ObjectRef(QFNSpriteChoreography::choreographyWithName(QFNSpriteChoreographySequential)));
+    EXPECT_EQ(archivedKeysOfClass(named, QStringLiteral("QFNSpriteChoreography")), QStringList({"name"}));
+    const auto namedBack = std::dynamic_pointer_cast<QFNSpriteChoreography>(unarchive(named));
+    ASSERT_TRUE(namedBack);
+    EXPECT_EQ(namedBack->name(), QFNSpriteChoreographySequential);
+
+    // A name that is not a string fails, though the indices would read.
+    QByteArray numberName = xmlArchiveOf(timed);
+    ASSERT_TRUE(numberName.contains("<string>Autoreversing</string>"));
+    numberName.replace("<string>Autoreversing</string>", "<integer>5</integer>");
+    EXPECT_EQ(unarchive(numberName), nullptr);
+
     // Neither a name nor usable indices: the object does not read.
     QByteArray xml = xmlArchiveOf(QFNSpriteChoreography::choreographyWithIndices({1}));
     xml.replace("<key>indices</key>", "<key>retired</key>");

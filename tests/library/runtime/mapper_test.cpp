@@ -70,6 +70,42 @@ TEST(RuntimeEventMapper, SplitsOnTheTriggerAndKeepsRuleOrderInLeaves) {
     EXPECT_EQ(mapper.actionsForEvent(*tapOn(QString())), QList<QFNActionRef>());
 }
 
+// Equal to every other token: only identity tells two apart.
+class Token : public foundation::Object {
+public:
+    bool isEqual(const foundation::Object* other) const override { return dynamic_cast<const Token*>(other); }
+    size_t hash() const override { return 1; }
+};
+
+TEST(RuntimeEventMapper, ChildTablesKeyValuesByEqualityAndObjectsByIdentity) {
+    auto a = std::make_shared<Token>(), b = std::make_shared<Token>();
+    const struct {
+        const char* name;
+        QVariant first, second;
+        bool sameKey;
+    } cases[] = {
+        {"equal text in two strings", QString("T1"), QString(QStringLiteral("T1").data(), 2), true},
+        {"a number in two kinds", qint64(2), 2.0, true},
+        {"different text", "T1", "T2", false},
+        {"one object twice", foundation::boxObject(a), foundation::boxObject(a), true},
+        {"two equal objects", foundation::boxObject(a), foundation::boxObject(b), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFNDiscreteEventMapperNode node;
+        node.addEventNode(std::make_shared<QFNEventMapperNode>(), c.first);
+        node.addEventNode(std::make_shared<QFNEventMapperNode>(), c.second);
+        EXPECT_EQ(node.attributeToChildNodes().size(), c.sameKey ? 1u : 2u);
+    }
+    // The table does not keep its object keys alive.
+    auto kept = std::make_shared<Token>();
+    std::weak_ptr<Token> watch = kept;
+    QFNDiscreteEventMapperNode node;
+    node.addEventNode(std::make_shared<QFNEventMapperNode>(), foundation::boxObject(kept));
+    kept.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(RuntimeEventMapper, RootsPerEventClassAndNoAnswerForOtherClasses) {
     QFNEventMapper mapper;
     const auto tap = triggerRule({"T1"});

@@ -43,11 +43,13 @@ struct BlendCase {
     BlendMode mode;
     Color destination, source;
     Px expected;
+    double alpha = 1.0;
 };
 
 TEST(BitmapContext, CompositingAndBlendModesGiveTheExpectedPixels) {
     const Color opaqueBlue{0, 0, 1, 1}, halfBlue{0, 0, 1, 128.0 / 255};
     const Color opaqueRed{1, 0, 0, 1}, halfRed{1, 0, 0, 128.0 / 255};
+    const Color sky = Color::fromRGB255(51, 153, 204, 191.0 / 255), rust = Color::fromRGB255(230, 77, 26, 166.0 / 255);
     const BlendCase cases[] = {
         {"normal", BlendMode::Normal, opaqueBlue, halfRed, {128, 0, 127, 255}},
         {"copy", BlendMode::Copy, opaqueBlue, halfRed, {128, 0, 0, 128}},
@@ -63,12 +65,46 @@ TEST(BitmapContext, CompositingAndBlendModesGiveTheExpectedPixels) {
         {"color on black", BlendMode::Color, Color::black(), opaqueRed, {0, 0, 0, 255}},
         {"color on clear", BlendMode::Color, Color::clear(), halfRed, {128, 0, 0, 128}},
         {"luminosity", BlendMode::Luminosity, opaqueRed, Color::fromRGB255(128, 128, 128), {255, 74, 74, 255}},
+        // Every mode on one pair of translucent colours, from the compositing formulas in
+        // double precision: any two modes differ here by more than the tolerance.
+        {"all: normal", BlendMode::Normal, sky, rust, {163, 90, 70, 233}},
+        {"all: multiply", BlendMode::Multiply, sky, rust, {73, 75, 68, 233}},
+        {"all: screen", BlendMode::Screen, sky, rust, {165, 142, 160, 233}},
+        {"all: overlay", BlendMode::Overlay, sky, rust, {96, 107, 137, 233}},
+        {"all: darken", BlendMode::Darken, sky, rust, {76, 90, 70, 233}},
+        {"all: lighten", BlendMode::Lighten, sky, rust, {163, 127, 157, 233}},
+        {"all: hue", BlendMode::Hue, sky, rust, {155, 100, 87, 233}},
+        {"all: saturation", BlendMode::Saturation, sky, rust, {63, 131, 169, 233}},
+        {"all: color", BlendMode::Color, sky, rust, {168, 95, 75, 233}},
+        {"all: luminosity", BlendMode::Luminosity, sky, rust, {71, 122, 152, 233}},
+        {"all: clear", BlendMode::Clear, sky, rust, {0, 0, 0, 0}},
+        {"all: copy", BlendMode::Copy, sky, rust, {150, 50, 17, 166}},
+        {"all: source-in", BlendMode::SourceIn, sky, rust, {112, 38, 13, 124}},
+        {"all: source-out", BlendMode::SourceOut, sky, rust, {38, 13, 4, 42}},
+        {"all: source-atop", BlendMode::SourceAtop, sky, rust, {125, 78, 66, 191}},
+        {"all: destination-over", BlendMode::DestinationOver, sky, rust, {76, 127, 157, 233}},
+        {"all: destination-in", BlendMode::DestinationIn, sky, rust, {25, 75, 99, 124}},
+        {"all: destination-out", BlendMode::DestinationOut, sky, rust, {13, 40, 53, 67}},
+        {"all: destination-atop", BlendMode::DestinationAtop, sky, rust, {62, 87, 104, 166}},
+        {"all: xor", BlendMode::Xor, sky, rust, {51, 53, 58, 108}},
+        // Near-grey sources at alpha below 1: the alpha belongs inside the blend, at full
+        // precision; an 8-bit layer drawn at that alpha first loses the grey's slight tint
+        // (the hue row came out 141 off, the others 2 to 5).
+        {"hue, near grey at alpha 0.75", BlendMode::Hue, Color::fromRGB255(8, 7, 219), Color::fromRGB255(133, 133, 134),
+         {7, 7, 219, 255}, 0.75},
+        {"saturation, near grey at alpha 0.6", BlendMode::Saturation, Color::fromRGB255(201, 231, 38),
+         Color::fromRGB255(205, 204, 203), {201, 213, 135, 255}, 0.6},
+        {"color, near grey at alpha 0.6", BlendMode::Color, Color::fromRGB255(63, 34, 232),
+         Color::fromRGB255(201, 198, 197), {65, 52, 130, 255}, 0.6},
+        {"luminosity, near grey at alpha 0.25", BlendMode::Luminosity, Color::fromRGB255(218, 248, 10),
+         Color::fromRGB255(226, 226, 228), {221, 250, 23, 255}, 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BitmapContext ctx(QSizeF(2, 2));
         ctx.fillRect(QRectF(0, 0, 2, 2), c.destination);
         ctx.setBlendMode(c.mode);
+        ctx.setAlpha(c.alpha);
         ctx.fillRect(QRectF(0, 0, 2, 2), c.source);
         expectNear(at(ctx, 1, 1), c.expected);
     }
@@ -144,6 +180,53 @@ TEST(BitmapContext, RadialGradientIsTransparentOutsideItsInscribedEllipse) {
     EXPECT_GT(centre[0], 220);            // the first colour at the centre
     EXPECT_LT(centre[2], 35);
     EXPECT_GT(at(ctx, 2, 10)[2], at(ctx, 2, 10)[0]);  // towards the last colour at the rim
+}
+
+// Each point takes the colour of the last circle between the two that passes through
+// it: a start circle outside the end circle paints the cone between them.
+TEST(BitmapContext, RadialGradientPaintsTheConeBetweenItsCircles) {
+    const graphics::Gradient g({Color{1, 0, 0, 1}, Color{0, 0, 1, 1}});
+    // Start circle at (30.5, 50.5) radius 10, end circle at (110.5, 50.5) radius 30: pixel
+    // centres on the axis lie on whole offsets from both centres.
+    const struct {
+        const char* name;
+        unsigned extend;
+        int x, y;
+        Px expected;
+    } cases[] = {
+        {"between the circles, t = 2/3", graphics::ExtendNone, 60, 50, {85, 0, 170, 255}},
+        {"centre of the end circle, t = 0.7", graphics::ExtendNone, 110, 50, {77, 0, 179, 255}},
+        {"inside the start circle, t = 0.025", graphics::ExtendNone, 21, 50, {249, 0, 6, 255}},
+        {"beside the cone", graphics::ExtendNone, 60, 80, {0, 0, 0, 0}},
+        {"before the start circle", graphics::ExtendNone, 5, 50, {0, 0, 0, 0}},
+        {"past the end circle", graphics::ExtendNone, 150, 50, {0, 0, 0, 0}},
+        {"before the start circle, extended", graphics::ExtendBefore, 5, 50, {255, 0, 0, 255}},
+        {"past the apex before the start", graphics::ExtendBefore, 0, 80, {0, 0, 0, 0}},
+        {"past the end circle, extended", graphics::ExtendAfter, 150, 50, {0, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapContext ctx(QSizeF(160, 100));
+        ctx.drawRadialGradient(g, QPointF(30.5, 50.5), 10, QPointF(110.5, 50.5), 30, c.extend);
+        expectNear(at(ctx, c.x, c.y), c.expected, 2);
+    }
+}
+
+// Between translucent stops the colour components mix as they are: red to clear blue
+// is a half-transparent purple half-way, not a dark red.
+TEST(BitmapContext, ColoursBetweenTranslucentStopsMixUnpremultiplied) {
+    const graphics::Gradient fade({Color{1, 0, 0, 1}, Color{0, 0, 1, 0}});
+    BitmapContext linear(QSizeF(101, 1));
+    linear.drawLinearGradient(fade, QPointF(0.5, 0), QPointF(100.5, 0));
+    expectNear(at(linear, 50, 0), {64, 0, 64, 128}, 2);
+    BitmapContext angled(QSizeF(101, 1));
+    angled.fillPathWithGradient(Path::rect(QRectF(0, 0, 101, 1)), fade, 0);
+    expectNear(at(angled, 50, 0), {64, 0, 64, 128}, 2);
+    BitmapContext radial(QSizeF(101, 101));
+    radial.drawRadialGradient(fade, QPointF(50.5, 50.5), 0, QPointF(50.5, 50.5), 50);
+    expectNear(at(radial, 75, 50), {64, 0, 64, 128}, 2);
+    EXPECT_EQ(graphics::Gradient({Color{1, 0, 0, 1}, Color{0, 0, 1, 0}}, {0.25, 0.75}).colorAt(0.5),
+              (Color{0.5, 0, 0.5, 0.5}));
 }
 
 TEST(BitmapContext, LinearGradientStopsAtItsEndsUnlessExtended) {

@@ -1,0 +1,229 @@
+// bench-deps: media
+// Audio: eight 10-second 44.1 kHz stereo streams opened by our players and mixed
+// through the output, against a bare loop that decodes and resamples the same files
+// into one buffer. Video: a 640x480 clip decoded into frames for the frame source,
+// against a bare libavcodec + libswscale loop. Each iteration runs both sides in
+// turn; the figures are the fastest of each side, and ratio = ours / bare.
+// Targets: audio ratio at most 1.3, video ratio at most 1.2.
+
+#include <media/audiooutput.h>
+#include <media/audioplayer.h>
+#include <media/videoplayer.h>
+
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDir = QStringLiteral(QUILLON_SOURCE_DIR "/bench/media/");
+constexpr int kStreams = 8;
+constexpr double kSeconds = 10.0;
+constexpr int kRate = 44100;
+
+void ensureApp() {
+    static int argc = 1;
+    static char name[] = "bench_media";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+QString streamFile(int i) { return kDir + (i % 2 ? "stream.mp3" : "stream.m4a"); }
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Ours: open and play eight players, then let the clocked output mix 10 s.
+double ourAudio(const std::shared_ptr<foundation::ManualClock>& clock, float& sink) {
+    media::AudioOutput::useNullOutput(kRate);
+    media::AudioOutput::shared().setTap([&](const float* s, int frames) { sink += s[frames / 2]; });
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<media::AudioPlayer>> players;
+    for (int i = 0; i < kStreams; ++i) {
+        auto p = media::AudioPlayer::playerWithContentsOfFile(streamFile(i));
+        if (!p) return -1;
+        p->setVolume(0.125f);
+        p->play();
+        players.push_back(p);
+    }
+    clock->advance(kSeconds);
+    media::AudioOutput::shared().sync();
+    const double t = seconds(start);
+    players.clear();
+    foundation::MainQueue::main().cancelAll();
+    return t;
+}
+
+// The floor: open a file with libavformat and hand every decoded frame of its best
+// stream of the type to onFrame. False when it cannot be opened.
+template <class OnFrame>
+bool decodeAll(const QString& file, AVMediaType type, int threads, OnFrame&& onFrame) {
+    const QByteArray path = file.toLocal8Bit();
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, path.constData(), nullptr, nullptr) < 0) return false;
+    avformat_find_stream_info(fmt, nullptr);
+    const AVCodec* codec = nullptr;
+    const int stream = av_find_best_stream(fmt, type, -1, -1, &codec, 0);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(ctx, fmt->streams[stream]->codecpar);
+    ctx->thread_count = threads;
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto take = [&] {
+        while (avcodec_receive_frame(ctx, frame) == 0) onFrame(ctx, frame);
+    };
+    while (av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == stream && avcodec_send_packet(ctx, pkt) >= 0) take();
+        av_packet_unref(pkt);
+    }
+    avcodec_send_packet(ctx, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return true;
+}
+
+// Bare: decode and resample each file to float stereo, adding into one buffer.
+double bareAudio(float& sink) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<float> mix(size_t(kSeconds * kRate + 8192) * 2, 0.0f);
+    std::vector<float> chunk;
+    for (int i = 0; i < kStreams; ++i) {
+        SwrContext* swr = nullptr;
+        size_t at = 0;
+        const bool ok = decodeAll(streamFile(i), AVMEDIA_TYPE_AUDIO, 1, [&](AVCodecContext* ctx, AVFrame* frame) {
+            if (!swr) {
+                AVChannelLayout out;
+                av_channel_layout_default(&out, 2);
+                swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kRate, &ctx->ch_layout, ctx->sample_fmt,
+                                    ctx->sample_rate, 0, nullptr);
+                swr_init(swr);
+            }
+            const int room = swr_get_out_samples(swr, frame->nb_samples);
+            chunk.resize(size_t(room) * 2);
+            uint8_t* o[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
+            const int n =
+                swr_convert(swr, o, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            for (int k = 0; k < 2 * n && at < mix.size(); ++k) mix[at++] += chunk[size_t(k)] * 0.125f;
+        });
+        swr_free(&swr);
+        if (!ok) return -1;
+    }
+    sink += mix[mix.size() / 3];
+    return seconds(start);
+}
+
+void BM_AudioStreamsMixed(benchmark::State& state) {
+    ensureApp();
+    auto clock = foundation::useManualClock(0.0);
+    double ours = 1e9, bare = 1e9;
+    float sink = 0;
+    for (auto _ : state) {
+        const double o = ourAudio(clock, sink);
+        const double b = bareAudio(sink);
+        if (o < 0 || b < 0) {
+            state.SkipWithError("bench/media streams missing");
+            return;
+        }
+        ours = std::min(ours, o);
+        bare = std::min(bare, b);
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["ratio"] = ours / bare;
+}
+
+const QString kClip = kDir + "clip640.mp4";
+
+// Ours: play the clip on a stepped clock and take every frame from the frame source.
+double ourVideo(const std::shared_ptr<foundation::ManualClock>& clock, int& frames) {
+    const auto start = std::chrono::steady_clock::now();
+    auto player = media::VideoPlayer::playerWithFile(kClip);
+    if (player->status() != media::VideoPlayer::Status::ReadyToPlay) return -1;
+    player->play();
+    uint64_t serial = 0;
+    const double step = 1.0 / 25.0;
+    for (double t = 0; t <= player->duration(); t += step) {
+        const uint64_t s = player->frameSerial();
+        if (s != serial) {
+            serial = s;
+            frames += player->currentFrame().width() > 0;
+        }
+        clock->advance(step);
+    }
+    player.reset();
+    foundation::MainQueue::main().cancelAll();
+    return seconds(start);
+}
+
+// Bare: decode every frame and convert it to RGBA into one buffer.
+double bareVideo(int& frames) {
+    const auto start = std::chrono::steady_clock::now();
+    SwsContext* sws = nullptr;
+    std::vector<uint8_t> rgba;
+    const bool ok = decodeAll(kClip, AVMEDIA_TYPE_VIDEO, 2, [&](AVCodecContext*, AVFrame* frame) {
+        sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                   frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        rgba.resize(size_t(frame->width) * frame->height * 4);
+        uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
+        int stride[4] = {frame->width * 4, 0, 0, 0};
+        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+        ++frames;
+    });
+    sws_freeContext(sws);
+    if (!ok) return -1;
+    return seconds(start);
+}
+
+void BM_VideoFramesForTheFrameSource(benchmark::State& state) {
+    ensureApp();
+    auto clock = foundation::useManualClock(0.0);
+    double ours = 1e9, bare = 1e9;
+    int ourFrames = 0, bareFrames = 0;
+    for (auto _ : state) {
+        ourFrames = bareFrames = 0;
+        const double o = ourVideo(clock, ourFrames);
+        const double b = bareVideo(bareFrames);
+        if (o < 0 || b < 0) {
+            state.SkipWithError("bench/media clip missing");
+            return;
+        }
+        ours = std::min(ours, o);
+        bare = std::min(bare, b);
+    }
+    state.counters["frames"] = ourFrames;
+    state.counters["bare_frames"] = bareFrames;
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["ratio"] = ours / bare;
+}
+
+} // namespace
+
+BENCHMARK(BM_AudioStreamsMixed)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_VideoFramesForTheFrameSource)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_MAIN();
