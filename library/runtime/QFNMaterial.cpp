@@ -226,7 +226,8 @@ double QFNMaterial::depthMagnitudeAtPoint(const QPointF& point) const {
 }
 
 bool QFNMaterial::pixelIsShownAtRef(const QPointF& ref) const {
-    if (auto texture = std::dynamic_pointer_cast<QFNTexture>(diffuseTexture())) return texture->pixelIsShownAtRef(ref);
+    if (auto texture = std::dynamic_pointer_cast<QFNTexture>(diffuseTexture()))
+        return texture->pixelIsShownAtRef(ref, presentationUniform(kTileCoordinate).toVec2().toPointF());
     return ref.x() >= 0 && ref.x() <= 1 && ref.y() >= 0 && ref.y() <= 1;
 }
 

@@ -168,7 +168,9 @@ void QFNTexture::setUsesAlphaTesting(bool on) {
 
     // The pixels are shared with the texture (no copy); the task keeps them and the
     // mask state alive for its run.
-    QImage picture = image();
+    // The mask covers the whole source picture, so a cut (a sprite tile) answers for
+    // whichever tile its material shows.
+    QImage picture = data()->image();
     picture.setDevicePixelRatio(1);
     std::shared_ptr<MaskState> state = mask_;
     dispatchMaskWork([state, picture, generation] {
@@ -196,7 +198,9 @@ bool QFNTexture::isAlphaDataPending() const {
     return mask_->pending;
 }
 
-bool QFNTexture::pixelIsShownAtRef(const QPointF& ref) const {
+bool QFNTexture::pixelIsShownAtRef(const QPointF& ref) const { return pixelIsShownAtRef(ref, QPointF(0, 0)); }
+
+bool QFNTexture::pixelIsShownAtRef(const QPointF& ref, const QPointF& tileShift) const {
     std::shared_ptr<const MaskState::Mask> mask;
     {
         std::lock_guard lock(mask_->mutex);
@@ -204,10 +208,15 @@ bool QFNTexture::pixelIsShownAtRef(const QPointF& ref) const {
     }
     const double x = ref.x(), y = ref.y();
     if (!mask) return x >= 0 && x <= 1 && y >= 0 && y <= 1;
-    const double rowValue = std::floor(y * double(mask->rows));
-    const double columnValue = std::floor(x * double(mask->columns));
+    if (!(x >= 0 && x < 1 && y >= 0 && y < 1) || mask->data.isEmpty()) return false;
+    // From the shown rectangle (unit coordinates, y up) to the source grid (y down).
+    const QRectF r = textureRect();
+    const double u = r.x() + (x + tileShift.x()) * r.width();
+    const double v = (1 - r.y() - r.height()) + (y - tileShift.y()) * r.height();
+    const double rowValue = std::floor(v * double(mask->rows));
+    const double columnValue = std::floor(u * double(mask->columns));
     // NaN and out-of-range points miss; comparisons in doubles keep huge values from wrapping.
-    if (!(rowValue >= 0) || !(columnValue >= 0) || mask->data.isEmpty()) return false;
+    if (!(rowValue >= 0) || !(columnValue >= 0)) return false;
     if (rowValue >= double(mask->rows) || columnValue >= double(mask->columns)) return false;
     const uint64_t index = uint64_t(rowValue) * mask->columns + uint64_t(columnValue);
     return index < uint64_t(mask->data.size()) && mask->data.at(qsizetype(index)) != 0;

@@ -74,8 +74,11 @@ public:
     // Reference points run from 0 to 1 across the picture, y down. Without a mask the
     // closed unit square is shown; with one, the cell under the point decides.
     bool pixelIsShownAtRef(const QPointF& ref) const;
+    // The same for a cut shown shifted by whole tiles (a material's tile coordinate:
+    // columns to the right, rows up); the mask covers the whole source picture.
+    bool pixelIsShownAtRef(const QPointF& ref, const QPointF& tileShift) const;
 
-    // The finished mask (empty while there is none) and its grid.
+    // The finished mask of the source picture (empty while there is none) and its grid.
     QByteArray alphaData() const;
     uint64_t alphaDataRows() const;
     uint64_t alphaDataColumns() const;

@@ -262,3 +262,36 @@ TEST(LayerTouch, ATransparentPixelLetsTheTouchThroughToTheLayerBelow) {
     EXPECT_EQ(hit(QPointF(0, 0)), top.get());
     QFNTexture::setAlphaMaskDispatcherForTesting(nullptr);
 }
+
+TEST(LayerTouch, SheetsAnswerForTheTileTheyShow) {
+    std::deque<std::function<void()>> held;
+    QFNTexture::setAlphaMaskDispatcherForTesting([&](std::function<void()> work) { held.push_back(std::move(work)); });
+    // Tiles of 32 x 32 in reading order; each is opaque in one quarter only:
+    // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+    QImage sheet(64, 64, QImage::Format_ARGB32);
+    sheet.fill(Qt::transparent);
+    for (int t = 0; t < 4; ++t) {
+        const int x0 = (t % 2) * 32 + (t % 2) * 16, y0 = (t / 2) * 32 + (t / 2) * 16;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = x0; x < x0 + 16; ++x) sheet.setPixelColor(x, y, Qt::black);
+    }
+    auto node = QFNNode::node();
+    node->updateTextureWithTexture(QFNTexture::textureWithImage(sheet), 4, 2, 2);
+    node->setUsesAlphaTesting(true);
+    node->updateWithInterval(0, {0, 0, 0}, {0, 0, 0});
+    foundation::MainQueue::main().drain();
+    while (!held.empty()) {
+        held.front()();
+        held.pop_front();
+    }
+    ASSERT_TRUE(node->texture()->doesUseAlphaTesting());
+    // Points of the node: centre origin, y up; the plane is one 32 x 32 tile.
+    const QPointF quarters[4] = {{-8, 8}, {8, 8}, {-8, -8}, {8, -8}};
+    for (uint64_t t = 0; t < 4; ++t) {
+        node->setTileIndex(t);
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(node->pixelIsShownAtPoint(quarters[q]), q == int(t)) << "tile " << t << " quarter " << q;
+    }
+    EXPECT_FALSE(node->pixelIsShownAtPoint(QPointF(20, -8)));
+    QFNTexture::setAlphaMaskDispatcherForTesting(nullptr);
+}
