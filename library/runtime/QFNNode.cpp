@@ -103,6 +103,8 @@ QFNNode::~QFNNode() = default;
 
 void QFNNode::unload() {
     stopAnimation();
+    // A video layer taken off the page stops decoding.
+    if (videoPlayer_) videoPlayer_->pause();
     scene::Node::unload();
 }
 

@@ -76,6 +76,13 @@ TEST_F(MovieMaterial, AVideoLayerIsAPlaneOfTheContentSize) {
     EXPECT_EQ(node->layerMaterial(), movie);
     EXPECT_EQ(movie->diffuseFrameSource(), movie->videoPlayer());
     EXPECT_NEAR(movie->duration(), 2.0, 1e-3);
+    // Taken off the page, it stops playing.
+    auto page = QFNNode::node();
+    page->addChildNode(node);
+    movie->play();
+    page->unload();
+    EXPECT_FALSE(movie->isPlaying());
+    EXPECT_FALSE(node->parentNode());
     // An empty URL clears what is shown and keeps the rest; a new image drops the video.
     node->setVideoURL(QUrl());
     EXPECT_FALSE(movie->diffuseFrameSource());
