@@ -6,6 +6,7 @@
 #include <foundation/userdefaults.h>
 #include <graphics/fonts.h>
 #include <model/QFNRuntimeExtensions.h>
+#include <runtime/QFNLabelNode.h>
 
 #include <QFile>
 #include <QVariantMap>
@@ -109,7 +110,22 @@ void setSpriteSheet(const SpriteSheetKeys& keys, const QString& name, qint64 til
 
 } // namespace
 
-QFNSettings::QFNSettings() { reset(); }
+namespace {
+// The runtime's text sprites read the subtitle theme through this.
+struct SettingsSubtitleTheme final : QFNSubtitleTheme {
+    std::optional<QFont> subtitleFont() const override { return QFNSettings::subtitleFont(); }
+    std::optional<graphics::Color> subtitleNormalColor() const override { return QFNSettings::subtitleNormalColor(); }
+    std::optional<graphics::Color> subtitleHighlightColor() const override {
+        return QFNSettings::subtitleHighlightColor();
+    }
+    double subtitleUpdateAnimationDuration() const override { return QFNSettings::subtitleUpdateAnimationDuration(); }
+};
+} // namespace
+
+QFNSettings::QFNSettings() {
+    reset();
+    QFNSubtitleTheme::setCurrent(std::make_shared<SettingsSubtitleTheme>());
+}
 
 QFNSettings& QFNSettings::appSettings() {
     std::lock_guard guard(instanceLock());

@@ -3,6 +3,7 @@
 #include <foundation/bundle.h>
 #include <foundation/random.h>
 #include <model/QFNDocument.h>
+#include <model/QFNNodeParameters.h>
 #include <model/QFNTypes.h>
 
 #include <QDebug>
@@ -15,9 +16,6 @@
 
 namespace {
 constexpr double WordOnsetDelay = 0.08;
-const QString ExpressionNameKey = QStringLiteral("Expression Name");
-const QString DrawScaleKey = QStringLiteral("Draw Scale");
-const QString DeviceScaleKey = QStringLiteral("Quillon Scene Device Scale");
 
 std::mutex mappingMutex;
 QHash<qint64, QFNPhonemeMappingRef>& mappingsByTileCount() {
@@ -94,6 +92,17 @@ void QFNCharacterNode::addExpression(const QFNCharacterExpressionRef& expression
     expressions_.insert(expression->name(), expression);
     for (const QFNNodeRef& node : expression->eyeNodes()) node->setHidden(true);
     for (const QFNNodeRef& node : expression->mouthNodes()) node->setHidden(true);
+}
+
+void QFNCharacterNode::addExpression(const QString& name, const QList<foundation::ObjectRef>& eyeNodes,
+                                     const QList<foundation::ObjectRef>& mouthNodes) {
+    auto layerNodes = [](const QList<foundation::ObjectRef>& nodes) {
+        QList<QFNNodeRef> layers;
+        for (const foundation::ObjectRef& node : nodes)
+            if (auto layer = std::dynamic_pointer_cast<QFNNode>(node)) layers.append(layer);
+        return layers;
+    };
+    addExpression(std::make_shared<QFNCharacterExpression>(name, layerNodes(eyeNodes), layerNodes(mouthNodes)));
 }
 
 void QFNCharacterNode::removeExpression(const QFNCharacterExpressionRef& expression) {
@@ -344,9 +353,9 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
             return;
         }
         QVariantMap parameters;
-        if (!posed->expressionName().isEmpty()) parameters.insert(ExpressionNameKey, posed->expressionName());
-        parameters.insert(DrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));
-        parameters.insert(DeviceScaleKey, deviceScale());
+        if (!posed->expressionName().isEmpty()) parameters.insert(QFNNodeFactoryExpressionNameKey, posed->expressionName());
+        parameters.insert(QFNNodeFactoryDrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));
+        parameters.insert(QFNNodeFactoryDeviceScale, deviceScale());
         builder(document->model(), parameters, [weakSelf, posed, configuration](const QFNNodeRef& root) {
             const QFNCharacterNodeRef self = weakSelf.lock();
             if (!self) return;

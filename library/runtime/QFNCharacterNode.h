@@ -97,7 +97,10 @@ private:
 };
 using QFNCharacterExpressionRef = std::shared_ptr<QFNCharacterExpression>;
 
-class QFNCharacterNode : public QFNNode, public QFNNodeAnimationDelegate, public QFNDiscourseSpeaking {
+class QFNCharacterNode : public QFNNode,
+                         public QFNNodeAnimationDelegate,
+                         public QFNDiscourseSpeaking,
+                         public QFNCharacterExpressing {
     Q_OBJECT
 public:
     using Configuration = std::function<void(const QFNCharacterNodeRef&)>;
@@ -147,9 +150,12 @@ public:
 
     // ---- Expressions ----
     // An unknown name changes nothing.
-    void updateToExpressionName(const QString& name);
+    void updateToExpressionName(const QString& name) override;
     // Ignored without a name; hides the expression's eyes and mouths.
     void addExpression(const QFNCharacterExpressionRef& expression);
+    // The layer bridge's form: nodes that are not layer nodes are left out.
+    void addExpression(const QString& name, const QList<foundation::ObjectRef>& eyeNodes,
+                       const QList<foundation::ObjectRef>& mouthNodes) override;
     void removeExpression(const QFNCharacterExpressionRef& expression);
     void removeAllExpressions();
     QList<QFNCharacterExpressionRef> expressions() const { return expressions_.values(); }

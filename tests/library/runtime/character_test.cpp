@@ -244,6 +244,11 @@ TEST_F(CharacterTest, ExpressionsShowOneSetOfEyesAndMouthsAtATime) {
     EXPECT_TRUE(eye->isHidden() && mouth->isHidden());
     EXPECT_FALSE(frownEye->isHidden() || frownMouth->isHidden());
 
+    // The layer bridge's form keeps the layer nodes only.
+    node->addExpression("wink", {eye, std::make_shared<foundation::Object>()}, {mouth});
+    EXPECT_EQ(node->expressionNamed("wink")->eyeNodes(), QList<QFNNodeRef>{eye});
+    EXPECT_EQ(node->expressionNamed("wink")->mouthNodes(), QList<QFNNodeRef>{mouth});
+
     node->removeExpression(node->expressionNamed("happy"));
     EXPECT_FALSE(node->expressionNamed("happy"));
     node->removeAllExpressions();
