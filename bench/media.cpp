@@ -224,6 +224,6 @@ void BM_VideoFramesForTheFrameSource(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_AudioStreamsMixed)->Unit(benchmark::kMillisecond)->Iterations(12);
-BENCHMARK(BM_VideoFramesForTheFrameSource)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_VideoFramesForTheFrameSource)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 BENCHMARK_MAIN();

@@ -296,6 +296,11 @@ AudioOutput& AudioOutput::shared() {
     return *slot;
 }
 
+void AudioOutput::useDefaultOutput() {
+    std::lock_guard lock(sharedSlotMutex());
+    sharedSlot().reset();
+}
+
 void AudioOutput::useNullOutput(int sampleRate) {
     std::lock_guard lock(sharedSlotMutex());
     sharedSlot() = std::make_unique<NullOutput>(sampleRate);

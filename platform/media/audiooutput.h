@@ -27,6 +27,8 @@ public:
     // Replaces the shared output with a fresh clocked null output (tests and
     // benchmarks); players playing on the old one stop without a callback.
     static void useNullOutput(int sampleRate = 44100);
+    // Drops the shared output; the next shared() chooses again from the environment.
+    static void useDefaultOutput();
 
     virtual ~AudioOutput();
 

@@ -1,5 +1,6 @@
 #include "media/videoplayer.h"
 
+#include "media/audioplayer.h"
 #include "media/ffmpeg_p.h"
 
 #include <foundation/clock.h>
@@ -30,7 +31,7 @@ using namespace detail;
 namespace {
 
 constexpr int MaximumDimension = 8192;
-constexpr size_t FramesAhead = 4;
+constexpr size_t FramesAhead = 3;
 // How long a caller waits at most for the worker to reach a time: a guard
 // against a stuck decoder, far above the time any frame takes.
 constexpr auto SettleLimit = std::chrono::seconds(3);
@@ -76,7 +77,7 @@ private:
         return &pool_.back();
     }
 
-    static constexpr size_t PoolSize = FramesAhead + 4;
+    static constexpr size_t PoolSize = FramesAhead + 3;
     std::unique_ptr<SwsContext, SwsFree> sws_;
     std::vector<QImage> pool_;
 };
@@ -324,8 +325,12 @@ VideoPlayer::VideoPlayer(const QString& path) : path_(path) {
         openError_ = mediaError(MediaErrorDecode, path, QStringLiteral("no length"));
         return;
     }
+    const bool hasAudio = av_find_best_stream(decoder->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     decoder_ = std::move(decoder);
     decoder_->start();
+    // A movie without sound (or with unreadable sound) plays silently.
+    auto soundtrack = std::make_shared<AudioPlayer>();
+    if (hasAudio && soundtrack->open(path)) soundtrack_ = std::move(soundtrack);
 }
 
 std::shared_ptr<VideoPlayer> VideoPlayer::playerWithFile(const QString& path) {
@@ -334,6 +339,23 @@ std::shared_ptr<VideoPlayer> VideoPlayer::playerWithFile(const QString& path) {
 
 VideoPlayer::~VideoPlayer() {
     if (endTimer_) foundation::MainQueue::main().cancel(endTimer_);
+}
+
+void VideoPlayer::setVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f);
+    if (soundtrack_) soundtrack_->setVolume(volume_);
+}
+
+// Sound follows the picture at normal speed; other rates play silently.
+void VideoPlayer::syncSoundtrack() {
+    if (!soundtrack_) return;
+    const double t = currentTime();
+    if (rate_ == 1.0f && t < duration_ && t < soundtrack_->duration()) {
+        soundtrack_->setCurrentTime(t);
+        soundtrack_->play();
+    } else {
+        soundtrack_->pause();
+    }
 }
 
 QImage VideoPlayer::firstFrameImage(const QString& path, foundation::Error* error) {
@@ -391,6 +413,7 @@ void VideoPlayer::setRateInternal(float rate) {
     anchorClock_ = foundation::clock().now();
     rate_ = rate;
     scheduleEnd();
+    syncSoundtrack();
     const auto observers = rateObservers_;
     for (const auto& [token, observer] : observers) {
         // An observer removed by an earlier one hears nothing more.
@@ -406,6 +429,7 @@ void VideoPlayer::seek(double seconds) {
     anchorClock_ = foundation::clock().now();
     decoder_->requestSeek(t);
     scheduleEnd();
+    syncSoundtrack();
 }
 
 void VideoPlayer::scheduleEnd() {
@@ -445,6 +469,7 @@ void VideoPlayer::reachedEnd() {
     anchorTime_ = duration_;
     anchorClock_ = foundation::clock().now();
     if (actionAtItemEnd_ == ActionAtItemEndPause) setRateInternal(0.0f);
+    syncSoundtrack();
     foundation::NotificationCenter::defaultCenter().post(VideoPlayerItemDidPlayToEndNotification, this);
 }
 

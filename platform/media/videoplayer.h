@@ -3,6 +3,7 @@
 // A video player over one movie file. Its time runs on the foundation clock at
 // its rate; a worker thread decodes frames ahead, and the current picture is
 // served through scene::FrameSource so a material or a video node shows it.
+// The movie's sound plays through the mixing output in step with the picture.
 // The end of the item and a failure to play to the end are posted as
 // notifications (object: the player) on the main queue. Transport calls come
 // on the main thread; hold players in a shared_ptr.
@@ -19,6 +20,8 @@
 #include <memory>
 
 namespace media {
+
+class AudioPlayer;
 
 // Posted when the time reaches the end of the item.
 extern const QString VideoPlayerItemDidPlayToEndNotification;   // "VideoPlayerItemDidPlayToEnd"
@@ -58,6 +61,11 @@ public:
     // Moves to the time (clamped to the item) and keeps the rate.
     void seek(double seconds);
 
+    // Loudness of the movie's sound (which plays only at rate 1).
+    float volume() const { return volume_; }
+    void setVolume(float volume);
+    bool hasSound() const { return bool(soundtrack_); }
+
     int actionAtItemEnd() const { return actionAtItemEnd_; }
     void setActionAtItemEnd(int action) { actionAtItemEnd_ = action; }
 
@@ -77,12 +85,15 @@ private:
     void reachedEnd();
     void fail(const foundation::Error& error);
     void postLater(const QString& name, const QVariantMap& userInfo);
+    void syncSoundtrack();
 
     struct Decoder;
     QString path_;
     QSize naturalSize_;
     double duration_ = 0.0;
     std::unique_ptr<Decoder> decoder_;
+    std::shared_ptr<AudioPlayer> soundtrack_;
+    float volume_ = 1.0f;
     float rate_ = 0.0f;
     double anchorTime_ = 0.0;  // media time at anchorClock_
     double anchorClock_ = 0.0;

@@ -257,3 +257,32 @@ TEST_F(AudioPlayerTest, DamagedFilesFailClearlyOrPlayToAnEnd) {
         EXPECT_EQ(finished, 1);
     }
 }
+
+TEST_F(AudioPlayerTest, TheOutputIsChosenFromTheEnvironment) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    struct Case {
+        const char* audio;
+        const char* platform;
+        bool mustBeNull;
+    };
+    // Without a sound device (as on servers) "device" falls back to the null output too.
+    const Case cases[] = {{"null", "xcb", true}, {"", "offscreen", true}, {"device", "offscreen", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.audio);
+        qputenv("QUILLON_AUDIO", c.audio);
+        qputenv("QT_QPA_PLATFORM", c.platform);
+        media::AudioOutput::useDefaultOutput();
+        auto& output = media::AudioOutput::shared();
+        if (c.mustBeNull) {
+            EXPECT_TRUE(output.isNull());
+        }
+        EXPECT_GT(output.sampleRate(), 0);
+        auto player = AudioPlayer::playerWithContentsOfFile(mediaFixture("tone.wav"));
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->play());
+        player->stop();
+        EXPECT_FALSE(player->isPlaying());
+    }
+    qunsetenv("QUILLON_AUDIO");
+    qputenv("QT_QPA_PLATFORM", platform);
+}

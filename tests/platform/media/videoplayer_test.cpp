@@ -204,3 +204,37 @@ TEST_F(VideoPlayerTest, APlayerCutShortFailsInsteadOfEnding) {
     EXPECT_EQ(watch.ended, 0);
     EXPECT_TRUE(watch.failure.contains("ends early")) << watch.failure.toStdString();
 }
+
+TEST_F(VideoPlayerTest, AMoviesSoundPlaysInStepWithItsPictureAtNormalSpeedOnly) {
+    float peak = 0;
+    media::AudioOutput::shared().setTap([&](const float* s, int frames) {
+        for (int i = 0; i < frames; ++i) peak = std::max(peak, std::abs(s[2 * i]));
+    });
+    auto listen = [&](double seconds) {
+        peak = 0;
+        advance(seconds);
+        media::AudioOutput::shared().sync();
+        return peak;
+    };
+    auto player = VideoPlayer::playerWithFile(mediaFixture("movie.mp4"));
+    ASSERT_TRUE(player->hasSound());
+    EXPECT_FALSE(colours()->hasSound());
+    EXPECT_EQ(listen(0.2), 0.0f) << "not started";
+    player->play();
+    listen(0.1); // past the coder's start-up
+    EXPECT_NEAR(listen(0.2), 0.5f, 0.03f) << "the tone peaks at -6 dBFS";
+    player->setVolume(0.5f);
+    EXPECT_NEAR(listen(0.2), 0.25f, 0.02f);
+    player->setRate(2.0f);
+    EXPECT_EQ(listen(0.1), 0.0f) << "no sound at other speeds";
+    player->pause();
+    EXPECT_EQ(listen(0.2), 0.0f);
+    player->seek(0.5);
+    player->play();
+    EXPECT_NEAR(listen(0.3), 0.25f, 0.02f);
+    listen(0.3);
+    EXPECT_EQ(listen(0.3), 0.0f) << "the sound ends after its second";
+    player->seek(0.1);
+    EXPECT_GT(listen(0.2), 0.2f) << "sent back, the sound plays again";
+    media::AudioOutput::shared().setTap(nullptr);
+}
