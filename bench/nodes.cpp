@@ -181,7 +181,7 @@ void BM_PageOverBare(benchmark::State& state) {
     state.counters["ratio"] = pageMin / bareMin;
     state.counters["step_share"] = stepMin / pageMin;
 }
-BENCHMARK(BM_PageOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PageOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 // ---- Alpha masks ----
 

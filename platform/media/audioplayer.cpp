@@ -32,7 +32,12 @@ float decibels(double level) {
 AudioPlayer::AudioPlayer() = default;
 
 AudioPlayer::~AudioPlayer() {
-    if (voice_) AudioOutput::shared().removeVoice(voice_);
+    // The mix drops a voice that stopped; touching no output here lets players held
+    // by process-wide objects go during exit.
+    if (!voice_) return;
+    std::lock_guard lock(mixMutex());
+    voice_->playing = false;
+    voice_->onFinish = nullptr;
 }
 
 bool AudioPlayer::open(const QString& path, foundation::Error* error) {

@@ -214,6 +214,16 @@ TEST_F(AudioPlayerTest, TheOutputMixesEveryPlayingPlayerAtItsVolume) {
         b->stop();
     }
     EXPECT_EQ(a->volume(), 0.0f) << "a negative volume reads as 0";
+
+    // A player that goes away while playing leaves the mix.
+    b->setVolume(1.0f);
+    b->play();
+    b.reset();
+    leftPeak = 0;
+    advance(0.2);
+    media::AudioOutput::shared().sync();
+    EXPECT_EQ(leftPeak, 0.0f);
+    EXPECT_EQ(media::AudioOutput::shared().activeVoiceCount(), 0);
     media::AudioOutput::shared().setTap(nullptr);
 }
 
