@@ -31,8 +31,12 @@ public:
 // control character.
 bool QFNIsPlainAssetName(const QString& name);
 
-// The runtime knows how textures are made from the application's images; it
-// installs that here so sources in this library can answer textures.
-using QFNNamedTextureMaker = std::shared_ptr<QFNTexture> (*)(const QString& name);
-void QFNSetNamedTextureMaker(QFNNamedTextureMaker maker);
-QFNNamedTextureMaker QFNNamedTextureMakerInstalled();
+// The runtime knows how textures are made (from the application's image of a
+// name, from an image file); it installs that here so sources in this library
+// can answer textures.
+struct QFNTextureMakers {
+    std::shared_ptr<QFNTexture> (*named)(const QString& name) = nullptr;
+    std::shared_ptr<QFNTexture> (*fromFile)(const QString& path) = nullptr;
+};
+void QFNSetTextureMakers(const QFNTextureMakers& makers);
+QFNTextureMakers QFNInstalledTextureMakers();

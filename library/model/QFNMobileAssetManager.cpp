@@ -8,13 +8,14 @@
 #include <QDebug>
 #include <QFileInfo>
 
-#include <atomic>
+#include <mutex>
 
 const QString QFNMobileAssetManager::assetsFolder = QStringLiteral("Assets");
 
 namespace {
-std::atomic<QFNNamedTextureMaker> textureMaker{nullptr};
-}
+std::mutex makersLock;
+QFNTextureMakers installedMakers;
+} // namespace
 
 bool QFNIsPlainAssetName(const QString& name) {
     if (!foundation::Bundle::isPlainName(name)) return false;
@@ -23,8 +24,15 @@ bool QFNIsPlainAssetName(const QString& name) {
     return true;
 }
 
-void QFNSetNamedTextureMaker(QFNNamedTextureMaker maker) { textureMaker.store(maker); }
-QFNNamedTextureMaker QFNNamedTextureMakerInstalled() { return textureMaker.load(); }
+void QFNSetTextureMakers(const QFNTextureMakers& makers) {
+    std::lock_guard lock(makersLock);
+    installedMakers = makers;
+}
+
+QFNTextureMakers QFNInstalledTextureMakers() {
+    std::lock_guard lock(makersLock);
+    return installedMakers;
+}
 
 QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) {
     if (!QFNIsPlainAssetName(identifier)) {
@@ -46,8 +54,12 @@ std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const Q
         qWarning().noquote() << "image name" << name.toUtf8().toPercentEncoding() << "is not a plain name";
         return nullptr;
     }
-    const QFNNamedTextureMaker maker = QFNNamedTextureMakerInstalled();
-    return maker ? maker(name) : nullptr;
+    const QFNTextureMakers makers = QFNInstalledTextureMakers();
+    if (makers.named)
+        if (auto texture = makers.named(name)) return texture;
+    // Pictures of a story live with its other assets.
+    const QUrl file = imageURLForID(name, 0, 1.0);
+    return file.isEmpty() || !makers.fromFile ? nullptr : makers.fromFile(file.toLocalFile());
 }
 
 QUrl QFNMobileAssetManager::imageURLForID(const QString& identifier, quint64, double) const {

@@ -14,7 +14,8 @@ class QFNMobileAssetManager : public foundation::Object, public QFNAssetSource {
 public:
     Q_INVOKABLE QFNMobileAssetManager() = default;
 
-    // Made from the application's image of that name; device and scale play no part.
+    // Made from the application's image of that name, else from the asset's image
+    // file (Assets/<name>.png or .jpg); device and scale play no part.
     std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64 deviceSpecification,
                                                       double scale) const override;
     // Assets/<id>.png, else Assets/<id>.jpg; device variants are the node factory's choice.

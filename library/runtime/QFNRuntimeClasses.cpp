@@ -4,14 +4,28 @@
 #include "model/QFNModelClasses.h"
 #include "runtime/QFNDiscourseTree.h"
 #include "runtime/QFNEvent.h"
+#include "runtime/QFNNodeFactory.h"
+#include "runtime/QFNTexture.h"
+#include "model/QFNAssetSource.h"
 #include "runtime/QFNGradientNode.h"
 #include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNode.h"
 #include "runtime/QFNSpriteChoreography.h"
 
 #include <foundation/registry.h>
+#include <graphics/image.h>
 
 #include <mutex>
+
+namespace {
+QFNTextureRef textureFromImageFile(const QString& path) {
+    const graphics::Image image = graphics::Image::load(path);
+    if (image.isNull()) return nullptr;
+    QImage picture = image.qimage();
+    picture.setDevicePixelRatio(image.scale());
+    return QFNTexture::textureWithImage(picture);
+}
+} // namespace
 
 void QFNRegisterRuntimeClasses() {
     static std::once_flag once;
@@ -43,6 +57,9 @@ void QFNRegisterRuntimeClasses() {
         foundation::registerClass<QFNDiscourseBin>();
         foundation::registerClass<QFNSpriteChoreography>();
         foundation::registerClass<QFNNode>();
+        foundation::registerClass<QFNNodeFactory>();
+        // Asset sources of the model answer textures made here.
+        QFNSetTextureMakers({&QFNTexture::textureWithImageNamed, &textureFromImageFile});
         foundation::registerClass<QFNGradientNode>();
         foundation::registerClass<QFNCharacterNode>();
         // Scene documents hold dialogue bins.

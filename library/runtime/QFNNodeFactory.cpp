@@ -1,0 +1,280 @@
+#include "runtime/QFNNodeFactory.h"
+
+#include "model/QFNSceneLayerModel.h"
+#include "model/QFNTypes.h"
+
+#include <foundation/dispatch.h>
+#include <foundation/mainqueue.h>
+#include <foundation/numbers.h>
+#include <foundation/registry.h>
+
+#if __has_include(<media/videoplayer.h>)
+#include <media/videoplayer.h>
+#define QFN_HAS_VIDEO_FRAMES 1
+#endif
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+QSizeF drawScaleOf(const QVariantMap& parameters) {
+    return QFNNodeParameters::sizeValue(parameters, QFNNodeFactoryDrawScaleKey).value_or(QSizeF(1, 1));
+}
+
+// A parameter given as a boxed value (a number here) whose boolean value is true.
+bool boxedFlag(const QVariantMap& parameters, const QString& key) {
+    return QFNNodeParameters::flagValue(parameters, key);
+}
+
+double cappedAtOne(double product) { return std::isnan(product) ? 1.0 : std::min(std::abs(product), 1.0); }
+
+QSizeF layerScaleOf(const QFNModel& model) {
+    if (auto* layer = dynamic_cast<const QFNSceneLayerModel*>(&model)) return {layer->scaleWidth(), layer->scaleHeight()};
+    return {1, 1};
+}
+
+QFNNodeRef newNodeOfClass(const QString& className) {
+    if (auto node = foundation::makeObjectAs<QFNNode>(className)) return node;
+    return std::make_shared<QFNNode>();
+}
+
+// What one level waits for: a token of its own and one placeholder per child.
+struct PendingLevel {
+    int pending = 1;
+    bool finished = false;
+};
+
+} // namespace
+
+std::shared_ptr<QFNNodeFactory> QFNNodeFactory::mainInstance() {
+    static std::once_flag once;
+    static std::shared_ptr<QFNNodeFactory> shared;
+    std::call_once(once, [] { shared = std::make_shared<QFNNodeFactory>(); });
+    return shared;
+}
+
+quint64 QFNNodeFactory::defaultDeviceSpecification() { return QFNRunningDeviceSpecification(); }
+
+std::shared_ptr<QFNAssetSource> QFNNodeFactory::assetSource() const {
+    std::lock_guard lock(lock_);
+    return assetSource_.lock();
+}
+
+void QFNNodeFactory::setAssetSource(const std::shared_ptr<QFNAssetSource>& source) {
+    std::lock_guard lock(lock_);
+    assetSource_ = source;
+}
+
+std::shared_ptr<QFNNodeFactoryCachingDataSource> QFNNodeFactory::cachingDataSource() const {
+    std::lock_guard lock(lock_);
+    return cachingDataSource_;
+}
+
+void QFNNodeFactory::setCachingDataSource(const std::shared_ptr<QFNNodeFactoryCachingDataSource>& source) {
+    std::lock_guard lock(lock_);
+    cachingDataSource_ = source;
+}
+
+void QFNNodeFactory::createNodesFromModel(const QFNModelRef& model, const QVariantMap& parameters,
+                                          Configuration configuration) {
+    if (!model) return;
+    createSubnodeFromModel(model, model, parameters, [configuration](const QFNNodeRef& node) {
+        if (configuration) configuration(node);
+    });
+}
+
+void QFNNodeFactory::createSubnodeFromModel(const QFNModelRef& model, const QFNModelRef& rootModel,
+                                            const QVariantMap& parameters, Configuration configuration) {
+    buildLevel(model, rootModel, parameters, {}, std::move(configuration));
+}
+
+void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, const QVariantMap& parameters) const {
+    auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
+    if (!layer || layer->linkedName().isEmpty()) return;
+    const QString linkedName = layer->linkedName();
+    if (layer->linkedType() == QFNLinkedTypeImage) {
+        QSizeF scale = drawScaleOf(parameters);
+        if (parameters.contains(QFNNodeFactoryPreventRedrawKey)) scale = QSizeF(1, 1);
+        else scale = QSizeF(std::min(std::abs(scale.width()), 1.0), std::min(std::abs(scale.height()), 1.0));
+        const double deviceScale = QFNNodeParameters::floatValue(parameters, QFNNodeFactoryDeviceScale).value_or(1.0f);
+        const QFNTextureRef texture =
+            loadTextureForImageNamed(linkedName, scale, defaultDeviceSpecification(), deviceScale);
+        node.updateTextureWithTexture(texture, layer->tiles(), layer->rows(), layer->columns(), scale);
+    } else if (layer->linkedType() == QFNLinkedTypeVideo) {
+        const auto source = assetSource();
+        const QUrl url = source ? source->videoURLForID(linkedName) : QUrl();
+        if (boxedFlag(parameters, QFNNodeFactoryUseStaticContentKey)) {
+#ifdef QFN_HAS_VIDEO_FRAMES
+            foundation::Error error;
+            const QImage frame = url.isLocalFile() ? media::VideoPlayer::firstFrameImage(url.toLocalFile(), &error)
+                                                   : QImage();
+            if (!frame.isNull() && !error) node.updateTextureWithTexture(QFNTexture::textureWithImage(frame));
+#endif
+        } else {
+            node.setVideoURL(source ? source->videoURLForID(linkedName) : QUrl());
+        }
+    }
+}
+
+void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& rootModel, const QVariantMap& parameters,
+                                const QStringList& linkChain, Configuration configuration) {
+    if (!model) return;
+    const QVariant linkerID = parameters.value(QFNNodeFactoryLinkerIDKey);
+    const QFNNodeRef node = newNodeOfClass(model->nodeClass());
+    attachLinkedMedia(model, *node, parameters);
+
+    auto finish = [model, node, parameters, configuration, linkerID] {
+        QVariantMap finishing = parameters;
+        if (boxedFlag(finishing, QFNNodeFactoryPreventRedrawKey) && model->linkedType() == QFNLinkedTypeImage)
+            finishing.remove(QFNNodeFactoryDrawScaleKey);
+        model->updateNodeProperties(node.get(), finishing);
+        if (configuration) configuration(node);
+        const QString linker = linkerID.typeId() == QMetaType::QString ? linkerID.toString() : QString();
+        node->setHeritageID(linker.isNull() || node->documentID() == linker ? QString() : linker);
+    };
+    auto level = std::make_shared<PendingLevel>();
+    auto settle = [level, finish] {
+        if (--level->pending == 0 && !level->finished) {
+            level->finished = true;
+            finish();
+        }
+    };
+
+    std::vector<scene::NodeRef> created;
+    node->enumerateHierarchy([&](const scene::NodeRef& descendant) {
+        created.push_back(descendant);
+        return true;
+    });
+    for (const scene::NodeRef& descendant : created) descendant->removeFromParentNode();
+
+    QVariantMap childParameters = parameters;
+    if (model == rootModel) {
+        const QSizeF base = drawScaleOf(parameters);
+        const double zoom =
+            QFNNodeParameters::floatValue(parameters, QFNNodeFactorySceneAutoplayZoomScale).value_or(1.0f);
+        childParameters.insert(QFNNodeFactoryDrawScaleKey,
+                               QSizeF(std::abs(base.width() * zoom), std::abs(base.height() * zoom)));
+    } else {
+        childParameters.remove(QFNNodeFactorySceneAutoplayZoomScale);
+    }
+
+    const QList<QFNModelRef> submodels = model->submodels().toList();
+    for (qsizetype i = submodels.size() - 1; i >= 0; --i) {
+        const QFNModelRef submodel = submodels.at(i);
+        if (!submodel) continue;
+        auto sub = std::make_shared<QVariantMap>(childParameters);
+        const bool linksObject = submodel->linkedType() == QFNLinkedTypeModel;
+        if (linksObject) {
+            sub->insert(QFNNodeFactoryForceVisibility, true);
+            const QVariant current = sub->value(QFNNodeFactoryLinkerIDKey);
+            const QString prefix = current.typeId() == QMetaType::QString ? current.toString() : QString();
+            sub->insert(QFNNodeFactoryLinkerIDKey, prefix + submodel->documentID());
+        }
+        const QSizeF base = drawScaleOf(*sub);
+        const QSizeF own = layerScaleOf(*submodel);
+        sub->insert(QFNNodeFactoryDrawScaleKey,
+                    QSizeF(cappedAtOne(base.width() * own.width()), cappedAtOne(base.height() * own.height())));
+
+        auto placeholder = std::make_shared<QFNNode>();
+        node->addChildNode(placeholder);
+        ++level->pending;
+        if (linksObject) sub->remove(QFNNodeFactoryPreventRedrawKey);
+
+        std::weak_ptr<QFNNodeFactory> weakFactory = std::static_pointer_cast<QFNNodeFactory>(ref());
+        QStringList chain = linkChain;
+        if (linksObject) chain.append(submodel->linkedName());
+        loadLinkedModel(submodel, linkChain, [=](const QFNModelRef& built) {
+            auto factory = weakFactory.lock();
+            if (!factory) return;
+            factory->buildLevel(built, rootModel, *sub, chain, [=](const QFNNodeRef& child) {
+                QVariantMap applied = *sub;
+                if (boxedFlag(applied, QFNNodeFactoryPreventRedrawKey) &&
+                    submodel->linkedType() == QFNLinkedTypeImage)
+                    applied.insert(QFNNodeFactoryDrawScaleKey, QSizeF(1, 1));
+                submodel->updateNodeProperties(child.get(), applied);
+                node->replaceChildNode(placeholder, child);
+                settle();
+            });
+        });
+    }
+    settle();
+}
+
+void QFNNodeFactory::loadModel(const QFNModelRef& model, ModelConfiguration configuration) {
+    loadLinkedModel(model, {}, std::move(configuration));
+}
+
+void QFNNodeFactory::loadLinkedModel(const QFNModelRef& model, const QStringList& linkChain,
+                                     ModelConfiguration configuration) {
+    if (!configuration) configuration = [](const QFNModelRef&) {};
+    if (!model || model->linkedType() != QFNLinkedTypeModel || model->linkedName().isNull()) {
+        configuration(model);
+        return;
+    }
+    const QString linkedName = model->linkedName();
+    if (linkChain.contains(linkedName)) {
+        qWarning().noquote() << "linked object" << linkedName << "links itself through"
+                             << (linkChain + QStringList{linkedName}).join(QStringLiteral(" -> "))
+                             << "; it is built once, from the linking layer";
+        configuration(model);
+        return;
+    }
+    std::weak_ptr<QFNNodeFactory> weakFactory = std::static_pointer_cast<QFNNodeFactory>(ref());
+    auto load = [weakFactory, model, linkedName]() -> QFNModelRef {
+        auto factory = weakFactory.lock();
+        const auto source = factory ? factory->assetSource() : nullptr;
+        QFNModelRef loaded = source ? source->modelForID(linkedName) : nullptr;
+        return loaded ? loaded : model;
+    };
+    if (!foundation::MainQueue::isMainThread()) {
+        configuration(load());
+        return;
+    }
+    foundation::DispatchQueue::global().async([load, configuration] {
+        const QFNModelRef loaded = load();
+        foundation::dispatchAsyncMain([configuration, loaded] { configuration(loaded); });
+    });
+}
+
+QFNTextureRef QFNNodeFactory::loadTextureForImageNamed(const QString& name, const QSizeF& drawScale,
+                                                       quint64 deviceSpecification, double scale) const {
+    const auto source = assetSource();
+    QFNTextureRef texture = source ? source->textureWithImageNamed(name, deviceSpecification, scale) : nullptr;
+    if (!texture) texture = QFNTexture::textureWithImageNamed(name);
+    return QFNTexture::resizeTexture(texture, drawScale);
+}
+
+QFNTextureRef QFNNodeFactory::loadTextureForImageNamed(const QString& name, quint64 deviceSpecification,
+                                                       double scale) const {
+    return loadTextureForImageNamed(name, QSizeF(1, 1), deviceSpecification, scale);
+}
+
+QString QFNNodeFactory::assetModifierForDevice(quint64 deviceSpecification) {
+    switch (deviceSpecification) {
+    case QFNDeviceSpecificationPad: return QStringLiteral("~ipad");
+    case QFNDeviceSpecificationPhone: return QStringLiteral("@2x~iphone");
+    case QFNDeviceSpecificationTV: return QStringLiteral("~tv");
+    default: return QString();
+    }
+}
+
+QString QFNNodeFactory::fallbackAssetModifierForDevice(quint64 deviceSpecification) {
+    return deviceSpecification == QFNDeviceSpecificationTV ? QStringLiteral("@2x") : QStringLiteral("");
+}
+
+QUrl QFNNodeFactory::assetURL(const QUrl& url, quint64 deviceSpecification) {
+    const QFileInfo file(url.toLocalFile());
+    const QString base = file.completeBaseName();
+    const QString extension = file.suffix();
+    const QDir folder = file.dir();
+    auto named = [&](const QString& modifier) {
+        return folder.filePath(QStringLiteral("%1%2.%3").arg(base, modifier, extension));
+    };
+    const QString candidate = named(assetModifierForDevice(deviceSpecification));
+    if (QFileInfo::exists(candidate)) return QUrl::fromLocalFile(candidate);
+    return QUrl::fromLocalFile(named(fallbackAssetModifierForDevice(deviceSpecification)));
+}

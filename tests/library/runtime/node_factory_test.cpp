@@ -1,0 +1,322 @@
+#include "node_test_support.h"
+
+#include "model/QFNMobileAssetManager.h"
+#include "model/QFNModelClasses.h"
+#include "model/QFNSceneLayerModel.h"
+#include "model/QFNSceneModel.h"
+#include "runtime/QFNNodeFactory.h"
+
+#include <foundation/archiver.h>
+#include <foundation/bundle.h>
+#include <foundation/device.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A layer whose identifier a test chooses.
+class NamedLayer : public QFNSceneLayerModel {
+public:
+    using QFNModel::setDocumentID;
+};
+
+QFNSceneLayerModelRef layer(const QString& name, const QString& id = QString(),
+                            const QList<QFNModelRef>& children = {}) {
+    auto l = std::make_shared<NamedLayer>();
+    l->setName(name);
+    if (!id.isNull()) l->setDocumentID(id);
+    QFNModelSet set;
+    for (const auto& c : children) set.append(c);
+    l->setSubmodels(set);
+    return l;
+}
+
+QFNSceneLayerModelRef linking(const QString& name, const QString& id, const QString& document) {
+    auto l = layer(name, id);
+    l->setLinkedType(QFNLinkedTypeModel);
+    l->setLinkedName(document);
+    return l;
+}
+
+QFNSceneLayerModelRef image(const QString& name, const QString& picture, double sw = 1, double sh = 1) {
+    auto l = layer(name);
+    l->setLinkedType(QFNLinkedTypeImage);
+    l->setLinkedName(picture);
+    l->setScaleWidth(sw);
+    l->setScaleHeight(sh);
+    return l;
+}
+
+// Documents kept as archives (each read gives a fresh model) and pictures made on request.
+class FakeSource : public QFNAssetSource {
+public:
+    void addDocument(const QString& id, const QFNModelRef& root) {
+        std::lock_guard lock(mutex_);
+        documents_.insert(id, foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(root)));
+    }
+    int reads(const QString& id) const {
+        std::lock_guard lock(mutex_);
+        return reads_.value(id);
+    }
+    QFNModelRef modelForID(const QString& id) const override {
+        QByteArray data;
+        {
+            std::lock_guard lock(mutex_);
+            ++reads_[id];
+            data = documents_.value(id);
+        }
+        if (data.isEmpty()) return nullptr;
+        return foundation::unboxObjectAs<QFNModel>(
+            foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data));
+    }
+    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override {
+        QImage picture(40, 20, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        return QFNTexture::textureWithImage(picture);
+    }
+    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
+    QUrl videoURLForID(const QString&) const override { return {}; }
+    QUrl modelURLForID(const QString&) const override { return {}; }
+    QUrl audioURLForID(const QString&) const override { return {}; }
+
+private:
+    mutable std::mutex mutex_;
+    QHash<QString, QByteArray> documents_;
+    mutable QHash<QString, int> reads_;
+};
+
+class NodeFactoryTest : public nodetest::ClockedTest {
+protected:
+    void SetUp() override {
+        ClockedTest::SetUp();
+        factory = std::make_shared<QFNNodeFactory>();
+        source = std::make_shared<FakeSource>();
+        factory->setAssetSource(source);
+    }
+    void TearDown() override {
+        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
+        ClockedTest::TearDown();
+    }
+    // Builds and waits (running the main queue) until the block has been called.
+    QFNNodeRef build(const QFNModelRef& model, const QVariantMap& parameters = {}, int* calls = nullptr) {
+        QFNNodeRef root;
+        int count = 0;
+        factory->createNodesFromModel(model, parameters, [&](const QFNNodeRef& node) {
+            root = node;
+            ++count;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (count == 0 && std::chrono::steady_clock::now() < deadline) {
+            drain();
+            std::this_thread::yield();
+        }
+        for (int i = 0; i < 3; ++i) drain(); // a second call would show here
+        if (calls) *calls = count;
+        return root;
+    }
+    static QStringList childNames(const scene::Node& node) {
+        QStringList names;
+        for (const auto& child : node.childNodes()) names.append(child->name());
+        return names;
+    }
+    static QFNNodeRef child(const scene::Node& node, const QString& name) {
+        return std::dynamic_pointer_cast<QFNNode>(node.childNodeWithName(name, true));
+    }
+
+    QFNNodeFactoryRef factory;
+    std::shared_ptr<FakeSource> source;
+};
+
+} // namespace
+
+TEST_F(NodeFactoryTest, WithoutLinkedObjectsTheTreeIsFinishedBeforeTheCallReturns) {
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setName(QStringLiteral("Scene"));
+    scene->setSubmodels(QFNModelSet{layer("A"), layer("B", {}, {layer("B1"), layer("B2")}), layer("C")});
+    QFNNodeRef root;
+    factory->createNodesFromModel(scene, {}, [&](const QFNNodeRef& node) { root = node; });
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name(), QStringLiteral("Scene"));
+    EXPECT_EQ(root->documentID(), scene->documentID());
+    EXPECT_EQ(childNames(*root), (QStringList{"C", "B", "A"})); // last submodel first
+    EXPECT_EQ(childNames(*child(*root, "B")), (QStringList{"B2", "B1"}));
+    EXPECT_TRUE(child(*root, "B1")->heritageID().isNull());
+    factory->createNodesFromModel(scene, {}, nullptr); // no block: nothing to tell
+}
+
+TEST_F(NodeFactoryTest, ALinkedObjectIsReadOffTheMainThreadAndTakesItsPlaceholdersIndex) {
+    auto linked = layer("Cart", "root-doc", {layer("Wheel", "w"), layer("Body", "b")});
+    linked->setScaledLocation({500, 500});
+    source->addDocument("cart", linked);
+    auto link = linking("CartHere", "17", "cart");
+    link->setScaledLocation({30, 40});
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{layer("Before"), link, layer("After")});
+
+    bool called = false;
+    factory->createNodesFromModel(scene, {}, [&](const QFNNodeRef&) { called = true; });
+    EXPECT_FALSE(called); // the document is still being read
+    int calls = 0;
+    drain();
+    QFNNodeRef root = build(scene, {}, &calls);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(childNames(*root), (QStringList{"After", "CartHere", "Before"}));
+    auto cart = std::dynamic_pointer_cast<QFNNode>(root->childNodes()[1]);
+    // The linking layer's settings win over the document's own.
+    EXPECT_EQ(cart->documentID(), QStringLiteral("17"));
+    EXPECT_EQ(QPointF(cart->position().x, cart->position().y), QPointF(30, 40));
+    EXPECT_TRUE(cart->heritageID().isNull());
+    EXPECT_EQ(childNames(*cart), (QStringList{"Body", "Wheel"}));
+    EXPECT_EQ(child(*cart, "Wheel")->heritageID(), QStringLiteral("17"));
+    EXPECT_EQ(child(*cart, "Wheel")->absoluteID(), QStringLiteral("17w"));
+}
+
+TEST_F(NodeFactoryTest, LinkerIdentifiersGrowByOneIdentifierPerLevelOfLinks) {
+    source->addDocument("outer", layer("Outer", "o", {layer("Plain", "p"), linking("Inner", "42", "inner")}));
+    source->addDocument("inner", layer("InnerRoot", "i", {layer("Leaf", "leaf")}));
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{linking("Use", "17", "outer")});
+    QFNNodeRef root = build(scene);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(child(*root, "Plain")->heritageID(), QStringLiteral("17"));
+    EXPECT_EQ(child(*root, "Leaf")->heritageID(), QStringLiteral("1742"));
+    EXPECT_EQ(child(*root, "Use")->heritageID(), QString());
+    EXPECT_EQ(child(*root, "Inner")->heritageID(), QStringLiteral("1742")); // its identifier is 42, not 1742
+}
+
+TEST_F(NodeFactoryTest, SelfLinkingObjectsAreBuiltOnceAndTheCycleReported) {
+    // A links itself; B links C which links B again.
+    source->addDocument("A", layer("ARoot", "a", {linking("AgainA", "a2", "A")}));
+    source->addDocument("B", layer("BRoot", "b", {linking("ToC", "c1", "C")}));
+    source->addDocument("C", layer("CRoot", "c", {linking("BackToB", "b2", "B")}));
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{linking("UseA", "ua", "A"), linking("UseB", "ub", "B")});
+    int calls = 0;
+    QFNNodeRef root = build(scene, {}, &calls);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(source->reads("A"), 1);
+    EXPECT_EQ(source->reads("B"), 1);
+    EXPECT_EQ(source->reads("C"), 1);
+    // The link that closes the cycle stays a node of its own, with nothing read into it.
+    auto again = child(*root, "AgainA");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->childNodes().empty());
+    auto back = child(*root, "BackToB");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->childNodes().empty());
+}
+
+TEST_F(NodeFactoryTest, AMissingLinkedDocumentStillGivesTheLinkingLayersNode) {
+    auto link = linking("Lost", "9", "nowhere");
+    link->setScaledLocation({5, 6});
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{link});
+    QFNNodeRef root = build(scene);
+    ASSERT_TRUE(root);
+    auto lost = child(*root, "Lost");
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(QPointF(lost->position().x, lost->position().y), QPointF(5, 6));
+    EXPECT_EQ(lost->documentID(), QStringLiteral("9"));
+}
+
+TEST_F(NodeFactoryTest, DrawScalesMultiplyDownTheTreeCappedAtOne) {
+    struct Case {
+        const char* what;
+        QVariantMap parameters;
+        double sw, sh;
+        QSizeF expected;
+    } cases[] = {
+        {"root (2, 2) with zoom 0.5", {{QFNNodeFactoryDrawScaleKey, QSizeF(2, 2)},
+                                       {QFNNodeFactorySceneAutoplayZoomScale, 0.5}}, 0.5, 3, {0.5, 1}},
+        {"negative scales count by size", {{QFNNodeFactoryDrawScaleKey, QSizeF(-0.5, 1)}}, -0.5, -3, {0.25, 1}},
+        {"no draw scale", {}, 0.25, 1, {0.25, 1}},
+        {"a draw scale that is no size", {{QFNNodeFactoryDrawScaleKey, 0.1}}, 0.5, 0.5, {0.5, 0.5}},
+        {"prevent redraw keeps images whole", {{QFNNodeFactoryPreventRedrawKey, true}}, 0.5, 0.5, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = std::make_shared<QFNSceneModel>();
+        scene->setSubmodels(QFNModelSet{image("Pic", "pic", c.sw, c.sh)});
+        QFNNodeRef root = build(scene, c.parameters);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(child(*root, "Pic")->drawnScale(), c.expected);
+    }
+
+    // Inside a linked object the key is dropped: its images load at the reduced scale.
+    source->addDocument("doc", layer("DocRoot", "d", {image("Inner", "pic", 0.5, 0.5)}));
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{linking("Use", "u", "doc")});
+    QFNNodeRef root = build(scene, {{QFNNodeFactoryPreventRedrawKey, true}});
+    ASSERT_TRUE(root);
+    EXPECT_EQ(child(*root, "Inner")->drawnScale(), QSizeF(0.5, 0.5));
+}
+
+TEST_F(NodeFactoryTest, DeviceVariantsOfAssetsAreTakenWhenTheyExist) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("pics");
+    auto touch = [&](const QString& name) {
+        QFile f(dir.filePath("pics/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch("tree.png");
+    touch("tree@2x~iphone.png");
+    const QUrl tree = QUrl::fromLocalFile(dir.filePath("pics/tree.png"));
+    const QUrl rock = QUrl::fromLocalFile(dir.filePath("pics/rock.png"));
+    struct Case {
+        QUrl url;
+        quint64 device;
+        const char* expected;
+    } cases[] = {{tree, 1, "tree@2x~iphone.png"}, {rock, 1, "rock.png"}, {tree, 2, "tree@2x.png"},
+                 {tree, 0, "tree.png"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo(QFNNodeFactory::assetURL(c.url, c.device).toLocalFile()).fileName(),
+                  QString::fromLatin1(c.expected));
+    EXPECT_EQ(QFNNodeFactory::assetModifierForDevice(0), QStringLiteral("~ipad"));
+    EXPECT_EQ(QFNNodeFactory::fallbackAssetModifierForDevice(1), QStringLiteral(""));
+
+    struct Idiom {
+        foundation::DeviceProfile profile;
+        quint64 expected;
+    } idioms[] = {{foundation::DeviceProfile::phone(), 1}, {foundation::DeviceProfile::tv(), 2},
+                  {foundation::DeviceProfile::tablet(), 0}};
+    for (const Idiom& i : idioms) {
+        foundation::Device::overrideForTesting(i.profile);
+        EXPECT_EQ(QFNNodeFactory::defaultDeviceSpecification(), i.expected);
+    }
+}
+
+TEST_F(NodeFactoryTest, TheBundlesAssetsBuildAScene) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Assets");
+    QImage picture(16, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(dir.filePath("Assets/sky.png")));
+    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
+        foundation::boxObject(layer("Bird", "bird", {image("Wing", "sky")})), dir.filePath("Assets/bird.aro")));
+    foundation::Bundle::setMainBundlePath(dir.path());
+    auto assets = std::make_shared<QFNMobileAssetManager>();
+    factory->setAssetSource(assets);
+
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{image("Sky", "sky"), linking("Flock", "f", "bird")});
+    QFNNodeRef root = build(scene);
+    foundation::Bundle::setMainBundlePath(QString());
+    ASSERT_TRUE(root);
+    for (const char* name : {"Sky", "Wing"}) {
+        auto node = child(*root, name);
+        ASSERT_TRUE(node && node->texture()) << name;
+        EXPECT_EQ(node->texture()->image().pixelColor(0, 0), QColor(Qt::blue));
+    }
+}
