@@ -273,7 +273,10 @@ void QFNNode::startAnimationWithLoopCount(uint64_t loopCount, double offset) {
     const std::optional<QList<double>>& timings = choreography->timings();
     const bool timed = timings && !timings->isEmpty();
     const QList<qint64>& indices = choreography->indices();
-    const qsizetype frames = timed ? std::min(timings->size(), indices.size()) : qsizetype(tileCount_);
+    // A damaged tile count must not build millions of frames.
+    constexpr uint64_t kMostFrames = 1 << 16;
+    const qsizetype frames = timed ? std::min(timings->size(), indices.size())
+                                   : qsizetype(std::min<uint64_t>(tileCount_, kMostFrames));
     const bool offsetsPerTile = uint64_t(subnodeOffsets_.size()) == tileCount_;
 
     auto tileGroup = animation::AnimationGroup::animation();

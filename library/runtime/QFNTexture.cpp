@@ -135,16 +135,18 @@ QImage QFNTexture::resizeImage(const QImage& image, const QSizeF& scale) {
     const double sx = std::abs(scale.width()), sy = std::abs(scale.height());
     const double w = std::isfinite(sx) ? std::floor(image.width() * sx) : 1;
     const double h = std::isfinite(sy) ? std::floor(image.height() * sy) : 1;
-    const int width = int(std::clamp(w, 1.0, 32768.0));
-    const int height = int(std::clamp(h, 1.0, 32768.0));
+    const double width = std::max(w, 1.0), height = std::max(h, 1.0);
+    // Beyond 64 M pixels (256 MB) a picture is refused rather than exhausting memory.
+    if (width * height > double(1 << 26)) return {};
     return image.convertToFormat(graphics::Image::PixelFormat)
-        .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        .scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QFNTextureRef QFNTexture::resizeTexture(const QFNTextureRef& texture, const QSizeF& scale) {
     if (!texture) return nullptr;
     if ((scale.width() == 1 && scale.height() == 1) || texture->size().isEmpty()) return texture;
     QImage resized = resizeImage(texture->image(), scale);
+    if (resized.isNull()) return texture;
     resized.setDevicePixelRatio(foundation::Device::screenScale());
     return textureWithImage(resized);
 }

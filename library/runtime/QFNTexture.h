@@ -55,12 +55,12 @@ public:
     // The part of source's image that rect covers (unit coordinates of the whole image).
     static QFNTextureRef textureWithRect(const QRectF& rect, const scene::Texture& source);
 
-    // The same texture for a scale of exactly (1, 1) or an empty texture; otherwise a
-    // new texture of the picture resampled to |sx| x |sy| of its pixels (each side at
-    // least one pixel), without a mask.
+    // The same texture for a scale of exactly (1, 1), an empty texture or a result too
+    // large to hold; otherwise a new texture of the picture resampled to |sx| x |sy| of
+    // its pixels (each side at least one pixel), without a mask.
     static QFNTextureRef resizeTexture(const QFNTextureRef& texture, const QSizeF& scale);
     // The picture resampled with high quality to trunc(|sx| w) x trunc(|sy| h) pixels
-    // (at least 1 x 1), never mirrored.
+    // (at least 1 x 1), never mirrored; null beyond 64 M pixels.
     static QImage resizeImage(const QImage& image, const QSizeF& scale);
 
     // True starts one mask computation (none while one is pending or a mask exists);

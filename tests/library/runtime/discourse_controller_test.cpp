@@ -10,6 +10,7 @@
 #include <media/audiooutput.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,27 @@ TEST_F(DiscourseController, ReplayingALineReusesItsPlayerAndFreeingTheController
     EXPECT_TRUE(weakController.expired()) << "the players keep their controller alive";
     EXPECT_TRUE(player.expired()) << "the page's players outlive it";
     advance(2.0); // a finish arriving for nobody
+}
+
+TEST_F(DiscourseController, TheCacheKeepsARecentFewPlayers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QFNDiscourseLineRef> lines;
+    const int count = QFNDiscourseController::MaximumCachedPlayers + 4;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("line-%1.caf").arg(i));
+        ASSERT_TRUE(QFile::copy(fixture("hello-little-fox.caf"), path));
+        lines.append(QFNDiscourseLine::lineWithSpeakingNode(speaker, path, "Hello", {}, ""));
+    }
+    for (const auto& line : lines) {
+        controller->playDiscourseLine(line, "tap");
+        controller->stopDiscourse();
+    }
+    int cached = 0;
+    for (const auto& line : lines) cached += controller->cachedPlayerForPath(line->audioPath()) ? 1 : 0;
+    EXPECT_EQ(cached, QFNDiscourseController::MaximumCachedPlayers);
+    EXPECT_TRUE(controller->cachedPlayerForPath(lines.last()->audioPath())) << "the latest stays";
+    EXPECT_FALSE(controller->cachedPlayerForPath(lines.first()->audioPath())) << "the oldest goes first";
 }
 
 TEST_F(DiscourseController, ADelegateStartingOtherDialogueFromAnEndKeepsTheQueueWaiting) {

@@ -179,6 +179,12 @@ TEST_F(TileAnimation, StartsOnceStopsAndRestarts) {
     EXPECT_TRUE(node->isAnimating());
     step(0.05);
     EXPECT_EQ(shownTileOf(node), QPointF(0, 0));
+    // A damaged tile count still starts promptly, with a bounded number of frames.
+    auto damaged = QFNNode::node();
+    damaged->updateTextureWithTexture(QFNTexture::textureWithImage(sheetImage(2, 1)), uint64_t(1) << 40, 1, 2);
+    damaged->startAnimation();
+    EXPECT_TRUE(damaged->isAnimating());
+    damaged->stopAnimation();
     // A single tile never animates.
     auto single = sheetNode(1, 1);
     single->startAnimation();

@@ -175,6 +175,9 @@ TEST(TextureResize, OnceAtLoadWithoutAMask) {
     EXPECT_EQ(QFNTexture::resizeImage(texture->image(), QSizeF(-0.25, 0.1)).size(), QSize(50, 10));
     EXPECT_EQ(QFNTexture::resizeImage(texture->image(), QSizeF(0, 0.001)).size(), QSize(1, 1));
     EXPECT_EQ(QFNTexture::resizeImage(texture->image(), QSizeF(std::nan(""), 1)).size(), QSize(1, 100));
+    // A factor that would need gigabytes keeps the picture as it is.
+    EXPECT_TRUE(QFNTexture::resizeImage(texture->image(), QSizeF(1e6, 1e6)).isNull());
+    EXPECT_EQ(QFNTexture::resizeTexture(texture, QSizeF(1e6, 1e6)), texture);
 }
 
 TEST(TextureNames, OnlyPlainNamesAreLookedUp) {
