@@ -1,0 +1,24 @@
+// Writes the sample story bundle: quillon-sample-story <folder>
+
+#include "story.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err << "usage: quillon-sample-story <bundle folder>\n";
+        return 2;
+    }
+    const StoryResult result = writeSampleStory(args[1]);
+    if (!result.ok) {
+        err << "sample story: " << result.error << "\n";
+        return 1;
+    }
+    if (!result.spokenBySynthesizer) err << "sample story: espeak-ng not found, the narration is hummed tones\n";
+    return 0;
+}
