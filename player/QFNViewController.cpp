@@ -6,6 +6,7 @@
 #include "model/QFNActivityLogger.h"
 #include "model/QFNRuntimeExtensions.h"
 #include "player/QFNAudioMixer.h"
+#include "runtime/QFNCharacterNode.h"
 #include "player/QFNMoviePlayerController.h"
 #include "player/QFNPlayerConstants.h"
 
@@ -214,6 +215,7 @@ void QFNViewController::unloadObject(const foundation::ObjectRef& object) {
 
 void QFNViewController::configureLoadManagedObject(const foundation::ObjectRef& object) {
     if (!object || !loadManagedObjects_.contains(object)) return;
+    if (auto character = std::dynamic_pointer_cast<QFNCharacterNode>(object)) character->beginAmbientAnimation();
     if (auto movie = std::dynamic_pointer_cast<QFNMoviePlayerController>(object)) {
         movie->prepareToPlay();
         movie->setDelegate(std::static_pointer_cast<QFNMoviePlayerDelegate>(refAs<QFNViewController>()));
@@ -284,8 +286,10 @@ void QFNViewController::didEnterBackground() { sleepTime_ = animation::currentMe
 
 void QFNViewController::willEnterForeground() {
     const foundation::ObjectSet members = loadManagedObjects_;
-    for (const foundation::ObjectRef& member : members)
+    for (const foundation::ObjectRef& member : members) {
+        if (auto character = std::dynamic_pointer_cast<QFNCharacterNode>(member)) character->beginAmbientAnimation();
         if (auto movie = std::dynamic_pointer_cast<QFNMoviePlayerController>(member)) movie->play();
+    }
 }
 
 void QFNViewController::unload() {
@@ -298,6 +302,8 @@ void QFNViewController::unload() {
     if (auto controller = actionController_.lock()) controller->unload();
     actionController_.reset();
     runningActions_.clear();
+    dragReturnActions_.clear();
+    pressActionsForNodes_.clear();
     cancelPreloading();
     currentDiscourseBinName_ = QString();
 }
@@ -386,7 +392,9 @@ void QFNViewController::setVideoTarget(const QFNActionRef& action, const QFNNode
         action->setValueForKey(foundation::boxObject(player), QStringLiteral("target"));
 }
 
-void QFNViewController::prepareDiscourseLineAudio(const QFNDiscourseLineRef& line) { (void)line; }
+void QFNViewController::prepareDiscourseLineAudio(const QFNDiscourseLineRef& line) {
+    if (line && assetSource_) line->updateAudioPathFromAssetSource(*assetSource_);
+}
 
 // ---- Preload handshake ----
 
@@ -498,7 +506,9 @@ void QFNViewController::refreshRenderingOrder() {
         backgroundNode_->setRenderingOrder(1);
         counter = 2;
     }
-    // The background is a root child too: it stays below the layers only when it came first.
-    for (const scene::NodeRef& child : scene_->rootNode()->childNodes())
+    // The background stays behind the layers even when it was added after them.
+    for (const scene::NodeRef& child : scene_->rootNode()->childNodes()) {
+        if (child == backgroundNode_) continue;
         if (auto layer = std::dynamic_pointer_cast<QFNNode>(child)) counter = layer->updateRenderingOrder(counter);
+    }
 }

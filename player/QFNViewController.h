@@ -263,6 +263,31 @@ public:
     virtual bool discourseIsLocked() const { return false; }
     virtual void loadDiscourse(const std::shared_ptr<QFNDiscourseScript>& script) { (void)script; }
 
+    // ---- Hit testing ----
+    // Every layer node below the node that is interactable or defers its hits; none
+    // for a node without children.
+    static QList<QFNNodeRef> interactableChildNodesOfNode(const scene::NodeRef& node);
+    QList<QFNNodeRef> interactableNodes() const;
+    static bool nodeCanBeInteractedWith(const QFNNodeRef& node);
+    // A view point (depth 0) in the node's space, at the node's own depth.
+    foundation::Vector3 convertPoint(const QPointF& viewPoint, const scene::NodeRef& node) const;
+    // The nodes shown under the view point, topmost first, each once.
+    QList<QFNNodeRef> hitNodesAtLocation(const QPointF& viewPoint, bool firstOnly = false) const;
+    QFNNodeRef hitNodeAtLocation(const QPointF& viewPoint) const;
+
+    // ---- Drags ----
+    // The view point in the space of the parent of the node's drag node.
+    foundation::Vector3 dragPositionForViewPoint(const QFNNodeRef& node, const QPointF& viewPoint) const;
+    void beginDragOfNode(const QFNNodeRef& node, const QPointF& viewPoint);
+    void updateDragOfNode(const QFNNodeRef& node, const QPointF& viewPoint);
+    // Leaves the node, puts it back at once or flies it back, by its return style.
+    void endDragOfNode(const QFNNodeRef& node);
+    // 0 animate back, 1 jump back, 2 stay; the node's preferred style.
+    virtual quint64 draggedNodeReturnStyle(const QFNNodeRef& node);
+    virtual foundation::Vector3 draggedNodeReturnLocation(const QFNNodeRef& node);
+    virtual void draggedNodeDidAnimateReturn(const QFNNodeRef& node) { (void)node; }
+    bool isReturningDraggedNode(const QFNNodeRef& dragNode) const;
+
     // ---- Frames ----
     // The renderer's per-frame callback; queues the frame step on the main queue.
     void rendererUpdateAtTime(scene::Renderer& renderer, double time) override;
@@ -310,6 +335,12 @@ private:
     double lastUpdateTime_ = -1.0;
     double sleepTime_ = 0;
     QHash<QString, QList<QFNActionRef>> pressActionsForNodes_;
+    // Return animations of dropped nodes, by drag node.
+    struct DragReturn {
+        std::weak_ptr<QFNNode> node;
+        std::weak_ptr<QFNAction> action;
+    };
+    QHash<const QFNNode*, DragReturn> dragReturnActions_;
     // Actions handed to the action controller and not yet finished, with their run counts.
     QHash<const QFNAction*, int> runningActions_;
     qint64 lastDirection_ = 0;
