@@ -1,7 +1,9 @@
 // bench-deps: animation
 // One frame step of many running animation groups (a position and an opacity keyframe
 // animation each, with timing curves per segment) against a bare loop that evaluates the
-// same curves and interpolates the same values into a flat array.
+// same curves and interpolates the same values into a flat array. The two alternate in
+// short rounds within one run; each case reports both in nanoseconds per animation, what
+// ours takes above the bare loop, and their ratio.
 
 #include <animation/animatable.h>
 
@@ -13,6 +15,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
+#include <numeric>
+#include <random>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -129,30 +135,6 @@ void ensureApp() {
     (void)app;
 }
 
-void BM_AnimatorSample(benchmark::State& state) {
-    ensureApp();
-    auto clock = foundation::useManualClock(0.0);
-    const int n = int(state.range(0));
-    std::vector<std::unique_ptr<BenchNode>> nodes;
-    nodes.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        auto node = std::make_unique<BenchNode>();
-        node->addAnimation(makeGroup(makeRecipe(i)), "walk");
-        nodes.push_back(std::move(node));
-    }
-    Animator::shared().sample(); // first frame: start reports
-    foundation::MainQueue::main().drain();
-    for (auto _ : state) {
-        clock->advance(1.0 / 60.0);
-        Animator::shared().sample();
-    }
-    benchmark::DoNotOptimize(nodes.back()->px);
-    state.counters["ns_per_animation"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    nodes.clear();
-    foundation::MainQueue::main().drain();
-}
-
 // What a frame minimally does: per animation, the phase in its repeating cycle, then per
 // channel the segment, its curve and the interpolation, written to a flat array.
 double segmentValue(const double* times, int count, const TimingFunction* curves, double f, int& seg) {
@@ -163,18 +145,72 @@ double segmentValue(const double* times, int count, const TimingFunction* curves
     return curves[i].evaluate(span > 0 ? (f - times[i]) / span : 1.0);
 }
 
-void BM_BareLoop(benchmark::State& state) {
-    const int n = int(state.range(0));
+// The nodes with their running groups, built once per case, and the bare loop's flat
+// data. On a shuffled heap the nodes, their animations and the garbage between them
+// come from a heap whose free blocks were handed back in random order, and the groups
+// are added in random order, as on a heap after a long session of editing and playing.
+struct Fixture {
+    int n = 0;
+    bool shuffled = false;
+    std::shared_ptr<foundation::ManualClock> clock;
+    std::vector<std::unique_ptr<BenchNode>> nodes;
     std::vector<Recipe> recipes;
-    recipes.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) recipes.push_back(makeRecipe(i));
-    std::vector<double> out(size_t(n) * 3);
-    double now = 0;
-    for (auto _ : state) {
-        now += 1.0 / 60.0;
+    std::vector<double> out;
+    double bareNow = 0;
+
+    Fixture(int count, bool shuffle) : n(count), shuffled(shuffle) {
+        ensureApp();
+        clock = foundation::useManualClock(0.0);
+        std::mt19937 rng(12345);
+        std::vector<std::unique_ptr<char[]>> junk;
+        auto litter = [&](int blocks) {
+            for (int i = 0; i < blocks; ++i) junk.emplace_back(new char[16 + rng() % 496]);
+        };
+        if (shuffled) {
+            litter(4 * n);
+            std::shuffle(junk.begin(), junk.end(), rng);
+            junk.resize(junk.size() / 2); // the other half goes back to the heap, scattered
+        }
+        nodes.reserve(size_t(n));
+        std::vector<AnimationRef> groups;
+        groups.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            nodes.push_back(std::make_unique<BenchNode>());
+            groups.push_back(makeGroup(makeRecipe(i)));
+            if (shuffled) litter(2);
+        }
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        if (shuffled) std::shuffle(order.begin(), order.end(), rng);
+        for (int i : order) {
+            nodes[size_t(i)]->addAnimation(groups[size_t(i)], "walk");
+            if (shuffled) litter(1);
+        }
+        groups.clear();
+        if (shuffled) std::shuffle(junk.begin(), junk.end(), rng);
+        junk.clear();
+        Animator::shared().sample(); // first frame: start reports
+        foundation::MainQueue::main().drain();
+
+        recipes.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) recipes.push_back(makeRecipe(i));
+        out.assign(size_t(n) * 3, 0.0);
+    }
+    ~Fixture() {
+        nodes.clear();
+        foundation::MainQueue::main().drain();
+    }
+
+    void ourFrame() {
+        clock->advance(1.0 / 60.0);
+        Animator::shared().sample();
+    }
+
+    void bareFrame() {
+        bareNow += 1.0 / 60.0;
         for (int i = 0; i < n; ++i) {
             const Recipe& s = recipes[size_t(i)];
-            const double f = std::fmod(now - s.start, kDuration) / kDuration;
+            const double f = std::fmod(bareNow - s.start, kDuration) / kDuration;
             int seg;
             const double lp = segmentValue(s.posTimes, kPositionKeys, s.posCurves, f, seg);
             out[size_t(i) * 3] = s.pos[seg][0] + (s.pos[seg + 1][0] - s.pos[seg][0]) * lp;
@@ -184,19 +220,57 @@ void BM_BareLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    benchmark::DoNotOptimize(out.data());
-    state.counters["ns_per_animation"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+};
+
+// One case at a time: the animator samples every node that exists.
+Fixture& fixture(int n, bool shuffled) {
+    static std::unique_ptr<Fixture> current;
+    if (!current || current->n != n || current->shuffled != shuffled) {
+        current.reset();
+        current = std::make_unique<Fixture>(n, shuffled);
+    }
+    return *current;
+}
+
+template <class F> double nanosecondsOf(int frames, F&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) frame();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// Our frame step and the bare loop alternately in short rounds, so machine load and
+// frequency changes fall on both alike; the fastest round of each is its figure.
+void BM_AnimatorOverBareLoop(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Fixture& f = fixture(n, state.range(1) != 0);
+    const int frames = std::max(1, 2000000 / (n * 100)); // about 2 ms a side
+    f.ourFrame();
+    f.bareFrame();
+    double ours = std::numeric_limits<double>::infinity(), bare = ours;
+    for (auto _ : state) {
+        const double o = nanosecondsOf(frames, [&] { f.ourFrame(); });
+        const double b = nanosecondsOf(frames, [&] { f.bareFrame(); });
+        ours = std::min(ours, o);
+        bare = std::min(bare, b);
+        state.SetIterationTime((o + b) * frames * 1e-9);
+    }
+    benchmark::DoNotOptimize(f.nodes.back()->px);
+    benchmark::DoNotOptimize(f.out.data());
+    state.counters["ours_ns"] = ours / n;
+    state.counters["bare_ns"] = bare / n;
+    state.counters["above_floor_ns"] = (ours - bare) / n;
+    state.counters["ratio"] = ours / bare;
 }
 
 } // namespace
 
-// The machine is shared; the fastest of several runs is the steadiest figure.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_AnimatorSample)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+// Animations: 1,000, 10,000 and 100,000; heap: fresh (0) or shuffled (1). Targets: ratio
+// at most 1.3 at 1,000 and 1.5 at 10,000 and 100,000, on either heap.
+BENCHMARK(BM_AnimatorOverBareLoop)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"animations", "shuffled"})
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -53,6 +53,7 @@ struct TargetState {
     static void* operator new(size_t size) { return allocateBlock(size); }
     static void operator delete(void* p, size_t size) { releaseBlock(static_cast<std::byte*>(p), size); }
 
+    // What a frame reads first, in the first cache line.
     Animatable* owner = nullptr;
     RunVector<Entry> entries;
     RunVector<Channel> channels;
@@ -96,6 +97,7 @@ struct TargetState {
 
 using detail::Accumulator;
 using detail::Channel;
+using detail::CompactGroup;
 using detail::Entry;
 using detail::TargetState;
 
@@ -103,6 +105,9 @@ using detail::TargetState;
 
 struct Animator::Impl {
     std::vector<TargetState*> targets;
+    // The targets themselves, by the same index: a frame writes to each, and on a used
+    // heap they lie anywhere; this list lets them be fetched early without a chain.
+    std::vector<const Animatable*> owners;
     std::vector<Accumulator> scratch; // reused by every target, so it stays in cache
     bool sampling = false;
     int holes = 0;
@@ -112,10 +117,12 @@ struct Animator::Impl {
         if (s.animatorIndex >= 0) return;
         s.animatorIndex = int(targets.size());
         targets.push_back(&s);
+        owners.push_back(s.owner);
     }
     void remove(TargetState& s) {
         if (s.animatorIndex < 0) return;
         targets[size_t(s.animatorIndex)] = nullptr;
+        owners[size_t(s.animatorIndex)] = nullptr;
         s.animatorIndex = -1;
         ++holes;
     }
@@ -125,9 +132,11 @@ struct Animator::Impl {
         for (size_t i = 0; i < targets.size(); ++i) {
             if (!targets[i]) continue;
             targets[i]->animatorIndex = int(out);
+            owners[out] = owners[i];
             targets[out++] = targets[i];
         }
         targets.resize(out);
+        owners.resize(out);
         holes = 0;
     }
 };
@@ -148,13 +157,25 @@ void Animator::sample(double now) {
     // Targets added while sampling are sampled too; targets that die leave a hole.
     auto& targets = d->targets;
     for (size_t i = 0; i < targets.size(); ++i) {
-        // Each target's state is a chain of three loads (state, run list, program);
-        // start them a few targets ahead, one link per step.
-        if (i + 3 < targets.size() && targets[i + 3]) __builtin_prefetch(targets[i + 3]);
-        if (i + 2 < targets.size() && targets[i + 2] && !targets[i + 2]->entries.empty())
-            __builtin_prefetch(targets[i + 2]->entries.data());
-        if (i + 1 < targets.size() && targets[i + 1])
-            for (const Entry& e : targets[i + 1]->entries) e.program.prefetch();
+        // What a frame reads of a target: its state, then its runs, channels and programs,
+        // and the target itself, which takes the values. On a used heap each may lie
+        // anywhere: start the loads well ahead, each link once the one before it is in.
+        const size_t n = targets.size();
+        if (i + 16 < n) {
+            if (const auto* owner = reinterpret_cast<const char*>(d->owners[i + 16])) {
+                __builtin_prefetch(owner, 1);
+                __builtin_prefetch(owner + 64, 1);
+            }
+            if (targets[i + 16]) __builtin_prefetch(targets[i + 16]);
+        }
+        if (i + 8 < n) {
+            if (const TargetState* ahead = targets[i + 8]) {
+                if (!ahead->entries.empty()) __builtin_prefetch(ahead->entries.data());
+                __builtin_prefetch(ahead->channels.data());
+            }
+        }
+        if (i + 4 < n && targets[i + 4])
+            for (const Entry& e : targets[i + 4]->entries) e.program.prefetch();
         TargetState* s = targets[i];
         if (!s) continue;
         s->sample(now, d->scratch);
@@ -210,6 +231,7 @@ void TargetState::bind(Entry& e) {
         leaf.channel = index;
         ++ch.users;
     }
+    e.program.bindCompact();
 }
 
 void TargetState::evaluateAll(double now, EvalContext& ctx, bool skipFinished) const {
@@ -240,7 +262,8 @@ void TargetState::sample(double now, std::vector<Accumulator>& scratch) {
                 continue;
             }
         }
-        evaluate(e.program.view(), t, ctx);
+        if (const CompactGroup* group = e.program.compact()) evaluateCompact(*group, t, ctx);
+        else evaluate(e.program.view(), t, ctx);
     }
     if (anyRemoved) {
         for (size_t i = entries.size(); i-- > 0;) {

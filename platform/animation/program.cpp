@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <new>
 #include <type_traits>
 
@@ -203,7 +203,8 @@ void addNode(const Animation& a, Builder& p) {
 
 // The fraction of one pass shown at tActive seconds of the active time; false when the
 // node shows nothing then.
-bool passFraction(const Timing& t, const Span<TimingFunction>& timings, double tActive, double& fraction) {
+// T: Timing or CompactGroup.
+template <class T> bool passFraction(const T& t, const TimingFunction* curve, double tActive, double& fraction) {
     const double A = t.active;
     if (tActive < 0) {
         if (!t.fillsBackwards) return false;
@@ -234,8 +235,12 @@ bool passFraction(const Timing& t, const Span<TimingFunction>& timings, double t
         if (t.autoreverses && c > d) c = 2 * d - c;
         fraction = std::min(c * t.inverseDuration, 1.0);
     }
-    if (t.timing >= 0) fraction = timings[size_t(t.timing)].evaluate(fraction);
+    if (curve) fraction = curve->evaluate(fraction);
     return true;
+}
+
+const TimingFunction* curveOf(const Timing& t, const Span<TimingFunction>& timings) {
+    return t.timing >= 0 ? &timings[size_t(t.timing)] : nullptr;
 }
 
 const Value& modelOf(EvalContext& ctx, int channel) {
@@ -264,6 +269,36 @@ void lerpValues(const ProgramView& p, const Leaf& leaf, uint32_t i, double f, Va
     for (int k = 0; k < n; ++k) out.c[size_t(k)] = a[k] + (b[k] - a[k]) * f;
 }
 
+// Linear keyframes at fraction f: n values of `components` doubles at the key times kt
+// (null: evenly spaced), the first curveCount segments shaped by their curves.
+void linearKeyframes(const double* values, uint32_t n, int components, const double* kt,
+                     const TimingFunction* curves, uint32_t curveCount, double f, double* out) {
+    if (!(f >= 0.0)) f = 0.0; // also NaN
+    else if (f > 1.0) f = 1.0;
+    auto copy = [&](uint32_t i) { std::copy(values + size_t(i) * components, values + size_t(i + 1) * components, out); };
+    if (n == 1) return copy(0);
+    uint32_t i;
+    double local;
+    if (kt) {
+        if (f <= kt[0]) return copy(0);
+        if (f >= kt[n - 1]) return copy(n - 1);
+        // The last key time at or before f, at most the start of the last segment (few
+        // keys: a scan beats a binary search).
+        i = 0;
+        while (i + 2 < n && kt[i + 1] <= f) ++i;
+        const double span = kt[i + 1] - kt[i];
+        local = span > 0 ? (f - kt[i]) / span : 1.0;
+    } else {
+        const double s = f * double(n - 1);
+        i = std::min(uint32_t(s), n - 2);
+        local = s - double(i);
+    }
+    if (i < curveCount) local = curves[i].evaluate(local);
+    const double* a = values + size_t(i) * components;
+    const double* b = a + components;
+    for (int k = 0; k < components; ++k) out[k] = a[k] + (b[k] - a[k]) * local;
+}
+
 void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out) {
     const uint32_t n = leaf.count;
     if (!(f >= 0.0)) f = 0.0; // also NaN
@@ -280,22 +315,9 @@ void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out)
         }
         return load(p, leaf, i, out);
     }
-    uint32_t i;
-    double local;
-    if (kt) {
-        if (f <= kt[0]) return load(p, leaf, 0, out);
-        if (f >= kt[n - 1]) return load(p, leaf, n - 1, out);
-        i = uint32_t(std::upper_bound(kt, kt + n, f) - kt) - 1;
-        if (i > n - 2) i = n - 2;
-        const double span = kt[i + 1] - kt[i];
-        local = span > 0 ? (f - kt[i]) / span : 1.0;
-    } else {
-        const double s = std::clamp(f, 0.0, 1.0) * double(n - 1);
-        i = std::min(uint32_t(s), n - 2);
-        local = s - double(i);
-    }
-    if (i < leaf.segmentTimingCount) local = p.timings[leaf.segmentTimings + i].evaluate(local);
-    lerpValues(p, leaf, i, local, out);
+    out.type = leaf.type;
+    linearKeyframes(p.data.items + leaf.values, n, componentCount(leaf.type), kt, p.timings.items + leaf.segmentTimings,
+                    leaf.segmentTimingCount, f, out.c.data());
 }
 
 void basicValue(const ProgramView& p, const Leaf& leaf, double f, EvalContext& ctx, Value& out) {
@@ -344,7 +366,7 @@ void evaluateLeaf(const ProgramView& p, const Leaf& leaf, double f, EvalContext&
 void evaluateNode(const ProgramView& p, uint32_t index, double tActive, EvalContext& ctx) {
     const Node& node = p.nodes[index];
     double f;
-    if (!passFraction(node.timing, p.timings, tActive, f)) return;
+    if (!passFraction(node.timing, curveOf(node.timing, p.timings), tActive, f)) return;
     if (node.leaf >= 0) return evaluateLeaf(p, p.leaves[size_t(node.leaf)], f, ctx);
     const double local = f * node.timing.duration;
     for (uint32_t child = index + 1; child < node.end; child = p.nodes[child].end) {
@@ -353,11 +375,97 @@ void evaluateNode(const ProgramView& p, uint32_t index, double tActive, EvalCont
     }
 }
 
+// Whether the compiled tree is a group of plain keyframe children (see CompactGroup).
+bool compactShape(const Builder& b) {
+    if (b.nodes.size() < 2 || b.nodes.size() > 0xFFFF) return false;
+    const Timing& group = b.nodes[0].timing;
+    if (b.nodes[0].leaf >= 0 || !(group.duration > 0)) return false;
+    for (size_t i = 1; i < b.nodes.size(); ++i) {
+        const Node& node = b.nodes[i];
+        if (node.leaf < 0 || node.end != i + 1) return false;
+        const Leaf& leaf = b.leaves[size_t(node.leaf)];
+        const Timing& t = node.timing;
+        if (!leaf.keyframe || leaf.additive || leaf.mode != CalculationMode::Linear || leaf.count == 0 ||
+            leaf.count > 0xFF || leaf.segmentTimingCount > 0xFF || (leaf.keyTimeCount && leaf.keyTimeCount != leaf.count))
+            return false;
+        if (t.begin != 0 || t.speed != 1 || t.offset != 0 || t.timing >= 0 || t.autoreverses ||
+            t.duration != group.duration || t.active != t.duration)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx) {
+    double f;
+    if (!passFraction(group, group.curved ? &group.curve : nullptr, tActive, f)) return;
+    // A plain child's time is the group's, and its duration too: within one pass it
+    // never ends early, and its fraction is the one the full form computes for it.
+    const double childFraction = std::min(f * group.duration * group.inverseDuration, 1.0);
+    const std::byte* at = reinterpret_cast<const std::byte*>(&group + 1);
+    for (uint32_t k = 0; k < group.children; ++k) {
+        const CompactLeaf& leaf = *reinterpret_cast<const CompactLeaf*>(at);
+        at += leaf.bytes();
+        if (leaf.channel < 0) continue;
+        Accumulator& acc = ctx.accs[leaf.channel];
+        acc.value.type = ctx.channels[leaf.channel].type;
+        linearKeyframes(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
+                        leaf.curveData(), leaf.curves, childFraction, acc.value.c.data());
+        acc.has = true;
+    }
+}
 
 namespace {
 
 size_t alignUp(size_t n, size_t a) { return (n + a - 1) / a * a; }
+
+// The compact form of a tree of compactShape, written at block (when given); its size.
+size_t writeCompact(const Builder& b, std::byte* block) {
+    const Node& root = b.nodes[0];
+    size_t offset = sizeof(CompactGroup);
+    if (block) {
+        const Timing& t = root.timing;
+        CompactGroup g;
+        g.active = t.active;
+        g.speed = t.speed;
+        g.offset = t.offset;
+        g.duration = t.duration;
+        g.inverseDuration = t.inverseDuration;
+        g.curved = t.timing >= 0;
+        if (g.curved) g.curve = b.timings[size_t(t.timing)];
+        g.autoreverses = t.autoreverses;
+        g.fillsBackwards = t.fillsBackwards;
+        g.fillsForwards = t.fillsForwards;
+        g.children = uint32_t(b.nodes.size() - 1);
+        std::memcpy(block, &g, sizeof g);
+    }
+    for (size_t i = 1; i < b.nodes.size(); ++i) {
+        const Leaf& leaf = b.leaves[size_t(b.nodes[i].leaf)];
+        const int components = componentCount(leaf.type);
+        CompactLeaf r;
+        r.leaf = uint16_t(b.nodes[i].leaf);
+        r.components = uint8_t(components);
+        r.keys = uint8_t(leaf.count);
+        r.curves = uint8_t(leaf.segmentTimingCount);
+        r.keyTimes = leaf.keyTimeCount != 0;
+        const size_t keyTimeBytes = r.keyTimes ? leaf.count * sizeof(double) : 0;
+        const size_t valueBytes = size_t(leaf.count) * size_t(components) * sizeof(double);
+        const size_t curveBytes = leaf.segmentTimingCount * sizeof(TimingFunction);
+        if (block) {
+            std::byte* at = block + offset;
+            std::memcpy(at, &r, sizeof r);
+            at += sizeof r;
+            if (keyTimeBytes) std::memcpy(at, b.keyTimes.data() + leaf.keyTimes, keyTimeBytes);
+            at += keyTimeBytes;
+            std::memcpy(at, b.data.data() + leaf.values, valueBytes);
+            at += valueBytes;
+            if (curveBytes) std::memcpy(at, b.timings.data() + leaf.segmentTimings, curveBytes);
+        }
+        offset += r.bytes();
+    }
+    return offset;
+}
 
 // Blocks of whole cache lines carved from large chunks, with a free list per size: the
 // runs added one after another lie side by side, so a frame reads them as a stream
@@ -442,12 +550,20 @@ Program compile(const Animation& root, std::vector<QString>& keyPaths) {
     Builder b;
     addNode(root, b);
     Header h{};
-    const size_t size = layout(b, h, nullptr);
+    size_t size = layout(b, h, nullptr);
+    // The compact form on a line of its own, so a frame reads whole lines of it only.
+    const bool compact = compactShape(b);
+    const size_t compactAt = alignUp(size, 64);
+    if (compact) size = compactAt + writeCompact(b, nullptr);
     Program p;
     p.block_ = pool().allocate(size);
     p.size_ = uint32_t(size);
     layout(b, h, p.block_);
     std::memcpy(p.block_, &h, sizeof h);
+    if (compact) {
+        writeCompact(b, p.block_ + compactAt);
+        p.compact_ = uint32_t(compactAt);
+    }
     keyPaths = std::move(b.keyPaths);
     return p;
 }
@@ -458,6 +574,23 @@ ProgramView Program::view() const {
     std::memcpy(&h, block_, sizeof h);
     return {at<Node>(block_, h, 0), at<Leaf>(block_, h, 1), at<double>(block_, h, 2), at<TimingFunction>(block_, h, 3),
             at<double>(block_, h, 4)};
+}
+
+void Program::bindCompact() {
+    if (!compact_) return;
+    const ProgramView full = view();
+    const CompactGroup& group = *compact();
+    std::byte* at = block_ + compact_ + sizeof(CompactGroup);
+    for (uint32_t k = 0; k < group.children; ++k) {
+        CompactLeaf& r = *reinterpret_cast<CompactLeaf*>(at);
+        at += r.bytes();
+        const Leaf& leaf = full.leaves[r.leaf];
+        if (leaf.channel > INT16_MAX || (leaf.channel >= 0 && componentCount(leaf.type) != r.components)) {
+            compact_ = 0; // bound to a channel of another shape: the full form handles it
+            return;
+        }
+        r.channel = int16_t(leaf.channel);
+    }
 }
 
 std::byte* allocateBlock(size_t size) { return pool().allocate(size); }

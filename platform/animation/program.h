@@ -84,32 +84,73 @@ struct ProgramView {
     Span<double> data;
 };
 
+// The common shape, a group of plain keyframe animations, also in a compact form a
+// frame reads as one stream: the group's timing, then per child its record with the
+// key times, values and segment curves inline. Plain children start with the group,
+// run at its speed for its duration, once, without curve, and replace their value.
+// One cache line: the group's timing (as in Timing) and its curve.
+struct CompactGroup {
+    double active = 0, speed = 1, offset = 0, duration = 0, inverseDuration = 0;
+    TimingFunction curve;
+    uint32_t children = 0;
+    bool curved = false; // else linear
+    bool autoreverses = false, fillsBackwards = false, fillsForwards = false;
+};
+
+struct CompactLeaf {
+    int16_t channel = -1; // as bound; -1 writes nothing
+    uint16_t leaf = 0;    // the leaf in the full form
+    uint8_t components = 0, keys = 0, curves = 0;
+    bool keyTimes = false; // else evenly spaced
+    // Followed by: keys key times (when given), keys * components values, curves curves.
+    const double* keyTimeData() const { return reinterpret_cast<const double*>(this + 1); }
+    const double* valueData() const { return keyTimeData() + (keyTimes ? keys : 0); }
+    const TimingFunction* curveData() const {
+        return reinterpret_cast<const TimingFunction*>(valueData() + size_t(keys) * components);
+    }
+    size_t bytes() const {
+        return sizeof(CompactLeaf) + ((keyTimes ? keys : 0) + size_t(keys) * components) * sizeof(double) +
+               size_t(curves) * sizeof(TimingFunction);
+    }
+};
+static_assert(sizeof(CompactGroup) == 64 && sizeof(CompactLeaf) == 8);
+
 class Program {
 public:
     Program() = default;
     ~Program() { releaseBlock(block_, size_); }
-    Program(Program&& o) noexcept : block_(o.block_), size_(o.size_) {
+    Program(Program&& o) noexcept : block_(o.block_), size_(o.size_), compact_(o.compact_) {
         o.block_ = nullptr;
         o.size_ = 0;
+        o.compact_ = 0;
     }
     Program& operator=(Program&& o) noexcept {
         std::swap(block_, o.block_);
         std::swap(size_, o.size_);
+        std::swap(compact_, o.compact_);
         return *this;
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     ProgramView view() const;
-    // Asks the processor to load the block ahead of its use.
+    // The compact form, when the run has that shape (null otherwise).
+    const CompactGroup* compact() const {
+        return compact_ ? reinterpret_cast<const CompactGroup*>(block_ + compact_) : nullptr;
+    }
+    // Sets the compact leaves' channels from the bound full form; drops the compact form
+    // when binding changed what a leaf holds.
+    void bindCompact();
+    // Asks the processor to load what a frame reads (the compact form, else the block).
     void prefetch() const {
-        for (uint32_t at = 0; at < size_; at += 64) __builtin_prefetch(block_ + at);
+        for (uint32_t at = compact_; at < size_; at += 64) __builtin_prefetch(block_ + at);
     }
 
 private:
     friend Program compile(const Animation& root, std::vector<QString>& keyPaths);
     std::byte* block_ = nullptr;
     uint32_t size_ = 0;
+    uint32_t compact_ = 0; // offset of the compact form, 0: none
 };
 
 // keyPaths receives the key path of each leaf, as the animation names it.
@@ -141,5 +182,7 @@ struct EvalContext {
 
 // Evaluates a run whose top node is at tActive seconds of its active time.
 void evaluate(const ProgramView& program, double tActive, EvalContext& ctx);
+// The same for a run in compact form (all of its leaves, none additive).
+void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx);
 
 } // namespace animation::detail

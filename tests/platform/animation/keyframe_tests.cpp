@@ -246,3 +246,74 @@ TEST_F(AnimationTest, InterpolatesEveryValueType) {
     EXPECT_EQ(t.m[12], 5.0);
     EXPECT_EQ(t.m[5], 1.0);
 }
+
+// A group of plain keyframe animations is sampled from a compact form; what a frame
+// shows must be exactly what the full evaluation (used for presentation queries) gives,
+// for every group timing, at pass ends and between them.
+TEST_F(AnimationTest, GroupsOfPlainKeyframesShowWhatTheFullEvaluationComputes) {
+    struct Case {
+        const char* name;
+        std::function<void(AnimationGroup&)> group;
+        std::function<void(KeyframeAnimation&)> child; // on the position child
+    };
+    const TimingFunction in = TimingFunction::named(TimingFunctionName::EaseIn);
+    const Case cases[] = {
+        {"plain", [](AnimationGroup&) {}, [](KeyframeAnimation&) {}},
+        {"repeating for ever, begun earlier", [](AnimationGroup& g) {
+             g.setRepeatCount(kRepeatForever);
+             g.setBeginTime(95.3);
+         }, [](KeyframeAnimation&) {}},
+        {"autoreversing twice at double speed", [](AnimationGroup& g) {
+             g.setAutoreverses(true);
+             g.setRepeatCount(2);
+             g.setSpeed(2);
+         }, [](KeyframeAnimation&) {}},
+        {"offset, with a curve, filling forwards", [&](AnimationGroup& g) {
+             g.setTimeOffset(1.1);
+             g.setTimingFunction(in);
+             g.setFillMode(FillMode::Forwards);
+             g.setRemovedOnCompletion(false);
+         }, [](KeyframeAnimation&) {}},
+        {"evenly spaced keys", [](AnimationGroup&) {}, [](KeyframeAnimation& k) { k.setKeyTimes({}); }},
+        {"a child that starts late (full form only)", [](AnimationGroup&) {},
+         [](KeyframeAnimation& k) { k.setBeginTime(0.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->set(100.0);
+        // Records the values as a frame hands them over, before any conversion.
+        struct TypedTarget : TestTarget {
+            QHash<QString, Value> typed;
+            void applyTypedPresentationValue(KeyPathId id, const Value& v) override { typed[keyPathName(id)] = v; }
+        } node;
+        node.model["position"] = QPointF(0, 0);
+        node.model["opacity"] = 1.0;
+        node.model["color"] = QColor(Qt::black);
+        auto position = keyframes("position", {QPointF(0, 0), QPointF(10, 5), QPointF(-3, 40), QPointF(7, 7)}, 3.0);
+        position->setKeyTimes({0.0, 0.1, 0.1, 1.0});
+        position->setTimingFunctions({in, TimingFunction(0.3f, 0.9f, 0.2f, 0.1f)});
+        auto opacity = keyframes("opacity", {1.0, 0.25, 0.5}, 3.0);
+        opacity->setKeyTimes({0.0, 0.7, 0.9});
+        auto color = keyframes("color", {QColor(Qt::red), QColor(Qt::blue)}, 3.0);
+        c.child(*position);
+        auto group = AnimationGroup::animation();
+        group->setAnimations({position, opacity, color});
+        group->setDuration(3.0);
+        c.group(*group);
+        node.addAnimation(group, "g");
+        int compared = 0;
+        for (double t : {0.0, 0.2999, 0.3, 0.75, 1.5, 2.9999, 3.0, 3.3, 4.5, 5.999, 6.0, 7.0, 13.0}) {
+            clock->set(100.0 + t);
+            node.typed.clear();
+            Animator::shared().sample();
+            for (const char* key : {"position", "opacity", "color"}) {
+                if (!node.typed.contains(key)) continue;
+                ++compared;
+                EXPECT_TRUE(node.typed.value(key) == node.typedPresentationValue(key)) << key << " at " << t;
+            }
+        }
+        EXPECT_GT(compared, 6);
+        node.removeAllAnimations();
+        drain();
+    }
+}
