@@ -113,6 +113,7 @@ void Control::pressesEnded(const std::vector<Press>& presses) {
 Button::Button() : Button(QRectF()) {}
 
 Button::Button(const QRectF& frame) : Control(frame) {
+    drawsNothing_ = true; // its parts are subviews
     backgroundView_ = std::make_shared<ImageView>();
     backgroundView_->setUserInteractionEnabled(false);
     imageView_ = std::make_shared<ImageView>();
@@ -148,7 +149,7 @@ QColor Button::titleColorForState(unsigned state) const {
 
 namespace {
 QImage dimmed(const QImage& image, double darkness) {
-    if (image.isNull()) return image;
+    if (image.isNull() || darkness <= 0) return image;
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -161,7 +162,9 @@ void Button::refresh() {
     const unsigned s = state();
     QImage image = imageForState(s);
     if (isHighlighted() && adjustsHighlighted_ && !images_.count(s)) image = dimmed(image, 0.3);
-    else if (!isEnabled() && adjustsDisabled_ && !images_.count(s)) image = dimmed(image, 0.0);
+    // The parts are laid out again only when their sizes may have changed.
+    const QSizeF oldImage = imageView_->isHidden() ? QSizeF() : ImageView::pointSize(imageView_->image());
+    const QString oldTitle = titleLabel_->isHidden() ? QString() : titleLabel_->text();
     // Parts appear behind whatever else the button holds: background, image, title.
     auto place = [this](const ViewRef& part, std::initializer_list<const View*> below) {
         if (part->superview()) return;
@@ -186,7 +189,8 @@ void Button::refresh() {
     titleLabel_->setText(title);
     titleLabel_->setTextColor(titleColorForState(s));
     titleLabel_->setHidden(title.isEmpty());
-    setNeedsLayout();
+    const QSizeF newImage = image.isNull() ? QSizeF() : ImageView::pointSize(image);
+    if (newImage != oldImage || title != oldTitle) setNeedsLayout();
 }
 
 QSizeF Button::sizeThatFits(const QSizeF&) const {

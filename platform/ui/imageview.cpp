@@ -24,6 +24,7 @@ QImage ImageView::fromImage(const graphics::Image& image) {
 }
 
 void ImageView::setImage(const QImage& image) {
+    if (image.cacheKey() == image_.cacheKey() && image.isNull() == image_.isNull()) return;
     image_ = image;
     setNeedsDisplay();
 }

@@ -233,7 +233,8 @@ public:
     const std::vector<GestureRecognizerRef>& gestureRecognizers() const { return gestures_; }
 
     // ---- Drawing ----
-    // Paints the content in bounds space (after the background, before the subviews).
+    // Paints the content in bounds space (after the background, before the subviews);
+    // it leaves the painter's state (clip, transform, opacity) as it found it.
     virtual void draw(QPainter& painter, const QRectF& rect) const;
     // Marks the region the view covers for repainting.
     void setNeedsDisplay();
@@ -274,13 +275,20 @@ protected:
     // Hooks for subclasses: the bounds changed (scroll views move their content).
     virtual void boundsDidChange(const QRectF& oldBounds) { (void)oldBounds; }
     void invalidateCoverage();
+    // Set by subclasses whose draw() paints nothing, so painting passes them quickly;
+    // a subclass of those that draws clears it again.
+    bool drawsNothing_ = false;
     // Records the change of an animatable key path; inside an animation block it animates.
     void animatableChange(const char* keyPath, const QVariant& from, const std::function<void()>& apply);
 
 private:
     friend class Window;
     friend class ViewController;
-    void paintContent(QPainter& painter, double scale, const QRectF* windowClip) const;
+    friend QRectF localCoverage(const View& v);
+    void paintContent(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& world,
+                      double opacity) const;
+    void paintTree(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& outerWorld,
+                   double outerOpacity) const;
     void setWindowRoot(Window* w) { rootWindow_ = w; }
     void notifyWindowChange(Window* newWindow);
     void applyProportions();
@@ -312,6 +320,10 @@ private:
     std::vector<GestureRecognizerRef> gestures_;
     std::optional<Proportions> proportions_;
     bool needsLayout_ = true;
+    bool descendantNeedsLayout_ = false; // some view below waits for layout
+    // The box of this view and its subviews in its bounds space, kept between changes
+    // because painting asks for it every frame.
+    mutable std::optional<QRectF> coverage_;
 };
 
 // Timing curve of an animation curve.
