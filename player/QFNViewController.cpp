@@ -7,6 +7,7 @@
 #include "model/QFNRuntimeExtensions.h"
 #include "player/QFNAudioMixer.h"
 #include "runtime/QFNCharacterNode.h"
+#include "runtime/QFNNodeFactory.h"
 #include "player/QFNMoviePlayerController.h"
 #include "player/QFNPlayerConstants.h"
 
@@ -363,8 +364,8 @@ void QFNViewController::handleOpenedDocument(const QFNDocumentRef& document, con
     if (auto sceneModel = std::dynamic_pointer_cast<QFNSceneModel>(model)) sceneModel->updateSceneProperties(this);
 
     QVariantMap factoryParameters = parameters;
-    factoryParameters.insert(QStringLiteral("Quillon Scene Device Scale"), deviceAssetRelativeScale());
-    factoryParameters.insert(QStringLiteral("Quillon Scene Offset"), deviceSpecificPoint(QPointF(0, 0)));
+    factoryParameters.insert(QFNNodeFactoryDeviceScale, deviceAssetRelativeScale());
+    factoryParameters.insert(QFNNodeFactorySceneOffset, deviceSpecificPoint(QPointF(0, 0)));
 
     const foundation::ObjectRef placeholder = addPreloadPlaceholder();
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
@@ -380,10 +381,9 @@ void QFNViewController::handleOpenedDocument(const QFNDocumentRef& document, con
 
 void QFNViewController::buildNodesFromModel(const QFNModelRef& model, const QVariantMap& parameters,
                                             std::function<void(const scene::NodeRef& root)> done) {
-    (void)model;
-    (void)parameters;
-    // Without the node factory in this build the scene opens with no layers.
-    done(scene::Node::node());
+    const QFNNodeFactoryRef factory = QFNNodeFactory::mainInstance();
+    factory->setAssetSource(assetSource_);
+    factory->createNodesFromModel(model, parameters, [done](const QFNNodeRef& root) { done(root); });
 }
 
 void QFNViewController::setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node) {

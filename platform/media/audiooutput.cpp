@@ -206,7 +206,8 @@ protected:
         buffer_.resize(size_t(frames) * AudioOutput::Channels);
         mixer_(buffer_.data(), frames);
         if (format_.sampleFormat() == QAudioFormat::Float) {
-            std::copy(buffer_.begin(), buffer_.end(), reinterpret_cast<float*>(data));
+            auto* out = reinterpret_cast<float*>(data);
+            for (size_t i = 0; i < buffer_.size(); ++i) out[i] = std::clamp(buffer_[i], -1.0f, 1.0f);
         } else {
             auto* out = reinterpret_cast<int16_t*>(data);
             for (size_t i = 0; i < buffer_.size(); ++i)

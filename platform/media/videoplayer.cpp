@@ -350,7 +350,7 @@ void VideoPlayer::setVolume(float volume) {
 void VideoPlayer::syncSoundtrack() {
     if (!soundtrack_) return;
     const double t = currentTime();
-    if (rate_ == 1.0f && t < duration_ && t < soundtrack_->duration()) {
+    if (rate() == 1.0f && t < duration_ && t < soundtrack_->duration()) {
         soundtrack_->setCurrentTime(t);
         soundtrack_->play();
     } else {
@@ -390,9 +390,23 @@ foundation::Error VideoPlayer::error() const {
                                                                             : decoder_->failure);
 }
 
+VideoPlayer::Timeline VideoPlayer::timeline() const {
+    std::lock_guard lock(timeMutex_);
+    return time_;
+}
+
+void VideoPlayer::setTimeline(float rate, double anchorTime) {
+    const double now = foundation::clock().now();
+    std::lock_guard lock(timeMutex_);
+    time_ = {rate, anchorTime, now};
+}
+
+float VideoPlayer::rate() const { return timeline().rate; }
+
 double VideoPlayer::currentTime() const {
-    double t = anchorTime_;
-    if (rate_ > 0) t += (foundation::clock().now() - anchorClock_) * rate_;
+    const Timeline tl = timeline();
+    double t = tl.anchorTime;
+    if (tl.rate > 0) t += (foundation::clock().now() - tl.anchorClock) * tl.rate;
     return std::clamp(t, 0.0, duration_);
 }
 
@@ -407,11 +421,9 @@ void VideoPlayer::setRate(float rate) {
 }
 
 void VideoPlayer::setRateInternal(float rate) {
-    if (rate == rate_) return;
-    const float old = rate_;
-    anchorTime_ = currentTime();
-    anchorClock_ = foundation::clock().now();
-    rate_ = rate;
+    const float old = this->rate();
+    if (rate == old) return;
+    setTimeline(rate, currentTime());
     scheduleEnd();
     syncSoundtrack();
     const auto observers = rateObservers_;
@@ -425,8 +437,7 @@ void VideoPlayer::setRateInternal(float rate) {
 void VideoPlayer::seek(double seconds) {
     if (!decoder_) return;
     const double t = std::isfinite(seconds) ? std::clamp(seconds, 0.0, duration_) : 0.0;
-    anchorTime_ = t;
-    anchorClock_ = foundation::clock().now();
+    setTimeline(rate(), t);
     decoder_->requestSeek(t);
     scheduleEnd();
     syncSoundtrack();
@@ -436,8 +447,9 @@ void VideoPlayer::scheduleEnd() {
     auto& queue = foundation::MainQueue::main();
     if (endTimer_) queue.cancel(endTimer_);
     endTimer_ = 0;
-    if (!(rate_ > 0) || !decoder_) return;
-    const double left = std::max(duration_ - currentTime(), 0.0) / rate_;
+    const float r = rate();
+    if (!(r > 0) || !decoder_) return;
+    const double left = std::max(duration_ - currentTime(), 0.0) / r;
     endTimer_ = queue.after(left, [weak = weak_from_this()] {
         if (auto self = weak.lock()) {
             self->endTimer_ = 0;
@@ -447,8 +459,10 @@ void VideoPlayer::scheduleEnd() {
 }
 
 void VideoPlayer::reachedEnd() {
-    if (!(rate_ > 0)) return;
-    if (currentTime() < duration_) {
+    if (!(rate() > 0)) return;
+    // Within a microsecond is the end: rounding may leave the time a hair short,
+    // and a timer for what is left could not move the clock any more.
+    if (currentTime() < duration_ - 1e-6) {
         scheduleEnd();
         return;
     }
@@ -466,8 +480,7 @@ void VideoPlayer::reachedEnd() {
         fail(mediaError(MediaErrorDecode, path_, broken));
         return;
     }
-    anchorTime_ = duration_;
-    anchorClock_ = foundation::clock().now();
+    setTimeline(rate(), duration_);
     if (actionAtItemEnd_ == ActionAtItemEndPause) setRateInternal(0.0f);
     syncSoundtrack();
     foundation::NotificationCenter::defaultCenter().post(VideoPlayerItemDidPlayToEndNotification, this);

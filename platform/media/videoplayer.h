@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace media {
 
@@ -54,7 +56,7 @@ public:
 
     void play() { setRate(1.0f); }
     void pause() { setRate(0.0f); }
-    float rate() const { return rate_; }
+    float rate() const;
     // 0 pauses; negative rates read as 0 (no reverse play).
     void setRate(float rate);
     double currentTime() const;
@@ -94,9 +96,16 @@ private:
     std::unique_ptr<Decoder> decoder_;
     std::shared_ptr<AudioPlayer> soundtrack_;
     float volume_ = 1.0f;
-    float rate_ = 0.0f;
-    double anchorTime_ = 0.0;  // media time at anchorClock_
-    double anchorClock_ = 0.0;
+    // The time line, read by renderers on any thread.
+    struct Timeline {
+        float rate = 0.0f;
+        double anchorTime = 0.0;  // media time at anchorClock
+        double anchorClock = 0.0;
+    };
+    Timeline timeline() const;
+    void setTimeline(float rate, double anchorTime);
+    mutable std::mutex timeMutex_;
+    Timeline time_;
     int actionAtItemEnd_ = ActionAtItemEndPause;
     bool failureReported_ = false;
     foundation::Error openError_;

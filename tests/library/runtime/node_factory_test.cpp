@@ -4,6 +4,7 @@
 #include "model/QFNModelClasses.h"
 #include "model/QFNSceneLayerModel.h"
 #include "model/QFNSceneModel.h"
+#include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNodeFactory.h"
 
 #include <foundation/archiver.h>
@@ -319,4 +320,32 @@ TEST_F(NodeFactoryTest, TheBundlesAssetsBuildAScene) {
         ASSERT_TRUE(node && node->texture()) << name;
         EXPECT_EQ(node->texture()->image().pixelColor(0, 0), QColor(Qt::blue));
     }
+}
+
+TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
+    const QFNCharacterNode::PoseNodeBuilder builder = &QFNNodeFactory::buildPoseNodes;
+    auto pose = layer("Pose", "pose", {layer("Eye"), layer("Mouth")});
+    QFNNodeRef built;
+    builder(pose, {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}}, [&](QFNNodeRef node) { built = node; });
+    ASSERT_TRUE(built);
+    EXPECT_EQ(childNames(*built), (QStringList{"Mouth", "Eye"}));
+    EXPECT_EQ(child(*built, "Eye")->drawnScale(), QSizeF(0.5, 0.5));
+}
+
+TEST_F(NodeFactoryTest, AModelTreeThatHoldsItselfIsBuiltWithoutEndlessRecursion) {
+    auto loop = layer("Loop", "loop");
+    auto inner = layer("Inner", "inner");
+    inner->setSubmodels(QFNModelSet{loop});
+    loop->setSubmodels(QFNModelSet{inner});
+    // The archive form keeps the cycle; a damaged or hostile document can hold one.
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(loop));
+    loop->setSubmodels({});
+    auto read = foundation::unboxObjectAs<QFNModel>(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data));
+    ASSERT_TRUE(read);
+    int calls = 0;
+    QFNNodeRef root = build(read, {}, &calls);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(childNames(*root), QStringList{"Inner"});
 }

@@ -1,0 +1,183 @@
+// bench-deps: runtime scene
+// Opening a story page: a scene document of image layers read from disk, built
+// into layer nodes by the node factory with the bundle's asset source (pictures
+// decoded from their files) and its textures uploaded, against the bare work of
+// decoding the same archive with the keyed unarchiver and decoding and uploading
+// the same pictures as GL textures. Targets: 30 layers at most 1.5 times the
+// bare work; the cost per layer at 300 layers at most 1.3 times that at 30
+// (linear growth). Minimums of each side, measured alternately in one run.
+
+#include "glbench.h"
+
+#include "model/QFNDocument.h"
+#include "model/QFNMobileAssetManager.h"
+#include "model/QFNModelClasses.h"
+#include "model/QFNSceneLayerModel.h"
+#include "model/QFNSceneModel.h"
+#include "runtime/QFNNodeFactory.h"
+#include "runtime/QFNRuntimeClasses.h"
+
+#include <foundation/archiver.h>
+#include <foundation/bundle.h>
+#include <scene/renderer.h>
+#include <scene/scene.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kPicture = 256;
+
+// A bundle holding a page of `layers` image layers, each with a picture of its own.
+struct Story {
+    QTemporaryDir dir;
+    QString document;
+    QStringList pictures;
+
+    explicit Story(int layers) {
+        QDir(dir.path()).mkpath(QStringLiteral("Assets"));
+        auto scene = std::make_shared<QFNSceneModel>();
+        QFNModelSet submodels;
+        for (int i = 0; i < layers; ++i) {
+            const QString name = QStringLiteral("picture%1").arg(i);
+            QImage image(kPicture, kPicture, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor::fromHsv((i * 37) % 360, 200, 230, 230));
+            painter.drawEllipse(QRectF(8 + i % 7, 8, kPicture - 16 - i % 7, kPicture - 16));
+            painter.end();
+            const QString path = QDir(dir.path()).filePath(QStringLiteral("Assets/%1.png").arg(name));
+            image.save(path);
+            pictures.append(path);
+            auto layer = std::make_shared<QFNSceneLayerModel>();
+            layer->setName(name);
+            layer->setLinkedType(QFNLinkedTypeImage);
+            layer->setLinkedName(name);
+            layer->setScaledLocation(QPointF(-400 + (i % 10) * 90, -300 + (i / 10 % 8) * 80));
+            layer->setPointDepth(QFNParallaxDepthMake(0, 0, 0.1 * (i % 5)));
+            layer->setPointDepthActive(true);
+            submodels.append(layer);
+        }
+        scene->setSubmodels(submodels);
+        document = QDir(dir.path()).filePath(QStringLiteral("Assets/page.aro"));
+        foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(scene), document);
+    }
+};
+
+struct Bench {
+    scene::OffscreenContext context;
+    scene::Renderer renderer;
+    glbench::BareQuads bare;
+    std::shared_ptr<QFNMobileAssetManager> assets = std::make_shared<QFNMobileAssetManager>();
+    std::shared_ptr<QFNNodeFactory> factory = std::make_shared<QFNNodeFactory>();
+    std::map<int, std::unique_ptr<Story>> stories;
+    bool ok = false;
+
+    Bench() {
+        QFNRegisterRuntimeClasses();
+        if (!context.isValid() || !context.makeCurrent()) {
+            std::fprintf(stderr, "no headless GL context: %s\n", qPrintable(context.errorString()));
+            return;
+        }
+        ok = bare.build();
+        renderer.setScene(scene::Scene::scene());
+        factory->setAssetSource(assets);
+    }
+    Story& story(int layers) {
+        auto& s = stories[layers];
+        if (!s) s = std::make_unique<Story>(layers);
+        foundation::Bundle::setMainBundlePath(s->dir.path());
+        return *s;
+    }
+
+    // Ours: what opening the page costs; answers the number of layer nodes made.
+    size_t open(const Story& s) {
+        const QFNModelRef model = QFNDocument::readModelFromFile(s.document);
+        QFNNodeRef root;
+        factory->createNodesFromModel(model, {}, [&](const QFNNodeRef& node) { root = node; });
+        if (!root || !renderer.prepare(root)) return 0;
+        glFinish();
+        return root->childNodes().size();
+    }
+    // The floor: the same archive decoded, the same pictures decoded and uploaded.
+    size_t bareOpen(const Story& s) {
+        const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
+            QFNModelArchiveClasses(), s.document);
+        benchmark::DoNotOptimize(root);
+        for (const QString& path : s.pictures) bare.upload(QImage(path));
+        glFinish();
+        const size_t made = bare.textures.size();
+        glDeleteTextures(GLsizei(bare.textures.size()), bare.textures.data());
+        bare.textures.clear();
+        return made;
+    }
+};
+
+Bench& bench() {
+    static Bench* b = new Bench; // lives until exit, with its context current
+    return *b;
+}
+
+void BM_OpenSceneDocument(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.ok) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    const Story& s = b.story(int(state.range(0)));
+    if (b.open(s) != size_t(state.range(0))) {
+        state.SkipWithError("the page did not build");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(b.open(s));
+}
+BENCHMARK(BM_OpenSceneDocument)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ours and the floor alternately at 30 layers, then ours at 300: the two ratios.
+void BM_OpenOverBare(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.ok) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    Story& small = b.story(30);
+    Story& large = b.story(300);
+    const double inf = std::numeric_limits<double>::infinity();
+    double oursMin = inf, bareMin = inf, largeMin = inf;
+    for (auto _ : state) {
+        b.story(30);
+        oursMin = std::min(oursMin, glbench::millisecondsOf([&] { b.open(small); }));
+        bareMin = std::min(bareMin, glbench::millisecondsOf([&] { b.bareOpen(small); }));
+        b.story(300);
+        largeMin = std::min(largeMin, glbench::millisecondsOf([&] { b.open(large); }));
+    }
+    state.counters["open30_ms"] = oursMin;
+    state.counters["bare30_ms"] = bareMin;
+    state.counters["ratio"] = oursMin / bareMin;
+    state.counters["open300_ms"] = largeMin;
+    state.counters["per_layer_300_over_30"] = (largeMin / 300) / (oursMin / 30);
+}
+BENCHMARK(BM_OpenOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

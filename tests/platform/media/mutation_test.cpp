@@ -1,0 +1,105 @@
+#include "mediatest.h"
+
+#include <foundation/notifications.h>
+#include <media/audioplayer.h>
+#include <media/videoplayer.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+// Fixtures with bytes overwritten or cut at random (a fixed seed, so every run
+// replays the same files): each one opens with a clear error or plays to an end.
+class MediaMutationTest : public MediaTest {
+protected:
+    QByteArray mutate(QByteArray data, std::mt19937& rng) {
+        std::uniform_int_distribution<int> kind(0, 2);
+        const int size = int(data.size());
+        switch (kind(rng)) {
+        case 0: { // a few bytes anywhere
+            const int n = std::uniform_int_distribution<int>(1, 16)(rng);
+            for (int i = 0; i < n; ++i) data[std::uniform_int_distribution<int>(0, size - 1)(rng)] = char(rng());
+            break;
+        }
+        case 1: // cut short
+            data.truncate(std::uniform_int_distribution<int>(0, size - 1)(rng));
+            break;
+        default: { // a run of garbage
+            const int at = std::uniform_int_distribution<int>(0, size - 1)(rng);
+            const int n = std::min(size - at, std::uniform_int_distribution<int>(1, 256)(rng));
+            for (int i = 0; i < n; ++i) data[at + i] = char(rng());
+        }
+        }
+        return data;
+    }
+    QString write(const QByteArray& data, const QString& name) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(MediaMutationTest, MutatedSoundsFailClearlyOrPlayOut) {
+    std::mt19937 rng(14);
+    for (const char* name : {"tone.wav", "tone.m4a", "tone.mp3", "tone.caf", "tone.aiff"}) {
+        QFile f(mediaFixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray original = f.readAll();
+        for (int i = 0; i < 40; ++i) {
+            SCOPED_TRACE(std::string(name) + " mutant " + std::to_string(i));
+            const QString path = write(mutate(original, rng), QString("m%1-%2").arg(i).arg(name));
+            foundation::Error error;
+            auto player = media::AudioPlayer::playerWithContentsOfFile(path, &error);
+            if (!player) {
+                EXPECT_FALSE(error.message().isEmpty());
+                continue;
+            }
+            int finished = 0;
+            player->setFinishHandler([&](bool) { ++finished; });
+            player->setMeteringEnabled(true);
+            ASSERT_LT(player->duration(), 60.0);
+            player->play();
+            advance(player->duration() / 2);
+            player->updateMeters();
+            EXPECT_LE(player->peakPowerForChannel(0), 0.1f);
+            advance(player->duration());
+            EXPECT_EQ(finished, 1);
+        }
+    }
+}
+
+TEST_F(MediaMutationTest, MutatedMoviesFailOnceOrEndOnce) {
+    std::mt19937 rng(14);
+    for (const char* name : {"colours.mp4", "movie.mp4"}) {
+        QFile f(mediaFixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray original = f.readAll();
+        for (int i = 0; i < 30; ++i) {
+            SCOPED_TRACE(std::string(name) + " mutant " + std::to_string(i));
+            const QString path = write(mutate(original, rng), QString("m%1-%2").arg(i).arg(name));
+            auto player = media::VideoPlayer::playerWithFile(path);
+            int ends = 0;
+            auto& center = foundation::NotificationCenter::defaultCenter();
+            const auto a = center.addObserver(media::VideoPlayerItemDidPlayToEndNotification, player,
+                                              [&](const foundation::Notification&) { ++ends; });
+            const auto b = center.addObserver(media::VideoPlayerItemFailedToPlayToEndNotification, player,
+                                              [&](const foundation::Notification&) { ++ends; });
+            ASSERT_LT(player->duration(), 60.0);
+            player->play();
+            for (int step = 0; step < 12; ++step) {
+                advance(std::max(player->duration(), 0.1) / 10);
+                (void)player->currentFrame();
+            }
+            player->seek(player->duration() / 3);
+            (void)player->frameSerial();
+            advance(1);
+            EXPECT_EQ(ends, 1);
+            center.removeObserver(a);
+            center.removeObserver(b);
+        }
+    }
+}
