@@ -57,7 +57,8 @@ void QFNContentHostController::viewWillAppear(bool animated) {
 
 // ---- Creation ----
 
-QFNRootViewController::QFNRootViewController() {
+QFNRootViewController::QFNRootViewController()
+    : genericLoadingConfiguration_(QFNContentConfiguration::configurationWithClassName(kGenericLoadingClass)) {
     appLoadConfiguration_ = QFNContentConfiguration::loadingConfigurationWithClassName(kGenericLoadingClass);
     if (!appLoadConfiguration_)
         appLoadConfiguration_ = QFNContentConfiguration::configurationWithClassName(kGenericLoadingClass);
@@ -197,10 +198,9 @@ std::shared_ptr<QFNViewController> QFNRootViewController::_loadingViewController
             loading = loadingConfiguration->initializeConfiguredObjectAs<QFNViewController>();
     }
     if (loading) return loading;
-    // The generic loading screen, made once by name and shown whenever nothing else is.
-    if (!genericLoading_)
-        if (const auto configuration = QFNContentConfiguration::loadingConfigurationWithClassName(kGenericLoadingClass))
-            genericLoading_ = configuration->initializeConfiguredObjectAs<QFNViewController>();
+    // The generic loading screen, made once and shown whenever nothing else is.
+    if (!genericLoading_ && genericLoadingConfiguration_)
+        genericLoading_ = genericLoadingConfiguration_->initializeConfiguredObjectAs<QFNViewController>();
     return genericLoading_;
 }
 

@@ -116,6 +116,11 @@ public:
     void setAppLoadConfiguration(QFNContentConfigurationRef configuration) {
         appLoadConfiguration_ = std::move(configuration);
     }
+    // The loading screen shown when a page names none ("QFNGenericLoadingViewController").
+    void setGenericLoadingConfiguration(QFNContentConfigurationRef configuration) {
+        genericLoadingConfiguration_ = std::move(configuration);
+        genericLoading_.reset();
+    }
     QVariant deepLink() const { return deepLink_; }
     // A group index; null clears.
     void setDeepLink(const QVariant& link);
@@ -220,6 +225,7 @@ private:
     QPointF cursorPosition_;
     std::function<void()> suspend_;
     // The generic loading screen, made once.
+    QFNContentConfigurationRef genericLoadingConfiguration_;
     std::shared_ptr<QFNViewController> genericLoading_;
     // The page of the last cross-fade while it runs (next and previous start from it).
     std::weak_ptr<QFNViewController> finishingContent_;
