@@ -8,6 +8,7 @@
 #include <foundation/registry.h>
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 const QString kDocumentErrorDomain = QStringLiteral("QFNDocument");
@@ -19,6 +20,45 @@ std::shared_ptr<QFNDocument> QFNDocument::documentWithFileURL(const QUrl& fileUR
 
 QString QFNDocument::fileTypeExtension() const { return QFileInfo(fileURL_.path()).suffix(); }
 
+namespace {
+
+bool holdsItself(const QFNModel& model, QSet<const QFNModel*>& path, QSet<const QFNModel*>& done) {
+    if (path.contains(&model)) return true;
+    if (done.contains(&model)) return false;
+    path.insert(&model);
+    for (const QFNModelRef& submodel : model.submodels())
+        if (submodel && holdsItself(*submodel, path, done)) return true;
+    path.remove(&model);
+    done.insert(&model);
+    return false;
+}
+
+} // namespace
+
+bool QFNModelTreeHoldsItself(const QFNModel& model, bool breakCycles) {
+    QSet<const QFNModel*> path, done;
+    const bool cyclic = holdsItself(model, path, done);
+    if (cyclic && breakCycles) {
+        // Every model reachable, each once, then all let go.
+        QList<QFNModelRef> reachable;
+        QSet<const QFNModel*> seen{&model};
+        for (const QFNModelRef& submodel : model.submodels())
+            if (submodel && !seen.contains(submodel.get())) {
+                seen.insert(submodel.get());
+                reachable.append(submodel);
+            }
+        for (qsizetype i = 0; i < reachable.size(); ++i)
+            for (const QFNModelRef& submodel : reachable.at(i)->submodels())
+                if (submodel && !seen.contains(submodel.get())) {
+                    seen.insert(submodel.get());
+                    reachable.append(submodel);
+                }
+        for (const QFNModelRef& member : reachable) member->setSubmodels({});
+        const_cast<QFNModel&>(model).setSubmodels({});
+    }
+    return cyclic;
+}
+
 QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Error* error) {
     foundation::Error readError;
     QFNModelRef model;
@@ -28,6 +68,11 @@ QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Erro
         const QVariant root =
             foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), path, &readError);
         model = foundation::unboxObjectAs<QFNModel>(root);
+        if (model && QFNModelTreeHoldsItself(*model, true)) {
+            model.reset();
+            readError = foundation::Error(kDocumentErrorDomain, 3,
+                                          QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
+        }
         if (!model && !readError)
             readError = foundation::Error(kDocumentErrorDomain, 2,
                                           QStringLiteral("the document \"%1\" holds no model").arg(path));

@@ -72,6 +72,12 @@ public:
     static void registerLegacyClassNames();
 };
 
+// Whether a model holds itself among its submodels, directly or deeper (only a
+// damaged or hostile document does). Walking such a tree never ends, so readers
+// refuse it; with `breakCycles` every model met lets go of its submodels, so the
+// refused tree is freed.
+bool QFNModelTreeHoldsItself(const QFNModel& model, bool breakCycles = false);
+
 using QFNDocumentRef = std::shared_ptr<QFNDocument>;
 using QFNSceneDocumentRef = std::shared_ptr<QFNSceneDocument>;
 

@@ -1,5 +1,6 @@
 #include "model/QFNMobileAssetManager.h"
 
+#include "model/QFNDocument.h"
 #include "model/QFNModelClasses.h"
 
 #include <foundation/archiver.h>
@@ -74,10 +75,9 @@ QFNModelRef QFNMobileAssetManager::modelForID(const QString& identifier) const {
     const QUrl url = modelURLForID(identifier);
     if (url.isEmpty()) return nullptr;
     foundation::Error error;
-    const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
-        QFNModelArchiveClasses(), url.toLocalFile(), &error);
+    QFNModelRef model = QFNDocument::readModelFromFile(url.toLocalFile(), &error);
     if (error) qWarning().noquote() << "model document" << url.toLocalFile() << "cannot be read:" << error.toString();
-    return foundation::unboxObjectAs<QFNModel>(root);
+    return model;
 }
 
 QUrl QFNMobileAssetManager::modelURLForID(const QString& identifier) const {

@@ -1,8 +1,11 @@
 #include "runtime/QFNCharacterNode.h"
 
+#include "runtime/QFNNodeFactory.h"
+
 #include <foundation/bundle.h>
 #include <foundation/random.h>
 #include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
 #include <model/QFNNodeParameters.h>
 #include <model/QFNTypes.h>
 
@@ -33,6 +36,17 @@ void appendUnique(QList<QFNNodeRef>& list, const QFNNodeRef& node) {
     if (node && !list.contains(node)) list.append(node);
 }
 
+// A new factory per pose, finding the pose's pictures in the application's assets.
+void buildWithNewFactory(const QFNModelRef& model, const QVariantMap& parameters,
+                         std::function<void(QFNNodeRef)> completion) {
+    static const auto assets = std::make_shared<QFNMobileAssetManager>();
+    auto factory = std::make_shared<QFNNodeFactory>();
+    factory->setAssetSource(assets);
+    factory->createNodesFromModel(model, parameters, [factory, completion](const QFNNodeRef& root) {
+        completion(root);
+    });
+}
+
 double deviceScale() {
     switch (QFNRunningDeviceSpecification()) {
     case QFNDeviceSpecificationPhone: return 0.5;
@@ -49,7 +63,8 @@ QFNCharacterPose::QFNCharacterPose(const QString& poseName, const QString& expre
                                    double drawScale, bool flipHorizontally, const QPointF& center,
                                    double pointDepthMagnitude)
     : flipHorizontally_(flipHorizontally), poseName_(poseName), expressionName_(expressionName),
-      scale_(scale / drawScale), drawScale_(drawScale), pointDepthMagnitude_(pointDepthMagnitude), center_(center) {}
+      // A draw scale of 0 would give an infinite scale: the layers are then taken as full size.
+      scale_(std::isfinite(scale / drawScale) ? scale / drawScale : scale), drawScale_(drawScale), pointDepthMagnitude_(pointDepthMagnitude), center_(center) {}
 
 QFNCharacterPoseRef QFNCharacterPose::pose(const QString& poseName, double scale, const QPointF& center,
                                            double pointDepthMagnitude) {
@@ -136,7 +151,10 @@ foundation::Vector3 QFNCharacterNode::visibleScale() const {
 }
 
 void QFNCharacterNode::setVisibleScale(const foundation::Vector3& visible) {
-    setScale({float(visible.x / drawnScale().width()), float(visible.y / drawnScale().height()), scale().z});
+    // A zero drawn size keeps that component (it cannot be divided out).
+    const foundation::Vector3 now = scale();
+    const double x = visible.x / drawnScale().width(), y = visible.y / drawnScale().height();
+    setScale({std::isfinite(x) ? float(x) : now.x, std::isfinite(y) ? float(y) : now.y, now.z});
 }
 
 // ---------------------------------------------------------------------------
@@ -223,7 +241,11 @@ void QFNCharacterNode::animateDiscourseTriggeredSpritesForLine(const QFNDiscours
 }
 
 void QFNCharacterNode::stopDiscourseTriggeredSpritesAnimation() {
-    for (const QFNNodeRef& mouth : allMouthNodes()) mouth->stopAnimation();
+    for (const QFNNodeRef& mouth : allMouthNodes()) {
+        mouth->stopAnimation();
+        // A metered mouth has no animation to end: it would stay open on the last power.
+        if (!mouth->choreography()) mouth->setTileIndex(mouth->defaultTileIndex());
+    }
 }
 
 void QFNCharacterNode::updateMeteredSpritesWithPower(double power) {
@@ -309,8 +331,10 @@ void QFNCharacterNode::updateToPoseName(const QString& poseName, const QString& 
 }
 
 void QFNCharacterNode::finishPose(const QFNCharacterPose& pose, const Configuration& configuration) {
-    const float s = float(pose.scale());
-    setScale({pose.flipHorizontally() ? -s : s, s, 1});
+    if (std::isfinite(pose.scale())) {
+        const float s = float(pose.scale());
+        setScale({pose.flipHorizontally() ? -s : s, s, 1});
+    }
     const QFNParallaxDepth depth = pointDepth();
     const QPointF anchor = QFNParallaxDepthIsInactive(depth) ? QPointF(0, 0) : depth.anchor;
     setPointDepth(QFNParallaxDepthMake(anchor.x(), anchor.y(), pose.pointDepthMagnitude()));
@@ -347,11 +371,8 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
                                  << "-" << document->lastError().message();
             return;
         }
-        const PoseNodeBuilder builder = poseNodeBuilder();
-        if (!builder) {
-            qWarning().noquote() << "character: no node builder for poses";
-            return;
-        }
+        PoseNodeBuilder builder = poseNodeBuilder();
+        if (!builder) builder = buildWithNewFactory;
         QVariantMap parameters;
         if (!posed->expressionName().isEmpty()) parameters.insert(QFNNodeFactoryExpressionNameKey, posed->expressionName());
         parameters.insert(QFNNodeFactoryDrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));

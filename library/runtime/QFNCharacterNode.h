@@ -104,9 +104,9 @@ class QFNCharacterNode : public QFNNode,
     Q_OBJECT
 public:
     using Configuration = std::function<void(const QFNCharacterNodeRef&)>;
-    // Builds the node tree of a pose document's model and hands over its root (the
-    // node factory in the player). parameters hold the expression name, the draw
-    // scale and the device scale under the factory's keys.
+    // Builds the node tree of a pose document's model and hands over its root; by
+    // default a new node factory over the application's assets. parameters hold the
+    // expression name, the draw scale and the device scale under the factory's keys.
     using PoseNodeBuilder =
         std::function<void(const QFNModelRef& model, const QVariantMap& parameters, std::function<void(QFNNodeRef)>)>;
 

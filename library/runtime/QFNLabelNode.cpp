@@ -101,7 +101,8 @@ void QFNLabelNode::draw() {
         setTexture(nullptr);
         return;
     }
-    const std::optional<QFont> font = text_->attributesAt(0).font;
+    std::optional<QFont> font = QFNLabelNode::font();
+    if (!font) font = text_->attributesAt(0).font;
     const double descender = graphics::fontMetrics(font ? *font : graphics::defaultTextFont()).descender;
     context.drawTextLine(*text_, QPointF(0, -descender));
     QImage image = context.qimage();

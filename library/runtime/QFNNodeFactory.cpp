@@ -57,6 +57,15 @@ std::shared_ptr<QFNNodeFactory> QFNNodeFactory::mainInstance() {
     return shared;
 }
 
+void QFNNodeFactory::buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
+                                    std::function<void(QFNNodeRef)> done) {
+    auto factory = std::make_shared<QFNNodeFactory>();
+    // The block keeps the factory alive while a linked pose part is read.
+    factory->createNodesFromModel(model, parameters, [factory, done](const QFNNodeRef& node) {
+        if (done) done(node);
+    });
+}
+
 quint64 QFNNodeFactory::defaultDeviceSpecification() { return QFNRunningDeviceSpecification(); }
 
 std::shared_ptr<QFNAssetSource> QFNNodeFactory::assetSource() const {
@@ -121,8 +130,10 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
 }
 
 void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& rootModel, const QVariantMap& parameters,
-                                const QStringList& linkChain, Configuration configuration) {
+                                const BuildPath& path, Configuration configuration) {
     if (!model) return;
+    BuildPath below = path;
+    below.models.append(model.get());
     const QVariant linkerID = parameters.value(QFNNodeFactoryLinkerIDKey);
     const QFNNodeRef node = newNodeOfClass(model->nodeClass());
     attachLinkedMedia(model, *node, parameters);
@@ -166,6 +177,10 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
     for (qsizetype i = submodels.size() - 1; i >= 0; --i) {
         const QFNModelRef submodel = submodels.at(i);
         if (!submodel) continue;
+        if (below.models.contains(submodel.get())) {
+            qWarning().noquote() << "layer" << submodel->name() << "holds itself; it is left out inside itself";
+            continue;
+        }
         auto sub = std::make_shared<QVariantMap>(childParameters);
         const bool linksObject = submodel->linkedType() == QFNLinkedTypeModel;
         if (linksObject) {
@@ -185,12 +200,12 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
         if (linksObject) sub->remove(QFNNodeFactoryPreventRedrawKey);
 
         std::weak_ptr<QFNNodeFactory> weakFactory = std::static_pointer_cast<QFNNodeFactory>(ref());
-        QStringList chain = linkChain;
-        if (linksObject) chain.append(submodel->linkedName());
-        loadLinkedModel(submodel, linkChain, [=](const QFNModelRef& built) {
+        BuildPath next = below;
+        if (linksObject) next.documents.append(submodel->linkedName());
+        loadLinkedModel(submodel, below.documents, [=](const QFNModelRef& built) {
             auto factory = weakFactory.lock();
             if (!factory) return;
-            factory->buildLevel(built, rootModel, *sub, chain, [=](const QFNNodeRef& child) {
+            factory->buildLevel(built, rootModel, *sub, next, [=](const QFNNodeRef& child) {
                 QVariantMap applied = *sub;
                 if (boxedFlag(applied, QFNNodeFactoryPreventRedrawKey) &&
                     submodel->linkedType() == QFNLinkedTypeImage)

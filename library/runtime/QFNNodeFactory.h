@@ -34,6 +34,7 @@ public:
     using Configuration = std::function<void(const QFNNodeRef& node)>;
     using ModelConfiguration = std::function<void(const QFNModelRef& model)>;
 
+    // Held by a shared pointer: linked objects finish through it.
     Q_INVOKABLE QFNNodeFactory() = default;
     static std::shared_ptr<QFNNodeFactory> mainInstance();
 
@@ -60,6 +61,11 @@ public:
     static QString assetModifierForDevice(quint64 deviceSpecification);
     static QString fallbackAssetModifierForDevice(quint64 deviceSpecification);
 
+    // How a character builds a pose document: with a factory of its own, without
+    // an asset source.
+    static void buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
+                               std::function<void(QFNNodeRef)> done);
+
     bool doesScaleImages() const { return false; }
     void preloadWithParameters(const QVariantMap&, Configuration) {}
 
@@ -70,10 +76,15 @@ public:
     void setCachingDataSource(const std::shared_ptr<QFNNodeFactoryCachingDataSource>& source);
 
 private:
-    // The linked documents being built above this level, outermost first: a
-    // document met again inside itself is not read again.
+    // What is being built above a level: the linked documents, outermost first (a
+    // document met again inside itself is not read again), and the models (a model
+    // that holds itself, as a damaged document can, is not walked into again).
+    struct BuildPath {
+        QStringList documents;
+        QList<const QFNModel*> models;
+    };
     void buildLevel(const QFNModelRef& model, const QFNModelRef& rootModel, const QVariantMap& parameters,
-                    const QStringList& linkChain, Configuration configuration);
+                    const BuildPath& path, Configuration configuration);
     void loadLinkedModel(const QFNModelRef& model, const QStringList& linkChain, ModelConfiguration configuration);
     void attachLinkedMedia(const QFNModelRef& model, QFNNode& node, const QVariantMap& parameters) const;
 

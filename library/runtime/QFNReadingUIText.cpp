@@ -108,13 +108,14 @@ void QFNReadingUIText::setAttributedText(const graphics::AttributedText& text) {
     auto isOneLine = [&](double advanceWidth) { return metrics && advanceWidth <= width - EdgeMargin; };
 
     QString current = words.front().toString();
-    double currentHeight = measure(current).height();
+    // Measured only when a candidate must be measured in full.
+    std::optional<double> currentHeight;
     double currentAdvance = advance(current);
     bool oneLine = isOneLine(currentAdvance);
     auto startLine = [&](const QString& word) {
         emitLine(current, measure(current));
         current = word;
-        currentHeight = measure(current).height();
+        currentHeight.reset();
         currentAdvance = advance(current);
         oneLine = isOneLine(currentAdvance);
     };
@@ -133,7 +134,8 @@ void QFNReadingUIText::setAttributedText(const graphics::AttributedText& text) {
             }
         }
         const QString candidate = current + QLatin1Char(' ') + word;
-        if (measure(candidate).height() > currentHeight) {
+        if (!currentHeight) currentHeight = measure(current).height();
+        if (measure(candidate).height() > *currentHeight) {
             startLine(word);
         } else {
             current = candidate;

@@ -1,7 +1,6 @@
 #include "runtime/QFNTexture.h"
 
 #include <foundation/bundle.h>
-#include <foundation/device.h>
 #include <foundation/dispatch.h>
 #include <graphics/image.h>
 
@@ -147,7 +146,9 @@ QFNTextureRef QFNTexture::resizeTexture(const QFNTextureRef& texture, const QSiz
     if ((scale.width() == 1 && scale.height() == 1) || texture->size().isEmpty()) return texture;
     QImage resized = resizeImage(texture->image(), scale);
     if (resized.isNull()) return texture;
-    resized.setDevicePixelRatio(foundation::Device::screenScale());
+    // Keeps the source's pixel ratio, so the drawn size scales by exactly the factor
+    // (an image loaded at 1 but marked at the screen's 2 would draw at half size).
+    resized.setDevicePixelRatio(texture->image().devicePixelRatio());
     return textureWithImage(resized);
 }
 

@@ -37,6 +37,8 @@ constexpr size_t FramesAhead = 3;
 constexpr auto SettleLimit = std::chrono::seconds(3);
 // A file whose pictures stop this far before its stated end was cut short.
 constexpr double TruncationSlack = 0.5;
+// Seconds of playback between looks at whether the pictures ran out.
+constexpr double CheckInterval = 1.0;
 
 struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
@@ -449,7 +451,9 @@ void VideoPlayer::scheduleEnd() {
     endTimer_ = 0;
     const float r = rate();
     if (!(r > 0) || !decoder_) return;
-    const double left = std::max(duration_ - currentTime(), 0.0) / r;
+    // Look in at least once a second, so a file whose pictures stop long before
+    // the length it claims fails when they do.
+    const double left = std::min(std::max(duration_ - currentTime(), 0.0) / r, CheckInterval);
     endTimer_ = queue.after(left, [weak = weak_from_this()] {
         if (auto self = weak.lock()) {
             self->endTimer_ = 0;
@@ -460,19 +464,29 @@ void VideoPlayer::scheduleEnd() {
 
 void VideoPlayer::reachedEnd() {
     if (!(rate() > 0)) return;
-    if (currentTime() < duration_) {
-        scheduleEnd();
-        return;
-    }
+    // Within a microsecond is the end: rounding may leave the time a hair short,
+    // and a timer for what is left could not move the clock any more.
+    const double now = currentTime();
+    const bool atItemEnd = now >= duration_ - 1e-6;
+    const double t = atItemEnd ? duration_ : now;
     QString broken;
     {
         std::unique_lock lock(decoder_->mutex);
-        decoder_->showAt(lock, duration_);
-        if (!decoder_->failure.isEmpty()) broken = decoder_->failure;
-        else if (decoder_->atEnd && decoder_->lastTime + decoder_->frameDuration < duration_ - TruncationSlack)
-            broken = decoder_->lastTime < 0 ? QStringLiteral("holds no decodable picture")
-                                            : QStringLiteral("ends early (cut short or damaged)");
-        if (!broken.isEmpty()) decoder_->failure = broken;
+        decoder_->showAt(lock, t);
+        // Pictures that ran out well before the time (or the end) mean a broken file.
+        const double lastShown = decoder_->lastTime + decoder_->frameDuration;
+        const bool ranOut = decoder_->atEnd && lastShown < std::min(t, duration_ - TruncationSlack) &&
+                            (atItemEnd || lastShown + TruncationSlack < t);
+        if (ranOut || (atItemEnd && !decoder_->failure.isEmpty())) {
+            broken = !decoder_->failure.isEmpty() ? decoder_->failure
+                     : decoder_->lastTime < 0     ? QStringLiteral("holds no decodable picture")
+                                                  : QStringLiteral("ends early (cut short or damaged)");
+            decoder_->failure = broken;
+        }
+    }
+    if (broken.isEmpty() && !atItemEnd) {
+        scheduleEnd();
+        return;
     }
     if (!broken.isEmpty()) {
         fail(mediaError(MediaErrorDecode, path_, broken));

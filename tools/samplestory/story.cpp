@@ -427,8 +427,7 @@ Page orchard() {
     auto basket = layer("Basket", "basket", QPointF(300, -270), 48);
     auto apple = layer("Apple", "apple", QPointF(-120, -290), 50);
     auto fox = pip(QPointF(60, -150), 44);
-    fox->setScaleWidth(-0.95); // facing the tree
-    fox->setScaleHeight(0.95);
+    fox->setScaleWidth(-1); // facing the tree
     auto grass = layer("Grass", "grass-orchard", QPointF(0, -320), 56);
     page.narrator = fox;
     const auto basketBounce = bounce(basket, 0.18f);

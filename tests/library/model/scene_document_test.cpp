@@ -451,3 +451,32 @@ TEST_F(SceneDocumentTest, ActivityLoggerNamesEventTypesAndAnswersMemoryWarnings)
     foundation::NotificationCenter::defaultCenter().post(foundation::ApplicationDidReceiveMemoryWarningNotification);
     EXPECT_EQ(QFNActivityLogger::mainInstance()->lastActiveContentGroup(), QStringLiteral("Book"));
 }
+
+TEST_F(SceneDocumentTest, DocumentsWhoseLayersHoldThemselvesAreRefused) {
+    AssetBundle bundle;
+    auto scene = std::make_shared<QFNSceneModel>();
+    auto outer = std::make_shared<QFNSceneLayerModel>();
+    auto inner = std::make_shared<QFNSceneLayerModel>();
+    auto fine = std::make_shared<QFNSceneLayerModel>();
+    scene->setSubmodels(QFNModelSet{fine, outer});
+    outer->setSubmodels(QFNModelSet{inner});
+    inner->setSubmodels(QFNModelSet{outer});
+    bundle.add(QStringLiteral("loop.aro"), KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(scene)));
+    EXPECT_TRUE(QFNModelTreeHoldsItself(*scene, true));
+    EXPECT_TRUE(outer->submodels().isEmpty()); // let go, so the copies in memory are freed
+    EXPECT_FALSE(QFNModelTreeHoldsItself(*scene));
+
+    foundation::Error error;
+    EXPECT_EQ(QFNDocument::readModelFromFile(bundle.path(QStringLiteral("loop.aro")), &error), nullptr);
+    EXPECT_EQ(error.code(), 3);
+    EXPECT_EQ(QFNMobileAssetManager().modelForID(QStringLiteral("loop")), nullptr);
+
+    // The same layer twice, side by side, is no cycle.
+    auto shared = std::make_shared<QFNSceneLayerModel>();
+    auto twice = std::make_shared<QFNSceneModel>();
+    twice->setSubmodels(QFNModelSet{shared});
+    auto holder = std::make_shared<QFNSceneLayerModel>();
+    holder->setSubmodels(QFNModelSet{shared});
+    twice->setSubmodels(QFNModelSet{shared, holder});
+    EXPECT_FALSE(QFNModelTreeHoldsItself(*twice));
+}

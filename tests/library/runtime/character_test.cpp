@@ -10,6 +10,8 @@
 #include <foundation/bundle.h>
 #include <foundation/random.h>
 #include <media/audiooutput.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNSceneLayerModel.h>
 #include <model/QFNSceneModel.h>
 
 #include <QDir>
@@ -282,6 +284,17 @@ TEST_F(CharacterTest, TheCurrentPoseReappliesPlacementAndCallsTheConfiguration) 
     EXPECT_FLOAT_EQ(node->visibleScale().y, 0.8f);
     EXPECT_FLOAT_EQ(node->visibleScale().x, -0.8f);
 
+    // Scales that cannot be divided out leave the scale finite.
+    EXPECT_DOUBLE_EQ(QFNCharacterPose::pose("p", 2.0, 0.0, false, QPointF(), 0)->scale(), 2.0);
+    EXPECT_DOUBLE_EQ(QFNCharacterPose::pose("p", 0.0, QPointF(), 0)->scale(), 0.0);
+    node->updateToPose(QFNCharacterPose::pose("standing", std::nan(""), QPointF(1, 1), 1));
+    EXPECT_TRUE(std::isfinite(node->scale().x) && std::isfinite(node->scale().y));
+    node->setDrawnScale(QSizeF(0, 0.5));
+    node->setVisibleScale({3, 1, 1});
+    EXPECT_TRUE(std::isfinite(node->scale().x));
+    EXPECT_FLOAT_EQ(node->scale().y, 2.0f);
+    node->setDrawnScale(QSizeF(0.5, 0.5));
+
     // An inactive depth gets the anchor (0, 0).
     node->setPointDepth(QFNParallaxDepthInactive);
     node->updateToPose(QFNCharacterPose::pose("standing", 1.0, QPointF(0, 0), 2));
@@ -371,6 +384,41 @@ TEST_F(CharacterTest, ANewPoseReplacesTheLayersAndExpressions) {
     EXPECT_EQ(node->position(), (foundation::Vector3{10, 20, 0}));
 }
 
+// The pose document holds a character layer; the node factory builds it.
+TEST_F(CharacterTest, APoseDocumentIsBuiltByTheNodeFactory) {
+    auto layerNamed = [](const QString& name) {
+        auto layer = std::make_shared<QFNSceneLayerModel>();
+        layer->setName(name);
+        return layer;
+    };
+    auto body = layerNamed("body");
+    auto eyeLayer = layerNamed("open eye"), mouthLayer = layerNamed("smiling mouth");
+    body->setSubmodels(QFNModelSet{eyeLayer, mouthLayer});
+    body->setCharacterActive(true);
+    auto smile = std::make_shared<QFNExpressionDescriptor>();
+    smile->setName("smile");
+    smile->setEyeModels({eyeLayer});
+    smile->setMouthModels({mouthLayer});
+    body->setCharacterExpressions(QFNExpressionDescriptorSet{smile});
+    write("waving.vbm", foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(body)));
+
+    auto node = character();
+    node->setCurrentPoseName("standing");
+    int configured = 0;
+    node->updateToPose(QFNCharacterPose::pose("waving", 1.0, QPointF(0, 0), 0),
+                       [&](const QFNCharacterNodeRef&) { ++configured; });
+    runMainQueueUntil([&] { return configured > 0; });
+    ASSERT_EQ(configured, 1);
+    EXPECT_EQ(node->currentPoseName(), "waving");
+    EXPECT_EQ(node->currentExpressionName(), "smile");
+    ASSERT_EQ(node->eyeNodes().size(), 1);
+    EXPECT_EQ(node->eyeNodes().front()->name(), "open eye");
+    ASSERT_EQ(node->mouthNodes().size(), 1);
+    EXPECT_EQ(node->mouthNodes().front()->name(), "smiling mouth");
+    EXPECT_EQ(node->mouthNodes().front()->parentNode().get(), node.get());
+    EXPECT_FALSE(eye->parentNode()) << "the old layers are gone";
+}
+
 TEST_F(CharacterTest, ASpokenLineMovesTheMouthUntilItEnds) {
     foundation::MainQueue::main().cancelAll();
     media::AudioOutput::useNullOutput();
@@ -391,6 +439,22 @@ TEST_F(CharacterTest, ASpokenLineMovesTheMouthUntilItEnds) {
     EXPECT_FALSE(controller->activeDiscoursePlayer());
     EXPECT_FALSE(mouth->isAnimating());
     EXPECT_EQ(tileOf(mouth), 0u);
+
+    // Without phoneme times the mouth follows the loudness and closes at the end.
+    const auto metered = QFNDiscourseLine::lineWithSpeakingNode(
+        node, QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/hello-little-fox.caf"), "Hello", {},
+        "", QJsonObject{});
+    controller->playDiscourseLine(metered, "tap");
+    EXPECT_FALSE(mouth->isAnimating());
+    for (int frame = 0; frame < 60 && tileOf(mouth) == 0; ++frame) {
+        step(1.0 / 60);
+        media::AudioOutput::shared().sync();
+        controller->updateWithInterval(1.0 / 60);
+    }
+    EXPECT_GE(tileOf(mouth), 1u) << "speech opens the mouth";
+    // Stopped while open: the mouth closes with the line.
+    controller->stopDiscourse();
+    EXPECT_EQ(tileOf(mouth), 0u) << "the mouth stays open after the line";
     media::AudioOutput::useNullOutput();
 }
 

@@ -4,6 +4,9 @@
 #include "model/QFNModelClasses.h"
 #include "model/QFNSceneLayerModel.h"
 #include "model/QFNSceneModel.h"
+#include "runtime/QFNCharacterNode.h"
+#include "runtime/QFNMovieMaterial.h"
+#include <media/videoplayer.h>
 #include "runtime/QFNNodeFactory.h"
 
 #include <foundation/archiver.h>
@@ -85,7 +88,12 @@ public:
         return QFNTexture::textureWithImage(picture);
     }
     QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
-    QUrl videoURLForID(const QString&) const override { return {}; }
+    QUrl videoURLForID(const QString& id) const override {
+        if (id == QLatin1String("clip"))
+            return QUrl::fromLocalFile(QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/fixtures/colours.mp4"));
+        if (id == QLatin1String("broken")) return QUrl::fromLocalFile(QStringLiteral("/no/such/movie.mp4"));
+        return {};
+    }
     QUrl modelURLForID(const QString&) const override { return {}; }
     QUrl audioURLForID(const QString&) const override { return {}; }
 
@@ -319,4 +327,68 @@ TEST_F(NodeFactoryTest, TheBundlesAssetsBuildAScene) {
         ASSERT_TRUE(node && node->texture()) << name;
         EXPECT_EQ(node->texture()->image().pixelColor(0, 0), QColor(Qt::blue));
     }
+}
+
+TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
+    const QFNCharacterNode::PoseNodeBuilder builder = &QFNNodeFactory::buildPoseNodes;
+    auto pose = layer("Pose", "pose", {layer("Eye"), layer("Mouth")});
+    QFNNodeRef built;
+    builder(pose, {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}}, [&](QFNNodeRef node) { built = node; });
+    ASSERT_TRUE(built);
+    EXPECT_EQ(childNames(*built), (QStringList{"Mouth", "Eye"}));
+    EXPECT_EQ(child(*built, "Eye")->drawnScale(), QSizeF(0.5, 0.5));
+}
+
+TEST_F(NodeFactoryTest, AModelTreeThatHoldsItselfIsBuiltWithoutEndlessRecursion) {
+    auto loop = layer("Loop", "loop");
+    auto inner = layer("Inner", "inner");
+    inner->setSubmodels(QFNModelSet{loop});
+    loop->setSubmodels(QFNModelSet{inner});
+    // The archive form keeps the cycle; a damaged or hostile document can hold one.
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(loop));
+    loop->setSubmodels({});
+    auto read = foundation::unboxObjectAs<QFNModel>(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data));
+    ASSERT_TRUE(read);
+    int calls = 0;
+    QFNNodeRef root = build(read, {}, &calls);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(childNames(*root), QStringList{"Inner"});
+}
+
+TEST_F(NodeFactoryTest, VideoLayersPlayTheirMovieOrShowItsFirstFrame) {
+    auto video = [](const QString& name, const QString& clip) {
+        auto l = layer(name);
+        l->setLinkedType(QFNLinkedTypeVideo);
+        l->setLinkedName(clip);
+        return l;
+    };
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{video("Clip", "clip"), video("Broken", "broken")});
+
+    QFNNodeRef playing = build(scene);
+    ASSERT_TRUE(playing);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QFNMovieMaterial>(child(*playing, "Clip")->videoPlayer()));
+
+    QFNNodeRef still = build(scene, {{QFNNodeFactoryUseStaticContentKey, true}});
+    ASSERT_TRUE(still);
+    auto clip = child(*still, "Clip");
+    EXPECT_FALSE(clip->videoPlayer());
+    ASSERT_TRUE(clip->texture());
+    EXPECT_EQ(clip->texture()->image().size(), media::VideoPlayer::firstFrameImage(source->videoURLForID("clip").toLocalFile()).size());
+    // A movie that cannot be read leaves its layer without a picture, and nothing else breaks.
+    EXPECT_FALSE(child(*still, "Broken")->texture());
+    EXPECT_FALSE(child(*still, "Broken")->videoPlayer());
+}
+
+TEST_F(NodeFactoryTest, OffTheMainThreadLinkedObjectsAreReadAtOnce) {
+    source->addDocument("cart", layer("Cart", "c", {layer("Wheel")}));
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{linking("Use", "u", "cart")});
+    QFNNodeRef root;
+    std::thread worker([&] { factory->createNodesFromModel(scene, {}, [&](const QFNNodeRef& node) { root = node; }); });
+    worker.join();
+    ASSERT_TRUE(root); // before the call returned on its thread
+    EXPECT_TRUE(child(*root, "Wheel"));
 }

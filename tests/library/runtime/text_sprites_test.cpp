@@ -1,6 +1,8 @@
 // Subtitle lines and the reading text: attributes from the theme, line breaking with
 // ranges, focus, fades and moves on the stepped clock, and the drawn highlight.
 
+#include "../../platform/scene/scenetest.h"
+
 #include "runtime/QFNLabelNode.h"
 #include "runtime/QFNReadingUIText.h"
 
@@ -387,6 +389,70 @@ TEST_F(TextSprites, AHighlightedTwoLineTextShowsTheSpokenWordInTheHighlightColou
     EXPECT_EQ(count(picture, false, after), 0);
     // Lines sit one line height apart, the focused second line centred in the box.
     EXPECT_EQ(placed[1].top() - placed[0].top(), 32);
+}
+
+// The same through the renderer: the overlay draws the line textures over the scene.
+class RenderedReadingText : public scenetest::GLTest {};
+
+TEST_F(RenderedReadingText, TheSpokenWordShowsInTheHighlightColourOnScreen) {
+    auto clock = foundation::useManualClock(100);
+    graphics::FontRegistry::shared().registerFontsInFolder(FontsDir);
+    auto theme = std::make_shared<TestTheme>();
+    theme->font = graphics::FontRegistry::shared().font("RobotoSlab-Light", 20);
+    theme->normal = Ink;
+    theme->highlight = Highlight;
+    QFNSubtitleTheme::setCurrent(theme);
+    QFNReadingUIText::setPreviousGlyphIndex(std::numeric_limits<quint64>::max());
+
+    scenetest::addPlane(world, 1024, 768, scenetest::colorMaterial(Qt::white));
+    auto overlay = scene::OverlayScene::scene(QSizeF(1024, 768));
+    auto text = QFNReadingUIText::readingText(QSizeF(150, 70), graphics::Image());
+    text->setPosition(QPointF(512, 384));
+    overlay->addChild(text);
+    const QString words = "Once upon a time a fox";
+    text->setText(words, {0, 0});
+    ASSERT_EQ(text->lineArray().size(), 2);
+    const qint64 second = text->lineFragmentGlyphRanges().at(1).location;
+    const QString secondLine = text->lineArray().at(1)->attributedText()->string();
+    const qsizetype word = secondLine.lastIndexOf(' ') + 1;
+    text->setText(words, {second + word, secondLine.size() - word});
+    clock->advance(1);
+    offscreen->renderer().setOverlayScene(overlay);
+    const QImage image = render();
+    image.save(QDir::temp().filePath("reading-text-rendered.png"));
+
+    // Scene (x, y) is view pixel (x, 768 - y); each line's frame is in the text's space.
+    auto onScreen = [](const QRectF& frame) {
+        return QRect(int(std::floor(512 + frame.left())), int(std::floor(768 - (384 + frame.bottom()))),
+                     int(std::ceil(frame.width())), int(std::ceil(frame.height())));
+    };
+    auto count = [&](QRect area, bool red) {
+        int n = 0;
+        area = area.intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += red ? (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                         : (c.blue() > 200 && c.red() < 80 && c.green() < 80);
+            }
+        return n;
+    };
+    const QRect first = onScreen(text->lineArray().at(0)->frame());
+    const QRect last = onScreen(text->lineArray().at(1)->frame());
+    EXPECT_EQ(last.top() - first.top(), 32);
+    EXPECT_GT(count(first, false), 100);
+    EXPECT_EQ(count(first, true), 0);
+    const int split = last.left() + int(std::floor(graphics::boundingSize(
+                                        graphics::AttributedText(secondLine.left(word), QFNLabelNode::textAttributesNormal()),
+                                        1000).width()));
+    EXPECT_GT(count(QRect(last.left(), last.top(), split - last.left(), last.height()), false), 50);
+    EXPECT_EQ(count(QRect(last.left(), last.top(), split - last.left(), last.height()), true), 0);
+    EXPECT_GT(count(QRect(split, last.top(), last.right() - split + 1, last.height()), true), 30);
+    EXPECT_EQ(count(QRect(split, last.top(), last.right() - split + 1, last.height()), false), 0);
+    // Nothing of the text outside its lines.
+    EXPECT_EQ(count(QRect(0, 0, 1024, first.top() - 1), false) + count(QRect(0, last.bottom() + 2, 1024, 300), false), 0);
+    QFNSubtitleTheme::setCurrent(nullptr);
+    foundation::MainQueue::main().cancelAll();
 }
 
 } // namespace

@@ -170,6 +170,11 @@ TEST(TextureResize, OnceAtLoadWithoutAMask) {
     ASSERT_TRUE(half);
     EXPECT_NE(half, texture);
     EXPECT_EQ(half->image().size(), QSize(100, 50));
+    EXPECT_EQ(half->size(), texture->size() * 0.5);
+    QImage retina(200, 100, QImage::Format_ARGB32);
+    retina.setDevicePixelRatio(2);
+    auto retinaHalf = QFNTexture::resizeTexture(QFNTexture::textureWithImage(retina), QSizeF(0.5, 0.5));
+    EXPECT_EQ(retinaHalf->size(), QSizeF(50, 25));
     EXPECT_FALSE(half->doesUseAlphaTesting());
     // Negative factors scale like their magnitude; nothing shrinks below one pixel.
     EXPECT_EQ(QFNTexture::resizeImage(texture->image(), QSizeF(-0.25, 0.1)).size(), QSize(50, 10));
