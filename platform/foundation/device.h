@@ -19,6 +19,11 @@ struct DeviceProfile {
     double screenScale = 2.0;        // pixels per point
     QSizeF screenSize{768, 1024};    // points, held upright (portrait)
     DeviceOrientation orientation = DeviceOrientation::LandscapeLeft;
+    // The hardware model identifier, as the system reports it ("iPad8,1"; empty: unknown).
+    QString machineModel;
+    QString systemVersion = QStringLiteral("17.0");
+    // The reader asked for less transparency (an accessibility setting).
+    bool reduceTransparency = false;
 
     static DeviceProfile phone();
     static DeviceProfile tablet();

@@ -37,6 +37,9 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, pcm->channels);
 
+    const int inFormat = codec->sample_fmt;
+    const int inRate = codec->sample_rate;
+    const int inChannels = inLayout.nb_channels;
     SwrContext* rawSwr = nullptr;
     int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, sampleRate, &inLayout, codec->sample_fmt,
                                  codec->sample_rate, 0, nullptr);
@@ -80,9 +83,10 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
                 pcm->damaged = true;
                 return;
             }
-            if (frame->format != codec->sample_fmt || frame->sample_rate != codec->sample_rate ||
-                frame->ch_layout.nb_channels != codec->ch_layout.nb_channels) {
-                // A stream that changes its format midway: keep what we have.
+            if (frame->format != inFormat || frame->sample_rate != inRate ||
+                frame->ch_layout.nb_channels != inChannels || frame->nb_samples <= 0 || !frame->extended_data) {
+                // A stream that changes its format midway (the decoder then changes its
+                // own settings too, so compare with those the resampler was made for).
                 pcm->damaged = true;
                 av_frame_unref(frame.get());
                 continue;

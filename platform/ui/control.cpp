@@ -113,6 +113,7 @@ void Control::pressesEnded(const std::vector<Press>& presses) {
 Button::Button() : Button(QRectF()) {}
 
 Button::Button(const QRectF& frame) : Control(frame) {
+    drawsNothing_ = true; // its parts are subviews
     backgroundView_ = std::make_shared<ImageView>();
     backgroundView_->setUserInteractionEnabled(false);
     imageView_ = std::make_shared<ImageView>();
@@ -148,7 +149,7 @@ QColor Button::titleColorForState(unsigned state) const {
 
 namespace {
 QImage dimmed(const QImage& image, double darkness) {
-    if (image.isNull()) return image;
+    if (image.isNull() || darkness <= 0) return image;
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
@@ -161,23 +162,35 @@ void Button::refresh() {
     const unsigned s = state();
     QImage image = imageForState(s);
     if (isHighlighted() && adjustsHighlighted_ && !images_.count(s)) image = dimmed(image, 0.3);
-    else if (!isEnabled() && adjustsDisabled_ && !images_.count(s)) image = dimmed(image, 0.0);
-    if (!image.isNull() && !imageView_->superview()) addSubview(imageView_);
+    // The parts are laid out again only when their sizes may have changed.
+    const QSizeF oldImage = imageView_->isHidden() ? QSizeF() : ImageView::pointSize(imageView_->image());
+    const QString oldTitle = titleLabel_->isHidden() ? QString() : titleLabel_->text();
+    // Parts appear behind whatever else the button holds: background, image, title.
+    auto place = [this](const ViewRef& part, std::initializer_list<const View*> below) {
+        if (part->superview()) return;
+        size_t at = 0;
+        for (size_t i = 0; i < subviews().size(); ++i)
+            for (const View* b : below)
+                if (subviews()[i].get() == b) at = i + 1;
+        insertSubview(part, at);
+    };
+    if (!image.isNull()) place(imageView_, {backgroundView_.get()});
     imageView_->setImage(image);
     imageView_->setHidden(image.isNull());
     imageView_->setAlpha(!isEnabled() && adjustsDisabled_ && !images_.count(s) ? 0.5 : 1.0);
 
     const QImage bg = backgroundImageForState(s);
-    if (!bg.isNull() && !backgroundView_->superview()) insertSubview(backgroundView_, 0);
+    if (!bg.isNull()) place(backgroundView_, {});
     backgroundView_->setImage(bg);
     backgroundView_->setHidden(bg.isNull());
 
     const QString title = titleForState(s);
-    if (!title.isEmpty() && !titleLabel_->superview()) addSubview(titleLabel_);
+    if (!title.isEmpty()) place(titleLabel_, {backgroundView_.get(), imageView_.get()});
     titleLabel_->setText(title);
     titleLabel_->setTextColor(titleColorForState(s));
     titleLabel_->setHidden(title.isEmpty());
-    setNeedsLayout();
+    const QSizeF newImage = image.isNull() ? QSizeF() : ImageView::pointSize(image);
+    if (newImage != oldImage || title != oldTitle) setNeedsLayout();
 }
 
 QSizeF Button::sizeThatFits(const QSizeF&) const {

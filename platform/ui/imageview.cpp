@@ -16,7 +16,15 @@ QSizeF ImageView::pointSize(const QImage& image) {
     return QSizeF(image.width() / dpr, image.height() / dpr);
 }
 
+QImage ImageView::fromImage(const graphics::Image& image) {
+    if (image.isNull()) return {};
+    QImage q = image.qimage();
+    q.setDevicePixelRatio(image.scale() > 0 ? image.scale() : 1.0);
+    return q;
+}
+
 void ImageView::setImage(const QImage& image) {
+    if (image.cacheKey() == image_.cacheKey() && image.isNull() == image_.isNull()) return;
     image_ = image;
     setNeedsDisplay();
 }

@@ -4,6 +4,8 @@
 
 #include <ui/view.h>
 
+#include <graphics/image.h>
+
 #include <QImage>
 
 namespace ui {
@@ -32,6 +34,8 @@ public:
     // Where an image of that size lands in rect for the content mode.
     static QRectF placement(const QSizeF& imageSize, const QRectF& rect, ContentMode mode);
     static QSizeF pointSize(const QImage& image);
+    // A graphics image as a QImage carrying its scale as device pixel ratio.
+    static QImage fromImage(const graphics::Image& image);
 
 private:
     QImage image_;

@@ -24,6 +24,7 @@ void Label::restyle() {
 }
 
 void Label::setText(const QString& text) {
+    if (plain_ && text == attributed_.string()) return;
     plain_ = true;
     attributed_ = graphics::AttributedText(text);
     restyle();
@@ -35,10 +36,29 @@ void Label::setAttributedText(const graphics::AttributedText& text) {
     setNeedsDisplay();
 }
 
-void Label::setFont(const QFont& font) { font_ = font; restyle(); }
-void Label::setTextColor(const QColor& color) { color_ = color; restyle(); }
-void Label::setTextAlignment(graphics::TextAlignment a) { alignment_ = a; restyle(); }
-void Label::setLineBreakMode(graphics::LineBreakMode m) { lineBreak_ = m; restyle(); }
+void Label::setFont(const QFont& font) {
+    if (font == font_) return;
+    font_ = font;
+    restyle();
+}
+
+void Label::setTextColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    restyle();
+}
+
+void Label::setTextAlignment(graphics::TextAlignment a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    restyle();
+}
+
+void Label::setLineBreakMode(graphics::LineBreakMode m) {
+    if (m == lineBreak_) return;
+    lineBreak_ = m;
+    restyle();
+}
 
 void Label::setNumberOfLines(int n) {
     lines_ = n < 0 ? 0 : n;

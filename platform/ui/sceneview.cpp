@@ -1,6 +1,7 @@
 #include <ui/sceneview.h>
 
 #include <ui/imageview.h>
+#include <ui/window.h>
 
 #include <QPainter>
 
@@ -8,8 +9,8 @@
 
 namespace ui {
 
-SceneView::SceneView() = default;
-SceneView::SceneView(const QRectF& frame) : View(frame) {}
+SceneView::SceneView() { drawsNothing_ = true; }
+SceneView::SceneView(const QRectF& frame) : View(frame) { drawsNothing_ = true; }
 SceneView::~SceneView() = default;
 
 QImage SceneView::renderScene(double scale) {
@@ -33,6 +34,10 @@ void VideoView::setFrameSource(scene::FrameSourceRef source) {
     source_ = std::move(source);
     shownSerial_ = 0;
     setNeedsDisplay();
+}
+
+void VideoView::didMoveToWindow() {
+    if (auto* w = window()) w->registerLiveView(std::static_pointer_cast<VideoView>(shared_from_this()));
 }
 
 bool VideoView::checkForNewFrame() {

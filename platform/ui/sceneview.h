@@ -42,6 +42,7 @@ public:
     // asks once per frame. True when it had one.
     bool checkForNewFrame();
     void draw(QPainter& painter, const QRectF& rect) const override;
+    void didMoveToWindow() override;
 
 private:
     scene::FrameSourceRef source_;

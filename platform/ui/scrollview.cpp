@@ -80,14 +80,17 @@ void ScrollView::panned() {
     case GestureState::Began: {
         stopMotion();
         dragging_ = true;
-        dragStartOffset_ = contentOffset();
+        lastTranslation_ = QPointF();
         if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
         [[fallthrough]];
     }
     case GestureState::Changed: {
-        QPointF target = dragStartOffset_ - t;
-        if (contentSize_.width() <= bounds().width()) target.setX(dragStartOffset_.x());
-        if (contentSize_.height() <= bounds().height()) target.setY(dragStartOffset_.y());
+        // By the step since the last move, so an offset moved meanwhile (recentred) is kept.
+        QPointF step = lastTranslation_ - t;
+        lastTranslation_ = t;
+        if (contentSize_.width() <= bounds().width()) step.setX(0);
+        if (contentSize_.height() <= bounds().height()) step.setY(0);
+        QPointF target = contentOffset() + step;
         if (!bounces_) target = clamped(target);
         setContentOffset(target);
         break;
@@ -101,15 +104,14 @@ void ScrollView::panned() {
         from_ = contentOffset();
         if (paging_) {
             const QSizeF page = bounds().size();
-            auto settle = [](double at, double start, double v, double size) {
+            auto settle = [](double at, double v, double size) {
                 if (size <= 0) return at;
-                double index = std::round(at / size);
-                // A flick moves one page from where the drag started.
-                if (std::abs(v) > 200) index = std::round(start / size) + (v > 0 ? 1 : -1);
-                return index * size;
+                // A flick goes on to the next page in its direction.
+                if (std::abs(v) > 200) return (v > 0 ? std::floor(at / size) + 1 : std::ceil(at / size) - 1) * size;
+                return std::round(at / size) * size;
             };
-            to_ = clamped(QPointF(settle(from_.x(), dragStartOffset_.x(), velocity_.x(), page.width()),
-                                  settle(from_.y(), dragStartOffset_.y(), velocity_.y(), page.height())));
+            to_ = clamped(QPointF(settle(from_.x(), velocity_.x(), page.width()),
+                                  settle(from_.y(), velocity_.y(), page.height())));
         } else {
             // Where a speed falling by decelerationRate per second comes to rest.
             const double k = -std::log(decelerationRate);
@@ -143,8 +145,8 @@ void ScrollView::startStepping() {
 
 void ScrollView::step() {
     const double t = moveDuration_ > 0 ? (foundation::clock().now() - moveStart_) / moveDuration_ : 1;
-    const double f = easeOut(std::clamp(t, 0.0, 1.0));
-    setContentOffset(from_ + (to_ - from_) * f);
+    // The last step lands exactly on the target, so page multiples come out exact.
+    setContentOffset(t >= 1 ? to_ : from_ + (to_ - from_) * easeOut(std::max(0.0, t)));
     if (t < 1) {
         startStepping();
         return;

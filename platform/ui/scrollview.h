@@ -68,7 +68,7 @@ private:
     bool dragging_ = false, decelerating_ = false, animating_ = false;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
-    QPointF dragStartOffset_;
+    QPointF lastTranslation_;
     QPointF velocity_;   // points per second, in offset terms
     QPointF from_, to_;  // of a settling or animated move
     double moveStart_ = 0, moveDuration_ = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace ui {
 
@@ -379,7 +380,6 @@ void View::insertSubview(const ViewRef& view, size_t index) {
         return;
     }
     view->willMoveToSuperview(this);
-    if (oldWindow != newWindow) view->notifyWindowChange(newWindow);
     if (View* old = view->superview_) {
         view->invalidateCoverage();
         old->subviews_.erase(std::find(old->subviews_.begin(), old->subviews_.end(), view));
@@ -387,6 +387,8 @@ void View::insertSubview(const ViewRef& view, size_t index) {
     }
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
+    // Told with the superview in place, so a view can size itself to it.
+    if (oldWindow != newWindow) view->notifyWindowChange(newWindow);
     view->setNeedsLayout();
     view->invalidateCoverage();
     view->didMoveToSuperview();
@@ -453,6 +455,9 @@ void View::unload() {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
+    // The layout pass walks down only where something waits.
+    View* v = superview_;
+    for (; v && !v->descendantNeedsLayout_; v = v->superview_) v->descendantNeedsLayout_ = true;
     if (auto* w = window()) w->requestFrame();
 }
 
@@ -460,8 +465,16 @@ void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
+        descendantNeedsLayout_ = true; // its layout may have moved any subview
     }
-    for (auto& s : std::vector<ViewRef>(subviews_)) s->layoutIfNeeded();
+    if (!descendantNeedsLayout_) return;
+    descendantNeedsLayout_ = false;
+    for (size_t i = 0; i < subviews_.size(); ++i) {
+        View* child = subviews_[i].get();
+        if (!child->needsLayout_ && !child->descendantNeedsLayout_) continue;
+        ViewRef keep = subviews_[i]; // its layout may remove it
+        keep->layoutIfNeeded();
+    }
 }
 
 void View::layoutSubviews() {
@@ -478,6 +491,12 @@ void View::applyProportions() {
     if (!superview_ || !proportions_) return;
     const QSizeF s = superview_->bounds_.size();
     const Proportions& p = *proportions_;
+    if (!p.x && !p.y && !p.width && !p.height) {
+        // Only the centre: the size (and any transform) stays as it is.
+        setCenter(QPointF(p.centerX ? s.width() * *p.centerX : center_.x(),
+                          p.centerY ? s.height() * *p.centerY : center_.y()));
+        return;
+    }
     QRectF f = frame();
     if (p.width) f.setWidth(s.width() * *p.width);
     if (p.height) f.setHeight(s.height() * *p.height);
@@ -494,8 +513,14 @@ QSizeF View::sizeThatFits(const QSizeF& size) const {
 }
 
 void View::sizeToFit() {
+    const QSizeF size = sizeThatFits(bounds_.size());
+    if (!transform_.isIdentity()) {
+        // Turned or scaled: the size changes about the anchor.
+        setBounds(QRectF(bounds_.topLeft(), size));
+        return;
+    }
     const QRectF f = frame();
-    setFrame(QRectF(f.topLeft(), sizeThatFits(f.size())));
+    setFrame(QRectF(f.topLeft(), size));
 }
 
 // ---- Coordinates ----
@@ -563,10 +588,22 @@ void View::draw(QPainter& painter, const QRectF& rect) const {
 }
 
 void View::invalidateCoverage() {
+    for (View* v = this; v; v = v->superview_) v->coverage_.reset();
     if (auto* w = window()) w->invalidate(windowCoverage());
 }
 
 void View::setNeedsDisplay() { invalidateCoverage(); }
+
+// The box of the view and its subviews in its own bounds space.
+QRectF localCoverage(const View& v) {
+    if (v.coverage_) return *v.coverage_;
+    QRectF r = v.presentationBounds();
+    if (!v.clipsToBounds() && !v.maskView() && v.maskImage().isNull())
+        for (auto& s : v.subviews())
+            if (!s->isHidden()) r |= s->transformToSuperview(true).mapRect(localCoverage(*s));
+    v.coverage_ = r;
+    return r;
+}
 
 namespace {
 
@@ -584,15 +621,6 @@ void pointToLayer(QPainter& p, double scale, const QPointF& origin) {
     p.translate(-origin);
 }
 
-// The box of the view and its subviews in its own bounds space.
-QRectF localCoverage(const View& v) {
-    QRectF r = v.presentationBounds();
-    if (v.clipsToBounds() || v.maskView() || !v.maskImage().isNull()) return r;
-    for (auto& s : v.subviews())
-        if (!s->isHidden()) r |= s->transformToSuperview(true).mapRect(localCoverage(*s));
-    return r;
-}
-
 } // namespace
 
 QRectF View::windowCoverage() const {
@@ -601,10 +629,21 @@ QRectF View::windowCoverage() const {
     return (transformToSuperview(true) * t).mapRect(localCoverage(*this));
 }
 
-void View::paintContent(QPainter& painter, double scale, const QRectF* windowClip) const {
+void View::paintContent(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& world,
+                        double opacity) const {
     const QRectF b = presentationBounds();
-    painter.save();
-    if (auto bg = presentationBackgroundColor(); bg && bg->alpha() > 0) {
+    const auto bg = presentationBackgroundColor();
+    const bool fills = bg && bg->alpha() > 0;
+    const bool draws = !drawsNothing_ && typeid(*this) != typeid(View);
+    // The painter takes this view's transform only when something here draws or clips:
+    // setting it costs, and views that only hold others need none.
+    if (fills || draws || clips_) {
+        if (painter.worldTransform() != world) painter.setWorldTransform(world);
+        if (painter.opacity() != opacity) painter.setOpacity(opacity);
+    }
+    // Only a clip needs the painter's whole state saved; that is costly per view.
+    if (clips_) painter.save();
+    if (fills) {
         if (cornerRadius_ > 0) {
             QPainterPath path;
             path.addRoundedRect(b, cornerRadius_, cornerRadius_);
@@ -622,72 +661,92 @@ void View::paintContent(QPainter& painter, double scale, const QRectF* windowCli
             painter.setClipRect(b, Qt::IntersectClip);
         }
     }
-    draw(painter, b);
-    for (auto& s : subviews_) s->paint(painter, scale, windowClip);
-    painter.restore();
+    if (draws) draw(painter, b);
+    for (auto& s : subviews_) s->paintTree(painter, scale, windowClip, world, opacity);
+    if (clips_) painter.restore();
 }
 
 void View::paint(QPainter& painter, double scale, const QRectF* windowClip) const {
+    const QTransform outerWorld = painter.worldTransform();
+    const double outerOpacity = painter.opacity();
+    paintTree(painter, scale, windowClip, outerWorld, outerOpacity);
+    painter.setWorldTransform(outerWorld);
+    painter.setOpacity(outerOpacity);
+}
+
+void View::paintTree(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& outerWorld,
+                     double outerOpacity) const {
     const double a = presentationAlpha();
     if (hidden_ || (a <= 0 && !transitionFade_)) return;
-    const QTransform local = transformToSuperview(true);
-    const QTransform world = local * painter.worldTransform();
-    if (windowClip && (subviews_.empty() || clips_)) {
-        // Leaves (and clipping views) outside the repainted region are skipped.
-        const QRectF device = world.mapRect(presentationBounds());
+    if (windowClip) {
+        // Views whose picture lies outside the repainted region are skipped; most views
+        // are neither turned nor scaled, and their box is found without matrices.
+        const QRectF covered = subviews_.empty() ? presentationBounds() : localCoverage(*this);
+        QRectF device;
+        if (outerWorld.type() <= QTransform::TxScale && presentationTransform().isIdentity()) {
+            const QRectF b = presentationBounds();
+            const QPointF c = presentationCenter();
+            const double x = covered.x() - b.x() + c.x() - anchor_.x() * b.width();
+            const double y = covered.y() - b.y() + c.y() - anchor_.y() * b.height();
+            device = QRectF(x * outerWorld.m11() + outerWorld.dx(), y * outerWorld.m22() + outerWorld.dy(),
+                            covered.width() * outerWorld.m11(), covered.height() * outerWorld.m22());
+        } else {
+            device = (transformToSuperview(true) * outerWorld).mapRect(covered);
+        }
         const QRectF clipDevice(windowClip->topLeft() * scale, windowClip->size() * scale);
         if (!device.intersects(clipDevice)) return;
     }
-    painter.save();
-    painter.setWorldTransform(world);
+    const QTransform world = transformToSuperview(true) * outerWorld;
     const bool masked = maskView_ || !maskImage_.isNull();
     const bool group = (a < 1 && !subviews_.empty()) || transitionFade_.has_value();
     if (!masked && !group) {
-        painter.setOpacity(painter.opacity() * a);
-        paintContent(painter, scale, windowClip);
-    } else {
-        const QRectF area = (masked || clips_) ? presentationBounds() : localCoverage(*this);
-        const QSize px(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
-        if (px.width() > 0 && px.height() > 0) {
-            QImage layer = transparentImage(px);
-            {
-                QPainter lp(&layer);
-                pointToLayer(lp, scale, area.topLeft());
-                paintContent(lp, scale, nullptr);
-                if (masked) {
-                    lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                    if (!maskImage_.isNull()) lp.drawImage(presentationBounds(), maskImage_);
-                    if (maskView_) {
-                        QImage mask = transparentImage(px);
-                        QPainter mp(&mask);
-                        pointToLayer(mp, scale, area.topLeft());
-                        maskView_->paint(mp, scale, nullptr);
-                        mp.end();
-                        lp.resetTransform();
-                        lp.drawImage(0, 0, mask);
-                    }
+        paintContent(painter, scale, windowClip, world, outerOpacity * a);
+        return;
+    }
+    const QRectF area = (masked || clips_) ? presentationBounds() : localCoverage(*this);
+    const QSize px(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
+    if (px.width() > 0 && px.height() > 0) {
+        QImage layer = transparentImage(px);
+        {
+            QPainter lp(&layer);
+            pointToLayer(lp, scale, area.topLeft());
+            const QTransform base = lp.worldTransform();
+            paintContent(lp, scale, nullptr, base, 1.0);
+            lp.setWorldTransform(base); // the content left it wherever it drew last
+            lp.setOpacity(1);
+            if (masked) {
+                lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                if (!maskImage_.isNull()) lp.drawImage(presentationBounds(), maskImage_);
+                if (maskView_) {
+                    QImage mask = transparentImage(px);
+                    QPainter mp(&mask);
+                    pointToLayer(mp, scale, area.topLeft());
+                    maskView_->paint(mp, scale, nullptr);
+                    mp.end();
+                    lp.resetTransform();
+                    lp.drawImage(0, 0, mask);
                 }
             }
-            const double fade = transitionFade_.value_or(0);
-            if (transitionImage_ && fade > 0) {
-                // Old and new pictures weighted to sum to one, so the dissolve never dims.
-                QImage mixed = transparentImage(px);
-                QPainter mp(&mixed);
-                pointToLayer(mp, scale, area.topLeft());
-                mp.setOpacity(fade);
-                mp.drawImage(presentationBounds(), *transitionImage_);
-                mp.resetTransform();
-                mp.setCompositionMode(QPainter::CompositionMode_Plus);
-                mp.setOpacity(1 - fade);
-                mp.drawImage(0, 0, layer);
-                mp.end();
-                layer = mixed;
-            }
-            painter.setOpacity(painter.opacity() * a);
-            painter.drawImage(area, layer);
         }
+        const double fade = transitionFade_.value_or(0);
+        if (transitionImage_ && fade > 0) {
+            // Old and new pictures weighted to sum to one, so the dissolve never dims.
+            QImage mixed = transparentImage(px);
+            QPainter mp(&mixed);
+            pointToLayer(mp, scale, area.topLeft());
+            mp.setOpacity(fade);
+            mp.drawImage(presentationBounds(), *transitionImage_);
+            mp.resetTransform();
+            mp.setCompositionMode(QPainter::CompositionMode_Plus);
+            mp.setOpacity(1 - fade);
+            mp.drawImage(0, 0, layer);
+            mp.end();
+            layer = mixed;
+        }
+        painter.setWorldTransform(world);
+        painter.setOpacity(outerOpacity * a);
+        painter.drawImage(area, layer);
     }
-    painter.restore();
 }
 
 QImage View::snapshot(double scale) const {
@@ -698,7 +757,7 @@ QImage View::snapshot(double scale) const {
     QPainter p(&image);
     pointToLayer(p, scale, b.topLeft());
     if (!maskView_ && maskImage_.isNull()) {
-        paintContent(p, scale, nullptr);
+        paintContent(p, scale, nullptr, p.worldTransform(), p.opacity());
     } else {
         // The mask applies: paint as if at the origin of the superview with no transform.
         QTransform undo = transformToSuperview(true).inverted();

@@ -42,21 +42,31 @@ using GestureRecognizerRef = std::shared_ptr<GestureRecognizer>;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+// Anything with a place on screen and a time: touches, and the remote's cursor.
+class ScreenInput {
+public:
+    virtual ~ScreenInput() = default;
+    // In view's coordinates; null: window coordinates.
+    virtual QPointF locationInView(const View* view) const = 0;
+    virtual QPointF previousLocationInView(const View* view) const = 0;
+    virtual double timestamp() const = 0;
+};
+
 // One finger (or mouse button) from touch-down to lift-off; the same object is handed
 // to every phase.
-class Touch {
+class Touch : public ScreenInput {
 public:
     TouchPhase phase() const { return phase_; }
     // Seconds of the foundation clock at the latest change.
-    double timestamp() const { return timestamp_; }
+    double timestamp() const override { return timestamp_; }
     int tapCount() const { return tapCount_; }
     int identifier() const { return id_; }
     // The view hit when the touch began (null once it is gone).
     ViewRef view() const { return view_.lock(); }
     Window* window() const { return window_; }
     // Location in view's coordinates; null: window coordinates.
-    QPointF locationInView(const View* view) const;
-    QPointF previousLocationInView(const View* view) const;
+    QPointF locationInView(const View* view) const override;
+    QPointF previousLocationInView(const View* view) const override;
     QPointF windowLocation() const { return location_; }
 
     // Used by the window.
@@ -223,7 +233,8 @@ public:
     const std::vector<GestureRecognizerRef>& gestureRecognizers() const { return gestures_; }
 
     // ---- Drawing ----
-    // Paints the content in bounds space (after the background, before the subviews).
+    // Paints the content in bounds space (after the background, before the subviews);
+    // it leaves the painter's state (clip, transform, opacity) as it found it.
     virtual void draw(QPainter& painter, const QRectF& rect) const;
     // Marks the region the view covers for repainting.
     void setNeedsDisplay();
@@ -264,13 +275,20 @@ protected:
     // Hooks for subclasses: the bounds changed (scroll views move their content).
     virtual void boundsDidChange(const QRectF& oldBounds) { (void)oldBounds; }
     void invalidateCoverage();
+    // Set by subclasses whose draw() paints nothing, so painting passes them quickly;
+    // a subclass of those that draws clears it again.
+    bool drawsNothing_ = false;
     // Records the change of an animatable key path; inside an animation block it animates.
     void animatableChange(const char* keyPath, const QVariant& from, const std::function<void()>& apply);
 
 private:
     friend class Window;
     friend class ViewController;
-    void paintContent(QPainter& painter, double scale, const QRectF* windowClip) const;
+    friend QRectF localCoverage(const View& v);
+    void paintContent(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& world,
+                      double opacity) const;
+    void paintTree(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& outerWorld,
+                   double outerOpacity) const;
     void setWindowRoot(Window* w) { rootWindow_ = w; }
     void notifyWindowChange(Window* newWindow);
     void applyProportions();
@@ -302,6 +320,10 @@ private:
     std::vector<GestureRecognizerRef> gestures_;
     std::optional<Proportions> proportions_;
     bool needsLayout_ = true;
+    bool descendantNeedsLayout_ = false; // some view below waits for layout
+    // The box of this view and its subviews in its bounds space, kept between changes
+    // because painting asks for it every frame.
+    mutable std::optional<QRectF> coverage_;
 };
 
 // Timing curve of an animation curve.

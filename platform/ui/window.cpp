@@ -24,6 +24,8 @@
 
 namespace ui {
 
+const QString ApplicationWillEnterForegroundNotification = QStringLiteral("ApplicationWillEnterForegroundNotification");
+
 Window::Window(const QSizeF& size, double scale) : size_(size), scale_(scale > 0 ? scale : 1.0) {
     root_ = View::make(bounds());
     root_->setWindowRoot(this);
@@ -196,8 +198,16 @@ void Window::invalidate(const QRectF& windowRect) {
     const QRectF r = windowRect.intersected(bounds());
     if (r.isEmpty()) return;
     const bool wasClean = dirty_.isEmpty();
-    dirty_ += r.toAlignedRect();
+    const QRect aligned = r.toAlignedRect();
+    if (!wasClean && dirty_.contains(aligned)) return;
+    dirty_ += aligned;
     if (wasClean) requestFrame();
+}
+
+void Window::registerLiveView(const std::shared_ptr<VideoView>& view) {
+    for (auto& w : liveViews_)
+        if (w.lock() == view) return;
+    liveViews_.push_back(view);
 }
 
 void Window::requestFrame() {
@@ -215,9 +225,16 @@ template <typename F> void forEachShown(View& v, F&& f) {
 void Window::prepareFrame() {
     animation::Animator::shared().sample();
     root_->layoutIfNeeded();
-    forEachShown(*root_, [](View& v) {
-        if (auto* video = dynamic_cast<VideoView*>(&v)) video->checkForNewFrame();
-    });
+    // Only the video views in this window, registered as they arrive.
+    for (size_t i = 0; i < liveViews_.size();) {
+        auto video = liveViews_[i].lock();
+        if (!video || video->window() != this) {
+            liveViews_.erase(liveViews_.begin() + qsizetype(i));
+            continue;
+        }
+        if (!video->isHidden()) video->checkForNewFrame();
+        ++i;
+    }
 }
 
 bool Window::paintViews() {
@@ -229,24 +246,28 @@ bool Window::paintViews() {
     }
     lastPainted_ = 0;
     if (dirty_.isEmpty() || px.isEmpty()) return false;
-    const QRegion region = dirty_;
-    dirty_ = QRegion();
+    QRegion region;
+    std::swap(region, dirty_);
     QRegion device;
-    for (const QRect& r : region) {
-        const QRect d = QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_).toAlignedRect();
-        device += d;
-        lastPainted_ += qint64(d.width()) * d.height();
+    if (scale_ == 1) {
+        device = region;
+    } else {
+        for (const QRect& r : region)
+            device += QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_).toAlignedRect();
     }
+    for (const QRect& d : device) lastPainted_ += qint64(d.width()) * d.height();
     QPainter p(&image_);
-    p.setClipRegion(device);
+    // A plain rectangle clips faster than a region.
+    if (device.rectCount() == 1) p.setClipRect(device.boundingRect());
+    else p.setClipRegion(device);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : device) p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(scale_, scale_);
+    if (scale_ != 1) p.scale(scale_, scale_);
     const QRectF clip = region.boundingRect();
-    for (auto& s : root_->subviews()) s->paint(p, scale_, &clip);
+    const QTransform base = p.worldTransform();
+    for (auto& s : root_->subviews()) s->paintTree(p, scale_, &clip, base, 1.0);
     ++serial_;
     return true;
 }

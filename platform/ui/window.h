@@ -32,6 +32,10 @@ namespace ui {
 
 class ViewController;
 class SceneView;
+class VideoView;
+
+// Posted (no object) when the application returns to the foreground.
+extern const QString ApplicationWillEnterForegroundNotification;
 using ViewControllerRef = std::shared_ptr<ViewController>;
 
 class Window {
@@ -88,6 +92,8 @@ public:
     // ---- Repaint bookkeeping (used by views) ----
     void invalidate(const QRectF& windowRect);
     const QRegion& dirtyRegion() const { return dirty_; }
+    // Video views ask each frame whether their source has a new picture.
+    void registerLiveView(const std::shared_ptr<VideoView>& view);
     // Pixels the last paintViews() repainted.
     qint64 lastPaintedArea() const { return lastPainted_; }
 
@@ -113,6 +119,7 @@ private:
         bool viewCancelled = false;
     };
     std::map<int, TouchState> touches_;
+    std::vector<std::weak_ptr<VideoView>> liveViews_;
     double lastTapTime_ = -1;
     QPointF lastTapPoint_;
     int tapCount_ = 0;

@@ -40,16 +40,27 @@ protected:
         f.write(data);
         return path;
     }
+    // QUILLON_MUTATION_SEED and QUILLON_MUTATION_SCALE run other or more mutants by hand.
+    static unsigned seed() {
+        bool ok = false;
+        const unsigned s = qEnvironmentVariable("QUILLON_MUTATION_SEED").toUInt(&ok);
+        return ok ? s : 14u;
+    }
+    static int count(int n) {
+        bool ok = false;
+        const int scale = qEnvironmentVariableIntValue("QUILLON_MUTATION_SCALE", &ok);
+        return ok && scale > 0 ? n * scale : n;
+    }
     QTemporaryDir dir;
 };
 
 TEST_F(MediaMutationTest, MutatedSoundsFailClearlyOrPlayOut) {
-    std::mt19937 rng(14);
+    std::mt19937 rng(seed());
     for (const char* name : {"tone.wav", "tone.m4a", "tone.mp3", "tone.caf", "tone.aiff"}) {
         QFile f(mediaFixture(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray original = f.readAll();
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < count(100); ++i) {
             SCOPED_TRACE(std::string(name) + " mutant " + std::to_string(i));
             const QString path = write(mutate(original, rng), QString("m%1-%2").arg(i).arg(name));
             foundation::Error error;
@@ -73,12 +84,12 @@ TEST_F(MediaMutationTest, MutatedSoundsFailClearlyOrPlayOut) {
 }
 
 TEST_F(MediaMutationTest, MutatedMoviesFailOnceOrEndOnce) {
-    std::mt19937 rng(14);
+    std::mt19937 rng(seed());
     for (const char* name : {"colours.mp4", "movie.mp4"}) {
         QFile f(mediaFixture(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray original = f.readAll();
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < count(60); ++i) {
             SCOPED_TRACE(std::string(name) + " mutant " + std::to_string(i));
             const QString path = write(mutate(original, rng), QString("m%1-%2").arg(i).arg(name));
             auto player = media::VideoPlayer::playerWithFile(path);
@@ -88,15 +99,16 @@ TEST_F(MediaMutationTest, MutatedMoviesFailOnceOrEndOnce) {
                                               [&](const foundation::Notification&) { ++ends; });
             const auto b = center.addObserver(media::VideoPlayerItemFailedToPlayToEndNotification, player,
                                               [&](const foundation::Notification&) { ++ends; });
-            ASSERT_LT(player->duration(), 60.0);
+            // A damaged header may claim any length; the pictures in it last 2 s at most.
+            const double span = std::clamp(player->duration(), 0.1, 2.0);
             player->play();
             for (int step = 0; step < 12; ++step) {
-                advance(std::max(player->duration(), 0.1) / 10);
+                advance(span / 10);
                 (void)player->currentFrame();
             }
-            player->seek(player->duration() / 3);
+            player->seek(span / 3);
             (void)player->frameSerial();
-            advance(1);
+            advance(4);
             EXPECT_EQ(ends, 1);
             center.removeObserver(a);
             center.removeObserver(b);

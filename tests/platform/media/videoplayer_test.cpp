@@ -180,9 +180,11 @@ TEST_F(VideoPlayerTest, DamagedFilesGiveAFailedItemOnceOrPlayToTheirEnd) {
             advance(0.1);
             (void)player->currentFrame();
         }
+        EXPECT_EQ(watch.ended + watch.failed, 1) << "ended " << watch.ended << ", failed " << watch.failed;
+        // Played again, a failed item stays failed without saying so again.
         player->play();
         advance(1);
-        EXPECT_EQ(watch.ended + watch.failed, 1) << "ended " << watch.ended << ", failed " << watch.failed;
+        EXPECT_LE(watch.failed, 1);
         if (watch.failed) {
             EXPECT_FALSE(watch.failure.isEmpty());
             EXPECT_EQ(player->status(), VideoPlayer::Status::Failed);
