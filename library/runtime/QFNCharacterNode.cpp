@@ -5,7 +5,6 @@
 #include <foundation/bundle.h>
 #include <foundation/random.h>
 #include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
 #include <model/QFNNodeParameters.h>
 #include <model/QFNTypes.h>
 
@@ -34,17 +33,6 @@ QFNCharacterNode::PoseNodeBuilder& installedPoseNodeBuilder() {
 
 void appendUnique(QList<QFNNodeRef>& list, const QFNNodeRef& node) {
     if (node && !list.contains(node)) list.append(node);
-}
-
-// A new factory per pose, finding the pose's pictures in the application's assets.
-void buildWithNewFactory(const QFNModelRef& model, const QVariantMap& parameters,
-                         std::function<void(QFNNodeRef)> completion) {
-    static const auto assets = std::make_shared<QFNMobileAssetManager>();
-    auto factory = std::make_shared<QFNNodeFactory>();
-    factory->setAssetSource(assets);
-    factory->createNodesFromModel(model, parameters, [factory, completion](const QFNNodeRef& root) {
-        completion(root);
-    });
 }
 
 double deviceScale() {
@@ -372,7 +360,7 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
             return;
         }
         PoseNodeBuilder builder = poseNodeBuilder();
-        if (!builder) builder = buildWithNewFactory;
+        if (!builder) builder = &QFNNodeFactory::buildPoseNodes;
         QVariantMap parameters;
         if (!posed->expressionName().isEmpty()) parameters.insert(QFNNodeFactoryExpressionNameKey, posed->expressionName());
         parameters.insert(QFNNodeFactoryDrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));

@@ -1,5 +1,7 @@
 #include "runtime/QFNNodeFactory.h"
 
+#include "model/QFNMobileAssetManager.h"
+
 #include "model/QFNSceneLayerModel.h"
 #include "model/QFNTypes.h"
 
@@ -59,7 +61,10 @@ std::shared_ptr<QFNNodeFactory> QFNNodeFactory::mainInstance() {
 
 void QFNNodeFactory::buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
                                     std::function<void(QFNNodeRef)> done) {
+    // The application's assets: a pose's pictures may be the story's own, not the app's.
+    static const auto assets = std::make_shared<QFNMobileAssetManager>();
     auto factory = std::make_shared<QFNNodeFactory>();
+    factory->setAssetSource(assets);
     // The block keeps the factory alive while a linked pose part is read.
     factory->createNodesFromModel(model, parameters, [factory, done](const QFNNodeRef& node) {
         if (done) done(node);

@@ -61,8 +61,8 @@ public:
     static QString assetModifierForDevice(quint64 deviceSpecification);
     static QString fallbackAssetModifierForDevice(quint64 deviceSpecification);
 
-    // How a character builds a pose document: with a factory of its own, without
-    // an asset source.
+    // How a character builds a pose document: with a factory of its own over the
+    // application's assets.
     static void buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
                                std::function<void(QFNNodeRef)> done);
 

@@ -62,8 +62,8 @@ void QFNRegisterRuntimeClasses() {
         QFNSetTextureMakers({&QFNTexture::textureWithImageNamed, &textureFromImageFile});
         foundation::registerClass<QFNGradientNode>();
         foundation::registerClass<QFNCharacterNode>();
-        // Characters build their pose documents with a factory of their own, without
-        // an asset source, unless the host installed another builder first.
+        // Characters build their pose documents with a factory of their own unless
+        // the host installed another builder first.
         if (!QFNCharacterNode::poseNodeBuilder()) QFNCharacterNode::setPoseNodeBuilder(&QFNNodeFactory::buildPoseNodes);
         // Scene documents hold dialogue bins.
         QFNAddModelArchiveClasses({&QFNDiscourseComponent::staticMetaObject, &QFNDiscourseStage::staticMetaObject,

@@ -393,6 +393,11 @@ TEST_F(CharacterTest, APoseDocumentIsBuiltByTheNodeFactory) {
     };
     auto body = layerNamed("body");
     auto eyeLayer = layerNamed("open eye"), mouthLayer = layerNamed("smiling mouth");
+    // The eye's picture is one of the story's assets, not the application's.
+    QDir().mkpath(dir.filePath("Assets"));
+    ASSERT_TRUE(sheetImage(3, 1).save(dir.filePath("Assets/pose-eye.png")));
+    eyeLayer->setLinkedType(QFNLinkedTypeImage);
+    eyeLayer->setLinkedName("pose-eye");
     body->setSubmodels(QFNModelSet{eyeLayer, mouthLayer});
     body->setCharacterActive(true);
     auto smile = std::make_shared<QFNExpressionDescriptor>();
@@ -413,6 +418,8 @@ TEST_F(CharacterTest, APoseDocumentIsBuiltByTheNodeFactory) {
     EXPECT_EQ(node->currentExpressionName(), "smile");
     ASSERT_EQ(node->eyeNodes().size(), 1);
     EXPECT_EQ(node->eyeNodes().front()->name(), "open eye");
+    ASSERT_TRUE(node->eyeNodes().front()->texture()) << "the pose's picture was not found";
+    EXPECT_EQ(node->eyeNodes().front()->texture()->size(), QSizeF(30, 10));
     ASSERT_EQ(node->mouthNodes().size(), 1);
     EXPECT_EQ(node->mouthNodes().front()->name(), "smiling mouth");
     EXPECT_EQ(node->mouthNodes().front()->parentNode().get(), node.get());
