@@ -150,6 +150,8 @@ public:
     virtual void willShowPage();
     // Sent while the view goes on screen.
     virtual void viewWillAppear(bool animated);
+    // Sent once the view is on screen.
+    virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void didRemovePage();
     virtual void didShowPage();
     virtual void prepareTransitionToNextViewController();
