@@ -432,6 +432,7 @@ private:
     std::weak_ptr<QFNDiscourseController> discourseController_;
     std::weak_ptr<QFNAudioMixer> soundEffectMixer_;
     std::weak_ptr<foundation::Object> timingsJSON_;
+    std::weak_ptr<QFNFadingAudioPlayer> lineDiscoursePlayer_;
     QString currentDiscourseBinName_;
     QPointF offset_;
     QRectF presentingBounds_;
