@@ -177,7 +177,11 @@ public:
     virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void didRemovePage();
     virtual void didShowPage();
+    // While the view is in a window, asks the root controller to prepare the move to the
+    // next page (which sends the shown page unloadUnneeded, then transitionPrepared).
     virtual void prepareTransitionToNextViewController();
+    // The root controller installs its preparation here.
+    static void setTransitionToNextPreparer(std::function<void()> prepare);
     // Releases everything the page made; a page is not loaded again afterwards.
     void unload() override;
     virtual void unloadUnneeded() {}
@@ -198,6 +202,7 @@ public:
     // A new placeholder for a piece of preload work, or null when no preload runs.
     foundation::ObjectRef addPreloadPlaceholder();
     qsizetype pendingPreloadPlaceholderCount() const;
+    bool isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const;
     bool isPreloading() const { return bool(preloadCompletion_); }
     // Hooks around the completion of a preload.
     virtual void preloadWillComplete(bool success) { (void)success; }
