@@ -18,7 +18,7 @@
 namespace {
 
 struct Navigator : QFNSceneNavigating {
-    explicit Navigator(QStringList& turns) : turns(turns) {}
+    explicit Navigator(QStringList& log) : turns(log) {}
     QStringList& turns;
     void transitionToNext() override { turns << "next"; }
     void transitionToPrevious() override { turns << "previous"; }
