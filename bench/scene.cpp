@@ -6,7 +6,7 @@
 // frame at most 1.3 times the bare loop's. Times are wall-clock milliseconds per
 // frame, glFinish included.
 
-#include "../tests/platform/scene/layer_modifiers.h"
+#include "../tests/library/runtime/layer_modifiers.h"
 #include "glbench.h"
 
 #include <scene/glresources.h>

@@ -7,6 +7,7 @@
 // held in a shared_ptr (they are their players' weak delegates).
 
 #include "model/QFNFadingAudioPlayer.h"
+#include "model/QFNSoundEffectAction.h"
 
 #include <foundation/object.h>
 
@@ -21,7 +22,10 @@
 
 using QFNFadingAudioPlayerSet = std::unordered_set<QFNFadingAudioPlayerRef>;
 
-class QFNAudioMixer : public foundation::Object, public QFNAudioFadeDelegate, public media::AudioPlayerDelegate {
+class QFNAudioMixer : public foundation::Object,
+                      public QFNAudioFadeDelegate,
+                      public media::AudioPlayerDelegate,
+                      public QFNSoundEffectMixing {
     Q_OBJECT
 public:
     // No active players, master volume 1.0.
@@ -41,7 +45,7 @@ public:
     // for an empty path or a file that cannot be read.
     QFNFadingAudioPlayerRef playerForPath(const QString& path, bool loops, bool meteringEnabled);
     // Starts a new effect player at full master volume (the same effect may overlap itself).
-    QFNFadingAudioPlayerRef activatePlayerWithPath(const QString& path);
+    QFNFadingAudioPlayerRef activatePlayerWithPath(const QString& path) override;
     virtual void stopPlayer(const QFNFadingAudioPlayerRef& player);
     virtual void stopAllPlayers();
 

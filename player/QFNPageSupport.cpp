@@ -8,3 +8,9 @@ bool qfnIsKindOfClassNamed(const foundation::Object& object, const QString& clas
         if (name == cls->className()) return true;
     return false;
 }
+
+QImage qfnViewImage(const graphics::Image& image) {
+    QImage picture = image.qimage();
+    if (!picture.isNull()) picture.setDevicePixelRatio(image.scale());
+    return picture;
+}

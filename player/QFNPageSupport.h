@@ -9,3 +9,11 @@
 // Whether the object's class, or one of its superclasses, has that name. Lets a
 // page treat classes it does not link against (actions of the player) by name.
 bool qfnIsKindOfClassNamed(const foundation::Object& object, const QString& className);
+
+#include <graphics/image.h>
+
+#include <QImage>
+
+// The picture for a view: the image's pixels with its scale as pixel ratio, so
+// views size it in points.
+QImage qfnViewImage(const graphics::Image& image);

@@ -1,6 +1,9 @@
 #include "player/QFNPlayerClasses.h"
 
 #include "player/QFNContentConfiguration.h"
+#include "player/QFNLoadingViewController.h"
+#include "player/QFNReadingUI.h"
+#include "player/QFNSettings.h"
 #include "player/QFNViewController.h"
 
 #include "model/QFNModelClasses.h"
@@ -13,4 +16,10 @@ void QFNRegisterPlayerClasses() {
     QFNRegisterRuntimeClasses();
     foundation::registerClass<QFNContentGroup>();
     foundation::registerClass<QFNViewController>();
+    foundation::registerClass<QFNLoadingViewController>();
+    foundation::registerClass<QFNFadingArtLoadingViewController>();
+    foundation::registerClass<QFNGenericLoadingViewController>();
+    foundation::registerClass<QFNMovieLoadingViewController>();
+    foundation::registerClass<QFNReadingUI>();
+    QFNSettings::setReadingInterfaceProvider([]() -> QFNReadingInterfaceImages* { return QFNReadingUI::mainInstance().get(); });
 }

@@ -5,7 +5,10 @@
 #include <foundation/registry.h>
 #include <foundation/userdefaults.h>
 #include <graphics/fonts.h>
+#include <model/QFNAssetSource.h>
 #include <model/QFNRuntimeExtensions.h>
+#include <model/QFNStoryParameters.h>
+#include <model/QFNTypes.h>
 #include <runtime/QFNLabelNode.h>
 
 #include <QFile>
@@ -393,6 +396,29 @@ void QFNSettings::updateWithParameters(const QFNThemeParameters& parameters, con
     setLoadingImage(imageNamed(parameters.loadingImageName, assetImagePath));
     setLoadingTextColor(parameters.loadingTextColor);
     setLoadingBackgroundColor(parameters.loadingBackgroundColor);
+}
+
+void QFNSettings::updateWithParameters(const std::shared_ptr<QFNStoryParameters>& parameters,
+                                       const std::shared_ptr<QFNAssetSource>& assetSource) {
+    if (!parameters) return;
+    QFNThemeParameters theme;
+    theme.textInterfaceFontName = parameters->textInterfaceFontName();
+    theme.textInterfaceFontSize = parameters->textInterfaceFontSize();
+    theme.textInterfaceFontColor = parameters->textInterfaceFontColor();
+    theme.textInterfaceHighlightFontColor = parameters->textInterfaceHighlightFontColor();
+    theme.textInterfaceWidth = parameters->textInterfaceWidth();
+    theme.textInterfaceHeight = parameters->textInterfaceHeight();
+    theme.textInterfaceBackgroundImageName = parameters->textInterfaceBackgroundImageName();
+    theme.nextButtonImageName = parameters->nextButtonImageName();
+    theme.backButtonImageName = parameters->backButtonImageName();
+    theme.loadingImageName = parameters->loadingImageName();
+    theme.loadingTextColor = parameters->loadingTextColor();
+    theme.loadingBackgroundColor = parameters->loadingBackgroundColor();
+    updateWithParameters(theme, [assetSource](const QString& name) {
+        if (!assetSource) return QString();
+        const QUrl url = assetSource->imageURLForID(name, QFNRunningDeviceSpecification(), foundation::Device::screenScale());
+        return url.isLocalFile() ? url.toLocalFile() : QString();
+    });
 }
 
 // ---- Progress ----

@@ -18,6 +18,9 @@
 #include <QVariant>
 
 #include <functional>
+
+class QFNAssetSource;
+class QFNStoryParameters;
 #include <memory>
 #include <optional>
 #include <variant>
@@ -153,6 +156,10 @@ public:
     // text area size, the three overlay images (kept as they were when an image is
     // missing) and the loading image (removed when missing).
     static void updateWithParameters(const QFNThemeParameters& parameters, const ImagePathLookup& assetImagePath);
+    // The same from the story parameters file's object, finding images through the
+    // asset source for the running device and screen scale; nothing for no parameters.
+    static void updateWithParameters(const std::shared_ptr<QFNStoryParameters>& parameters,
+                                     const std::shared_ptr<QFNAssetSource>& assetSource);
     // The reading overlay's shared instance, made on first call; installed by the overlay.
     static void setReadingInterfaceProvider(std::function<QFNReadingInterfaceImages*()> provider);
     // An image of the app's own: the main bundle's picture of that name (png, else jpg,

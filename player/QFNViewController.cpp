@@ -18,6 +18,7 @@
 #include <scene/camera.h>
 
 #include <QDebug>
+#include <QMetaMethod>
 
 #include <cmath>
 
@@ -305,6 +306,8 @@ void QFNViewController::unload() {
     runningActions_.clear();
     dragReturnActions_.clear();
     pressActionsForNodes_.clear();
+    activeInputResponders_.clear();
+    canSwipeForInputResponder_.clear();
     cancelPreloading();
     currentDiscourseBinName_ = QString();
 }
@@ -483,6 +486,17 @@ void QFNViewController::insertNodeAboveNode(const scene::NodeRef& node, const sc
 
 void QFNViewController::insertNodeBelowNode(const scene::NodeRef& node, const scene::NodeRef& sibling) {
     qfnInsertNodeBelowNode(*scene_->rootNode(), node, sibling);
+}
+
+bool QFNViewController::_setNodeAsProperty(const QFNNodeRef& node) {
+    if (!node || node->name().isEmpty()) return false;
+    QString selector = QStringLiteral("set");
+    for (const QString& word : node->name().split(u' ', Qt::SkipEmptyParts))
+        selector += word.left(1).toUpper() + word.mid(1).toLower();
+    const QByteArray signature = QMetaObject::normalizedSignature(qPrintable(selector + "(std::shared_ptr<QFNNode>)"));
+    const int index = metaObject()->indexOfMethod(signature.constData());
+    if (index < 0) return false;
+    return metaObject()->method(index).invoke(this, Qt::DirectConnection, Q_ARG(std::shared_ptr<QFNNode>, node));
 }
 
 void QFNViewController::setBackgroundColor(const QColor& color) { setBackgroundGradientColorTop(color, color); }

@@ -14,6 +14,7 @@
 // Main thread only, except the renderer callback.
 
 #include "player/QFNContentConfiguration.h"
+#include "player/QFNInputManager.h"
 #include "player/QFNMoviePlayerController.h"
 #include "player/QFNSceneView.h"
 
@@ -36,8 +37,10 @@
 #include <scene/node.h>
 #include <scene/renderer.h>
 #include <scene/scene.h>
+#include <ui/viewcontroller.h>
 
 #include <QList>
+#include <QSet>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
@@ -53,6 +56,26 @@ extern const QString QFNApplicationDidEnterBackgroundNotification;     // "QFNAp
 extern const QString QFNApplicationWillEnterForegroundNotification;    // "QFNApplicationWillEnterForegroundNotification"
 
 class QFNAudioMixer;
+class QFNViewController;
+using QFNInputRecognizerRef = std::shared_ptr<QFNInputRecognizer>;
+
+// The view toolkit's controller of a page: it shows the page's view and hands the
+// appearance and the touches it receives to the page. The root controller puts
+// this in its view controller tree.
+class QFNPlatformViewController : public ui::ViewController {
+public:
+    explicit QFNPlatformViewController(std::weak_ptr<QFNViewController> page);
+    std::shared_ptr<QFNViewController> page() const { return page_.lock(); }
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void touchesBegan(const ui::Touches& touches) override;
+    void touchesMoved(const ui::Touches& touches) override;
+    void touchesEnded(const ui::Touches& touches) override;
+    void touchesCancelled(const ui::Touches& touches) override;
+
+private:
+    std::weak_ptr<QFNViewController> page_;
+};
 
 class QFNViewController : public foundation::Object,
                           public QFNConfigurableContent,
@@ -150,6 +173,8 @@ public:
     virtual void willShowPage();
     // Sent while the view goes on screen.
     virtual void viewWillAppear(bool animated);
+    // Sent once the view is on screen.
+    virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void didRemovePage();
     virtual void didShowPage();
     virtual void prepareTransitionToNextViewController();
@@ -211,6 +236,10 @@ public:
     void insertChildNode(const scene::NodeRef& node, size_t index);
     void insertNodeAboveNode(const scene::NodeRef& node, const scene::NodeRef& sibling);
     void insertNodeBelowNode(const scene::NodeRef& node, const scene::NodeRef& sibling);
+    // Hands a named node to the page's invokable setter of that name: a node named
+    // "back button" goes to setBackButton(std::shared_ptr<QFNNode>). False when the
+    // node has no name or the page no such setter.
+    bool _setNodeAsProperty(const QFNNodeRef& node);
     void setBackgroundColor(const QColor& color);
     void setBackgroundGradientColorTop(const QColor& top, const QColor& bottom);
 
@@ -223,8 +252,8 @@ public:
     void stopAllActions();
     // From the action controller, with the action that was run.
     virtual void didFinishAction(const QFNActionRef& action, bool finished);
-    // The actions the compiled rules map to the event, run.
-    void _runActionsFromEvent(const QFNEvent& event);
+    // The actions the compiled rules map to the event, run. Every event of the page passes here.
+    virtual void _runActionsFromEvent(const QFNEvent& event);
     void _triggerActionBeginEventForChildrenAndAction(const QFNActionRef& action);
 
     // ---- Dialogue ----
@@ -275,6 +304,33 @@ public:
     QList<QFNNodeRef> hitNodesAtLocation(const QPointF& viewPoint, bool firstOnly = false) const;
     QFNNodeRef hitNodeAtLocation(const QPointF& viewPoint) const;
 
+    // ---- Touches and the cursor ----
+    const std::shared_ptr<QFNPlatformViewController>& platformViewController();
+    virtual void touchesBegan(const ui::Touches& touches);
+    virtual void touchesMoved(const ui::Touches& touches);
+    virtual void touchesEnded(const ui::Touches& touches);
+    virtual void touchesCancelled(const ui::Touches& touches);
+    // The remote's button goes down, the cursor moves, the button goes up.
+    virtual void cursorInputBegan(const std::shared_ptr<ui::ScreenInput>& cursor);
+    virtual void cursorInputMoved(const std::shared_ptr<ui::ScreenInput>& cursor);
+    virtual void cursorInputEnded(const std::shared_ptr<ui::ScreenInput>& cursor);
+    // Called first for every input, with its location in the window.
+    virtual void inputBeganAtWindowPoint(const QPointF& point) { (void)point; }
+    virtual void inputMovedAtWindowPoint(const QPointF& point) { (void)point; }
+    virtual void inputEndedAtWindowPoint(const QPointF& point) { (void)point; }
+    virtual void inputCancelledAtWindowPoint(const QPointF& point) { (void)point; }
+    // One recognizer per input and hit node: logs the touch and plays the node's dialogue.
+    virtual void inputBegan(const QFNInputRecognizerRef& recognizer);
+    virtual void inputChanged(const QFNInputRecognizerRef& recognizer) { (void)recognizer; }
+    virtual void inputEnded(const QFNInputRecognizerRef& recognizer) { (void)recognizer; }
+    // Never called by the base: a cancelled touch ends with inputEnded.
+    virtual void inputCanceled(const QFNInputRecognizerRef& recognizer) { (void)recognizer; }
+    void _beginDragWithInput(const QFNInputRecognizerRef& recognizer);
+    void _updateDragWithInput(const QFNInputRecognizerRef& recognizer);
+    void _endDragWithInput(const QFNInputRecognizerRef& recognizer);
+    // The live recognizers of an input.
+    QList<QFNInputRecognizerRef> recognizersForInput(const ui::ScreenInput* input) const;
+
     // ---- Drags ----
     // The view point in the space of the parent of the node's drag node.
     foundation::Vector3 dragPositionForViewPoint(const QFNNodeRef& node, const QPointF& viewPoint) const;
@@ -294,11 +350,11 @@ public:
     // The main-thread frame step; subclasses call the inherited one.
     virtual void updateWithInterval(double interval);
     // The parallax angle and rotation force the layers move by; the input manager's.
-    virtual foundation::Vector3 parallaxAngle() const { return {}; }
-    virtual foundation::Vector3 rotationForce() const { return {}; }
+    virtual foundation::Vector3 parallaxAngle() const;
+    virtual foundation::Vector3 rotationForce() const;
     // The device tilt and shake state read each frame.
-    virtual foundation::Vector3 rawParallaxAngle() const { return {}; }
-    virtual quint64 shakeState() const { return 0; }
+    virtual foundation::Vector3 rawParallaxAngle() const;
+    virtual quint64 shakeState() const;
     virtual void handleShake();
     // Ticks the sound-effect and music mixers and the dialogue controller.
     virtual void updateAudioAndDialogue(double interval);
@@ -320,6 +376,11 @@ private:
     void loadView();
     void handleOpenedDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
                               const NodeConfiguration& configuration);
+    bool isTrackingNode(const QFNNodeRef& node) const;
+    QFNInputRecognizerRef addRecognizer(const std::shared_ptr<ui::ScreenInput>& input, const QFNNodeRef& node);
+    QPointF viewLocation(const ui::ScreenInput& input) const;
+    void raiseEvent(QFNEvent& event, const QString& triggerID);
+    void stopPressActions(const QString& nodeID);
     void resolveMediaOfActions(const QList<QFNActionRef>& actions, const NodesMap& nodesMap,
                                const InstancesMap& instances);
 
@@ -335,6 +396,14 @@ private:
     double lastUpdateTime_ = -1.0;
     double sleepTime_ = 0;
     QHash<QString, QList<QFNActionRef>> pressActionsForNodes_;
+    // The recognizers of every live input, and those that have swiped.
+    struct InputEntry {
+        std::weak_ptr<ui::ScreenInput> input;
+        QList<QFNInputRecognizerRef> recognizers;
+    };
+    QHash<const ui::ScreenInput*, InputEntry> activeInputResponders_;
+    QSet<const QFNInputRecognizer*> canSwipeForInputResponder_;
+    std::shared_ptr<QFNPlatformViewController> platformViewController_;
     // Return animations of dropped nodes, by drag node.
     struct DragReturn {
         std::weak_ptr<QFNNode> node;
@@ -363,6 +432,7 @@ private:
     std::weak_ptr<QFNDiscourseController> discourseController_;
     std::weak_ptr<QFNAudioMixer> soundEffectMixer_;
     std::weak_ptr<foundation::Object> timingsJSON_;
+    std::weak_ptr<QFNFadingAudioPlayer> lineDiscoursePlayer_;
     QString currentDiscourseBinName_;
     QPointF offset_;
     QRectF presentingBounds_;

@@ -65,6 +65,10 @@ void QFNViewController::playDiscourseForTriggerID(const QString& triggerID) {
 
 void QFNViewController::discourseBeganFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
                                                   const QFNDiscourseLineRef& previousLine, bool successfully) {
+    // The controller lets go of a line's player before it reports the end; the
+    // end's progress is read from the player the line began with.
+    const QFNDiscourseControllerRef controller = discourseController();
+    lineDiscoursePlayer_ = controller ? controller->activeDiscoursePlayer() : nullptr;
     QFNDiscourseBeganEvent event;
     event.setTriggerID(trigger);
     event.setDiscourseLineID(line ? line->documentID() : QString());
@@ -193,7 +197,8 @@ void QFNViewController::logDiscourseEnd(const QFNDiscourseControllerRef& control
                                         bool successfully) {
     (void)controller;
     const QFNDiscourseControllerRef own = discourseController();
-    const QFNFadingAudioPlayerRef player = own ? own->activeDiscoursePlayer() : nullptr;
+    QFNFadingAudioPlayerRef player = own ? own->activeDiscoursePlayer() : nullptr;
+    if (!player) player = lineDiscoursePlayer_.lock();
     const double duration = player ? player->duration() : 0.0;
     const double time = successfully ? duration : (player ? player->currentTime() : 0.0);
     logMediaEvent(line ? line->trackedName() : QString(), duration == 0 ? -1.0 : time / duration, duration);

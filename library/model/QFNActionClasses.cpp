@@ -7,6 +7,9 @@
 #include "model/QFNElementMetaData.h"
 #include "model/QFNPoseChangeAction.h"
 #include "model/QFNProxyAction.h"
+#include "model/QFNSceneChangeAction.h"
+#include "model/QFNSoundEffectAction.h"
+#include "model/QFNVideoNodeAction.h"
 #include "model/QFNWaitAction.h"
 
 #include <foundation/registry.h>
@@ -19,6 +22,9 @@ void QFNRegisterActionClasses() {
     foundation::registerClass<QFNPoseChangeAction>();
     foundation::registerClass<QFNProxyAction>();
     foundation::registerClass<QFNWaitAction>();
+    foundation::registerClass<QFNSceneChangeAction>();
+    foundation::registerClass<QFNSoundEffectAction>();
+    foundation::registerClass<QFNVideoNodeAction>();
     foundation::registerClass<QFNAnimation>();
     foundation::registerClass<QFNElementMetaData>();
     foundation::registerClass<QFNAnimationKeyframe>();

@@ -252,6 +252,7 @@ void QFNAnimation::copyPropertiesIntoAction(QFNAction& action) const {
     if (!copy) return;
     copy->setAnimationType(animationType_);
     copy->targets_ = targets_;
+    copy->weakTargets_ = weakTargets_;
     for (const KeyframeRef& k : keyframes_) copy->addKeyframe(k->copy());
     copy->affectedLayers_ = affectedLayers_;
     copy->repeatCount_ = repeatCount_;
@@ -318,4 +319,23 @@ bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
     // The key drawn when this object was made is already a fresh one.
     speed_ = 1.0;
     return true;
+}
+
+QList<foundation::ObjectRef> QFNAnimation::targets() const {
+    if (weakTargets_.isEmpty()) return targets_;
+    QList<foundation::ObjectRef> alive;
+    for (const auto& weak : weakTargets_)
+        if (auto target = weak.lock()) alive.append(target);
+    return alive;
+}
+
+void QFNAnimation::setTargets(const QList<foundation::ObjectRef>& targets) {
+    targets_ = targets;
+    weakTargets_.clear();
+}
+
+void QFNAnimation::setWeakTargets(const QList<foundation::ObjectRef>& targets) {
+    targets_.clear();
+    weakTargets_.clear();
+    for (const auto& target : targets) weakTargets_.append(target);
 }

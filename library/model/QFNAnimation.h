@@ -138,9 +138,12 @@ public:
     void setRepeatCount(double count) { repeatCount_ = count; }
     QList<QFNElementMetaDataRef> affectedLayers() const { return affectedLayers_; }
     void setAffectedLayers(const QList<QFNElementMetaDataRef>& layers) { affectedLayers_ = layers; }
-    // The nodes it plays on, set at run time.
-    QList<foundation::ObjectRef> targets() const { return targets_; }
-    void setTargets(const QList<foundation::ObjectRef>& targets) { targets_ = targets; }
+    // The nodes it plays on, set at run time (those still alive when held weakly).
+    QList<foundation::ObjectRef> targets() const;
+    void setTargets(const QList<foundation::ObjectRef>& targets);
+    // Targets held weakly: for an animation its own target keeps, such as a layer
+    // node's ambient animation, which would otherwise keep the node for ever.
+    void setWeakTargets(const QList<foundation::ObjectRef>& targets);
 
 private:
     void updatePath();
@@ -162,6 +165,7 @@ private:
     double repeatCount_ = 1.0;
     QList<QFNElementMetaDataRef> affectedLayers_;
     QList<foundation::ObjectRef> targets_;
+    QList<std::weak_ptr<foundation::Object>> weakTargets_;
 };
 
 using QFNAnimationRef = std::shared_ptr<QFNAnimation>;

@@ -200,7 +200,7 @@ std::vector<std::shared_ptr<scene::Node>> nodesOf(const QList<foundation::Object
 } // namespace
 
 void QFNAnimation::start() {
-    const auto nodes = nodesOf(targets_);
+    const auto nodes = nodesOf(targets());
     if (nodes.empty()) {
         reportFinish(false);
         return;
@@ -283,14 +283,14 @@ void QFNAnimation::start() {
 }
 
 void QFNAnimation::pause() {
-    for (const auto& node : nodesOf(targets_))
+    for (const auto& node : nodesOf(targets()))
         if (node->animationForKey(animationKey_) && !node->isAnimationPaused(animationKey_))
             node->pauseAnimationForKey(animationKey_);
 }
 
 void QFNAnimation::stop() {
     // The removed runs report on a later turn; the last of them tells the delegate.
-    for (const auto& node : nodesOf(targets_)) {
+    for (const auto& node : nodesOf(targets())) {
         if (node->animationForKey(animationKey_)) {
             node->resumeAnimationForKey(animationKey_);
             node->removeAnimationForKey(animationKey_);

@@ -161,7 +161,8 @@ std::shared_ptr<QFNAction> QFNSceneLayerModel::ambientAnimationForNode(const fou
         animation->setAdditive(true);
         animation->setResets(true);
         animation->setAutoreverses(true);
-        animation->setTargets(node ? QList<foundation::ObjectRef>{node} : QList<foundation::ObjectRef>{});
+        // The node keeps this action, so the action must not keep the node.
+        animation->setWeakTargets(node ? QList<foundation::ObjectRef>{node} : QList<foundation::ObjectRef>{});
         members.append(animation);
     }
     return QFNActionGroup::actionWithActions(members, 1);

@@ -34,7 +34,14 @@ constexpr int MaximumDimension = 8192;
 constexpr size_t FramesAhead = 3;
 // How long a caller waits at most for the worker to reach a time: a guard
 // against a stuck decoder, far above the time any frame takes.
-constexpr auto SettleLimit = std::chrono::seconds(3);
+constexpr auto SettleLimit = std::chrono::milliseconds(3000);
+// On the real clock a renderer rather shows the last picture than stalls for a
+// slow decoder; on a stepped clock time stands still while it waits, so it waits.
+constexpr auto LiveSettleLimit = std::chrono::milliseconds(25);
+
+std::chrono::milliseconds pictureWait() {
+    return dynamic_cast<const foundation::ManualClock*>(&foundation::clock()) ? SettleLimit : LiveSettleLimit;
+}
 // A file whose pictures stop this far before its stated end was cut short.
 constexpr double TruncationSlack = 0.5;
 // Seconds of playback between looks at whether the pictures ran out.
@@ -276,8 +283,8 @@ struct VideoPlayer::Decoder {
 
     // Waits (bounded) until the worker has decoded past time t or can go no further.
     // Lock held by the caller.
-    void settle(std::unique_lock<std::mutex>& lock, double t) const {
-        const auto deadline = std::chrono::steady_clock::now() + SettleLimit;
+    void settle(std::unique_lock<std::mutex>& lock, double t, std::chrono::milliseconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         changed.wait_until(lock, deadline, [&] {
             return !seekPending && (atEnd || (!ahead.empty() && ahead.back().time > t + 1e-6) ||
                                     ahead.size() >= FramesAhead);
@@ -285,9 +292,9 @@ struct VideoPlayer::Decoder {
     }
 
     // Moves the shown picture up to time t. Lock held by the caller.
-    void showAt(std::unique_lock<std::mutex>& lock, double t) {
+    void showAt(std::unique_lock<std::mutex>& lock, double t, std::chrono::milliseconds limit) {
         for (;;) {
-            settle(lock, t);
+            settle(lock, t, limit);
             bool moved = false;
             while (!ahead.empty() && ahead.front().time <= t + 1e-6) {
                 shown = std::move(ahead.front());
@@ -472,7 +479,8 @@ void VideoPlayer::reachedEnd() {
     QString broken;
     {
         std::unique_lock lock(decoder_->mutex);
-        decoder_->showAt(lock, t);
+        // The end is decided once, so it waits for the decoder as long as it must.
+        decoder_->showAt(lock, t, atItemEnd ? SettleLimit : pictureWait());
         // Pictures that ran out well before the time (or the end) mean a broken file.
         const double lastShown = decoder_->lastTime + decoder_->frameDuration;
         const bool ranOut = decoder_->atEnd && lastShown < std::min(t, duration_ - TruncationSlack) &&
@@ -530,7 +538,7 @@ uint64_t VideoPlayer::frameSerial() const {
     if (!decoder_) return 0;
     const double t = currentTime();
     std::unique_lock lock(decoder_->mutex);
-    decoder_->showAt(lock, t);
+    decoder_->showAt(lock, t, pictureWait());
     return decoder_->serial;
 }
 
@@ -538,7 +546,7 @@ QImage VideoPlayer::currentFrame() const {
     if (!decoder_) return {};
     const double t = currentTime();
     std::unique_lock lock(decoder_->mutex);
-    decoder_->showAt(lock, t);
+    decoder_->showAt(lock, t, pictureWait());
     return decoder_->shown.image;
 }
 

@@ -588,7 +588,10 @@ void View::draw(QPainter& painter, const QRectF& rect) const {
 }
 
 void View::invalidateCoverage() {
-    for (View* v = this; v; v = v->superview_) v->coverage_.reset();
+    for (View* v = this; v; v = v->superview_) {
+        v->coverage_.reset();
+        v->superCoverage_.reset();
+    }
     if (auto* w = window()) w->invalidate(windowCoverage());
 }
 
@@ -629,7 +632,7 @@ QRectF View::windowCoverage() const {
     return (transformToSuperview(true) * t).mapRect(localCoverage(*this));
 }
 
-void View::paintContent(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& world,
+void View::paintContent(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& world,
                         double opacity) const {
     const QRectF b = presentationBounds();
     const auto bg = presentationBackgroundColor();
@@ -662,45 +665,49 @@ void View::paintContent(QPainter& painter, double scale, const QRectF* windowCli
         }
     }
     if (draws) draw(painter, b);
-    for (auto& s : subviews_) s->paintTree(painter, scale, windowClip, world, opacity);
+    for (auto& s : subviews_) s->paintTree(painter, scale, deviceClip, world, opacity);
     if (clips_) painter.restore();
 }
 
 void View::paint(QPainter& painter, double scale, const QRectF* windowClip) const {
     const QTransform outerWorld = painter.worldTransform();
     const double outerOpacity = painter.opacity();
-    paintTree(painter, scale, windowClip, outerWorld, outerOpacity);
+    if (windowClip) {
+        const QRectF deviceClip(windowClip->topLeft() * scale, windowClip->size() * scale);
+        paintTree(painter, scale, &deviceClip, outerWorld, outerOpacity);
+    } else {
+        paintTree(painter, scale, nullptr, outerWorld, outerOpacity);
+    }
     painter.setWorldTransform(outerWorld);
     painter.setOpacity(outerOpacity);
 }
 
-void View::paintTree(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& outerWorld,
+void View::paintTree(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& outerWorld,
                      double outerOpacity) const {
     const double a = presentationAlpha();
     if (hidden_ || (a <= 0 && !transitionFade_)) return;
-    if (windowClip) {
-        // Views whose picture lies outside the repainted region are skipped; most views
-        // are neither turned nor scaled, and their box is found without matrices.
-        const QRectF covered = subviews_.empty() ? presentationBounds() : localCoverage(*this);
+    if (deviceClip) {
+        // Views whose picture lies outside the repainted region are skipped; their box is
+        // kept between changes, and the painter's transform is mostly a plain scale.
+        if (!superCoverage_) superCoverage_ = transformToSuperview(true).mapRect(localCoverage(*this));
+        const QRectF& box = *superCoverage_;
         QRectF device;
-        if (outerWorld.type() <= QTransform::TxScale && presentationTransform().isIdentity()) {
-            const QRectF b = presentationBounds();
-            const QPointF c = presentationCenter();
-            const double x = covered.x() - b.x() + c.x() - anchor_.x() * b.width();
-            const double y = covered.y() - b.y() + c.y() - anchor_.y() * b.height();
-            device = QRectF(x * outerWorld.m11() + outerWorld.dx(), y * outerWorld.m22() + outerWorld.dy(),
-                            covered.width() * outerWorld.m11(), covered.height() * outerWorld.m22());
+        if (outerWorld.type() <= QTransform::TxScale) {
+            device = QRectF(box.x() * outerWorld.m11() + outerWorld.dx(), box.y() * outerWorld.m22() + outerWorld.dy(),
+                            box.width() * outerWorld.m11(), box.height() * outerWorld.m22());
+            if (outerWorld.m11() < 0 || outerWorld.m22() < 0) device = device.normalized(); // mirrored
         } else {
-            device = (transformToSuperview(true) * outerWorld).mapRect(covered);
+            device = outerWorld.mapRect(box);
         }
-        const QRectF clipDevice(windowClip->topLeft() * scale, windowClip->size() * scale);
-        if (!device.intersects(clipDevice)) return;
+        if (device.right() <= deviceClip->left() || device.left() >= deviceClip->right() ||
+            device.bottom() <= deviceClip->top() || device.top() >= deviceClip->bottom())
+            return;
     }
     const QTransform world = transformToSuperview(true) * outerWorld;
     const bool masked = maskView_ || !maskImage_.isNull();
     const bool group = (a < 1 && !subviews_.empty()) || transitionFade_.has_value();
     if (!masked && !group) {
-        paintContent(painter, scale, windowClip, world, outerOpacity * a);
+        paintContent(painter, scale, deviceClip, world, outerOpacity * a);
         return;
     }
     const QRectF area = (masked || clips_) ? presentationBounds() : localCoverage(*this);

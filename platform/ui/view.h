@@ -285,9 +285,10 @@ private:
     friend class Window;
     friend class ViewController;
     friend QRectF localCoverage(const View& v);
-    void paintContent(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& world,
+    // deviceClip: the repainted region's box in the painter's device pixels.
+    void paintContent(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& world,
                       double opacity) const;
-    void paintTree(QPainter& painter, double scale, const QRectF* windowClip, const QTransform& outerWorld,
+    void paintTree(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& outerWorld,
                    double outerOpacity) const;
     void setWindowRoot(Window* w) { rootWindow_ = w; }
     void notifyWindowChange(Window* newWindow);
@@ -324,6 +325,7 @@ private:
     // The box of this view and its subviews in its bounds space, kept between changes
     // because painting asks for it every frame.
     mutable std::optional<QRectF> coverage_;
+    mutable std::optional<QRectF> superCoverage_; // the same in the superview's space
 };
 
 // Timing curve of an animation curve.

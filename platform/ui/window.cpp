@@ -265,7 +265,7 @@ bool Window::paintViews() {
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (scale_ != 1) p.scale(scale_, scale_);
-    const QRectF clip = region.boundingRect();
+    const QRectF clip = device.boundingRect();
     const QTransform base = p.worldTransform();
     for (auto& s : root_->subviews()) s->paintTree(p, scale_, &clip, base, 1.0);
     ++serial_;

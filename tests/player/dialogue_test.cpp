@@ -7,7 +7,9 @@
 #include "runtime/QFNDiscourseTree.h"
 
 #include <foundation/bundle.h>
+#include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <media/audiooutput.h>
 
 #include <QDir>
 #include <QFile>
@@ -169,4 +171,37 @@ TEST_F(DialogueTest, ADialogueRequestWithoutLinesStillRecordsItsTrigger) {
     page->initWithParameters({});
     page->playDiscourseForTriggerID("nobody");
     EXPECT_EQ(page->currentDiscourseTriggerID(), QStringLiteral("nobody"));
+}
+
+TEST_F(DialogueTest, ATouchDuringALineInterruptsItBeforeTheNewLineStarts) {
+    media::AudioOutput::useNullOutput();
+    auto clock = foundation::useManualClock(100.0);
+    auto page = std::make_shared<TrackingPage>();
+    page->initWithParameters({{"QFNConfigurationTrackedName", "Page 1"}});
+    page->beginPreloadingWithCompletion([](bool) {});
+    auto fox = QFNNode::node();
+    const QString tone = QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/fixtures/tone.wav");
+    auto bin = std::make_shared<QFNDiscourseBin>();
+    bin->setComponent(QFNDiscourseLine::lineWithSpeakingNode(fox, tone, "Hello", {}, "hello"), fox->absoluteID(), 0);
+    page->discourseScript()->addBin(bin, "Conversation 1");
+    page->setCurrentDiscourseBinName("Conversation 1");
+    EventLog log;
+    auto began = log.ruleFor(&QFNDiscourseBeganEvent::staticMetaObject, fox->absoluteID(), "began");
+    auto interrupted = log.ruleFor(&QFNDiscourseEndedEvent::staticMetaObject, fox->absoluteID(), "interrupted");
+    interrupted->addCondition(std::make_shared<QFNConditionObject>("successfully", false));
+    page->eventMapper()->generateEventMappingFromRules({began, interrupted});
+
+    page->playDiscourseForTrigger(fox);
+    EXPECT_EQ(log.ids, QStringList{"began"});
+    foundation::MainQueue::main().advance(0.25);
+    page->playDiscourseForTrigger(fox);
+    EXPECT_EQ(log.ids, QStringList({"began", "interrupted", "began"}));
+    ASSERT_FALSE(page->events.isEmpty());
+    const UsageEvent& end = page->events.last();
+    EXPECT_EQ(end.name, QStringLiteral("hello"));
+    EXPECT_GT(end.properties.value("Progress").toDouble(), 0.0);
+    EXPECT_LT(end.properties.value("Progress").toDouble(), 1.0);
+    page->unload();
+    foundation::MainQueue::main().cancelAll();
+    foundation::setClock(std::make_shared<foundation::SystemClock>());
 }

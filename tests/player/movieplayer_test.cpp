@@ -188,3 +188,30 @@ TEST_F(MoviePlayerTest, PrerollShowsTheFirstPictureAndNotificationsOfAnEarlierIt
     EXPECT_TRUE(delegate->calls.empty());
     EXPECT_TRUE(movie->isPlaying());
 }
+
+TEST_F(MoviePlayerTest, ItsViewShowsThePictureOfTheTimeFillingItsFrameOnBlack) {
+    auto movie = make();
+    auto layer = movie->layer();
+    layer->setFrame(QRectF(0, 0, 80, 40)); // wider than the 4:3 movie: filled, cut at top and bottom
+    movie->play();
+    struct Shot {
+        double at;
+        QColor colour;
+    };
+    for (const Shot& shot : {Shot{0.5, Qt::red}, Shot{1.0, Qt::blue}}) {
+        advance(shot.at);
+        const QImage image = layer->snapshot();
+        ASSERT_EQ(image.size(), QSize(80, 40));
+        for (const QPoint p : {QPoint(1, 1), QPoint(78, 38), QPoint(40, 20)}) {
+            const QColor c = image.pixelColor(p);
+            EXPECT_NEAR(c.red(), shot.colour.red(), 40) << shot.at << " s at " << p.x() << "," << p.y();
+            EXPECT_NEAR(c.blue(), shot.colour.blue(), 40) << shot.at << " s at " << p.x() << "," << p.y();
+        }
+    }
+    movie->stop();
+    // Before a picture exists the view is black.
+    auto waiting = make(mediaCorpusDir() + "/text.mp4");
+    waiting->layer()->setFrame(QRectF(0, 0, 8, 8));
+    const QColor c = waiting->layer()->snapshot().pixelColor(4, 4);
+    EXPECT_EQ(c, QColor(Qt::black));
+}

@@ -293,3 +293,26 @@ TEST_F(PageTest, StageChangesRaiseTheirEvent) {
     page->discourseScriptUpdatedToStage(2, 1);
     EXPECT_EQ(log.ids.size(), 1);
 }
+
+namespace {
+class NamedNodePage : public QFNViewController {
+    Q_OBJECT
+public:
+    QFNNodeRef backButton;
+    Q_INVOKABLE void setBackButton(std::shared_ptr<QFNNode> node) { backButton = node; }
+};
+} // namespace
+
+TEST_F(PageTest, NamedNodesReachTheSetterOfTheirName) {
+    auto page = std::make_shared<NamedNodePage>();
+    auto node = QFNNode::node();
+    node->setName("back BUTTON");
+    EXPECT_TRUE(page->_setNodeAsProperty(node));
+    EXPECT_EQ(page->backButton, node);
+    auto other = QFNNode::node();
+    other->setName("next button");
+    EXPECT_FALSE(page->_setNodeAsProperty(other));
+    EXPECT_FALSE(page->_setNodeAsProperty(QFNNode::node()));
+}
+
+#include "page_test.moc"

@@ -2,6 +2,9 @@
 
 #include "player/QFNSettings.h"
 
+#include "model/QFNMobileAssetManager.h"
+#include "model/QFNStoryParameters.h"
+
 #include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/userdefaults.h>
@@ -274,4 +277,22 @@ TEST_F(SettingsTest, InitiationFlagsPersistInTheDefaults) {
     EXPECT_TRUE(foundation::UserDefaults::standard().boolForKey(QStringLiteral("story initiated")));
     EXPECT_TRUE(QFNSettings::isStoryInitiated());
     EXPECT_TRUE(QFNSettings::isOnboardingInitiated());
+}
+
+TEST_F(SettingsTest, StoryParametersFindImagesThroughTheAssetSource) {
+    QTemporaryDir bundle;
+    ASSERT_TRUE(QDir(bundle.path()).mkpath("Assets"));
+    solidImage(Qt::red, 6, 3).qimage().save(QDir(bundle.path()).filePath("Assets/next-arrow.png"));
+    foundation::Bundle::setMainBundlePath(bundle.path());
+    auto parameters = std::make_shared<QFNStoryParameters>();
+    parameters->setNextButtonImageName("next-arrow");
+    parameters->setTextInterfaceFontSize(10);
+    parameters->setLoadingBackgroundColor(graphics::Color::white());
+    QFNSettings::updateWithParameters(parameters, std::make_shared<QFNMobileAssetManager>());
+    foundation::Bundle::setMainBundlePath(QString());
+    EXPECT_EQ(QFNSettings::navigationGoToNextImage().pixelWidth(), 6);
+    EXPECT_EQ(QFNSettings::loadingBackgroundColor(), graphics::Color::white());
+    // No parameters change nothing.
+    QFNSettings::updateWithParameters(std::shared_ptr<QFNStoryParameters>(), nullptr);
+    EXPECT_EQ(QFNSettings::navigationGoToNextImage().pixelWidth(), 6);
 }

@@ -196,6 +196,15 @@ TEST_F(BridgeTest, TheAmbientAnimationIsFourAdditiveReversingLoopsOnTheNode) {
     EXPECT_EQ(std::dynamic_pointer_cast<QFNAnimationPositionKeyframe>(last(2))->position(), QPointF(10, -2));
     EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<QFNAnimationAlphaKeyframe>(last(3))->alpha(), -0.75);
 
+    // The node keeps its ambient animation; the animation does not keep the node.
+    std::weak_ptr<scene::Node> released = node;
+    auto held = node->ambient;
+    node.reset();
+    EXPECT_TRUE(released.expired());
+    EXPECT_TRUE(std::dynamic_pointer_cast<QFNAnimation>(held->memberActions().first())->targets().isEmpty());
+
+    node = std::make_shared<RecordingLayerNode>();
+    layer.updateNodeProperties(node.get(), {});
     layer.setDuration(0);
     layer.updateNodeProperties(node.get(), {});
     EXPECT_TRUE(node->ambientSet);

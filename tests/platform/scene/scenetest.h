@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 
 #include <memory>
 
@@ -37,6 +38,15 @@ inline scene::NodeRef addPlane(const scene::SceneRef& s, double w, double h, con
     node->setPosition(position);
     s->rootNode()->addChildNode(node);
     return node;
+}
+
+// Top half red, bottom half blue.
+inline QImage twoToneImage(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::blue);
+    QPainter p(&img);
+    p.fillRect(0, 0, w, h / 2, Qt::red);
+    return img;
 }
 
 inline scene::MaterialRef colorMaterial(const QColor& c) {

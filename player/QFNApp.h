@@ -1,0 +1,31 @@
+#pragma once
+
+// The player's entry points for the host app: open the player's window, and load
+// the story configuration the editor exported ("ProjectConfig.config") and start
+// playing it. Both reach the process-wide root controller. Main thread only.
+
+#include <ui/window.h>
+
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+
+class QFNStoryParameters;
+struct QFNThemeParameters;
+
+class QFNApp {
+public:
+    QFNApp() = delete;
+
+    // A new window of the frame's size whose root is the shared root controller
+    // (made on first use). The host shows it.
+    static std::unique_ptr<ui::Window> appWindowWithFrame(const QRectF& frame);
+    // Reads the story parameters, sets the theme from them, gives the root
+    // controller one book of the story's scenes in order and goes to the default
+    // content. A missing or unreadable file changes no theme and shows nothing.
+    static void updateWithContentsOfConfig(const QString& path);
+
+    // What the settings read of the story parameters.
+    static QFNThemeParameters themeParametersFromStory(const QFNStoryParameters& story);
+};

@@ -1,0 +1,182 @@
+#include "player/QFNReadingUI.h"
+
+#include "player/QFNPageSupport.h"
+#include "player/QFNPlayerConstants.h"
+
+#include <foundation/device.h>
+#include <foundation/mainqueue.h>
+#include <foundation/notifications.h>
+#include <foundation/registry.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+double perIdiom(double phone, double tv, double other) {
+    switch (foundation::Device::idiom()) {
+    case foundation::DeviceIdiom::Phone:
+        return phone;
+    case foundation::DeviceIdiom::TV:
+        return tv;
+    default:
+        return other;
+    }
+}
+
+} // namespace
+
+// ---- Button ----
+
+QSizeF QFNReadingUIButton::initialFrame() {
+    static const double side = perIdiom(48, 192, 96);
+    return QSizeF(side, side);
+}
+
+QFNReadingUIButton::QFNReadingUIButton() {
+    setSize(initialFrame());
+    setColor(Qt::transparent);
+    setAnchorPoint(QPointF(0, 0));
+    setUserInteractionEnabled(true);
+}
+
+QFNReadingUIButtonRef QFNReadingUIButton::buttonWithImage(const graphics::Image& image, Action action) {
+    auto button = std::make_shared<QFNReadingUIButton>();
+    button->setButtonAction(std::move(action));
+    if (!image.isNull()) button->setIconImage(image);
+    return button;
+}
+
+void QFNReadingUIButton::setIconImage(const graphics::Image& image) {
+    const std::weak_ptr<QFNReadingUIButton> weak = refAs<QFNReadingUIButton>();
+    foundation::dispatchAsyncMain([weak, image] {
+        if (auto button = weak.lock()) button->applyIconImage(image);
+    });
+}
+
+void QFNReadingUIButton::applyIconImage(const graphics::Image& image) {
+    if (image.isNull()) {
+        if (iconView_) iconView_->removeFromParent();
+        iconView_.reset();
+        return;
+    }
+    const scene::TextureRef texture = scene::Texture::withImage(qfnViewImage(image));
+    if (iconView_) {
+        iconView_->setTexture(texture);
+    } else {
+        iconView_ = scene::SpriteNode::withTexture(texture);
+        iconView_->setUserInteractionEnabled(false);
+        addChild(iconView_);
+    }
+    const QSizeF button = size(), picture = image.size();
+    const double scale = picture.isEmpty()
+                                 ? 1.0
+                                 : std::min(button.width() / picture.width(), button.height() / picture.height());
+    iconView_->setSize(scale >= 1.0 ? picture : picture * scale);
+    const QSizeF frame = initialFrame();
+    iconView_->setPosition(QPointF(frame.width() / 2.0, frame.height() / 2.0));
+}
+
+void QFNReadingUIButton::touchesBegan(const std::vector<scene::Touch>& touches) {
+    scene::SpriteNode::touchesBegan(touches);
+    if (action_) action_(this);
+}
+
+// ---- Overlay ----
+
+double QFNReadingUI::contentHeight() {
+    static const double height = perIdiom(48, 192, 96);
+    return height;
+}
+
+QFNReadingUI::QFNReadingUI() {
+    QSizeF size = foundation::Device::current().screenSize;
+    if (size.width() < size.height()) size.transpose();
+    setSize(size);
+    setVisibility(0);
+    setInteractable(false);
+    setUserInteractionEnabled(false);
+
+    // The actions find the overlay through the button's scene: buttons live in it.
+    auto previous = [](QFNReadingUIButton* sender) {
+        if (auto* overlay = dynamic_cast<QFNReadingUI*>(sender ? sender->scene() : nullptr))
+            overlay->_handlePrevious(sender);
+    };
+    auto next = [](QFNReadingUIButton* sender) {
+        if (auto* overlay = dynamic_cast<QFNReadingUI*>(sender ? sender->scene() : nullptr)) overlay->_handleNext(sender);
+    };
+    previousButton_ = QFNReadingUIButton::buttonWithImage(QFNSettings::navigationGoToPreviousImage(), previous);
+    previousButton_->setName(QStringLiteral("Previous Button"));
+    previousButton_->setPosition(QPointF(0, 0));
+    addChild(previousButton_);
+
+    nextButton_ = QFNReadingUIButton::buttonWithImage(QFNSettings::navigationGoToNextImage(), next);
+    nextButton_->setPosition(QPointF(size.width() - nextButton_->size().width(), 0));
+    nextButton_->setName(QStringLiteral("Next Button"));
+    addChild(nextButton_);
+
+    const graphics::Image mask = QFNSettings::textAreaMask();
+    displayedText_ = QFNReadingUIText::readingText(mask.isNull() ? QSizeF(0, 0) : mask.size(), mask);
+    displayedText_->setPosition(QPointF(size.width() / 2.0, nextButton_->size().height() / 2.0));
+    addChild(displayedText_);
+    updateUIVisibility();
+}
+
+std::shared_ptr<QFNReadingUI> QFNReadingUI::mainInstance() {
+    static std::mutex lock;
+    static std::shared_ptr<QFNReadingUI> instance;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!instance) {
+        instance = foundation::makeObjectAs<QFNReadingUI>(QFNSettings::readingInterfaceClass());
+        if (!instance) instance = std::make_shared<QFNReadingUI>();
+    }
+    return instance;
+}
+
+void QFNReadingUI::setVisibility(quint64 visibility) {
+    visibility_ = visibility;
+    updateUIVisibility();
+}
+
+void QFNReadingUI::setInteractable(bool interactable) {
+    interactable_ = interactable;
+    updateUIVisibility();
+}
+
+void QFNReadingUI::setReadable(bool readable) {
+    readable_ = readable;
+    updateUIVisibility();
+}
+
+void QFNReadingUI::updateUIVisibility() {
+    auto shown = [this](quint64 bit) { return readable_ && interactable_ && (visibility_ & bit) ? 1.0 : 0.0; };
+    if (nextButton_) nextButton_->setAlpha(shown(QFNInterfaceVisibilityNextButton));
+    if (previousButton_) previousButton_->setAlpha(shown(QFNInterfaceVisibilityPreviousButton));
+    if (displayedText_) displayedText_->setAlpha(shown(QFNInterfaceVisibilityReadingText));
+}
+
+void QFNReadingUI::updateText(const QString& text, foundation::Range highlightedRange) {
+    if (displayedText_) displayedText_->setText(text, highlightedRange, true, 0);
+}
+
+void QFNReadingUI::setPreviousButtonImage(const graphics::Image& image) {
+    if (previousButton_) previousButton_->setIconImage(image);
+}
+
+void QFNReadingUI::setNextButtonImage(const graphics::Image& image) {
+    if (nextButton_) nextButton_->setIconImage(image);
+}
+
+void QFNReadingUI::setTextInterfaceBackgroundImage(const graphics::Image& image) {
+    if (displayedText_) displayedText_->setBackgroundImage(image);
+}
+
+void QFNReadingUI::_handlePrevious(QFNReadingUIButton* sender) {
+    if (!sender || sender != previousButton_.get()) return;
+    foundation::NotificationCenter::defaultCenter().post(QFNReadingUIPreviousPressedNotification);
+}
+
+void QFNReadingUI::_handleNext(QFNReadingUIButton* sender) {
+    if (!sender || sender != nextButton_.get()) return;
+    foundation::NotificationCenter::defaultCenter().post(QFNReadingUINextPressedNotification);
+}

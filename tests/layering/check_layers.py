@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Fails when a source includes a header of a layer above its own.
+
+Every #include of every C/C++ file under the source tree is resolved the way the
+build resolves it (the including file's folder, then the include roots) and both
+ends are given a layer by their folder. A layer may include its own headers and
+those of the layers below it; the programs (tools/, the app host, benchmarks,
+fuzzers) may include any layer; nothing includes them, the privileged helper, or
+a test's helpers from code that ships.
+
+    check_layers.py [source-dir]
+"""
+
+import os
+import re
+import sys
+
+# Layer -> rank. A layer may include every layer of a lower rank.
+RANKS = {
+    "foundation": 0,
+    "graphics": 1,
+    "animation": 1,
+    "scene": 2,
+    "media": 2,
+    "motion": 2,
+    "ui": 3,
+    "model": 4,
+    "runtime": 5,
+    "player": 6,
+    "editor": 7,
+}
+# Layers of one rank stay apart, but for these edges.
+SIBLING_EDGES = {
+    ("media", "scene"),  # video frames are delivered as the scene layer's frame sources
+}
+# The helper runs privileged and stays small: it links foundation only.
+HELPER_MAY_INCLUDE = {"foundation"}
+PROGRAM = "program"  # tools/, app/, bench/, tests/fuzz: anything below, never included
+HELPER = "helper"
+TEST_SUPPORT = "test-support"  # tests/support: the common test mains, any test may include
+
+# Folder (relative to the source dir) -> layer; the longest matching prefix wins.
+FOLDERS = {
+    "platform/foundation": "foundation",
+    "platform/graphics": "graphics",
+    "platform/animation": "animation",
+    "platform/scene": "scene",
+    "platform/media": "media",
+    "platform/motion": "motion",
+    "platform/ui": "ui",
+    "platform/appkit": "editor",  # widgets live on the editor's side
+    "library/model": "model",
+    "library/runtime": "runtime",
+    "library/desktop": "editor",
+    "player": "player",
+    "editor": "editor",
+    "helper": HELPER,
+    "tools": PROGRAM,
+    "app": PROGRAM,
+    "bench": PROGRAM,
+    "tests/fuzz": PROGRAM,
+    "tests/tools": PROGRAM,
+    "tests/app": PROGRAM,
+    "tests/support": TEST_SUPPORT,
+}
+# Folders whose sources are searched; a new folder in them needs a line in FOLDERS.
+SOURCE_ROOTS = ["platform", "library", "player", "editor", "helper", "tools", "app", "bench", "tests"]
+# Where "#include <x/y.h>" is looked up after the including file's own folder.
+INCLUDE_ROOTS = ["platform", "library", "."]
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
+SKIP_FOLDERS = {"fixtures", "corpus", "corpus-plist", "build"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def classify(rel):
+    """(layer, is_test) of a path relative to the source dir, or (None, False)."""
+    rel = rel.replace(os.sep, "/")
+    is_test = rel.startswith(("tests/", "bench/"))  # benchmarks share the tests' helpers
+    key = rel
+    if rel.startswith("tests/") and not any(rel.startswith(f + "/") for f in FOLDERS if f.startswith("tests/")):
+        key = rel[len("tests/"):]  # tests/<layer folder>/... test that layer
+    best = None
+    for folder, layer in FOLDERS.items():
+        if key.startswith(folder + "/") and (best is None or len(folder) > len(best[0])):
+            best = (folder, layer)
+    return (best[1] if best else None), is_test
+
+
+def allowed(source, target):
+    if source == target:
+        return True
+    if target in (PROGRAM, HELPER):
+        return False
+    if source == PROGRAM:
+        return True
+    if source == HELPER:
+        return target in HELPER_MAY_INCLUDE
+    if target == TEST_SUPPORT:
+        return True  # only tests reach it: shipping code including a test file is refused apart
+    if source == TEST_SUPPORT:
+        return False
+    if (source, target) in SIBLING_EDGES:
+        return True
+    return RANKS[target] < RANKS[source]
+
+
+def resolve(root, including_dir, name):
+    """The included file's path relative to root, or None for headers outside the tree."""
+    candidates = [os.path.join(including_dir, name)] + [os.path.join(root, r, name) for r in INCLUDE_ROOTS]
+    for c in candidates:
+        if os.path.isfile(c):
+            rel = os.path.relpath(os.path.realpath(c), os.path.realpath(root))
+            if not rel.startswith(".."):
+                return rel
+    return None
+
+
+def sources(root):
+    for top in SOURCE_ROOTS:
+        base = os.path.join(root, top)
+        for dirpath, dirnames, filenames in os.walk(base):
+            dirnames[:] = sorted(d for d in dirnames if d not in SKIP_FOLDERS and not d.startswith("."))
+            for f in sorted(filenames):
+                if f.endswith(SOURCE_SUFFIXES):
+                    yield os.path.join(dirpath, f)
+
+
+def check(root):
+    """Messages for every include that breaks the order, and for sources of no known layer."""
+    problems = []
+    unplaced = set()
+    for path in sources(root):
+        rel = os.path.relpath(path, root).replace(os.sep, "/")
+        layer, is_test = classify(rel)
+        if layer is None:
+            unplaced.add(os.path.dirname(rel))
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = resolve(root, os.path.dirname(path), m.group(2))
+            if target is None:
+                continue
+            target_layer, target_is_test = classify(target)
+            if target_layer is None:
+                continue  # a generated or resource file
+            where = f"{rel}:{number}"
+            if target_is_test and not is_test:
+                problems.append(f"{where}: {rel} ships but includes the test helper {target}")
+            elif not allowed(layer, target_layer):
+                problems.append(f"{where}: {rel} ({layer}) includes {target} ({target_layer}), "
+                                f"which is not below it")
+    for folder in sorted(unplaced):
+        problems.append(f"{folder}/: sources of no known layer; give the folder its layer in "
+                        f"tests/layering/check_layers.py")
+    return problems
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    problems = check(os.path.abspath(root))
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) break the layer order: foundation < graphics, animation < "
+              f"scene, media, motion < ui < model < runtime < player < editor")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

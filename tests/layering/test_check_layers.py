@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""The layer check refuses upward includes and lets the allowed ones through, on a made-up tree."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
+
+# Headers every case may include.
+TREE = {
+    "platform/foundation/object.h": "",
+    "platform/graphics/color.h": "",
+    "platform/animation/timing.h": "",
+    "platform/scene/node.h": "",
+    "platform/media/audio.h": "",
+    "platform/ui/view.h": "",
+    "library/model/QFNThing.h": "",
+    "library/runtime/QFNRunner.h": "",
+    "player/QFNPage.h": "",
+    "tools/maker/story.h": "",
+    "helper/service.h": "",
+    "tests/platform/scene/scenetest.h": "",
+    "tests/support/common.h": "",
+}
+
+# (including file, include line, refused)
+CASES = [
+    ("platform/scene/a.cpp", "#include <foundation/object.h>", False),
+    ("platform/scene/a.cpp", "#include <animation/timing.h>", False),
+    ("platform/foundation/a.cpp", "#include <scene/node.h>", True),
+    ("platform/graphics/a.cpp", "#include <animation/timing.h>", True),  # siblings stay apart
+    ("platform/media/a.cpp", "#include <scene/node.h>", False),  # the one sibling edge
+    ("platform/scene/a.cpp", "#include <media/audio.h>", True),
+    ("platform/ui/a.cpp", "#include <media/audio.h>", False),
+    ("library/model/a.cpp", '#include "model/QFNThing.h"', False),
+    ("library/model/a.cpp", '#include "runtime/QFNRunner.h"', True),
+    ("library/model/a.cpp", "  #  include <ui/view.h>", False),
+    ("library/runtime/a.cpp", '#include "player/QFNPage.h"', True),
+    ("player/a.cpp", '#include "runtime/QFNRunner.h"', False),
+    ("player/a.cpp", '#include "tools/maker/story.h"', True),
+    ("player/a.cpp", "#include <helper/service.h>", True),
+    ("helper/a.cpp", "#include <foundation/object.h>", False),
+    ("helper/a.cpp", "#include <graphics/color.h>", True),
+    ("tools/maker/a.cpp", '#include "player/QFNPage.h"', False),
+    ("platform/scene/a.cpp", '#include "node.h"', False),  # its own folder first
+    ("platform/scene/a.cpp", '#include "../ui/view.h"', True),  # relative paths resolve too
+    ("platform/scene/a.cpp", "#include <QObject>", False),  # outside the tree
+    ("platform/scene/a.cpp", '#include "a.moc"', False),  # generated
+    ("platform/scene/a.cpp", '#include "../../tests/platform/scene/scenetest.h"', True),  # ships
+    ("tests/platform/scene/a_test.cpp", '#include "scenetest.h"', False),
+    ("tests/platform/scene/a_test.cpp", '#include "model/QFNThing.h"', True),  # a layer's tests stay in it
+    ("tests/library/runtime/a_test.cpp", '#include "../../platform/scene/scenetest.h"', False),
+    ("tests/platform/foundation/a_test.cpp", '#include "../scene/scenetest.h"', True),
+    ("tests/platform/foundation/a_test.cpp", '#include "../../support/common.h"', False),
+    ("bench/a.cpp", '#include "../tests/platform/scene/scenetest.h"', False),
+    ("tests/fuzz/a_fuzz.cpp", '#include "player/QFNPage.h"', False),
+]
+
+
+def write(root, rel, text):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+class LayerCheck(unittest.TestCase):
+    def test_includes(self):
+        for source, line, refused in CASES:
+            with self.subTest(source=source, line=line), tempfile.TemporaryDirectory() as root:
+                for rel, text in TREE.items():
+                    write(root, rel, text)
+                write(root, source, "// a source\n" + line + "\n")
+                problems = check_layers.check(root)
+                flagged = [p for p in problems if p.startswith(source + ":2:")]
+                self.assertEqual(bool(flagged), refused, problems)
+                self.assertEqual(len(problems), len(flagged), problems)
+
+    def test_a_folder_of_no_layer_is_reported(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "platform/foundation/object.h", "")
+            write(root, "library/newpart/a.cpp", "#include <foundation/object.h>\n")
+            problems = check_layers.check(root)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertIn("library/newpart/", problems[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,167 @@
+// A whole page, headless on the stepped clock: a hand-built scene document of two
+// layers with one tap rule is opened, wired and drawn; a scripted tap plays a sound
+// and runs the rule's animation, whose end the page reports; the pixels before and
+// after show the layer where the animation put it.
+
+#include "../platform/scene/scenetest.h"
+#include "page_test_support.h"
+
+#include "model/QFNAnimation.h"
+#include "model/QFNMobileAssetManager.h"
+#include "model/QFNProxyAction.h"
+#include "model/QFNSceneLayerModel.h"
+#include "model/QFNSceneModel.h"
+#include "player/QFNAudioMixer.h"
+#include "player/QFNPlayerClasses.h"
+
+#include <animation/animatable.h>
+#include <foundation/archiver.h>
+#include <foundation/bundle.h>
+#include <foundation/clock.h>
+#include <foundation/device.h>
+#include <foundation/mainqueue.h>
+#include <media/audiooutput.h>
+#include <ui/view.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+using scenetest::near;
+
+const QColor kSky(40, 90, 200), kBall(230, 30, 30);
+const QString kTone = QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/fixtures/tone.wav");
+
+// Stands in for the sound-effect action of the rule: the tap's group also plays a
+// sound through the page's mixer. Records the action-ended events the page raises.
+class EndToEndPage : public QFNViewController {
+public:
+    QString soundGroupID;
+    QStringList ended;
+    void runAction(const QFNActionRef& action, const scene::NodeRef& target) override {
+        if (action && action->documentID() == soundGroupID) activateSoundEffectWithPath(kTone);
+        QFNViewController::runAction(action, target);
+    }
+    void _runActionsFromEvent(const QFNEvent& event) override {
+        if (dynamic_cast<const QFNActionEndedEvent*>(&event)) ended << event.triggerID();
+        QFNViewController::_runActionsFromEvent(event);
+    }
+};
+
+QFNSceneLayerModelRef pictureLayer(const QString& name, QPointF location) {
+    auto layer = std::make_shared<QFNSceneLayerModel>();
+    layer->setName(name);
+    layer->setLinkedType(QFNLinkedTypeImage);
+    layer->setLinkedName(name);
+    layer->setScaledLocation(location);
+    return layer;
+}
+
+void savePicture(const QString& path, QSize size, const QColor& colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path));
+}
+
+class PageEndToEnd : public scenetest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        QFNRegisterPlayerClasses();
+        media::AudioOutput::useNullOutput();
+        clock = foundation::useManualClock(100.0);
+        foundation::MainQueue::main().cancelAll();
+        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
+        ASSERT_TRUE(QDir(bundle.path()).mkpath("Assets"));
+        foundation::Bundle::setMainBundlePath(bundle.path());
+    }
+    void TearDown() override {
+        foundation::Bundle::setMainBundlePath(QString());
+        foundation::MainQueue::main().cancelAll();
+        foundation::setClock(std::make_shared<foundation::SystemClock>());
+        media::AudioOutput::useDefaultOutput();
+    }
+    QString asset(const QString& name) const { return QDir(bundle.path()).filePath("Assets/" + name); }
+    void step(double seconds) {
+        clock->advance(seconds);
+        animation::Animator::shared().sample();
+        foundation::MainQueue::main().drain();
+    }
+
+    QTemporaryDir bundle;
+    std::shared_ptr<foundation::ManualClock> clock;
+};
+
+} // namespace
+
+TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
+    savePicture(asset("sky.png"), {1024, 768}, kSky);
+    savePicture(asset("ball.png"), {80, 80}, kBall);
+
+    auto scene = std::make_shared<QFNSceneModel>();
+    auto sky = pictureLayer("sky", {0, 0});
+    auto ball = pictureLayer("ball", {-200, 0});
+    auto roll = std::make_shared<QFNAnimation>();
+    roll->setAnimationType(QFNAnimationTypePosition);
+    roll->setAdditive(false);
+    roll->addKeyframeWithPosition({-200, 0}, {-200, 0}, {-200, 0}, 0, QFNTimingCurveLinear);
+    roll->addKeyframeWithPosition({200, 0}, {200, 0}, {200, 0}, 1, QFNTimingCurveLinear);
+    roll->setAffectedLayers({QFNElementMetaData::metaDataWithID(ball->documentID(), "ball")});
+    scene->setActions(QFNActionSet{roll});
+    auto tap = std::make_shared<QFNEventRule>(&QFNTapEvent::staticMetaObject);
+    tap->addCondition(std::make_shared<QFNConditionObject>(QFNEventTriggerIDKey, ball->documentID()));
+    auto group = QFNActionGroup::actionWithActions({std::make_shared<QFNProxyAction>(roll->documentID())});
+    tap->setAction(group);
+    scene->setEventRules(QFNEventRuleSet{tap});
+    scene->setSubmodels(QFNModelSet{ball, sky}); // the first submodel is the topmost layer
+    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(scene), asset("meadow.aro")));
+
+    auto assets = std::make_shared<QFNMobileAssetManager>();
+    auto page = std::make_shared<EndToEndPage>();
+    page->soundGroupID = group->documentID();
+    page->initWithParameters({{"QFNConfigurationSceneDocumentURL", assets->modelURLForID("meadow")},
+                              {"QFNConfigurationAssetSource", foundation::boxObject(assets)}});
+    QList<bool> loaded;
+    page->loadWithCompletion([&](bool success) { loaded << success; });
+    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
+    ASSERT_EQ(loaded, QList<bool>{true});
+    ASSERT_EQ(page->childNodes().size(), 2);
+
+    page->willShowPage();
+    page->viewWillAppear(false);
+    page->didShowPage();
+    page->rendererUpdateAtTime(page->view()->renderer(), clock->now());
+    step(0);
+    const QImage before = page->view()->renderScene(1.0);
+    ASSERT_EQ(before.size(), QSize(1024, 768));
+    EXPECT_TRUE(near(before.pixelColor(512 - 200, 384), kBall, 6));
+    EXPECT_TRUE(near(before.pixelColor(512 + 200, 384), kSky, 6));
+
+    // The scripted tap on the ball.
+    auto touch = std::make_shared<ui::Touch>(1, nullptr, QPointF(512 - 200, 384), clock->now());
+    page->touchesBegan({touch});
+    touch->update(ui::TouchPhase::Ended, QPointF(512 - 200, 384), clock->now());
+    page->touchesEnded({touch});
+    ASSERT_TRUE(page->soundEffectMixer());
+    EXPECT_EQ(page->soundEffectMixer()->activePlayers().size(), 1u) << "the sound plays";
+    EXPECT_TRUE(page->ended.isEmpty());
+
+    for (int i = 0; i < 12; ++i) {
+        page->rendererUpdateAtTime(page->view()->renderer(), clock->now() + 0.1);
+        step(0.1);
+    }
+    EXPECT_EQ(page->ended, QStringList{group->documentID()}) << "the tap's actions ended once";
+    const QImage after = page->view()->renderScene(1.0);
+    if (qEnvironmentVariableIsSet("QUILLON_DUMP_FRAMES")) {
+        before.save(QDir(qEnvironmentVariable("QUILLON_DUMP_FRAMES")).filePath("page-before.png"));
+        after.save(QDir(qEnvironmentVariable("QUILLON_DUMP_FRAMES")).filePath("page-after.png"));
+    }
+    EXPECT_TRUE(near(after.pixelColor(512 + 200, 384), kBall, 6));
+    EXPECT_TRUE(near(after.pixelColor(512 - 200, 384), kSky, 6));
+    page->willRemovePage();
+    page->didRemovePage();
+    EXPECT_TRUE(page->loadManagedObjects().isEmpty());
+}
