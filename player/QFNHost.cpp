@@ -152,6 +152,18 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
 QFNHost::QFNHost(int& argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const char* usage =
+            "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
+            "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav]\n"
+            "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
+            "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
+            "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
+            "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses.\n";
+    if (arguments.contains("--help") || arguments.contains("-h")) {
+        QTextStream(stdout) << usage;
+        exit_ = true;
+        return;
+    }
     QString message;
     const bool ok = QFNHostOptions::parse(arguments, &options_, &message);
     if (ok && options_.headless) {
@@ -160,9 +172,8 @@ QFNHost::QFNHost(int& argc, char** argv) {
     }
     app_ = std::make_unique<QGuiApplication>(argc, argv);
     if (!ok) {
-        QTextStream(stderr) << "quillon-player: " << message << "\n"
-                            << "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
-                               "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav]\n";
+        QTextStream(stderr) << "quillon-player: " << message << "\n" << usage;
+        exit_ = true;
         status_ = 2;
         return;
     }
@@ -210,7 +221,7 @@ void QFNHost::apply(const QFNHostEvent& event) {
 }
 
 int QFNHost::exec() {
-    if (status_) return status_;
+    if (exit_) return status_;
     if (options_.headless) return runHeadless();
     const QList<QFNHostEvent> script = options_.script;
     for (const QFNHostEvent& event : script)

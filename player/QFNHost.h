@@ -52,7 +52,8 @@ public:
     QFNHost(int& argc, char** argv);
     ~QFNHost();
 
-    // Non-zero when the program should end at once with that status.
+    // Whether the program ends at once (a mistake in the arguments, or --help), with status().
+    bool shouldExit() const { return exit_; }
     int status() const { return status_; }
     const QFNHostOptions& options() const { return options_; }
     // The story parameters file of the bundle.
@@ -68,6 +69,7 @@ private:
     int runHeadless();
     void apply(const QFNHostEvent& event);
 
+    bool exit_ = false;
     int status_ = 0;
     QFNHostOptions options_;
     std::unique_ptr<QGuiApplication> app_;

@@ -17,3 +17,17 @@ bool qfnIsKindOfClassNamed(const foundation::Object& object, const QString& clas
 // The picture for a view: the image's pixels with its scale as pixel ratio, so
 // views size it in points.
 QImage qfnViewImage(const graphics::Image& image);
+
+#include <foundation/device.h>
+
+// The value for the running device's interface idiom (tablets and anything else: other).
+template <class T> T qfnPerIdiom(T phone, T tv, T other) {
+    switch (foundation::Device::idiom()) {
+    case foundation::DeviceIdiom::Phone:
+        return phone;
+    case foundation::DeviceIdiom::TV:
+        return tv;
+    default:
+        return other;
+    }
+}

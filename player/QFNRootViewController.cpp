@@ -3,6 +3,7 @@
 #include "player/QFNAssetManager.h"
 #include "player/QFNAudioMixer.h"
 #include "player/QFNPlayerConstants.h"
+#include "player/QFNSceneSelect.h"
 #include "player/QFNSettings.h"
 
 #include <foundation/bundle.h>
@@ -75,6 +76,7 @@ std::shared_ptr<QFNRootViewController> QFNRootViewController::mainInstance() {
     std::lock_guard guard(lock);
     if (!instance) {
         instance = std::make_shared<QFNRootViewController>();
+        instance->setScenePicker(QFNSceneSelect::mainInstance());
         QFNSceneChangeAction::setNavigator(instance);
     }
     return instance;

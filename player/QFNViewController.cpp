@@ -349,7 +349,8 @@ void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& doc
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
     document->openWithCompletionHandler([weak, document, parameters, configure](bool success) {
         const QFNViewControllerRef page = weak.lock();
-        if (!page) return;
+        // A page unloaded (or loading anew) meanwhile takes nothing from this opening.
+        if (!page || !page->isPreloading()) return;
         if (!success) {
             qWarning() << "QFNViewController: the scene document could not be opened:" << document->fileURL()
                        << document->lastError().message();
@@ -373,7 +374,9 @@ void QFNViewController::handleOpenedDocument(const QFNDocumentRef& document, con
     const foundation::ObjectRef placeholder = addPreloadPlaceholder();
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
     buildNodesFromModel(model, factoryParameters, [weak, document, configuration, placeholder](const scene::NodeRef& root) {
-        if (auto page = weak.lock()) page->wireSceneNodes(root, document, configuration, placeholder);
+        const QFNViewControllerRef page = weak.lock();
+        if (page && page->isPreloadPlaceholderPending(placeholder))
+            page->wireSceneNodes(root, document, configuration, placeholder);
     });
 
     const QPointF offset = deviceSpecificPoint(QPointF(0, 0));
@@ -419,6 +422,11 @@ foundation::ObjectRef QFNViewController::addPreloadPlaceholder() {
     auto placeholder = std::make_shared<foundation::Object>();
     placeholders->members.append(placeholder);
     return placeholder;
+}
+
+bool QFNViewController::isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const {
+    auto placeholders = std::static_pointer_cast<PreloadPlaceholders>(preloadPlaceholders_.lock());
+    return placeholders && placeholder && placeholders->members.contains(placeholder);
 }
 
 qsizetype QFNViewController::pendingPreloadPlaceholderCount() const {

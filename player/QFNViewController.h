@@ -198,6 +198,7 @@ public:
     // A new placeholder for a piece of preload work, or null when no preload runs.
     foundation::ObjectRef addPreloadPlaceholder();
     qsizetype pendingPreloadPlaceholderCount() const;
+    bool isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const;
     bool isPreloading() const { return bool(preloadCompletion_); }
     // Hooks around the completion of a preload.
     virtual void preloadWillComplete(bool success) { (void)success; }
