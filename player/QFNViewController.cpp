@@ -282,7 +282,21 @@ void QFNViewController::didShowPage() {
     logOpen();
 }
 
-void QFNViewController::prepareTransitionToNextViewController() {}
+namespace {
+std::function<void()>& transitionToNextPreparer() {
+    static std::function<void()> prepare;
+    return prepare;
+}
+} // namespace
+
+void QFNViewController::setTransitionToNextPreparer(std::function<void()> prepare) {
+    transitionToNextPreparer() = std::move(prepare);
+}
+
+void QFNViewController::prepareTransitionToNextViewController() {
+    if (!view_->isInWindow()) return;
+    if (const auto& prepare = transitionToNextPreparer()) prepare();
+}
 
 void QFNViewController::didEnterBackground() { sleepTime_ = animation::currentMediaTime(); }
 

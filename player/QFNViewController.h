@@ -177,7 +177,11 @@ public:
     virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void didRemovePage();
     virtual void didShowPage();
+    // While the view is in a window, asks the root controller to prepare the move to the
+    // next page (which sends the shown page unloadUnneeded, then transitionPrepared).
     virtual void prepareTransitionToNextViewController();
+    // The root controller installs its preparation here.
+    static void setTransitionToNextPreparer(std::function<void()> prepare);
     // Releases everything the page made; a page is not loaded again afterwards.
     void unload() override;
     virtual void unloadUnneeded() {}

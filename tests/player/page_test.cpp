@@ -342,3 +342,17 @@ TEST_F(PageTest, ADocumentOpenedAfterUnloadAddsNothing) {
     EXPECT_TRUE(results.isEmpty());
     EXPECT_TRUE(unloaded->childNodes().isEmpty());
 }
+
+TEST_F(PageTest, OnlyAPageInAWindowPreparesTheMoveToTheNextPage) {
+    int prepared = 0;
+    QFNViewController::setTransitionToNextPreparer([&] { ++prepared; });
+    auto page = std::make_shared<QFNViewController>();
+    page->prepareTransitionToNextViewController();
+    EXPECT_EQ(prepared, 0);
+    page->view()->setInWindow(true);
+    page->prepareTransitionToNextViewController();
+    EXPECT_EQ(prepared, 1);
+    QFNViewController::setTransitionToNextPreparer(nullptr);
+    page->prepareTransitionToNextViewController();
+    EXPECT_EQ(prepared, 1);
+}
