@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QFNStoryParameters;
-struct QFNThemeParameters;
 
 class QFNApp {
 public:
@@ -25,7 +23,4 @@ public:
     // controller one book of the story's scenes in order and goes to the default
     // content. A missing or unreadable file changes no theme and shows nothing.
     static void updateWithContentsOfConfig(const QString& path);
-
-    // What the settings read of the story parameters.
-    static QFNThemeParameters themeParametersFromStory(const QFNStoryParameters& story);
 };
