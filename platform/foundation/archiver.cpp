@@ -301,13 +301,13 @@ struct Writer {
     template <class Map> quint64 dictionary(const Map& map) {
         const quint64 uid = reserve();
         collections.push_back(uid);
-        std::vector<Ref> keys, values;
+        std::vector<Ref> keys, objectRefs;
         keys.reserve(size_t(map.size()));
-        values.reserve(size_t(map.size()));
+        objectRefs.reserve(size_t(map.size()));
         for (auto it = map.begin(); it != map.end(); ++it) keys.push_back(b.uid(string(it.key())));
-        for (auto it = map.begin(); it != map.end(); ++it) values.push_back(b.uid(value(it.value())));
+        for (auto it = map.begin(); it != map.end(); ++it) objectRefs.push_back(b.uid(value(it.value())));
         collections.pop_back();
-        std::vector<Entry> entries{{key("NS.keys"), b.array(keys)}, {key("NS.objects"), b.array(values)}};
+        std::vector<Entry> entries{{key("NS.keys"), b.array(keys)}, {key("NS.objects"), b.array(objectRefs)}};
         finishObject(uid, entries, standardEntry(collectionKind(Kind::Dictionary)));
         return uid;
     }
@@ -751,10 +751,10 @@ struct Reader {
     }
 
     // The members stored one per key, prefix + "0", prefix + "1", ...: in order and
-    // without gaps, count of them when count >= 0. Other keys are passed over. Each
+    // without gaps, expected of them when expected >= 0. Other keys are passed over. Each
     // dictionary entry is looked at once, so a large set does not cost the square of
     // its size.
-    bool indexedMembers(const Node& dict, QLatin1StringView prefix, qint64 count, quint64 uid, QVariantList* out) {
+    bool indexedMembers(const Node& dict, QLatin1StringView prefix, qint64 expected, quint64 uid, QVariantList* out) {
         const auto bad = [&](const QString& why) {
             fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 %2").arg(uid).arg(why));
             return false;
@@ -777,8 +777,8 @@ struct Reader {
             if (!byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
             ++found;
         }
-        if (count >= 0 && quint64(count) != found)
-            return bad(QStringLiteral("holds %1 members but says %2").arg(found).arg(count));
+        if (expected >= 0 && quint64(expected) != found)
+            return bad(QStringLiteral("holds %1 members but says %2").arg(found).arg(expected));
         out->reserve(qsizetype(found));
         for (quint64 i = 0; i < found; ++i) {
             if (!spend(1)) return false;
@@ -875,9 +875,9 @@ struct Reader {
             return rel;
         }
         case Kind::Uuid: {
-            const QVariant bytes = dataField(dict, "NS.uuidbytes");
-            if (bytes.toByteArray().size() != 16) return {};
-            return QUuid::fromRfc4122(bytes.toByteArray());
+            const QByteArray uuid = dataField(dict, "NS.uuidbytes").toByteArray();
+            if (uuid.size() != 16) return {};
+            return QUuid::fromRfc4122(uuid);
         }
         case Kind::Value: {
             double special = 0;
