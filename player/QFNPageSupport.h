@@ -2,14 +2,6 @@
 
 // Small helpers of the page controllers.
 
-#include <foundation/object.h>
-
-#include <QString>
-
-// Whether the object's class, or one of its superclasses, has that name. Lets a
-// page treat classes it does not link against (actions of the player) by name.
-bool qfnIsKindOfClassNamed(const foundation::Object& object, const QString& className);
-
 #include <graphics/image.h>
 
 #include <QImage>

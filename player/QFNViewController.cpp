@@ -5,7 +5,9 @@
 
 #include "model/QFNActivityLogger.h"
 #include "model/QFNRuntimeExtensions.h"
+#include "model/QFNVideoNodeAction.h"
 #include "player/QFNAudioMixer.h"
+#include "player/QFNPageSupport.h"
 #include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNodeFactory.h"
 #include "player/QFNMoviePlayerController.h"
@@ -152,16 +154,7 @@ void QFNViewController::initWithParameters(const QVariantMap& parameters) {
 
 // ---- Geometry ----
 
-double QFNViewController::deviceAssetRelativeScale() {
-    switch (foundation::Device::idiom()) {
-    case foundation::DeviceIdiom::Phone:
-        return 0.5;
-    case foundation::DeviceIdiom::TV:
-        return 2.0;
-    default:
-        return 1.0;
-    }
-}
+double QFNViewController::deviceAssetRelativeScale() { return qfnPerIdiom(0.5, 2.0, 1.0); }
 
 QSizeF QFNViewController::deviceSpecificSize(const QSizeF& size) { return size * deviceAssetRelativeScale(); }
 
@@ -406,10 +399,8 @@ void QFNViewController::buildNodesFromModel(const QFNModelRef& model, const QVar
     factory->createNodesFromModel(model, parameters, [done](const QFNNodeRef& root) { done(root); });
 }
 
-void QFNViewController::setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node) {
-    if (!action || !node) return;
-    if (auto player = std::dynamic_pointer_cast<foundation::Object>(node->videoPlayer()))
-        action->setValueForKey(foundation::boxObject(player), QStringLiteral("target"));
+void QFNViewController::setVideoTarget(const std::shared_ptr<QFNVideoNodeAction>& action, const QFNNodeRef& node) {
+    if (action && node) action->setTarget(node->videoPlayer());
 }
 
 void QFNViewController::prepareDiscourseLineAudio(const QFNDiscourseLineRef& line) {

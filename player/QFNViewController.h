@@ -56,6 +56,7 @@ extern const QString QFNApplicationDidEnterBackgroundNotification;     // "QFNAp
 extern const QString QFNApplicationWillEnterForegroundNotification;    // "QFNApplicationWillEnterForegroundNotification"
 
 class QFNAudioMixer;
+class QFNVideoNodeAction;
 class QFNViewController;
 using QFNInputRecognizerRef = std::shared_ptr<QFNInputRecognizer>;
 
@@ -231,10 +232,8 @@ public:
     // The layer nodes at the top of the scene, in order.
     QList<QFNNodeRef> childNodes() const;
     // Hooks of the wiring: a video action's player, a dialogue line's audio file.
-    virtual void setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node);
+    virtual void setVideoTarget(const std::shared_ptr<QFNVideoNodeAction>& action, const QFNNodeRef& node);
     virtual void prepareDiscourseLineAudio(const QFNDiscourseLineRef& line);
-    // The page's sound-effect mixer as an object, for actions that take it by key.
-    virtual foundation::ObjectRef soundEffectMixerObject() const;
 
     // ---- Scene nodes ----
     void addChildNode(const scene::NodeRef& node);
