@@ -4,6 +4,7 @@
 #include "player/QFNLoadingViewController.h"
 #include "player/QFNReadingChaperone.h"
 #include "player/QFNReadingUI.h"
+#include "player/QFNMovie.h"
 #include "player/QFNScene.h"
 #include "player/QFNSettings.h"
 #include "player/QFNViewController.h"
@@ -24,6 +25,7 @@ void QFNRegisterPlayerClasses() {
     foundation::registerClass<QFNMovieLoadingViewController>();
     foundation::registerClass<QFNReadingUI>();
     foundation::registerClass<QFNScene>();
+    foundation::registerClass<QFNMovie>();
     foundation::registerClass<QFNReadingChaperone>();
     QFNSettings::setReadingInterfaceProvider([]() -> QFNReadingInterfaceImages* { return QFNReadingUI::mainInstance().get(); });
 }

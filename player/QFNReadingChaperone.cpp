@@ -50,6 +50,8 @@ QFNReadingChaperone::QFNReadingChaperone() {
     const foundation::Vector3 at = entranceSprite_->position();
     entranceSprite_->setPosition({at.x + float(offset.x()), at.y + float(offset.y()), at.z});
 
+    // Touchable once it shows: a touch on it moves the story on.
+    setInteractable(true);
     setHidden(true);
 }
 
@@ -63,9 +65,14 @@ void QFNReadingChaperone::listenToSprites() {
     // A node takes children only once a shared pointer owns it.
     if (!promptSprite_->parentNode()) addChildNode(promptSprite_);
     if (!entranceSprite_->parentNode()) addChildNode(entranceSprite_);
-    const auto self = std::dynamic_pointer_cast<QFNNodeAnimationDelegate>(refAs<QFNReadingChaperone>());
-    promptSprite_->setAnimationDelegate(self);
-    entranceSprite_->setAnimationDelegate(self);
+    const auto chaperone = refAs<QFNReadingChaperone>();
+    const auto self = std::dynamic_pointer_cast<QFNNodeAnimationDelegate>(chaperone);
+    // Touches on either sprite are touches on the chaperone.
+    for (const QFNNodeRef& sprite : {promptSprite_, entranceSprite_}) {
+        sprite->setAnimationDelegate(self);
+        sprite->setInteractable(true);
+        sprite->setDeferredHitNode(chaperone);
+    }
 }
 
 void QFNReadingChaperone::animateEntrance() {

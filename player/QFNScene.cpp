@@ -1,5 +1,7 @@
 #include "player/QFNScene.h"
 
+#include "model/QFNSceneChangeAction.h"
+#include "player/QFNInputManager.h"
 #include "player/QFNPlayerConstants.h"
 #include "player/QFNPrompt.h"
 #include "player/QFNSettings.h"
@@ -37,11 +39,6 @@ const Defaults& defaults() {
         return d;
     }();
     return values;
-}
-
-QFNScene::Navigation& navigationHandler() {
-    static QFNScene::Navigation handler;
-    return handler;
 }
 
 foundation::Transform3D toTransform3D(const QTransform& t) {
@@ -193,6 +190,24 @@ void QFNScene::loadRenderedLayersFromDocument(const QFNDocumentRef& document, co
     QVariantMap zoomed = parameters;
     zoomed.insert(QFNNodeFactorySceneAutoplayZoomScale, autoplayZoom_);
     QFNViewController::loadRenderedLayersFromDocument(document, zoomed, configuration, std::move(completion));
+}
+
+// ---- Input ----
+
+void QFNScene::touchesBegan(const ui::Touches& touches) {
+    QFNViewController::touchesBegan(touches);
+    resetPrompts();
+}
+
+void QFNScene::cursorInputBegan(const std::shared_ptr<ui::ScreenInput>& cursor) {
+    QFNViewController::cursorInputBegan(cursor);
+    resetPrompts();
+}
+
+void QFNScene::inputBegan(const QFNInputRecognizerRef& recognizer) {
+    QFNViewController::inputBegan(recognizer);
+    const auto chaperone = readingChaperone();
+    if (recognizer && chaperone && recognizer->node() == chaperone) transitionToNextViewController();
 }
 
 // ---- Dialogue hooks ----
@@ -438,14 +453,14 @@ void QFNScene::readingInterfaceSkipButtonPressed() {
 
 // ---- Navigation ----
 
-void QFNScene::setNavigationHandler(Navigation handler) { navigationHandler() = std::move(handler); }
-
 void QFNScene::transitionToNextViewController() {
-    if (view() && view()->isInWindow() && navigationHandler()) navigationHandler()(*this, true);
+    if (!view() || !view()->isInWindow()) return;
+    if (const auto navigator = QFNSceneChangeAction::navigator()) navigator->transitionToNext();
 }
 
 void QFNScene::transitionToHomeViewController() {
-    if (view() && view()->isInWindow() && navigationHandler()) navigationHandler()(*this, false);
+    if (!view() || !view()->isInWindow()) return;
+    if (const auto navigator = QFNSceneChangeAction::navigator()) navigator->transitionToDefault();
 }
 
 void QFNScene::_setCachedCharacterDocument(const foundation::ObjectRef& document, const QString& key) {

@@ -60,6 +60,11 @@ public:
     void discourseEndedFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
                                    const QFNDiscourseLineRef& nextLine, bool successfully) override;
     bool discourseIsLocked() const override { return isAutoplaying_; }
+    // Any touch or cursor press restarts the prompt wait.
+    void touchesBegan(const ui::Touches& touches) override;
+    void cursorInputBegan(const std::shared_ptr<ui::ScreenInput>& cursor) override;
+    // Touching the chaperone turns to the next page.
+    void inputBegan(const QFNInputRecognizerRef& recognizer) override;
     using QFNViewController::loadRenderedLayersFromDocument;
     // Adds the autoplay zoom to the node-building parameters.
     void loadRenderedLayersFromDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
@@ -115,11 +120,10 @@ public:
     void _updateReadingInterfaceWithDiscourseLine(const QFNDiscourseLineRef& line);
     void _resetInterface();
     void readingInterfaceSkipButtonPressed();
+    // Ask the player's navigator (the root controller) for the next or the default
+    // content; nothing while the page's view is not in a window.
     void transitionToNextViewController();
     void transitionToHomeViewController();
-    // How the page asks the root controller to move on; the app installs it.
-    using Navigation = std::function<void(QFNScene& page, bool toNext)>;
-    static void setNavigationHandler(Navigation handler);
     void _setCachedCharacterDocument(const foundation::ObjectRef& document, const QString& key);
     foundation::ObjectRef cachedCharacterDocument(const QString& key) const;
 

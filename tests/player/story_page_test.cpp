@@ -2,8 +2,9 @@
 // order with node dialogue locked, the read-along highlight from the word times,
 // the prompt cycle, completion with the chaperone, visits, the camera move.
 
-#include "../platform/media/mediatest.h"
+#include "bundletest.h"
 
+#include "model/QFNSceneChangeAction.h"
 #include "player/QFNContentConfiguration.h"
 #include "player/QFNPlayerClasses.h"
 #include "player/QFNPlayerConstants.h"
@@ -13,15 +14,13 @@
 #include "runtime/QFNDiscourseTree.h"
 #include "runtime/QFNNodeFactory.h"
 
+#include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/notifications.h>
 #include <foundation/userdefaults.h>
 
-namespace {
 
-QString voice(const char* name) {
-    return QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/") + name + ".caf";
-}
+namespace {
 
 struct Read {
     QString text;
@@ -74,7 +73,7 @@ protected:
         MediaTest::TearDown();
     }
     QFNDiscourseLineRef line(const char* audio, const QString& text, const QList<double>& times = {}) {
-        return QFNDiscourseLine::lineWithSpeakingNodes({}, voice(audio), text, times, text);
+        return QFNDiscourseLine::lineWithSpeakingNodes({}, voiceFixture(audio), text, times, text);
     }
     // The lines as one sequence under the trigger.
     void say(const QString& trigger, const QList<QFNDiscourseLineRef>& lines) {
@@ -155,7 +154,7 @@ TEST_F(StoryPageTest, AutoplayWithoutLinesEndsAtOnce) {
 TEST_F(StoryPageTest, EachWordIsLitAtItsStartTimeOneWordAFrame) {
     const auto spoken = line("hello-little-fox", "one two six", {0.0, 0.4, 0.9});
     ASSERT_EQ(spoken->textComponents().size(), 3);
-    const double length = media::AudioPlayer::durationOfFile(voice("hello-little-fox"));
+    const double length = media::AudioPlayer::durationOfFile(voiceFixture("hello-little-fox"));
     ASSERT_GT(length, 1.2);
     page->discourseController()->playDiscourseLines({spoken}, "tap");
     foundation::MainQueue::main().drain();
@@ -306,6 +305,54 @@ TEST_F(StoryPageTest, CompletionBringsTheChaperoneInOnceAndIsPostedEveryTime) {
     auto fresh = std::make_shared<QFNScene>();
     fresh->checkCompletionAfterRemovingRequirement();
     EXPECT_TRUE(fresh->isCompleted());
+}
+
+TEST_F(StoryPageTest, ATouchRestartsThePromptWaitAndTouchingTheChaperoneTurnsThePage) {
+    struct Navigator : QFNSceneNavigating {
+        int next = 0;
+        void transitionToNext() override { ++next; }
+        void transitionToPrevious() override {}
+        void transitionToDefault() override {}
+    };
+    auto navigator = std::make_shared<Navigator>();
+    QFNSceneChangeAction::setNavigator(navigator);
+    auto prompts = QFNPromptController::controller();
+    page->attachPromptController(prompts);
+    prompts->addPrompt(QFNPrompt::promptWithType(QFNPromptTypeTouch, nullptr), "a");
+    QFNTexture::setAlphaMaskDispatcherForTesting([](std::function<void()> work) { work(); });
+    foundation::Bundle::setMainBundlePath(QStringLiteral(QUILLON_SOURCE_DIR "/resources")); // the mascot's sheets
+    auto chaperone = QFNReadingChaperone::chaperone();
+    chaperone->setPosition({200, -100, 0});
+    page->addChildNode(chaperone);
+    page->setReadingChaperone(chaperone);
+    page->view()->setInWindow(true);
+    show();
+    auto touchAt = [&](double x, double y) {
+        page->updateWithInterval(1.0 / 60); // layers learn their bounds on a frame
+        auto touch = std::make_shared<ui::Touch>(1, nullptr, QPointF(512 + x, 384 - y), clock->now());
+        page->touchesBegan({touch});
+        touch->update(ui::TouchPhase::Ended, touch->windowLocation(), clock->now());
+        page->touchesEnded({touch});
+    };
+    advance(1.5);
+    touchAt(-300, 200); // nothing there
+    advance(1.5);
+    EXPECT_FALSE(prompts->isPrompting()) << "the touch restarted the wait";
+    advance(0.6);
+    EXPECT_TRUE(prompts->isPrompting());
+
+    touchAt(190, -110);
+    EXPECT_EQ(navigator->next, 0) << "a hidden chaperone is not touched";
+    page->setComplete(true);
+    advance(1.1); // the flight has landed on its last tile
+    animation::Animator::shared().sample();
+    foundation::MainQueue::main().drain();
+    touchAt(190, -110);
+    EXPECT_EQ(navigator->next, 1);
+    QFNSceneChangeAction::setNavigator({});
+    QFNTexture::setAlphaMaskDispatcherForTesting(nullptr);
+    foundation::Bundle::setMainBundlePath(QString());
+    QFNSettings::appSettings().reset();
 }
 
 TEST_F(StoryPageTest, EachAppearanceRecordsAVisitOfItsBook) {
