@@ -7,6 +7,15 @@
 #include "model/QFNMobileAssetManager.h"
 #include "model/QFNStoryParameters.h"
 
+namespace {
+QFNApp::ConfigurationHook& configurationHook() {
+    static QFNApp::ConfigurationHook hook;
+    return hook;
+}
+} // namespace
+
+void QFNApp::setConfigurationHook(ConfigurationHook hook) { configurationHook() = std::move(hook); }
+
 std::unique_ptr<ui::Window> QFNApp::appWindowWithFrame(const QRectF& frame) {
     auto window = std::make_unique<ui::Window>(frame.size());
     window->setRootViewController(QFNRootViewController::mainInstance());
@@ -21,8 +30,10 @@ void QFNApp::updateWithContentsOfConfig(const QString& path) {
     if (story)
         for (const QFNSceneParametersRef& scene : story->sceneParameters())
             if (scene)
-                if (auto configuration = contentConfigurationFromAssetCatalog(*scene, source))
-                    configurations.append(configuration);
+                if (auto configuration = contentConfigurationFromAssetCatalog(*scene, source)) {
+                    if (const auto& hook = configurationHook()) configuration = hook(configuration, *scene);
+                    if (configuration) configurations.append(configuration);
+                }
     auto group = std::make_shared<QFNContentGroup>();
     group->setContentConfigurations(configurations);
     const auto root = QFNRootViewController::mainInstance();

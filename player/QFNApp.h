@@ -9,7 +9,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QFNContentConfiguration;
+class QFNSceneParameters;
 
 
 class QFNApp {
@@ -23,4 +27,10 @@ public:
     // controller one book of the story's scenes in order and goes to the default
     // content. A missing or unreadable file changes no theme and shows nothing.
     static void updateWithContentsOfConfig(const QString& path);
+
+    // Lets the host adjust (or replace) the page made for each scene before the
+    // book is built: story-specific thumbnails, narration, page classes. Null: none.
+    using ConfigurationHook = std::function<std::shared_ptr<QFNContentConfiguration>(
+            const std::shared_ptr<QFNContentConfiguration>& configuration, const QFNSceneParameters& scene)>;
+    static void setConfigurationHook(ConfigurationHook hook);
 };

@@ -80,6 +80,10 @@ std::shared_ptr<QFNRootViewController> QFNRootViewController::mainInstance() {
     if (!instance) {
         instance = std::make_shared<QFNRootViewController>();
         instance->setScenePicker(QFNSceneSelect::mainInstance());
+        const std::weak_ptr<QFNRootViewController> weak = instance;
+        QFNViewController::setTransitionToNextPreparer([weak] {
+            if (auto root = weak.lock()) root->prepareTransitionToNext();
+        });
         if (auto overlay = QFNReadingUI::mainInstance()) instance->setReadingInterface(std::make_shared<ReadingOverlay>(overlay));
         QFNSceneChangeAction::setNavigator(instance);
     }
