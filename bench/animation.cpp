@@ -1,9 +1,10 @@
 // bench-deps: animation
 // One frame step of many running animation groups (a position and an opacity keyframe
 // animation each, with timing curves per segment) against a bare loop that evaluates the
-// same curves and interpolates the same values into a flat array. The two alternate in
-// short rounds within one run; each case reports both in nanoseconds per animation, what
-// ours takes above the bare loop, and their ratio.
+// same curves and interpolates the same values into the same nodes' presentation fields,
+// visiting them in the order the animator does. The two alternate in short rounds within
+// one run; each case reports both in nanoseconds per animation, what ours takes above the
+// bare loop, and their ratio.
 
 #include <animation/animatable.h>
 
@@ -154,8 +155,9 @@ struct Fixture {
     bool shuffled = false;
     std::shared_ptr<foundation::ManualClock> clock;
     std::vector<std::unique_ptr<BenchNode>> nodes;
+    // The bare loop's data, in the order the animator samples the nodes.
     std::vector<Recipe> recipes;
-    std::vector<double> out;
+    std::vector<BenchNode*> bareNodes;
     double bareNow = 0;
 
     Fixture(int count, bool shuffle) : n(count), shuffled(shuffle) {
@@ -193,8 +195,11 @@ struct Fixture {
         foundation::MainQueue::main().drain();
 
         recipes.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) recipes.push_back(makeRecipe(i));
-        out.assign(size_t(n) * 3, 0.0);
+        bareNodes.reserve(size_t(n));
+        for (int i : order) {
+            recipes.push_back(makeRecipe(i));
+            bareNodes.push_back(nodes[size_t(i)].get());
+        }
     }
     ~Fixture() {
         nodes.clear();
@@ -211,12 +216,13 @@ struct Fixture {
         for (int i = 0; i < n; ++i) {
             const Recipe& s = recipes[size_t(i)];
             const double f = std::fmod(bareNow - s.start, kDuration) / kDuration;
+            BenchNode& node = *bareNodes[size_t(i)];
             int seg;
             const double lp = segmentValue(s.posTimes, kPositionKeys, s.posCurves, f, seg);
-            out[size_t(i) * 3] = s.pos[seg][0] + (s.pos[seg + 1][0] - s.pos[seg][0]) * lp;
-            out[size_t(i) * 3 + 1] = s.pos[seg][1] + (s.pos[seg + 1][1] - s.pos[seg][1]) * lp;
+            node.px = s.pos[seg][0] + (s.pos[seg + 1][0] - s.pos[seg][0]) * lp;
+            node.py = s.pos[seg][1] + (s.pos[seg + 1][1] - s.pos[seg][1]) * lp;
             const double lo = segmentValue(s.opTimes, kOpacityKeys, s.opCurves, f, seg);
-            out[size_t(i) * 3 + 2] = s.op[seg] + (s.op[seg + 1] - s.op[seg]) * lo;
+            node.popacity = s.op[seg] + (s.op[seg + 1] - s.op[seg]) * lo;
         }
         benchmark::ClobberMemory();
     }
@@ -255,7 +261,6 @@ void BM_AnimatorOverBareLoop(benchmark::State& state) {
         state.SetIterationTime((o + b) * frames * 1e-9);
     }
     benchmark::DoNotOptimize(f.nodes.back()->px);
-    benchmark::DoNotOptimize(f.out.data());
     state.counters["ours_ns"] = ours / n;
     state.counters["bare_ns"] = bare / n;
     state.counters["above_floor_ns"] = (ours - bare) / n;
