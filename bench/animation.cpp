@@ -226,6 +226,44 @@ struct Fixture {
         }
         benchmark::ClobberMemory();
     }
+
+    // The bare loop with its curves solved side by side, as our step solves them: the
+    // floor of that way of working, reported beside the plain one.
+    void bareSideBySideFrame() {
+        bareNow += 1.0 / 60.0;
+        constexpr int kChunk = 32;
+        const TimingFunction* curves[2 * kChunk];
+        double x[2 * kChunk], y[2 * kChunk];
+        int seg[2 * kChunk];
+        auto locate = [](const double* times, int count, const TimingFunction* c, double f, int& s,
+                         const TimingFunction*& curve, double& local) {
+            int i = int(std::upper_bound(times, times + count, f) - times) - 1;
+            i = std::clamp(i, 0, count - 2);
+            const double span = times[i + 1] - times[i];
+            s = i;
+            curve = c + i;
+            local = span > 0 ? (f - times[i]) / span : 1.0;
+        };
+        for (int first = 0; first < n; first += kChunk) {
+            const int m = std::min(kChunk, n - first);
+            for (int k = 0; k < m; ++k) {
+                const Recipe& s = recipes[size_t(first + k)];
+                const double f = std::fmod(bareNow - s.start, kDuration) / kDuration;
+                locate(s.posTimes, kPositionKeys, s.posCurves, f, seg[2 * k], curves[2 * k], x[2 * k]);
+                locate(s.opTimes, kOpacityKeys, s.opCurves, f, seg[2 * k + 1], curves[2 * k + 1], x[2 * k + 1]);
+            }
+            TimingFunction::evaluateMany(curves, x, y, size_t(2 * m));
+            for (int k = 0; k < m; ++k) {
+                const Recipe& s = recipes[size_t(first + k)];
+                BenchNode& node = *bareNodes[size_t(first + k)];
+                const int p = seg[2 * k], o = seg[2 * k + 1];
+                node.px = s.pos[p][0] + (s.pos[p + 1][0] - s.pos[p][0]) * y[2 * k];
+                node.py = s.pos[p][1] + (s.pos[p + 1][1] - s.pos[p][1]) * y[2 * k];
+                node.popacity = s.op[o] + (s.op[o + 1] - s.op[o]) * y[2 * k + 1];
+            }
+        }
+        benchmark::ClobberMemory();
+    }
 };
 
 // One case at a time: the animator samples every node that exists.
@@ -252,19 +290,23 @@ void BM_AnimatorOverBareLoop(benchmark::State& state) {
     const int frames = std::max(1, 2000000 / (n * 100)); // about 2 ms a side
     f.ourFrame();
     f.bareFrame();
-    double ours = std::numeric_limits<double>::infinity(), bare = ours;
+    f.bareSideBySideFrame();
+    double ours = std::numeric_limits<double>::infinity(), bare = ours, sideBySide = ours;
     for (auto _ : state) {
         const double o = nanosecondsOf(frames, [&] { f.ourFrame(); });
         const double b = nanosecondsOf(frames, [&] { f.bareFrame(); });
+        const double s = nanosecondsOf(frames, [&] { f.bareSideBySideFrame(); });
         ours = std::min(ours, o);
         bare = std::min(bare, b);
-        state.SetIterationTime((o + b) * frames * 1e-9);
+        sideBySide = std::min(sideBySide, s);
+        state.SetIterationTime((o + b + s) * frames * 1e-9);
     }
     benchmark::DoNotOptimize(f.nodes.back()->px);
     state.counters["ours_ns"] = ours / n;
     state.counters["bare_ns"] = bare / n;
     state.counters["above_floor_ns"] = (ours - bare) / n;
     state.counters["ratio"] = ours / bare;
+    state.counters["bare_side_by_side_ns"] = sideBySide / n;
 }
 
 } // namespace
