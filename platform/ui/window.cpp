@@ -199,7 +199,9 @@ void Window::invalidate(const QRectF& windowRect) {
     if (r.isEmpty()) return;
     const bool wasClean = dirty_.isEmpty();
     const QRect aligned = r.toAlignedRect();
-    if (!wasClean && dirty_.contains(aligned)) return;
+    // QRegion::contains(QRect) only tells overlap; a rect already inside the one dirty
+    // box is the common repeat worth skipping.
+    if (!wasClean && dirty_.rectCount() == 1 && dirty_.boundingRect().contains(aligned)) return;
     dirty_ += aligned;
     if (wasClean) requestFrame();
 }

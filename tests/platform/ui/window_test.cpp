@@ -95,6 +95,56 @@ TEST_F(WindowFrames, VideoViewRepaintsWhenTheSourceHasANewPicture) {
     EXPECT_EQ(window->lastPaintedArea(), 0) << "the same picture is not painted again";
 }
 
+// A view that leaves, hides or fades out must give its pixels back to the scene, also
+// when a small region overlapping it was already waiting to be repainted (as a view
+// animating every frame keeps one waiting).
+TEST_F(WindowFrames, TheSceneShowsAgainWhereAViewLeftWhileAnOverlappingRegionWaited) {
+    struct Case {
+        const char* name;
+        std::function<void(const ViewRef& holder, const ViewRef& box)> change;
+    };
+    const Case cases[] = {
+        {"removed", [](const ViewRef&, const ViewRef& box) { box->removeFromSuperview(); }},
+        {"hidden", [](const ViewRef&, const ViewRef& box) { box->setHidden(true); }},
+        {"alpha set to 0", [](const ViewRef&, const ViewRef& box) { box->setAlpha(0); }},
+        {"faded out", [](const ViewRef&, const ViewRef& box) {
+             View::animate(0.5, 0, {}, [&] { box->setAlpha(0); });
+         }},
+        {"dissolved away", [](const ViewRef& holder, const ViewRef& box) {
+             View::transition(holder, 0.5, [&] { box->removeFromSuperview(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<Window>(QSizeF(400, 300));
+        auto sceneView = std::make_shared<SceneView>(window->bounds());
+        sceneView->renderer().setScene(redScene());
+        window->rootView()->addSubview(sceneView);
+        auto holder = View::make(window->bounds());
+        sceneView->addSubview(holder);
+        auto box = View::make(QRectF(100, 100, 120, 80));
+        box->setBackgroundColor(QColor(Qt::white));
+        holder->addSubview(box);
+        // Draws nothing, but marks its small box every frame.
+        auto ticker = View::make(QRectF(150, 130, 20, 10));
+        window->rootView()->addSubview(ticker);
+        QImage frame = window->renderFrame();
+        ASSERT_TRUE(uitest::near(frame.pixelColor(110, 110), Qt::white));
+
+        ticker->setNeedsDisplay();
+        c.change(holder, box);
+        for (int i = 0; i < 5; ++i) {
+            frame = window->renderFrame();
+            ticker->setNeedsDisplay();
+            advance(0.25);
+        }
+        frame = window->renderFrame();
+        for (const QPoint& p : {QPoint(110, 110), QPoint(210, 170), QPoint(160, 135)})
+            EXPECT_TRUE(uitest::near(frame.pixelColor(p), Qt::red))
+                    << "at " << p.x() << "," << p.y() << ": " << frame.pixelColor(p).name().toStdString();
+    }
+}
+
 TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     QOpenGLContext probe;
     if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
