@@ -1,9 +1,10 @@
 // bench-deps: animation
 // One frame step of many running animation groups (a position and an opacity keyframe
 // animation each, with timing curves per segment) against a bare loop that evaluates the
-// same curves and interpolates the same values into a flat array. The two alternate in
-// short rounds within one run; each case reports both in nanoseconds per animation, what
-// ours takes above the bare loop, and their ratio.
+// same curves and interpolates the same values into the same nodes' presentation fields,
+// visiting them in the order the animator does. The two alternate in short rounds within
+// one run; each case reports both in nanoseconds per animation, what ours takes above the
+// bare loop, and their ratio.
 
 #include <animation/animatable.h>
 
@@ -154,8 +155,9 @@ struct Fixture {
     bool shuffled = false;
     std::shared_ptr<foundation::ManualClock> clock;
     std::vector<std::unique_ptr<BenchNode>> nodes;
+    // The bare loop's data, in the order the animator samples the nodes.
     std::vector<Recipe> recipes;
-    std::vector<double> out;
+    std::vector<BenchNode*> bareNodes;
     double bareNow = 0;
 
     Fixture(int count, bool shuffle) : n(count), shuffled(shuffle) {
@@ -193,8 +195,11 @@ struct Fixture {
         foundation::MainQueue::main().drain();
 
         recipes.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) recipes.push_back(makeRecipe(i));
-        out.assign(size_t(n) * 3, 0.0);
+        bareNodes.reserve(size_t(n));
+        for (int i : order) {
+            recipes.push_back(makeRecipe(i));
+            bareNodes.push_back(nodes[size_t(i)].get());
+        }
     }
     ~Fixture() {
         nodes.clear();
@@ -211,12 +216,51 @@ struct Fixture {
         for (int i = 0; i < n; ++i) {
             const Recipe& s = recipes[size_t(i)];
             const double f = std::fmod(bareNow - s.start, kDuration) / kDuration;
+            BenchNode& node = *bareNodes[size_t(i)];
             int seg;
             const double lp = segmentValue(s.posTimes, kPositionKeys, s.posCurves, f, seg);
-            out[size_t(i) * 3] = s.pos[seg][0] + (s.pos[seg + 1][0] - s.pos[seg][0]) * lp;
-            out[size_t(i) * 3 + 1] = s.pos[seg][1] + (s.pos[seg + 1][1] - s.pos[seg][1]) * lp;
+            node.px = s.pos[seg][0] + (s.pos[seg + 1][0] - s.pos[seg][0]) * lp;
+            node.py = s.pos[seg][1] + (s.pos[seg + 1][1] - s.pos[seg][1]) * lp;
             const double lo = segmentValue(s.opTimes, kOpacityKeys, s.opCurves, f, seg);
-            out[size_t(i) * 3 + 2] = s.op[seg] + (s.op[seg + 1] - s.op[seg]) * lo;
+            node.popacity = s.op[seg] + (s.op[seg + 1] - s.op[seg]) * lo;
+        }
+        benchmark::ClobberMemory();
+    }
+
+    // The bare loop with its curves solved side by side, as our step solves them: the
+    // floor of that way of working, reported beside the plain one.
+    void bareSideBySideFrame() {
+        bareNow += 1.0 / 60.0;
+        constexpr int kChunk = 32;
+        const TimingFunction* curves[2 * kChunk];
+        double x[2 * kChunk], y[2 * kChunk];
+        int seg[2 * kChunk];
+        auto locate = [](const double* times, int count, const TimingFunction* c, double f, int& s,
+                         const TimingFunction*& curve, double& local) {
+            int i = int(std::upper_bound(times, times + count, f) - times) - 1;
+            i = std::clamp(i, 0, count - 2);
+            const double span = times[i + 1] - times[i];
+            s = i;
+            curve = c + i;
+            local = span > 0 ? (f - times[i]) / span : 1.0;
+        };
+        for (int first = 0; first < n; first += kChunk) {
+            const int m = std::min(kChunk, n - first);
+            for (int k = 0; k < m; ++k) {
+                const Recipe& s = recipes[size_t(first + k)];
+                const double f = std::fmod(bareNow - s.start, kDuration) / kDuration;
+                locate(s.posTimes, kPositionKeys, s.posCurves, f, seg[2 * k], curves[2 * k], x[2 * k]);
+                locate(s.opTimes, kOpacityKeys, s.opCurves, f, seg[2 * k + 1], curves[2 * k + 1], x[2 * k + 1]);
+            }
+            TimingFunction::evaluateMany(curves, x, y, size_t(2 * m));
+            for (int k = 0; k < m; ++k) {
+                const Recipe& s = recipes[size_t(first + k)];
+                BenchNode& node = *bareNodes[size_t(first + k)];
+                const int p = seg[2 * k], o = seg[2 * k + 1];
+                node.px = s.pos[p][0] + (s.pos[p + 1][0] - s.pos[p][0]) * y[2 * k];
+                node.py = s.pos[p][1] + (s.pos[p + 1][1] - s.pos[p][1]) * y[2 * k];
+                node.popacity = s.op[o] + (s.op[o + 1] - s.op[o]) * y[2 * k + 1];
+            }
         }
         benchmark::ClobberMemory();
     }
@@ -246,20 +290,23 @@ void BM_AnimatorOverBareLoop(benchmark::State& state) {
     const int frames = std::max(1, 2000000 / (n * 100)); // about 2 ms a side
     f.ourFrame();
     f.bareFrame();
-    double ours = std::numeric_limits<double>::infinity(), bare = ours;
+    f.bareSideBySideFrame();
+    double ours = std::numeric_limits<double>::infinity(), bare = ours, sideBySide = ours;
     for (auto _ : state) {
         const double o = nanosecondsOf(frames, [&] { f.ourFrame(); });
         const double b = nanosecondsOf(frames, [&] { f.bareFrame(); });
+        const double s = nanosecondsOf(frames, [&] { f.bareSideBySideFrame(); });
         ours = std::min(ours, o);
         bare = std::min(bare, b);
-        state.SetIterationTime((o + b) * frames * 1e-9);
+        sideBySide = std::min(sideBySide, s);
+        state.SetIterationTime((o + b + s) * frames * 1e-9);
     }
     benchmark::DoNotOptimize(f.nodes.back()->px);
-    benchmark::DoNotOptimize(f.out.data());
     state.counters["ours_ns"] = ours / n;
     state.counters["bare_ns"] = bare / n;
     state.counters["above_floor_ns"] = (ours - bare) / n;
     state.counters["ratio"] = ours / bare;
+    state.counters["bare_side_by_side_ns"] = sideBySide / n;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 # Shared helpers: every layer is a static library of the sources in its folder,
 # every test folder one GoogleTest executable.
 
-set(QUILLON_WARNINGS -Wall -Wextra)
+set(QUILLON_WARNINGS -Wall -Wextra -Wshadow)
+if(QUILLON_WERROR)
+  list(APPEND QUILLON_WARNINGS -Werror)
+endif()
 
 # AUTOMOC's rule depends only on the files it scanned last time, so a source
 # added to a globbed folder would go unscanned in an incremental build (its

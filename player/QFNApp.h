@@ -9,10 +9,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-class QFNStoryParameters;
-struct QFNThemeParameters;
+class QFNContentConfiguration;
+class QFNSceneParameters;
+
 
 class QFNApp {
 public:
@@ -26,6 +28,9 @@ public:
     // content. A missing or unreadable file changes no theme and shows nothing.
     static void updateWithContentsOfConfig(const QString& path);
 
-    // What the settings read of the story parameters.
-    static QFNThemeParameters themeParametersFromStory(const QFNStoryParameters& story);
+    // Lets the host adjust (or replace) the page made for each scene before the
+    // book is built: story-specific thumbnails, narration, page classes. Null: none.
+    using ConfigurationHook = std::function<std::shared_ptr<QFNContentConfiguration>(
+            const std::shared_ptr<QFNContentConfiguration>& configuration, const QFNSceneParameters& scene)>;
+    static void setConfigurationHook(ConfigurationHook hook);
 };

@@ -1,20 +1,29 @@
 #include "player/QFNHost.h"
 
+#include "player/QFNApp.h"
+#include "player/QFNContentConfiguration.h"
 #include "player/QFNPlayerClasses.h"
+#include "player/QFNSettings.h"
 #include "player/QFNPlayerConstants.h"
 #include "player/QFNRootViewController.h"
 
 #include <animation/animatable.h>
+#include "model/QFNStoryParameters.h"
+
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <foundation/registry.h>
 #include <media/audiooutput.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -86,6 +95,22 @@ bool writeWav(const QString& path, const std::vector<float>& samples, int sample
 
 } // namespace
 
+// ---- Narrated pages ----
+
+const QString QFNConfigurationAutoplayTriggers = QStringLiteral("autoplayTriggers");
+
+void QFNNarratedScene::initWithParameters(const QVariantMap& parameters) {
+    QFNScene::initWithParameters(parameters);
+    triggers_ = parameters.value(QFNConfigurationAutoplayTriggers).toStringList();
+}
+
+void QFNNarratedScene::willShowPage() {
+    QFNScene::willShowPage();
+    if (queued_) return;
+    queued_ = true;
+    for (const QString& trigger : triggers_) addAutoplaySequenceForTriggerID(trigger);
+}
+
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
     static const QRegularExpression eventForm(QStringLiteral("^--(tap|next|previous|home)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
     auto fail = [&](const QString& text) {
@@ -152,6 +177,18 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
 QFNHost::QFNHost(int& argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const char* usage =
+            "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
+            "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav]\n"
+            "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
+            "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
+            "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
+            "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses.\n";
+    if (arguments.contains("--help") || arguments.contains("-h")) {
+        QTextStream(stdout) << usage;
+        exit_ = true;
+        return;
+    }
     QString message;
     const bool ok = QFNHostOptions::parse(arguments, &options_, &message);
     if (ok && options_.headless) {
@@ -160,21 +197,71 @@ QFNHost::QFNHost(int& argc, char** argv) {
     }
     app_ = std::make_unique<QGuiApplication>(argc, argv);
     if (!ok) {
-        QTextStream(stderr) << "quillon-player: " << message << "\n"
-                            << "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
-                               "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav]\n";
+        QTextStream(stderr) << "quillon-player: " << message << "\n" << usage;
+        exit_ = true;
         status_ = 2;
         return;
     }
     foundation::Bundle::setMainBundlePath(QFileInfo(options_.bundlePath).absoluteFilePath());
     QFNRegisterPlayerClasses();
+    foundation::registerClass<QFNNarratedScene>();
+    applyManifest();
     if (options_.headless) {
         foundation::useManualClock(0);
         media::AudioOutput::useNullOutput();
     }
 }
 
+void QFNHost::applyManifest() {
+    QFile file(QDir(options_.bundlePath).filePath(QStringLiteral("SampleStory.json")));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    QJsonParseError error;
+    const QJsonObject manifest = QJsonDocument::fromJson(file.readAll(), &error).object();
+    if (error.error != QJsonParseError::NoError) {
+        QTextStream(stderr) << "quillon-player: " << file.fileName() << " is no JSON object (" << error.errorString()
+                            << "); ignored\n";
+        return;
+    }
+    // Theme pictures by settings key: a picture name, or a sprite sheet for the chaperone.
+    const QJsonObject theme = manifest.value("theme").toObject();
+    const auto noAsset = [](const QString&) { return QString(); };
+    for (auto it = theme.begin(); it != theme.end(); ++it) {
+        if (it.value().isString()) {
+            const graphics::Image image = QFNSettings::imageNamed(it.value().toString(), noAsset);
+            if (!image.isNull()) QFNSettings::appSettings().setValue(it.key(), image);
+        } else if (it.value().isObject()) {
+            const QJsonObject sheet = it.value().toObject();
+            const QString name = sheet.value("image").toString();
+            const qint64 tiles = sheet.value("tiles").toInt(), rows = sheet.value("rows").toInt(),
+                         columns = sheet.value("columns").toInt();
+            if (it.key().contains("entrance")) QFNSettings::setReadingChaperoneEntranceImageName(name, tiles, rows, columns);
+            else if (it.key().contains("prompt")) QFNSettings::setReadingChaperonePromptImageName(name, tiles, rows, columns);
+        }
+    }
+    struct Page {
+        QString thumb;
+        QStringList triggers;
+    };
+    QHash<QString, Page> pages;
+    for (const QJsonValue& value : manifest.value("pages").toArray()) {
+        const QJsonObject page = value.toObject();
+        Page p{page.value("thumb").toString(), {}};
+        if (const QString trigger = page.value("autoplayTrigger").toString(); !trigger.isEmpty()) p.triggers << trigger;
+        pages.insert(page.value("scene").toString(), p);
+    }
+    QFNApp::setConfigurationHook([pages](const QFNContentConfigurationRef& configuration, const QFNSceneParameters& scene) {
+        const auto found = pages.constFind(scene.identifier());
+        if (found == pages.constEnd() || !configuration) return configuration;
+        QVariantMap parameters = configuration->configuredParameters();
+        parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
+        auto narrated = QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
+        if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
+        return narrated;
+    });
+}
+
 QFNHost::~QFNHost() {
+    QFNApp::setConfigurationHook(nullptr);
     host_.reset();
     foundation::MainQueue::main().cancelAll();
 }
@@ -210,7 +297,7 @@ void QFNHost::apply(const QFNHostEvent& event) {
 }
 
 int QFNHost::exec() {
-    if (status_) return status_;
+    if (exit_) return status_;
     if (options_.headless) return runHeadless();
     const QList<QFNHostEvent> script = options_.script;
     for (const QFNHostEvent& event : script)

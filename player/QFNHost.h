@@ -13,6 +13,8 @@
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) the player runs headless;
 // --frames defaults to 90 frames there.
 
+#include "player/QFNScene.h"
+
 #include <motion/motion.h>
 #include <ui/window.h>
 
@@ -23,6 +25,20 @@
 
 #include <memory>
 #include <optional>
+
+// A story page that narrates the triggers its configuration lists
+// ("autoplayTriggers") when it comes on screen.
+class QFNNarratedScene : public QFNScene {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QFNNarratedScene() = default;
+    void initWithParameters(const QVariantMap& parameters) override;
+    void willShowPage() override;
+
+private:
+    QStringList triggers_;
+    bool queued_ = false;
+};
 
 struct QFNHostEvent {
     enum class Kind { Tap, Next, Previous, Home };
@@ -52,7 +68,8 @@ public:
     QFNHost(int& argc, char** argv);
     ~QFNHost();
 
-    // Non-zero when the program should end at once with that status.
+    // Whether the program ends at once (a mistake in the arguments, or --help), with status().
+    bool shouldExit() const { return exit_; }
     int status() const { return status_; }
     const QFNHostOptions& options() const { return options_; }
     // The story parameters file of the bundle.
@@ -65,9 +82,13 @@ public:
     int exec();
 
 private:
+    // The bundle's host manifest ("SampleStory.json"), when it has one: each page's
+    // thumbnail and narration, and theme pictures by settings key.
+    void applyManifest();
     int runHeadless();
     void apply(const QFNHostEvent& event);
 
+    bool exit_ = false;
     int status_ = 0;
     QFNHostOptions options_;
     std::unique_ptr<QGuiApplication> app_;

@@ -7,6 +7,7 @@
 #include "player/QFNPageSupport.h"
 #include "player/QFNPlayerConstants.h"
 #include "player/QFNSettings.h"
+#include "player/QFNUIKitExtensions.h"
 
 #include <animation/animation.h>
 #include <foundation/bundle.h>
@@ -27,23 +28,13 @@ namespace {
 // Owns a view for the page's load: unloading it takes the view off the screen.
 class LoadManagedView : public foundation::Object {
 public:
-    explicit LoadManagedView(ui::ViewRef view) : view(std::move(view)) {}
+    explicit LoadManagedView(ui::ViewRef shown) : view(std::move(shown)) {}
     ui::ViewRef view;
     void unload() override {
         if (view) view->unload();
         view.reset();
     }
 };
-
-// A font of the player's own, registering the bundle's font files when the name is
-// not known yet.
-QFont customFont(const QString& name, double size) {
-    auto& registry = graphics::FontRegistry::shared();
-    if (!registry.hasFont(name))
-        if (const foundation::BundleRef bundle = foundation::Bundle::mainBundle())
-            registry.registerFontsInFolder(bundle->resourcePath() + QStringLiteral("/fonts"));
-    return registry.fontOrSystem(name, size);
-}
 
 QPointF middleOf(const QRectF& rect) { return QPointF(rect.x() + rect.width() / 2.0, rect.y() + rect.height() / 2.0); }
 
@@ -233,7 +224,9 @@ void QFNGenericLoadingViewController::viewDidLoad() {
     sprite_ = sprite;
 
     auto label = std::make_shared<ui::Label>();
-    label->setFont(customFont(QStringLiteral("Gotham-Light"), 24.0 * deviceAssetRelativeScale()));
+    const double fontSize = 24.0 * deviceAssetRelativeScale();
+    label->setFont(QFNFontExtensions::customFontWithName(QStringLiteral("Gotham-Light"), fontSize)
+                           .value_or(graphics::systemFont(fontSize)));
     label->setTextColor(QFNSettings::loadingTextColor().toQColor());
     label->setPreferredMaxLayoutWidth(view()->bounds().width());
     label->setNumberOfLines(0);

@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include "player/QFNTransitionLoading.h"
 #include "player/QFNViewController.h"
 
 #include <ui/imageview.h>
@@ -24,7 +25,7 @@
 
 class QFNGlintView;
 
-class QFNLoadingViewController : public QFNViewController {
+class QFNLoadingViewController : public QFNViewController, public QFNTransitionLoading {
     Q_OBJECT
 public:
     using TransitionCompletion = std::function<void()>;
@@ -34,11 +35,11 @@ public:
     // The page's set-up, then untracked, holding time 0 and no interface part.
     void initWithParameters(const QVariantMap& parameters) override;
 
-    virtual bool doesAllowTransitionMusic() const { return true; }
+    bool doesAllowTransitionMusic() const override { return true; }
     // Keeps the completion and calls it holdingTime seconds later (read now) on the
     // main queue, when the view is still in a window. Each call holds for its own
     // time: an earlier call's timer never runs a later call's completion.
-    void beginTransitionWithCompletion(TransitionCompletion completion);
+    void beginTransitionWithCompletion(TransitionCompletion completion) override;
     // Calls the stored completion when the view is in a window, drops it otherwise.
     void finishTransition();
 

@@ -2,7 +2,10 @@
 
 #include "player/QFNContentConfiguration.h"
 #include "player/QFNLoadingViewController.h"
+#include "player/QFNReadingChaperone.h"
 #include "player/QFNReadingUI.h"
+#include "player/QFNMovie.h"
+#include "player/QFNScene.h"
 #include "player/QFNSettings.h"
 #include "player/QFNViewController.h"
 
@@ -21,5 +24,8 @@ void QFNRegisterPlayerClasses() {
     foundation::registerClass<QFNGenericLoadingViewController>();
     foundation::registerClass<QFNMovieLoadingViewController>();
     foundation::registerClass<QFNReadingUI>();
+    foundation::registerClass<QFNScene>();
+    foundation::registerClass<QFNMovie>();
+    foundation::registerClass<QFNReadingChaperone>();
     QFNSettings::setReadingInterfaceProvider([]() -> QFNReadingInterfaceImages* { return QFNReadingUI::mainInstance().get(); });
 }

@@ -11,25 +11,10 @@
 #include <algorithm>
 #include <mutex>
 
-namespace {
-
-double perIdiom(double phone, double tv, double other) {
-    switch (foundation::Device::idiom()) {
-    case foundation::DeviceIdiom::Phone:
-        return phone;
-    case foundation::DeviceIdiom::TV:
-        return tv;
-    default:
-        return other;
-    }
-}
-
-} // namespace
-
 // ---- Button ----
 
 QSizeF QFNReadingUIButton::initialFrame() {
-    static const double side = perIdiom(48, 192, 96);
+    static const double side = qfnPerIdiom<double>(48, 192, 96);
     return QSizeF(side, side);
 }
 
@@ -85,7 +70,7 @@ void QFNReadingUIButton::touchesBegan(const std::vector<scene::Touch>& touches) 
 // ---- Overlay ----
 
 double QFNReadingUI::contentHeight() {
-    static const double height = perIdiom(48, 192, 96);
+    static const double height = qfnPerIdiom<double>(48, 192, 96);
     return height;
 }
 

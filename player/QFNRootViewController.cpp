@@ -2,7 +2,10 @@
 
 #include "player/QFNAssetManager.h"
 #include "player/QFNAudioMixer.h"
+#include "player/QFNCursor.h"
 #include "player/QFNPlayerConstants.h"
+#include "player/QFNReadingUI.h"
+#include "player/QFNSceneSelect.h"
 #include "player/QFNSettings.h"
 
 #include <foundation/bundle.h>
@@ -35,25 +38,26 @@ private:
     bool called_ = false;
 };
 
+// The shared reading overlay as the root controller drives it.
+class ReadingOverlay : public QFNReadingInterfaceControl {
+public:
+    explicit ReadingOverlay(std::shared_ptr<QFNReadingUI> overlay) : overlay_(std::move(overlay)) {}
+    void setVisibility(quint64 visibility) override { overlay_->setVisibility(visibility); }
+    void setReadable(bool readable) override { overlay_->setReadable(readable); }
+    void setInteractable(bool interactable) override { overlay_->setInteractable(interactable); }
+    void updateText(const QString& text, foundation::Range range) override { overlay_->updateText(text, range); }
+    void markCompleted(bool completed) override { overlay_->markCompleted(completed); }
+    std::shared_ptr<scene::OverlayScene> overlayScene() override { return overlay_; }
+
+private:
+    std::shared_ptr<QFNReadingUI> overlay_;
+};
+
 QFNContentConfigurationRef configurationOf(const std::shared_ptr<QFNViewController>& content) {
     return content ? content->initializingConfiguration() : nullptr;
 }
 
 } // namespace
-
-// ---- Hosting content on the navigation stack ----
-
-QFNContentHostController::QFNContentHostController(std::shared_ptr<QFNViewController> content)
-    : content_(std::move(content)) {}
-
-void QFNContentHostController::loadView() {
-    if (content_ && content_->view()) setView(content_->view());
-    else ui::ViewController::loadView();
-}
-
-void QFNContentHostController::viewWillAppear(bool animated) {
-    if (content_) content_->viewWillAppear(animated);
-}
 
 // ---- Creation ----
 
@@ -75,6 +79,12 @@ std::shared_ptr<QFNRootViewController> QFNRootViewController::mainInstance() {
     std::lock_guard guard(lock);
     if (!instance) {
         instance = std::make_shared<QFNRootViewController>();
+        instance->setScenePicker(QFNSceneSelect::mainInstance());
+        const std::weak_ptr<QFNRootViewController> weak = instance;
+        QFNViewController::setTransitionToNextPreparer([weak] {
+            if (auto root = weak.lock()) root->prepareTransitionToNext();
+        });
+        if (auto overlay = QFNReadingUI::mainInstance()) instance->setReadingInterface(std::make_shared<ReadingOverlay>(overlay));
         QFNSceneChangeAction::setNavigator(instance);
     }
     return instance;
@@ -174,17 +184,10 @@ QFNRootViewController::NavigatingRef QFNRootViewController::initialPlayContent()
 }
 
 std::shared_ptr<QFNViewController> QFNRootViewController::topContentController() const {
-    const auto host = std::dynamic_pointer_cast<QFNContentHostController>(topViewController());
-    return host ? host->content() : nullptr;
+    return stackContent_.empty() ? nullptr : stackContent_.back();
 }
 
-std::vector<std::shared_ptr<QFNViewController>> QFNRootViewController::stackContent() const {
-    std::vector<std::shared_ptr<QFNViewController>> out;
-    for (const auto& controller : viewControllers())
-        if (const auto host = std::dynamic_pointer_cast<QFNContentHostController>(controller))
-            if (host->content()) out.push_back(host->content());
-    return out;
-}
+std::vector<std::shared_ptr<QFNViewController>> QFNRootViewController::stackContent() const { return stackContent_; }
 
 // ---- Transitions ----
 
@@ -334,6 +337,7 @@ void QFNRootViewController::_finishLoadingForContentController(const std::shared
     music->setVolume(0.5);
     if (!content) {
         // A configuration that made nothing: the loading screen goes, nothing comes.
+        stackContent_.clear();
         ui::View::transition(view(), duration, [this] { setViewControllers({}, false); });
         return;
     }
@@ -378,8 +382,12 @@ void QFNRootViewController::_showViewController(const std::shared_ptr<QFNViewCon
             controller->willShowPage();
             root->willShowViewController(controller);
         }
-        auto host = std::make_shared<QFNContentHostController>(controller);
-        ui::View::transition(root->view(), duration, [&] { root->setViewControllers({host}, false); },
+        std::vector<ui::ViewControllerRef> stack;
+        if (controller) stack.push_back(controller->platformViewController());
+        // The stack's controllers hold their pages weakly; the root keeps them.
+        root->stackContent_ = controller ? std::vector<std::shared_ptr<QFNViewController>>{controller}
+                                         : std::vector<std::shared_ptr<QFNViewController>>{};
+        ui::View::transition(root->view(), duration, [&] { root->setViewControllers(stack, false); },
                          [weak, old, controller, completion](bool finished) {
                              const auto r = weak.lock();
                              if (!r) return;
@@ -541,23 +549,37 @@ void QFNRootViewController::sceneSelectTabPressed(const foundation::Notification
 
 void QFNRootViewController::remoteControlSingleButtonUpdatePressed(bool pressed) {
     if (!isViewLoaded()) return;
+    const auto& cursor = QFNCursor::mainInstance();
+    if (cursor) cursor->setState(pressed ? 1 : 0);
     // A button under the cursor: the front-most one of the root's view, else of
     // the top controller's view. A press only arms it; the release presses it.
-    ui::ViewRef hit = view()->hitTest(cursorPosition_);
-    auto button = std::dynamic_pointer_cast<ui::Control>(hit);
+    auto button = std::dynamic_pointer_cast<ui::Control>(view()->hitTest(cursorPosition_));
     if (!button)
         if (const auto top = topViewController(); top && top->isViewLoaded()) {
             const auto& subviews = top->view()->subviews();
-            for (auto it = subviews.rbegin(); it != subviews.rend() && !button; ++it) {
+            for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
                 const ui::ViewRef found = (*it)->hitTest((*it)->convertPointFromView(cursorPosition_, view().get()));
+                if (!found) continue;
                 button = std::dynamic_pointer_cast<ui::Control>(found);
-                if (found) break;
+                break;
             }
         }
-    if (button && !pressed) button->sendActions(ui::TouchUpInside);
+    if (button) {
+        if (!pressed) button->sendActions(ui::TouchUpInside);
+        return;
+    }
+    if (const auto page = topContentController()) {
+        if (pressed) page->cursorInputBegan(cursor);
+        else page->cursorInputEnded(cursor);
+    }
 }
 
-void QFNRootViewController::remoteControlCursorUpdatedPosition() {}
+void QFNRootViewController::remoteControlCursorUpdatedPosition() {
+    const auto& cursor = QFNCursor::mainInstance();
+    if (cursor) cursor->setCenter(cursor->superview() ? cursor->superview()->convertPointFromView(cursorPosition_, view().get())
+                                                      : cursorPosition_);
+    if (const auto page = activeContent()) page->cursorInputMoved(cursor);
+}
 
 void QFNRootViewController::remoteControlPauseButtonPressed() {
     const auto page = topContentController();

@@ -15,6 +15,7 @@
 // load), so one broken page never stops navigation for the rest of the process.
 
 #include "player/QFNContentConfiguration.h"
+#include "player/QFNTransitionLoading.h"
 #include "player/QFNViewController.h"
 
 #include "model/QFNSceneChangeAction.h"
@@ -33,16 +34,6 @@
 // travel in the user info under these keys.
 extern const QString QFNNotificationObjectKey;               // "object"
 extern const QString QFNNotificationContentConfigurationKey; // "contentConfiguration"
-
-// What the root controller needs of a loading screen (loading controllers adopt it).
-class QFNTransitionLoading {
-public:
-    virtual ~QFNTransitionLoading() = default;
-    virtual bool doesAllowTransitionMusic() const { return true; }
-    // Calls the completion on the main queue once the screen has held for its time
-    // while in a window; never when it left the window first.
-    virtual void beginTransitionWithCompletion(std::function<void()> completion) = 0;
-};
 
 // What the root controller drives of the reading overlay.
 class QFNReadingInterfaceControl {
@@ -67,18 +58,6 @@ public:
     virtual void makeInteractable(bool interactable) = 0;
     // The picker's view (shown over the root's view), or null.
     virtual ui::ViewRef pickerView() = 0;
-};
-
-// A content controller on the navigation stack: its view is the page's scene view.
-class QFNContentHostController : public ui::ViewController {
-public:
-    explicit QFNContentHostController(std::shared_ptr<QFNViewController> content);
-    const std::shared_ptr<QFNViewController>& content() const { return content_; }
-    void loadView() override;
-    void viewWillAppear(bool animated) override;
-
-private:
-    std::shared_ptr<QFNViewController> content_;
 };
 
 class QFNRootViewController : public ui::NavigationController, public QFNSceneNavigating {
@@ -175,14 +154,13 @@ public:
     void sceneSelectTabPressed(const foundation::Notification& notification);
 
     // ---- Remote control ----
-    // The cursor position in root-view points (the host's pointer or the input manager's).
+    // The remote's cursor position in root-view points (set by the host's remote input).
     void setCursorPosition(const QPointF& position) { cursorPosition_ = position; }
     QPointF cursorPosition() const { return cursorPosition_; }
     void remoteControlSingleButtonUpdatePressed(bool pressed);
     void remoteControlAButtonUpdateToValue(float value, bool pressed) { (void)value, (void)pressed; }
     void remoteControlXButtonUpdateToValue(float value, bool pressed) { (void)value, (void)pressed; }
     void remoteControlDpadUpdateToXValue(float x, float y) { (void)x, (void)y; }
-    // Pages follow the cursor through their own touch input; nothing more to move here.
     void remoteControlCursorUpdatedPosition();
     void remoteControlPauseButtonPressed();
     // Remote presses: menu is the pause button, select and play/pause the single
@@ -220,6 +198,8 @@ private:
     NavigatingRef initialPlayContent_;
     QFNContentConfigurationRef appLoadConfiguration_;
     std::weak_ptr<QFNViewController> activeContent_;
+    // The content controllers of the navigation stack, in order.
+    std::vector<std::shared_ptr<QFNViewController>> stackContent_;
     std::shared_ptr<QFNReadingInterfaceControl> reading_;
     std::shared_ptr<QFNScenePickerControl> picker_;
     QPointF cursorPosition_;

@@ -5,7 +5,9 @@
 
 #include "model/QFNActivityLogger.h"
 #include "model/QFNRuntimeExtensions.h"
+#include "model/QFNVideoNodeAction.h"
 #include "player/QFNAudioMixer.h"
+#include "player/QFNPageSupport.h"
 #include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNodeFactory.h"
 #include "player/QFNMoviePlayerController.h"
@@ -152,16 +154,7 @@ void QFNViewController::initWithParameters(const QVariantMap& parameters) {
 
 // ---- Geometry ----
 
-double QFNViewController::deviceAssetRelativeScale() {
-    switch (foundation::Device::idiom()) {
-    case foundation::DeviceIdiom::Phone:
-        return 0.5;
-    case foundation::DeviceIdiom::TV:
-        return 2.0;
-    default:
-        return 1.0;
-    }
-}
+double QFNViewController::deviceAssetRelativeScale() { return qfnPerIdiom(0.5, 2.0, 1.0); }
 
 QSizeF QFNViewController::deviceSpecificSize(const QSizeF& size) { return size * deviceAssetRelativeScale(); }
 
@@ -282,7 +275,21 @@ void QFNViewController::didShowPage() {
     logOpen();
 }
 
-void QFNViewController::prepareTransitionToNextViewController() {}
+namespace {
+std::function<void()>& transitionToNextPreparer() {
+    static std::function<void()> prepare;
+    return prepare;
+}
+} // namespace
+
+void QFNViewController::setTransitionToNextPreparer(std::function<void()> prepare) {
+    transitionToNextPreparer() = std::move(prepare);
+}
+
+void QFNViewController::prepareTransitionToNextViewController() {
+    if (!view_->isInWindow()) return;
+    if (const auto& prepare = transitionToNextPreparer()) prepare();
+}
 
 void QFNViewController::didEnterBackground() { sleepTime_ = animation::currentMediaTime(); }
 
@@ -349,7 +356,8 @@ void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& doc
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
     document->openWithCompletionHandler([weak, document, parameters, configure](bool success) {
         const QFNViewControllerRef page = weak.lock();
-        if (!page) return;
+        // A page unloaded (or loading anew) meanwhile takes nothing from this opening.
+        if (!page || !page->isPreloading()) return;
         if (!success) {
             qWarning() << "QFNViewController: the scene document could not be opened:" << document->fileURL()
                        << document->lastError().message();
@@ -373,7 +381,9 @@ void QFNViewController::handleOpenedDocument(const QFNDocumentRef& document, con
     const foundation::ObjectRef placeholder = addPreloadPlaceholder();
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
     buildNodesFromModel(model, factoryParameters, [weak, document, configuration, placeholder](const scene::NodeRef& root) {
-        if (auto page = weak.lock()) page->wireSceneNodes(root, document, configuration, placeholder);
+        const QFNViewControllerRef page = weak.lock();
+        if (page && page->isPreloadPlaceholderPending(placeholder))
+            page->wireSceneNodes(root, document, configuration, placeholder);
     });
 
     const QPointF offset = deviceSpecificPoint(QPointF(0, 0));
@@ -389,10 +399,8 @@ void QFNViewController::buildNodesFromModel(const QFNModelRef& model, const QVar
     factory->createNodesFromModel(model, parameters, [done](const QFNNodeRef& root) { done(root); });
 }
 
-void QFNViewController::setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node) {
-    if (!action || !node) return;
-    if (auto player = std::dynamic_pointer_cast<foundation::Object>(node->videoPlayer()))
-        action->setValueForKey(foundation::boxObject(player), QStringLiteral("target"));
+void QFNViewController::setVideoTarget(const std::shared_ptr<QFNVideoNodeAction>& action, const QFNNodeRef& node) {
+    if (action && node) action->setTarget(node->videoPlayer());
 }
 
 void QFNViewController::prepareDiscourseLineAudio(const QFNDiscourseLineRef& line) {
@@ -419,6 +427,11 @@ foundation::ObjectRef QFNViewController::addPreloadPlaceholder() {
     auto placeholder = std::make_shared<foundation::Object>();
     placeholders->members.append(placeholder);
     return placeholder;
+}
+
+bool QFNViewController::isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const {
+    auto placeholders = std::static_pointer_cast<PreloadPlaceholders>(preloadPlaceholders_.lock());
+    return placeholders && placeholder && placeholders->members.contains(placeholder);
 }
 
 qsizetype QFNViewController::pendingPreloadPlaceholderCount() const {

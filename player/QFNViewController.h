@@ -56,6 +56,7 @@ extern const QString QFNApplicationDidEnterBackgroundNotification;     // "QFNAp
 extern const QString QFNApplicationWillEnterForegroundNotification;    // "QFNApplicationWillEnterForegroundNotification"
 
 class QFNAudioMixer;
+class QFNVideoNodeAction;
 class QFNViewController;
 using QFNInputRecognizerRef = std::shared_ptr<QFNInputRecognizer>;
 
@@ -177,7 +178,11 @@ public:
     virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void didRemovePage();
     virtual void didShowPage();
+    // While the view is in a window, asks the root controller to prepare the move to the
+    // next page (which sends the shown page unloadUnneeded, then transitionPrepared).
     virtual void prepareTransitionToNextViewController();
+    // The root controller installs its preparation here.
+    static void setTransitionToNextPreparer(std::function<void()> prepare);
     // Releases everything the page made; a page is not loaded again afterwards.
     void unload() override;
     virtual void unloadUnneeded() {}
@@ -198,6 +203,7 @@ public:
     // A new placeholder for a piece of preload work, or null when no preload runs.
     foundation::ObjectRef addPreloadPlaceholder();
     qsizetype pendingPreloadPlaceholderCount() const;
+    bool isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const;
     bool isPreloading() const { return bool(preloadCompletion_); }
     // Hooks around the completion of a preload.
     virtual void preloadWillComplete(bool success) { (void)success; }
@@ -226,10 +232,8 @@ public:
     // The layer nodes at the top of the scene, in order.
     QList<QFNNodeRef> childNodes() const;
     // Hooks of the wiring: a video action's player, a dialogue line's audio file.
-    virtual void setVideoTarget(const QFNActionRef& action, const QFNNodeRef& node);
+    virtual void setVideoTarget(const std::shared_ptr<QFNVideoNodeAction>& action, const QFNNodeRef& node);
     virtual void prepareDiscourseLineAudio(const QFNDiscourseLineRef& line);
-    // The page's sound-effect mixer as an object, for actions that take it by key.
-    virtual foundation::ObjectRef soundEffectMixerObject() const;
 
     // ---- Scene nodes ----
     void addChildNode(const scene::NodeRef& node);

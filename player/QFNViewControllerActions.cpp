@@ -5,7 +5,7 @@
 
 #include "model/QFNActionGroup.h"
 #include "model/QFNAnimation.h"
-#include "player/QFNPageSupport.h"
+#include "model/QFNVideoNodeAction.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ void QFNViewController::_triggerActionBeginEventForChildrenAndAction(const QFNAc
     QFNActionBeganEvent began;
     began.setTriggerID(action->documentID());
     _runActionsFromEvent(began);
-    if (qfnIsKindOfClassNamed(*action, QStringLiteral("QFNVideoNodeAction"))) {
+    if (auto videoAction = std::dynamic_pointer_cast<QFNVideoNodeAction>(action)) {
         QFNVideoBeganEvent video;
-        video.setTriggerID(action->valueForKey(QStringLiteral("targetID")).toString());
+        video.setTriggerID(videoAction->targetID());
         _runActionsFromEvent(video);
     }
     if (auto group = std::dynamic_pointer_cast<QFNActionGroup>(action))
@@ -82,9 +82,9 @@ void QFNViewController::didFinishAction(const QFNActionRef& action, bool finishe
     QFNActionEndedEvent ended;
     ended.setTriggerID(action->documentID());
     _runActionsFromEvent(ended);
-    if (qfnIsKindOfClassNamed(*action, QStringLiteral("QFNVideoNodeAction"))) {
+    if (auto videoAction = std::dynamic_pointer_cast<QFNVideoNodeAction>(action)) {
         QFNVideoEndedEvent video;
-        video.setTriggerID(action->valueForKey(QStringLiteral("targetID")).toString());
+        video.setTriggerID(videoAction->targetID());
         _runActionsFromEvent(video);
     }
 }

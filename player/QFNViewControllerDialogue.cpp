@@ -147,8 +147,6 @@ QFNFadingAudioPlayerRef QFNViewController::activateSoundEffectWithPath(const QSt
     return mixer ? mixer->activatePlayerWithPath(path) : nullptr;
 }
 
-foundation::ObjectRef QFNViewController::soundEffectMixerObject() const { return soundEffectMixer(); }
-
 void QFNViewController::updateAudioAndDialogue(double interval) {
     if (auto mixer = soundEffectMixer()) mixer->updateWithInterval(interval);
     if (auto music = QFNMusicMixer::mainInstance()) music->updateWithInterval(interval);

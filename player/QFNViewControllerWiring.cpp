@@ -11,16 +11,15 @@
 #include "model/QFNAnimationKeyframe.h"
 #include "model/QFNAssetSource.h"
 #include "model/QFNSceneModel.h"
-#include "player/QFNPageSupport.h"
+#include "model/QFNSoundEffectAction.h"
+#include "model/QFNVideoNodeAction.h"
+#include "player/QFNAudioMixer.h"
 #include "runtime/QFNDiscourseTree.h"
 #include "runtime/QFNNode.h"
 
 #include <QSet>
 
 namespace {
-
-const QString SoundEffectActionClass = QStringLiteral("QFNSoundEffectAction");
-const QString VideoNodeActionClass = QStringLiteral("QFNVideoNodeAction");
 
 QStringList conditionValues(const QFNEventRule& rule, const QString& key) {
     QStringList values;
@@ -281,17 +280,14 @@ void QFNViewController::resolveMediaOfActions(const QList<QFNActionRef>& actions
                                               const InstancesMap& instances) {
     const std::shared_ptr<QFNAssetSource> source = assetSource();
     for (const QFNActionRef& action : actions) {
-        if (!action) continue;
-        if (qfnIsKindOfClassNamed(*action, SoundEffectActionClass)) {
-            const QString soundID = action->valueForKey(QStringLiteral("soundEffectID")).toString();
-            const QUrl url = source && !soundID.isEmpty() ? source->audioURLForID(soundID) : QUrl();
-            action->setValueForKey(url.isLocalFile() ? QVariant(url.toLocalFile()) : QVariant(QString()),
-                                   QStringLiteral("filePath"));
-            if (const foundation::ObjectRef mixer = soundEffectMixerObject())
-                action->setValueForKey(foundation::boxObject(mixer), QStringLiteral("audioMixer"));
-        } else if (qfnIsKindOfClassNamed(*action, VideoNodeActionClass)) {
-            const QString targetID = action->valueForKey(QStringLiteral("targetID")).toString();
-            for (const QFNNodeRef& node : nodesForID(targetID, nodesMap, instances)) setVideoTarget(action, node);
+        if (auto sound = std::dynamic_pointer_cast<QFNSoundEffectAction>(action)) {
+            const QUrl url = source && !sound->soundEffectID().isEmpty() ? source->audioURLForID(sound->soundEffectID())
+                                                                         : QUrl();
+            sound->setFilePath(url.isLocalFile() ? url.toLocalFile() : QString());
+            sound->setAudioMixer(soundEffectMixer());
+        } else if (auto video = std::dynamic_pointer_cast<QFNVideoNodeAction>(action)) {
+            // Each node found in turn: the last one wins.
+            for (const QFNNodeRef& node : nodesForID(video->targetID(), nodesMap, instances)) setVideoTarget(video, node);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <foundation/archiver.h>
 
 #include <cmath>
+#include <numbers>
 
 using foundation::Point;
 using foundation::Size;
@@ -48,12 +49,6 @@ const QString QFNAnimationKeyframeNextControlPointXKey = QStringLiteral("nextCon
 const QString QFNAnimationKeyframeNextControlPointYKey = QStringLiteral("nextControlPointY");
 const QString QFNAnimationKeyframeRotationKey = QStringLiteral("rotation");
 const QString QFNAnimationKeyframeScaleKey = QStringLiteral("scale");
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-} // namespace
 
 // Base keyframe
 
@@ -171,11 +166,11 @@ void QFNAnimationRotationKeyframe::setAngle(double radians) {
 }
 
 double QFNAnimationRotationKeyframe::angleAsDegrees() const {
-    return double(rotation_.w) * 180.0 / kPi;
+    return double(rotation_.w) * 180.0 / std::numbers::pi;
 }
 
 void QFNAnimationRotationKeyframe::setAngleAsDegrees(double degrees) {
-    rotation_ = {0, 0, 1, float(degrees * kPi / 180.0)};
+    rotation_ = {0, 0, 1, float(degrees * std::numbers::pi / 180.0)};
 }
 
 // Scale
@@ -231,7 +226,7 @@ void QFNAnimationTransformKeyframe::setScaleHeight(double h) {
 foundation::Transform3D QFNAnimationTransformKeyframe::transform() const {
     // Rotation about z concatenated with diag(sx, sy, 1, 1), in row-vector form.
     const float sx = float(scaleWidth()), sy = float(scaleHeight());
-    const float angle = float(rotation() * kPi / 180.0);
+    const float angle = float(rotation() * std::numbers::pi / 180.0);
     const float c = std::cos(angle), s = std::sin(angle);
     foundation::Transform3D m;
     m.m[0] = c * sx;
@@ -255,7 +250,7 @@ void QFNAnimationTransformKeyframe::setTransform(const foundation::Transform3D& 
         width = -m21 / s;
         height = m12 / s;
     }
-    setRotation(double(theta) * 180.0 / kPi);
+    setRotation(double(theta) * 180.0 / std::numbers::pi);
     setScale({width, height});
 }
 

@@ -1,7 +1,8 @@
 #include "model/QFNFileLinker.h"
 
 #include "model/QFNCoding.h"
-#include "model/QFNPlatformAdapters.h"
+
+#include <foundation/uti.h>
 
 #include <QSet>
 #include <QStringList>
@@ -18,8 +19,8 @@ const QString QFNFileBookmarkingLastKnownLinkedURLKey = QStringLiteral("lastKnow
 void QFNFileLinker::decodeLinkableObject(QFNFileLinking& object, foundation::KeyedUnarchiver& coder) {
     const QVariant uti = QFNCoding::decodeObjectForKey(coder, QFNFileLinkingLinkedUTIKey);
     if (uti.metaType().id() == QMetaType::QString) {
-        if (qfnTypeConformsTo(uti.toString(), QStringLiteral("public.image"))) object.setLinkedType(2);
-        else if (qfnTypeConformsTo(uti.toString(), QStringLiteral("public.audio"))) object.setLinkedType(3);
+        if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.image"))) object.setLinkedType(2);
+        else if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.audio"))) object.setLinkedType(3);
     }
     const qint64 type = QFNCoding::decodeIntegerForKey(coder, QFNFileLinkingLinkedTypeKey, qint64(object.linkedType()));
     object.setLinkedType(uint64_t(type));

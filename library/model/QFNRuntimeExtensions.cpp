@@ -1,9 +1,8 @@
 #include "model/QFNRuntimeExtensions.h"
 
-#include "model/QFNPlatformAdapters.h"
-
 #include <foundation/archiver.h>
 #include <foundation/device.h>
+#include <foundation/random.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,7 +47,7 @@ void qfnUnloadAll(foundation::ObjectSet& set) {
 
 QVariant qfnRandomObject(const QVariantList& list) {
     if (list.isEmpty()) return {};
-    return list.at(qsizetype(qfnRandomBelow(uint32_t(list.size()))));
+    return list.at(qsizetype(foundation::randomUniform(uint32_t(list.size()))));
 }
 
 namespace {

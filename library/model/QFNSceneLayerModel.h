@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 
 // Archive keys, then the keys of the derived accessors (never archived).
@@ -452,8 +453,8 @@ private:
     foundation::Vector3 amplitude_{};
     foundation::Vector3 frequency_ = foundation::Vector3{1.0f, 1.0f, 1.0f};
     foundation::Vector3 cycleOffset_{};
-    double angleMinimum_ = -M_PI;
-    double angleMaximum_ = M_PI;
+    double angleMinimum_ = -std::numbers::pi;
+    double angleMaximum_ = std::numbers::pi;
     double momentOfInertia_ = 0.0;
     double dampingCoefficient_ = 0.5;
     foundation::Vector3 rotationForceOverride_{};

@@ -1,6 +1,7 @@
 #include "model/QFNUniqueIdentifierGenerator.h"
 
-#include "model/QFNPlatformAdapters.h"
+#include <foundation/random.h>
+#include <foundation/userdefaults.h>
 
 #include <QDateTime>
 
@@ -31,7 +32,7 @@ GeneratorState& state() {
 }
 
 // Uniform in [0, 2^31 - 1).
-uint32_t drawRandom() { return qfnRandomBelow(0x7fffffffu); }
+uint32_t drawRandom() { return foundation::randomUniform(0x7fffffffu); }
 
 void setUpIfNeeded() {
     GeneratorState& s = state();
@@ -39,10 +40,10 @@ void setUpIfNeeded() {
     std::lock_guard lock(s.setupLock);
     if (s.ready.load(std::memory_order_relaxed)) return;
     s.counter.store(drawRandom(), std::memory_order_relaxed);
-    uint32_t machine = uint32_t(qfnDefaultsInteger(QFNUniqueMachineAddressKey));
+    uint32_t machine = uint32_t(foundation::UserDefaults::standard().integerForKey(QFNUniqueMachineAddressKey));
     if (machine == 0) {
         machine = drawRandom();
-        qfnSetDefaultsInteger(QFNUniqueMachineAddressKey, machine);
+        foundation::UserDefaults::standard().setInteger(machine, QFNUniqueMachineAddressKey);
     }
     s.machine = machine;
     s.process = int32_t(::getpid());

@@ -78,6 +78,7 @@ struct TargetState {
             if (leaf.channel >= 0) --channels[size_t(leaf.channel)].users;
     }
     void removeAt(size_t index, bool finished) {
+        noteChange();
         Entry e = std::move(entries[index]);
         entries.erase(entries.begin() + qsizetype(index));
         release(e);
@@ -90,6 +91,28 @@ struct TargetState {
         return false;
     }
     void sample(double now, std::vector<Accumulator>& scratch);
+    static void noteChange();
+    // Whether the target's frame at now is one compact run that reports nothing: its
+    // values then wait in the batch for their curves, handed over by applyBatched.
+    bool canBatch(double now) const {
+        if (entries.size() != 1 || !entries[0].program.compact()) return false;
+        const Entry& e = entries[0];
+        const double t = e.activeTime(now);
+        if (t >= 0 && !e.startReported && !e.stopReported) return false;
+        return !e.finishedAt(t);
+    }
+    void applyValues(const Value* values, const bool* has, size_t count);
+    void handOver(size_t channel, bool has, const Value& value) {
+        Channel& c = channels[channel];
+        if (has) {
+            c.showing = true;
+            owner->applyTypedPresentationValue(c.id, value);
+        } else if (c.showing) {
+            c.showing = false;
+            const QString keyPath = channelKeyPaths[channel];
+            owner->presentationValueCleared(keyPath);
+        }
+    }
     void evaluateAll(double now, EvalContext& ctx, bool skipFinished) const;
 };
 
@@ -109,6 +132,22 @@ struct Animator::Impl {
     // heap they lie anywhere; this list lets them be fetched early without a chain.
     std::vector<const Animatable*> owners;
     std::vector<Accumulator> scratch; // reused by every target, so it stays in cache
+    // Targets whose values wait for their segment curves, solved together (see
+    // PendingSegment); one value per channel each, from values.
+    struct Batched {
+        TargetState* state;
+        size_t index;
+        uint32_t first, count;
+    };
+    static constexpr size_t kBatchTargets = 32, kBatchValues = 128;
+    std::vector<Batched> batch;
+    std::vector<Value> values = std::vector<Value>(kBatchValues);
+    bool has[kBatchValues];
+    uint32_t valuesUsed = 0;
+    std::vector<detail::PendingSegment> pending;
+    // Counts changes to runs and targets: a target's handler that changes any while a
+    // batch is handed over leaves the rest of the batch to be sampled again.
+    uint64_t changes = 0;
     bool sampling = false;
     int holes = 0;
     double lastSample = -std::numeric_limits<double>::infinity();
@@ -120,6 +159,7 @@ struct Animator::Impl {
         owners.push_back(s.owner);
     }
     void remove(TargetState& s) {
+        ++changes;
         if (s.animatorIndex < 0) return;
         targets[size_t(s.animatorIndex)] = nullptr;
         owners[size_t(s.animatorIndex)] = nullptr;
@@ -139,6 +179,39 @@ struct Animator::Impl {
         owners.resize(out);
         holes = 0;
     }
+
+    // Adds the target at index to the batch; false when it does not fit.
+    bool gather(TargetState& s, size_t index, double now) {
+        const uint32_t count = uint32_t(s.channels.size());
+        if (batch.size() == kBatchTargets || valuesUsed + count > kBatchValues) return false;
+        Value* v = values.data() + valuesUsed;
+        bool* h = has + valuesUsed;
+        for (uint32_t k = 0; k < count; ++k) {
+            v[k].type = s.channels[k].type;
+            h[k] = false;
+        }
+        const Entry& e = s.entries[0];
+        detail::gatherCompact(*e.program.compact(), e.activeTime(now), v, h, pending);
+        batch.push_back({&s, index, valuesUsed, count});
+        valuesUsed += count;
+        return true;
+    }
+
+    // Solves the batch's curves and hands its values over, target by target in order.
+    void flush(double now) {
+        detail::finishSegments(pending.data(), pending.size());
+        pending.clear();
+        const uint64_t before = changes;
+        for (const Batched& b : batch) {
+            TargetState* s = b.state;
+            if (targets[b.index] != s) continue; // died in an earlier target's handler
+            if (changes == before) s->applyValues(values.data() + b.first, has + b.first, b.count);
+            else s->sample(now, scratch); // a handler changed runs: what was computed may be stale
+            if (targets[b.index] == s && !s->needsSampling()) remove(*s);
+        }
+        batch.clear();
+        valuesUsed = 0;
+    }
 };
 
 Animator::Animator() : d(new Impl) {}
@@ -156,28 +229,42 @@ void Animator::sample(double now) {
     d->lastSample = now;
     // Targets added while sampling are sampled too; targets that die leave a hole.
     auto& targets = d->targets;
-    for (size_t i = 0; i < targets.size(); ++i) {
+    for (size_t i = 0;; ++i) {
+        if (i >= targets.size()) {
+            if (!d->batch.empty()) d->flush(now); // its handlers may add targets
+            if (i >= targets.size()) break;
+        }
         // What a frame reads of a target: its state, then its runs, channels and programs,
         // and the target itself, which takes the values. On a used heap each may lie
         // anywhere: start the loads well ahead, each link once the one before it is in.
+        // A target's state, runs and programs are read when it joins the batch, the target
+        // itself when the batch is handed over.
         const size_t n = targets.size();
-        if (i + 16 < n) {
-            if (const auto* owner = reinterpret_cast<const char*>(d->owners[i + 16])) {
+        if (i + 24 < n) {
+            if (const auto* owner = reinterpret_cast<const char*>(d->owners[i + 24])) {
                 __builtin_prefetch(owner, 1);
                 __builtin_prefetch(owner + 64, 1);
             }
-            if (targets[i + 16]) __builtin_prefetch(targets[i + 16]);
+            if (targets[i + 24]) __builtin_prefetch(targets[i + 24]);
         }
-        if (i + 8 < n) {
-            if (const TargetState* ahead = targets[i + 8]) {
+        if (i + 16 < n) {
+            if (const TargetState* ahead = targets[i + 16]) {
                 if (!ahead->entries.empty()) __builtin_prefetch(ahead->entries.data());
                 __builtin_prefetch(ahead->channels.data());
             }
         }
-        if (i + 4 < n && targets[i + 4])
-            for (const Entry& e : targets[i + 4]->entries) e.program.prefetch();
+        if (i + 8 < n && targets[i + 8])
+            for (const Entry& e : targets[i + 8]->entries) e.program.prefetch();
         TargetState* s = targets[i];
         if (!s) continue;
+        if (s->canBatch(now)) {
+            if (d->gather(*s, i, now)) continue;
+            d->flush(now); // full
+            if (targets[i] == s && s->canBatch(now) && d->gather(*s, i, now)) continue;
+        } else if (!d->batch.empty()) {
+            d->flush(now); // the batch's values go first, as they were computed first
+        }
+        if (targets[i] != s) continue;
         s->sample(now, d->scratch);
         if (d->targets[i] == s && !s->needsSampling()) d->remove(*s);
     }
@@ -198,6 +285,8 @@ double Animator::lastSampleTime() const { return d->lastSample; }
 // ---- Target state ----
 
 namespace detail {
+
+void TargetState::noteChange() { ++Animator::shared().d->changes; }
 
 void TargetState::bind(Entry& e) {
     const ProgramView program = e.program.view();
@@ -273,17 +362,11 @@ void TargetState::sample(double now, std::vector<Accumulator>& scratch) {
     }
     // Hand the values over last, so a target that reacts by changing its animations does
     // not disturb the evaluation.
-    for (size_t i = 0; i < count && i < channels.size(); ++i) {
-        Channel& c = channels[i];
-        if (scratch[i].has) {
-            c.showing = true;
-            owner->applyTypedPresentationValue(c.id, scratch[i].value);
-        } else if (c.showing) {
-            c.showing = false;
-            const QString keyPath = channelKeyPaths[i];
-            owner->presentationValueCleared(keyPath);
-        }
-    }
+    for (size_t i = 0; i < count && i < channels.size(); ++i) handOver(i, scratch[i].has, scratch[i].value);
+}
+
+void TargetState::applyValues(const Value* values, const bool* has, size_t count) {
+    for (size_t i = 0; i < count && i < channels.size(); ++i) handOver(i, has[i], values[i]);
 }
 
 } // namespace detail
@@ -354,6 +437,7 @@ void Animatable::applyTypedPresentationValue(KeyPathId keyPath, const Value& val
 void Animatable::addAnimation(const AnimationRef& animation, const QString& key) {
     if (!animation) return;
     TargetState& s = state();
+    s.noteChange();
     Entry e;
     e.key = key;
     e.animation = animation;
@@ -410,6 +494,7 @@ void Animatable::pauseAnimationForKey(const QString& key) {
     if (i < 0) return;
     Entry& e = state_->entries[size_t(i)];
     if (e.paused) return;
+    state_->noteChange();
     e.pausedActive = e.activeTime(currentMediaTime());
     e.paused = true;
 }
@@ -420,6 +505,7 @@ void Animatable::resumeAnimationForKey(const QString& key) {
     if (i < 0) return;
     Entry& e = state_->entries[size_t(i)];
     if (!e.paused) return;
+    state_->noteChange();
     e.paused = false;
     e.activeAtStart = e.pausedActive;
     e.startWall = currentMediaTime();

@@ -270,12 +270,16 @@ void lerpValues(const ProgramView& p, const Leaf& leaf, uint32_t i, double f, Va
 }
 
 // Linear keyframes at fraction f: n values of `components` doubles at the key times kt
-// (null: evenly spaced), the first curveCount segments shaped by their curves.
-void linearKeyframes(const double* values, uint32_t n, int components, const double* kt,
-                     const TimingFunction* curves, uint32_t curveCount, double f, double* out) {
+// (null: evenly spaced), the first curveCount segments shaped by their curves. Writes a
+// key's own value to out and answers false, or answers the segment to interpolate.
+bool locateSegment(const double* values, uint32_t n, int components, const double* kt, const TimingFunction* curves,
+                   uint32_t curveCount, double f, double* out, PendingSegment& seg) {
     if (!(f >= 0.0)) f = 0.0; // also NaN
     else if (f > 1.0) f = 1.0;
-    auto copy = [&](uint32_t i) { std::copy(values + size_t(i) * components, values + size_t(i + 1) * components, out); };
+    auto copy = [&](uint32_t i) {
+        std::copy(values + size_t(i) * components, values + size_t(i + 1) * components, out);
+        return false;
+    };
     if (n == 1) return copy(0);
     uint32_t i;
     double local;
@@ -293,10 +297,23 @@ void linearKeyframes(const double* values, uint32_t n, int components, const dou
         i = std::min(uint32_t(s), n - 2);
         local = s - double(i);
     }
-    if (i < curveCount) local = curves[i].evaluate(local);
-    const double* a = values + size_t(i) * components;
-    const double* b = a + components;
-    for (int k = 0; k < components; ++k) out[k] = a[k] + (b[k] - a[k]) * local;
+    seg = {i < curveCount ? curves + i : nullptr, local, values + size_t(i) * components, out, components};
+    return true;
+}
+
+// The segment's value at local, its curve already applied.
+inline void finishSegment(const PendingSegment& s, double local) {
+    const double* a = s.a;
+    const double* b = a + s.components;
+    for (int k = 0; k < s.components; ++k) s.out[k] = a[k] + (b[k] - a[k]) * local;
+}
+
+inline void finishSegment(const PendingSegment& s) { finishSegment(s, s.curve ? s.curve->evaluate(s.x) : s.x); }
+
+void linearKeyframes(const double* values, uint32_t n, int components, const double* kt,
+                     const TimingFunction* curves, uint32_t curveCount, double f, double* out) {
+    PendingSegment seg;
+    if (locateSegment(values, n, components, kt, curves, curveCount, f, out, seg)) finishSegment(seg);
 }
 
 void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out) {
@@ -397,22 +414,60 @@ bool compactShape(const Builder& b) {
 
 } // namespace
 
-void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx) {
+// A plain child's time is the group's, and its duration too: within one pass it never
+// ends early, and its fraction is the one the full form computes for it. Calls
+// leaf(record, fraction) for each compact leaf bound to a channel; false when the group
+// shows nothing at tActive.
+template <class F> bool forCompactLeaves(const CompactGroup& group, double tActive, F&& leaf) {
     double f;
-    if (!passFraction(group, group.curved ? &group.curve : nullptr, tActive, f)) return;
-    // A plain child's time is the group's, and its duration too: within one pass it
-    // never ends early, and its fraction is the one the full form computes for it.
+    if (!passFraction(group, group.curved ? &group.curve : nullptr, tActive, f)) return false;
     const double childFraction = std::min(f * group.duration * group.inverseDuration, 1.0);
     const std::byte* at = reinterpret_cast<const std::byte*>(&group + 1);
     for (uint32_t k = 0; k < group.children; ++k) {
-        const CompactLeaf& leaf = *reinterpret_cast<const CompactLeaf*>(at);
-        at += leaf.bytes();
-        if (leaf.channel < 0) continue;
+        const CompactLeaf& record = *reinterpret_cast<const CompactLeaf*>(at);
+        at += record.bytes();
+        if (record.channel >= 0) leaf(record, childFraction);
+    }
+    return true;
+}
+
+void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx) {
+    forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
         Accumulator& acc = ctx.accs[leaf.channel];
         acc.value.type = ctx.channels[leaf.channel].type;
         linearKeyframes(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
-                        leaf.curveData(), leaf.curves, childFraction, acc.value.c.data());
+                        leaf.curveData(), leaf.curves, f, acc.value.c.data());
         acc.has = true;
+    });
+}
+
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has,
+                   std::vector<PendingSegment>& pending) {
+    forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
+        Value& value = values[leaf.channel];
+        PendingSegment seg;
+        if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
+                          leaf.curveData(), leaf.curves, f, value.c.data(), seg)) {
+            if (seg.curve) pending.push_back(seg);
+            else finishSegment(seg);
+        }
+        has[leaf.channel] = true;
+    });
+}
+
+void finishSegments(const PendingSegment* pending, size_t count) {
+    constexpr size_t kChunk = 64;
+    const TimingFunction* curves[kChunk];
+    double x[kChunk], y[kChunk];
+    for (size_t first = 0; first < count; first += kChunk) {
+        const size_t n = std::min(kChunk, count - first);
+        const PendingSegment* p = pending + first;
+        for (size_t i = 0; i < n; ++i) {
+            curves[i] = p[i].curve;
+            x[i] = p[i].x;
+        }
+        TimingFunction::evaluateMany(curves, x, y, n);
+        for (size_t i = 0; i < n; ++i) finishSegment(p[i], y[i]);
     }
 }
 

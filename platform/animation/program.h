@@ -185,4 +185,21 @@ void evaluate(const ProgramView& program, double tActive, EvalContext& ctx);
 // The same for a run in compact form (all of its leaves, none additive).
 void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx);
 
+// A keyframe value waiting for its segment's curve: out = a + (b - a) * curve(x), with
+// b the key after a. Frames solve the curves of many targets in one tight loop, where
+// the processor overlaps them as it cannot when each waits between two targets' work.
+struct PendingSegment {
+    const TimingFunction* curve; // null: linear
+    double x;
+    const double* a;
+    double* out;
+    int components;
+};
+// The compact form's values at tActive into values (one per channel, as evaluateCompact
+// writes its accumulators; has marks those written), those on a curved segment left in
+// pending for finishSegments.
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has,
+                   std::vector<PendingSegment>& pending);
+void finishSegments(const PendingSegment* pending, size_t count);
+
 } // namespace animation::detail

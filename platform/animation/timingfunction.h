@@ -30,11 +30,16 @@ public:
     // y of the curve at x (x clamped to [0, 1]), solving the curve for x.
     double evaluate(double x) const;
     double operator()(double x) const { return evaluate(x); }
+    // y[i] = curves[i]->evaluate(x[i]) for count curves, to the last bit; the curves are
+    // solved side by side, which the processor overlaps where one after another each
+    // waits for the last.
+    static void evaluateMany(const TimingFunction* const* curves, const double* x, double* y, size_t count);
 
     bool isLinear() const { return p_[0] == p_[1] && p_[2] == p_[3]; }
     bool operator==(const TimingFunction& o) const;
 
 private:
+    struct Solve;
     // Only the control points are kept (16 bytes): animations hold many curves, and the
     // polynomial coefficients cost a few multiplications per evaluation.
     float p_[4];

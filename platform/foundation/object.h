@@ -84,14 +84,14 @@ void registerFoundationTypes();
 // std::shared_ptr<T>, and T is declared as an object type once, in T's header,
 // after the class and outside any namespace:
 //
-//     class QFNAction : public foundation::Object {
+//     class Connector : public foundation::Object {
 //         Q_OBJECT
-//         Q_PROPERTY(std::shared_ptr<QFNModel> target READ target WRITE setTarget)
+//         Q_PROPERTY(std::shared_ptr<Shape> target READ target WRITE setTarget)
 //     ...
 //     };
-//     FOUNDATION_DECLARE_OBJECT_TYPE(QFNAction)
+//     FOUNDATION_DECLARE_OBJECT_TYPE(Connector)
 //
-// The declaration records T's class (the property's type code is @"QFNAction",
+// The declaration records T's class (the property's type code is @"Connector",
 // propertyReturnsKindOfClass sees it) and lets key-value access box such values
 // as ObjectRef and write an ObjectRef of the right class back. It runs lazily,
 // when Qt first registers the metatype, so it needs no call and survives static

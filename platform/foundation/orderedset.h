@@ -3,10 +3,10 @@
 // An ordered set of references: members keep insertion order and each object is
 // a member at most once, compared by identity (the pointer), never by value.
 //
-//     foundation::OrderedSet<std::shared_ptr<QFNModel>> submodels;
-//     submodels.append(a);           // true
-//     submodels.append(a);           // false, already a member
-//     submodels.insert(0, b);        // b, a
+//     foundation::OrderedSet<std::shared_ptr<Shape>> children;
+//     children.append(a);            // true
+//     children.append(a);            // false, already a member
+//     children.insert(0, b);         // b, a
 //
 // ObjectSet (= OrderedSet<ObjectRef>) is the boxed form in QVariant; a typed set
 // converts to it implicitly, so a Q_PROPERTY of type foundation::ObjectSet can be

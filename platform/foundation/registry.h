@@ -6,10 +6,10 @@
 // Registration is explicit, so static linking cannot drop it: each library has a
 // registration function that its entry points (and its tests) call once,
 //
-//     void registerModelClasses() {
-//         foundation::registerClass<QFNModel>();
-//         foundation::registerClass<QFNSceneModel>();
-//         foundation::setClassAlias("QFNOldSceneModel", "QFNSceneModel");
+//     void registerDrawingClasses() {
+//         foundation::registerClass<Shape>();
+//         foundation::registerClass<Circle>();
+//         foundation::setClassAlias("OldCircle", "Circle");
 //     }
 //
 // registerClass is idempotent. A class is registered under its meta-object class

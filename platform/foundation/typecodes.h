@@ -71,7 +71,7 @@ struct Field {
 void registerField(const QMetaObject* cls, Field field);
 
 // Declares a Vector3 member as the field "_<key>" of class T:
-//     foundation::registerVector3Field<QFNSceneLayerModel>("rotation", &QFNSceneLayerModel::rotation_);
+//     foundation::registerVector3Field<Shape>("rotation", &Shape::rotation_);
 // (call it from a static function of the class when the member is private).
 // Writes accept a boxed Vector3 only.
 template <class T> void registerVector3Field(const QString& key, Vector3 T::*member) {

@@ -143,19 +143,19 @@ struct LayoutBuilder {
             const TextAttributes& a = run.attributes;
             const double raise = a.baselineOffset.value_or(0);
             QRectF underline;
-            const int style = a.underline.value_or(0);
-            if (style != UnderlineNone) {
+            const int underlineStyle = a.underline.value_or(0);
+            if (underlineStyle != UnderlineNone) {
                 const FontMetrics m = fontMetrics(givenFont(a));
                 // cursorToX() already counts the line's own x.
                 const double x0 = line.cursorToX(s);
                 const double x1 = line.cursorToX(e);
-                const double thickness = std::max(0.5, m.underlineThickness) * (style == UnderlineThick ? 2 : 1);
+                const double thickness = std::max(0.5, m.underlineThickness) * (underlineStyle == UnderlineThick ? 2 : 1);
                 underline = QRectF(x0, baseline + m.underlinePosition - thickness / 2, x1 - x0, thickness);
             }
             const Color color = a.color.value_or(Color::black());
             for (const QGlyphRun& glyphs : line.glyphRuns(s, e - s))
                 out.pieces_.push_back({glyphs, color, raise, UnderlineNone, {}});
-            if (style != UnderlineNone) out.pieces_.push_back({QGlyphRun(), color, raise, style, underline});
+            if (underlineStyle != UnderlineNone) out.pieces_.push_back({QGlyphRun(), color, raise, underlineStyle, underline});
         }
     }
 

@@ -1,6 +1,7 @@
 #include "scene/math.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace scene {
 
@@ -23,7 +24,7 @@ Transform3D toTransform3D(const QMatrix4x4& m) {
 QQuaternion quaternionFromAxisAngle(const Vector4& rotation) {
     QVector3D axis(rotation.x, rotation.y, rotation.z);
     if (axis.lengthSquared() == 0.0f || rotation.w == 0.0f) return QQuaternion();
-    return QQuaternion::fromAxisAndAngle(axis.normalized(), float(rotation.w * 180.0 / M_PI));
+    return QQuaternion::fromAxisAndAngle(axis.normalized(), float(rotation.w * 180.0 / std::numbers::pi));
 }
 
 Vector4 axisAngleFromQuaternion(const QQuaternion& q) {
@@ -31,7 +32,7 @@ Vector4 axisAngleFromQuaternion(const QQuaternion& q) {
     float degrees = 0;
     q.getAxisAndAngle(&axis, &degrees);
     if (axis.lengthSquared() == 0.0f) return {0, 0, 1, 0};
-    return {axis.x(), axis.y(), axis.z(), float(degrees * M_PI / 180.0)};
+    return {axis.x(), axis.y(), axis.z(), float(degrees * std::numbers::pi / 180.0)};
 }
 
 Transform3D translationTransform(double x, double y, double z) {

@@ -37,16 +37,16 @@ bool SceneHost::paint(const QSize& logicalSize, qreal dpr, GLuint fbo) {
     return renderer_.isPlaying() || animation::Animator::shared().isAnimating() || (overlay && runsActions(*overlay));
 }
 
-void SceneHost::pointer(QMouseEvent* event, int phase) {
+void SceneHost::pointer(QMouseEvent* event, PointerPhase phase) {
     const auto& overlay = renderer_.overlayScene();
     Touch t;
     t.id = 1; // one pointer
     t.location = event->position();
     t.timestamp = double(event->timestamp()) / 1000.0;
-    if (phase == 0) {
+    if (phase == PointerPhase::Press) {
         overlayTouch_ = overlay && overlay->touchBegan(t);
         if (!overlayTouch_) emit pointerPressed(t.location);
-    } else if (phase == 1) {
+    } else if (phase == PointerPhase::Move) {
         if (overlayTouch_ && overlay)
             overlay->touchMoved(t);
         else

@@ -23,8 +23,8 @@ public:
     Renderer& renderer() { return renderer_; }
     // Draws a frame into fbo; answers whether the host should schedule the next one.
     bool paint(const QSize& logicalSize, qreal devicePixelRatio, GLuint fbo);
-    // phase: 0 press, 1 move, 2 release.
-    void pointer(QMouseEvent* event, int phase);
+    enum class PointerPhase { Press, Move, Release };
+    void pointer(QMouseEvent* event, PointerPhase phase);
 
 signals:
     void pointerPressed(QPointF viewPoint);
@@ -47,9 +47,9 @@ public:
 
 protected:
     void paintGL() override;
-    void mousePressEvent(QMouseEvent* event) override { host_.pointer(event, 0); }
-    void mouseMoveEvent(QMouseEvent* event) override { host_.pointer(event, 1); }
-    void mouseReleaseEvent(QMouseEvent* event) override { host_.pointer(event, 2); }
+    void mousePressEvent(QMouseEvent* event) override { host_.pointer(event, SceneHost::PointerPhase::Press); }
+    void mouseMoveEvent(QMouseEvent* event) override { host_.pointer(event, SceneHost::PointerPhase::Move); }
+    void mouseReleaseEvent(QMouseEvent* event) override { host_.pointer(event, SceneHost::PointerPhase::Release); }
 
 private:
     SceneHost host_;
@@ -65,9 +65,9 @@ public:
 
 protected:
     void paintGL() override;
-    void mousePressEvent(QMouseEvent* event) override { host_.pointer(event, 0); }
-    void mouseMoveEvent(QMouseEvent* event) override { host_.pointer(event, 1); }
-    void mouseReleaseEvent(QMouseEvent* event) override { host_.pointer(event, 2); }
+    void mousePressEvent(QMouseEvent* event) override { host_.pointer(event, SceneHost::PointerPhase::Press); }
+    void mouseMoveEvent(QMouseEvent* event) override { host_.pointer(event, SceneHost::PointerPhase::Move); }
+    void mouseReleaseEvent(QMouseEvent* event) override { host_.pointer(event, SceneHost::PointerPhase::Release); }
 
 private:
     SceneHost host_;

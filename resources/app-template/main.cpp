@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     QFNHost host(argc, argv);
-    if (host.status()) return host.status();
+    if (host.shouldExit()) return host.status();
     const auto window = QFNApp::appWindowWithFrame(host.frame());
     // On screen before the story loads: the first loading screen holds only in a window.
     host.show(*window);

@@ -1,7 +1,7 @@
 // Loading screens on the stepped clock: holding, the mend for transitions in a row,
 // the fading artwork and its narration, the generic screen's layout, the movie screen.
 
-#include "../platform/media/mediatest.h"
+#include "bundletest.h"
 
 #include "player/QFNAudioMixer.h"
 #include "player/QFNContentConfiguration.h"
@@ -25,33 +25,26 @@ void writePicture(const QString& path, const QSize& size) {
     ASSERT_TRUE(image.save(path));
 }
 
-class LoadingTest : public MediaTest {
+class LoadingTest : public PlayerBundleTest {
 protected:
     void SetUp() override {
-        MediaTest::SetUp();
-        QFNRegisterPlayerClasses();
-        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
-        ASSERT_TRUE(bundle_.isValid());
-        const QDir dir(bundle_.path());
+        PlayerBundleTest::SetUp();
+        const QDir dir = bundleDir();
         writePicture(dir.filePath("small-art.png"), QSize(512, 384));
         writePicture(dir.filePath("large-art.png"), QSize(2048, 1536));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/hello-little-fox.caf"),
-                                dir.filePath("narration.caf")));
+        ASSERT_TRUE(QFile::copy(voiceFixture("hello-little-fox"), dir.filePath("narration.caf")));
         dir.mkpath("BaseResources-iOS.bundle");
         QFile::copy(QStringLiteral(QUILLON_SOURCE_DIR "/resources/BaseResources-iOS.bundle/loading-mask.png"),
                     dir.filePath("BaseResources-iOS.bundle/loading-mask.png"));
-        foundation::Bundle::setMainBundlePath(bundle_.path());
     }
     void TearDown() override {
-        foundation::Bundle::setMainBundlePath(QString());
         QFNSettings::appSettings().reset();
-        MediaTest::TearDown();
+        PlayerBundleTest::TearDown();
     }
     template <class T> std::shared_ptr<T> shown(std::shared_ptr<T> screen) {
         screen->view()->setInWindow(true);
         return screen;
     }
-    QTemporaryDir bundle_;
 };
 
 } // namespace
@@ -115,7 +108,7 @@ TEST_F(LoadingTest, TwoTransitionsInARowEachHoldForTheirOwnTime) {
 
 TEST_F(LoadingTest, NarrationLengthensTheHoldAndPlaysOnceShown) {
     auto screen = shown(QFNFadingArtLoadingViewController::withArtName("small-art", "narration"));
-    const double length = media::AudioPlayer::durationOfFile(QDir(bundle_.path()).filePath("narration.caf"));
+    const double length = media::AudioPlayer::durationOfFile(bundleDir().filePath("narration.caf"));
     ASSERT_GT(length, 1.0);
     screen->viewWillAppear(false);
     EXPECT_NEAR(screen->holdingTime(), length + 0.5, 1e-9);

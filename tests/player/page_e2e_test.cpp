@@ -11,6 +11,7 @@
 #include "model/QFNProxyAction.h"
 #include "model/QFNSceneLayerModel.h"
 #include "model/QFNSceneModel.h"
+#include "model/QFNSoundEffectAction.h"
 #include "player/QFNAudioMixer.h"
 #include "player/QFNPlayerClasses.h"
 
@@ -32,18 +33,12 @@ namespace {
 using scenetest::near;
 
 const QColor kSky(40, 90, 200), kBall(230, 30, 30);
-const QString kTone = QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/fixtures/tone.wav");
+const QString kTone = QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/fixtures/tone.caf");
 
-// Stands in for the sound-effect action of the rule: the tap's group also plays a
-// sound through the page's mixer. Records the action-ended events the page raises.
+// Records the action-ended events the page raises.
 class EndToEndPage : public QFNViewController {
 public:
-    QString soundGroupID;
     QStringList ended;
-    void runAction(const QFNActionRef& action, const scene::NodeRef& target) override {
-        if (action && action->documentID() == soundGroupID) activateSoundEffectWithPath(kTone);
-        QFNViewController::runAction(action, target);
-    }
     void _runActionsFromEvent(const QFNEvent& event) override {
         if (dynamic_cast<const QFNActionEndedEvent*>(&event)) ended << event.triggerID();
         QFNViewController::_runActionsFromEvent(event);
@@ -100,6 +95,7 @@ protected:
 TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
     savePicture(asset("sky.png"), {1024, 768}, kSky);
     savePicture(asset("ball.png"), {80, 80}, kBall);
+    ASSERT_TRUE(QFile::copy(kTone, asset("chime.caf")));
 
     auto scene = std::make_shared<QFNSceneModel>();
     auto sky = pictureLayer("sky", {0, 0});
@@ -110,10 +106,14 @@ TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
     roll->addKeyframeWithPosition({-200, 0}, {-200, 0}, {-200, 0}, 0, QFNTimingCurveLinear);
     roll->addKeyframeWithPosition({200, 0}, {200, 0}, {200, 0}, 1, QFNTimingCurveLinear);
     roll->setAffectedLayers({QFNElementMetaData::metaDataWithID(ball->documentID(), "ball")});
-    scene->setActions(QFNActionSet{roll});
+    auto chime = std::make_shared<QFNSoundEffectAction>();
+    chime->setSoundEffectID("chime");
+    scene->setActions(QFNActionSet{roll, chime});
     auto tap = std::make_shared<QFNEventRule>(&QFNTapEvent::staticMetaObject);
     tap->addCondition(std::make_shared<QFNConditionObject>(QFNEventTriggerIDKey, ball->documentID()));
-    auto group = QFNActionGroup::actionWithActions({std::make_shared<QFNProxyAction>(roll->documentID())});
+    auto group = QFNActionGroup::actionWithActions(
+            {std::make_shared<QFNProxyAction>(chime->documentID()), std::make_shared<QFNProxyAction>(roll->documentID())},
+            QFNActionGroupRunOrderParallel);
     tap->setAction(group);
     scene->setEventRules(QFNEventRuleSet{tap});
     scene->setSubmodels(QFNModelSet{ball, sky}); // the first submodel is the topmost layer
@@ -121,7 +121,6 @@ TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
 
     auto assets = std::make_shared<QFNMobileAssetManager>();
     auto page = std::make_shared<EndToEndPage>();
-    page->soundGroupID = group->documentID();
     page->initWithParameters({{"QFNConfigurationSceneDocumentURL", assets->modelURLForID("meadow")},
                               {"QFNConfigurationAssetSource", foundation::boxObject(assets)}});
     QList<bool> loaded;
@@ -149,7 +148,7 @@ TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
     EXPECT_EQ(page->soundEffectMixer()->activePlayers().size(), 1u) << "the sound plays";
     EXPECT_TRUE(page->ended.isEmpty());
 
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 30 && page->ended.isEmpty(); ++i) {
         page->rendererUpdateAtTime(page->view()->renderer(), clock->now() + 0.1);
         step(0.1);
     }

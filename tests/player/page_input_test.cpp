@@ -243,3 +243,18 @@ TEST_F(InputTest, LockedDialogueIsNotRequestedByTouches) {
     EXPECT_TRUE(locked->currentDiscourseTriggerID().isNull());
     EXPECT_EQ(locked->recognizersForInput(touch.get()).size(), 1);
 }
+
+TEST_F(InputTest, TheToolkitsControllerShowsThePageAndHandsItsTouchesOn) {
+    const QFNNodeRef node = add(layer(100, 100), "node");
+    EventLog log;
+    page->eventMapper()->generateEventMappingFromRules({log.ruleFor(&QFNTapEvent::staticMetaObject, node->absoluteID())});
+    page->updateWithInterval(0);
+    const auto& controller = page->platformViewController();
+    EXPECT_EQ(controller->view(), std::static_pointer_cast<ui::View>(page->view()));
+    EXPECT_EQ(controller->page(), page);
+    auto touch = std::make_shared<ui::Touch>(9, nullptr, at(0, 0), clock_->now());
+    controller->touchesBegan({touch});
+    controller->touchesEnded({touch});
+    EXPECT_EQ(log.ids.size(), 1);
+    EXPECT_TRUE(page->recognizersForInput(touch.get()).isEmpty());
+}

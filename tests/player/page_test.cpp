@@ -6,6 +6,8 @@
 #include "model/QFNActionGroup.h"
 #include "model/QFNBlockAction.h"
 #include "model/QFNEventRule.h"
+#include "model/QFNSceneLayerModel.h"
+#include "model/QFNSceneModel.h"
 #include "runtime/QFNRuntimeClasses.h"
 
 #include <foundation/device.h>
@@ -316,3 +318,41 @@ TEST_F(PageTest, NamedNodesReachTheSetterOfTheirName) {
 }
 
 #include "page_test.moc"
+
+TEST_F(PageTest, ADocumentOpenedAfterUnloadAddsNothing) {
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{std::make_shared<QFNSceneLayerModel>(), std::make_shared<QFNSceneLayerModel>()});
+    auto makeDocument = [&] {
+        auto document = std::make_shared<QFNSceneDocument>();
+        document->setModel(scene);
+        return document;
+    };
+    QList<bool> results;
+    auto loaded = std::make_shared<QFNViewController>();
+    loaded->loadRenderedLayersFromDocument(makeDocument(), [&](bool success) { results << success; });
+    foundation::MainQueue::main().drain();
+    EXPECT_EQ(results, QList<bool>{true});
+    EXPECT_EQ(loaded->childNodes().size(), 2);
+
+    results.clear();
+    auto unloaded = std::make_shared<QFNViewController>();
+    unloaded->loadRenderedLayersFromDocument(makeDocument(), [&](bool success) { results << success; });
+    unloaded->unload();
+    foundation::MainQueue::main().drain();
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(unloaded->childNodes().isEmpty());
+}
+
+TEST_F(PageTest, OnlyAPageInAWindowPreparesTheMoveToTheNextPage) {
+    int prepared = 0;
+    QFNViewController::setTransitionToNextPreparer([&] { ++prepared; });
+    auto page = std::make_shared<QFNViewController>();
+    page->prepareTransitionToNextViewController();
+    EXPECT_EQ(prepared, 0);
+    page->view()->setInWindow(true);
+    page->prepareTransitionToNextViewController();
+    EXPECT_EQ(prepared, 1);
+    QFNViewController::setTransitionToNextPreparer(nullptr);
+    page->prepareTransitionToNextViewController();
+    EXPECT_EQ(prepared, 1);
+}

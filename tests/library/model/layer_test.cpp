@@ -1,4 +1,5 @@
 #include "archive_support.h"
+#include "model_test_support.h"
 
 #include "model/QFNCoding.h"
 #include "model/QFNSceneLayerModel.h"
@@ -28,12 +29,7 @@ protected:
 };
 
 QFNSceneLayerModelRef namedLayer(const QString& name, const QList<QFNModelRef>& children = {}) {
-    auto layer = std::make_shared<QFNSceneLayerModel>();
-    layer->setName(name);
-    QFNModelSet set;
-    for (const auto& c : children) set.append(c);
-    layer->setSubmodels(set);
-    return layer;
+    return modeltest::makeModel<QFNSceneLayerModel>(name, children);
 }
 
 // A layer archive of the given version holding the extra entries.

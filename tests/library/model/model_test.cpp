@@ -1,4 +1,5 @@
 #include "archive_support.h"
+#include "model_test_support.h"
 
 #include "model/QFNFileLinker.h"
 #include "model/QFNModel.h"
@@ -12,17 +13,9 @@
 #include <cmath>
 
 using foundation::KeyedArchiver;
+using modeltest::makeModel;
 
 namespace {
-
-QFNModelRef makeModel(const QString& name, const QList<QFNModelRef>& children = {}) {
-    auto model = std::make_shared<QFNModel>();
-    model->setName(name);
-    QFNModelSet set;
-    for (const auto& c : children) set.append(c);
-    model->setSubmodels(set);
-    return model;
-}
 
 template <class T> std::shared_ptr<T> makeNamed(const QString& name) {
     auto object = std::make_shared<T>();

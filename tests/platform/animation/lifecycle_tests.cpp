@@ -2,6 +2,10 @@
 
 #include <animation/transaction.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace animation;
 
 TEST_F(AnimationTest, ReplacingByKeyReportsNotFinishedOnceOnALaterTurn) {
@@ -326,4 +330,96 @@ TEST_F(AnimationTest, DefaultsDoNotCircleBackOnTargetsWrittenTypedFirst) {
     step(0.5);
     EXPECT_EQ(node.shownX, 8.0);
     EXPECT_EQ(node.presentationValue("x").toDouble(), 8.0);
+}
+
+namespace {
+
+// A group of one curved ramp of "x": the shape frames sample many of at once.
+AnimationRef curvedRamp(double from, double to, double duration) {
+    auto ramp = KeyframeAnimation::animationWithKeyPath("x");
+    ramp->setValues({from, to});
+    ramp->setTimingFunctions({TimingFunction::named(TimingFunctionName::EaseIn)});
+    ramp->setDuration(duration);
+    auto group = AnimationGroup::animation();
+    group->setAnimations({ramp});
+    group->setDuration(duration);
+    return group;
+}
+
+// Does something once, from inside the frame that hands it its value.
+class Meddler : public TestTarget {
+public:
+    std::function<void()> once;
+    void applyPresentationValue(const QString& keyPath, const QVariant& value) override {
+        TestTarget::applyPresentationValue(keyPath, value);
+        if (auto f = std::exchange(once, nullptr)) f();
+    }
+};
+
+} // namespace
+
+// Frames work out the values of many targets before handing them over; a handler that
+// changes another target meanwhile must still find the change in that same frame, as if
+// each target were sampled only after the ones before it had their values.
+TEST_F(AnimationTest, HandlersChangingLaterTargetsTakeEffectInTheSameFrame) {
+    struct Case {
+        const char* name;
+        size_t meddler, victim; // 45 targets: meddler and victim may share a batch or not
+        std::function<void(std::vector<std::unique_ptr<Meddler>>&, size_t victim)> act;
+        std::function<void(const Meddler& victim, double others)> check;
+    };
+    const Case cases[] = {
+        {"destroys the next target", 3, 4, [](auto& t, size_t v) { t[v].reset(); }, nullptr},
+        {"destroys a target many after", 3, 44, [](auto& t, size_t v) { t[v].reset(); }, nullptr},
+        {"removes the next target's run", 3, 4, [](auto& t, size_t v) { t[v]->removeAnimationForKey("r"); },
+         [](const Meddler& v, double) {
+             EXPECT_EQ(v.clears, 1);
+             EXPECT_FALSE(v.shown.contains("x"));
+         }},
+        {"replaces the next target's run", 3, 4,
+         [](auto& t, size_t v) { t[v]->addAnimation(curvedRamp(7, 7, 4.0), "r"); },
+         [](const Meddler& v, double) { EXPECT_EQ(v.shown.value("x").toDouble(), 7.0); }},
+        {"adds a run to a later target", 20, 40,
+         [](auto& t, size_t v) { t[v]->addAnimation(ramp("y", 3, 3, 4.0), "y"); },
+         [](const Meddler& v, double others) {
+             EXPECT_EQ(v.shown.value("y").toDouble(), 3.0);
+             EXPECT_EQ(v.shown.value("x").toDouble(), others);
+         }},
+        {"pauses an earlier-started target", 3, 4, [](auto& t, size_t v) { t[v]->pauseAnimationForKey("r"); },
+         [](const Meddler& v, double others) { EXPECT_EQ(v.shown.value("x").toDouble(), others); }},
+        {"the last target adds a target", 44, 0,
+         [](auto& t, size_t) {
+             t.push_back(std::make_unique<Meddler>());
+             t.back()->model["x"] = 0.0;
+             t.back()->addAnimation(curvedRamp(7, 7, 4.0), "r");
+         },
+         [](const Meddler&, double) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Meddler>> targets;
+        for (int i = 0; i < 45; ++i) {
+            targets.push_back(std::make_unique<Meddler>());
+            targets.back()->model["x"] = 0.0;
+            targets.back()->model["y"] = 0.0;
+            targets.back()->addAnimation(curvedRamp(0, 10, 4.0), "r");
+        }
+        step(1.0);
+        const double before = targets[0]->shown.value("x").toDouble();
+        const size_t victim = c.victim;
+        targets[c.meddler]->once = [&, victim] { c.act(targets, victim); };
+        step(1.0);
+        const double others = targets[0]->shown.value("x").toDouble();
+        EXPECT_GT(others, before);
+        EXPECT_EQ(others, targets[0]->scalar("x"));
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (!targets[i] || i == c.victim) continue;
+            if (i == 45) EXPECT_EQ(targets[i]->shown.value("x").toDouble(), 7.0) << "added target";
+            else EXPECT_EQ(targets[i]->shown.value("x").toDouble(), others) << "target " << i;
+        }
+        if (c.check) c.check(*targets[c.victim], others);
+        else EXPECT_EQ(Animator::shared().targetCount(), 44);
+        targets.clear();
+        drain();
+    }
 }

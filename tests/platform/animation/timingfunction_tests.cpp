@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 using animation::TimingFunction;
 using animation::TimingFunctionName;
@@ -102,4 +106,42 @@ TEST(TimingFunction, NamesAndOutOfRangeInput) {
     EXPECT_EQ(f.evaluate(-0.5), 0.0);
     EXPECT_EQ(f.evaluate(1.5), 1.0);
     EXPECT_EQ(f.evaluate(std::nan("")), 0.0);
+}
+
+// Curves solved side by side must give each curve's own value to the last bit, whatever
+// their neighbours: lanes that converge early, fall back to bisection (vanishing slope,
+// Newton leaving [0, 1]), answer at once (linear, out of range, NaN), and batches that do
+// not fill their last group.
+TEST(TimingFunction, ManyCurvesAtOnceGiveEachItsOwnValue) {
+    const TimingFunction kinds[] = {
+        TimingFunction::named(TimingFunctionName::Default),
+        TimingFunction::named(TimingFunctionName::EaseIn),
+        TimingFunction::named(TimingFunctionName::EaseInEaseOut),
+        TimingFunction(),                           // linear
+        TimingFunction(0.f, 1.f, 0.f, 1.f),         // steep start
+        TimingFunction(1.f, 0.f, 0.f, 1.f),         // vertical tangent at x = 0.5
+        TimingFunction(0.1f, -0.5f, 0.9f, 1.5f),    // overshoots in y
+        TimingFunction(1.5f, 0.2f, -0.5f, 0.8f),    // x not monotone: Newton may leave [0, 1]
+        TimingFunction(0.3f, 0.9f, 0.2f, 0.1f),
+    };
+    std::vector<double> xs = {0.0, -0.25, 1.0, 1.5, std::nan(""), 0.5, 0.5 + 1e-12, 1e-9, 1e-4, 0.999999};
+    for (int k = 1; k < 37; ++k) xs.push_back(k / 37.0);
+    // Every curve at every x, in an order that mixes the kinds of lane in each group.
+    const size_t total = std::size(kinds) * xs.size();
+    std::vector<const TimingFunction*> curves;
+    std::vector<double> x;
+    for (size_t i = 0; i < total; ++i) {
+        const size_t j = (i * 211) % total; // 211 is prime to total
+        curves.push_back(&kinds[j % std::size(kinds)]);
+        x.push_back(xs[j / std::size(kinds)]);
+    }
+    for (size_t count : {size_t(1), size_t(7), size_t(8), size_t(9), size_t(64), total}) {
+        std::vector<double> y(count, -1.0);
+        TimingFunction::evaluateMany(curves.data(), x.data(), y.data(), count);
+        for (size_t i = 0; i < count; ++i) {
+            const double want = curves[i]->evaluate(x[i]);
+            ASSERT_EQ(std::bit_cast<uint64_t>(y[i]), std::bit_cast<uint64_t>(want))
+                << "curve " << (curves[i] - kinds) << " at " << x[i] << " (" << i << " of " << count << ")";
+        }
+    }
 }

@@ -114,16 +114,17 @@ TEST(SceneViewSmoke, MouseGoesToTheOverlayFirstThenOutAsSignals) {
     QList<QPointF> pressed, released;
     QObject::connect(&host, &SceneHost::pointerPressed, [&](QPointF p) { pressed << p; });
     QObject::connect(&host, &SceneHost::pointerReleased, [&](QPointF p) { released << p; });
-    auto send = [&](QEvent::Type type, QPointF at, int phase) {
+    using Phase = SceneHost::PointerPhase;
+    auto send = [&](QEvent::Type type, QPointF at, Phase phase) {
         QMouseEvent e(type, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         host.pointer(&e, phase);
     };
-    send(QEvent::MouseButtonPress, QPointF(20, 280), 0);
-    send(QEvent::MouseButtonRelease, QPointF(20, 280), 2);
+    send(QEvent::MouseButtonPress, QPointF(20, 280), Phase::Press);
+    send(QEvent::MouseButtonRelease, QPointF(20, 280), Phase::Release);
     EXPECT_EQ(button->presses, 1);
     EXPECT_TRUE(pressed.isEmpty() && released.isEmpty());
-    send(QEvent::MouseButtonPress, QPointF(300, 20), 0);
-    send(QEvent::MouseButtonRelease, QPointF(310, 25), 2);
+    send(QEvent::MouseButtonPress, QPointF(300, 20), Phase::Press);
+    send(QEvent::MouseButtonRelease, QPointF(310, 25), Phase::Release);
     EXPECT_EQ(pressed, QList<QPointF>{QPointF(300, 20)});
     EXPECT_EQ(released, QList<QPointF>{QPointF(310, 25)});
     EXPECT_EQ(button->presses, 1);

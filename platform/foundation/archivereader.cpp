@@ -1,0 +1,776 @@
+// Reading keyed archives: only allowed classes are made, every value's type is
+// checked, and damaged or hostile input fails with an error.
+
+#include <foundation/archiver.h>
+
+#include "archiver_p.h"
+#include "propertylist_p.h"
+
+#include <foundation/numbers.h>
+#include <foundation/registry.h>
+#include <foundation/values.h>
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace foundation {
+
+using plistdetail::BinaryPlist;
+
+namespace archivedetail {
+
+namespace {
+
+QByteArray escapedKey(const QString& key) {
+    QByteArray k = key.toUtf8();
+    if (k.startsWith('$')) k.prepend('$');
+    return k;
+}
+
+} // namespace
+
+struct ClassInfo {
+    Kind kind = Kind::Custom;
+    const QMetaObject* cls = nullptr;
+    QString name;     // as archived
+    QString makeName; // the registered name objects are made by
+};
+
+struct Reader {
+    using Node = BinaryPlist::Node;
+    using Type = BinaryPlist::Type;
+    enum State : uchar { Fresh, Busy, Done };
+    enum FrameKind : uchar { CollectionFrame, ObjectFrame, ValueFrame };
+    struct Entry {
+        State state = Fresh;
+        int classIndex = -1; // for class entries: index into classes, once resolved
+        QVariant value;
+    };
+    struct Frame {
+        quint64 uid;
+        FrameKind kind;
+        bool contextual = false; // holds a cycle reaching outside it: not reusable
+    };
+
+    static constexpr int MaxDepth = 256;
+
+    KeyedUnarchiver* owner = nullptr;
+    QByteArray bytes; // the archive in binary form (XML archives are converted)
+    BinaryPlist plist;
+    Node objects;     // "$objects"
+    Node top;         // "$top"
+    quint64 count = 0;
+    std::vector<Entry> entries;
+    std::vector<ClassInfo> classes;
+    std::vector<Node> scopes; // dictionary of the object being decoded; [0] is "$top"
+    std::vector<Frame> frames;
+    QList<const QMetaObject*> allowed;
+    QHash<QString, const QMetaObject*> localClasses;
+    qint64 budget = 0;
+    Error error;
+
+    bool failed() const { return !error.isNull(); }
+
+    QVariant fail(int code, const QString& message) {
+        if (!error) error = Error(ArchiveErrorDomain, code, message);
+        return {};
+    }
+
+    QVariant tooMuchWork() { return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read")); }
+
+    // Takes work from the budget: false (and the archive fails) once it is spent.
+    bool spend(quint64 units) {
+        budget -= qint64(units);
+        if (budget >= 0) return true;
+        tooMuchWork();
+        return false;
+    }
+
+    // A scalar copied out of the archive, paid for by its size: one stored string
+    // used from many places must not cost more than the archive allows.
+    QVariant scalar(const Node& node) {
+        if (!spend(1 + BinaryPlist::payload(node) / 16)) return {};
+        return plist.scalar(node);
+    }
+
+    void notAnArchive(const QString& why) { fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: %1").arg(why)); }
+
+    void open(const QByteArray& data) {
+        if (data.size() > PropertyList::MaxBytes) {
+            fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is too large"));
+            return;
+        }
+        if (data.startsWith("bplist0")) {
+            bytes = data;
+        } else {
+            // XML: libplist reads it, and it is read on as the binary form.
+            Error parseError;
+            plistdetail::PlistPtr root = plistdetail::parse(data.constData(), data.size(), &parseError);
+            plistdetail::PlistBuilder builder;
+            plistdetail::PlistBuilder::Ref ref;
+            if (!root || !plistdetail::addTree(builder, root.get(), 0, &ref, &parseError)) {
+                notAnArchive(parseError.message());
+                return;
+            }
+            bytes = builder.binary(ref);
+        }
+        if (QString problem = plist.open(reinterpret_cast<const uchar*>(bytes.constData()), quint64(bytes.size()));
+            !problem.isEmpty()) {
+            notAnArchive(problem);
+            return;
+        }
+        const Node root = plist.object(plist.topIndex());
+        if (root.type != Type::Dict) {
+            notAnArchive(QStringLiteral("the top level is not a dictionary"));
+            return;
+        }
+        const Node archiver = plist.find(root, QByteArrayLiteral("$archiver"));
+        if (!archiver.isValid()) {
+            notAnArchive(QStringLiteral("no \"$archiver\""));
+            return;
+        }
+        if (!plist.equals(archiver, QByteArrayLiteral("NSKeyedArchiver"))) {
+            notAnArchive(QStringLiteral("unknown \"$archiver\""));
+            return;
+        }
+        objects = plist.find(root, QByteArrayLiteral("$objects"));
+        if (objects.type != Type::Array) {
+            notAnArchive(QStringLiteral("\"$objects\" is not an array"));
+            return;
+        }
+        top = plist.find(root, QByteArrayLiteral("$top"));
+        if (top.type != Type::Dict) {
+            notAnArchive(QStringLiteral("\"$top\" is not a dictionary"));
+            return;
+        }
+        count = objects.count;
+        entries.resize(size_t(count));
+        scopes.push_back(top);
+        // Decoding reuses every finished value, so honest archives need about one
+        // step per object, one per member reference or dictionary entry (each takes
+        // a byte at least) and one per 16 bytes of scalars; the rest bounds archives
+        // built to defeat that, such as one collection that cannot be reused (it
+        // holds a cycle) or one large object dictionary used from many places.
+        budget = qint64(count) * 8 + qint64(bytes.size()) * 2 + 100000;
+    }
+
+    // The entry of "$objects" at uid (in range).
+    Node entry(quint64 uid) const { return plist.object(plist.ref(objects, uid)); }
+
+    Node lookup(const QString& key) const {
+        if (failed() || scopes.empty()) return {};
+        return plist.find(scopes.back(), escapedKey(key));
+    }
+
+    // A key's value: a reference, or a scalar stored in place.
+    QVariant decodeNode(const Node& node) {
+        if (node.type == Type::Uid) return decodeUid(plist.uid(node));
+        return scalar(node);
+    }
+
+    bool allowedClass(const QMetaObject* cls) const {
+        for (const QMetaObject* a : allowed)
+            if (cls->inherits(a)) return true;
+        return false;
+    }
+
+    // The class an archived name stands for, and the registered name that makes it.
+    const QMetaObject* customClass(const QString& name, QString* makeName) const {
+        if (const QMetaObject* cls = localClasses.value(name)) {
+            *makeName = nameOfClass(cls);
+            return cls;
+        }
+        *makeName = resolveClassName(name);
+        return makeName->isNull() ? nullptr : classNamed(*makeName);
+    }
+
+    // Resolves a class entry once: a registered (or renamed) class by name, else a
+    // value class, trying the chain of superclass names in order.
+    const ClassInfo* classInfo(quint64 uid, quint64 objectUid) {
+        if (uid == 0 || uid >= count) {
+            fail(KeyedUnarchiver::BadReference,
+                 QStringLiteral("object %1 refers to class %2, outside the object table").arg(objectUid).arg(uid));
+            return nullptr;
+        }
+        Entry& e = entries[size_t(uid)];
+        if (e.classIndex >= 0) return &classes[size_t(e.classIndex)];
+        const Node node = entry(uid);
+        if (node.type != Type::Dict) {
+            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 is not a dictionary").arg(uid));
+            return nullptr;
+        }
+        if (!spend(node.count)) return nullptr;
+        const Node nameNode = plist.find(node, QByteArrayLiteral("$classname"));
+        if (!nameNode.isValid()) {
+            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has no \"$classname\"").arg(uid));
+            return nullptr;
+        }
+        if (!plist.isString(nameNode)) {
+            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class name that is not a string").arg(uid));
+            return nullptr;
+        }
+        QStringList names{scalar(nameNode).toString()};
+        if (const Node chain = plist.find(node, QByteArrayLiteral("$classes")); chain.isValid()) {
+            if (chain.type != Type::Array) {
+                fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
+                return nullptr;
+            }
+            for (quint64 i = 0; i < chain.count; ++i) {
+                const Node item = plist.object(plist.ref(chain, i));
+                if (!plist.isString(item)) {
+                    fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
+                    return nullptr;
+                }
+                names.append(scalar(item).toString());
+            }
+        }
+        if (failed()) return nullptr;
+        ClassInfo info;
+        info.name = names.first();
+        bool found = false;
+        for (const QString& name : names) {
+            // A registered or renamed class wins over a value class of the same name.
+            if (const QMetaObject* cls = customClass(name, &info.makeName)) {
+                info.kind = Kind::Custom;
+                info.cls = cls;
+                found = true;
+                break;
+            }
+            if (standardKind(name, &info.kind)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            fail(KeyedUnarchiver::UnknownClass, QStringLiteral("archive holds an object of unknown class %1").arg(info.name));
+            return nullptr;
+        }
+        e.classIndex = int(classes.size());
+        classes.push_back(std::move(info));
+        return &classes.back();
+    }
+
+    // The references under key (absent: none), each decoded in order.
+    bool members(const Node& dict, const QByteArray& key, quint64 uid, QVariantList* out) {
+        const Node refs = plist.find(dict, key);
+        if (!refs.isValid()) return true;
+        if (refs.type != Type::Array) {
+            fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has \"%2\" that is not an array").arg(uid).arg(QLatin1String(key)));
+            return false;
+        }
+        out->reserve(qsizetype(refs.count));
+        for (quint64 i = 0; i < refs.count; ++i) {
+            if (!spend(1)) return false;
+            const Node item = plist.object(plist.ref(refs, i));
+            if (item.type != Type::Uid) {
+                fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));
+                return false;
+            }
+            out->append(decodeUid(plist.uid(item)));
+            if (failed()) return false;
+        }
+        return true;
+    }
+
+    Node field(const Node& dict, const char* key) const { return plist.find(dict, QByteArray::fromRawData(key, qsizetype(std::strlen(key)))); }
+
+    QVariant referencedString(const Node& dict, const char* key) {
+        const QVariant v = decodeNode(field(dict, key));
+        return v.metaType().id() == QMetaType::QString ? v : QVariant();
+    }
+
+    // A number stored in place or as a reference to a number object.
+    bool numberField(const Node& dict, const char* key, double* value, qint64* integer = nullptr) {
+        qint64 i = 0;
+        return numberAt(field(dict, key), value, integer ? integer : &i);
+    }
+
+    // Data stored in place or as a reference to a data object.
+    QVariant dataField(const Node& dict, const char* key) {
+        const QVariant v = decodeNode(field(dict, key));
+        return v.metaType().id() == QMetaType::QByteArray ? v : QVariant();
+    }
+
+    // The members stored one per key, prefix + "0", prefix + "1", ...: in order and
+    // without gaps, expected of them when expected >= 0. Other keys are passed over. Each
+    // dictionary entry is looked at once, so a large set does not cost the square of
+    // its size.
+    bool indexedMembers(const Node& dict, QLatin1StringView prefix, qint64 expected, quint64 uid, QVariantList* out) {
+        const auto bad = [&](const QString& why) {
+            fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 %2").arg(uid).arg(why));
+            return false;
+        };
+        std::vector<Node> byIndex(size_t(dict.count));
+        quint64 found = 0;
+        for (quint64 k = 0; k < dict.count; ++k) {
+            const Node key = plist.object(plist.ref(dict, k));
+            if (key.type != Type::Ascii || key.count <= quint64(prefix.size()) ||
+                std::memcmp(key.at, prefix.data(), size_t(prefix.size())) != 0)
+                continue;
+            const char* digits = reinterpret_cast<const char*>(key.at) + prefix.size();
+            const char* end = reinterpret_cast<const char*>(key.at) + key.count;
+            quint64 index = 0;
+            const auto [next, ec] = std::from_chars(digits, end, index);
+            if (ec != std::errc() || next != end) continue; // "NS.objects", "NS.count", ...
+            if (index >= dict.count) return bad(QStringLiteral("has member %1 past its %2 entries").arg(index).arg(dict.count));
+            if (byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has member %1 twice").arg(index));
+            byIndex[size_t(index)] = plist.object(plist.ref(dict, dict.count + k));
+            if (!byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
+            ++found;
+        }
+        if (expected >= 0 && quint64(expected) != found)
+            return bad(QStringLiteral("holds %1 members but says %2").arg(found).arg(expected));
+        out->reserve(qsizetype(found));
+        for (quint64 i = 0; i < found; ++i) {
+            if (!spend(1)) return false;
+            const Node& item = byIndex[size_t(i)];
+            if (!item.isValid()) return bad(QStringLiteral("has no member %1").arg(i));
+            if (item.type != Type::Uid) return bad(QStringLiteral("has a member that is not a reference"));
+            out->append(decodeUid(plist.uid(item)));
+            if (failed()) return false;
+        }
+        return true;
+    }
+
+    QVariant decodeValueObject(quint64 uid, const Node& dict, Kind kind) {
+        switch (kind) {
+        case Kind::Array:
+        case Kind::MutableArray: {
+            QVariantList list;
+            if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) return {};
+            return list;
+        }
+        case Kind::CountedSet: {
+            // Each distinct member once ("NS.object<i>"), with how often it was added
+            // ("NS.count<i>"), which this set has no room for.
+            double d = 0;
+            qint64 n = 0;
+            if (!numberField(dict, "NS.count", &d, &n) || n < 0)
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("counted set %1 has no member count").arg(uid));
+            QVariantList list;
+            if (!indexedMembers(dict, QLatin1StringView("NS.object"), n, uid, &list)) return {};
+            return QVariant::fromValue(VariantSet{list, false});
+        }
+        case Kind::Set:
+        case Kind::MutableSet:
+        case Kind::OrderedSet:
+        case Kind::MutableOrderedSet: {
+            QVariantList list;
+            const bool ordered = kind == Kind::OrderedSet || kind == Kind::MutableOrderedSet;
+            // Ordered sets hold "NS.object.0", "NS.object.1", ...; our earlier files
+            // hold "NS.objects" as other sets do.
+            if (ordered && !field(dict, "NS.objects").isValid()) {
+                if (!indexedMembers(dict, QLatin1StringView("NS.object."), -1, uid, &list)) return {};
+            } else if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) {
+                return {};
+            }
+            if (ordered && std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
+                ObjectSet set;
+                for (const QVariant& m : list) set.append(unboxObject(m));
+                return QVariant::fromValue(set);
+            }
+            return QVariant::fromValue(VariantSet{list, ordered});
+        }
+        case Kind::Dictionary:
+        case Kind::MutableDictionary: {
+            QVariantList keys, values;
+            if (!members(dict, QByteArrayLiteral("NS.keys"), uid, &keys) ||
+                !members(dict, QByteArrayLiteral("NS.objects"), uid, &values))
+                return {};
+            if (keys.size() != values.size())
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has %2 keys but %3 values").arg(uid).arg(keys.size()).arg(values.size()));
+            QVariantMap map;
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                const int id = keys[i].metaType().id();
+                if (id != QMetaType::QString && id != QMetaType::LongLong && id != QMetaType::ULongLong && id != QMetaType::Double)
+                    return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has a key that is not a string").arg(uid));
+                map.insert(keys[i].toString(), values[i]);
+            }
+            return map;
+        }
+        case Kind::String:
+        case Kind::MutableString: {
+            if (const QVariant s = referencedString(dict, "NS.string"); s.isValid()) return s;
+            if (const QVariant b = dataField(dict, "NS.bytes"); b.isValid()) return QString::fromUtf8(b.toByteArray());
+            return {};
+        }
+        case Kind::Data:
+        case Kind::MutableData:
+            return field(dict, "NS.data").isValid() ? dataField(dict, "NS.data") : dataField(dict, "NS.bytes");
+        case Kind::Date: {
+            double seconds = 0;
+            if (!numberField(dict, "NS.time", &seconds))
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("date %1 has no time").arg(uid));
+            // Read as an invalid date it would only fail later, when written again.
+            const QDateTime date = plistdetail::dateFromReferenceSeconds(seconds);
+            if (!date.isValid())
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("date %1 holds %2, which is no date").arg(uid).arg(seconds));
+            return date;
+        }
+        case Kind::Url: {
+            const QVariant relative = referencedString(dict, "NS.relative");
+            if (!relative.isValid()) return {};
+            const QUrl rel(relative.toString());
+            const QVariant base = decodeNode(field(dict, "NS.base"));
+            if (base.metaType().id() == QMetaType::QUrl) return base.toUrl().resolved(rel);
+            return rel;
+        }
+        case Kind::Uuid: {
+            const QByteArray uuid = dataField(dict, "NS.uuidbytes").toByteArray();
+            if (uuid.size() != 16) return {};
+            return QUuid::fromRfc4122(uuid);
+        }
+        case Kind::Value: {
+            double special = 0;
+            if (!numberField(dict, "NS.special", &special)) return {};
+            switch (int(special)) {
+            case SpecialPoint: {
+                const QVariant text = referencedString(dict, "NS.pointval");
+                if (!text.isValid()) return {};
+                const auto n = scanNumbers<2>(text.toString());
+                return QPointF(n[0], n[1]);
+            }
+            case SpecialSize: {
+                const QVariant text = referencedString(dict, "NS.sizeval");
+                if (!text.isValid()) return {};
+                const auto n = scanNumbers<2>(text.toString());
+                return QSizeF(n[0], n[1]);
+            }
+            case SpecialRect: {
+                const QVariant text = referencedString(dict, "NS.rectval");
+                if (!text.isValid()) return {};
+                const auto n = scanNumbers<4>(text.toString());
+                return QRectF(n[0], n[1], n[2], n[3]);
+            }
+            case SpecialRange: {
+                double d = 0;
+                qint64 location = 0, length = 0;
+                if (!numberField(dict, "NS.rangeval.location", &d, &location) ||
+                    !numberField(dict, "NS.rangeval.length", &d, &length))
+                    return {};
+                return QVariant::fromValue(Range{location, length});
+            }
+            default:
+                return {}; // a boxed kind we have no C++ form for reads as no object
+            }
+        }
+        case Kind::RegularExpression: {
+            const QVariant pattern = referencedString(dict, "NSPattern");
+            if (!pattern.isValid()) return {};
+            double bits = 0;
+            qint64 flags = 0;
+            numberField(dict, "NSOptions", &bits, &flags);
+            QRegularExpression::PatternOptions options;
+            for (const auto& [bit, option] : regexOptions)
+                if (flags & bit) options |= option;
+            return QRegularExpression(pattern.toString(), options);
+        }
+        case Kind::Null:
+        case Kind::Custom:
+        case Kind::Count:
+            break;
+        }
+        return {};
+    }
+
+    QVariant decodeCustom(quint64 uid, const Node& dict, const ClassInfo& info) {
+        if (!allowedClass(info.cls))
+            return fail(KeyedUnarchiver::ClassNotAllowed,
+                        QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
+        ObjectRef obj = makeObject(info.makeName);
+        if (!obj)
+            return fail(KeyedUnarchiver::UnknownClass, QStringLiteral("objects of class %1 cannot be made").arg(info.name));
+        entries[size_t(uid)].value = boxObject(obj); // visible to references from inside, so object cycles work
+        scopes.push_back(dict);
+        const bool ok = obj->initWithCoder(*owner);
+        scopes.pop_back();
+        if (failed()) return {};
+        return ok ? boxObject(obj) : QVariant();
+    }
+
+    QVariant cycle(quint64 uid) {
+        // The referenced frame is on the stack; find it from the inside out.
+        int level = 0;
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            if (it->uid == uid) {
+                if (it->kind == ObjectFrame) return entries[size_t(uid)].value;
+                if (it->kind == ValueFrame) return {};
+                // Everything inside it now depends on where it is.
+                for (auto in = frames.rbegin(); in != it; ++in) in->contextual = true;
+                return QVariant::fromValue(CollectionCycle{level});
+            }
+            if (it->kind == CollectionFrame) ++level;
+        }
+        return {};
+    }
+
+    QVariant decodeUid(quint64 uid) {
+        if (failed() || uid == 0) return {};
+        if (uid >= count)
+            return fail(KeyedUnarchiver::BadReference,
+                        QStringLiteral("reference %1 is outside the object table of %2 entries").arg(uid).arg(count));
+        Entry& e = entries[size_t(uid)];
+        if (e.state == Done) return e.value;
+        if (e.state == Busy) return cycle(uid);
+        if (!spend(1)) return {};
+
+        const Node node = entry(uid);
+        if (node.type != Type::Dict) {
+            QVariant v = scalar(node);
+            if (failed()) return {};
+            if (!v.isValid()) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 is not a valid archive object").arg(uid));
+            e.state = Done;
+            e.value = v;
+            return v;
+        }
+        if (!spend(node.count)) return {};
+        const Node classRef = plist.find(node, QByteArrayLiteral("$class"));
+        if (classRef.type != Type::Uid) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
+        const ClassInfo* info = classInfo(plist.uid(classRef), uid);
+        if (!info) return {};
+        if (int(frames.size()) >= MaxDepth) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is nested too deeply"));
+
+        const Kind kind = info->kind;
+        const bool isCollection = kind >= Kind::Array && kind <= Kind::MutableDictionary;
+        frames.push_back({uid, kind == Kind::Custom ? ObjectFrame : isCollection ? CollectionFrame : ValueFrame});
+        entries[size_t(uid)].state = Busy;
+        QVariant v = kind == Kind::Custom ? decodeCustom(uid, node, *info) : decodeValueObject(uid, node, kind);
+        const bool contextual = frames.back().contextual;
+        frames.pop_back();
+        Entry& done = entries[size_t(uid)];
+        if (failed()) return {};
+        if (contextual && kind != Kind::Custom) {
+            done.state = Fresh; // decoded again wherever it is referenced
+        } else {
+            done.state = Done;
+            done.value = v;
+        }
+        return v;
+    }
+
+    // Typed access to a key's number, stored in place or referenced.
+    bool number(const QString& key, double* d, qint64* i) { return numberAt(lookup(key), d, i); }
+
+    bool numberAt(const Node& node, double* d, qint64* i) {
+        QVariant v;
+        if (node.type == Type::Uid) {
+            v = decodeUid(plist.uid(node));
+            if (v.metaType().id() == QMetaType::QString) return false;
+        } else if (node.type == Type::Int) {
+            v = plist.integer(node);
+        } else {
+            if (!plist.number(node, d)) return false;
+            integral(*d, i);
+            return true;
+        }
+        const auto n = numberFromVariant(v);
+        if (!n) return false;
+        *d = n->toDouble();
+        if (n->kind == Number::Kind::Floating) integral(*d, i);
+        else *i = n->kind == Number::Kind::Signed ? n->i : qint64(n->u);
+        return true;
+    }
+
+    // A real read as an integer truncates, as the platform's coder does.
+    static void integral(double d, qint64* i) {
+        *i = std::isfinite(d) ? int64FromDouble(d) : 0;
+    }
+};
+
+} // namespace archivedetail
+
+using namespace archivedetail;
+
+KeyedUnarchiver::KeyedUnarchiver(const QByteArray& data) : r_(std::make_unique<Reader>()) {
+    r_->owner = this;
+    r_->open(data);
+}
+KeyedUnarchiver::~KeyedUnarchiver() = default;
+
+QVariant KeyedUnarchiver::unarchivedObjectOfClasses(const QList<const QMetaObject*>& classes,
+                                                    const QByteArray& data, Error* error) {
+    KeyedUnarchiver unarchiver(data);
+    unarchiver.setAllowedClasses(classes);
+    QVariant root = unarchiver.decodeTopLevelObjectForKey();
+    if (error) *error = unarchiver.error();
+    return unarchiver.error() ? QVariant() : root;
+}
+
+QVariant KeyedUnarchiver::unarchivedObjectOfClassesFromFile(const QList<const QMetaObject*>& classes,
+                                                            const QString& path, Error* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = Error(ArchiveErrorDomain, ReadFailed, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return {};
+    }
+    if (file.size() > PropertyList::MaxBytes) {
+        if (error) *error = Error(ArchiveErrorDomain, TooComplex, QStringLiteral("%1 is too large for an archive").arg(path));
+        return {};
+    }
+    return unarchivedObjectOfClasses(classes, file.readAll(), error);
+}
+
+ObjectRef KeyedUnarchiver::unarchivedObjectOfClass(const QMetaObject* cls, const QByteArray& data, Error* error) {
+    const ObjectRef obj = unboxObject(unarchivedObjectOfClasses({cls}, data, error));
+    return obj && obj->isKindOfClass(cls) ? obj : nullptr;
+}
+
+void KeyedUnarchiver::setClass(const QMetaObject* cls, const QString& archivedName) {
+    if (cls) r_->localClasses.insert(archivedName, cls);
+    else r_->localClasses.remove(archivedName);
+}
+
+void KeyedUnarchiver::setClassForClassName(const QMetaObject* cls, const QString& archivedName) {
+    if (cls) setClassAlias(archivedName, nameOfClass(cls));
+}
+
+void KeyedUnarchiver::setAllowedClasses(const QList<const QMetaObject*>& classes) {
+    r_->allowed.clear();
+    for (const QMetaObject* c : classes)
+        if (c) r_->allowed.append(c);
+}
+const QList<const QMetaObject*>& KeyedUnarchiver::allowedClasses() const { return r_->allowed; }
+
+QVariant KeyedUnarchiver::decodeTopLevelObjectForKey(const QString& key) {
+    if (r_->failed()) return {};
+    const BinaryPlist::Node node = r_->plist.find(r_->top, escapedKey(key));
+    if (!node.isValid()) return r_->fail(MissingRoot, QStringLiteral("archive has no \"%1\" object").arg(key));
+    r_->scopes.resize(1);
+    return r_->decodeNode(node);
+}
+
+bool KeyedUnarchiver::containsValueForKey(const QString& key) const { return r_->lookup(key).isValid(); }
+
+QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key) { return r_->decodeNode(r_->lookup(key)); }
+
+ObjectRef KeyedUnarchiver::decodeObjectOfClass(const QMetaObject* cls, const QString& key) {
+    const ObjectRef obj = unboxObject(decodeObjectForKey(key));
+    return obj && cls && obj->isKindOfClass(cls) ? obj : nullptr;
+}
+
+ObjectRef KeyedUnarchiver::decodeObjectOfClasses(const QList<const QMetaObject*>& classes, const QString& key) {
+    const QList<const QMetaObject*> saved = r_->allowed;
+    for (const QMetaObject* c : classes)
+        if (c) r_->allowed.append(c);
+    const ObjectRef obj = unboxObject(decodeObjectForKey(key));
+    r_->allowed = saved;
+    if (!obj) return nullptr;
+    for (const QMetaObject* c : classes)
+        if (c && obj->isKindOfClass(c)) return obj;
+    return nullptr;
+}
+
+QString KeyedUnarchiver::decodeStringForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+}
+
+QVariantList KeyedUnarchiver::decodeArrayForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QVariantList ? v.toList() : QVariantList();
+}
+
+QVariantMap KeyedUnarchiver::decodeDictionaryForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+QByteArray KeyedUnarchiver::decodeBytesForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    return v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
+    double d = 0;
+    qint64 i = 0;
+    return r_->number(key, &d, &i) && d != 0;
+}
+
+qint32 KeyedUnarchiver::decodeInt32ForKey(const QString& key) {
+    const qint64 v = decodeInt64ForKey(key);
+    return v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max() ? 0 : qint32(v);
+}
+
+qint64 KeyedUnarchiver::decodeInt64ForKey(const QString& key) {
+    double d = 0;
+    qint64 i = 0;
+    return r_->number(key, &d, &i) ? i : 0;
+}
+
+qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) { return decodeInt64ForKey(key); }
+
+float KeyedUnarchiver::decodeFloatForKey(const QString& key) { return float(decodeDoubleForKey(key)); }
+
+double KeyedUnarchiver::decodeDoubleForKey(const QString& key) {
+    double d = 0;
+    qint64 i = 0;
+    return r_->number(key, &d, &i) ? d : 0;
+}
+
+QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    if (v.metaType().id() == QMetaType::QString) {
+        const auto n = scanNumbers<2>(v.toString());
+        return {n[0], n[1]};
+    }
+    if (v.metaType().id() == QMetaType::QPointF) return v.toPointF();
+    return {};
+}
+
+bool KeyedUnarchiver::decodeBoolForKey(const QString& key, bool defaultBool) {
+    return containsValueForKey(key) ? decodeBoolForKey(key) : defaultBool;
+}
+double KeyedUnarchiver::decodeDoubleForKey(const QString& key, double defaultDouble) {
+    return containsValueForKey(key) ? decodeDoubleForKey(key) : defaultDouble;
+}
+qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key, qint64 defaultInteger) {
+    return containsValueForKey(key) ? decodeIntegerForKey(key) : defaultInteger;
+}
+QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key, const QPointF& defaultPoint) {
+    return containsValueForKey(key) ? decodeCGPointForKey(key) : defaultPoint;
+}
+QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key, const QVariant& defaultObject) {
+    return containsValueForKey(key) ? decodeObjectForKey(key) : defaultObject;
+}
+
+Vector4 KeyedUnarchiver::decodeVector4ForKey(const QString& key, const Vector4& defaultVector4) {
+    const QByteArray bytes = decodeBytesForKey(key);
+    // Only a full 16-byte run is a vector; any other length reads as the default.
+    if (bytes.size() != 16) return defaultVector4;
+    float parts[4];
+    for (int i = 0; i < 4; ++i) {
+        quint32 bits = 0;
+        for (int b = 0; b < 4; ++b) bits |= quint32(uchar(bytes[i * 4 + b])) << (8 * b);
+        std::memcpy(&parts[i], &bits, 4);
+    }
+    return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key) {
+    const QVariant v = decodeObjectForKey(key);
+    if (v.metaType().id() != QMetaType::QVariantList) return {};
+    const QVariantList list = v.toList();
+    if (list.size() != 3 || !isNumber(list[0]) || !isNumber(list[1]) || !isNumber(list[2])) return {};
+    return {float(list[0].toDouble()), float(list[1].toDouble()), float(list[2].toDouble())};
+}
+
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key, const Vector3& defaultVector3) {
+    return containsValueForKey(key) ? decodeVector3ForKey(key) : defaultVector3;
+}
+
+const Error& KeyedUnarchiver::error() const { return r_->error; }
+
+void KeyedUnarchiver::finishDecoding() { r_->scopes.clear(); }
+
+} // namespace foundation

@@ -1,0 +1,37 @@
+#pragma once
+
+// Player suites on the stepped clock and the null audio output, with a tablet and
+// a temporary main bundle the test fills.
+
+#include "../platform/media/mediatest.h"
+
+#include "player/QFNPlayerClasses.h"
+
+#include <foundation/bundle.h>
+#include <foundation/device.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// A narrated line's voice among the runtime fixtures.
+inline QString voiceFixture(const QString& name) {
+    return QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/") + name + ".caf";
+}
+
+class PlayerBundleTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        QFNRegisterPlayerClasses();
+        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
+        ASSERT_TRUE(bundle_.isValid());
+        foundation::Bundle::setMainBundlePath(bundle_.path());
+    }
+    void TearDown() override {
+        foundation::Bundle::setMainBundlePath(QString());
+        MediaTest::TearDown();
+    }
+    QDir bundleDir() const { return QDir(bundle_.path()); }
+    QTemporaryDir bundle_;
+};
