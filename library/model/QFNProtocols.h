@@ -30,6 +30,14 @@ public:
     virtual void setHeritageID(const QString& heritageID) = 0;
 };
 
+// The identifier of the copy entered under id in a duplication, or id itself when
+// the record holds none.
+inline QString QFNMigratedID(const QString& id, const QFNDuplicationRecord& record) {
+    if (id.isNull()) return id;
+    const auto* copy = dynamic_cast<const QFNDocumentIdentifiable*>(record.value(id).get());
+    return copy ? copy->documentID() : id;
+}
+
 class QFNFileLinking {
 public:
     virtual ~QFNFileLinking() = default;
