@@ -88,14 +88,17 @@ void QFNTagDownloader::startDownload() {
         if (self && attempt == self->attempt_) self->postProgress();
     });
     lock.unlock();
-    request->beginAccessing([weak, attempt, request](const foundation::Error& error) {
+    // The request keeps its completion while the install runs: a strong hold on the request
+    // from there would keep it, its store and the install alive after everyone let go.
+    std::weak_ptr<foundation::TagRequest> weakRequest = request;
+    request->beginAccessing([weak, attempt, weakRequest](const foundation::Error& error) {
         auto self = weak.lock();
         if (!self) return;
         std::lock_guard inner(self->lock_);
         if (attempt != self->attempt_) return;
         self->status_ = error ? Failed : Available;
         self->queueDownload_ = false;
-        request->setProgressHandler(nullptr);
+        if (auto request = weakRequest.lock()) request->setProgressHandler(nullptr);
     });
 }
 

@@ -9,6 +9,8 @@
 
 #include <animation/animatable.h>
 #include "model/QFNStoryParameters.h"
+#include "runtime/QFNDiscourseScript.h"
+#include "runtime/QFNDiscourseTree.h"
 
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
@@ -102,17 +104,36 @@ const QString QFNConfigurationAutoplayTriggers = QStringLiteral("autoplayTrigger
 void QFNNarratedScene::initWithParameters(const QVariantMap& parameters) {
     QFNScene::initWithParameters(parameters);
     triggers_ = parameters.value(QFNConfigurationAutoplayTriggers).toStringList();
+    stringFile_ = parameters.value(QFNConfigurationStringFileName).toString();
+    lineNames_ = parameters.value(QStringLiteral("lineNames")).toStringList();
 }
 
 void QFNNarratedScene::willShowPage() {
     QFNScene::willShowPage();
     if (queued_) return;
     queued_ = true;
-    for (const QString& trigger : triggers_) addAutoplaySequenceForTriggerID(trigger);
+    // Archived lines carry no word times: the string file's lines replace them,
+    // spoken by the same nodes.
+    const auto script = discourseScript();
+    const QFNDiscourseBinRef bin = script ? script->binForName(currentDiscourseBinName()) : nullptr;
+    for (const QString& trigger : triggers_) {
+        if (bin && !stringFile_.isEmpty() && !lineNames_.isEmpty()) {
+            const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
+            const QList<foundation::ObjectRef> speakers = archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
+            auto sequence = std::make_shared<QFNDiscourseSequence>();
+            for (const QString& name : lineNames_)
+                if (const QFNDiscourseLineRef line = discourseLineFromStringFile(stringFile_, name, speakers)) {
+                    if (archived) line->setSpeakingNodeIDs(archived->speakingNodeIDs());
+                    sequence->appendLine(line);
+                }
+            bin->setComponent(sequence, trigger, 0);
+        }
+        addAutoplaySequenceForTriggerID(trigger);
+    }
 }
 
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
-    static const QRegularExpression eventForm(QStringLiteral("^--(tap|next|previous|home)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
+    static const QRegularExpression eventForm(QStringLiteral("^--(tap|next|previous|home|quit)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
     auto fail = [&](const QString& text) {
         if (message) *message = text;
         return false;
@@ -131,6 +152,8 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
                 return fail(QStringLiteral("--frames needs a positive number"));
         } else if (a == "--out") {
             if (!value(&options->outputFolder)) return fail(QStringLiteral("--out needs a folder"));
+        } else if (a == "--trace") {
+            options->trace = true;
         } else if (a == "--audio-out") {
             if (!value(&options->audioOutput)) return fail(QStringLiteral("--audio-out needs a file"));
         } else if (a == "--fps") {
@@ -154,6 +177,7 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
             const QFNHostEvent::Kind k = kind == "tap"        ? QFNHostEvent::Kind::Tap
                                          : kind == "next"     ? QFNHostEvent::Kind::Next
                                          : kind == "previous" ? QFNHostEvent::Kind::Previous
+                                         : kind == "quit"     ? QFNHostEvent::Kind::Quit
                                                               : QFNHostEvent::Kind::Home;
             options->script.append({k, m.captured(4).toDouble(), QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
         } else if (a.startsWith("--")) {
@@ -179,11 +203,12 @@ QFNHost::QFNHost(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const char* usage =
             "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
-            "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav]\n"
+            "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav] [--quit@T] [--trace]\n"
             "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
             "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
             "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
-            "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses.\n";
+            "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses;\n"
+            "--quit@T saves the picture on screen as DIR/screen.png and ends. --trace prints the read-along text.\n";
     if (arguments.contains("--help") || arguments.contains("-h")) {
         QTextStream(stdout) << usage;
         exit_ = true;
@@ -195,13 +220,13 @@ QFNHost::QFNHost(int& argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QUILLON_AUDIO", "null");
     }
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
     if (!ok) {
         QTextStream(stderr) << "quillon-player: " << message << "\n" << usage;
         exit_ = true;
         status_ = 2;
         return;
     }
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
     foundation::Bundle::setMainBundlePath(QFileInfo(options_.bundlePath).absoluteFilePath());
     QFNRegisterPlayerClasses();
     foundation::registerClass<QFNNarratedScene>();
@@ -241,11 +266,14 @@ void QFNHost::applyManifest() {
     struct Page {
         QString thumb;
         QStringList triggers;
+        QString stringFile;
+        QStringList lines;
     };
     QHash<QString, Page> pages;
     for (const QJsonValue& value : manifest.value("pages").toArray()) {
         const QJsonObject page = value.toObject();
-        Page p{page.value("thumb").toString(), {}};
+        Page p{page.value("thumb").toString(), {}, page.value("stringFile").toString(), {}};
+        for (const QJsonValue& line : page.value("lines").toArray()) p.lines << line.toString();
         if (const QString trigger = page.value("autoplayTrigger").toString(); !trigger.isEmpty()) p.triggers << trigger;
         pages.insert(page.value("scene").toString(), p);
     }
@@ -254,6 +282,8 @@ void QFNHost::applyManifest() {
         if (found == pages.constEnd() || !configuration) return configuration;
         QVariantMap parameters = configuration->configuredParameters();
         parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
+        parameters.insert(QFNConfigurationStringFileName, found->stringFile);
+        parameters.insert(QStringLiteral("lineNames"), found->lines);
         auto narrated = QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
         if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
         return narrated;
@@ -293,16 +323,32 @@ void QFNHost::apply(const QFNHostEvent& event) {
     case QFNHostEvent::Kind::Next: center.post(QFNReadingUINextPressedNotification); break;
     case QFNHostEvent::Kind::Previous: center.post(QFNReadingUIPreviousPressedNotification); break;
     case QFNHostEvent::Kind::Home: center.post(QFNSceneSelectHomePressedNotification); break;
+    case QFNHostEvent::Kind::Quit:
+        // On screen: the picture shown now, then the end.
+        if (host_ && !options_.outputFolder.isEmpty() && QDir().mkpath(options_.outputFolder))
+            host_->grabFramebuffer().save(QDir(options_.outputFolder).filePath(QStringLiteral("screen.png")));
+        if (app_) app_->quit();
+        break;
     }
 }
 
 int QFNHost::exec() {
     if (exit_) return status_;
+    if (options_.trace)
+        foundation::NotificationCenter::defaultCenter().addObserver(
+                QFNSceneReadNotification, nullptr, [](const foundation::Notification& n) {
+                    const auto range = n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>();
+                    QTextStream(stdout) << "read " << range.location << " " << range.length << " "
+                                        << n.userInfo.value(QFNSceneReadNotificationTextKey).toString() << Qt::endl;
+                });
     if (options_.headless) return runHeadless();
     const QList<QFNHostEvent> script = options_.script;
     for (const QFNHostEvent& event : script)
         foundation::dispatchAfter(event.time, [this, event] { apply(event); });
-    return app_->exec();
+    const int status = app_->exec();
+    // The on-screen window goes while the ui window it shows still exists.
+    host_.reset();
+    return status;
 }
 
 int QFNHost::runHeadless() {

@@ -8,7 +8,7 @@
 //
 //   quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]
 //                  [--tap X,Y@T]... [--next@T]... [--previous@T]... [--home@T]...
-//                  [--audio-out FILE.wav]
+//                  [--audio-out FILE.wav] [--quit@T] [--trace]
 //
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) the player runs headless;
 // --frames defaults to 90 frames there.
@@ -27,7 +27,9 @@
 #include <optional>
 
 // A story page that narrates the triggers its configuration lists
-// ("autoplayTriggers") when it comes on screen.
+// ("autoplayTriggers") when it comes on screen, with the lines of its string file
+// ("stringFile", "lineNames") and their word times, so the read-along highlight
+// follows the voice.
 class QFNNarratedScene : public QFNScene {
     Q_OBJECT
 public:
@@ -37,11 +39,13 @@ public:
 
 private:
     QStringList triggers_;
+    QString stringFile_;
+    QStringList lineNames_;
     bool queued_ = false;
 };
 
 struct QFNHostEvent {
-    enum class Kind { Tap, Next, Previous, Home };
+    enum class Kind { Tap, Next, Previous, Home, Quit };
     Kind kind = Kind::Tap;
     double time = 0;
     QPointF point;
@@ -55,6 +59,8 @@ struct QFNHostOptions {
     QSize size{1024, 768};
     QList<QFNHostEvent> script;
     QString audioOutput;
+    // Prints the read-along text and highlight of every page to standard output.
+    bool trace = false;
     bool headless = false;
 
     // Parses the arguments (without the program name); false with a message on a mistake.

@@ -236,3 +236,16 @@ TEST(AssetManagerInstance, IsSharedAndStartsDisabled) {
     EXPECT_EQ(first, QFNAssetManager::mainInstance());
     EXPECT_FALSE(first->isEnabled());
 }
+
+TEST_F(AssetManagerTest, ADownloadStillRunningIsLetGoWithItsDownloader) {
+    auto downloader = QFNTagDownloader::initWithTag("b", store_);
+    drain();
+    downloader->downloadAssets();
+    ASSERT_EQ(downloader->status(), QFNTagDownloader::Downloading);
+    std::weak_ptr<foundation::TagRequest> request = downloader->resourceRequest();
+    downloader.reset();
+    drain();
+    // Nothing but the downloader held the request: gone with it, not kept by its own completion.
+    EXPECT_TRUE(request.expired());
+    EXPECT_FALSE(store_->isInstalling("b"));
+}

@@ -31,8 +31,10 @@ namespace {
 const QString kBundle = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
 
 // Lets the document reading on the global queue finish, running the main queue meanwhile.
+// The bound only ends a load that never finishes: a sanitized build on a loaded machine
+// needs millions of turns, so it sits far above that.
 template <class Done> bool waitFor(Done done) {
-    for (int i = 0; i < 200000 && !done(); ++i) {
+    for (int i = 0; i < 50000000 && !done(); ++i) {
         foundation::MainQueue::main().drain();
         QThread::yieldCurrentThread();
     }

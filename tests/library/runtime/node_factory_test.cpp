@@ -1,5 +1,6 @@
 #include "node_test_support.h"
 
+#include "model/QFNDocument.h"
 #include "model/QFNMobileAssetManager.h"
 #include "model/QFNModelClasses.h"
 #include "model/QFNSceneLayerModel.h"
@@ -354,7 +355,10 @@ TEST_F(NodeFactoryTest, AModelTreeThatHoldsItselfIsBuiltWithoutEndlessRecursion)
     QFNNodeRef root = build(read, {}, &calls);
     ASSERT_TRUE(root);
     EXPECT_EQ(calls, 1);
-    ASSERT_EQ(childNames(*root), QStringList{"Inner"});
+    EXPECT_EQ(childNames(*root), QStringList{"Inner"});
+    // The test holds the cycle it read; frees it as a document would.
+    EXPECT_TRUE(QFNModelTreeHoldsItself(*read, true));
+    EXPECT_FALSE(QFNModelTreeHoldsItself(*read));
 }
 
 TEST_F(NodeFactoryTest, VideoLayersPlayTheirMovieOrShowItsFirstFrame) {

@@ -1,0 +1,192 @@
+// bench-deps: player runtime scene
+// The player program's costs on the sample story, on the stepped clock (so the
+// loading screen's hold and the cross-fades cost no waiting, only their work).
+//
+// Start: a root controller in a window given the story's book goes to its first
+// page behind the app loading screen, up to the page's first drawn frame.
+// Page turn: "next" from page 1 to page 2's first drawn frame.
+// Each against opening the same page's document as the scene layer's benchmark
+// does (read, build, upload). Target: each at most 1.5 times. Minimums of each
+// side, measured alternately in one run.
+
+#include "glbench.h"
+
+#include "model/QFNDocument.h"
+#include "model/QFNMobileAssetManager.h"
+#include "model/QFNStoryParameters.h"
+#include "player/QFNApp.h"
+#include "player/QFNPlayerClasses.h"
+#include "player/QFNRootViewController.h"
+#include "runtime/QFNNodeFactory.h"
+
+#include <animation/animatable.h>
+#include <foundation/bundle.h>
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
+#include <media/audiooutput.h>
+#include <scene/offscreen.h>
+#include <scene/renderer.h>
+#include <ui/window.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QThread>
+
+#include <limits>
+
+namespace {
+
+const QString kStory = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
+
+struct PlayerBench {
+    scene::OffscreenContext context;
+    scene::Renderer renderer;
+    std::shared_ptr<QFNMobileAssetManager> assets = std::make_shared<QFNMobileAssetManager>();
+    std::shared_ptr<QFNNodeFactory> factory = std::make_shared<QFNNodeFactory>();
+    glbench::Framebuffer framebuffer;
+    QFNContentGroupRef book;
+    QStringList documents;
+    bool ok = false;
+
+    PlayerBench() {
+        if (!context.isValid() || !context.makeCurrent()) return;
+        QFNRegisterPlayerClasses();
+        media::AudioOutput::useNullOutput();
+        foundation::useManualClock(0);
+        foundation::Bundle::setMainBundlePath(kStory);
+        const auto story = QFNStoryParameters::parametersWithContentsOfFile(kStory + "/ProjectConfig.config");
+        if (!story) return;
+        for (const auto& scene : story->sceneParameters())
+            documents << assets->modelURLForID(scene->identifier()).toLocalFile();
+        // The book exactly as the entry point makes it.
+        QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
+        book = QFNRootViewController::mainInstance()->contentGroupAtIndex(0);
+        renderer.setScene(scene::Scene::scene());
+        factory->setAssetSource(assets);
+        framebuffer.create(1024, 768);
+        ok = book && book->contentConfigurations().size() >= 2;
+    }
+
+    // The scene layer's opening of a document: read, build, upload.
+    bool sceneOpen(const QString& document) {
+        const QFNModelRef model = QFNDocument::readModelFromFile(document);
+        QFNNodeRef root;
+        factory->createNodesFromModel(model, {}, [&](const QFNNodeRef& node) { root = node; });
+        if (!root || !renderer.prepare(root)) return false;
+        glFinish();
+        return true;
+    }
+
+    // Steps the virtual clock until the root shows the page of the configuration, then draws its first frame.
+    bool stepToPage(QFNRootViewController& root, const QFNContentConfigurationRef& configuration) {
+        auto& queue = foundation::MainQueue::main();
+        for (int step = 0; step < 6000; ++step) {
+            queue.drain();
+            while (root.isWaitingForContent()) {
+                if (queue.drain() == 0) QThread::yieldCurrentThread();
+            }
+            const auto page = root.activeContent();
+            if (page && page->initializingConfiguration() == configuration) {
+                page->view()->renderer().render(QSize(1024, 768), framebuffer.fbo);
+                glFinish();
+                return true;
+            }
+            queue.advance(1.0 / 60);
+            animation::Animator::shared().sample();
+        }
+        return false;
+    }
+
+    struct Shown {
+        std::unique_ptr<ui::Window> window;
+        std::shared_ptr<QFNRootViewController> root;
+    };
+    // A fresh process's start: a new root controller in a window, the book, the default content.
+    Shown start(bool* reached) {
+        QFNRootViewController::resetForTesting();
+        Shown s{std::make_unique<ui::Window>(QSizeF(1024, 768)), std::make_shared<QFNRootViewController>()};
+        s.window->setRootViewController(s.root);
+        s.root->setContentGroups(foundation::OrderedSet<QFNContentGroupRef>{book});
+        s.root->transitionToDefault();
+        *reached = stepToPage(*s.root, book->contentConfigurationAtIndex(0));
+        return s;
+    }
+    static void close(Shown& s) {
+        s.window->setRootViewController(nullptr);
+        foundation::MainQueue::main().drain();
+    }
+};
+
+PlayerBench* bench() {
+    static PlayerBench* b = new PlayerBench;  // keeps its context current until exit
+    return b;
+}
+
+void BM_StartToFirstFrameOverSceneOpen(benchmark::State& state) {
+    PlayerBench* b = bench();
+    if (!b->ok) {
+        state.SkipWithError("no headless GL context or no sample story");
+        return;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    double startMin = inf, sceneMin = inf;
+    for (auto _ : state) {
+        bool reached = false;
+        PlayerBench::Shown shown;
+        startMin = std::min(startMin, glbench::millisecondsOf([&] { shown = b->start(&reached); }));
+        PlayerBench::close(shown);
+        if (!reached) {
+            state.SkipWithError("the first page never showed");
+            return;
+        }
+        sceneMin = std::min(sceneMin, glbench::millisecondsOf([&] { b->sceneOpen(b->documents.at(0)); }));
+    }
+    state.counters["start_ms"] = startMin;
+    state.counters["scene_open_ms"] = sceneMin;
+    state.counters["ratio"] = startMin / sceneMin;
+}
+BENCHMARK(BM_StartToFirstFrameOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+
+void BM_PageTurnOverSceneOpen(benchmark::State& state) {
+    PlayerBench* b = bench();
+    if (!b->ok) {
+        state.SkipWithError("no headless GL context or no sample story");
+        return;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    double turnMin = inf, sceneMin = inf;
+    for (auto _ : state) {
+        bool reached = false;
+        PlayerBench::Shown shown = b->start(&reached);
+        if (!reached) {
+            state.SkipWithError("the first page never showed");
+            return;
+        }
+        turnMin = std::min(turnMin, glbench::millisecondsOf([&] {
+                               shown.root->transitionToNext();
+                               reached = b->stepToPage(*shown.root, b->book->contentConfigurationAtIndex(1));
+                           }));
+        PlayerBench::close(shown);
+        if (!reached) {
+            state.SkipWithError("the second page never showed");
+            return;
+        }
+        sceneMin = std::min(sceneMin, glbench::millisecondsOf([&] { b->sceneOpen(b->documents.at(1)); }));
+    }
+    state.counters["turn_ms"] = turnMin;
+    state.counters["scene_open_ms"] = sceneMin;
+    state.counters["ratio"] = turnMin / sceneMin;
+}
+BENCHMARK(BM_PageTurnOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

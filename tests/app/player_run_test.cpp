@@ -1,0 +1,125 @@
+// The player program end to end: it opens the sample story, a scripted tap and a
+// "next" take it to page 2 behind the loading screen, the narration's highlight
+// moves word by word, and the pages look as expected (within a tolerance), both
+// headless on the virtual clock and on screen under a virtual X server.
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString kPlayer = QStringLiteral(QUILLON_PLAYER);
+const QString kStory = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
+const QString kExpected = QStringLiteral(QUILLON_SOURCE_DIR "/tests/app/expected");
+
+// Runs the player; its standard output, or a failure.
+QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 240000) {
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (headless) {
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+    } else {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    env.insert("QUILLON_AUDIO", "null");
+    player.setProcessEnvironment(env);
+    player.start(kPlayer, QStringList{kStory} + arguments);
+    EXPECT_TRUE(player.waitForFinished(timeoutMs)) << "the player did not end";
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    return QString::fromUtf8(player.readAllStandardOutput());
+}
+
+// Mean difference of the channels (0-255) of two pictures seen at 128 x 96.
+double difference(const QImage& a, const QImage& b) {
+    const QSize small(128, 96);
+    const QImage x = a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int j = 0; j < small.height(); ++j)
+        for (int i = 0; i < small.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * small.width() * small.height());
+}
+
+QImage expected(const QString& name) {
+    const QImage image(kExpected + "/" + name);
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    return image;
+}
+
+// A picture of a page matches its expected picture and not the other page's.
+void expectPage(const QImage& shot, const QString& page, const QString& other, const char* what) {
+    ASSERT_FALSE(shot.isNull()) << what;
+    const double own = difference(shot, expected(page)), foreign = difference(shot, expected(other));
+    EXPECT_LT(own, 12.0) << what;
+    EXPECT_GT(foreign, own + 10.0) << what;
+}
+
+// Whether the picture is the loading screen: mostly light paper.
+bool isLoadingScreen(const QImage& shot) {
+    const QImage small = shot.scaled(64, 48).convertToFormat(QImage::Format_RGB32);
+    int light = 0;
+    for (int j = 0; j < 48; ++j)
+        for (int i = 0; i < 64; ++i) {
+            const QRgb p = small.pixel(i, j);
+            if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 180) ++light;
+        }
+    return light > 64 * 48 * 0.8;
+}
+
+} // namespace
+
+TEST(PlayerProgram, PlaysTheSampleStoryHeadlessToPageTwo) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString trace = runPlayer({"--frames", "100", "--fps", "10", "--out", out.path(), "--tap", "600,480@3",
+                                     "--next@4", "--trace"},
+                                    true);
+    auto frame = [&](int i) { return QImage(out.filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0')))); };
+    ASSERT_EQ(QDir(out.path()).entryList({"frame-*.png"}).size(), 100);
+
+    EXPECT_TRUE(isLoadingScreen(frame(3))) << "the story starts behind the loading screen";
+    expectPage(frame(29), "page-1.png", "page-2.png", "page 1 before the tap");
+    // The tap on Pip makes her hop: her part of the page moves, the sky stays.
+    const QImage before = frame(29), after = frame(33);
+    EXPECT_GT(difference(before.copy(440, 380, 200, 300), after.copy(440, 380, 200, 300)), 4.0) << "Pip hopped";
+    EXPECT_LT(difference(before.copy(0, 0, 300, 60), after.copy(0, 0, 300, 60)), 3.0) << "the sky stayed";
+    bool loadingBetween = false;
+    for (int i = 41; i < 95; ++i) loadingBetween = loadingBetween || isLoadingScreen(frame(i));
+    EXPECT_TRUE(loadingBetween) << "page 2 comes in behind the loading screen";
+    expectPage(frame(99), "page-2.png", "page-1.png", "page 2");
+
+    // The highlight steps through the first line word by word.
+    static const QRegularExpression read(QStringLiteral("^read (\\d+) (\\d+) (.+)$"), QRegularExpression::MultilineOption);
+    QList<int> starts;
+    QString firstLine;
+    for (auto it = read.globalMatch(trace); it.hasNext();) {
+        const auto m = it.next();
+        if (firstLine.isNull()) firstLine = m.captured(3);
+        if (m.captured(3) != firstLine) break;
+        if (m.captured(2).toInt() > 0 && (starts.isEmpty() || starts.last() != m.captured(1).toInt()))
+            starts << m.captured(1).toInt();
+    }
+    EXPECT_FALSE(firstLine.isEmpty()) << "the page read its narration";
+    EXPECT_GE(starts.size(), 4) << firstLine.toStdString();
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+}
+
+TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no display (runs under xvfb-run)";
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    runPlayer({"--out", out.path(), "--next@3", "--quit@10"}, false);
+    expectPage(QImage(out.filePath("screen.png")), "page-2.png", "page-1.png", "page 2 on screen");
+}
