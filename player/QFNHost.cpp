@@ -2,6 +2,7 @@
 
 #include "player/QFNApp.h"
 #include "player/QFNContentConfiguration.h"
+#include "player/QFNInputManager.h"
 #include "player/QFNPlayerClasses.h"
 #include "player/QFNSettings.h"
 #include "player/QFNPlayerConstants.h"
@@ -306,7 +307,12 @@ void QFNHost::show(ui::Window& window) {
     host_ = std::make_unique<ui::WindowHost>(window);
     host_->setTitle(QStringLiteral("Quillon"));
     host_->resize(options_.size);
-    motion_ = std::make_shared<motion::SimulatedMotionSource>();
+    // The mouse and the arrow keys tilt the device the pages read their parallax from.
+    motion_ = std::dynamic_pointer_cast<motion::SimulatedMotionSource>(QFNInputManager::mainInstance().motionSource());
+    if (!motion_) {
+        motion_ = std::make_shared<motion::SimulatedMotionSource>();
+        QFNInputManager::mainInstance().setMotionSource(motion_);
+    }
     host_->installEventFilter(new MotionFilter(motion_, host_.get()));
     host_->show();
 }
