@@ -24,7 +24,9 @@ QImage SceneView::renderScene(double scale) {
 
 // Inside the window the scene layer shows the scene; a snapshot of the view tree
 // (a cross-dissolve's old picture) shows its last rendered frame.
-void SceneView::draw(QPainter&, const QRectF&) const {}
+void SceneView::draw(QPainter& painter, const QRectF& rect) const {
+    if (!lastFrame_.isNull()) painter.drawImage(rect, lastFrame_);
+}
 
 VideoView::VideoView(scene::FrameSourceRef source) : source_(std::move(source)) {
     if (source_) setFrame(QRectF(QPointF(0, 0), source_->frameSize()));

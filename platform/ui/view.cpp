@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -610,6 +611,9 @@ QRectF localCoverage(const View& v) {
 
 namespace {
 
+// Snapshots also show what the window's scene layer draws (the last scene frames).
+int snapshotDepth = 0;
+
 QImage transparentImage(const QSize& px) {
     QImage image(px, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -637,7 +641,7 @@ void View::paintContent(QPainter& painter, double scale, const QRectF* deviceCli
     const QRectF b = presentationBounds();
     const auto bg = presentationBackgroundColor();
     const bool fills = bg && bg->alpha() > 0;
-    const bool draws = !drawsNothing_ && typeid(*this) != typeid(View);
+    const bool draws = (!drawsNothing_ || snapshotDepth > 0) && typeid(*this) != typeid(View);
     // The painter takes this view's transform only when something here draws or clips:
     // setting it costs, and views that only hold others need none.
     if (fills || draws || clips_) {
@@ -763,6 +767,8 @@ QImage View::snapshot(double scale) const {
     QImage image = transparentImage(px);
     QPainter p(&image);
     pointToLayer(p, scale, b.topLeft());
+    ++snapshotDepth;
+    const auto done = qScopeGuard([] { --snapshotDepth; });
     if (!maskView_ && maskImage_.isNull()) {
         paintContent(p, scale, nullptr, p.worldTransform(), p.opacity());
     } else {

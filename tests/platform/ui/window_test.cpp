@@ -145,6 +145,35 @@ TEST_F(WindowFrames, TheSceneShowsAgainWhereAViewLeftWhileAnOverlappingRegionWai
     }
 }
 
+// The old picture of a cross-dissolve holds the scene that was shown, so a page with a
+// scene dissolves into what replaces it instead of vanishing at once.
+TEST_F(WindowFrames, ADissolveAwayFromASceneStartsFromTheScene) {
+    auto holder = View::make(window->bounds());
+    window->rootView()->addSubview(holder);
+    auto sceneView = std::make_shared<SceneView>(window->bounds());
+    sceneView->renderer().setScene(redScene());
+    holder->addSubview(sceneView);
+    QImage frame = window->renderFrame();
+    ASSERT_TRUE(uitest::near(frame.pixelColor(200, 150), Qt::red));
+
+    auto cover = View::make(window->bounds());
+    cover->setBackgroundColor(QColor(Qt::blue));
+    View::transition(holder, 1.0, [&] {
+        sceneView->removeFromSuperview();
+        holder->addSubview(cover);
+    });
+    frame = window->renderFrame();
+    EXPECT_GT(frame.pixelColor(200, 150).red(), 200) << "the first frame still shows the scene";
+    advance(0.5);
+    frame = window->renderFrame();
+    const QColor half = frame.pixelColor(200, 150);
+    EXPECT_NEAR(half.red(), 128, 20) << half.name().toStdString();
+    EXPECT_NEAR(half.blue(), 128, 20) << half.name().toStdString();
+    advance(0.6);
+    frame = window->renderFrame();
+    EXPECT_TRUE(uitest::near(frame.pixelColor(200, 150), Qt::blue));
+}
+
 TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     QOpenGLContext probe;
     if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
