@@ -4,6 +4,7 @@
 #include "player/QFNAudioMixer.h"
 #include "player/QFNCursor.h"
 #include "player/QFNPlayerConstants.h"
+#include "player/QFNInputManager.h"
 #include "player/QFNReadingUI.h"
 #include "player/QFNSceneSelect.h"
 #include "player/QFNSettings.h"
@@ -66,6 +67,7 @@ QFNRootViewController::QFNRootViewController()
     appLoadConfiguration_ = QFNContentConfiguration::loadingConfigurationWithClassName(kGenericLoadingClass);
     if (!appLoadConfiguration_)
         appLoadConfiguration_ = QFNContentConfiguration::configurationWithClassName(kGenericLoadingClass);
+    QFNInputManager::mainInstance().startDeviceMotionUpdates();
 }
 
 QFNRootViewController::~QFNRootViewController() {

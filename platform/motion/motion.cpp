@@ -31,20 +31,21 @@ void SimulatedMotionSource::pointerMoved(const QPointF& p, const QSizeF& size) {
     if (size.width() <= 0 || size.height() <= 0) return;
     const double fx = std::clamp(p.x() / size.width() * 2 - 1, -1.0, 1.0);
     const double fy = std::clamp(p.y() / size.height() * 2 - 1, -1.0, 1.0);
-    roll_ = fx * maxTilt;
-    pitch_ = fy * maxTilt;
+    // In landscape the screen's x runs along the device's y axis (pitch) and its y along x (roll).
+    pitch_ = fx * maxTilt;
+    roll_ = restingRoll - fy * maxTilt;
     burst_ = {};
     stamp();
 }
 
 void SimulatedMotionSource::keyPressed(Key key) {
     switch (key) {
-    case Key::Left: roll_ -= keyStep; break;
-    case Key::Right: roll_ += keyStep; break;
-    case Key::Up: pitch_ -= keyStep; break;
-    case Key::Down: pitch_ += keyStep; break;
+    case Key::Left: pitch_ -= keyStep; break;
+    case Key::Right: pitch_ += keyStep; break;
+    case Key::Up: roll_ += keyStep; break;
+    case Key::Down: roll_ -= keyStep; break;
     }
-    roll_ = std::clamp(roll_, -maxTilt, maxTilt);
+    roll_ = std::clamp(roll_, restingRoll - maxTilt, restingRoll + maxTilt);
     pitch_ = std::clamp(pitch_, -maxTilt, maxTilt);
     burst_ = {};
     stamp();

@@ -68,12 +68,14 @@ private:
     std::vector<DeviceMotion> samples_;
 };
 
-// A tilted device for desktop play: the pointer's place in the window (centre: held
-// upright facing the reader, edges: tilted up to maxTilt) or the arrow keys turn the
-// gravity vector; a shake gives a burst of user acceleration.
+// A tilted device for desktop play, held in landscape: the pointer's place in the window
+// (centre: tipped back by restingRoll, the angle a reader usually holds a tablet at, where
+// pages show no parallax; edges: tilted by up to maxTilt from there) or the arrow keys turn
+// the gravity vector; a shake gives a burst of user acceleration.
 class SimulatedMotionSource : public MotionSource {
 public:
     double maxTilt = 0.6; // radians
+    double restingRoll = -0.5646; // radians about the device's y axis
     double keyStep = 0.05;
     // pointer in window points.
     void pointerMoved(const QPointF& pointer, const QSizeF& windowSize);
@@ -88,7 +90,7 @@ protected:
 
 private:
     void stamp();
-    double roll_ = 0, pitch_ = 0;
+    double roll_ = -0.5646, pitch_ = 0;
     Vector burst_;
     double timestamp_ = 0;
 };
