@@ -120,7 +120,11 @@ void QFNNarratedScene::willShowPage() {
     for (const QString& trigger : triggers_) {
         if (bin && !stringFile_.isEmpty() && !lineNames_.isEmpty()) {
             const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
-            const QList<foundation::ObjectRef> speakers = archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
+            QList<foundation::ObjectRef> speakers = archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
+            // Archives keep no speakers: the narrator is the layer whose dialogue this is.
+            if (speakers.isEmpty() && scene())
+                for (const QFNNodeRef& node : _allChildNodesFromNode(scene()->rootNode()))
+                    if (node->documentID() == trigger) speakers.append(node);
             auto sequence = std::make_shared<QFNDiscourseSequence>();
             for (const QString& name : lineNames_)
                 if (const QFNDiscourseLineRef line = discourseLineFromStringFile(stringFile_, name, speakers)) {

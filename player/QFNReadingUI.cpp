@@ -137,7 +137,10 @@ void QFNReadingUI::updateUIVisibility() {
     auto shown = [this](quint64 bit) { return readable_ && interactable_ && (visibility_ & bit) ? 1.0 : 0.0; };
     if (nextButton_) nextButton_->setAlpha(shown(QFNInterfaceVisibilityNextButton));
     if (previousButton_) previousButton_->setAlpha(shown(QFNInterfaceVisibilityPreviousButton));
-    if (displayedText_) displayedText_->setAlpha(shown(QFNInterfaceVisibilityReadingText));
+    // The text stays while the page is not interactable: that is when a page narrates
+    // itself, and its lit words would otherwise never be seen.
+    if (displayedText_)
+        displayedText_->setAlpha(readable_ && (visibility_ & QFNInterfaceVisibilityReadingText) ? 1.0 : 0.0);
 }
 
 void QFNReadingUI::updateText(const QString& text, foundation::Range highlightedRange) {

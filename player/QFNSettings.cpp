@@ -1,5 +1,7 @@
 #include "player/QFNSettings.h"
 
+#include "player/QFNUIKitExtensions.h"
+
 #include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/registry.h>
@@ -368,7 +370,8 @@ void QFNSettings::updateWithParameters(const QFNThemeParameters& parameters, con
     const double factor = foundation::Device::idiom() == foundation::DeviceIdiom::Tablet ? 1.6 : 1.0;
 
     const double fontSize = factor * double(parameters.textInterfaceFontSize);
-    setSubtitleFont(graphics::FontRegistry::shared().font(parameters.textInterfaceFontName, fontSize));
+    // A story's font may be one the library ships rather than one the system knows.
+    setSubtitleFont(QFNFontExtensions::customFontWithName(parameters.textInterfaceFontName, fontSize));
     setSubtitleNormalColor(parameters.textInterfaceFontColor);
     setSubtitleHighlightColor(parameters.textInterfaceHighlightFontColor);
     setTextAreaSize(QSizeF(factor * double(parameters.textInterfaceWidth), factor * double(parameters.textInterfaceHeight)));

@@ -11,7 +11,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
+#include <mutex>
 #include <limits>
 
 namespace {
@@ -107,6 +109,11 @@ std::optional<QFont> QFNFontExtensions::customFontWithName(const QString& name, 
     if (auto bundle = foundation::Bundle::mainBundle()->bundleNamed(QStringLiteral("QFNResources-iOS"))) {
         const QString path = bundle->pathForResource(name, QStringLiteral("otf"));
         if (!path.isEmpty()) (void)registry.registerFontFile(path); // a failed registration leaves the answer none
+        if (auto f = registry.font(name, size)) return f;
+        // The bundle's faces also answer the names stories use for them (the registry's table),
+        // which are not their file names.
+        static std::once_flag folderRegistered;
+        std::call_once(folderRegistered, [&] { registry.registerFontsInFolder(bundle->resourcePath()); });
     }
     return registry.font(name, size);
 }

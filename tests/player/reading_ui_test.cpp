@@ -53,14 +53,17 @@ TEST_F(ReadingUITest, APortraitScreenGivesALandscapeOverlayWithItsPartsInTheCorn
     EXPECT_EQ(QFNReadingUI::contentHeight(), 96);
 }
 
-TEST_F(ReadingUITest, EachPartShowsOnlyWhenReadableInteractableAndItsBitIsSet) {
+// Buttons need the page to be interactable; the text only needs to be readable, so a
+// page narrating itself (not interactable) shows its lit words.
+TEST_F(ReadingUITest, ButtonsNeedInteractionAndTheTextOnlyReadingAndItsBit) {
     struct Case {
         bool readable, interactable;
         quint64 visibility;
         double previous, next, text;
     };
     const Case cases[] = {
-            {false, true, 15, 0, 0, 0},  {true, true, 10, 1, 0, 1}, {true, false, 10, 0, 0, 0},
+            {false, true, 15, 0, 0, 0},  {true, true, 10, 1, 0, 1}, {true, false, 10, 0, 0, 1},
+            {false, false, 8, 0, 0, 0},  {true, false, 6, 0, 0, 0},
             {true, true, 15, 1, 1, 1},   {true, true, 1, 0, 0, 0},  {true, true, 4, 0, 1, 0},
     };
     auto overlay = std::make_shared<QFNReadingUI>();
