@@ -641,15 +641,19 @@ void View::paintContent(QPainter& painter, double scale, const QRectF* deviceCli
     const QRectF b = presentationBounds();
     const auto bg = presentationBackgroundColor();
     const bool fills = bg && bg->alpha() > 0;
-    const bool draws = (!drawsNothing_ || snapshotDepth > 0) && typeid(*this) != typeid(View);
+    const bool draws = !drawsNothing_ && typeid(*this) != typeid(View);
+    // In a snapshot, views that draw nothing in the window show what the window's lower
+    // layers show there (a scene), so it lies under their background as on screen.
+    const bool drawsBehind = drawsNothing_ && snapshotDepth > 0;
     // The painter takes this view's transform only when something here draws or clips:
     // setting it costs, and views that only hold others need none.
-    if (fills || draws || clips_) {
+    if (fills || draws || drawsBehind || clips_) {
         if (painter.worldTransform() != world) painter.setWorldTransform(world);
         if (painter.opacity() != opacity) painter.setOpacity(opacity);
     }
     // Only a clip needs the painter's whole state saved; that is costly per view.
     if (clips_) painter.save();
+    if (drawsBehind) draw(painter, b);
     if (fills) {
         if (cornerRadius_ > 0) {
             QPainterPath path;

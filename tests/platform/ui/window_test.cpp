@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
+#include <optional>
+
 using namespace ui;
 
 namespace {
@@ -145,33 +147,49 @@ TEST_F(WindowFrames, TheSceneShowsAgainWhereAViewLeftWhileAnOverlappingRegionWai
     }
 }
 
-// The old picture of a cross-dissolve holds the scene that was shown, so a page with a
-// scene dissolves into what replaces it instead of vanishing at once.
-TEST_F(WindowFrames, ADissolveAwayFromASceneStartsFromTheScene) {
-    auto holder = View::make(window->bounds());
-    window->rootView()->addSubview(holder);
-    auto sceneView = std::make_shared<SceneView>(window->bounds());
-    sceneView->renderer().setScene(redScene());
-    holder->addSubview(sceneView);
-    QImage frame = window->renderFrame();
-    ASSERT_TRUE(uitest::near(frame.pixelColor(200, 150), Qt::red));
+// The old picture of a cross-dissolve is what the window showed, scene included, so a
+// page with a scene dissolves into what replaces it instead of vanishing at once.
+TEST_F(WindowFrames, ADissolveAwayFromASceneStartsFromWhatWasShown) {
+    struct Case {
+        const char* name;
+        std::optional<QColor> sceneViewBackground;
+        QColor shown; // over the scene, as the window shows it
+    };
+    const Case cases[] = {
+        {"the scene", std::nullopt, Qt::red},
+        {"an opaque background over the scene", QColor(Qt::green), Qt::green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_unique<Window>(QSizeF(400, 300));
+        auto holder = View::make(window->bounds());
+        window->rootView()->addSubview(holder);
+        auto sceneView = std::make_shared<SceneView>(window->bounds());
+        sceneView->renderer().setScene(redScene());
+        sceneView->setBackgroundColor(c.sceneViewBackground);
+        holder->addSubview(sceneView);
+        QImage frame = window->renderFrame();
+        ASSERT_TRUE(uitest::near(frame.pixelColor(200, 150), c.shown));
 
-    auto cover = View::make(window->bounds());
-    cover->setBackgroundColor(QColor(Qt::blue));
-    View::transition(holder, 1.0, [&] {
-        sceneView->removeFromSuperview();
-        holder->addSubview(cover);
-    });
-    frame = window->renderFrame();
-    EXPECT_GT(frame.pixelColor(200, 150).red(), 200) << "the first frame still shows the scene";
-    advance(0.5);
-    frame = window->renderFrame();
-    const QColor half = frame.pixelColor(200, 150);
-    EXPECT_NEAR(half.red(), 128, 20) << half.name().toStdString();
-    EXPECT_NEAR(half.blue(), 128, 20) << half.name().toStdString();
-    advance(0.6);
-    frame = window->renderFrame();
-    EXPECT_TRUE(uitest::near(frame.pixelColor(200, 150), Qt::blue));
+        auto cover = View::make(window->bounds());
+        cover->setBackgroundColor(QColor(Qt::blue));
+        View::transition(holder, 1.0, [&] {
+            sceneView->removeFromSuperview();
+            holder->addSubview(cover);
+        });
+        frame = window->renderFrame();
+        EXPECT_TRUE(uitest::near(frame.pixelColor(200, 150), c.shown, 30))
+                << "the first frame: " << frame.pixelColor(200, 150).name().toStdString();
+        advance(0.5);
+        frame = window->renderFrame();
+        const QColor half = frame.pixelColor(200, 150);
+        EXPECT_NEAR(half.red(), c.shown.red() / 2, 20) << half.name().toStdString();
+        EXPECT_NEAR(half.green(), c.shown.green() / 2, 20) << half.name().toStdString();
+        EXPECT_NEAR(half.blue(), 128, 20) << half.name().toStdString();
+        advance(0.6);
+        frame = window->renderFrame();
+        EXPECT_TRUE(uitest::near(frame.pixelColor(200, 150), Qt::blue));
+    }
 }
 
 TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
