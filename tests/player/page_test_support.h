@@ -45,7 +45,8 @@ struct EventLog {
 
 // Lets work handed to the global queues finish, running the main queue meanwhile;
 // done() says when to stop. Polls without sleeping.
-template <class Done> bool waitFor(Done done, int turns = 200000) {
+// The cap only ends a wait that would never finish; a slow or sanitized build needs many turns.
+template <class Done> bool waitFor(Done done, int turns = 50000000) {
     for (int i = 0; i < turns; ++i) {
         foundation::MainQueue::main().drain();
         if (done()) return true;
