@@ -51,8 +51,14 @@ void QFNReadingUIText::setBackgroundImage(const graphics::Image& image) {
         auto self = weak.lock();
         if (!self) return;
         scene::TextureRef texture = textureOfImage(image);
-        if (self->background_) self->background_->setTexture(texture);
-        self->setSize(texture ? texture->size() : QSizeF(0, 0));
+        const QSizeF size = texture ? texture->size() : QSizeF(0, 0);
+        if (self->background_) {
+            self->background_->setTexture(texture);
+            // The background keeps its size when its picture changes, but one made without
+            // a picture has none and would never show.
+            if (self->background_->size().isEmpty()) self->background_->setSize(size);
+        }
+        self->setSize(size);
     });
 }
 

@@ -344,6 +344,14 @@ TEST_F(TextSprites, TheBackgroundComesOnTheNextTurnAndAChangeResizesTheText) {
     EXPECT_EQ(text->size(), QSizeF(40, 15));
     EXPECT_EQ(text->textBackground()->size(), QSizeF(40, 20)) << "the background keeps its size";
     EXPECT_EQ(text->paragraphWidth(), 40);
+
+    // A text made before the story's picture was known gets the picture's size with it.
+    auto bare = QFNReadingUIText::readingText(QSizeF(0, 0), graphics::Image());
+    foundation::MainQueue::main().drain();
+    bare->setBackgroundImage(graphics::Image(larger, 2));
+    foundation::MainQueue::main().drain();
+    ASSERT_TRUE(bare->textBackground());
+    EXPECT_EQ(bare->textBackground()->size(), QSizeF(40, 15));
 }
 
 // The two lines of a highlighted text, drawn where they are placed, as one picture.
