@@ -12,6 +12,7 @@
 
 #include "runtime/QFNNode.h"
 #include "runtime/QFNTexture.h"
+#include "gui_main.h"
 
 #include <animation/animatable.h>
 #include <scene/offscreen.h>
@@ -20,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -236,10 +236,5 @@ BENCHMARK(BM_AlphaMaskOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv);
 }

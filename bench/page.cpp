@@ -25,6 +25,7 @@
 #include "runtime/QFNCharacterNode.h"
 #include "runtime/QFNNodeFactory.h"
 #include "runtime/QFNTexture.h"
+#include "gui_main.h"
 
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
@@ -34,7 +35,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QThread>
 
@@ -235,10 +235,5 @@ BENCHMARK(BM_PageOpenOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime(
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "player/QFNPlayerClasses.h"
 #include "player/QFNRootViewController.h"
 #include "runtime/QFNNodeFactory.h"
+#include "gui_main.h"
 
 #include <animation/animatable.h>
 #include <foundation/bundle.h>
@@ -30,7 +31,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QThread>
 
 #include <limits>
@@ -183,10 +183,5 @@ BENCHMARK(BM_PageTurnOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime(
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv);
 }

@@ -7,13 +7,13 @@
 
 #include "runtime/QFNLabelNode.h"
 #include "runtime/QFNReadingUIText.h"
+#include "gui_main.h"
 
 #include <graphics/fonts.h>
 #include <graphics/textlayout.h>
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -89,11 +89,5 @@ BENCHMARK(BM_ReadingTextAgainstBareLines)->Iterations(400)->Unit(benchmark::kMic
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    graphics::FontRegistry::shared().registerFontsInFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv, [] { graphics::FontRegistry::shared().registerFontsInFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts")); });
 }

@@ -8,6 +8,7 @@
 
 #include "../tests/library/runtime/layer_modifiers.h"
 #include "glbench.h"
+#include "gui_main.h"
 
 #include <scene/glresources.h>
 #include <scene/offscreen.h>
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <chrono>
@@ -147,11 +147,5 @@ BENCHMARK(BM_SceneOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 } // namespace
 
 int main(int argc, char** argv) {
-    // Textures and images need Qt's GUI classes; no window is opened.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv);
 }

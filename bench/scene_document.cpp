@@ -17,6 +17,7 @@
 #include "model/QFNSceneModel.h"
 #include "runtime/QFNNodeFactory.h"
 #include "runtime/QFNRuntimeClasses.h"
+#include "gui_main.h"
 
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
@@ -26,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -138,10 +138,5 @@ BENCHMARK(BM_OpenOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // region with the same picture; and a frame in which nothing changed (it must paint
 // nothing). Both sides run alternately in one loop; the minimum of each is reported.
 
+#include "gui_main.h"
+
 #include <ui/control.h>
 #include <ui/window.h>
 
@@ -13,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -136,11 +137,7 @@ BENCHMARK(BM_ButtonStateFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
+    // Painting is measured on the offscreen platform only.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    foundation::useManualClock(0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks(argc, argv, [] { foundation::useManualClock(0); });
 }
