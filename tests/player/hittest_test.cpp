@@ -17,22 +17,6 @@
 
 namespace {
 
-// A w x h layer; with a transparent left half when halfClear.
-QFNNodeRef layer(int w, int h, bool halfClear = false) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::red);
-    if (halfClear) {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(0, 0, w / 2, h, Qt::transparent);
-    }
-    auto node = QFNNode::node();
-    node->updateTextureWithTexture(QFNTexture::textureWithImage(image));
-    node->setUsesAlphaTesting(true);
-    node->setInteractable(true);
-    return node;
-}
-
 class RecordingDragPage : public QFNViewController {
 public:
     QList<QFNNodeRef> returned;

@@ -22,21 +22,6 @@
 
 namespace {
 
-QFNNodeRef layer(int w, int h, bool halfClear = false) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::red);
-    if (halfClear) {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(0, 0, w / 2, h, Qt::transparent);
-    }
-    auto node = QFNNode::node();
-    node->updateTextureWithTexture(QFNTexture::textureWithImage(image));
-    node->setUsesAlphaTesting(true);
-    node->setInteractable(true);
-    return node;
-}
-
 // The cursor stands where the test puts it.
 class ScriptedCursor : public ui::ScreenInput {
 public:

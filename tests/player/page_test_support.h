@@ -9,13 +9,33 @@
 #include "model/QFNBlockAction.h"
 #include "model/QFNCondition.h"
 #include "model/QFNEventRule.h"
+#include "runtime/QFNNode.h"
+#include "runtime/QFNTexture.h"
 
 #include <foundation/clock.h>
 #include <foundation/dispatch.h>
 #include <foundation/mainqueue.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QThread>
+
+// An interactable w x h red layer with an alpha mask; its left half transparent when halfClear.
+inline QFNNodeRef layer(int w, int h, bool halfClear = false) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    if (halfClear) {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(0, 0, w / 2, h, Qt::transparent);
+    }
+    auto node = QFNNode::node();
+    node->updateTextureWithTexture(QFNTexture::textureWithImage(image));
+    node->setUsesAlphaTesting(true);
+    node->setInteractable(true);
+    return node;
+}
 
 class RecordingPage : public QFNViewController {
 public:
