@@ -23,32 +23,8 @@ public:
     void draggedNodeDidAnimateReturn(const QFNNodeRef& node) override { returned << node; }
 };
 
-class HitTest : public ::testing::Test {
+class HitTest : public SteppedPageTest<RecordingDragPage> {
 protected:
-    void SetUp() override {
-        QFNRegisterRuntimeClasses();
-        QFNTexture::setAlphaMaskDispatcherForTesting([](std::function<void()> work) { work(); });
-        clock_ = foundation::useManualClock(10.0);
-        foundation::MainQueue::main().cancelAll();
-        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
-        page = std::make_shared<RecordingDragPage>();
-        page->initWithParameters({});
-    }
-    void TearDown() override {
-        QFNTexture::setAlphaMaskDispatcherForTesting(nullptr);
-        foundation::MainQueue::main().cancelAll();
-        foundation::setClock(std::make_shared<foundation::SystemClock>());
-    }
-    void step(double seconds) {
-        clock_->advance(seconds);
-        animation::Animator::shared().sample();
-        foundation::MainQueue::main().drain();
-    }
-    // The view point of a scene point: the view is 1024 x 768 with the scene's origin in its middle.
-    static QPointF at(double x, double y) { return QPointF(512 + x, 384 - y); }
-
-    std::shared_ptr<foundation::ManualClock> clock_;
-    std::shared_ptr<RecordingDragPage> page;
 };
 
 } // namespace

@@ -48,30 +48,14 @@ public:
     void inputEnded(const QFNInputRecognizerRef& r) override { hooks << "ended " + r->node()->name(); }
 };
 
-class InputTest : public ::testing::Test {
+class InputTest : public SteppedPageTest<InputPage> {
 protected:
-    void SetUp() override {
-        QFNRegisterRuntimeClasses();
-        QFNTexture::setAlphaMaskDispatcherForTesting([](std::function<void()> work) { work(); });
-        clock_ = foundation::useManualClock(10.0);
-        foundation::MainQueue::main().cancelAll();
-        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
-        page = std::make_shared<InputPage>();
-        page->initWithParameters({});
-    }
-    void TearDown() override {
-        QFNTexture::setAlphaMaskDispatcherForTesting(nullptr);
-        foundation::MainQueue::main().cancelAll();
-        foundation::setClock(std::make_shared<foundation::SystemClock>());
-    }
     QFNNodeRef add(const QFNNodeRef& node, const QString& name, QPointF position = {}) {
         node->setName(name);
         node->setPosition({float(position.x()), float(position.y()), 0});
         page->addChildNode(node);
         return node;
     }
-    // Scene point to view point: 1024 x 768 with the scene's origin in the middle.
-    static QPointF at(double x, double y) { return QPointF(512 + x, 384 - y); }
     ui::TouchRef down(QPointF scenePoint) {
         page->updateWithInterval(1.0 / 60);
         auto touch = std::make_shared<ui::Touch>(++ids_, nullptr, at(scenePoint.x(), scenePoint.y()), clock_->now());
@@ -87,14 +71,7 @@ protected:
         touch->update(ui::TouchPhase::Ended, touch->windowLocation(), clock_->now());
         page->touchesEnded({touch});
     }
-    void step(double seconds) {
-        clock_->advance(seconds);
-        animation::Animator::shared().sample();
-        foundation::MainQueue::main().drain();
-    }
 
-    std::shared_ptr<foundation::ManualClock> clock_;
-    std::shared_ptr<InputPage> page;
     int ids_ = 0;
 };
 

@@ -10,9 +10,12 @@
 #include "model/QFNCondition.h"
 #include "model/QFNEventRule.h"
 #include "runtime/QFNNode.h"
+#include "runtime/QFNRuntimeClasses.h"
 #include "runtime/QFNTexture.h"
 
+#include <animation/animatable.h>
 #include <foundation/clock.h>
+#include <foundation/device.h>
 #include <foundation/dispatch.h>
 #include <foundation/mainqueue.h>
 
@@ -20,6 +23,8 @@
 #include <QPainter>
 #include <QStringList>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 // An interactable w x h red layer with an alpha mask; its left half transparent when halfClear.
 inline QFNNodeRef layer(int w, int h, bool halfClear = false) {
@@ -74,3 +79,32 @@ template <class Done> bool waitFor(Done done, int turns = 50000000) {
     }
     return done();
 }
+
+// A page of type Page on a tablet, on a stepped clock, with alpha masks computed at once.
+template <class Page> class SteppedPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFNRegisterRuntimeClasses();
+        QFNTexture::setAlphaMaskDispatcherForTesting([](std::function<void()> work) { work(); });
+        clock_ = foundation::useManualClock(10.0);
+        foundation::MainQueue::main().cancelAll();
+        foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
+        page = std::make_shared<Page>();
+        page->initWithParameters({});
+    }
+    void TearDown() override {
+        QFNTexture::setAlphaMaskDispatcherForTesting(nullptr);
+        foundation::MainQueue::main().cancelAll();
+        foundation::setClock(std::make_shared<foundation::SystemClock>());
+    }
+    void step(double seconds) {
+        clock_->advance(seconds);
+        animation::Animator::shared().sample();
+        foundation::MainQueue::main().drain();
+    }
+    // Scene point to view point: the view is 1024 x 768 with the scene's origin in its middle.
+    static QPointF at(double x, double y) { return QPointF(512 + x, 384 - y); }
+
+    std::shared_ptr<foundation::ManualClock> clock_;
+    std::shared_ptr<Page> page;
+};
