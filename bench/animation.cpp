@@ -6,10 +6,9 @@
 // one run; each case reports both in nanoseconds per animation, what ours takes above the
 // bare loop, and their ratio.
 
-#include <animation/animatable.h>
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
 
 #include <benchmark/benchmark.h>
 
@@ -17,11 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <random>
-#include <cmath>
-#include <memory>
 #include <vector>
 
 using namespace animation;
@@ -43,9 +42,12 @@ public:
     }
     void applyPresentationValue(const QString&, const QVariant&) override {}
     bool readModelValue(KeyPathId id, Value& out) const override {
-        if (id == kPosition) out = Value::point({x, y});
-        else if (id == kOpacity) out = Value::scalar(opacity);
-        else return false;
+        if (id == kPosition)
+            out = Value::point({x, y});
+        else if (id == kOpacity)
+            out = Value::scalar(opacity);
+        else
+            return false;
         return true;
     }
     void applyTypedPresentationValue(KeyPathId id, const Value& v) override {

@@ -8,9 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <plist/plist.h>
-
 #include <QPointF>
+
+#include <plist/plist.h>
 
 namespace {
 

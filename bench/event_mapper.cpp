@@ -4,13 +4,12 @@
 // trigger lists, position tests and rules without a trigger) beside testing every rule
 // of the event's class one by one. Target: the tree answers a tap at least 20x faster.
 
-#include "model/QFNAction.h"
-#include "model/QFNEventRule.h"
-#include "runtime/QFNEvent.h"
-#include "runtime/QFNEventMapper.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/registry.h>
+#include <model/QFNAction.h>
+#include <model/QFNEventRule.h>
+#include <runtime/QFNEvent.h>
+#include <runtime/QFNEventMapper.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <benchmark/benchmark.h>
 
@@ -67,8 +66,8 @@ QList<QFNEventRuleRef> sceneRules() {
             // A tap anywhere, or anywhere to the right.
             auto rule = ruleFor(&QFNTapEvent::staticMetaObject, {});
             if (pick(2))
-                rule->addCondition(std::make_shared<QFNConditionPrimitive>(
-                    QStringLiteral("positionX"), QFNConditionRelationGreaterThan, 300.0));
+                rule->addCondition(std::make_shared<QFNConditionPrimitive>(QStringLiteral("positionX"),
+                                                                           QFNConditionRelationGreaterThan, 300.0));
             rules.append(rule);
         }
     }

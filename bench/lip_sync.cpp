@@ -2,10 +2,9 @@
 // The lip-sync choreography of a 30-second line (about 75 words, 300 phonemes) for a
 // five-tile mouth, built as the line is prepared. Target: under 1 ms.
 
-#include "runtime/QFNCharacterNode.h"
-#include "runtime/QFNTexture.h"
-
 #include <foundation/bundle.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNTexture.h>
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +54,10 @@ void BM_LipSyncOfAThirtySecondLine(benchmark::State& state) {
     state.counters["phonemes"] = double(line->discourseTimings()->phonemes()->size());
     state.counters["steps"] = double(steps);
 }
-BENCHMARK(BM_LipSyncOfAThirtySecondLine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_LipSyncOfAThirtySecondLine)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 } // namespace

@@ -6,12 +6,11 @@
 // turn; the figures are the fastest of each side, and ratio = ours / bare.
 // Targets: audio ratio at most 1.3, video ratio at most 1.2.
 
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
 #include <media/audioplayer.h>
 #include <media/videoplayer.h>
-
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
 
 #include <benchmark/benchmark.h>
 
@@ -75,8 +74,7 @@ double ourAudio(const std::shared_ptr<foundation::ManualClock>& clock, float& si
 
 // The floor: open a file with libavformat and hand every decoded frame of its best
 // stream of the type to onFrame. False when it cannot be opened.
-template <class OnFrame>
-bool decodeAll(const QString& file, AVMediaType type, int threads, OnFrame&& onFrame) {
+template <class OnFrame> bool decodeAll(const QString& file, AVMediaType type, int threads, OnFrame&& onFrame) {
     const QByteArray path = file.toLocal8Bit();
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, path.constData(), nullptr, nullptr) < 0) return false;

@@ -9,15 +9,14 @@
 // alternately in one run.
 
 #include "glbench.h"
-
-#include "runtime/QFNNode.h"
-#include "runtime/QFNTexture.h"
 #include "gui_main.h"
 
 #include <animation/animatable.h>
 #include <scene/offscreen.h>
 #include <scene/renderer.h>
 #include <scene/scene.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNTexture.h>
 
 #include <benchmark/benchmark.h>
 
@@ -148,7 +147,8 @@ Page& page() {
 }
 
 void BM_PageFrame60Layers(benchmark::State& state) {
-    glbench::timeFrames(state, page(), "no headless GL context or the materials failed", [](auto& f) { f.pageFrame(); });
+    glbench::timeFrames(state, page(), "no headless GL context or the materials failed",
+                        [](auto& f) { f.pageFrame(); });
 }
 BENCHMARK(BM_PageFrame60Layers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
@@ -223,8 +223,8 @@ void BM_AlphaMaskOverBare(benchmark::State& state) {
     double oursMin = std::numeric_limits<double>::infinity(), bareMin = oursMin;
     for (auto _ : state) {
         oursMin = std::min(oursMin, glbench::millisecondsOf([&] {
-            benchmark::DoNotOptimize(QFNImageExtensions::alphaComponentArray(picture, 0.1, 4));
-        }));
+                               benchmark::DoNotOptimize(QFNImageExtensions::alphaComponentArray(picture, 0.1, 4));
+                           }));
         bareMin = std::min(bareMin, glbench::millisecondsOf([&] { benchmark::DoNotOptimize(bareMask(picture)); }));
     }
     state.counters["mask_ms"] = oursMin;
@@ -235,6 +235,4 @@ BENCHMARK(BM_AlphaMaskOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return benchmain::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }

@@ -14,24 +14,23 @@
 // 1.5 times. Minimums of each side, measured alternately in one run.
 
 #include "glbench.h"
-#include "story_page.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNBlockAction.h"
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNViewController.h"
-#include "runtime/QFNCharacterNode.h"
-#include "runtime/QFNNodeFactory.h"
-#include "runtime/QFNTexture.h"
 #include "gui_main.h"
+#include "story_page.h"
 
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
 #include <scene/renderer.h>
 #include <ui/view.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNBlockAction.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNNodeFactory.h>
+#include <runtime/QFNTexture.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNViewController.h>
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +59,8 @@ QFNCharacterNodeRef character() {
     mouth->updateTextureWithTexture(picture(80, 20, Qt::red), 4, 1, 4);
     node->addChildNode(eye);
     node->addChildNode(mouth);
-    node->addExpression(std::make_shared<QFNCharacterExpression>("normal", QList<QFNNodeRef>{eye}, QList<QFNNodeRef>{mouth}));
+    node->addExpression(
+        std::make_shared<QFNCharacterExpression>("normal", QList<QFNNodeRef>{eye}, QList<QFNNodeRef>{mouth}));
     node->updateToExpressionName("normal");
     return node;
 }
@@ -97,7 +97,8 @@ struct FramePage {
         QList<QFNEventRuleRef> rules;
         for (int r = 0; r < 200; ++r) {
             auto rule = std::make_shared<QFNEventRule>(&QFNTapEvent::staticMetaObject);
-            rule->addCondition(std::make_shared<QFNConditionObject>(QFNEventTriggerIDKey, layers[r % 60]->absoluteID()));
+            rule->addCondition(
+                std::make_shared<QFNConditionObject>(QFNEventTriggerIDKey, layers[r % 60]->absoluteID()));
             rule->setAction(QFNActionGroup::actionWithActions({QFNBlockAction::actionWithBlock([this] { ++runs; })}));
             rules << rule;
         }
@@ -234,6 +235,4 @@ BENCHMARK(BM_PageOpenOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return benchmain::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }

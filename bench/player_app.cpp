@@ -10,24 +10,23 @@
 // side, measured alternately in one run.
 
 #include "glbench.h"
-
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
-#include "player/QFNApp.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNRootViewController.h"
-#include "runtime/QFNNodeFactory.h"
 #include "gui_main.h"
 
-#include <animation/animatable.h>
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
 #include <media/audiooutput.h>
 #include <scene/offscreen.h>
 #include <scene/renderer.h>
 #include <ui/window.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNStoryParameters.h>
+#include <runtime/QFNNodeFactory.h>
+#include <player/QFNApp.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNRootViewController.h>
 
 #include <benchmark/benchmark.h>
 
@@ -119,7 +118,7 @@ struct PlayerBench {
 };
 
 PlayerBench* bench() {
-    static PlayerBench* b = new PlayerBench;  // keeps its context current until exit
+    static PlayerBench* b = new PlayerBench; // keeps its context current until exit
     return b;
 }
 
@@ -182,6 +181,4 @@ BENCHMARK(BM_PageTurnOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return benchmain::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }

@@ -5,12 +5,12 @@
 // Both run alternately in every iteration; the minimum of each is kept. Target:
 // ours at most 1.5x the bare work.
 
-#include "runtime/QFNLabelNode.h"
-#include "runtime/QFNReadingUIText.h"
 #include "gui_main.h"
 
 #include <graphics/fonts.h>
 #include <graphics/textlayout.h>
+#include <runtime/QFNLabelNode.h>
+#include <runtime/QFNReadingUIText.h>
 
 #include <benchmark/benchmark.h>
 
@@ -89,5 +89,7 @@ BENCHMARK(BM_ReadingTextAgainstBareLines)->Iterations(400)->Unit(benchmark::kMic
 } // namespace
 
 int main(int argc, char** argv) {
-    return benchmain::runGuiBenchmarks(argc, argv, [] { graphics::FontRegistry::shared().registerFontsInFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts")); });
+    return benchmain::runGuiBenchmarks(argc, argv, [] {
+        graphics::FontRegistry::shared().registerFontsInFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts"));
+    });
 }

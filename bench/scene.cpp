@@ -6,7 +6,6 @@
 // frame at most 1.3 times the bare loop's. Times are wall-clock milliseconds per
 // frame, glFinish included.
 
-#include "../tests/library/runtime/layer_modifiers.h"
 #include "glbench.h"
 #include "gui_main.h"
 
@@ -24,6 +23,8 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "../tests/library/runtime/layer_modifiers.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ Fixture& fixture() {
 }
 
 void BM_SceneFrame30Layers(benchmark::State& state) {
-    glbench::timeFrames(state, fixture(), "no headless GL context or the modifiers failed", [](auto& f) { f.sceneFrame(); });
+    glbench::timeFrames(state, fixture(), "no headless GL context or the modifiers failed",
+                        [](auto& f) { f.sceneFrame(); });
 }
 BENCHMARK(BM_SceneFrame30Layers)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -146,6 +148,4 @@ BENCHMARK(BM_SceneOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return benchmain::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }

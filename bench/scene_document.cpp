@@ -8,21 +8,20 @@
 // (linear growth). Minimums of each side, measured alternately in one run.
 
 #include "glbench.h"
-#include "story_page.h"
-
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNModelClasses.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "runtime/QFNNodeFactory.h"
-#include "runtime/QFNRuntimeClasses.h"
 #include "gui_main.h"
+#include "story_page.h"
 
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
 #include <scene/renderer.h>
 #include <scene/scene.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNModelClasses.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <runtime/QFNNodeFactory.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <benchmark/benchmark.h>
 
@@ -77,8 +76,8 @@ struct Bench {
     }
     // The floor: the same archive decoded, the same pictures decoded and uploaded.
     size_t bareOpen(const Story& s) {
-        const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
-            QFNModelArchiveClasses(), s.document);
+        const QVariant root =
+            foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), s.document);
         benchmark::DoNotOptimize(root);
         for (const QString& path : s.pictures) bare.upload(QImage(path));
         glFinish();
@@ -137,6 +136,4 @@ BENCHMARK(BM_OpenOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 } // namespace
 
-int main(int argc, char** argv) {
-    return benchmain::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }

@@ -3,10 +3,9 @@
 // A bundle holding one story page of image layers, each with a picture of its own,
 // for the benchmarks that open pages.
 
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-
 #include <foundation/archiver.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
 
 #include <QDir>
 #include <QImage>

@@ -6,12 +6,11 @@
 
 #include "gui_main.h"
 
-#include <ui/control.h>
-#include <ui/window.h>
-
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <ui/control.h>
+#include <ui/window.h>
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +47,10 @@ struct Overlay {
                 v->setCornerRadius(8);
                 break;
             }
-            case 1: v = std::make_shared<ui::ImageView>(picture); v->setFrame(frame); break;
+            case 1:
+                v = std::make_shared<ui::ImageView>(picture);
+                v->setFrame(frame);
+                break;
             case 2: {
                 auto l = std::make_shared<ui::Label>(QStringLiteral("Page %1").arg(i));
                 l->setTextColor(Qt::white);

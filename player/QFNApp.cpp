@@ -1,11 +1,9 @@
-#include "player/QFNApp.h"
-
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNRootViewController.h"
-#include "player/QFNSettings.h"
-
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNStoryParameters.h>
+#include <player/QFNApp.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNRootViewController.h>
+#include <player/QFNSettings.h>
 
 namespace {
 QFNApp::ConfigurationHook& configurationHook() {

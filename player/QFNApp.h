@@ -15,7 +15,6 @@
 class QFNContentConfiguration;
 class QFNSceneParameters;
 
-
 class QFNApp {
 public:
     QFNApp() = delete;
@@ -31,6 +30,6 @@ public:
     // Lets the host adjust (or replace) the page made for each scene before the
     // book is built: story-specific thumbnails, narration, page classes. Null: none.
     using ConfigurationHook = std::function<std::shared_ptr<QFNContentConfiguration>(
-            const std::shared_ptr<QFNContentConfiguration>& configuration, const QFNSceneParameters& scene)>;
+        const std::shared_ptr<QFNContentConfiguration>& configuration, const QFNSceneParameters& scene)>;
     static void setConfigurationHook(ConfigurationHook hook);
 };

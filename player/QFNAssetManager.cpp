@@ -1,9 +1,7 @@
-#include "player/QFNAssetManager.h"
-
-#include "player/QFNPlayerConstants.h"
-
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <player/QFNAssetManager.h>
+#include <player/QFNPlayerConstants.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +49,10 @@ void QFNTagDownloader::checkAssets() {
             if (!self) return;
             std::unique_lock inner(self->lock_);
             if (attempt != self->attempt_) return;
-            if (available) self->status_ = Available;
-            else if (!self->queueDownload_) self->status_ = Absent;
+            if (available)
+                self->status_ = Available;
+            else if (!self->queueDownload_)
+                self->status_ = Absent;
             else {
                 inner.unlock();
                 self->startDownload();
@@ -108,9 +108,9 @@ void QFNTagDownloader::postProgress() {
         auto self = weak.lock();
         if (!self) return;
         foundation::NotificationCenter::defaultCenter().post(
-                QFNAssetManagerDownloadProgressUpdatedNotification, self,
-                {{QFNAssetManagerDownloadTagKey, self->tag_},
-                 {QFNAssetManagerDownloadProgressKey, QVariant::fromValue(self->progress())}});
+            QFNAssetManagerDownloadProgressUpdatedNotification, self,
+            {{QFNAssetManagerDownloadTagKey, self->tag_},
+             {QFNAssetManagerDownloadProgressKey, QVariant::fromValue(self->progress())}});
     });
 }
 
@@ -243,6 +243,5 @@ void QFNAssetManager::beginAssetDownloading() {
 
 void QFNAssetManager::updatePrioritiesWithActiveTag(const QString& activeTag) {
     const auto source = dataSource();
-    for (const auto& d : tagDownloaders())
-        d->setPriority(source ? source->priorityForTag(d->tag(), activeTag) : 0.0);
+    for (const auto& d : tagDownloaders()) d->setPriority(source ? source->priorityForTag(d->tag(), activeTag) : 0.0);
 }

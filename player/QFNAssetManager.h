@@ -25,12 +25,12 @@ class QFNTagDownloader : public foundation::Object {
     Q_PROPERTY(double priority READ priority WRITE setPriority)
 public:
     enum Status : unsigned {
-        Available = 0,   // on the device, the request holds access
+        Available = 0, // on the device, the request holds access
         Downloading = 1,
-        Failed = 2,      // the last download ended with an error
-        Absent = 3,      // found missing and no download asked for, or cancelled
-        Checking = 4,    // asking whether the files are present
-        New = 5,         // a fresh request not asked yet
+        Failed = 2,   // the last download ended with an error
+        Absent = 3,   // found missing and no download asked for, or cancelled
+        Checking = 4, // asking whether the files are present
+        New = 5,      // a fresh request not asked yet
     };
 
     // A downloader of the tag over the store (the default store when none); starts its first check.

@@ -1,4 +1,4 @@
-#include "player/QFNAudioMixer.h"
+#include <player/QFNAudioMixer.h>
 
 #include <algorithm>
 #include <mutex>

@@ -6,10 +6,9 @@
 // updateWithInterval(), once per rendered frame. Main thread only; mixers are
 // held in a shared_ptr (they are their players' weak delegates).
 
-#include "model/QFNFadingAudioPlayer.h"
-#include "model/QFNSoundEffectAction.h"
-
 #include <foundation/object.h>
+#include <model/QFNFadingAudioPlayer.h>
+#include <model/QFNSoundEffectAction.h>
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,9 @@
-#include "player/QFNContentConfiguration.h"
-
-#include "player/QFNAssetManager.h"
-#include "player/QFNPlayerConstants.h"
-
-#include "model/QFNAssetSource.h"
-#include "model/QFNStoryParameters.h"
-
 #include <foundation/registry.h>
+#include <model/QFNAssetSource.h>
+#include <model/QFNStoryParameters.h>
+#include <player/QFNAssetManager.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerConstants.h>
 
 namespace {
 
@@ -25,8 +22,7 @@ bool isList(const QVariant& value) {
 // Configurations -------------------------------------------------------------
 
 QFNContentConfiguration::QFNContentConfiguration(const QString& className, const QVariantMap& parameters)
-    : configuredClass_(className.isEmpty() ? nullptr : foundation::classNamed(className)),
-      className_(className),
+    : configuredClass_(className.isEmpty() ? nullptr : foundation::classNamed(className)), className_(className),
       parameters_(parameters) {}
 
 QFNContentConfigurationRef QFNContentConfiguration::configurationWithClassName(const QString& className) {
@@ -43,9 +39,10 @@ QFNContentConfigurationRef QFNContentConfiguration::configurationWithClassName(c
     return configurationWithClassName(className, QVariantMap(), loadingClassName);
 }
 
-QFNContentConfigurationRef QFNContentConfiguration::configurationWithClassName(
-        const QString& className, const QVariantMap& parameters, const QString& loadingClassName,
-        const QVariantMap& loadingParameters) {
+QFNContentConfigurationRef QFNContentConfiguration::configurationWithClassName(const QString& className,
+                                                                               const QVariantMap& parameters,
+                                                                               const QString& loadingClassName,
+                                                                               const QVariantMap& loadingParameters) {
     auto configuration = std::make_shared<QFNContentConfiguration>(className, parameters);
     if (!loadingClassName.isNull())
         configuration->setLoadingConfiguration(loadingConfigurationWithClassName(loadingClassName, loadingParameters));
@@ -55,9 +52,10 @@ QFNContentConfigurationRef QFNContentConfiguration::configurationWithClassName(
 const QString QFNLoadingConfiguration::loadingControllerClassName = QStringLiteral("QFNLoadingViewController");
 
 QFNLoadingConfigurationRef QFNContentConfiguration::loadingConfigurationWithClassName(const QString& className,
-                                                                                     const QVariantMap& parameters) {
+                                                                                      const QVariantMap& parameters) {
     // Only loading controllers make loading screens; an unknown class is none.
-    if (className.isEmpty() || !foundation::classIsSubclassOf(className, QFNLoadingConfiguration::loadingControllerClassName))
+    if (className.isEmpty() ||
+        !foundation::classIsSubclassOf(className, QFNLoadingConfiguration::loadingControllerClassName))
         return nullptr;
     return std::make_shared<QFNLoadingConfiguration>(className, parameters);
 }
@@ -83,7 +81,7 @@ QString QFNContentConfiguration::contentTrackedName() const {
 
 QFNContentConfigurationRef QFNContentConfiguration::self() const {
     return std::const_pointer_cast<QFNContentConfiguration>(
-            std::dynamic_pointer_cast<const QFNContentConfiguration>(ref()));
+        std::dynamic_pointer_cast<const QFNContentConfiguration>(ref()));
 }
 
 QFNContentConfigurationRef QFNContentConfiguration::contentConfigurationAtIndex(uint64_t index) const {
@@ -91,12 +89,12 @@ QFNContentConfigurationRef QFNContentConfiguration::contentConfigurationAtIndex(
 }
 
 QFNContentConfigurationRef QFNContentConfiguration::previousContentConfigurationForContentController(
-        const QFNConfigurableContent* controller) const {
+    const QFNConfigurableContent* controller) const {
     return controller ? nullptr : self();
 }
 
-QFNContentConfigurationRef QFNContentConfiguration::nextContentConfigurationForContentController(
-        const QFNConfigurableContent* controller) const {
+QFNContentConfigurationRef
+QFNContentConfiguration::nextContentConfigurationForContentController(const QFNConfigurableContent* controller) const {
     return controller ? nullptr : self();
 }
 
@@ -126,10 +124,9 @@ QFNContentGroupRef QFNContentGroup::initWithBookNumber(uint64_t bookNumber, cons
 
 QFNContentGroupRef QFNContentGroup::initWithBookNumber(uint64_t bookNumber, const QStringList& assetTags) {
     const QVariant identifier = QVariant::fromValue<qulonglong>(bookNumber);
-    auto group = initWithTrackedName(_trackedNameForBookIdentifier(identifier),
-                                     _titleImageNameForBookIdentifier(identifier),
-                                     _creditBackgroundImageNameForBookIdentifier(identifier),
-                                     _creditNextUpImageNameForBookIdentifier(identifier));
+    auto group = initWithTrackedName(
+        _trackedNameForBookIdentifier(identifier), _titleImageNameForBookIdentifier(identifier),
+        _creditBackgroundImageNameForBookIdentifier(identifier), _creditNextUpImageNameForBookIdentifier(identifier));
     group->name_ = QString::number(bookNumber);
     group->assetTags_ = assetTags;
     return group;
@@ -213,15 +210,15 @@ qsizetype QFNContentGroup::indexForController(const QFNConfigurableContent* cont
     return configuration ? configurations_.indexOf(configuration) : -1;
 }
 
-QFNContentConfigurationRef QFNContentGroup::previousContentConfigurationForContentController(
-        const QFNConfigurableContent* controller) const {
+QFNContentConfigurationRef
+QFNContentGroup::previousContentConfigurationForContentController(const QFNConfigurableContent* controller) const {
     const qsizetype i = indexForController(controller);
     if (i < 0) return configurations_.first();
     return i == 0 ? nullptr : configurations_.at(i - 1);
 }
 
-QFNContentConfigurationRef QFNContentGroup::nextContentConfigurationForContentController(
-        const QFNConfigurableContent* controller) const {
+QFNContentConfigurationRef
+QFNContentGroup::nextContentConfigurationForContentController(const QFNConfigurableContent* controller) const {
     const qsizetype i = indexForController(controller);
     if (i < 0) return configurations_.first();
     return i + 1 >= configurations_.size() ? nullptr : configurations_.at(i + 1);

@@ -12,10 +12,9 @@
 // QFNRegisterPlayerClasses(). A name that matches no class makes a configuration
 // that creates nothing; it is no error.
 
-#include "model/QFNProtocols.h"
-
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
+#include <model/QFNProtocols.h>
 
 #include <QStringList>
 #include <QVariantMap>
@@ -54,10 +53,10 @@ public:
     virtual ~QFNNavigating() = default;
     virtual QFNContentConfigurationRef contentConfigurationAtIndex(uint64_t index) const = 0;
     // The controller is the content on screen (null: none).
-    virtual QFNContentConfigurationRef previousContentConfigurationForContentController(
-            const QFNConfigurableContent* controller) const = 0;
-    virtual QFNContentConfigurationRef nextContentConfigurationForContentController(
-            const QFNConfigurableContent* controller) const = 0;
+    virtual QFNContentConfigurationRef
+    previousContentConfigurationForContentController(const QFNConfigurableContent* controller) const = 0;
+    virtual QFNContentConfigurationRef
+    nextContentConfigurationForContentController(const QFNConfigurableContent* controller) const = 0;
     virtual bool containsContentConfiguration(const QFNContentConfigurationRef& configuration) const = 0;
     virtual bool assetsAreAvailable() const = 0;
 };
@@ -87,7 +86,7 @@ public:
                                                                  const QVariantMap& loadingParameters = {});
     // A loading screen's configuration, or null unless the class is a loading controller.
     static QFNLoadingConfigurationRef loadingConfigurationWithClassName(const QString& className,
-                                                                       const QVariantMap& parameters = {});
+                                                                        const QVariantMap& parameters = {});
 
     // The resolved class, or null when the name matched none.
     const QMetaObject* configuredClass() const { return configuredClass_; }
@@ -114,10 +113,10 @@ public:
 
     // A single page navigates to itself only.
     QFNContentConfigurationRef contentConfigurationAtIndex(uint64_t index) const override;
-    QFNContentConfigurationRef previousContentConfigurationForContentController(
-            const QFNConfigurableContent* controller) const override;
-    QFNContentConfigurationRef nextContentConfigurationForContentController(
-            const QFNConfigurableContent* controller) const override;
+    QFNContentConfigurationRef
+    previousContentConfigurationForContentController(const QFNConfigurableContent* controller) const override;
+    QFNContentConfigurationRef
+    nextContentConfigurationForContentController(const QFNConfigurableContent* controller) const override;
     bool containsContentConfiguration(const QFNContentConfigurationRef& configuration) const override;
     // True without a group, else the group's answer.
     bool assetsAreAvailable() const override;
@@ -213,10 +212,10 @@ public:
     QFNContentConfigurationRef contentConfigurationAtIndex(uint64_t index) const override;
     // Inside the group: the neighbour (none past either end); for a controller
     // whose configuration is not in the group (or none), the first configuration.
-    QFNContentConfigurationRef previousContentConfigurationForContentController(
-            const QFNConfigurableContent* controller) const override;
-    QFNContentConfigurationRef nextContentConfigurationForContentController(
-            const QFNConfigurableContent* controller) const override;
+    QFNContentConfigurationRef
+    previousContentConfigurationForContentController(const QFNConfigurableContent* controller) const override;
+    QFNContentConfigurationRef
+    nextContentConfigurationForContentController(const QFNConfigurableContent* controller) const override;
     bool containsContentConfiguration(const QFNContentConfigurationRef& configuration) const override;
     // Every tag available from the asset manager (a group without tags is).
     bool assetsAreAvailable() const override;

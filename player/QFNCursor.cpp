@@ -1,9 +1,9 @@
 #include "QFNCursor.h"
 
-#include <library/model/QFNRuntimeExtensions.h>
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+
+#include <library/model/QFNRuntimeExtensions.h>
 
 #include <algorithm>
 #include <mutex>
@@ -115,6 +115,4 @@ QPointF QFNCursor::originalLocationInView(const ui::View* view) const {
     return locationInView(view);
 }
 
-double QFNCursor::timestamp() const {
-    return lastPressDown_ ? foundation::clock().now() - *lastPressDown_ : 0.0;
-}
+double QFNCursor::timestamp() const { return lastPressDown_ ? foundation::clock().now() - *lastPressDown_ : 0.0; }

@@ -1,24 +1,21 @@
-#include "player/QFNHost.h"
-
-#include "player/QFNApp.h"
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNInputManager.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNSettings.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNRootViewController.h"
-
-#include <animation/animatable.h>
-#include "model/QFNStoryParameters.h"
-#include "runtime/QFNDiscourseScript.h"
-#include "runtime/QFNDiscourseTree.h"
-
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
 #include <foundation/registry.h>
+#include <animation/animatable.h>
 #include <media/audiooutput.h>
+#include <model/QFNStoryParameters.h>
+#include <runtime/QFNDiscourseScript.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <player/QFNApp.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNHost.h>
+#include <player/QFNInputManager.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNRootViewController.h>
+#include <player/QFNSettings.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,9 +39,7 @@ constexpr int DefaultHeadlessFrames = 90;
 // Wall-clock seconds a headless run waits for a page to finish loading.
 constexpr double LoadPatience = 60.0;
 
-bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
+bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
 
 // Mouse hover and arrow keys tilt the simulated device.
 class MotionFilter : public QObject {
@@ -59,10 +54,17 @@ protected:
             source_->pointerMoved(mouse->position(), QSizeF(window_->size()));
         } else if (event->type() == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Up: source_->keyPressed(motion::SimulatedMotionSource::Key::Up); break;
-            case Qt::Key_Down: source_->keyPressed(motion::SimulatedMotionSource::Key::Down); break;
-            case Qt::Key_S: source_->shake(); break;
-            default: break;
+            case Qt::Key_Up:
+                source_->keyPressed(motion::SimulatedMotionSource::Key::Up);
+                break;
+            case Qt::Key_Down:
+                source_->keyPressed(motion::SimulatedMotionSource::Key::Down);
+                break;
+            case Qt::Key_S:
+                source_->shake();
+                break;
+            default:
+                break;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -84,7 +86,7 @@ bool writeWav(const QString& path, const std::vector<float>& samples, int sample
     u32(36 + bytes);
     file.write("WAVEfmt ");
     u32(16);
-    u16(3);  // IEEE float
+    u16(3); // IEEE float
     u16(quint16(channels));
     u32(quint32(sampleRate));
     u32(quint32(sampleRate) * channels * 4);
@@ -120,7 +122,8 @@ void QFNNarratedScene::willShowPage() {
     for (const QString& trigger : triggers_) {
         if (bin && !stringFile_.isEmpty() && !lineNames_.isEmpty()) {
             const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
-            QList<foundation::ObjectRef> speakers = archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
+            QList<foundation::ObjectRef> speakers =
+                archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
             // Archives keep no speakers: the narrator is the layer whose dialogue this is.
             if (speakers.isEmpty() && scene())
                 for (const QFNNodeRef& node : _allChildNodesFromNode(scene()->rootNode()))
@@ -138,7 +141,8 @@ void QFNNarratedScene::willShowPage() {
 }
 
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
-    static const QRegularExpression eventForm(QStringLiteral("^--(tap|next|previous|home|quit)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
+    static const QRegularExpression eventForm(
+        QStringLiteral("^--(tap|next|previous|home|quit)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
     auto fail = [&](const QString& text) {
         if (message) *message = text;
         return false;
@@ -184,7 +188,8 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
                                          : kind == "previous" ? QFNHostEvent::Kind::Previous
                                          : kind == "quit"     ? QFNHostEvent::Kind::Quit
                                                               : QFNHostEvent::Kind::Home;
-            options->script.append({k, m.captured(4).toDouble(), QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
+            options->script.append(
+                {k, m.captured(4).toDouble(), QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
         } else if (a.startsWith("--")) {
             return fail(QStringLiteral("unknown option %1").arg(a));
         } else if (options->bundlePath.isEmpty()) {
@@ -194,7 +199,8 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
         }
     }
     if (options->bundlePath.isEmpty()) return fail(QStringLiteral("no story bundle folder given"));
-    if (!QFileInfo(options->bundlePath).isDir()) return fail(QStringLiteral("%1 is no folder").arg(options->bundlePath));
+    if (!QFileInfo(options->bundlePath).isDir())
+        return fail(QStringLiteral("%1 is no folder").arg(options->bundlePath));
     options->headless = options->frames.has_value() || !hasDisplay();
     if (options->headless && !options->frames) options->frames = DefaultHeadlessFrames;
     if (options->headless && options->outputFolder.isEmpty()) options->outputFolder = QStringLiteral("frames");
@@ -207,13 +213,13 @@ QFNHost::QFNHost(int& argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const char* usage =
-            "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
-            "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav] [--quit@T] [--trace]\n"
-            "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
-            "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
-            "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
-            "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses;\n"
-            "--quit@T saves the picture on screen as DIR/screen.png and ends. --trace prints the read-along text.\n";
+        "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
+        "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav] [--quit@T] [--trace]\n"
+        "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
+        "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
+        "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
+        "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses;\n"
+        "--quit@T saves the picture on screen as DIR/screen.png and ends. --trace prints the read-along text.\n";
     if (arguments.contains("--help") || arguments.contains("-h")) {
         QTextStream(stdout) << usage;
         exit_ = true;
@@ -264,8 +270,10 @@ void QFNHost::applyManifest() {
             const QString name = sheet.value("image").toString();
             const qint64 tiles = sheet.value("tiles").toInt(), rows = sheet.value("rows").toInt(),
                          columns = sheet.value("columns").toInt();
-            if (it.key().contains("entrance")) QFNSettings::setReadingChaperoneEntranceImageName(name, tiles, rows, columns);
-            else if (it.key().contains("prompt")) QFNSettings::setReadingChaperonePromptImageName(name, tiles, rows, columns);
+            if (it.key().contains("entrance"))
+                QFNSettings::setReadingChaperoneEntranceImageName(name, tiles, rows, columns);
+            else if (it.key().contains("prompt"))
+                QFNSettings::setReadingChaperonePromptImageName(name, tiles, rows, columns);
         }
     }
     struct Page {
@@ -282,17 +290,19 @@ void QFNHost::applyManifest() {
         if (const QString trigger = page.value("autoplayTrigger").toString(); !trigger.isEmpty()) p.triggers << trigger;
         pages.insert(page.value("scene").toString(), p);
     }
-    QFNApp::setConfigurationHook([pages](const QFNContentConfigurationRef& configuration, const QFNSceneParameters& scene) {
-        const auto found = pages.constFind(scene.identifier());
-        if (found == pages.constEnd() || !configuration) return configuration;
-        QVariantMap parameters = configuration->configuredParameters();
-        parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
-        parameters.insert(QFNConfigurationStringFileName, found->stringFile);
-        parameters.insert(QStringLiteral("lineNames"), found->lines);
-        auto narrated = QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
-        if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
-        return narrated;
-    });
+    QFNApp::setConfigurationHook(
+        [pages](const QFNContentConfigurationRef& configuration, const QFNSceneParameters& scene) {
+            const auto found = pages.constFind(scene.identifier());
+            if (found == pages.constEnd() || !configuration) return configuration;
+            QVariantMap parameters = configuration->configuredParameters();
+            parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
+            parameters.insert(QFNConfigurationStringFileName, found->stringFile);
+            parameters.insert(QStringLiteral("lineNames"), found->lines);
+            auto narrated =
+                QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
+            if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
+            return narrated;
+        });
 }
 
 QFNHost::~QFNHost() {
@@ -330,9 +340,15 @@ void QFNHost::apply(const QFNHostEvent& event) {
             window_->touchEnded(0, event.point);
         }
         break;
-    case QFNHostEvent::Kind::Next: center.post(QFNReadingUINextPressedNotification); break;
-    case QFNHostEvent::Kind::Previous: center.post(QFNReadingUIPreviousPressedNotification); break;
-    case QFNHostEvent::Kind::Home: center.post(QFNSceneSelectHomePressedNotification); break;
+    case QFNHostEvent::Kind::Next:
+        center.post(QFNReadingUINextPressedNotification);
+        break;
+    case QFNHostEvent::Kind::Previous:
+        center.post(QFNReadingUIPreviousPressedNotification);
+        break;
+    case QFNHostEvent::Kind::Home:
+        center.post(QFNSceneSelectHomePressedNotification);
+        break;
     case QFNHostEvent::Kind::Quit:
         // On screen: the picture shown now, then the end.
         if (host_ && !options_.outputFolder.isEmpty() && QDir().mkpath(options_.outputFolder))
@@ -346,15 +362,15 @@ int QFNHost::exec() {
     if (exit_) return status_;
     if (options_.trace)
         foundation::NotificationCenter::defaultCenter().addObserver(
-                QFNSceneReadNotification, nullptr, [](const foundation::Notification& n) {
-                    const auto range = n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>();
-                    QTextStream(stdout) << "read " << range.location << " " << range.length << " "
-                                        << n.userInfo.value(QFNSceneReadNotificationTextKey).toString() << Qt::endl;
-                });
+            QFNSceneReadNotification, nullptr, [](const foundation::Notification& n) {
+                const auto range =
+                    n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>();
+                QTextStream(stdout) << "read " << range.location << " " << range.length << " "
+                                    << n.userInfo.value(QFNSceneReadNotificationTextKey).toString() << Qt::endl;
+            });
     if (options_.headless) return runHeadless();
     const QList<QFNHostEvent> script = options_.script;
-    for (const QFNHostEvent& event : script)
-        foundation::dispatchAfter(event.time, [this, event] { apply(event); });
+    for (const QFNHostEvent& event : script) foundation::dispatchAfter(event.time, [this, event] { apply(event); });
     const int status = app_->exec();
     // The on-screen window goes while the ui window it shows still exists.
     host_.reset();
@@ -394,12 +410,14 @@ int QFNHost::runHeadless() {
     qsizetype next = 0;
     for (int i = 0; i < *options_.frames; ++i) {
         const double now = i * step;
-        while (next < options_.script.size() && options_.script.at(next).time <= now + 1e-9) apply(options_.script.at(next++));
+        while (next < options_.script.size() && options_.script.at(next).time <= now + 1e-9)
+            apply(options_.script.at(next++));
         settle();
         animation::Animator::shared().sample();
         const QImage frame = window_->renderFrame();
         settle();
-        const QString path = QDir(options_.outputFolder).filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0')));
+        const QString path =
+            QDir(options_.outputFolder).filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0')));
         if (!frame.save(path)) {
             err << "quillon-player: cannot write " << path << "\n";
             return 1;

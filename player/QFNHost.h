@@ -13,10 +13,9 @@
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) the player runs headless;
 // --frames defaults to 90 frames there.
 
-#include "player/QFNScene.h"
-
 #include <motion/motion.h>
 #include <ui/window.h>
+#include <player/QFNScene.h>
 
 #include <QGuiApplication>
 #include <QList>

@@ -125,7 +125,9 @@ void QFNInfiniteScrollView::placeFinite() {
 void QFNInfiniteScrollView::placeEndless() {
     const double r = viewPrimaryDimensionRadius();
     const qint64 n = qint64(views_.size());
-    auto listed = [&](const ui::ViewRef& v) { return std::find(visible_.begin(), visible_.end(), v) != visible_.end(); };
+    auto listed = [&](const ui::ViewRef& v) {
+        return std::find(visible_.begin(), visible_.end(), v) != visible_.end();
+    };
     // However the sizes came out, never more rounds than the pages could need.
     const qint64 cap = 4 * n + 8;
 
@@ -162,8 +164,10 @@ void QFNInfiniteScrollView::placeEndless() {
 void QFNInfiniteScrollView::layoutSubviews() {
     ui::ScrollView::layoutSubviews();
     if (views_.empty() || viewPrimaryDimensionRadius() <= 0) return;
-    if (isInfiniteScrolling()) placeEndless();
-    else placeFinite();
+    if (isInfiniteScrolling())
+        placeEndless();
+    else
+        placeFinite();
     const double R = superviewPrimaryDimensionRadius();
     const double middle = viewCenterCoordinate();
     for (auto& v : visible_) {
@@ -184,8 +188,10 @@ void QFNInfiniteScrollView::scrollToView(const ui::ViewRef& view) {
         if (view->superview() == this && pointInside(view->center())) return;
         const bool forward = isInfiniteScrolling() || viewCenterCoordinate() < centreOf(view.get());
         QPointF offset = contentOffset();
-        if (orientation_ == 1) offset.setY(offset.y() + (forward ? page : -page));
-        else offset.setX(offset.x() + (forward ? page : -page));
+        if (orientation_ == 1)
+            offset.setY(offset.y() + (forward ? page : -page));
+        else
+            offset.setX(offset.x() + (forward ? page : -page));
         setContentOffset(offset);
     }
 }

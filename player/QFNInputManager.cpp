@@ -24,8 +24,12 @@ void QFNInputManager::setMotionSource(std::shared_ptr<motion::MotionSource> sour
     if (active) source_->startDeviceMotionUpdates();
 }
 
-void QFNInputManager::startDeviceMotionUpdates() { if (source_) source_->startDeviceMotionUpdates(); }
-void QFNInputManager::stopDeviceMotionUpdates() { if (source_) source_->stopDeviceMotionUpdates(); }
+void QFNInputManager::startDeviceMotionUpdates() {
+    if (source_) source_->startDeviceMotionUpdates();
+}
+void QFNInputManager::stopDeviceMotionUpdates() {
+    if (source_) source_->stopDeviceMotionUpdates();
+}
 bool QFNInputManager::isDeviceMotionActive() const { return source_ && source_->isDeviceMotionActive(); }
 
 std::optional<motion::DeviceMotion> QFNInputManager::deviceMotion() const {
@@ -35,11 +39,28 @@ std::optional<motion::DeviceMotion> QFNInputManager::deviceMotion() const {
 void QFNInputManager::updateDeviceOrientation() {
     using O = foundation::DeviceOrientation;
     switch (foundation::Device::orientation()) {
-    case O::Portrait: parallaxFactor_ = 1; tiltFactors_.x = -1; tiltFactors_.y = 1; break;
-    case O::PortraitUpsideDown: parallaxFactor_ = -1; tiltFactors_.x = 1; tiltFactors_.y = -1; break;
-    case O::LandscapeLeft: parallaxFactor_ = 1; tiltFactors_.x = -1; tiltFactors_.y = -1; break;
-    case O::LandscapeRight: parallaxFactor_ = -1; tiltFactors_.x = 1; tiltFactors_.y = 1; break;
-    default: break;
+    case O::Portrait:
+        parallaxFactor_ = 1;
+        tiltFactors_.x = -1;
+        tiltFactors_.y = 1;
+        break;
+    case O::PortraitUpsideDown:
+        parallaxFactor_ = -1;
+        tiltFactors_.x = 1;
+        tiltFactors_.y = -1;
+        break;
+    case O::LandscapeLeft:
+        parallaxFactor_ = 1;
+        tiltFactors_.x = -1;
+        tiltFactors_.y = -1;
+        break;
+    case O::LandscapeRight:
+        parallaxFactor_ = -1;
+        tiltFactors_.x = 1;
+        tiltFactors_.y = 1;
+        break;
+    default:
+        break;
     }
 }
 
@@ -55,8 +76,10 @@ unsigned QFNInputManager::shakeState() {
     const float dz = float(now.z) - float(before.z);
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
     unsigned state = 0;
-    if (double(d) > 1.3) state = 2;
-    else if (double(d) > 0.5) state = 1;
+    if (double(d) > 1.3)
+        state = 2;
+    else if (double(d) > 0.5)
+        state = 1;
     lastDeviceMotion_ = current;
     lastShakeState_ = state;
     return state;

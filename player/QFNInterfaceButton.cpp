@@ -26,8 +26,9 @@ QFNInterfaceButton::QFNInterfaceButton(const graphics::Image& icon, const graphi
     build(QFNInterfaceButtonAutoResizingSize, icon, std::nullopt, QString(), background, std::move(action));
 }
 
-QFNInterfaceButton::QFNInterfaceButton(const QSizeF& size, const graphics::Image& icon, const std::optional<QFont>& font,
-                                       const QString& text, const graphics::Image& background, Action action) {
+QFNInterfaceButton::QFNInterfaceButton(const QSizeF& size, const graphics::Image& icon,
+                                       const std::optional<QFont>& font, const QString& text,
+                                       const graphics::Image& background, Action action) {
     build(size, icon, font, text, background, std::move(action));
 }
 
@@ -159,8 +160,23 @@ void QFNInterfaceButton::replaceBackgroundWithBackground(const graphics::Image& 
 
 void QFNInterfaceButton::willEnterForeground(const foundation::Notification&) { updateColorsAndAlphas(false); }
 
-void QFNInterfaceButton::setColorNormal(const graphics::Color& c) { colorNormal_ = c; updateColorsAndAlphas(false); }
-void QFNInterfaceButton::setColorSelected(const graphics::Color& c) { colorSelected_ = c; updateColorsAndAlphas(false); }
-void QFNInterfaceButton::setAlphaNormal(double a) { alphaNormal_ = a; updateColorsAndAlphas(false); }
-void QFNInterfaceButton::setAlphaHighlighted(double a) { alphaHighlighted_ = a; updateColorsAndAlphas(false); }
-void QFNInterfaceButton::setAlphaSelected(double a) { alphaSelected_ = a; updateColorsAndAlphas(false); }
+void QFNInterfaceButton::setColorNormal(const graphics::Color& c) {
+    colorNormal_ = c;
+    updateColorsAndAlphas(false);
+}
+void QFNInterfaceButton::setColorSelected(const graphics::Color& c) {
+    colorSelected_ = c;
+    updateColorsAndAlphas(false);
+}
+void QFNInterfaceButton::setAlphaNormal(double a) {
+    alphaNormal_ = a;
+    updateColorsAndAlphas(false);
+}
+void QFNInterfaceButton::setAlphaHighlighted(double a) {
+    alphaHighlighted_ = a;
+    updateColorsAndAlphas(false);
+}
+void QFNInterfaceButton::setAlphaSelected(double a) {
+    alphaSelected_ = a;
+    updateColorsAndAlphas(false);
+}

@@ -5,9 +5,9 @@
 // follow the state (normal, highlighted, selected, disabled). Sized from its parts
 // when given QFNInterfaceButtonAutoResizingSize.
 
+#include <foundation/notifications.h>
 #include <graphics/color.h>
 #include <graphics/image.h>
-#include <foundation/notifications.h>
 #include <ui/control.h>
 
 #include <QFont>

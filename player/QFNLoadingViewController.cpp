@@ -1,20 +1,18 @@
 // Loading screens: the holding timer, the fading artwork, the generic screen with
 // its glinting label, the movie screen.
 
-#include "player/QFNLoadingViewController.h"
-
-#include "model/QFNRuntimeExtensions.h"
-#include "player/QFNPageSupport.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNSettings.h"
-#include "player/QFNUIKitExtensions.h"
-
-#include <animation/animation.h>
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
 #include <foundation/random.h>
+#include <animation/animation.h>
 #include <graphics/fonts.h>
 #include <media/audioplayer.h>
+#include <model/QFNRuntimeExtensions.h>
+#include <player/QFNLoadingViewController.h>
+#include <player/QFNPageSupport.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNSettings.h>
+#include <player/QFNUIKitExtensions.h>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -95,8 +93,8 @@ QFNFadingArtLoadingViewController::QFNFadingArtLoadingViewController(const QStri
     view()->setBackgroundColor(defaultBackgroundColor());
 }
 
-std::shared_ptr<QFNFadingArtLoadingViewController> QFNFadingArtLoadingViewController::withArtName(
-        const QString& artName, const QString& narrationName) {
+std::shared_ptr<QFNFadingArtLoadingViewController>
+QFNFadingArtLoadingViewController::withArtName(const QString& artName, const QString& narrationName) {
     return std::make_shared<QFNFadingArtLoadingViewController>(artName, narrationName);
 }
 
@@ -125,7 +123,8 @@ void QFNFadingArtLoadingViewController::viewWillAppear(bool animated) {
         artwork->setCenter(middleOf(view()->bounds()));
 
         auto mask = ui::View::make(artwork->bounds());
-        auto tile = std::make_shared<ui::ImageView>(qfnViewImage(quillonBaseResourceImageNamed(QStringLiteral("loading-mask"))));
+        auto tile = std::make_shared<ui::ImageView>(
+            qfnViewImage(quillonBaseResourceImageNamed(QStringLiteral("loading-mask"))));
         tile->sizeToFit();
         const double turn = double(foundation::random32()) * std::ldexp(1.0, -32) * 2.0 * M_PI;
         _configureMaskTile(tile, middleOf(mask->bounds()), 0.0, 1.0, turn, 4.0);
@@ -226,7 +225,7 @@ void QFNGenericLoadingViewController::viewDidLoad() {
     auto label = std::make_shared<ui::Label>();
     const double fontSize = 24.0 * deviceAssetRelativeScale();
     label->setFont(QFNFontExtensions::customFontWithName(QStringLiteral("Gotham-Light"), fontSize)
-                           .value_or(graphics::systemFont(fontSize)));
+                       .value_or(graphics::systemFont(fontSize)));
     label->setTextColor(QFNSettings::loadingTextColor().toQColor());
     label->setPreferredMaxLayoutWidth(view()->bounds().width());
     label->setNumberOfLines(0);
@@ -261,8 +260,8 @@ void QFNGenericLoadingViewController::viewWillAppear(bool animated) {
     }
     if (container) {
         const bool hasImage = sprite && !sprite->image().isNull();
-        const double y = hasImage ? middle.y() + sprite->bounds().height() / 2.0 + container->bounds().height() / 2.0
-                                  : middle.y();
+        const double y =
+            hasImage ? middle.y() + sprite->bounds().height() / 2.0 + container->bounds().height() / 2.0 : middle.y();
         container->setCenter(QPointF(middle.x(), y));
     }
     if (label) label->setTextColor(QFNSettings::loadingTextColor().toQColor());
@@ -288,7 +287,7 @@ QFNMovieLoadingViewController::QFNMovieLoadingViewController(const QString& movi
 }
 
 std::shared_ptr<QFNMovieLoadingViewController> QFNMovieLoadingViewController::withMovieName(const QString& movieName,
-                                                                                         const QString& path) {
+                                                                                            const QString& path) {
     return std::make_shared<QFNMovieLoadingViewController>(movieName, path);
 }
 

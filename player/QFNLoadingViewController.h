@@ -12,11 +12,10 @@
 //
 // Main thread only.
 
-#include "player/QFNTransitionLoading.h"
-#include "player/QFNViewController.h"
-
 #include <ui/imageview.h>
 #include <ui/label.h>
+#include <player/QFNTransitionLoading.h>
+#include <player/QFNViewController.h>
 
 #include <QColor>
 
@@ -140,8 +139,8 @@ private:
 // the content's opaque pixels.
 class QFNGlintView : public ui::View {
 public:
-    static constexpr double DefaultPause = 2.0;     // seconds between sweeps
-    static constexpr double DefaultSpeed = 160.0;   // points per second
+    static constexpr double DefaultPause = 2.0;   // seconds between sweeps
+    static constexpr double DefaultSpeed = 160.0; // points per second
     static constexpr double DefaultGlintWidth = 36.0;
 
     QFNGlintView();

@@ -1,8 +1,6 @@
-#include "player/QFNMovie.h"
-
-#include "player/QFNPlayerConstants.h"
-
 #include <foundation/bundle.h>
+#include <player/QFNMovie.h>
+#include <player/QFNPlayerConstants.h>
 
 #include <QDebug>
 
@@ -47,8 +45,10 @@ void QFNMovie::loadWithCompletion(Completion completion) {
     moviePlayer_ = player;
     player->setTrackedName(movieTrackedName_);
     const QString path = moviePath();
-    if (path.isEmpty()) qWarning() << "QFNMovie: no movie file in the bundle for" << movieName_;
-    else player->setContentURL(QUrl::fromLocalFile(path));
+    if (path.isEmpty())
+        qWarning() << "QFNMovie: no movie file in the bundle for" << movieName_;
+    else
+        player->setContentURL(QUrl::fromLocalFile(path));
 
     const double s = deviceAssetRelativeScale();
     const double w0 = 1024 * s, h0 = 768 * s;
@@ -59,16 +59,30 @@ void QFNMovie::loadWithCompletion(Completion completion) {
     double x = page.x() + wp / 2.0, y = page.y() + hp / 2.0;
     const QPointF shift = offset();
     switch (verticalAlignment()) {
-    case 1: y += (h - hp) * 0.5; break;
-    case 3: y -= (h - hp) * 0.5; break;
-    case 4: if (std::isfinite(shift.y())) y += shift.y(); break;
-    default: break;
+    case 1:
+        y += (h - hp) * 0.5;
+        break;
+    case 3:
+        y -= (h - hp) * 0.5;
+        break;
+    case 4:
+        if (std::isfinite(shift.y())) y += shift.y();
+        break;
+    default:
+        break;
     }
     switch (horizontalAlignment()) {
-    case 1: x -= (w - wp) * 0.5; break;
-    case 3: x += (w - wp) * 0.5; break;
-    case 4: if (std::isfinite(shift.x())) x += shift.x(); break;
-    default: break;
+    case 1:
+        x -= (w - wp) * 0.5;
+        break;
+    case 3:
+        x += (w - wp) * 0.5;
+        break;
+    case 4:
+        if (std::isfinite(shift.x())) x += shift.x();
+        break;
+    default:
+        break;
     }
     if (const auto layer = player->layer()) {
         layer->setBounds(QRectF(0, 0, w, h));
@@ -107,8 +121,9 @@ std::shared_ptr<QFNDiscourseScript> QFNMovie::scriptForScene() {
     if (stringFileName_.isEmpty()) return nullptr;
     auto script = std::make_shared<QFNDiscourseScript>();
     auto bin = std::make_shared<QFNDiscourseBin>();
-    bin->setComponent(discourseLineFromStringFile(stringFileName_, QStringLiteral("NARRATION"), foundation::ObjectRef()),
-                      NarrationTrigger, 0);
+    bin->setComponent(
+        discourseLineFromStringFile(stringFileName_, QStringLiteral("NARRATION"), foundation::ObjectRef()),
+        NarrationTrigger, 0);
     script->addBin(bin, NarrationBinName);
     return script;
 }

@@ -6,7 +6,7 @@
 // it ends (also when it fails). A string file gives it a one-line narration
 // script, played by a narration controller when the host attaches one.
 
-#include "player/QFNScene.h"
+#include <player/QFNScene.h>
 
 class QFNMovie : public QFNScene {
     Q_OBJECT

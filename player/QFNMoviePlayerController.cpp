@@ -1,8 +1,6 @@
-#include "player/QFNMoviePlayerController.h"
-
-#include "runtime/QFNDiscourseTree.h"
-
 #include <foundation/clock.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <player/QFNMoviePlayerController.h>
 
 #include <cmath>
 

@@ -5,13 +5,12 @@
 // the movie has finished and records play and end events under a tracked name.
 // Main thread only.
 
-#include "model/QFNActivityLogger.h"
-#include "model/QFNNodeInterfaces.h"
-
 #include <foundation/notifications.h>
 #include <foundation/object.h>
 #include <media/videoplayer.h>
 #include <ui/sceneview.h>
+#include <model/QFNActivityLogger.h>
+#include <model/QFNNodeInterfaces.h>
 
 #include <QList>
 #include <QString>

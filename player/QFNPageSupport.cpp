@@ -1,4 +1,4 @@
-#include "player/QFNPageSupport.h"
+#include <player/QFNPageSupport.h>
 
 QImage qfnViewImage(const graphics::Image& image) {
     QImage picture = image.qimage();

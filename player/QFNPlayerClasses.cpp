@@ -1,18 +1,15 @@
-#include "player/QFNPlayerClasses.h"
-
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNLoadingViewController.h"
-#include "player/QFNReadingChaperone.h"
-#include "player/QFNReadingUI.h"
-#include "player/QFNMovie.h"
-#include "player/QFNScene.h"
-#include "player/QFNSettings.h"
-#include "player/QFNViewController.h"
-
-#include "model/QFNModelClasses.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/registry.h>
+#include <model/QFNModelClasses.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNLoadingViewController.h>
+#include <player/QFNMovie.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNReadingChaperone.h>
+#include <player/QFNReadingUI.h>
+#include <player/QFNScene.h>
+#include <player/QFNSettings.h>
+#include <player/QFNViewController.h>
 
 void QFNRegisterPlayerClasses() {
     QFNRegisterModelClasses();
@@ -27,5 +24,6 @@ void QFNRegisterPlayerClasses() {
     foundation::registerClass<QFNScene>();
     foundation::registerClass<QFNMovie>();
     foundation::registerClass<QFNReadingChaperone>();
-    QFNSettings::setReadingInterfaceProvider([]() -> QFNReadingInterfaceImages* { return QFNReadingUI::mainInstance().get(); });
+    QFNSettings::setReadingInterfaceProvider(
+        []() -> QFNReadingInterfaceImages* { return QFNReadingUI::mainInstance().get(); });
 }

@@ -1,11 +1,11 @@
-#include "player/QFNPlayerConstants.h"
+#include <player/QFNPlayerConstants.h>
 
 const double QuillonFabuloniOSVersionNumber = 1.0;
 const QString QuillonFabuloniOSVersionString =
-        QStringLiteral("@(#)PROGRAM:QuillonFabuloniOS  PROJECT:QuillonFabulon-1\n");
+    QStringLiteral("@(#)PROGRAM:QuillonFabuloniOS  PROJECT:QuillonFabulon-1\n");
 
 const QString QFNAssetManagerDownloadProgressUpdatedNotification =
-        QStringLiteral("Asset Manager Download Progress Updated Notification");
+    QStringLiteral("Asset Manager Download Progress Updated Notification");
 const QString QFNAssetManagerDownloadTagKey = QStringLiteral("Tag");
 const QString QFNAssetManagerDownloadProgressKey = QStringLiteral("Progress");
 
@@ -15,11 +15,14 @@ const QString QFNReadingUINextPressedNotification = QStringLiteral("QFNReadingUI
 const QString QFNSceneSelectHomePressedNotification = QStringLiteral("QFNSceneSelectHomePressedNotification");
 const QString QFNSceneSelectScenePressedNotification = QStringLiteral("QFNSceneSelectScenePressedNotification");
 const QString QFNSceneSelectTabPressedNotification = QStringLiteral("QFNSceneSelectTabPressedNotification");
-const QString QFNSceneInterfaceInteractibilityNotification = QStringLiteral("QFNSceneInterfaceInteractibilityNotification");
-const QString QFNSceneInterfaceInteractibilityNotificationInteractibleKey = QStringLiteral("QFNSceneInterfaceInteractibilityNotificationInteractibleKey");
+const QString QFNSceneInterfaceInteractibilityNotification =
+    QStringLiteral("QFNSceneInterfaceInteractibilityNotification");
+const QString QFNSceneInterfaceInteractibilityNotificationInteractibleKey =
+    QStringLiteral("QFNSceneInterfaceInteractibilityNotificationInteractibleKey");
 const QString QFNSceneReadNotification = QStringLiteral("QFNSceneReadNotification");
 const QString QFNSceneReadNotificationTextKey = QStringLiteral("QFNSceneReadNotificationTextKey");
-const QString QFNSceneReadNotificationHighlightedRangeKey = QStringLiteral("QFNSceneReadNotificationHighlightedRangeKey");
+const QString QFNSceneReadNotificationHighlightedRangeKey =
+    QStringLiteral("QFNSceneReadNotificationHighlightedRangeKey");
 const QString QFNSceneCompletedNotification = QStringLiteral("QFNSceneCompletedNotification");
 
 const QString QFNConfigurationTrackedName = QStringLiteral("QFNConfigurationTrackedName");

@@ -1,11 +1,9 @@
-#include "player/QFNPrompt.h"
-
-#include "model/QFNRuntimeExtensions.h"
-#include "player/QFNPageSupport.h"
-#include "player/QFNSceneView.h"
-
 #include <foundation/device.h>
 #include <ui/window.h>
+#include <model/QFNRuntimeExtensions.h>
+#include <player/QFNPageSupport.h>
+#include <player/QFNPrompt.h>
+#include <player/QFNSceneView.h>
 
 #include <cmath>
 
@@ -36,8 +34,9 @@ QVariant transformValue(const foundation::Transform3D& t) { return QVariant::fro
 // Shrinks in place and stays small while it fades in and, near the end, out.
 std::vector<animation::AnimationRef> pressTracks(double duration, double fadeOutAt) {
     const QVariant identity = transformValue({}), half = transformValue(scaled(0.5));
-    return {track(QStringLiteral("transform"), duration, {identity, half}, {0, 0.4 / duration}),
-            track(QStringLiteral("alpha"), duration, {0.0, 1.0, 1.0, 0.0}, {0, 0.4 / duration, fadeOutAt / duration, 1})};
+    return {
+        track(QStringLiteral("transform"), duration, {identity, half}, {0, 0.4 / duration}),
+        track(QStringLiteral("alpha"), duration, {0.0, 1.0, 1.0, 0.0}, {0, 0.4 / duration, fadeOutAt / duration, 1})};
 }
 
 animation::AnimationRef repeatingGroup(double duration, std::vector<animation::AnimationRef> tracks) {
@@ -128,9 +127,9 @@ QList<QFNDiscourseLineRef> QFNPromptController::discourseLinesForCurrentPrompt()
 void QFNPromptController::startPrompting() {
     if (!dynamic_cast<QFNSceneView*>(view_->superview())) return;
     if (!indicator_) {
-        const QImage image =
-                indicatorImage_.isNull() ? qfnViewImage(qfnResourceImageNamed(QStringLiteral("prompt-indicator")))
-                                         : indicatorImage_;
+        const QImage image = indicatorImage_.isNull()
+                                 ? qfnViewImage(qfnResourceImageNamed(QStringLiteral("prompt-indicator")))
+                                 : indicatorImage_;
         indicator_ = std::make_shared<ui::ImageView>(image);
         indicator_->sizeToFit();
         indicator_->setUserInteractionEnabled(false);
@@ -143,11 +142,20 @@ void QFNPromptController::startPrompting() {
     indicator_->setCenter(_startLocationForPrompt(prompt));
     animation::AnimationRef hint;
     switch (prompt->promptType()) {
-    case QFNPromptTypeTouch: hint = touchAnimation(); break;
-    case QFNPromptTypePress: hint = pressAnimation(); break;
-    case QFNPromptTypeSwipe: hint = swipeAnimation(); break;
-    case QFNPromptTypeDrag: hint = dragAnimation(); break;
-    default: break;
+    case QFNPromptTypeTouch:
+        hint = touchAnimation();
+        break;
+    case QFNPromptTypePress:
+        hint = pressAnimation();
+        break;
+    case QFNPromptTypeSwipe:
+        hint = swipeAnimation();
+        break;
+    case QFNPromptTypeDrag:
+        hint = dragAnimation();
+        break;
+    default:
+        break;
     }
     if (hint) indicator_->addAnimation(hint, PromptAnimationKey);
 }

@@ -7,13 +7,12 @@
 // head over the scene, and hands out that prompt's dialogue one sequence at a time.
 // The story page drives it. Main thread only.
 
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNNode.h"
-
-#include <animation/animation.h>
 #include <foundation/object.h>
 #include <foundation/values.h>
+#include <animation/animation.h>
 #include <ui/imageview.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNNode.h>
 
 #include <QHash>
 #include <QImage>

@@ -1,10 +1,8 @@
-#include "player/QFNReadingChaperone.h"
-
-#include "model/QFNRuntimeExtensions.h"
-#include "player/QFNPageSupport.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/device.h>
+#include <model/QFNRuntimeExtensions.h>
+#include <player/QFNPageSupport.h>
+#include <player/QFNReadingChaperone.h>
+#include <player/QFNSettings.h>
 
 namespace {
 
@@ -17,8 +15,7 @@ struct Sheet {
 Sheet sheetFor(const QString& name, qint64 tiles, qint64 rows, qint64 columns, const QString& builtIn,
                uint64_t builtInTiles, uint64_t builtInRows, uint64_t builtInColumns) {
     auto count = [](qint64 n) { return n > 0 ? uint64_t(n) : 0; };
-    if (!name.isEmpty())
-        return {QFNTexture::textureWithImageNamed(name), count(tiles), count(rows), count(columns)};
+    if (!name.isEmpty()) return {QFNTexture::textureWithImageNamed(name), count(tiles), count(rows), count(columns)};
     return {QFNTexture::textureWithImage(qfnViewImage(qfnResourceImageNamed(builtIn))), builtInTiles, builtInRows,
             builtInColumns};
 }
@@ -30,19 +27,19 @@ QPointF QFNReadingChaperone::entranceOffset() { return qfnPerIdiom<QPointF>({-5,
 QFNReadingChaperone::QFNReadingChaperone() {
     setTrackedName(QStringLiteral("Chaperone Pellow Marmot"));
 
-    const Sheet prompt = sheetFor(QFNSettings::readingChaperonePromptImageName(), QFNSettings::readingChaperonePromptTiles(),
-                                  QFNSettings::readingChaperonePromptRows(), QFNSettings::readingChaperonePromptColumns(),
-                                  QStringLiteral("ui-chaperone-marmot-wave"), BuiltInPromptTiles, BuiltInPromptRows,
-                                  BuiltInPromptColumns);
+    const Sheet prompt = sheetFor(
+        QFNSettings::readingChaperonePromptImageName(), QFNSettings::readingChaperonePromptTiles(),
+        QFNSettings::readingChaperonePromptRows(), QFNSettings::readingChaperonePromptColumns(),
+        QStringLiteral("ui-chaperone-marmot-wave"), BuiltInPromptTiles, BuiltInPromptRows, BuiltInPromptColumns);
     promptSprite_ = QFNNode::node();
     promptSprite_->updateTextureWithTexture(prompt.texture, prompt.tiles, prompt.rows, prompt.columns);
     promptSprite_->setHidden(true);
 
     const Sheet entrance =
-            sheetFor(QFNSettings::readingChaperoneEntranceImageName(), QFNSettings::readingChaperoneEntranceTiles(),
-                     QFNSettings::readingChaperoneEntranceRows(), QFNSettings::readingChaperoneEntranceColumns(),
-                     QStringLiteral("ui-chaperone-marmot-flight"), BuiltInEntranceTiles, BuiltInEntranceRows,
-                     BuiltInEntranceColumns);
+        sheetFor(QFNSettings::readingChaperoneEntranceImageName(), QFNSettings::readingChaperoneEntranceTiles(),
+                 QFNSettings::readingChaperoneEntranceRows(), QFNSettings::readingChaperoneEntranceColumns(),
+                 QStringLiteral("ui-chaperone-marmot-flight"), BuiltInEntranceTiles, BuiltInEntranceRows,
+                 BuiltInEntranceColumns);
     entranceSprite_ = QFNNode::node();
     entranceSprite_->updateTextureWithTexture(entrance.texture, entrance.tiles, entrance.rows, entrance.columns);
     entranceSprite_->setHidden(true);
@@ -103,8 +100,10 @@ void QFNReadingChaperone::nodeAnimationDidStart(QFNNode* node) { (void)node; }
 void QFNReadingChaperone::nodeAnimationDidStop(QFNNode* node, bool successfully) {
     const auto delegate = delegate_.lock();
     if (!delegate || !node) return;
-    if (node == entranceSprite_.get()) delegate->chaperoneEndedEntranceAnimation(this, successfully);
-    else if (node == promptSprite_.get()) delegate->chaperoneEndedPromptAnimation(this, successfully);
+    if (node == entranceSprite_.get())
+        delegate->chaperoneEndedEntranceAnimation(this, successfully);
+    else if (node == promptSprite_.get())
+        delegate->chaperoneEndedPromptAnimation(this, successfully);
 }
 
 void QFNReadingChaperone::unload() {

@@ -1,12 +1,10 @@
-#include "player/QFNReadingUI.h"
-
-#include "player/QFNPageSupport.h"
-#include "player/QFNPlayerConstants.h"
-
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
 #include <foundation/registry.h>
+#include <player/QFNPageSupport.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNReadingUI.h>
 
 #include <algorithm>
 #include <mutex>
@@ -54,9 +52,8 @@ void QFNReadingUIButton::applyIconImage(const graphics::Image& image) {
         addChild(iconView_);
     }
     const QSizeF button = size(), picture = image.size();
-    const double scale = picture.isEmpty()
-                                 ? 1.0
-                                 : std::min(button.width() / picture.width(), button.height() / picture.height());
+    const double scale =
+        picture.isEmpty() ? 1.0 : std::min(button.width() / picture.width(), button.height() / picture.height());
     iconView_->setSize(scale >= 1.0 ? picture : picture * scale);
     const QSizeF frame = initialFrame();
     iconView_->setPosition(QPointF(frame.width() / 2.0, frame.height() / 2.0));
@@ -88,7 +85,8 @@ QFNReadingUI::QFNReadingUI() {
             overlay->_handlePrevious(sender);
     };
     auto next = [](QFNReadingUIButton* sender) {
-        if (auto* overlay = dynamic_cast<QFNReadingUI*>(sender ? sender->scene() : nullptr)) overlay->_handleNext(sender);
+        if (auto* overlay = dynamic_cast<QFNReadingUI*>(sender ? sender->scene() : nullptr))
+            overlay->_handleNext(sender);
     };
     previousButton_ = QFNReadingUIButton::buttonWithImage(QFNSettings::navigationGoToPreviousImage(), previous);
     previousButton_->setName(QStringLiteral("Previous Button"));

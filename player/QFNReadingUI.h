@@ -7,12 +7,11 @@
 // read and switches its parts on and off. A press posts a notification the root
 // turns into a page transition. Main thread only.
 
-#include "player/QFNSettings.h"
-#include "runtime/QFNReadingUIText.h"
-
 #include <foundation/values.h>
 #include <graphics/image.h>
 #include <scene/overlay.h>
+#include <runtime/QFNReadingUIText.h>
+#include <player/QFNSettings.h>
 
 #include <QSizeF>
 

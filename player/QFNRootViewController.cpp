@@ -1,18 +1,16 @@
-#include "player/QFNRootViewController.h"
-
-#include "player/QFNAssetManager.h"
-#include "player/QFNAudioMixer.h"
-#include "player/QFNCursor.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNInputManager.h"
-#include "player/QFNReadingUI.h"
-#include "player/QFNSceneSelect.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/bundle.h>
 #include <foundation/exceptions.h>
 #include <foundation/mainqueue.h>
 #include <ui/control.h>
+#include <player/QFNAssetManager.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNCursor.h>
+#include <player/QFNInputManager.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNReadingUI.h>
+#include <player/QFNRootViewController.h>
+#include <player/QFNSceneSelect.h>
+#include <player/QFNSettings.h>
 
 #include <atomic>
 #include <mutex>
@@ -86,7 +84,8 @@ std::shared_ptr<QFNRootViewController> QFNRootViewController::mainInstance() {
         QFNViewController::setTransitionToNextPreparer([weak] {
             if (auto root = weak.lock()) root->prepareTransitionToNext();
         });
-        if (auto overlay = QFNReadingUI::mainInstance()) instance->setReadingInterface(std::make_shared<ReadingOverlay>(overlay));
+        if (auto overlay = QFNReadingUI::mainInstance())
+            instance->setReadingInterface(std::make_shared<ReadingOverlay>(overlay));
         QFNSceneChangeAction::setNavigator(instance);
     }
     return instance;
@@ -107,9 +106,12 @@ void QFNRootViewController::viewDidLoad() {
     auto& center = foundation::NotificationCenter::defaultCenter();
     const std::weak_ptr<QFNRootViewController> weak = self();
     auto route = [&](const QString& name, void (QFNRootViewController::*handler)(const foundation::Notification&)) {
-        center.addObserver(name, nullptr, [weak, handler](const foundation::Notification& n) {
-            if (auto root = weak.lock()) ((*root).*handler)(n);
-        }, this);
+        center.addObserver(
+            name, nullptr,
+            [weak, handler](const foundation::Notification& n) {
+                if (auto root = weak.lock()) ((*root).*handler)(n);
+            },
+            this);
     };
     route(QFNSceneInterfaceInteractibilityNotification,
           &QFNRootViewController::bookContentViewControllerInterfaceInteractibility);
@@ -125,12 +127,18 @@ void QFNRootViewController::observeReadingButtons() {
     observingReadingButtons_ = true;
     auto& center = foundation::NotificationCenter::defaultCenter();
     const std::weak_ptr<QFNRootViewController> weak = self();
-    center.addObserver(QFNReadingUIPreviousPressedNotification, nullptr, [weak](const foundation::Notification& n) {
-        if (auto root = weak.lock()) root->readingUIPreviousPressed(n);
-    }, this);
-    center.addObserver(QFNReadingUINextPressedNotification, nullptr, [weak](const foundation::Notification& n) {
-        if (auto root = weak.lock()) root->readingUINextPressed(n);
-    }, this);
+    center.addObserver(
+        QFNReadingUIPreviousPressedNotification, nullptr,
+        [weak](const foundation::Notification& n) {
+            if (auto root = weak.lock()) root->readingUIPreviousPressed(n);
+        },
+        this);
+    center.addObserver(
+        QFNReadingUINextPressedNotification, nullptr,
+        [weak](const foundation::Notification& n) {
+            if (auto root = weak.lock()) root->readingUINextPressed(n);
+        },
+        this);
 }
 
 void QFNRootViewController::viewDidAppear(bool animated) {
@@ -193,8 +201,8 @@ std::vector<std::shared_ptr<QFNViewController>> QFNRootViewController::stackCont
 
 // ---- Transitions ----
 
-std::shared_ptr<QFNViewController> QFNRootViewController::_loadingViewControllerForContentController(
-        const std::shared_ptr<QFNViewController>& content) {
+std::shared_ptr<QFNViewController>
+QFNRootViewController::_loadingViewControllerForContentController(const std::shared_ptr<QFNViewController>& content) {
     std::shared_ptr<QFNViewController> loading;
     if (!firstLoadingScreenUsedFlag.exchange(true)) {
         if (appLoadConfiguration_) loading = appLoadConfiguration_->initializeConfiguredObjectAs<QFNViewController>();
@@ -318,8 +326,10 @@ void QFNRootViewController::_pushContentConfiguration(const QFNContentConfigurat
             progress->loadingDone = true;
         });
     };
-    if (loading) _showViewController(loading, duration, begin);
-    else begin(true);
+    if (loading)
+        _showViewController(loading, duration, begin);
+    else
+        begin(true);
 }
 
 void QFNRootViewController::abandonTransition(quint64 serial) {
@@ -350,15 +360,15 @@ void QFNRootViewController::_finishLoadingForContentController(const std::shared
         if (root->finishingContent_.lock() == content) root->finishingContent_.reset();
         root->activeContent_ = content;
         const QMetaObject* loadClass =
-                root->appLoadConfiguration_ ? root->appLoadConfiguration_->configuredClass() : nullptr;
+            root->appLoadConfiguration_ ? root->appLoadConfiguration_->configuredClass() : nullptr;
         if (!loadClass || !content->metaObject()->inherits(loadClass)) QFNSettings::initiateStory();
         root->_makeInterfaceVisible(content->visibility());
         root->_makeInterfaceReadable(content->isReadable());
     });
 }
 
-void QFNRootViewController::_showViewController(const std::shared_ptr<QFNViewController>& controller,
-                                                double duration, std::function<void(bool finished)> completion) {
+void QFNRootViewController::_showViewController(const std::shared_ptr<QFNViewController>& controller, double duration,
+                                                std::function<void(bool finished)> completion) {
     if (!deepLink_.isNull()) {
         const QFNContentGroupRef linked = contentGroupAtIndex(deepLink_.toULongLong());
         deepLink_ = QVariant();
@@ -389,21 +399,22 @@ void QFNRootViewController::_showViewController(const std::shared_ptr<QFNViewCon
         // The stack's controllers hold their pages weakly; the root keeps them.
         root->stackContent_ = controller ? std::vector<std::shared_ptr<QFNViewController>>{controller}
                                          : std::vector<std::shared_ptr<QFNViewController>>{};
-        ui::View::transition(root->view(), duration, [&] { root->setViewControllers(stack, false); },
-                         [weak, old, controller, completion](bool finished) {
-                             const auto r = weak.lock();
-                             if (!r) return;
-                             for (const auto& page : old) {
-                                 if (page == controller) continue;
-                                 page->didRemovePage();
-                                 r->didRemoveViewController(page);
-                             }
-                             if (controller) {
-                                 controller->didShowPage();
-                                 r->didShowViewController(controller);
-                             }
-                             if (completion) completion(finished);
-                         });
+        ui::View::transition(
+            root->view(), duration, [&] { root->setViewControllers(stack, false); },
+            [weak, old, controller, completion](bool finished) {
+                const auto r = weak.lock();
+                if (!r) return;
+                for (const auto& page : old) {
+                    if (page == controller) continue;
+                    page->didRemovePage();
+                    r->didRemoveViewController(page);
+                }
+                if (controller) {
+                    controller->didShowPage();
+                    r->didShowViewController(controller);
+                }
+                if (completion) completion(finished);
+            });
     });
 }
 
@@ -414,8 +425,10 @@ void QFNRootViewController::transitionToPrevious() {
     const auto current = activeContent() ? activeContent() : finishingContent_.lock();
     const QFNContentGroupRef group = current ? current->contentGroup() : nullptr;
     const auto previous = group ? group->previousContentConfigurationForContentController(current.get()) : nullptr;
-    if (previous) _pushContentConfiguration(previous, TransitionDuration);
-    else transitionToDefault();
+    if (previous)
+        _pushContentConfiguration(previous, TransitionDuration);
+    else
+        transitionToDefault();
 }
 
 void QFNRootViewController::transitionToNext() {
@@ -431,10 +444,14 @@ void QFNRootViewController::transitionToNext() {
     }
     NavigatingRef nextGroup;
     const qint64 index = indexOfContentGroup(group);
-    if (index >= 0) nextGroup = contentGroupAtIndex(quint64(index + 1));
-    else nextGroup = initialPlayContent();
-    if (nextGroup) transitionToFirstContentControllerForContentGroup(nextGroup);
-    else transitionToDefault();
+    if (index >= 0)
+        nextGroup = contentGroupAtIndex(quint64(index + 1));
+    else
+        nextGroup = initialPlayContent();
+    if (nextGroup)
+        transitionToFirstContentControllerForContentGroup(nextGroup);
+    else
+        transitionToDefault();
 }
 
 void QFNRootViewController::prepareTransitionToNext() {
@@ -451,9 +468,8 @@ void QFNRootViewController::setDeepLink(const QVariant& link) {
     if (link.isNull()) return;
     const QFNContentGroupRef group = contentGroupAtIndex(link.toULongLong());
     if (!group || !group->assetsAreAvailable()) {
-        foundation::NotificationCenter::defaultCenter().post(QFNDeepLinkUpdatedNotification,
-                                                             foundation::NotificationObject(),
-                                                             {{QFNNotificationObjectKey, link}});
+        foundation::NotificationCenter::defaultCenter().post(
+            QFNDeepLinkUpdatedNotification, foundation::NotificationObject(), {{QFNNotificationObjectKey, link}});
         deepLink_ = QVariant::fromValue(quint64(0));
     }
     if (viewControllers().empty()) return;
@@ -483,8 +499,8 @@ void QFNRootViewController::_resetInterfaceWithContentConfiguration(const QFNCon
 
 namespace {
 void animateInterface(const std::function<void()>& changes) {
-    ui::View::animate(QFNRootViewController::InterfaceAnimationDuration, 0, {ui::AnimationCurve::EaseInOut, true, false},
-                      changes);
+    ui::View::animate(QFNRootViewController::InterfaceAnimationDuration, 0,
+                      {ui::AnimationCurve::EaseInOut, true, false}, changes);
 }
 } // namespace
 
@@ -521,7 +537,8 @@ void QFNRootViewController::bookContentViewControllerRead(const foundation::Noti
     if (!reading_) return;
     const QVariant range = n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey);
     reading_->updateText(n.userInfo.value(QFNSceneReadNotificationTextKey).toString(),
-                         range.canConvert<foundation::Range>() ? range.value<foundation::Range>() : foundation::Range{});
+                         range.canConvert<foundation::Range>() ? range.value<foundation::Range>()
+                                                               : foundation::Range{});
 }
 
 void QFNRootViewController::bookContentViewControllerCompleted(const foundation::Notification&) {
@@ -536,7 +553,7 @@ void QFNRootViewController::sceneSelectHomePressed(const foundation::Notificatio
 
 void QFNRootViewController::sceneSelectScenePressed(const foundation::Notification& n) {
     const auto configuration =
-            foundation::unboxObjectAs<QFNContentConfiguration>(n.userInfo.value(QFNNotificationContentConfigurationKey));
+        foundation::unboxObjectAs<QFNContentConfiguration>(n.userInfo.value(QFNNotificationContentConfigurationKey));
     if (configuration) transitionToContentConfiguration(configuration);
 }
 
@@ -571,15 +588,18 @@ void QFNRootViewController::remoteControlSingleButtonUpdatePressed(bool pressed)
         return;
     }
     if (const auto page = topContentController()) {
-        if (pressed) page->cursorInputBegan(cursor);
-        else page->cursorInputEnded(cursor);
+        if (pressed)
+            page->cursorInputBegan(cursor);
+        else
+            page->cursorInputEnded(cursor);
     }
 }
 
 void QFNRootViewController::remoteControlCursorUpdatedPosition() {
     const auto& cursor = QFNCursor::mainInstance();
-    if (cursor) cursor->setCenter(cursor->superview() ? cursor->superview()->convertPointFromView(cursorPosition_, view().get())
-                                                      : cursorPosition_);
+    if (cursor)
+        cursor->setCenter(cursor->superview() ? cursor->superview()->convertPointFromView(cursorPosition_, view().get())
+                                              : cursorPosition_);
     if (const auto page = activeContent()) page->cursorInputMoved(cursor);
 }
 
@@ -587,9 +607,14 @@ void QFNRootViewController::remoteControlPauseButtonPressed() {
     const auto page = topContentController();
     if (!page) return;
     switch (page->homeButtonBehavior()) {
-    case 0: break;
-    case 1: transitionToDefault(); break;
-    case 3: page->menuButtonPressed(); break;
+    case 0:
+        break;
+    case 1:
+        transitionToDefault();
+        break;
+    case 3:
+        page->menuButtonPressed();
+        break;
     default:
         if (suspend_) suspend_();
         break;
@@ -608,10 +633,19 @@ void QFNRootViewController::pressesBegan(const std::vector<ui::Press>& presses) 
 void QFNRootViewController::pressesEnded(const std::vector<ui::Press>& presses) {
     for (const ui::Press& press : presses) switch (press.type) {
         case ui::PressType::Select:
-        case ui::PressType::PlayPause: remoteControlSingleButtonUpdatePressed(false); break;
-        case ui::PressType::Menu: remoteControlPauseButtonPressed(); break;
-        case ui::PressType::RightArrow: transitionToNext(); break;
-        case ui::PressType::LeftArrow: transitionToPrevious(); break;
-        default: break;
+        case ui::PressType::PlayPause:
+            remoteControlSingleButtonUpdatePressed(false);
+            break;
+        case ui::PressType::Menu:
+            remoteControlPauseButtonPressed();
+            break;
+        case ui::PressType::RightArrow:
+            transitionToNext();
+            break;
+        case ui::PressType::LeftArrow:
+            transitionToPrevious();
+            break;
+        default:
+            break;
         }
 }

@@ -14,15 +14,13 @@
 // screen left the window before holding out, or the page never reports its
 // load), so one broken page never stops navigation for the rest of the process.
 
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNTransitionLoading.h"
-#include "player/QFNViewController.h"
-
-#include "model/QFNSceneChangeAction.h"
-
 #include <foundation/notifications.h>
 #include <foundation/values.h>
 #include <ui/viewcontroller.h>
+#include <model/QFNSceneChangeAction.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNTransitionLoading.h>
+#include <player/QFNViewController.h>
 
 #include <QPointF>
 #include <QVariant>
@@ -73,8 +71,8 @@ public:
     void viewDidAppear(bool animated) override;
 
     // ---- Orientation ----
-    static constexpr quint64 supportedInterfaceOrientations() { return 24; }  // landscape left | right
-    static constexpr qint64 preferredInterfaceOrientationForPresentation() { return 3; }  // landscape right
+    static constexpr quint64 supportedInterfaceOrientations() { return 24; }             // landscape left | right
+    static constexpr qint64 preferredInterfaceOrientationForPresentation() { return 3; } // landscape right
     static constexpr bool shouldAutorotate() { return true; }
 
     // ---- Content ----
@@ -176,8 +174,8 @@ public:
     static void resetForTesting();
 
     // The loading controller shown before a content controller.
-    std::shared_ptr<QFNViewController> _loadingViewControllerForContentController(
-            const std::shared_ptr<QFNViewController>& content);
+    std::shared_ptr<QFNViewController>
+    _loadingViewControllerForContentController(const std::shared_ptr<QFNViewController>& content);
     void _pushContentConfiguration(const QFNContentConfigurationRef& configuration, double duration);
     void _finishLoadingForContentController(const std::shared_ptr<QFNViewController>& content, double duration);
     void _showViewController(const std::shared_ptr<QFNViewController>& controller, double duration,

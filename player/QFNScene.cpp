@@ -1,16 +1,14 @@
-#include "player/QFNScene.h"
-
-#include "model/QFNSceneChangeAction.h"
-#include "player/QFNInputManager.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNPrompt.h"
-#include "player/QFNSettings.h"
-#include "player/QFNSwitchboard.h"
-#include "runtime/QFNNodeFactory.h"
-
-#include <animation/animation.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <animation/animation.h>
+#include <model/QFNSceneChangeAction.h>
+#include <runtime/QFNNodeFactory.h>
+#include <player/QFNInputManager.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNPrompt.h>
+#include <player/QFNScene.h>
+#include <player/QFNSettings.h>
+#include <player/QFNSwitchboard.h>
 
 #include <cmath>
 #include <mutex>
@@ -52,7 +50,9 @@ foundation::Transform3D toTransform3D(const QTransform& t) {
     return m;
 }
 
-QTransform fromTransform3D(const foundation::Transform3D& m) { return QTransform(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]); }
+QTransform fromTransform3D(const foundation::Transform3D& m) {
+    return QTransform(m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]);
+}
 
 } // namespace
 
@@ -169,8 +169,10 @@ void QFNScene::viewWillAppear(bool animated) {
 
 void QFNScene::didShowPage() {
     QFNViewController::didShowPage();
-    if (!autoplayQueue().isEmpty()) _playAutoplayDiscourse();
-    else resetPrompts();
+    if (!autoplayQueue().isEmpty())
+        _playAutoplayDiscourse();
+    else
+        resetPrompts();
 }
 
 void QFNScene::unload() {
@@ -255,7 +257,9 @@ void QFNScene::discourseEndedFromTrigger(const QString& trigger, const QFNDiscou
 
 // ---- Autoplay ----
 
-void QFNScene::addAutoplaySequenceForTriggerID(const QString& triggerID) { holder(autoplayQueue_)->triggers << triggerID; }
+void QFNScene::addAutoplaySequenceForTriggerID(const QString& triggerID) {
+    holder(autoplayQueue_)->triggers << triggerID;
+}
 
 QStringList QFNScene::autoplayQueue() const {
     const auto held = autoplayQueue_.lock();
@@ -295,8 +299,8 @@ void QFNScene::_finishAutoplay(const QString& trigger, const QFNDiscourseLineRef
 
 void QFNScene::postInteractable(bool interactable) {
     foundation::NotificationCenter::defaultCenter().post(
-            QFNSceneInterfaceInteractibilityNotification, this,
-            QVariantMap{{QFNSceneInterfaceInteractibilityNotificationInteractibleKey, interactable}});
+        QFNSceneInterfaceInteractibilityNotification, this,
+        QVariantMap{{QFNSceneInterfaceInteractibilityNotificationInteractibleKey, interactable}});
 }
 
 // ---- Camera ----
@@ -381,7 +385,9 @@ QSet<QString> QFNScene::completionRequirements() const {
     return held ? held->requirements : QSet<QString>();
 }
 
-void QFNScene::addCompletionRequirement(const QString& requirement) { holder(requirements_)->requirements << requirement; }
+void QFNScene::addCompletionRequirement(const QString& requirement) {
+    holder(requirements_)->requirements << requirement;
+}
 
 void QFNScene::checkCompletionAfterRemovingRequirement(const QString& requirement) {
     const auto held = requirements_.lock();
@@ -433,18 +439,18 @@ void QFNScene::postRead(const QFNDiscourseLineRef& line, const QString& text, fo
     const QFNSceneRef page = refAs<QFNScene>();
     foundation::dispatchAsyncMain([page, line, text, range] {
         foundation::NotificationCenter::defaultCenter().post(
-                QFNSceneReadNotification, page.get(),
-                QVariantMap{{QFNSceneReadNotificationTextKey, text},
-                            {QFNSceneReadNotificationHighlightedRangeKey, QVariant::fromValue(range)}});
+            QFNSceneReadNotification, page.get(),
+            QVariantMap{{QFNSceneReadNotificationTextKey, text},
+                        {QFNSceneReadNotificationHighlightedRangeKey, QVariant::fromValue(range)}});
     });
 }
 
 void QFNScene::_resetInterface() {
     foundation::MainQueue::main().cancelPreviousPerformRequests(this, ResetInterfaceSelector);
     foundation::NotificationCenter::defaultCenter().post(
-            QFNSceneReadNotification, this,
-            QVariantMap{{QFNSceneReadNotificationTextKey, QString()},
-                        {QFNSceneReadNotificationHighlightedRangeKey, QVariant::fromValue(foundation::Range{0, 0})}});
+        QFNSceneReadNotification, this,
+        QVariantMap{{QFNSceneReadNotificationTextKey, QString()},
+                    {QFNSceneReadNotificationHighlightedRangeKey, QVariant::fromValue(foundation::Range{0, 0})}});
 }
 
 void QFNScene::readingInterfaceSkipButtonPressed() {

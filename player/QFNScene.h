@@ -18,10 +18,9 @@
 // Triggers are compared with QFNAutoplayTrigger and QFNPromptTrigger by identity:
 // the very constant, not a string of the same text. Main thread only.
 
-#include "player/QFNReadingChaperone.h"
-#include "player/QFNViewController.h"
-
 #include <animation/animatable.h>
+#include <player/QFNReadingChaperone.h>
+#include <player/QFNViewController.h>
 
 #include <QSet>
 #include <QStringList>
@@ -86,7 +85,9 @@ public:
     virtual void autoplayEndedDiscourse(const QString& trigger, const QFNDiscourseLineRef& line, bool successfully) {
         (void)trigger, (void)line, (void)successfully;
     }
-    virtual void _zoomForLine(const QFNDiscourseLineRef& line, double maximumDuration) { (void)line, (void)maximumDuration; }
+    virtual void _zoomForLine(const QFNDiscourseLineRef& line, double maximumDuration) {
+        (void)line, (void)maximumDuration;
+    }
     // Moves the simulated camera: the scene shown scaled, moved by the offset (kept
     // inside the scaled picture) and turned, eased out over the duration (at once
     // for 0 or less).

@@ -1,11 +1,9 @@
-#include "player/QFNSceneSelect.h"
-
-#include "player/QFNInterfaceButton.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/device.h>
 #include <foundation/notifications.h>
+#include <player/QFNInterfaceButton.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNSceneSelect.h>
+#include <player/QFNSettings.h>
 
 #include <algorithm>
 #include <mutex>
@@ -19,9 +17,12 @@ struct Sizes {
 const Sizes& sizes() {
     static const Sizes s = [] {
         switch (foundation::Device::idiom()) {
-        case foundation::DeviceIdiom::Phone: return Sizes{80, 30, 55, 80};
-        case foundation::DeviceIdiom::TV: return Sizes{320, 120, 220, 320};
-        default: return Sizes{160, 60, 110, 160};
+        case foundation::DeviceIdiom::Phone:
+            return Sizes{80, 30, 55, 80};
+        case foundation::DeviceIdiom::TV:
+            return Sizes{320, 120, 220, 320};
+        default:
+            return Sizes{160, 60, 110, 160};
         }
     }();
     return s;
@@ -118,7 +119,8 @@ void QFNSceneSelect::didMoveToSuperview() {
 void QFNSceneSelect::layoutSubviews() {
     ui::View::layoutSubviews();
     if (!scroll_->delegate())
-        scroll_->setDelegate(std::shared_ptr<ui::ScrollViewDelegate>(ref(), static_cast<ui::ScrollViewDelegate*>(this)));
+        scroll_->setDelegate(
+            std::shared_ptr<ui::ScrollViewDelegate>(ref(), static_cast<ui::ScrollViewDelegate*>(this)));
     const QRectF b = bounds();
     const double h = contentHeight();
     overlay_->setFrame(b);
@@ -128,7 +130,8 @@ void QFNSceneSelect::layoutSubviews() {
 
     const QRectF c = contentView_->bounds();
     const QSizeF homeSize = home_->sizeThatFits({});
-    home_->setFrame(QRectF(QPointF(homeCenterX() - homeSize.width() / 2, c.center().y() - homeSize.height() / 2), homeSize));
+    home_->setFrame(
+        QRectF(QPointF(homeCenterX() - homeSize.width() / 2, c.center().y() - homeSize.height() / 2), homeSize));
     scroll_->setFrame(QRectF(scrollMarginLeft(), 0, std::max(0.0, c.width() - scrollMarginLeft()), c.height()));
     const QRectF s = scroll_->frame();
     const QSizeF shadowLeft = imageSize(*shadowLeft_), shadowRight = imageSize(*shadowRight_);
@@ -175,7 +178,7 @@ void QFNSceneSelect::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const double x = scrollView.contentOffset().x();
     shadowLeft_->setAlpha(clamp01(x / sceneCellSize()));
     shadowRight_->setAlpha(
-            clamp01((scrollView.contentSize().width() - scrollView.bounds().width() - x) / sceneCellSize()));
+        clamp01((scrollView.contentSize().width() - scrollView.bounds().width() - x) / sceneCellSize()));
     ui::View::performWithoutAnimation([&] {
         capLeft_->setAlpha(shadowLeft_->alpha() == 0 ? 0 : 1);
         capRight_->setAlpha(shadowRight_->alpha() == 0 ? 0 : 1);
@@ -263,8 +266,11 @@ void QFNSceneSelect::slideOpen(bool open, bool animated) {
     };
     auto completion = [this, open](bool finished) {
         if (open) return;
-        if (finished) ui::View::animate(CloseDuration, 0, {ui::AnimationCurve::EaseInOut, true, false}, [this] { tab_->setAlpha(1); });
-        else tab_->setAlpha(1);
+        if (finished)
+            ui::View::animate(CloseDuration, 0, {ui::AnimationCurve::EaseInOut, true, false},
+                              [this] { tab_->setAlpha(1); });
+        else
+            tab_->setAlpha(1);
     };
     if (animated) {
         ui::View::animate(duration, 0, {ui::AnimationCurve::EaseInOut, true, false}, changes, completion);
@@ -286,9 +292,8 @@ const ui::ViewRef& QFNSceneSelect::contentAboveScroll() {
 void QFNSceneSelect::_handleScene(QFNSceneSelectScene& entry) {
     const QFNContentConfigurationRef configuration = entry.contentConfiguration();
     foundation::NotificationCenter::defaultCenter().post(
-            QFNSceneSelectScenePressedNotification, foundation::NotificationObject(&entry),
-            {{QFNNotificationContentConfigurationKey,
-              configuration ? foundation::boxObject(configuration) : QVariant()}});
+        QFNSceneSelectScenePressedNotification, foundation::NotificationObject(&entry),
+        {{QFNNotificationContentConfigurationKey, configuration ? foundation::boxObject(configuration) : QVariant()}});
 }
 
 void QFNSceneSelect::_handleHome(ui::Control& sender) {

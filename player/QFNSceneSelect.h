@@ -12,13 +12,12 @@
 // QFNSceneSelectTabPressedNotification, user info QFNNotificationObjectKey the
 // tab's new selected state (true: opening). Main thread only.
 
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNRootViewController.h"
-#include "player/QFNSceneSelectScene.h"
-
 #include <ui/imageview.h>
 #include <ui/scrollview.h>
 #include <ui/view.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNRootViewController.h>
+#include <player/QFNSceneSelectScene.h>
 
 #include <memory>
 #include <vector>

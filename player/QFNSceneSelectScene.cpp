@@ -18,9 +18,12 @@ graphics::Image appImage(const QString& name) {
 QSizeF QFNSceneSelectScene::tileSize() {
     static const QSizeF size = [] {
         switch (foundation::Device::idiom()) {
-        case foundation::DeviceIdiom::Phone: return QSizeF(64, 48);
-        case foundation::DeviceIdiom::TV: return QSizeF(256, 192);
-        default: return QSizeF(128, 96);
+        case foundation::DeviceIdiom::Phone:
+            return QSizeF(64, 48);
+        case foundation::DeviceIdiom::TV:
+            return QSizeF(256, 192);
+        default:
+            return QSizeF(128, 96);
         }
     }();
     return size;
@@ -46,14 +49,15 @@ QFNSceneSelectScene::QFNSceneSelectScene(const QString& thumbName,
     // Behind the thumbnail, back to front: selected, highlighted, normal.
     for (auto* slot : {&underNormal_, &underHighlighted_, &underSelected_}) {
         const graphics::Image image = slot == &underNormal_ ? QFNSettings::sceneSelectSceneUnderneathNormal()
-                                      : slot == &underHighlighted_ ? QFNSettings::sceneSelectSceneUnderneathHighlighted()
-                                                                   : QFNSettings::sceneSelectSceneUnderneathSelected();
+                                      : slot == &underHighlighted_
+                                          ? QFNSettings::sceneSelectSceneUnderneathHighlighted()
+                                          : QFNSettings::sceneSelectSceneUnderneathSelected();
         *slot = make(image);
         if (*slot) insertSubview(*slot, 0);
     }
     // In front, back to front: selected, highlighted, normal.
     for (auto* slot : {&overSelected_, &overHighlighted_, &overNormal_}) {
-        const graphics::Image image = slot == &overNormal_ ? QFNSettings::sceneSelectSceneOverlayNormal()
+        const graphics::Image image = slot == &overNormal_        ? QFNSettings::sceneSelectSceneOverlayNormal()
                                       : slot == &overHighlighted_ ? QFNSettings::sceneSelectSceneOverlayHighlighted()
                                                                   : QFNSettings::sceneSelectSceneOverlaySelected();
         *slot = make(image);

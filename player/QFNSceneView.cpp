@@ -1,4 +1,4 @@
-#include "player/QFNSceneView.h"
+#include <player/QFNSceneView.h>
 
 QFNSceneView::QFNSceneView(const QRectF& frame) : ui::SceneView(frame) { syncViewport(); }
 

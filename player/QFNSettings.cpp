@@ -1,7 +1,3 @@
-#include "player/QFNSettings.h"
-
-#include "player/QFNUIKitExtensions.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/registry.h>
@@ -12,6 +8,8 @@
 #include <model/QFNStoryParameters.h>
 #include <model/QFNTypes.h>
 #include <runtime/QFNLabelNode.h>
+#include <player/QFNSettings.h>
+#include <player/QFNUIKitExtensions.h>
 
 #include <QFile>
 #include <QVariantMap>
@@ -61,14 +59,12 @@ const QString LoadingImageKey = QStringLiteral("loading screen image");
 struct SpriteSheetKeys {
     QString name, tiles, rows, columns;
 };
-const SpriteSheetKeys EntranceKeys{QStringLiteral("reading chaperone entrance image name"),
-                                   QStringLiteral("reading chaperone entrance tiles"),
-                                   QStringLiteral("reading chaperone entrance rows"),
-                                   QStringLiteral("reading chaperone entrance columns")};
-const SpriteSheetKeys PromptKeys{QStringLiteral("reading chaperone prompt image name"),
-                                 QStringLiteral("reading chaperone prompt tiles"),
-                                 QStringLiteral("reading chaperone prompt rows"),
-                                 QStringLiteral("reading chaperone prompt columns")};
+const SpriteSheetKeys EntranceKeys{
+    QStringLiteral("reading chaperone entrance image name"), QStringLiteral("reading chaperone entrance tiles"),
+    QStringLiteral("reading chaperone entrance rows"), QStringLiteral("reading chaperone entrance columns")};
+const SpriteSheetKeys PromptKeys{
+    QStringLiteral("reading chaperone prompt image name"), QStringLiteral("reading chaperone prompt tiles"),
+    QStringLiteral("reading chaperone prompt rows"), QStringLiteral("reading chaperone prompt columns")};
 
 // User-defaults keys of the progress flags.
 const QString InitialVersionKey = QStringLiteral("initial version");
@@ -150,8 +146,10 @@ const QFNSettings::Value* QFNSettings::valueForKey(const QString& key) const {
 }
 
 void QFNSettings::setValue(const QString& key, std::optional<Value> value) {
-    if (value) settings_.insert(key, std::move(*value));
-    else settings_.remove(key);
+    if (value)
+        settings_.insert(key, std::move(*value));
+    else
+        settings_.remove(key);
 }
 
 template <class T> std::optional<T> QFNSettings::get(const QString& key) {
@@ -189,8 +187,8 @@ QString QFNSettings::readingInterfaceClass() {
 
 void QFNSettings::setReadingInterfaceClass(const QString& className) {
     const bool fits = foundation::classIsSubclassOf(className, ReadingInterfaceClassName);
-    appSettings().setValue(ReadingInterfaceClassKey, Value(fits ? foundation::resolveClassName(className)
-                                                                : ReadingInterfaceClassName));
+    appSettings().setValue(ReadingInterfaceClassKey,
+                           Value(fits ? foundation::resolveClassName(className) : ReadingInterfaceClassName));
 }
 
 QString QFNSettings::sceneSelectInterfaceClass() {
@@ -206,8 +204,12 @@ void QFNSettings::setSceneSelectInterfaceClass(const QString& className) {
 // ---- Subtitles ----
 
 std::optional<QFont> QFNSettings::subtitleFont() { return get<QFont>(SubtitleFontKey); }
-void QFNSettings::setSubtitleFont(const std::optional<QFont>& font) { appSettings().setValue(SubtitleFontKey, boxed(font)); }
-std::optional<graphics::Color> QFNSettings::subtitleNormalColor() { return get<graphics::Color>(SubtitleNormalColorKey); }
+void QFNSettings::setSubtitleFont(const std::optional<QFont>& font) {
+    appSettings().setValue(SubtitleFontKey, boxed(font));
+}
+std::optional<graphics::Color> QFNSettings::subtitleNormalColor() {
+    return get<graphics::Color>(SubtitleNormalColorKey);
+}
 void QFNSettings::setSubtitleNormalColor(const std::optional<graphics::Color>& color) {
     appSettings().setValue(SubtitleNormalColorKey, boxed(color));
 }
@@ -217,7 +219,9 @@ std::optional<graphics::Color> QFNSettings::subtitleHighlightColor() {
 void QFNSettings::setSubtitleHighlightColor(const std::optional<graphics::Color>& color) {
     appSettings().setValue(SubtitleHighlightColorKey, boxed(color));
 }
-double QFNSettings::subtitleUpdateAnimationDuration() { return get<double>(SubtitleUpdateAnimationDurationKey).value_or(0); }
+double QFNSettings::subtitleUpdateAnimationDuration() {
+    return get<double>(SubtitleUpdateAnimationDurationKey).value_or(0);
+}
 void QFNSettings::setSubtitleUpdateAnimationDuration(double seconds) {
     appSettings().setValue(SubtitleUpdateAnimationDurationKey, Value(seconds));
 }
@@ -227,9 +231,12 @@ double QFNSettings::subtitleTextVerticalOffset() {
 void QFNSettings::setSubtitleTextVerticalOffset(double offset) {
     appSettings().setValue(SubtitleTextVerticalOffsetKey, Value(offset));
 }
-QVariant QFNSettings::textAreaBackgroundPattern() { return get<QVariant>(TextAreaBackgroundPatternKey).value_or(QVariant()); }
+QVariant QFNSettings::textAreaBackgroundPattern() {
+    return get<QVariant>(TextAreaBackgroundPatternKey).value_or(QVariant());
+}
 void QFNSettings::setTextAreaBackgroundPattern(const QVariant& pattern) {
-    appSettings().setValue(TextAreaBackgroundPatternKey, pattern.isValid() ? std::optional<Value>(pattern) : std::nullopt);
+    appSettings().setValue(TextAreaBackgroundPatternKey,
+                           pattern.isValid() ? std::optional<Value>(pattern) : std::nullopt);
 }
 graphics::Image QFNSettings::textAreaMask() { return image(TextAreaMaskKey); }
 void QFNSettings::setTextAreaMask(const graphics::Image& mask) { setImage(TextAreaMaskKey, mask); }
@@ -240,11 +247,15 @@ void QFNSettings::setTextAreaSize(const QSizeF& size) { appSettings().setValue(T
 
 graphics::Image QFNSettings::navigationGoToNextImage() { return image(GoToNextImageKey); }
 void QFNSettings::setNavigationGoToNextImage(const graphics::Image& i) { setImage(GoToNextImageKey, i); }
-graphics::Image QFNSettings::navigationGoToPreviousImage() { return imageOrMirrored(GoToPreviousImageKey, GoToNextImageKey); }
+graphics::Image QFNSettings::navigationGoToPreviousImage() {
+    return imageOrMirrored(GoToPreviousImageKey, GoToNextImageKey);
+}
 void QFNSettings::setNavigationGoToPreviousImage(const graphics::Image& i) { setImage(GoToPreviousImageKey, i); }
 graphics::Image QFNSettings::navigationGoToNextGlow() { return image(GoToNextGlowKey); }
 void QFNSettings::setNavigationGoToNextGlow(const graphics::Image& i) { setImage(GoToNextGlowKey, i); }
-graphics::Image QFNSettings::navigationGoToPreviousGlow() { return imageOrMirrored(GoToPreviousGlowKey, GoToNextGlowKey); }
+graphics::Image QFNSettings::navigationGoToPreviousGlow() {
+    return imageOrMirrored(GoToPreviousGlowKey, GoToNextGlowKey);
+}
 void QFNSettings::setNavigationGoToPreviousGlow(const graphics::Image& i) { setImage(GoToPreviousGlowKey, i); }
 
 // ---- Scene picker ----
@@ -258,7 +269,9 @@ void QFNSettings::setSceneSelectBackgroundColor(const std::optional<graphics::Co
 graphics::Image QFNSettings::sceneSelectTabImage() { return image(SceneSelectTabImageKey); }
 void QFNSettings::setSceneSelectTabImage(const graphics::Image& i) { setImage(SceneSelectTabImageKey, i); }
 graphics::Image QFNSettings::sceneSelectTabSelectedImage() { return image(SceneSelectTabSelectedImageKey); }
-void QFNSettings::setSceneSelectTabSelectedImage(const graphics::Image& i) { setImage(SceneSelectTabSelectedImageKey, i); }
+void QFNSettings::setSceneSelectTabSelectedImage(const graphics::Image& i) {
+    setImage(SceneSelectTabSelectedImageKey, i);
+}
 graphics::Image QFNSettings::setSceneSelectTabArrow() { return image(SceneSelectTabArrowKey); }
 void QFNSettings::setSceneSelectTabArrow(const graphics::Image& i) { setImage(SceneSelectTabArrowKey, i); }
 graphics::Image QFNSettings::sceneSelectHomeImage() { return image(SceneSelectHomeImageKey); }
@@ -274,7 +287,9 @@ graphics::Image QFNSettings::sceneSelectScrollCapRight() {
 }
 void QFNSettings::setSceneSelectScrollCapRight(const graphics::Image& i) { setImage(SceneSelectScrollCapRightKey, i); }
 graphics::Image QFNSettings::sceneSelectScrollShadowLeft() { return image(SceneSelectScrollShadowLeftKey); }
-void QFNSettings::setSceneSelectScrollShadowLeft(const graphics::Image& i) { setImage(SceneSelectScrollShadowLeftKey, i); }
+void QFNSettings::setSceneSelectScrollShadowLeft(const graphics::Image& i) {
+    setImage(SceneSelectScrollShadowLeftKey, i);
+}
 graphics::Image QFNSettings::sceneSelectScrollShadowRight() {
     return imageOrMirrored(SceneSelectScrollShadowRightKey, SceneSelectScrollShadowLeftKey);
 }
@@ -290,7 +305,9 @@ void QFNSettings::setSceneSelectSceneOverlayHighlighted(const graphics::Image& i
 graphics::Image QFNSettings::sceneSelectSceneOverlaySelected() { return image(SceneOverlaySelectedKey); }
 void QFNSettings::setSceneSelectSceneOverlaySelected(const graphics::Image& i) { setImage(SceneOverlaySelectedKey, i); }
 graphics::Image QFNSettings::sceneSelectSceneUnderneathNormal() { return image(SceneUnderneathNormalKey); }
-void QFNSettings::setSceneSelectSceneUnderneathNormal(const graphics::Image& i) { setImage(SceneUnderneathNormalKey, i); }
+void QFNSettings::setSceneSelectSceneUnderneathNormal(const graphics::Image& i) {
+    setImage(SceneUnderneathNormalKey, i);
+}
 graphics::Image QFNSettings::sceneSelectSceneUnderneathHighlighted() { return image(SceneUnderneathHighlightedKey); }
 void QFNSettings::setSceneSelectSceneUnderneathHighlighted(const graphics::Image& i) {
     setImage(SceneUnderneathHighlightedKey, i);
@@ -347,9 +364,11 @@ graphics::Image QFNSettings::imageNamed(const QString& name, const ImagePathLook
         const bool hasType = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ||
                              name.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
         const QString base = hasType ? name.left(name.size() - 4) : name;
-        const QStringList types = hasType ? QStringList{name.right(3)} : QStringList{QStringLiteral("png"), QStringLiteral("jpg")};
+        const QStringList types =
+            hasType ? QStringList{name.right(3)} : QStringList{QStringLiteral("png"), QStringLiteral("jpg")};
         for (const QString& type : types) {
-            for (const QString& path : {qfnScaleSpecificPathForResource(*bundle, base, type), bundle->pathForResource(base, type)}) {
+            for (const QString& path :
+                 {qfnScaleSpecificPathForResource(*bundle, base, type), bundle->pathForResource(base, type)}) {
                 if (path.isEmpty()) continue;
                 graphics::Image found = graphics::Image::load(path);
                 if (!found.isNull()) return found;
@@ -374,7 +393,8 @@ void QFNSettings::updateWithParameters(const QFNThemeParameters& parameters, con
     setSubtitleFont(QFNFontExtensions::customFontWithName(parameters.textInterfaceFontName, fontSize));
     setSubtitleNormalColor(parameters.textInterfaceFontColor);
     setSubtitleHighlightColor(parameters.textInterfaceHighlightFontColor);
-    setTextAreaSize(QSizeF(factor * double(parameters.textInterfaceWidth), factor * double(parameters.textInterfaceHeight)));
+    setTextAreaSize(
+        QSizeF(factor * double(parameters.textInterfaceWidth), factor * double(parameters.textInterfaceHeight)));
 
     // A missing overlay image keeps the earlier one, in the store and in the overlay.
     using Slot = void (QFNReadingInterfaceImages::*)(const graphics::Image&);
@@ -419,7 +439,8 @@ void QFNSettings::updateWithParameters(const std::shared_ptr<QFNStoryParameters>
     theme.loadingBackgroundColor = parameters->loadingBackgroundColor();
     updateWithParameters(theme, [assetSource](const QString& name) {
         if (!assetSource) return QString();
-        const QUrl url = assetSource->imageURLForID(name, QFNRunningDeviceSpecification(), foundation::Device::screenScale());
+        const QUrl url =
+            assetSource->imageURLForID(name, QFNRunningDeviceSpecification(), foundation::Device::screenScale());
         return url.isLocalFile() ? url.toLocalFile() : QString();
     });
 }
@@ -430,9 +451,10 @@ QString QFNSettings::firstVersion() { return foundation::UserDefaults::standard(
 
 void QFNSettings::firstTimePlayerSettingInitialization() {
     const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
-    const QString version = bundle ? bundle->infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString()
-                                   : QString();
-    foundation::UserDefaults::standard().setObject(version.isNull() ? QVariant() : QVariant(version), InitialVersionKey);
+    const QString version =
+        bundle ? bundle->infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString() : QString();
+    foundation::UserDefaults::standard().setObject(version.isNull() ? QVariant() : QVariant(version),
+                                                   InitialVersionKey);
 }
 
 bool QFNSettings::isBookCompleted(const QString& book) {
@@ -464,7 +486,9 @@ void QFNSettings::visitScene(const QString& scene, const QString& book) {
     defaults.setObject(books, SceneVisitKey);
 }
 
-bool QFNSettings::isOnboardingInitiated() { return foundation::UserDefaults::standard().boolForKey(OnboardingInitiatedKey); }
+bool QFNSettings::isOnboardingInitiated() {
+    return foundation::UserDefaults::standard().boolForKey(OnboardingInitiatedKey);
+}
 void QFNSettings::initiateOnboarding() { foundation::UserDefaults::standard().setBool(true, OnboardingInitiatedKey); }
 bool QFNSettings::isStoryInitiated() { return foundation::UserDefaults::standard().boolForKey(StoryInitiatedKey); }
 void QFNSettings::initiateStory() { foundation::UserDefaults::standard().setBool(true, StoryInitiatedKey); }

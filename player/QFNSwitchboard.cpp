@@ -1,10 +1,8 @@
-#include "player/QFNSwitchboard.h"
-
-#include "model/QFNActivityLogger.h"
-
 #include <foundation/bundle.h>
 #include <foundation/propertylist.h>
 #include <foundation/random.h>
+#include <model/QFNActivityLogger.h>
+#include <player/QFNSwitchboard.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,13 +70,13 @@ bool hostIsReachable(const QString& host) {
 QFNSwitchboardExperiment::QFNSwitchboardExperiment(const QString& name, const QVariantMap& parametersAndDefaultValues)
     : name_(name), parameters_(parametersAndDefaultValues.keys()), defaultProperties_(parametersAndDefaultValues) {}
 
-std::shared_ptr<QFNSwitchboardExperiment> QFNSwitchboardExperiment::experimentWithName(
-        const QString& name, const QVariantMap& parametersAndDefaultValues) {
+std::shared_ptr<QFNSwitchboardExperiment>
+QFNSwitchboardExperiment::experimentWithName(const QString& name, const QVariantMap& parametersAndDefaultValues) {
     return std::make_shared<QFNSwitchboardExperiment>(name, parametersAndDefaultValues);
 }
 
-std::shared_ptr<QFNSwitchboardExperiment> QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(
-        const QString& name, const QVariantMap& dictionary) {
+std::shared_ptr<QFNSwitchboardExperiment>
+QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(const QString& name, const QVariantMap& dictionary) {
     auto experiment = experimentWithName(name, dictionary);
     experiment->updateProperties(dictionary);
     return experiment;
@@ -112,9 +110,7 @@ QVariant QFNSwitchboardExperiment::objectForKeyedSubscript(const QString& parame
     return defaultProperties_.value(parameter);
 }
 
-QString QFNSwitchboardExperiment::description() const {
-    return QStringLiteral("%1(%2)").arg(className(), name_);
-}
+QString QFNSwitchboardExperiment::description() const { return QStringLiteral("%1(%2)").arg(className(), name_); }
 
 // Switchboard ------------------------------------------------------------------
 
@@ -127,10 +123,10 @@ std::shared_ptr<QFNSwitchboard> QFNSwitchboard::mainInstance() {
 
 QFNSwitchboard::QFNSwitchboard() {
     addExperiment(QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(
-            QStringLiteral("Book End Experience 5.0"), {{bookEndExperience, 1}, {kCohortKey, QString("")}}));
+        QStringLiteral("Book End Experience 5.0"), {{bookEndExperience, 1}, {kCohortKey, QString("")}}));
     addExperiment(QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(
-            QStringLiteral("Autoplay Experiment 4.1"),
-            {{cameraMoves, true}, {autoplayInterruptable, false}, {kCohortKey, QString("")}}));
+        QStringLiteral("Autoplay Experiment 4.1"),
+        {{cameraMoves, true}, {autoplayInterruptable, false}, {kCohortKey, QString("")}}));
 }
 
 QFNSwitchboard::~QFNSwitchboard() = default;
@@ -194,8 +190,10 @@ void QFNSwitchboard::applyExperiments(const QVariantMap& merged) {
         const QVariantMap values = it.value().toMap();
         auto existing = std::find_if(experiments_.cbegin(), experiments_.cend(),
                                      [&](const QFNSwitchboardExperimentRef& e) { return e->name() == it.key(); });
-        if (existing != experiments_.cend()) (*existing)->updateProperties(values);
-        else addExperiment(QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(it.key(), values));
+        if (existing != experiments_.cend())
+            (*existing)->updateProperties(values);
+        else
+            addExperiment(QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(it.key(), values));
     }
     const auto logger = QFNActivityLogger::mainInstance();
     for (const auto& experiment : experiments_) {
@@ -219,7 +217,8 @@ bool QFNSwitchboard::saveLocalExperimentProperties() const {
 
 QString QFNSwitchboard::documentsPath() const {
     if (!documentsPath_.isEmpty()) return documentsPath_;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Documents"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("Documents"));
 }
 
 QString QFNSwitchboard::localPathForFileNamed(const QString& fileName) const {
@@ -229,7 +228,7 @@ QString QFNSwitchboard::localPathForFileNamed(const QString& fileName) const {
 QString QFNSwitchboard::appVersion() const {
     if (appVersion_) return *appVersion_;
     const QVariant version =
-            foundation::Bundle::mainBundle()->infoDictionary().value(QStringLiteral("CFBundleShortVersionString"));
+        foundation::Bundle::mainBundle()->infoDictionary().value(QStringLiteral("CFBundleShortVersionString"));
     return version.metaType().id() == QMetaType::QString ? version.toString() : QString();
 }
 
@@ -278,8 +277,10 @@ void QFNSwitchboard::sendRequest() {
     auto collect = [reply, blocks, size] {
         const QByteArray block = reply->readAll();
         *size += block.size();
-        if (*size > maxReplyBytes) reply->abort();
-        else if (!block.isEmpty()) blocks->append(block);
+        if (*size > maxReplyBytes)
+            reply->abort();
+        else if (!block.isEmpty())
+            blocks->append(block);
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, collect);
     QObject::connect(reply, &QNetworkReply::finished, reply, [weak, reply, blocks, size, collect] {
@@ -365,7 +366,8 @@ void QFNSwitchboard::downloadAssetWithURL(const QUrl& url, const QString& folder
             return;
         }
         QSaveFile file(destination);
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(*received) == received->size() && file.commit();
+        const bool written =
+            file.open(QIODevice::WriteOnly) && file.write(*received) == received->size() && file.commit();
         done(written);
     });
 }

@@ -38,8 +38,8 @@ public:
     static std::shared_ptr<QFNSwitchboardExperiment> experimentWithName(const QString& name,
                                                                         const QVariantMap& parametersAndDefaultValues);
     // As above, with the dictionary also in force (so its cohort too).
-    static std::shared_ptr<QFNSwitchboardExperiment> experimentWithNameRestoredFromDictionary(
-            const QString& name, const QVariantMap& dictionary);
+    static std::shared_ptr<QFNSwitchboardExperiment>
+    experimentWithNameRestoredFromDictionary(const QString& name, const QVariantMap& dictionary);
 
     QString name() const { return name_; }
     QStringList parameters() const { return parameters_; }
@@ -130,7 +130,7 @@ public:
     // Called with each reply's outcome once applied or dropped (tests, the host).
     void setReplyHandler(std::function<void(bool applied)> handler) { replyHandler_ = std::move(handler); }
 
-    static const QString cacheFileName;       // "working-title-properties.plist"
+    static const QString cacheFileName;         // "working-title-properties.plist"
     static const QString lastWrittenVersionKey; // "last written version"
 
 private:

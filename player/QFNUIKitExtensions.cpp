@@ -6,15 +6,15 @@
 #include <graphics/fonts.h>
 #include <graphics/gradient.h>
 #include <graphics/textlayout.h>
-#include <library/runtime/QFNTexture.h>
 
 #include <QPainter>
 
+#include <library/runtime/QFNTexture.h>
+
 #include <algorithm>
-#include <mutex>
 #include <cmath>
-#include <mutex>
 #include <limits>
+#include <mutex>
 
 namespace {
 constexpr double kPhi = 1.618033988749895;
@@ -89,10 +89,10 @@ int QFNDeviceExtensions::osMajorVersion(const foundation::DeviceProfile& profile
 }
 
 bool QFNDeviceExtensions::blurSupported(const QString& model) {
-    static const QStringList without{
-        "iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2", "iPhone3,3", "iPod1,1",
-        "iPod2,1",   "iPod2,2",   "iPod3,1",   "iPod4,1",   "iPad",      "iPad1,1",   "iPad2,1",
-        "iPad2,2",   "iPad2,3",   "iPad2,4",   "iPad3,1",   "iPad3,2",   "iPad3,3"};
+    static const QStringList without{"iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2",
+                                     "iPhone3,3", "iPod1,1",   "iPod2,1",   "iPod2,2",   "iPod3,1",
+                                     "iPod4,1",   "iPad",      "iPad1,1",   "iPad2,1",   "iPad2,2",
+                                     "iPad2,3",   "iPad2,4",   "iPad3,1",   "iPad3,2",   "iPad3,3"};
     return !without.contains(model);
 }
 
@@ -210,7 +210,8 @@ graphics::Image QFNImageMakers::radialGradientInSize(const QSizeF& size, const Q
                                                      const std::vector<double>& locations) {
     std::vector<graphics::Color> stops;
     for (const QVariant& v : colors) {
-        if (v.metaType() == QMetaType::fromType<QColor>()) stops.push_back(graphics::Color::fromQColor(v.value<QColor>()));
+        if (v.metaType() == QMetaType::fromType<QColor>())
+            stops.push_back(graphics::Color::fromQColor(v.value<QColor>()));
         else if (v.canView<graphics::Color>() || v.metaType() == QMetaType::fromType<graphics::Color>())
             stops.push_back(v.value<graphics::Color>());
     }
@@ -227,8 +228,8 @@ graphics::Image QFNImageMakers::resizeImage(const graphics::Image& image, double
     return image.resized(sx, sy);
 }
 
-std::vector<std::vector<int>> QFNImageMakers::booleanArrayWithThreshold(const graphics::Image& image,
-                                                                        double threshold, int margin, bool inverted) {
+std::vector<std::vector<int>> QFNImageMakers::booleanArrayWithThreshold(const graphics::Image& image, double threshold,
+                                                                        int margin, bool inverted) {
     if (inverted) margin = 1;
     if (image.isNull()) return {};
     const QByteArray grid = QFNImageExtensions::alphaComponentArray(image.qimage(), threshold, 1, image.scale());
@@ -321,8 +322,8 @@ QPointF QFNViewExtensions::defaultOrigin(const ui::View& view) {
 
 void QFNViewExtensions::setDefaultOrigin(ui::View& view, const QPointF& origin) {
     const QRectF b = view.bounds();
-    view.setCenter(QPointF(origin.x() + b.width() * view.anchorPoint().x(),
-                           origin.y() + b.height() * view.anchorPoint().y()));
+    view.setCenter(
+        QPointF(origin.x() + b.width() * view.anchorPoint().x(), origin.y() + b.height() * view.anchorPoint().y()));
 }
 
 QImage QFNViewExtensions::snapshot(const ui::View& view) {

@@ -5,12 +5,12 @@
 // from the library's resources and the line-height rule, image makers, the styled
 // label, the input messages every responder accepts, and view helpers.
 
+#include <foundation/device.h>
+#include <foundation/values.h>
 #include <graphics/color.h>
 #include <graphics/image.h>
 #include <graphics/path.h>
 #include <graphics/text.h>
-#include <foundation/device.h>
-#include <foundation/values.h>
 #include <ui/imageview.h>
 #include <ui/label.h>
 
@@ -67,7 +67,8 @@ struct QFNImageMakers {
     static graphics::Image imageWithColor(const graphics::Color& color, const graphics::Image& mask,
                                           const graphics::Image& base);
     static graphics::Image imageWithImage(const graphics::Image& image, const graphics::Image& mask);
-    static graphics::Image blendGrayscaleImage(const graphics::Image& image, const graphics::Color& color, double alpha);
+    static graphics::Image blendGrayscaleImage(const graphics::Image& image, const graphics::Color& color,
+                                               double alpha);
     static graphics::Image blendColorImage(const graphics::Image& image, const graphics::Color& color, double alpha);
     static graphics::Image fillWhiteAreaOfImage(const graphics::Image& image, const graphics::Color& color);
     static graphics::Image radialGradientWithRadius(double radius, const QVariantList& colors);
@@ -97,10 +98,22 @@ struct QFNLabelExtensions {
 class QFNInputResponder {
 public:
     virtual ~QFNInputResponder() = default;
-    virtual void inputBeganAtWindowPoint(const QPointF& point, const ui::Touches& event) { (void)point; (void)event; }
-    virtual void inputMovedAtWindowPoint(const QPointF& point, const ui::Touches& event) { (void)point; (void)event; }
-    virtual void inputEndedAtWindowPoint(const QPointF& point, const ui::Touches& event) { (void)point; (void)event; }
-    virtual void inputCancelledAtWindowPoint(const QPointF& point, const ui::Touches& event) { (void)point; (void)event; }
+    virtual void inputBeganAtWindowPoint(const QPointF& point, const ui::Touches& event) {
+        (void)point;
+        (void)event;
+    }
+    virtual void inputMovedAtWindowPoint(const QPointF& point, const ui::Touches& event) {
+        (void)point;
+        (void)event;
+    }
+    virtual void inputEndedAtWindowPoint(const QPointF& point, const ui::Touches& event) {
+        (void)point;
+        (void)event;
+    }
+    virtual void inputCancelledAtWindowPoint(const QPointF& point, const ui::Touches& event) {
+        (void)point;
+        (void)event;
+    }
     virtual void cursorInputBegan(QFNCursor* cursor) { (void)cursor; }
     virtual void cursorInputMoved(QFNCursor* cursor) { (void)cursor; }
     virtual void cursorInputEnded(QFNCursor* cursor) { (void)cursor; }

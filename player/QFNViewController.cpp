@@ -1,32 +1,31 @@
 // The page controller: creation, configuration, view and scene, lifecycle, the
 // preload handshake, placement on the screen and the small scene operations.
 
-#include "player/QFNViewController.h"
-
-#include "model/QFNActivityLogger.h"
-#include "model/QFNRuntimeExtensions.h"
-#include "model/QFNVideoNodeAction.h"
-#include "player/QFNAudioMixer.h"
-#include "player/QFNPageSupport.h"
-#include "runtime/QFNCharacterNode.h"
-#include "runtime/QFNNodeFactory.h"
-#include "player/QFNMoviePlayerController.h"
-#include "player/QFNPlayerConstants.h"
-
-#include <animation/animation.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <foundation/registry.h>
+#include <animation/animation.h>
 #include <scene/camera.h>
+#include <model/QFNActivityLogger.h>
+#include <model/QFNRuntimeExtensions.h>
+#include <model/QFNVideoNodeAction.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNNodeFactory.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNMoviePlayerController.h>
+#include <player/QFNPageSupport.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNViewController.h>
 
 #include <QDebug>
 #include <QMetaMethod>
 
 #include <cmath>
 
-const QString QFNApplicationDidEnterBackgroundNotification = QStringLiteral("QFNApplicationDidEnterBackgroundNotification");
+const QString QFNApplicationDidEnterBackgroundNotification =
+    QStringLiteral("QFNApplicationDidEnterBackgroundNotification");
 const QString QFNApplicationWillEnterForegroundNotification =
-        QStringLiteral("QFNApplicationWillEnterForegroundNotification");
+    QStringLiteral("QFNApplicationWillEnterForegroundNotification");
 
 namespace {
 
@@ -83,7 +82,8 @@ QFNViewController::QFNViewController() {
     verticalAlignment_ = 0;
     offset_ = QFNDeviceOffsetUnspecified;
     const QSizeF screen = foundation::Device::current().orientedScreenSize();
-    presentingBounds_ = QRectF(0, 0, std::max(screen.width(), screen.height()), std::min(screen.width(), screen.height()));
+    presentingBounds_ =
+        QRectF(0, 0, std::max(screen.width(), screen.height()), std::min(screen.width(), screen.height()));
     discourseController_ = addLoadManagedObject(QFNDiscourseController::controller());
     eventMapper_ = addLoadManagedObject(std::make_shared<QFNEventMapper>());
     pressActionsForNodes_.clear();
@@ -139,10 +139,13 @@ QFNContentGroupRef QFNViewController::contentGroup() const {
 
 void QFNViewController::initWithParameters(const QVariantMap& parameters) {
     attachDelegates();
-    if (parameters.contains(QFNConfigurationTrackedName)) trackedName_ = parameters.value(QFNConfigurationTrackedName).toString();
-    if (parameters.contains(QFNConfigurationSceneDocumentURL)) sceneDocumentURL_ = urlFromValue(parameters.value(QFNConfigurationSceneDocumentURL));
+    if (parameters.contains(QFNConfigurationTrackedName))
+        trackedName_ = parameters.value(QFNConfigurationTrackedName).toString();
+    if (parameters.contains(QFNConfigurationSceneDocumentURL))
+        sceneDocumentURL_ = urlFromValue(parameters.value(QFNConfigurationSceneDocumentURL));
     if (parameters.contains(QFNConfigurationAssetSource))
-        assetSource_ = std::dynamic_pointer_cast<QFNAssetSource>(foundation::unboxObject(parameters.value(QFNConfigurationAssetSource)));
+        assetSource_ = std::dynamic_pointer_cast<QFNAssetSource>(
+            foundation::unboxObject(parameters.value(QFNConfigurationAssetSource)));
     const QVariant visibility = parameters.value(QFNInterfaceVisibility);
     if (isNumber(visibility)) visibility_ = visibility.toULongLong();
     if (parameters.contains(QFNConfigurationLoopingAudioPath)) {
@@ -241,21 +244,22 @@ void QFNViewController::viewWillAppear(bool animated) {
         observing_ = true;
         const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
         center.addObserver(
-                QFNApplicationDidEnterBackgroundNotification, {},
-                [weak](const foundation::Notification&) {
-                    if (auto page = weak.lock()) page->didEnterBackground();
-                },
-                this);
+            QFNApplicationDidEnterBackgroundNotification, {},
+            [weak](const foundation::Notification&) {
+                if (auto page = weak.lock()) page->didEnterBackground();
+            },
+            this);
         center.addObserver(
-                QFNApplicationWillEnterForegroundNotification, {},
-                [weak](const foundation::Notification&) {
-                    if (auto page = weak.lock()) page->willEnterForeground();
-                },
-                this);
+            QFNApplicationWillEnterForegroundNotification, {},
+            [weak](const foundation::Notification&) {
+                if (auto page = weak.lock()) page->willEnterForeground();
+            },
+            this);
     }
     lastUpdateTime_ = -1.0;
     for (const QFNNodeRef& layer : childNodes()) _startAmbientAnimationForNode(layer);
-    center.post(QFNSceneInterfaceInteractibilityNotification, this, QVariantMap{{QFNSceneInterfaceInteractibilityNotificationInteractibleKey, true}});
+    center.post(QFNSceneInterfaceInteractibilityNotification, this,
+                QVariantMap{{QFNSceneInterfaceInteractibilityNotificationInteractibleKey, true}});
 }
 
 void QFNViewController::didRemovePage() { unload(); }
@@ -380,11 +384,12 @@ void QFNViewController::handleOpenedDocument(const QFNDocumentRef& document, con
 
     const foundation::ObjectRef placeholder = addPreloadPlaceholder();
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
-    buildNodesFromModel(model, factoryParameters, [weak, document, configuration, placeholder](const scene::NodeRef& root) {
-        const QFNViewControllerRef page = weak.lock();
-        if (page && page->isPreloadPlaceholderPending(placeholder))
-            page->wireSceneNodes(root, document, configuration, placeholder);
-    });
+    buildNodesFromModel(model, factoryParameters,
+                        [weak, document, configuration, placeholder](const scene::NodeRef& root) {
+                            const QFNViewControllerRef page = weak.lock();
+                            if (page && page->isPreloadPlaceholderPending(placeholder))
+                                page->wireSceneNodes(root, document, configuration, placeholder);
+                        });
 
     const QPointF offset = deviceSpecificPoint(QPointF(0, 0));
     if (model)
@@ -515,7 +520,8 @@ bool QFNViewController::_setNodeAsProperty(const QFNNodeRef& node) {
 void QFNViewController::setBackgroundColor(const QColor& color) { setBackgroundGradientColorTop(color, color); }
 
 void QFNViewController::setBackgroundGradientColorTop(const QColor& top, const QColor& bottom) {
-    const graphics::Color topColor = graphics::Color::fromQColor(top), bottomColor = graphics::Color::fromQColor(bottom);
+    const graphics::Color topColor = graphics::Color::fromQColor(top),
+                          bottomColor = graphics::Color::fromQColor(bottom);
     if (backgroundNode_) {
         backgroundNode_->setTopColor(topColor);
         backgroundNode_->setBottomColor(bottomColor);

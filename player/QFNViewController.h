@@ -13,24 +13,6 @@
 // are weak. Subclasses override the virtual hooks and call the inherited ones.
 // Main thread only, except the renderer callback.
 
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNInputManager.h"
-#include "player/QFNMoviePlayerController.h"
-#include "player/QFNSceneView.h"
-
-#include "model/QFNAction.h"
-#include "model/QFNActionController.h"
-#include "model/QFNAssetSource.h"
-#include "model/QFNDocument.h"
-#include "model/QFNSceneModel.h"
-#include "model/QFNTypes.h"
-#include "runtime/QFNDiscourseController.h"
-#include "runtime/QFNDiscourseScript.h"
-#include "runtime/QFNEvent.h"
-#include "runtime/QFNEventMapper.h"
-#include "runtime/QFNGradientNode.h"
-#include "runtime/QFNNode.h"
-
 #include <foundation/notifications.h>
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
@@ -38,10 +20,26 @@
 #include <scene/renderer.h>
 #include <scene/scene.h>
 #include <ui/viewcontroller.h>
+#include <model/QFNAction.h>
+#include <model/QFNActionController.h>
+#include <model/QFNAssetSource.h>
+#include <model/QFNDocument.h>
+#include <model/QFNSceneModel.h>
+#include <model/QFNTypes.h>
+#include <runtime/QFNDiscourseController.h>
+#include <runtime/QFNDiscourseScript.h>
+#include <runtime/QFNEvent.h>
+#include <runtime/QFNEventMapper.h>
+#include <runtime/QFNGradientNode.h>
+#include <runtime/QFNNode.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNInputManager.h>
+#include <player/QFNMoviePlayerController.h>
+#include <player/QFNSceneView.h>
 
 #include <QList>
-#include <QSet>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QStringList>
 #include <QUrl>
@@ -52,8 +50,8 @@
 #include <memory>
 
 // Posted by the host when the application goes to and returns from the background.
-extern const QString QFNApplicationDidEnterBackgroundNotification;     // "QFNApplicationDidEnterBackgroundNotification"
-extern const QString QFNApplicationWillEnterForegroundNotification;    // "QFNApplicationWillEnterForegroundNotification"
+extern const QString QFNApplicationDidEnterBackgroundNotification;  // "QFNApplicationDidEnterBackgroundNotification"
+extern const QString QFNApplicationWillEnterForegroundNotification; // "QFNApplicationWillEnterForegroundNotification"
 
 class QFNAudioMixer;
 class QFNVideoNodeAction;

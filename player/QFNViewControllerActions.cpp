@@ -1,11 +1,10 @@
 // The page's actions and the events their start and end raise, the event runner,
 // and the dialogue script's stage reports.
 
-#include "player/QFNViewController.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNVideoNodeAction.h"
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNVideoNodeAction.h>
+#include <player/QFNViewController.h>
 
 namespace {
 

@@ -2,14 +2,12 @@
 // lines built from string files and their timing files), its sound effects and its
 // usage tracking.
 
-#include "player/QFNViewController.h"
-
-#include "model/QFNActivityLogger.h"
-#include "player/QFNAudioMixer.h"
-#include "player/QFNPlayerConstants.h"
-#include "runtime/QFNDiscourseTimings.h"
-
 #include <foundation/bundle.h>
+#include <model/QFNActivityLogger.h>
+#include <runtime/QFNDiscourseTimings.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNViewController.h>
 
 #include <QDebug>
 
@@ -26,7 +24,8 @@ bool isBundleFileName(const QString& name) {
 QStringList absoluteIDsOf(const QList<foundation::ObjectRef>& nodes) {
     QStringList ids;
     for (const foundation::ObjectRef& node : nodes)
-        if (auto identifiable = dynamic_cast<const QFNDocumentIdentifiable*>(node.get())) ids << identifiable->absoluteID();
+        if (auto identifiable = dynamic_cast<const QFNDocumentIdentifiable*>(node.get()))
+            ids << identifiable->absoluteID();
     return ids;
 }
 
@@ -107,7 +106,7 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
     }
     if (usable && !table->files.contains(stringFile)) {
         const QString path =
-                bundle->pathForResource(QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), QString());
+            bundle->pathForResource(QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), QString());
         if (!path.isEmpty()) {
             foundation::Error error;
             if (auto parsed = QFNDiscourseTimings::timingFileWithContentsOfFile(path, &error))
@@ -120,8 +119,8 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
     if (auto it = table->files.constFind(stringFile); it != table->files.constEnd())
         timings = QFNDiscourseTimings::entryForLineName(*it, lineName);
     std::optional<QList<double>> wordTimes =
-            timings ? QFNDiscourseTimings::timingsArrayFromString(timings->value(QStringLiteral("wordstart")).toString())
-                    : std::nullopt;
+        timings ? QFNDiscourseTimings::timingsArrayFromString(timings->value(QStringLiteral("wordstart")).toString())
+                : std::nullopt;
 
     QString text = usable ? bundle->localizedString(key, QStringLiteral(""), stringFile) : QString();
     // No translation: the table answers the key itself.
@@ -136,8 +135,8 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
 
 QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString& stringFile, const QString& lineName,
                                                                    const foundation::ObjectRef& speaker) {
-    return discourseLineFromStringFile(stringFile, lineName,
-                                       speaker ? QList<foundation::ObjectRef>{speaker} : QList<foundation::ObjectRef>{});
+    return discourseLineFromStringFile(
+        stringFile, lineName, speaker ? QList<foundation::ObjectRef>{speaker} : QList<foundation::ObjectRef>{});
 }
 
 // ---- Sound ----

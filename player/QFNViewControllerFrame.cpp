@@ -2,9 +2,8 @@
 // the main thread, where the frame step turns tilt and shake into events, moves
 // the layers, ticks sound and dialogue and refreshes the rendering order.
 
-#include "player/QFNViewController.h"
-
 #include <foundation/mainqueue.h>
+#include <player/QFNViewController.h>
 
 void QFNViewController::rendererUpdateAtTime(scene::Renderer& renderer, double time) {
     (void)renderer;
@@ -23,10 +22,14 @@ void QFNViewController::updateWithInterval(double interval) {
     // 1. Tilt: one event whenever the direction changes, also back to level.
     const foundation::Vector3 raw = rawParallaxAngle();
     qint64 direction = QFNTiltOptionNone;
-    if (double(raw.y) < -0.8) direction = QFNTiltOptionDown;
-    else if (double(raw.y) > 0.3) direction = QFNTiltOptionUp;
-    else if (raw.x < -0.5f) direction = QFNTiltOptionLeft;
-    else if (raw.x > 0.5f) direction = QFNTiltOptionRight;
+    if (double(raw.y) < -0.8)
+        direction = QFNTiltOptionDown;
+    else if (double(raw.y) > 0.3)
+        direction = QFNTiltOptionUp;
+    else if (raw.x < -0.5f)
+        direction = QFNTiltOptionLeft;
+    else if (raw.x > 0.5f)
+        direction = QFNTiltOptionRight;
     if (direction != lastDirection_) {
         QFNTiltEvent tilt;
         tilt.setTiltOption(direction);

@@ -1,10 +1,9 @@
 // Which layer nodes a point of the page's view touches (following the pixels of the
 // layers, topmost first), and moving dragged nodes.
 
-#include "player/QFNViewController.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNBlockAction.h"
+#include <model/QFNActionGroup.h>
+#include <model/QFNBlockAction.h>
+#include <player/QFNViewController.h>
 
 #include <QSet>
 
@@ -16,7 +15,9 @@ QList<QFNNodeRef> QFNViewController::interactableChildNodesOfNode(const scene::N
     return out;
 }
 
-QList<QFNNodeRef> QFNViewController::interactableNodes() const { return interactableChildNodesOfNode(scene_->rootNode()); }
+QList<QFNNodeRef> QFNViewController::interactableNodes() const {
+    return interactableChildNodesOfNode(scene_->rootNode());
+}
 
 bool QFNViewController::nodeCanBeInteractedWith(const QFNNodeRef& node) {
     if (!node) return false;
@@ -64,7 +65,8 @@ QFNNodeRef QFNViewController::hitNodeAtLocation(const QPointF& viewPoint) const 
 
 // ---- Drags ----
 
-foundation::Vector3 QFNViewController::dragPositionForViewPoint(const QFNNodeRef& node, const QPointF& viewPoint) const {
+foundation::Vector3 QFNViewController::dragPositionForViewPoint(const QFNNodeRef& node,
+                                                                const QPointF& viewPoint) const {
     const QFNNodeRef drag = node ? node->dragNode() : nullptr;
     const scene::NodeRef parent = drag ? drag->parentNode() : nullptr;
     const scene::NodeRef& root = scene_->rootNode();
@@ -121,7 +123,8 @@ void QFNViewController::endDragOfNode(const QFNNodeRef& node) {
         if (dropped) page->draggedNodeDidAnimateReturn(dropped);
         page->dragReturnActions_.remove(key);
     });
-    const QFNActionGroupRef group = QFNActionGroup::actionWithActions({animation, done}, QFNActionGroupRunOrderSequential);
+    const QFNActionGroupRef group =
+        QFNActionGroup::actionWithActions({animation, done}, QFNActionGroupRunOrderSequential);
     dragReturnActions_.insert(key, DragReturn{drag, group});
     runAction(group, drag);
 }

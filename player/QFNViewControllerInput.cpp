@@ -2,9 +2,8 @@
 // gets one recognizer per hit node until it ends; touches raise tap, press, drag
 // and swipe events, the cursor picks nodes up and drops them.
 
-#include "player/QFNViewController.h"
-
-#include "player/QFNInputManager.h"
+#include <player/QFNInputManager.h>
+#include <player/QFNViewController.h>
 
 #include <cmath>
 
@@ -27,8 +26,10 @@ QString absoluteIDOf(const QFNInputRecognizerRef& recognizer) {
 QFNPlatformViewController::QFNPlatformViewController(std::weak_ptr<QFNViewController> page) : page_(std::move(page)) {}
 
 void QFNPlatformViewController::loadView() {
-    if (auto page = page_.lock()) setView(page->view());
-    else ui::ViewController::loadView();
+    if (auto page = page_.lock())
+        setView(page->view());
+    else
+        ui::ViewController::loadView();
 }
 
 void QFNPlatformViewController::viewWillAppear(bool animated) {
@@ -86,7 +87,9 @@ QFNInputRecognizerRef QFNViewController::addRecognizer(const std::shared_ptr<ui:
     return recognizer;
 }
 
-QPointF QFNViewController::viewLocation(const ui::ScreenInput& input) const { return input.locationInView(view_.get()); }
+QPointF QFNViewController::viewLocation(const ui::ScreenInput& input) const {
+    return input.locationInView(view_.get());
+}
 
 void QFNViewController::inputBegan(const QFNInputRecognizerRef& recognizer) {
     const QFNNodeRef node = recognizer ? recognizer->node() : nullptr;

@@ -4,18 +4,17 @@
 // against a layer are copied for every instance of it inside linked objects, and
 // the rules and conversations are loaded into the page.
 
-#include "player/QFNViewController.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNAnimationKeyframe.h"
-#include "model/QFNAssetSource.h"
-#include "model/QFNSceneModel.h"
-#include "model/QFNSoundEffectAction.h"
-#include "model/QFNVideoNodeAction.h"
-#include "player/QFNAudioMixer.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNNode.h"
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNAnimationKeyframe.h>
+#include <model/QFNAssetSource.h>
+#include <model/QFNSceneModel.h>
+#include <model/QFNSoundEffectAction.h>
+#include <model/QFNVideoNodeAction.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNNode.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNViewController.h>
 
 #include <QSet>
 
@@ -143,7 +142,7 @@ void QFNViewController::wireSceneNodes(const scene::NodeRef& root, const QFNDocu
         }
     }
     const QFNSceneModelRef sceneModel =
-            document ? std::dynamic_pointer_cast<QFNSceneModel>(document->model()) : QFNSceneModelRef();
+        document ? std::dynamic_pointer_cast<QFNSceneModel>(document->model()) : QFNSceneModelRef();
     if (!sceneModel) {
         updatePreloadStatusFromObject(placeholder, true);
         return;
@@ -281,13 +280,14 @@ void QFNViewController::resolveMediaOfActions(const QList<QFNActionRef>& actions
     const std::shared_ptr<QFNAssetSource> source = assetSource();
     for (const QFNActionRef& action : actions) {
         if (auto sound = std::dynamic_pointer_cast<QFNSoundEffectAction>(action)) {
-            const QUrl url = source && !sound->soundEffectID().isEmpty() ? source->audioURLForID(sound->soundEffectID())
-                                                                         : QUrl();
+            const QUrl url =
+                source && !sound->soundEffectID().isEmpty() ? source->audioURLForID(sound->soundEffectID()) : QUrl();
             sound->setFilePath(url.isLocalFile() ? url.toLocalFile() : QString());
             sound->setAudioMixer(soundEffectMixer());
         } else if (auto video = std::dynamic_pointer_cast<QFNVideoNodeAction>(action)) {
             // Each node found in turn: the last one wins.
-            for (const QFNNodeRef& node : nodesForID(video->targetID(), nodesMap, instances)) setVideoTarget(video, node);
+            for (const QFNNodeRef& node : nodesForID(video->targetID(), nodesMap, instances))
+                setVideoTarget(video, node);
         }
     }
 }

@@ -1,11 +1,9 @@
-#include "model/QFNAction.h"
-
-#include "model/QFNCoding.h"
-#include "model/QFNInstantiation.h"
-#include "model/QFNUniqueIdentifierGenerator.h"
-
 #include <foundation/archiver.h>
 #include <foundation/orderedset.h>
+#include <model/QFNAction.h>
+#include <model/QFNCoding.h>
+#include <model/QFNInstantiation.h>
+#include <model/QFNUniqueIdentifierGenerator.h>
 
 const QString QFNActionNameKey = QStringLiteral("name");
 const QString QFNActionDocumentIdentifierKey = QStringLiteral("documentID");
@@ -71,8 +69,10 @@ QList<foundation::ObjectRef> qfnDecodedObjects(const QVariant& stored) {
         const auto set = stored.value<foundation::ObjectSet>();
         return set.toList();
     }
-    if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>()) members = stored.value<foundation::VariantSet>().members;
-    else if (stored.metaType().id() == QMetaType::QVariantList) members = stored.toList();
+    if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())
+        members = stored.value<foundation::VariantSet>().members;
+    else if (stored.metaType().id() == QMetaType::QVariantList)
+        members = stored.toList();
     QList<foundation::ObjectRef> out;
     for (const QVariant& member : members)
         if (auto object = foundation::unboxObject(member)) out.append(object);

@@ -4,9 +4,8 @@
 // with reference migration, cloning and the start/stop/pause protocol.
 // The simple action classes and groups build on it.
 
-#include "model/QFNProtocols.h"
-
 #include <foundation/object.h>
+#include <model/QFNProtocols.h>
 
 #include <QList>
 

@@ -1,18 +1,16 @@
-#include "model/QFNActionClasses.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNBinChangeAction.h"
-#include "model/QFNBlockAction.h"
-#include "model/QFNElementMetaData.h"
-#include "model/QFNPoseChangeAction.h"
-#include "model/QFNProxyAction.h"
-#include "model/QFNSceneChangeAction.h"
-#include "model/QFNSoundEffectAction.h"
-#include "model/QFNVideoNodeAction.h"
-#include "model/QFNWaitAction.h"
-
 #include <foundation/registry.h>
+#include <model/QFNActionClasses.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNBinChangeAction.h>
+#include <model/QFNBlockAction.h>
+#include <model/QFNElementMetaData.h>
+#include <model/QFNPoseChangeAction.h>
+#include <model/QFNProxyAction.h>
+#include <model/QFNSceneChangeAction.h>
+#include <model/QFNSoundEffectAction.h>
+#include <model/QFNVideoNodeAction.h>
+#include <model/QFNWaitAction.h>
 
 void QFNRegisterActionClasses() {
     foundation::registerClass<QFNAction>();
@@ -39,7 +37,8 @@ void QFNRegisterActionClasses() {
     foundation::setClassAlias(QStringLiteral("QuillonAnimation"), QStringLiteral("QFNAnimation"));
     foundation::setClassAlias(QStringLiteral("QuillonAnimationPositionKeyframe"),
                               QStringLiteral("QFNAnimationPositionKeyframe"));
-    foundation::setClassAlias(QStringLiteral("QuillonAnimationAlphaKeyframe"), QStringLiteral("QFNAnimationAlphaKeyframe"));
+    foundation::setClassAlias(QStringLiteral("QuillonAnimationAlphaKeyframe"),
+                              QStringLiteral("QFNAnimationAlphaKeyframe"));
     foundation::setClassAlias(QStringLiteral("QuillonAnimationTransformKeyframe"),
                               QStringLiteral("QFNAnimationTransformKeyframe"));
 }

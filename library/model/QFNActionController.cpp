@@ -1,6 +1,5 @@
-#include "model/QFNActionController.h"
-
-#include "model/QFNActionGroup.h"
+#include <model/QFNActionController.h>
+#include <model/QFNActionGroup.h>
 
 namespace {
 

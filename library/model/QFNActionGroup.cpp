@@ -1,9 +1,7 @@
-#include "model/QFNActionGroup.h"
-
-#include "model/QFNCoding.h"
-#include "model/QFNSceneTransaction.h"
-
 #include <foundation/mainqueue.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNCoding.h>
+#include <model/QFNSceneTransaction.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,10 +13,10 @@ const QString QFNAnimationGroupAnimationsKey = QStringLiteral("animations");
 namespace {
 // Groups whose children are being read on this thread, innermost last.
 thread_local std::vector<const QFNActionGroup*> groupsBeingDecoded;
-}
+} // namespace
 
-std::shared_ptr<QFNActionGroup> QFNActionGroup::actionWithActions(const QList<QFNActionRef>& actions,
-                                                                  quint64 runOrder, quint64 repeatCount) {
+std::shared_ptr<QFNActionGroup> QFNActionGroup::actionWithActions(const QList<QFNActionRef>& actions, quint64 runOrder,
+                                                                  quint64 repeatCount) {
     auto group = QFNAction::action<QFNActionGroup>();
     group->actions_ = actions;
     group->runOrder_ = runOrder;
@@ -26,9 +24,7 @@ std::shared_ptr<QFNActionGroup> QFNActionGroup::actionWithActions(const QList<QF
     return group;
 }
 
-std::shared_ptr<QFNActionDelegate> QFNActionGroup::selfAsDelegate() {
-    return refAs<QFNActionGroup>();
-}
+std::shared_ptr<QFNActionDelegate> QFNActionGroup::selfAsDelegate() { return refAs<QFNActionGroup>(); }
 
 // Running
 
@@ -77,11 +73,11 @@ void QFNActionGroup::didFinishAction(const QFNActionRef& action, bool finished) 
     const auto keepAlive = ref();
     const QFNActionRef child = action;
     if (auto d = delegate().lock()) d->didFinishAction(child, finished);
-    if (!actions_.contains(child)) return;  // a report passed up from a nested group
+    if (!actions_.contains(child)) return; // a report passed up from a nested group
     running_.remove(child);
     if (!running_.isEmpty()) return;
     if (runOrder_ == QFNActionGroupRunOrderParallel) {
-        if (!queued_.isEmpty()) return;  // still starting the children
+        if (!queued_.isEmpty()) return; // still starting the children
         finishRunningActionsSuccessfully(finished);
     } else if (runOrder_ == QFNActionGroupRunOrderSequential) {
         if (!queued_.isEmpty() && finished) {
@@ -216,7 +212,8 @@ bool QFNActionGroup::initWithCoder(foundation::KeyedUnarchiver& coder) {
     // A damaged archive may make a group its own descendant; such a child would start,
     // clone and copy without end, so it is left out.
     children.removeIf([](const QFNActionRef& child) {
-        return std::find(groupsBeingDecoded.begin(), groupsBeingDecoded.end(), child.get()) != groupsBeingDecoded.end() ||
+        return std::find(groupsBeingDecoded.begin(), groupsBeingDecoded.end(), child.get()) !=
+                   groupsBeingDecoded.end() ||
                child.get() == nullptr;
     });
     groupsBeingDecoded.pop_back();

@@ -4,15 +4,14 @@
 // number of times or for ever. Each child reports to the group, and the group
 // passes every report it receives on to its own delegate first.
 
-#include "model/QFNAction.h"
-
 #include <foundation/orderedset.h>
+#include <model/QFNAction.h>
 
 #include <limits>
 
-extern const QString QFNActionGroupActionsKey;        // "actions"
-extern const QString QFNActionGroupRunOrderKey;       // "run order"
-extern const QString QFNAnimationGroupAnimationsKey;  // "animations", read only
+extern const QString QFNActionGroupActionsKey;       // "actions"
+extern const QString QFNActionGroupRunOrderKey;      // "run order"
+extern const QString QFNAnimationGroupAnimationsKey; // "animations", read only
 
 enum QFNActionGroupRunOrder : quint64 {
     QFNActionGroupRunOrderSequential = 0,

@@ -1,6 +1,5 @@
-#include "model/QFNActivityLogger.h"
-
 #include <foundation/notifications.h>
+#include <model/QFNActivityLogger.h>
 
 #include <mutex>
 
@@ -40,13 +39,20 @@ std::shared_ptr<QFNActivityLogger> QFNActivityLogger::mainInstance() {
 
 QString QFNActivityLogger::_eventIDforEventType(quint64 type) {
     switch (type) {
-    case QFNActivityEventTypeInput: return quillonLoggingInputEventID;
-    case QFNActivityEventTypeMedia: return quillonLoggingMediaEventID;
-    case QFNActivityEventTypeNavigation: return quillonLoggingNavigationEventID;
-    case QFNActivityEventTypePurchase: return quillonLoggingPurchaseEventID;
-    case QFNActivityEventTypePromotion: return quillonLoggingPromotionEventID;
-    case QFNActivityEventTypeAccount: return quillonLoggingAccountEventID;
-    default: return quillonLoggingSystemEventID;
+    case QFNActivityEventTypeInput:
+        return quillonLoggingInputEventID;
+    case QFNActivityEventTypeMedia:
+        return quillonLoggingMediaEventID;
+    case QFNActivityEventTypeNavigation:
+        return quillonLoggingNavigationEventID;
+    case QFNActivityEventTypePurchase:
+        return quillonLoggingPurchaseEventID;
+    case QFNActivityEventTypePromotion:
+        return quillonLoggingPromotionEventID;
+    case QFNActivityEventTypeAccount:
+        return quillonLoggingAccountEventID;
+    default:
+        return quillonLoggingSystemEventID;
     }
 }
 

@@ -12,26 +12,26 @@
 #include <functional>
 #include <memory>
 
-extern const QString quillonLoggingEventNameKey;               // "Event Name"
-extern const QString quillonLoggingContentGroupKey;            // "Content Group"
-extern const QString quillonLoggingContentViewControllerKey;   // "Content View Controller"
-extern const QString quillonLoggingDurationKey;                // "Duration"
-extern const QString quillonLoggingProgressKey;                // "Progress"
-extern const QString quillonLoggingCountKey;                   // "Count"
-extern const QString quillonLoggingProductIDKey;               // "Product"
-extern const QString quillonLoggingProductPriceKey;            // "Price"
-extern const QString quillonLoggingStatusKey;                  // "Status"
-extern const QString quillonLoggingCampaignKey;                // "Campaign"
-extern const QString quillonLoggingInputEventID;               // "Input"
-extern const QString quillonLoggingMediaEventID;               // "Media"
-extern const QString quillonLoggingNavigationEventID;          // "Navigation"
-extern const QString quillonLoggingPurchaseEventID;            // "Purchase"
-extern const QString quillonLoggingPromotionEventID;           // "Promotion"
-extern const QString quillonLoggingAccountEventID;             // "Account"
-extern const QString quillonLoggingSystemEventID;              // "System"
-extern const QString quillonLoggingLastActiveSceneKey;         // "Last Active Scene"
-extern const QString quillonLoggingLastActiveGroupKey;         // "Last Active Group"
-extern const QString quillonLoggingPreviouslyActiveSceneKey;   // "Previously Active Scene"
+extern const QString quillonLoggingEventNameKey;             // "Event Name"
+extern const QString quillonLoggingContentGroupKey;          // "Content Group"
+extern const QString quillonLoggingContentViewControllerKey; // "Content View Controller"
+extern const QString quillonLoggingDurationKey;              // "Duration"
+extern const QString quillonLoggingProgressKey;              // "Progress"
+extern const QString quillonLoggingCountKey;                 // "Count"
+extern const QString quillonLoggingProductIDKey;             // "Product"
+extern const QString quillonLoggingProductPriceKey;          // "Price"
+extern const QString quillonLoggingStatusKey;                // "Status"
+extern const QString quillonLoggingCampaignKey;              // "Campaign"
+extern const QString quillonLoggingInputEventID;             // "Input"
+extern const QString quillonLoggingMediaEventID;             // "Media"
+extern const QString quillonLoggingNavigationEventID;        // "Navigation"
+extern const QString quillonLoggingPurchaseEventID;          // "Purchase"
+extern const QString quillonLoggingPromotionEventID;         // "Promotion"
+extern const QString quillonLoggingAccountEventID;           // "Account"
+extern const QString quillonLoggingSystemEventID;            // "System"
+extern const QString quillonLoggingLastActiveSceneKey;       // "Last Active Scene"
+extern const QString quillonLoggingLastActiveGroupKey;       // "Last Active Group"
+extern const QString quillonLoggingPreviouslyActiveSceneKey; // "Previously Active Scene"
 
 enum QFNActivityEventType : quint64 {
     QFNActivityEventTypeInput = 0,
@@ -45,7 +45,8 @@ enum QFNActivityEventType : quint64 {
 
 class QFNActivityLogger : public foundation::Object {
     Q_OBJECT
-    Q_PROPERTY(QString lastActiveContentController READ lastActiveContentController WRITE setLastActiveContentController)
+    Q_PROPERTY(
+        QString lastActiveContentController READ lastActiveContentController WRITE setLastActiveContentController)
     Q_PROPERTY(QString lastActiveContentGroup READ lastActiveContentGroup WRITE setLastActiveContentGroup)
 public:
     Q_INVOKABLE QFNActivityLogger() = default;

@@ -1,9 +1,7 @@
-#include "model/QFNAnimation.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/archiver.h>
 #include <foundation/random.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNCoding.h>
 
 #include <algorithm>
 
@@ -25,10 +23,20 @@ constexpr int kAnimationKeyLength = 20;
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float: case QMetaType::Long:
-    case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -42,50 +50,68 @@ QFNAnimation::QFNAnimation() {
     animationKey_ = randomStringOfLength(kAnimationKeyLength);
 }
 
-std::shared_ptr<QFNAnimation> QFNAnimation::self() {
-    return refAs<QFNAnimation>();
-}
+std::shared_ptr<QFNAnimation> QFNAnimation::self() { return refAs<QFNAnimation>(); }
 
 // Types
 
 const QMetaObject* QFNAnimation::keyframeClassForAnimationType(quint64 type) {
     switch (type) {
-    case QFNAnimationTypePosition: return &QFNAnimationPositionKeyframe::staticMetaObject;
-    case QFNAnimationTypeTransform: return &QFNAnimationTransformKeyframe::staticMetaObject;
-    case QFNAnimationTypeAlpha: return &QFNAnimationAlphaKeyframe::staticMetaObject;
-    case QFNAnimationTypeRotation: return &QFNAnimationRotationKeyframe::staticMetaObject;
-    case QFNAnimationTypeScale: return &QFNAnimationScaleKeyframe::staticMetaObject;
-    default: return nullptr;
+    case QFNAnimationTypePosition:
+        return &QFNAnimationPositionKeyframe::staticMetaObject;
+    case QFNAnimationTypeTransform:
+        return &QFNAnimationTransformKeyframe::staticMetaObject;
+    case QFNAnimationTypeAlpha:
+        return &QFNAnimationAlphaKeyframe::staticMetaObject;
+    case QFNAnimationTypeRotation:
+        return &QFNAnimationRotationKeyframe::staticMetaObject;
+    case QFNAnimationTypeScale:
+        return &QFNAnimationScaleKeyframe::staticMetaObject;
+    default:
+        return nullptr;
     }
 }
 
 QFNAnimation::KeyframeRef QFNAnimation::newKeyframeForAnimationType(quint64 type) {
     switch (type) {
-    case QFNAnimationTypePosition: return std::make_shared<QFNAnimationPositionKeyframe>();
-    case QFNAnimationTypeTransform: return std::make_shared<QFNAnimationTransformKeyframe>();
-    case QFNAnimationTypeAlpha: return std::make_shared<QFNAnimationAlphaKeyframe>();
-    case QFNAnimationTypeRotation: return std::make_shared<QFNAnimationRotationKeyframe>();
-    case QFNAnimationTypeScale: return std::make_shared<QFNAnimationScaleKeyframe>();
-    default: return nullptr;
+    case QFNAnimationTypePosition:
+        return std::make_shared<QFNAnimationPositionKeyframe>();
+    case QFNAnimationTypeTransform:
+        return std::make_shared<QFNAnimationTransformKeyframe>();
+    case QFNAnimationTypeAlpha:
+        return std::make_shared<QFNAnimationAlphaKeyframe>();
+    case QFNAnimationTypeRotation:
+        return std::make_shared<QFNAnimationRotationKeyframe>();
+    case QFNAnimationTypeScale:
+        return std::make_shared<QFNAnimationScaleKeyframe>();
+    default:
+        return nullptr;
     }
 }
 
 int QFNAnimation::animationValueTypeForAnimationType(quint64 type) {
     switch (type) {
-    case QFNAnimationTypePosition: return QMetaType::QPointF;
-    case QFNAnimationTypeTransform: return qMetaTypeId<foundation::Transform3D>();
+    case QFNAnimationTypePosition:
+        return QMetaType::QPointF;
+    case QFNAnimationTypeTransform:
+        return qMetaTypeId<foundation::Transform3D>();
     case QFNAnimationTypeAlpha:
-    case QFNAnimationTypeRotation: return QMetaType::Double;
-    case QFNAnimationTypeScale: return qMetaTypeId<foundation::Vector3>();
-    default: return QMetaType::UnknownType;
+    case QFNAnimationTypeRotation:
+        return QMetaType::Double;
+    case QFNAnimationTypeScale:
+        return qMetaTypeId<foundation::Vector3>();
+    default:
+        return QMetaType::UnknownType;
     }
 }
 
 QString QFNAnimation::valueTypeForAnimationType(quint64 type) {
     switch (type) {
-    case QFNAnimationTypePosition: return QStringLiteral("{CGPoint=dd}");
-    case QFNAnimationTypeTransform: return QStringLiteral("{CATransform3D=dddddddddddddddd}");
-    default: return {};
+    case QFNAnimationTypePosition:
+        return QStringLiteral("{CGPoint=dd}");
+    case QFNAnimationTypeTransform:
+        return QStringLiteral("{CATransform3D=dddddddddddddddd}");
+    default:
+        return {};
     }
 }
 
@@ -93,7 +119,8 @@ QString QFNAnimation::randomStringOfLength(int length) {
     static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     QString s;
     s.reserve(length);
-    for (int i = 0; i < length; ++i) s.append(alphabet.at(qsizetype(foundation::randomUniform(quint32(alphabet.size())))));
+    for (int i = 0; i < length; ++i)
+        s.append(alphabet.at(qsizetype(foundation::randomUniform(quint32(alphabet.size())))));
     return s;
 }
 
@@ -105,8 +132,10 @@ void QFNAnimation::setAnimationType(quint64 type) {
         const auto me = self();
         for (const KeyframeRef& k : old) {
             KeyframeRef converted = newKeyframeForAnimationType(type);
-            if (!converted) converted = k;  // no class for the type: keep what there is
-            else converted->initWithKeyframe(*k);
+            if (!converted)
+                converted = k; // no class for the type: keep what there is
+            else
+                converted->initWithKeyframe(*k);
             keyframes_.append(converted);
             // Told, unlike a bare swap: a replaced keyframe would otherwise keep claiming an
             // animation that no longer holds it (its name would read "... Keyframe 0", and an
@@ -144,7 +173,8 @@ void QFNAnimation::addKeyframeWithValue(const QVariant& value, double keyTime, c
         break;
     }
     case QFNAnimationTypeTransform:
-        static_cast<QFNAnimationTransformKeyframe*>(keyframe.get())->setTransform(value.value<foundation::Transform3D>());
+        static_cast<QFNAnimationTransformKeyframe*>(keyframe.get())
+            ->setTransform(value.value<foundation::Transform3D>());
         break;
     case QFNAnimationTypeAlpha:
         static_cast<QFNAnimationAlphaKeyframe*>(keyframe.get())->setAlpha(double(value.toFloat()));
@@ -240,8 +270,10 @@ std::optional<graphics::Path> QFNAnimation::newPathFromPoints(const QList<Keyfra
 }
 
 void QFNAnimation::updatePath() {
-    if (animationType_ == QFNAnimationTypePosition) path_ = newPathFromPoints(keyframes_.toList());
-    else path_.reset();
+    if (animationType_ == QFNAnimationTypePosition)
+        path_ = newPathFromPoints(keyframes_.toList());
+    else
+        path_.reset();
 }
 
 // Duplication
@@ -307,8 +339,10 @@ bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
     setAnimationType(quint64(QFNCoding::decodeIntegerForKey(coder, QFNAnimationAnimationTypeKey, 0)));
     keyframes_.clear();
     // Keyframes of another class are converted to the type's class on the way in.
-    addKeyframes(qfnDecodedObjectsOf<QFNAnimationKeyframe>(QFNCoding::decodeObjectForKey(coder, QFNAnimationKeyframesKey)));
-    affectedLayers_ = qfnDecodedObjectsOf<QFNElementMetaData>(QFNCoding::decodeObjectForKey(coder, QFNAnimationAffectedLayersKey));
+    addKeyframes(
+        qfnDecodedObjectsOf<QFNAnimationKeyframe>(QFNCoding::decodeObjectForKey(coder, QFNAnimationKeyframesKey)));
+    affectedLayers_ =
+        qfnDecodedObjectsOf<QFNElementMetaData>(QFNCoding::decodeObjectForKey(coder, QFNAnimationAffectedLayersKey));
     repeatCount_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationRepeatCountKey, 1.0);
     repeatForever_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationRepeatForeverKey, false);
     offset_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationTimeOffsetKey, 0.0);

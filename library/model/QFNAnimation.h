@@ -4,12 +4,11 @@
 // key-time order, the layers it affects and how it repeats and relates to the
 // layers' current state.
 
-#include "model/QFNAction.h"
-#include "model/QFNAnimationKeyframe.h"
-#include "model/QFNElementMetaData.h"
-
 #include <foundation/orderedset.h>
 #include <graphics/path.h>
+#include <model/QFNAction.h>
+#include <model/QFNAnimationKeyframe.h>
+#include <model/QFNElementMetaData.h>
 
 #include <QList>
 

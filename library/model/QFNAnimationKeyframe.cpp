@@ -1,10 +1,8 @@
-#include "model/QFNAnimationKeyframe.h"
-
-#include "model/QFNAnimation.h"
-#include "model/QFNCoding.h"
-#include "model/QFNTypes.h"
-
 #include <foundation/archiver.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNAnimationKeyframe.h>
+#include <model/QFNCoding.h>
+#include <model/QFNTypes.h>
 
 #include <cmath>
 #include <numbers>
@@ -52,12 +50,9 @@ const QString QFNAnimationKeyframeScaleKey = QStringLiteral("scale");
 
 // Base keyframe
 
-QFNAnimationKeyframe::QFNAnimationKeyframe()
-    : start_(QFNTimingCurveDefault.start), end_(QFNTimingCurveDefault.end) {}
+QFNAnimationKeyframe::QFNAnimationKeyframe() : start_(QFNTimingCurveDefault.start), end_(QFNTimingCurveDefault.end) {}
 
-QFNAnimationKeyframe::Ref QFNAnimationKeyframe::makeNew() const {
-    return std::make_shared<QFNAnimationKeyframe>();
-}
+QFNAnimationKeyframe::Ref QFNAnimationKeyframe::makeNew() const { return std::make_shared<QFNAnimationKeyframe>(); }
 
 void QFNAnimationKeyframe::initWithKeyframe(const QFNAnimationKeyframe& other) {
     keyTime_ = other.keyTime();
@@ -72,9 +67,7 @@ QFNAnimationKeyframe::Ref QFNAnimationKeyframe::copy() const {
     return k;
 }
 
-void QFNAnimationKeyframe::didAddToAnimation(const std::shared_ptr<QFNAnimation>& animation) {
-    animation_ = animation;
-}
+void QFNAnimationKeyframe::didAddToAnimation(const std::shared_ptr<QFNAnimation>& animation) { animation_ = animation; }
 
 void QFNAnimationKeyframe::didRemoveFromAnimation(const std::shared_ptr<QFNAnimation>& animation) {
     if (animation_.lock() == animation) animation_.reset();
@@ -161,13 +154,9 @@ QFNAnimationKeyframe::Ref QFNAnimationRotationKeyframe::copy() const {
     return k;
 }
 
-void QFNAnimationRotationKeyframe::setAngle(double radians) {
-    rotation_ = {0, 0, 1, float(radians)};
-}
+void QFNAnimationRotationKeyframe::setAngle(double radians) { rotation_ = {0, 0, 1, float(radians)}; }
 
-double QFNAnimationRotationKeyframe::angleAsDegrees() const {
-    return double(rotation_.w) * 180.0 / std::numbers::pi;
-}
+double QFNAnimationRotationKeyframe::angleAsDegrees() const { return double(rotation_.w) * 180.0 / std::numbers::pi; }
 
 void QFNAnimationRotationKeyframe::setAngleAsDegrees(double degrees) {
     rotation_ = {0, 0, 1, float(degrees * std::numbers::pi / 180.0)};
@@ -207,21 +196,15 @@ void QFNAnimationTransformKeyframe::setRotation(double degrees) {
     if (rotationKeyFrame_) rotationKeyFrame_->setAngleAsDegrees(degrees);
 }
 
-Size QFNAnimationTransformKeyframe::scale() const {
-    return scaleKeyFrame_ ? scaleKeyFrame_->scale2D() : Size(0, 0);
-}
+Size QFNAnimationTransformKeyframe::scale() const { return scaleKeyFrame_ ? scaleKeyFrame_->scale2D() : Size(0, 0); }
 
 void QFNAnimationTransformKeyframe::setScale(const Size& s) {
     if (scaleKeyFrame_) scaleKeyFrame_->setScale2D(s);
 }
 
-void QFNAnimationTransformKeyframe::setScaleWidth(double w) {
-    setScale({w, scaleHeight()});
-}
+void QFNAnimationTransformKeyframe::setScaleWidth(double w) { setScale({w, scaleHeight()}); }
 
-void QFNAnimationTransformKeyframe::setScaleHeight(double h) {
-    setScale({scaleWidth(), h});
-}
+void QFNAnimationTransformKeyframe::setScaleHeight(double h) { setScale({scaleWidth(), h}); }
 
 foundation::Transform3D QFNAnimationTransformKeyframe::transform() const {
     // Rotation about z concatenated with diag(sx, sy, 1, 1), in row-vector form.
@@ -266,8 +249,8 @@ bool QFNAnimationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     keyTime_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationKeyframeKeyTimeKey, 0.0);
     start_ = QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeStartTimingControlPointKey,
                                             QFNTimingCurveDefault.start);
-    end_ = QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeEndTimingControlPointKey,
-                                          QFNTimingCurveDefault.end);
+    end_ =
+        QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeEndTimingControlPointKey, QFNTimingCurveDefault.end);
     return true;
 }
 

@@ -125,8 +125,8 @@ private:
 };
 
 // Declares the fresh-instance factory every concrete keyframe class needs.
-#define QFN_KEYFRAME_CLASS(Class) \
-protected:                        \
+#define QFN_KEYFRAME_CLASS(Class)                                                                                      \
+protected:                                                                                                             \
     Ref makeNew() const override { return std::make_shared<Class>(); }
 
 class QFNAnimationAlphaKeyframe : public QFNAnimationKeyframe {

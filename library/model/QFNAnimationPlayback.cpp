@@ -1,14 +1,12 @@
 // How a keyframe animation plays on its target nodes through the animation layer.
 
-#include "model/QFNAnimation.h"
-
-#include "model/QFNBezierPath.h"
-#include "model/QFNNodeInterfaces.h"
-
+#include <foundation/mainqueue.h>
 #include <animation/animation.h>
 #include <animation/transaction.h>
-#include <foundation/mainqueue.h>
 #include <scene/node.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNBezierPath.h>
+#include <model/QFNNodeInterfaces.h>
 
 #include <cmath>
 #include <vector>
@@ -65,8 +63,10 @@ void fillPosition(const Recipe& r, scene::Node& node, animation::AnimationGroup&
     const auto reference = r.at<K>(r.reference);
     if (!reference) return;
     Point offset;
-    if (!r.resets) offset = -reference->position();
-    else if (!r.additive) offset = Point(-node.position().x, -node.position().y);
+    if (!r.resets)
+        offset = -reference->position();
+    else if (!r.additive)
+        offset = Point(-node.position().x, -node.position().y);
 
     const qsizetype n = r.keyframes.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
@@ -96,8 +96,10 @@ void fillPosition(const Recipe& r, scene::Node& node, animation::AnimationGroup&
     if (!r.resets) {
         Vector3 position = node.position();
         const float x = float(reference->positionX()), y = float(reference->positionY());
-        if (r.additive) position = Vector3{position.x + x, position.y + y, position.z};
-        else position = Vector3{x, y, position.z};
+        if (r.additive)
+            position = Vector3{position.x + x, position.y + y, position.z};
+        else
+            position = Vector3{x, y, position.z};
         node.setPosition(position);
     }
 }
@@ -181,12 +183,23 @@ void fillTransform(const Recipe& r, scene::Node& node, animation::AnimationGroup
 
 void fillGroup(quint64 type, const Recipe& r, scene::Node& node, animation::AnimationGroup& group) {
     switch (type) {
-    case QFNAnimationTypePosition: fillPosition(r, node, group); break;
-    case QFNAnimationTypeAlpha: fillAlpha(r, node, group); break;
-    case QFNAnimationTypeRotation: fillRotation(r, node, group); break;
-    case QFNAnimationTypeScale: fillScale(r, node, group); break;
-    case QFNAnimationTypeTransform: fillTransform(r, node, group); break;
-    default: break;
+    case QFNAnimationTypePosition:
+        fillPosition(r, node, group);
+        break;
+    case QFNAnimationTypeAlpha:
+        fillAlpha(r, node, group);
+        break;
+    case QFNAnimationTypeRotation:
+        fillRotation(r, node, group);
+        break;
+    case QFNAnimationTypeScale:
+        fillScale(r, node, group);
+        break;
+    case QFNAnimationTypeTransform:
+        fillTransform(r, node, group);
+        break;
+    default:
+        break;
     }
 }
 

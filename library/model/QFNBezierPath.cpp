@@ -1,4 +1,4 @@
-#include "model/QFNBezierPath.h"
+#include <model/QFNBezierPath.h>
 
 #include <cmath>
 
@@ -6,9 +6,7 @@ using foundation::Point;
 
 namespace {
 
-Point evaluate(const QFNBezierCurve& c, double u) {
-    return c.A * (u * u * u) + c.B * (u * u) + c.C * u + c.D;
-}
+Point evaluate(const QFNBezierCurve& c, double u) { return c.A * (u * u * u) + c.B * (u * u) + c.C * u + c.D; }
 
 Point bernstein(const QFNBezierCurve& c, double u) {
     const double v = 1.0 - u;
@@ -33,9 +31,7 @@ void appendTurningTimes(double a, double b, double c, QVariantList& out) {
 
 } // namespace
 
-void QFNBezierPath::moveToPoint(const Point& point) {
-    lastPoint_ = point;
-}
+void QFNBezierPath::moveToPoint(const Point& point) { lastPoint_ = point; }
 
 void QFNBezierPath::addCurveToPoint(const Point& end, const Point& controlPoint1, const Point& controlPoint2) {
     QFNBezierCurve c;

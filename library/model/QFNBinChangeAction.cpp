@@ -1,6 +1,5 @@
-#include "model/QFNBinChangeAction.h"
-
-#include "model/QFNCoding.h"
+#include <model/QFNBinChangeAction.h>
+#include <model/QFNCoding.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/QFNBlockAction.h"
+#include <model/QFNBlockAction.h>
 
 std::shared_ptr<QFNBlockAction> QFNBlockAction::actionWithBlock(Block block) {
     auto action = QFNAction::action<QFNBlockAction>();
@@ -9,7 +9,7 @@ std::shared_ptr<QFNBlockAction> QFNBlockAction::actionWithBlock(Block block) {
 void QFNBlockAction::start() {
     const auto keepAlive = ref();
     if (block_) {
-        const Block block = block_;  // the block may replace or drop itself
+        const Block block = block_; // the block may replace or drop itself
         block();
     }
     reportFinish(true);

@@ -1,18 +1,14 @@
-#include "model/QFNCoding.h"
-
 #include <foundation/archiver.h>
 #include <foundation/numbers.h>
+#include <model/QFNCoding.h>
 
 #include <cmath>
-
 
 namespace QFNCoding {
 
 bool containsValueForKey(KeyedUnarchiver& coder, const QString& key) { return coder.containsValueForKey(key); }
 
-void encodeObject(KeyedArchiver& coder, const QVariant& object, const QString& key) {
-    coder.encodeObject(object, key);
-}
+void encodeObject(KeyedArchiver& coder, const QVariant& object, const QString& key) { coder.encodeObject(object, key); }
 
 QVariant decodeObjectForKey(KeyedUnarchiver& coder, const QString& key, const QVariant& defaultObject) {
     return coder.decodeObjectForKey(key, defaultObject);

@@ -4,10 +4,9 @@
 // keep a default when a key is absent. Every model, layer and action coder goes
 // through these.
 
-#include "model/QFNTypes.h"
-
 #include <foundation/object.h>
 #include <foundation/values.h>
+#include <model/QFNTypes.h>
 
 #include <QByteArray>
 #include <QString>

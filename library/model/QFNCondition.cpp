@@ -1,12 +1,10 @@
-#include "model/QFNCondition.h"
-
-#include "model/QFNCoding.h"
-#include "model/QFNInstantiation.h"
-
 #include <foundation/archiver.h>
 #include <foundation/kvc.h>
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
+#include <model/QFNCoding.h>
+#include <model/QFNCondition.h>
+#include <model/QFNInstantiation.h>
 
 #include <cmath>
 #include <mutex>
@@ -56,16 +54,16 @@ void QFNCondition::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 
 bool QFNCondition::initWithCoder(foundation::KeyedUnarchiver& coder) {
     key_ = QFNCoding::decodeStringForKey(coder, KeyKey);
-    if (key_ == QFNEventLegacyTriggerKey) key_ = QFNEventTriggerIDKey;
-    else if (key_ == QFNEventLegacyTargetKey) key_ = QFNEventTargetIDKey;
+    if (key_ == QFNEventLegacyTriggerKey)
+        key_ = QFNEventTriggerIDKey;
+    else if (key_ == QFNEventLegacyTargetKey)
+        key_ = QFNEventTargetIDKey;
     return true;
 }
 
 // ---------------------------------------------------------------------------
 
-QFNConditionObject::QFNConditionObject(const QString& key, const QVariant& object) : object_(object) {
-    setKey(key);
-}
+QFNConditionObject::QFNConditionObject(const QString& key, const QVariant& object) : object_(object) { setKey(key); }
 
 bool QFNConditionObject::appliesToValue(const QVariant& value) const {
     return qfnIsPresentValue(value) && foundation::variantsEqual(value, object_);
@@ -108,13 +106,20 @@ QFNConditionPrimitive::QFNConditionPrimitive(const QString& key, quint64 relatio
 
 quint64 QFNConditionPrimitive::oppositeOfConditionRelation(quint64 relation) {
     switch (relation) {
-    case QFNConditionRelationEqual: return QFNConditionRelationNotEqual;
-    case QFNConditionRelationNotEqual: return QFNConditionRelationEqual;
-    case QFNConditionRelationGreaterThan: return QFNConditionRelationLessThanOrEqual;
-    case QFNConditionRelationGreaterThanOrEqual: return QFNConditionRelationLessThan;
-    case QFNConditionRelationLessThan: return QFNConditionRelationGreaterThanOrEqual;
-    case QFNConditionRelationLessThanOrEqual: return QFNConditionRelationGreaterThan;
-    default: return relation;
+    case QFNConditionRelationEqual:
+        return QFNConditionRelationNotEqual;
+    case QFNConditionRelationNotEqual:
+        return QFNConditionRelationEqual;
+    case QFNConditionRelationGreaterThan:
+        return QFNConditionRelationLessThanOrEqual;
+    case QFNConditionRelationGreaterThanOrEqual:
+        return QFNConditionRelationLessThan;
+    case QFNConditionRelationLessThan:
+        return QFNConditionRelationGreaterThanOrEqual;
+    case QFNConditionRelationLessThanOrEqual:
+        return QFNConditionRelationGreaterThan;
+    default:
+        return relation;
     }
 }
 
@@ -128,13 +133,20 @@ bool QFNConditionPrimitive::appliesToValue(const QVariant& value) const {
     const float a = float(number->toDouble());
     const float b = float(value_);
     switch (relation_) {
-    case QFNConditionRelationEqual: return a == b;
-    case QFNConditionRelationNotEqual: return a != b;
-    case QFNConditionRelationGreaterThan: return a > b;
-    case QFNConditionRelationGreaterThanOrEqual: return a >= b;
-    case QFNConditionRelationLessThan: return a < b;
-    case QFNConditionRelationLessThanOrEqual: return a <= b;
-    default: return false;
+    case QFNConditionRelationEqual:
+        return a == b;
+    case QFNConditionRelationNotEqual:
+        return a != b;
+    case QFNConditionRelationGreaterThan:
+        return a > b;
+    case QFNConditionRelationGreaterThanOrEqual:
+        return a >= b;
+    case QFNConditionRelationLessThan:
+        return a < b;
+    case QFNConditionRelationLessThanOrEqual:
+        return a <= b;
+    default:
+        return false;
     }
 }
 

@@ -1,11 +1,9 @@
-#include "model/QFNDocument.h"
-
-#include "model/QFNModelClasses.h"
-
 #include <foundation/archiver.h>
 #include <foundation/dispatch.h>
 #include <foundation/mainqueue.h>
 #include <foundation/registry.h>
+#include <model/QFNDocument.h>
+#include <model/QFNModelClasses.h>
 
 #include <QFileInfo>
 #include <QSet>

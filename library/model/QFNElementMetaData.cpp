@@ -1,6 +1,5 @@
-#include "model/QFNElementMetaData.h"
-
-#include "model/QFNCoding.h"
+#include <model/QFNCoding.h>
+#include <model/QFNElementMetaData.h>
 
 namespace {
 const QString kDocumentIDKey = QStringLiteral("documentID");
@@ -21,8 +20,7 @@ QFNElementMetaData::QFNElementMetaData() : QFNElementMetaData(QStringLiteral("Un
 QFNElementMetaData::QFNElementMetaData(const QString& documentID, const QString& name)
     : name_(name), documentID_(documentID) {}
 
-std::shared_ptr<QFNElementMetaData> QFNElementMetaData::metaDataWithID(const QString& documentID,
-                                                                       const QString& name) {
+std::shared_ptr<QFNElementMetaData> QFNElementMetaData::metaDataWithID(const QString& documentID, const QString& name) {
     return std::make_shared<QFNElementMetaData>(documentID, name);
 }
 

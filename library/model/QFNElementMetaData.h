@@ -2,9 +2,8 @@
 
 // A reference to a story element by document identifier, with a name to show.
 
-#include "model/QFNProtocols.h"
-
 #include <foundation/object.h>
+#include <model/QFNProtocols.h>
 
 #include <QStringList>
 

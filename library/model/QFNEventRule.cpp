@@ -1,13 +1,11 @@
-#include "model/QFNEventRule.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNCoding.h"
-#include "model/QFNInstantiation.h"
-#include "model/QFNProxyAction.h"
-
 #include <foundation/archiver.h>
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNCoding.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNInstantiation.h>
+#include <model/QFNProxyAction.h>
 
 const QString QFNEventRuleBaseEventClassName = QStringLiteral("QFNEvent");
 const QString QFNEventRuleDefaultEventClassName = QStringLiteral("QFNTapEvent");
@@ -34,9 +32,12 @@ QVariant decodeWithConditionClasses(foundation::KeyedUnarchiver& coder, const QS
 // Operators are small integers; anything else reads as an operator that demands nothing.
 qint64 operatorFromNumber(const foundation::Number& n) {
     switch (n.kind) {
-    case foundation::Number::Kind::Signed: return n.i;
-    case foundation::Number::Kind::Unsigned: return n.u > quint64(INT64_MAX) ? -1 : qint64(n.u);
-    case foundation::Number::Kind::Floating: return n.d >= -1e18 && n.d <= 1e18 ? qint64(n.d) : -1;
+    case foundation::Number::Kind::Signed:
+        return n.i;
+    case foundation::Number::Kind::Unsigned:
+        return n.u > quint64(INT64_MAX) ? -1 : qint64(n.u);
+    case foundation::Number::Kind::Floating:
+        return n.d >= -1e18 && n.d <= 1e18 ? qint64(n.d) : -1;
     }
     return -1;
 }
@@ -75,9 +76,7 @@ void QFNEventRule::setEventClass(const QMetaObject* cls) {
     archivedEventClassName_ = eventClass_ ? foundation::nameOfClass(eventClass_) : QString();
 }
 
-QString QFNEventRule::eventClassName() const {
-    return eventClass_ ? foundation::nameOfClass(eventClass_) : QString();
-}
+QString QFNEventRule::eventClassName() const { return eventClass_ ? foundation::nameOfClass(eventClass_) : QString(); }
 
 void QFNEventRule::setKeysToConditions(const ConditionTable& table) {
     conditions_ = table;

@@ -10,11 +10,10 @@
 // or read (an unregistered or non-event class name gives a rule without an
 // event class, which applies to nothing).
 
-#include "model/QFNAction.h"
-#include "model/QFNCondition.h"
-#include "model/QFNProtocols.h"
-
 #include <foundation/object.h>
+#include <model/QFNAction.h>
+#include <model/QFNCondition.h>
+#include <model/QFNProtocols.h>
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,7 @@
-#include "model/QFNExpressionDescriptor.h"
-
-#include "model/QFNCoding.h"
-#include "model/QFNModel.h"
-
 #include <foundation/archiver.h>
+#include <model/QFNCoding.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNModel.h>
 
 const QString QFNExpressionDescriptorNameKey = QStringLiteral("name");
 const QString QFNExpressionDescriptorEyeTitlesKey = QStringLiteral("eyeTitles");
@@ -40,8 +38,10 @@ QFNExpressionDescriptor::Entry QFNExpressionDescriptor::entryFor(const std::shar
 QFNExpressionDescriptor::ModelList QFNExpressionDescriptor::resolve(const QList<Entry>& entries) {
     ModelList models;
     for (const Entry& e : entries) {
-        if (e.strong) models.append(e.strong);
-        else if (auto m = e.weak.lock()) models.append(m);
+        if (e.strong)
+            models.append(e.strong);
+        else if (auto m = e.weak.lock())
+            models.append(m);
     }
     return models;
 }

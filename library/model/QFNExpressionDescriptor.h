@@ -3,9 +3,8 @@
 // One named expression of a talking character: the eye and mouth layers shown
 // with it. An archive stores only their names; relinking finds the layers.
 
-#include "model/QFNProtocols.h"
-
 #include <foundation/object.h>
+#include <model/QFNProtocols.h>
 
 #include <QList>
 #include <QStringList>
@@ -14,8 +13,8 @@
 
 class QFNModel;
 
-extern const QString QFNExpressionDescriptorNameKey;       // "name"
-extern const QString QFNExpressionDescriptorEyeTitlesKey;  // "eyeTitles"
+extern const QString QFNExpressionDescriptorNameKey;        // "name"
+extern const QString QFNExpressionDescriptorEyeTitlesKey;   // "eyeTitles"
 extern const QString QFNExpressionDescriptorMouthTitlesKey; // "mouthTitles"
 
 class QFNExpressionDescriptor : public foundation::Object, public QFNNamed {

@@ -1,4 +1,4 @@
-#include "model/QFNFadingAudioPlayer.h"
+#include <model/QFNFadingAudioPlayer.h>
 
 #include <algorithm>
 #include <cmath>

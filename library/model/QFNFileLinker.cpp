@@ -1,8 +1,6 @@
-#include "model/QFNFileLinker.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/uti.h>
+#include <model/QFNCoding.h>
+#include <model/QFNFileLinker.h>
 
 #include <QSet>
 #include <QStringList>
@@ -19,8 +17,10 @@ const QString QFNFileBookmarkingLastKnownLinkedURLKey = QStringLiteral("lastKnow
 void QFNFileLinker::decodeLinkableObject(QFNFileLinking& object, foundation::KeyedUnarchiver& coder) {
     const QVariant uti = QFNCoding::decodeObjectForKey(coder, QFNFileLinkingLinkedUTIKey);
     if (uti.metaType().id() == QMetaType::QString) {
-        if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.image"))) object.setLinkedType(2);
-        else if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.audio"))) object.setLinkedType(3);
+        if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.image")))
+            object.setLinkedType(2);
+        else if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.audio")))
+            object.setLinkedType(3);
     }
     const qint64 type = QFNCoding::decodeIntegerForKey(coder, QFNFileLinkingLinkedTypeKey, qint64(object.linkedType()));
     object.setLinkedType(uint64_t(type));

@@ -3,7 +3,7 @@
 // Reads, writes and copies the link fields (linkedType, linkedName) of every
 // linking object, including the keys of older archives.
 
-#include "model/QFNProtocols.h"
+#include <model/QFNProtocols.h>
 
 #include <QByteArray>
 #include <QString>
@@ -13,13 +13,13 @@ class KeyedArchiver;
 class KeyedUnarchiver;
 } // namespace foundation
 
-extern const QString QFNFileLinkingLinkedTypeKey;                 // "linkedType"
-extern const QString QFNFileLinkingLinkedNameKey;                 // "linkedName"
-extern const QString QFNFileLinkingLinkedUTIKey;                  // "linkedUTI"
-extern const QString QFNFileBookmarkingLinkedBookmarkKey;         // "linkedBookmark"
+extern const QString QFNFileLinkingLinkedTypeKey;                  // "linkedType"
+extern const QString QFNFileLinkingLinkedNameKey;                  // "linkedName"
+extern const QString QFNFileLinkingLinkedUTIKey;                   // "linkedUTI"
+extern const QString QFNFileBookmarkingLinkedBookmarkKey;          // "linkedBookmark"
 extern const QString QFNFileBookmarkingLastKnownLinkedFilenameKey; // "lastKnownLinkedFilename"
-extern const QString QFNFileLinkingLinkedExtensionKey;            // "linkedExtension"
-extern const QString QFNFileBookmarkingLastKnownLinkedURLKey;     // "lastKnownLinkedURL"
+extern const QString QFNFileLinkingLinkedExtensionKey;             // "linkedExtension"
+extern const QString QFNFileBookmarkingLastKnownLinkedURLKey;      // "lastKnownLinkedURL"
 
 class QFNFileLinker {
 public:

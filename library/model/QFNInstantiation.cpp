@@ -1,6 +1,5 @@
-#include "model/QFNInstantiation.h"
-
 #include <foundation/registry.h>
+#include <model/QFNInstantiation.h>
 
 foundation::ObjectRef qfnNewObjectOfClass(const QMetaObject* cls) {
     if (!cls) return nullptr;

@@ -1,7 +1,6 @@
-#include "model/QFNMediaTimingFunction.h"
-
 #include <foundation/archiver.h>
 #include <foundation/numbers.h>
+#include <model/QFNMediaTimingFunction.h>
 
 #include <QtGlobal>
 
@@ -21,16 +20,20 @@ QFNMediaTimingFunction::QFNMediaTimingFunction(float c1x, float c1y, float c2x, 
     : c1x_(c1x), c1y_(c1y), c2x_(c2x), c2y_(c2y) {}
 
 std::shared_ptr<QFNMediaTimingFunction> QFNMediaTimingFunction::functionWithControlPoints(float c1x, float c1y,
-                                                                                       float c2x, float c2y) {
+                                                                                          float c2x, float c2y) {
     return std::make_shared<QFNMediaTimingFunction>(c1x, c1y, c2x, c2y);
 }
 
 QPointF QFNMediaTimingFunction::controlPointAtIndex(int index) const {
     switch (index) {
-    case 1: return QPointF(c1x_, c1y_);
-    case 2: return QPointF(c2x_, c2y_);
-    case 3: return QPointF(1.0, 1.0);
-    default: return QPointF(0.0, 0.0);
+    case 1:
+        return QPointF(c1x_, c1y_);
+    case 2:
+        return QPointF(c2x_, c2y_);
+    case 3:
+        return QPointF(1.0, 1.0);
+    default:
+        return QPointF(0.0, 0.0);
     }
 }
 

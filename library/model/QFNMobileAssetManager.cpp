@@ -1,10 +1,8 @@
-#include "model/QFNMobileAssetManager.h"
-
-#include "model/QFNDocument.h"
-#include "model/QFNModelClasses.h"
-
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNModelClasses.h>
 
 #include <QDebug>
 #include <QFileInfo>

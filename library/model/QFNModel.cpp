@@ -1,14 +1,12 @@
-#include "model/QFNModel.h"
-
-#include "model/QFNCoding.h"
-#include "model/QFNFileLinker.h"
-#include "model/QFNInstantiation.h"
-#include "model/QFNUniqueIdentifierGenerator.h"
-
 #include <foundation/archiver.h>
 #include <foundation/kvc.h>
 #include <foundation/numbers.h>
 #include <foundation/typecodes.h>
+#include <model/QFNCoding.h>
+#include <model/QFNFileLinker.h>
+#include <model/QFNInstantiation.h>
+#include <model/QFNModel.h>
+#include <model/QFNUniqueIdentifierGenerator.h>
 
 #include <QSet>
 
@@ -44,7 +42,8 @@ template <class T> foundation::OrderedSet<std::shared_ptr<T>> membersOf(const QV
     if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>())
         return foundation::typedSet<T>(stored.value<foundation::ObjectSet>());
     if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())
-        return foundation::typedSet<T>(foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members));
+        return foundation::typedSet<T>(
+            foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members));
     if (stored.metaType().id() == QMetaType::QVariantList)
         return foundation::typedSet<T>(foundation::objectSetFromVariantList(stored.toList()));
     return {};
@@ -137,7 +136,9 @@ QFNActionSet QFNModel::actions() const {
     return actions_;
 }
 
-void QFNModel::setActions(const foundation::ObjectSet& actions) { setActions(foundation::typedSet<QFNAction>(actions)); }
+void QFNModel::setActions(const foundation::ObjectSet& actions) {
+    setActions(foundation::typedSet<QFNAction>(actions));
+}
 
 void QFNModel::setActions(const QFNActionSet& actions) {
     std::lock_guard lock(lock_);
@@ -370,8 +371,10 @@ bool QFNModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (identifier.metaType().id() == QMetaType::QString && !identifier.toString().isNull())
         setDocumentID(identifier.toString());
 
-    if (documentVersion() < 2.0) readLegacyLink(coder);
-    else QFNFileLinker::decodeLinkableObject(*this, coder);
+    if (documentVersion() < 2.0)
+        readLegacyLink(coder);
+    else
+        QFNFileLinker::decodeLinkableObject(*this, coder);
     return true;
 }
 

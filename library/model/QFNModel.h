@@ -4,13 +4,12 @@
 // submodels, actions and event rules, a link to an asset; tree lookups, key-value
 // access with string conversion and a path syntax, duplication and archiving.
 
-#include "model/QFNAction.h"
-#include "model/QFNEventRule.h"
-#include "model/QFNNodeInterfaces.h"
-#include "model/QFNProtocols.h"
-
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
+#include <model/QFNAction.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNNodeInterfaces.h>
+#include <model/QFNProtocols.h>
 
 #include <QHash>
 #include <QList>
@@ -28,31 +27,28 @@ using QFNEventRuleSet = foundation::OrderedSet<QFNEventRuleRef>;
 
 extern const double QFNModelCurrentDocumentVersion; // 2.0001
 
-extern const QString QFNModelNameKey;                                  // "name"
-extern const QString QFNModelDocumentIdentifierKey;                    // "documentID"
-extern const QString QFNModelSubmodelsKey;                             // "submodels"
-extern const QString QFNModelDocumentVersionKey;                       // "documentVersion"
-extern const QString QFNSceneActionsKey;                               // "actions"
-extern const QString QFNSceneEventRulesKey;                            // "events"
-extern const QString QFNModelKeyedSubscriptPropertyDelimiter;          // ">"
-extern const QString QFNModelKeyedSubscriptMemberDelimiter;            // ":"
-extern const QString QFNModelAssetBookmarkingAssetBookmarkKey;         // "assetBookmark"
-extern const QString QFNModelAssetBookmarkingLastKnownFilenameKey;     // "lastKnownFilename"
-extern const QString QFNModelDocumentBookmarkingDocumentBookmarkKey;   // "documentBookmark"
-extern const QString QFNModelDocumentBookmarkingLastKnownFilenameKey;  // "lastKnownDocumentFilename"
-extern const QString QFNModelAssetReferencingAssetNameKey;             // "assetName"
-extern const QString QFNModelDocumentReferencingDocumentNameKey;       // "documentName"
-extern const QString QFNModelAssetSourcingAssetUTIKey;                 // "assetUTI"
-extern const QString QFNModelAssetBookmarkingLastKnownURLKey;          // "lastKnownAssetURL"
-extern const QString QFNModelAssetReferencingAssetExtensionKey;        // "assetExtension"
-extern const QString QFNModelDocumentSourcingDocumentUTIKey;           // "documentUTI"
-extern const QString QFNModelDocumentBookmarkingLastKnownURLKey;       // "lastKnownDocumentURL"
-extern const QString QFNModelDocumentReferencingDocumentExtensionKey;  // "documentExtension"
+extern const QString QFNModelNameKey;                                 // "name"
+extern const QString QFNModelDocumentIdentifierKey;                   // "documentID"
+extern const QString QFNModelSubmodelsKey;                            // "submodels"
+extern const QString QFNModelDocumentVersionKey;                      // "documentVersion"
+extern const QString QFNSceneActionsKey;                              // "actions"
+extern const QString QFNSceneEventRulesKey;                           // "events"
+extern const QString QFNModelKeyedSubscriptPropertyDelimiter;         // ">"
+extern const QString QFNModelKeyedSubscriptMemberDelimiter;           // ":"
+extern const QString QFNModelAssetBookmarkingAssetBookmarkKey;        // "assetBookmark"
+extern const QString QFNModelAssetBookmarkingLastKnownFilenameKey;    // "lastKnownFilename"
+extern const QString QFNModelDocumentBookmarkingDocumentBookmarkKey;  // "documentBookmark"
+extern const QString QFNModelDocumentBookmarkingLastKnownFilenameKey; // "lastKnownDocumentFilename"
+extern const QString QFNModelAssetReferencingAssetNameKey;            // "assetName"
+extern const QString QFNModelDocumentReferencingDocumentNameKey;      // "documentName"
+extern const QString QFNModelAssetSourcingAssetUTIKey;                // "assetUTI"
+extern const QString QFNModelAssetBookmarkingLastKnownURLKey;         // "lastKnownAssetURL"
+extern const QString QFNModelAssetReferencingAssetExtensionKey;       // "assetExtension"
+extern const QString QFNModelDocumentSourcingDocumentUTIKey;          // "documentUTI"
+extern const QString QFNModelDocumentBookmarkingLastKnownURLKey;      // "lastKnownDocumentURL"
+extern const QString QFNModelDocumentReferencingDocumentExtensionKey; // "documentExtension"
 
-class QFNModel : public foundation::Object,
-                 public QFNNamed,
-                 public QFNDocumentIdentifiable,
-                 public QFNFileLinking {
+class QFNModel : public foundation::Object, public QFNNamed, public QFNDocumentIdentifiable, public QFNFileLinking {
     Q_OBJECT
     Q_PROPERTY(foundation::ObjectSet submodels READ submodels)
     Q_PROPERTY(QString name READ name WRITE setName)

@@ -1,19 +1,17 @@
-#include "model/QFNModelClasses.h"
-
-#include "model/QFNAction.h"
-#include "model/QFNActionClasses.h"
-#include "model/QFNElementMetaData.h"
-#include "model/QFNEventRule.h"
-#include "model/QFNMediaTimingFunction.h"
-#include "model/QFNExpressionDescriptor.h"
-#include "model/QFNModel.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
-
 #include <foundation/registry.h>
+#include <model/QFNAction.h>
+#include <model/QFNActionClasses.h>
+#include <model/QFNDocument.h>
+#include <model/QFNElementMetaData.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNMediaTimingFunction.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNModel.h>
+#include <model/QFNModelClasses.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <model/QFNStoryParameters.h>
 
 #include <mutex>
 
@@ -48,9 +46,13 @@ void QFNRegisterModelClasses() {
 
 QList<const QMetaObject*> QFNModelArchiveClasses() {
     QFNRegisterModelClasses();
-    QList<const QMetaObject*> classes{&QFNModel::staticMetaObject, &QFNSceneLayerModel::staticMetaObject,
-            &QFNExpressionDescriptor::staticMetaObject, &QFNAction::staticMetaObject, &QFNEventRule::staticMetaObject,
-            &QFNElementMetaData::staticMetaObject, &QFNMediaTimingFunction::staticMetaObject};
+    QList<const QMetaObject*> classes{&QFNModel::staticMetaObject,
+                                      &QFNSceneLayerModel::staticMetaObject,
+                                      &QFNExpressionDescriptor::staticMetaObject,
+                                      &QFNAction::staticMetaObject,
+                                      &QFNEventRule::staticMetaObject,
+                                      &QFNElementMetaData::staticMetaObject,
+                                      &QFNMediaTimingFunction::staticMetaObject};
     classes += QFNActionArchiveClasses();
     std::lock_guard lock(extraClassesLock);
     return classes + extraClasses();

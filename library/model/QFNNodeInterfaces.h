@@ -3,10 +3,9 @@
 // What the model needs of a rendered node, so the model can fill nodes before
 // the scene graph's node classes exist; the runtime's layer node implements it.
 
-#include "model/QFNTypes.h"
-
 #include <foundation/object.h>
 #include <foundation/values.h>
+#include <model/QFNTypes.h>
 
 #include <QList>
 #include <QPointF>

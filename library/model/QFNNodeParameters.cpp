@@ -1,6 +1,5 @@
-#include "model/QFNNodeParameters.h"
-
 #include <foundation/numbers.h>
+#include <model/QFNNodeParameters.h>
 
 const QString QFNNodeFactoryDrawScaleKey = QStringLiteral("Draw Scale");
 const QString QFNNodeFactoryPreventRedrawKey = QStringLiteral("Prevent Redraw");

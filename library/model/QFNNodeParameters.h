@@ -11,19 +11,19 @@
 
 #include <optional>
 
-extern const QString QFNNodeFactoryDrawScaleKey;             // "Draw Scale"
-extern const QString QFNNodeFactoryPreventRedrawKey;         // "Prevent Redraw"
-extern const QString QFNNodeFactoryDevice;                   // "Quillon Scene Device"
-extern const QString QFNNodeFactoryDeviceScale;              // "Quillon Scene Device Scale"
-extern const QString QFNNodeFactoryForceVisibility;          // "Quillon Force Visibility"
-extern const QString QFNNodeFactoryExpressionNameKey;        // "Expression Name"
-extern const QString QFNNodeFactoryLinkerIDKey;              // "Linker ID"
-extern const QString QFNNodeFactoryMinimumRenderSizeKey;     // "Minimum Render Size"
-extern const QString QFNNodeFactoryExpressionGroupNameKey;   // "Expression Group Name"
-extern const QString QFNNodeFactorySceneOffset;              // "Quillon Scene Offset"
-extern const QString QFNNodeFactorySceneAutoplayZoomScale;   // "Quillon Scene Autoplay Zoom Scale"
-extern const QString QFNNodeFactoryUseStaticContentKey;      // "Use Static Content"
-extern const QString QFNNodeFactoryUseOpaqueLayers;          // "Use Opaque Layers"
+extern const QString QFNNodeFactoryDrawScaleKey;           // "Draw Scale"
+extern const QString QFNNodeFactoryPreventRedrawKey;       // "Prevent Redraw"
+extern const QString QFNNodeFactoryDevice;                 // "Quillon Scene Device"
+extern const QString QFNNodeFactoryDeviceScale;            // "Quillon Scene Device Scale"
+extern const QString QFNNodeFactoryForceVisibility;        // "Quillon Force Visibility"
+extern const QString QFNNodeFactoryExpressionNameKey;      // "Expression Name"
+extern const QString QFNNodeFactoryLinkerIDKey;            // "Linker ID"
+extern const QString QFNNodeFactoryMinimumRenderSizeKey;   // "Minimum Render Size"
+extern const QString QFNNodeFactoryExpressionGroupNameKey; // "Expression Group Name"
+extern const QString QFNNodeFactorySceneOffset;            // "Quillon Scene Offset"
+extern const QString QFNNodeFactorySceneAutoplayZoomScale; // "Quillon Scene Autoplay Zoom Scale"
+extern const QString QFNNodeFactoryUseStaticContentKey;    // "Use Static Content"
+extern const QString QFNNodeFactoryUseOpaqueLayers;        // "Use Opaque Layers"
 
 // (1, 1): images at full resolution.
 extern const QSizeF quillonDefaultDrawScale;

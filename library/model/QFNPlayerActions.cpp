@@ -1,10 +1,9 @@
 // The actions that act on the player: scene change, sound effect, video.
 
-#include "model/QFNSceneChangeAction.h"
-#include "model/QFNSoundEffectAction.h"
-#include "model/QFNVideoNodeAction.h"
-
-#include "model/QFNCoding.h"
+#include <model/QFNCoding.h>
+#include <model/QFNSceneChangeAction.h>
+#include <model/QFNSoundEffectAction.h>
+#include <model/QFNVideoNodeAction.h>
 
 #include <mutex>
 
@@ -40,10 +39,17 @@ void QFNSceneChangeAction::start() {
     const auto target = navigator();
     if (!target) return;
     switch (destination_) {
-    case Next: target->transitionToNext(); break;
-    case Previous: target->transitionToPrevious(); break;
-    case Home: target->transitionToDefault(); break;
-    default: break;
+    case Next:
+        target->transitionToNext();
+        break;
+    case Previous:
+        target->transitionToPrevious();
+        break;
+    case Home:
+        target->transitionToDefault();
+        break;
+    default:
+        break;
     }
 }
 
@@ -155,8 +161,12 @@ void QFNVideoNodeAction::start() {
     running_ = true;
     target_->setDelegate(std::shared_ptr<QFNVideoDelegate>(keepAlive, this));
     switch (effectType_) {
-    case Play: target_->play(); break;
-    case Pause: target_->pause(); break;
+    case Play:
+        target_->play();
+        break;
+    case Pause:
+        target_->pause();
+        break;
     case Stop: {
         const bool wasPlaying = target_->isPlaying();
         target_->stop();
@@ -167,10 +177,13 @@ void QFNVideoNodeAction::start() {
         break;
     }
     case Toggle:
-        if (target_->isPlaying()) target_->pause();
-        else target_->play();
+        if (target_->isPlaying())
+            target_->pause();
+        else
+            target_->play();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

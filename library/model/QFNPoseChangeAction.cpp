@@ -1,6 +1,5 @@
-#include "model/QFNPoseChangeAction.h"
-
-#include "model/QFNCoding.h"
+#include <model/QFNCoding.h>
+#include <model/QFNPoseChangeAction.h>
 
 namespace {
 

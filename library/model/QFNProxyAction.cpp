@@ -1,6 +1,5 @@
-#include "model/QFNProxyAction.h"
-
-#include "model/QFNCoding.h"
+#include <model/QFNCoding.h>
+#include <model/QFNProxyAction.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "model/QFNRuntimeExtensions.h"
-
 #include <foundation/archiver.h>
 #include <foundation/device.h>
 #include <foundation/random.h>
+#include <model/QFNRuntimeExtensions.h>
 
 #include <QDir>
 #include <QDirIterator>

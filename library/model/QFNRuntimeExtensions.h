@@ -12,9 +12,9 @@
 // QRectF bounds(), QPointF anchorPoint() and setAnchorPoint(QPointF).
 
 #include <foundation/bundle.h>
-#include <graphics/image.h>
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
+#include <graphics/image.h>
 
 #include <QDateTime>
 #include <QPointF>
@@ -41,8 +41,8 @@ private:
 // any other value wrapped (so the set keeps them until it is unloaded). Returns what
 // was given.
 QVariant qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set, const QVariant& object);
-template <class T> std::shared_ptr<T> qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set,
-                                                                       const std::shared_ptr<T>& object) {
+template <class T>
+std::shared_ptr<T> qfnAddAndReturnLoadManagedObject(foundation::ObjectSet& set, const std::shared_ptr<T>& object) {
     if (object) set.append(object);
     return object;
 }
@@ -65,24 +65,26 @@ template <class N, class C> qsizetype indexIn(const C& children, const N* node) 
 // Both are taken by value: they may be elements of the child list being changed.
 // Puts node just after sibling among parent's children; at the end when sibling is
 // not a child or is the last one.
-template <class N>
-void qfnInsertNodeAboveNode(N& parent, std::shared_ptr<N> node, std::shared_ptr<N> sibling) {
+template <class N> void qfnInsertNodeAboveNode(N& parent, std::shared_ptr<N> node, std::shared_ptr<N> sibling) {
     if (!node) return;
     node->removeFromParentNode();
     const auto& children = parent.childNodes();
     const qsizetype index = sibling ? qfndetail::indexIn(children, sibling.get()) : -1;
-    if (index >= 0 && index + 1 < qsizetype(std::size(children))) parent.insertChildNode(node, size_t(index + 1));
-    else parent.addChildNode(node);
+    if (index >= 0 && index + 1 < qsizetype(std::size(children)))
+        parent.insertChildNode(node, size_t(index + 1));
+    else
+        parent.addChildNode(node);
 }
 
 // Puts node just before sibling among parent's children; at the end when sibling is not a child.
-template <class N>
-void qfnInsertNodeBelowNode(N& parent, std::shared_ptr<N> node, std::shared_ptr<N> sibling) {
+template <class N> void qfnInsertNodeBelowNode(N& parent, std::shared_ptr<N> node, std::shared_ptr<N> sibling) {
     if (!node) return;
     node->removeFromParentNode();
     const qsizetype index = sibling ? qfndetail::indexIn(parent.childNodes(), sibling.get()) : -1;
-    if (index >= 0) parent.insertChildNode(node, size_t(index));
-    else parent.addChildNode(node);
+    if (index >= 0)
+        parent.insertChildNode(node, size_t(index));
+    else
+        parent.addChildNode(node);
 }
 
 // Unloads each child in order, then leaves the parent.

@@ -1,9 +1,9 @@
-#include "model/QFNSceneLayerModel.h"
+#include <model/QFNSceneLayerModel.h>
 
 #include <QMap>
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 
 const QString QFNSceneLayerInteractableKey = QStringLiteral("interactable");
 const QString QFNSceneLayerAlphaHitTestingKey = QStringLiteral("alphaHitTesting");
@@ -228,13 +228,21 @@ void QFNSceneLayerModel::setScaledLocationX(double value) { setScaledLocation(QP
 double QFNSceneLayerModel::scaledLocationY() const { return scaledLocation_.y(); }
 void QFNSceneLayerModel::setScaledLocationY(double value) { setScaledLocation(QPointF(scaledLocation_.x(), value)); }
 double QFNSceneLayerModel::scaledLocationPhoneX() const { return scaledLocationPhone_.x(); }
-void QFNSceneLayerModel::setScaledLocationPhoneX(double value) { setScaledLocationPhone(QPointF(value, scaledLocationPhone_.y())); }
+void QFNSceneLayerModel::setScaledLocationPhoneX(double value) {
+    setScaledLocationPhone(QPointF(value, scaledLocationPhone_.y()));
+}
 double QFNSceneLayerModel::scaledLocationPhoneY() const { return scaledLocationPhone_.y(); }
-void QFNSceneLayerModel::setScaledLocationPhoneY(double value) { setScaledLocationPhone(QPointF(scaledLocationPhone_.x(), value)); }
+void QFNSceneLayerModel::setScaledLocationPhoneY(double value) {
+    setScaledLocationPhone(QPointF(scaledLocationPhone_.x(), value));
+}
 double QFNSceneLayerModel::scaledLocationTVX() const { return scaledLocationTV_.x(); }
-void QFNSceneLayerModel::setScaledLocationTVX(double value) { setScaledLocationTV(QPointF(value, scaledLocationTV_.y())); }
+void QFNSceneLayerModel::setScaledLocationTVX(double value) {
+    setScaledLocationTV(QPointF(value, scaledLocationTV_.y()));
+}
 double QFNSceneLayerModel::scaledLocationTVY() const { return scaledLocationTV_.y(); }
-void QFNSceneLayerModel::setScaledLocationTVY(double value) { setScaledLocationTV(QPointF(scaledLocationTV_.x(), value)); }
+void QFNSceneLayerModel::setScaledLocationTVY(double value) {
+    setScaledLocationTV(QPointF(scaledLocationTV_.x(), value));
+}
 double QFNSceneLayerModel::referencePointX() const { return referencePoint_.x(); }
 void QFNSceneLayerModel::setReferencePointX(double value) { setReferencePoint(QPointF(value, referencePoint_.y())); }
 double QFNSceneLayerModel::referencePointY() const { return referencePoint_.y(); }
@@ -244,49 +252,93 @@ void QFNSceneLayerModel::setAnchorPointX(double value) { setAnchorPoint(QPointF(
 double QFNSceneLayerModel::anchorPointY() const { return anchorPoint_.y(); }
 void QFNSceneLayerModel::setAnchorPointY(double value) { setAnchorPoint(QPointF(anchorPoint_.x(), value)); }
 double QFNSceneLayerModel::pointDepthAnchorX() const { return pointDepth_.anchor.x(); }
-void QFNSceneLayerModel::setPointDepthAnchorX(double value) { setPointDepth(QFNParallaxDepthMake(value, pointDepth_.anchor.y(), pointDepth_.magnitude)); }
+void QFNSceneLayerModel::setPointDepthAnchorX(double value) {
+    setPointDepth(QFNParallaxDepthMake(value, pointDepth_.anchor.y(), pointDepth_.magnitude));
+}
 double QFNSceneLayerModel::pointDepthAnchorY() const { return pointDepth_.anchor.y(); }
-void QFNSceneLayerModel::setPointDepthAnchorY(double value) { setPointDepth(QFNParallaxDepthMake(pointDepth_.anchor.x(), value, pointDepth_.magnitude)); }
+void QFNSceneLayerModel::setPointDepthAnchorY(double value) {
+    setPointDepth(QFNParallaxDepthMake(pointDepth_.anchor.x(), value, pointDepth_.magnitude));
+}
 double QFNSceneLayerModel::pointDepthMagnitude() const { return pointDepth_.magnitude; }
-void QFNSceneLayerModel::setPointDepthMagnitude(double value) { setPointDepth(QFNParallaxDepth{pointDepth_.anchor, value}); }
+void QFNSceneLayerModel::setPointDepthMagnitude(double value) {
+    setPointDepth(QFNParallaxDepth{pointDepth_.anchor, value});
+}
 QPointF QFNSceneLayerModel::pointDepthAnchor() const { return pointDepth_.anchor; }
-void QFNSceneLayerModel::setPointDepthAnchor(const QPointF& value) { setPointDepth(QFNParallaxDepth{value, pointDepth_.magnitude}); }
+void QFNSceneLayerModel::setPointDepthAnchor(const QPointF& value) {
+    setPointDepth(QFNParallaxDepth{value, pointDepth_.magnitude});
+}
 double QFNSceneLayerModel::lineDepthAnchorX() const { return lineDepth_.anchor.x(); }
-void QFNSceneLayerModel::setLineDepthAnchorX(double value) { setLineDepth(QFNParallaxDepthMake(value, lineDepth_.anchor.y(), lineDepth_.magnitude)); }
+void QFNSceneLayerModel::setLineDepthAnchorX(double value) {
+    setLineDepth(QFNParallaxDepthMake(value, lineDepth_.anchor.y(), lineDepth_.magnitude));
+}
 double QFNSceneLayerModel::lineDepthAnchorY() const { return lineDepth_.anchor.y(); }
-void QFNSceneLayerModel::setLineDepthAnchorY(double value) { setLineDepth(QFNParallaxDepthMake(lineDepth_.anchor.x(), value, lineDepth_.magnitude)); }
+void QFNSceneLayerModel::setLineDepthAnchorY(double value) {
+    setLineDepth(QFNParallaxDepthMake(lineDepth_.anchor.x(), value, lineDepth_.magnitude));
+}
 double QFNSceneLayerModel::lineDepthMagnitude() const { return lineDepth_.magnitude; }
-void QFNSceneLayerModel::setLineDepthMagnitude(double value) { setLineDepth(QFNParallaxDepth{lineDepth_.anchor, value}); }
+void QFNSceneLayerModel::setLineDepthMagnitude(double value) {
+    setLineDepth(QFNParallaxDepth{lineDepth_.anchor, value});
+}
 QPointF QFNSceneLayerModel::lineDepthAnchor() const { return lineDepth_.anchor; }
-void QFNSceneLayerModel::setLineDepthAnchor(const QPointF& value) { setLineDepth(QFNParallaxDepth{value, lineDepth_.magnitude}); }
+void QFNSceneLayerModel::setLineDepthAnchor(const QPointF& value) {
+    setLineDepth(QFNParallaxDepth{value, lineDepth_.magnitude});
+}
 double QFNSceneLayerModel::planeDepthAnchorX() const { return planeDepth_.anchor.x(); }
-void QFNSceneLayerModel::setPlaneDepthAnchorX(double value) { setPlaneDepth(QFNParallaxDepthMake(value, planeDepth_.anchor.y(), planeDepth_.magnitude)); }
+void QFNSceneLayerModel::setPlaneDepthAnchorX(double value) {
+    setPlaneDepth(QFNParallaxDepthMake(value, planeDepth_.anchor.y(), planeDepth_.magnitude));
+}
 double QFNSceneLayerModel::planeDepthAnchorY() const { return planeDepth_.anchor.y(); }
-void QFNSceneLayerModel::setPlaneDepthAnchorY(double value) { setPlaneDepth(QFNParallaxDepthMake(planeDepth_.anchor.x(), value, planeDepth_.magnitude)); }
+void QFNSceneLayerModel::setPlaneDepthAnchorY(double value) {
+    setPlaneDepth(QFNParallaxDepthMake(planeDepth_.anchor.x(), value, planeDepth_.magnitude));
+}
 double QFNSceneLayerModel::planeDepthMagnitude() const { return planeDepth_.magnitude; }
-void QFNSceneLayerModel::setPlaneDepthMagnitude(double value) { setPlaneDepth(QFNParallaxDepth{planeDepth_.anchor, value}); }
+void QFNSceneLayerModel::setPlaneDepthMagnitude(double value) {
+    setPlaneDepth(QFNParallaxDepth{planeDepth_.anchor, value});
+}
 QPointF QFNSceneLayerModel::planeDepthAnchor() const { return planeDepth_.anchor; }
-void QFNSceneLayerModel::setPlaneDepthAnchor(const QPointF& value) { setPlaneDepth(QFNParallaxDepth{value, planeDepth_.magnitude}); }
+void QFNSceneLayerModel::setPlaneDepthAnchor(const QPointF& value) {
+    setPlaneDepth(QFNParallaxDepth{value, planeDepth_.magnitude});
+}
 double QFNSceneLayerModel::amplitudeX() const { return double(amplitude_.x); }
-void QFNSceneLayerModel::setAmplitudeX(double value) { setAmplitude(foundation::Vector3{float(value), amplitude_.y, 0.0f}); }
+void QFNSceneLayerModel::setAmplitudeX(double value) {
+    setAmplitude(foundation::Vector3{float(value), amplitude_.y, 0.0f});
+}
 double QFNSceneLayerModel::amplitudeY() const { return double(amplitude_.y); }
-void QFNSceneLayerModel::setAmplitudeY(double value) { setAmplitude(foundation::Vector3{amplitude_.x, float(value), 0.0f}); }
+void QFNSceneLayerModel::setAmplitudeY(double value) {
+    setAmplitude(foundation::Vector3{amplitude_.x, float(value), 0.0f});
+}
 double QFNSceneLayerModel::frequencyX() const { return double(frequency_.x); }
-void QFNSceneLayerModel::setFrequencyX(double value) { setFrequency(foundation::Vector3{float(value), frequency_.y, 0.0f}); }
+void QFNSceneLayerModel::setFrequencyX(double value) {
+    setFrequency(foundation::Vector3{float(value), frequency_.y, 0.0f});
+}
 double QFNSceneLayerModel::frequencyY() const { return double(frequency_.y); }
-void QFNSceneLayerModel::setFrequencyY(double value) { setFrequency(foundation::Vector3{frequency_.x, float(value), 0.0f}); }
+void QFNSceneLayerModel::setFrequencyY(double value) {
+    setFrequency(foundation::Vector3{frequency_.x, float(value), 0.0f});
+}
 double QFNSceneLayerModel::cycleOffsetX() const { return double(cycleOffset_.x); }
-void QFNSceneLayerModel::setCycleOffsetX(double value) { setCycleOffset(foundation::Vector3{float(value), cycleOffset_.y, 0.0f}); }
+void QFNSceneLayerModel::setCycleOffsetX(double value) {
+    setCycleOffset(foundation::Vector3{float(value), cycleOffset_.y, 0.0f});
+}
 double QFNSceneLayerModel::cycleOffsetY() const { return double(cycleOffset_.y); }
-void QFNSceneLayerModel::setCycleOffsetY(double value) { setCycleOffset(foundation::Vector3{cycleOffset_.x, float(value), 0.0f}); }
+void QFNSceneLayerModel::setCycleOffsetY(double value) {
+    setCycleOffset(foundation::Vector3{cycleOffset_.x, float(value), 0.0f});
+}
 double QFNSceneLayerModel::rotationForceOverrideMagnitude() const { return double(rotationForceOverride_.x); }
-void QFNSceneLayerModel::setRotationForceOverrideMagnitude(double value) { setRotationForceOverride(foundation::Vector3{float(value), rotationForceOverride_.y, 0.0f}); }
+void QFNSceneLayerModel::setRotationForceOverrideMagnitude(double value) {
+    setRotationForceOverride(foundation::Vector3{float(value), rotationForceOverride_.y, 0.0f});
+}
 double QFNSceneLayerModel::rotationForceOverrideAngle() const { return double(rotationForceOverride_.y); }
-void QFNSceneLayerModel::setRotationForceOverrideAngle(double value) { setRotationForceOverride(foundation::Vector3{rotationForceOverride_.x, float(value), 0.0f}); }
+void QFNSceneLayerModel::setRotationForceOverrideAngle(double value) {
+    setRotationForceOverride(foundation::Vector3{rotationForceOverride_.x, float(value), 0.0f});
+}
 double QFNSceneLayerModel::rotationForceSupplementMagnitude() const { return double(rotationForceSupplement_.x); }
-void QFNSceneLayerModel::setRotationForceSupplementMagnitude(double value) { setRotationForceSupplement(foundation::Vector3{float(value), rotationForceSupplement_.y, 0.0f}); }
+void QFNSceneLayerModel::setRotationForceSupplementMagnitude(double value) {
+    setRotationForceSupplement(foundation::Vector3{float(value), rotationForceSupplement_.y, 0.0f});
+}
 double QFNSceneLayerModel::rotationForceSupplementAngle() const { return double(rotationForceSupplement_.y); }
-void QFNSceneLayerModel::setRotationForceSupplementAngle(double value) { setRotationForceSupplement(foundation::Vector3{rotationForceSupplement_.x, float(value), 0.0f}); }
+void QFNSceneLayerModel::setRotationForceSupplementAngle(double value) {
+    setRotationForceSupplement(foundation::Vector3{rotationForceSupplement_.x, float(value), 0.0f});
+}
 
 double QFNSceneLayerModel::timingFunctionStartControlPointX() const {
     return timingFunction_ ? double(timingFunction_->c1x()) : 0.0;
@@ -306,12 +358,12 @@ void QFNSceneLayerModel::setTimingControlPoints(float c1x, float c1y, float c2x,
 }
 
 void QFNSceneLayerModel::setTimingFunctionStartControlPointX(double value) {
-    setTimingControlPoints(float(value), float(timingFunctionStartControlPointY()), float(timingFunctionEndControlPointX()),
-                           float(timingFunctionEndControlPointY()));
+    setTimingControlPoints(float(value), float(timingFunctionStartControlPointY()),
+                           float(timingFunctionEndControlPointX()), float(timingFunctionEndControlPointY()));
 }
 void QFNSceneLayerModel::setTimingFunctionStartControlPointY(double value) {
-    setTimingControlPoints(float(timingFunctionStartControlPointX()), float(value), float(timingFunctionEndControlPointX()),
-                           float(timingFunctionEndControlPointY()));
+    setTimingControlPoints(float(timingFunctionStartControlPointX()), float(value),
+                           float(timingFunctionEndControlPointX()), float(timingFunctionEndControlPointY()));
 }
 void QFNSceneLayerModel::setTimingFunctionEndControlPointX(double value) {
     setTimingControlPoints(float(timingFunctionStartControlPointX()), float(timingFunctionStartControlPointY()),

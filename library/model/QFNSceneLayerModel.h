@@ -4,113 +4,112 @@
 // kind of device, its anchoring, sprite sheet, parallax depths, rotation physics,
 // oscillation, ambient animation and a character's expressions.
 
-#include "model/QFNExpressionDescriptor.h"
-#include "model/QFNMediaTimingFunction.h"
-#include "model/QFNModel.h"
-#include "model/QFNTypes.h"
-
 #include <foundation/orderedset.h>
 #include <foundation/values.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNMediaTimingFunction.h>
+#include <model/QFNModel.h>
+#include <model/QFNTypes.h>
 
 #include <QPointF>
 #include <QStringList>
 
 #include <cmath>
-#include <numbers>
 #include <memory>
+#include <numbers>
 
 // Archive keys, then the keys of the derived accessors (never archived).
-extern const QString QFNSceneLayerInteractableKey; // "interactable"
-extern const QString QFNSceneLayerAlphaHitTestingKey; // "alphaHitTesting"
-extern const QString QFNSceneLayerHiddenKey; // "hiddenActive"
-extern const QString QFNSceneLayerAlphaKey; // "alpha"
-extern const QString QFNSceneLayerScaledLocationKey; // "scaledLocation"
-extern const QString QFNSceneLayerScaledLocationPhoneKey; // "scaledLocationPhone"
-extern const QString QFNSceneLayerScaledLocationPhoneXActiveKey; // "scaledLocationPhoneXActive"
-extern const QString QFNSceneLayerScaledLocationPhoneYActiveKey; // "scaledLocationPhoneYActive"
-extern const QString QFNSceneLayerScaledLocationTVKey; // "scaledLocationTV"
-extern const QString QFNSceneLayerScaledLocationTVXActiveKey; // "scaledLocationTVXActive"
-extern const QString QFNSceneLayerScaledLocationTVYActiveKey; // "scaledLocationTVYActive"
-extern const QString QFNSceneLayerReferencePointKey; // "referencePoint"
-extern const QString QFNSceneLayerAnchorPointKey; // "anchorPoint"
-extern const QString QFNSceneLayerTilesKey; // "tiles"
-extern const QString QFNSceneLayerRowsKey; // "rows"
-extern const QString QFNSceneLayerColumnsKey; // "columns"
-extern const QString QFNSceneLayerFrameIntervalKey; // "frameInterval"
-extern const QString QFNSceneLayerDefaultRotationKey; // "defaultRotation"
-extern const QString QFNSceneLayerScaleWidthKey; // "scaleWidth"
-extern const QString QFNSceneLayerScaleHeightKey; // "scaleHeight"
-extern const QString QFNSceneLayerPointDepthKey; // "pointDepth"
-extern const QString QFNSceneLayerPointDepthActiveKey; // "pointDepthActive"
-extern const QString QFNSceneLayerLineDepthKey; // "lineDepth"
-extern const QString QFNSceneLayerLineDepthActiveKey; // "lineDepthActive"
-extern const QString QFNSceneLayerPlaneDepthKey; // "planeDepth"
-extern const QString QFNSceneLayerPlaneDepthActiveKey; // "planeDepthActive"
-extern const QString QFNSceneLayerCharacterActiveKey; // "characterActive"
-extern const QString QFNSceneLayerCharacterExpressionsKey; // "characterExpressions"
-extern const QString QFNSceneLayerDurationKey; // "duration"
-extern const QString QFNSceneLayerTimeOffsetMultipleKey; // "timeOffsetMultiple"
-extern const QString QFNSceneLayerTimingFunctionKey; // "timingFunction"
-extern const QString QFNSceneLayerOpacityAnimationKey; // "opacityAnimation"
-extern const QString QFNSceneLayerTranslateXAnimationKey; // "translateXAnimation"
-extern const QString QFNSceneLayerTranslateYAnimationKey; // "translateYAnimation"
-extern const QString QFNSceneLayerScaleWidthAnimationKey; // "scaleWidthAnimation"
-extern const QString QFNSceneLayerScaleHeightAnimationKey; // "scaleHeightAnimation"
-extern const QString QFNSceneLayerRotateAngleAnimationKey; // "rotateAngleAnimation"
-extern const QString QFNSceneLayerBoundingRectExitingBehaviorNameKey; // "boundingRectExitingBehaviorName"
-extern const QString QFNSceneLayerAmplitudeKey; // "amplitude"
-extern const QString QFNSceneLayerFrequencyKey; // "frequency"
-extern const QString QFNSceneLayerCycleOffsetKey; // "cycleOffset"
-extern const QString QFNSceneLayerAngleMinimumKey; // "angleMinimum"
-extern const QString QFNSceneLayerAngleMaximumKey; // "angleMaximum"
-extern const QString QFNSceneLayerMomentOfInertiaKey; // "momentOfInertia"
-extern const QString QFNSceneLayerDampingCoefficientKey; // "dampingCoefficient"
-extern const QString QFNSceneLayerRotationForceOverrideKey; // "rotationForceOverride"
-extern const QString QFNSceneLayerRotationForceOverrideActiveKey; // "rotationForceOverrideActive"
-extern const QString QFNSceneLayerRotationForceSupplementKey; // "rotationForceSupplement"
-extern const QString QFNSceneLayerAngleLimitExceedingBehaviorNameKey; // "angleLimitExceedingBehaviorName"
-extern const QString QFNSceneLayerTimeOffsetKey; // "timeOffset"
-extern const QString QFNSceneLayerExpressionNameKey; // "expressionName"
-extern const QString QFNSceneLayerScaledLocationXKey; // "scaledLocationX"
-extern const QString QFNSceneLayerScaledLocationYKey; // "scaledLocationY"
-extern const QString QFNSceneLayerScaledLocationPhoneXKey; // "scaledLocationPhoneX"
-extern const QString QFNSceneLayerScaledLocationPhoneYKey; // "scaledLocationPhoneY"
-extern const QString QFNSceneLayerScaledLocationTVXKey; // "scaledLocationTVX"
-extern const QString QFNSceneLayerScaledLocationTVYKey; // "scaledLocationTVY"
-extern const QString QFNSceneLayerReferencePointXKey; // "referencePointX"
-extern const QString QFNSceneLayerReferencePointYKey; // "referencePointY"
-extern const QString QFNSceneLayerAnchorPointXKey; // "anchorPointX"
-extern const QString QFNSceneLayerAnchorPointYKey; // "anchorPointY"
-extern const QString QFNSceneLayerPointDepthAnchorXKey; // "pointDepthAnchorX"
-extern const QString QFNSceneLayerPointDepthAnchorYKey; // "pointDepthAnchorY"
-extern const QString QFNSceneLayerPointDepthMagnitudeKey; // "pointDepthMagnitude"
-extern const QString QFNSceneLayerLineDepthAnchorXKey; // "lineDepthAnchorX"
-extern const QString QFNSceneLayerLineDepthAnchorYKey; // "lineDepthAnchorY"
-extern const QString QFNSceneLayerLineDepthMagnitudeKey; // "lineDepthMagnitude"
-extern const QString QFNSceneLayerPlaneDepthAnchorXKey; // "planeDepthAnchorX"
-extern const QString QFNSceneLayerPlaneDepthAnchorYKey; // "planeDepthAnchorY"
-extern const QString QFNSceneLayerPlaneDepthMagnitudeKey; // "planeDepthMagnitude"
-extern const QString QFNSceneLayerAmplitudeXKey; // "amplitudeX"
-extern const QString QFNSceneLayerAmplitudeYKey; // "amplitudeY"
-extern const QString QFNSceneLayerFrequencyXKey; // "frequencyX"
-extern const QString QFNSceneLayerFrequencyYKey; // "frequencyY"
-extern const QString QFNSceneLayerCycleOffsetXKey; // "cycleOffsetX"
-extern const QString QFNSceneLayerCycleOffsetYKey; // "cycleOffsetY"
-extern const QString QFNSceneLayerRotationForceOverrideMagnitudeKey; // "rotationForceOverrideMagnitude"
-extern const QString QFNSceneLayerRotationForceOverrideAngleKey; // "rotationForceOverrideAngle"
+extern const QString QFNSceneLayerInteractableKey;                     // "interactable"
+extern const QString QFNSceneLayerAlphaHitTestingKey;                  // "alphaHitTesting"
+extern const QString QFNSceneLayerHiddenKey;                           // "hiddenActive"
+extern const QString QFNSceneLayerAlphaKey;                            // "alpha"
+extern const QString QFNSceneLayerScaledLocationKey;                   // "scaledLocation"
+extern const QString QFNSceneLayerScaledLocationPhoneKey;              // "scaledLocationPhone"
+extern const QString QFNSceneLayerScaledLocationPhoneXActiveKey;       // "scaledLocationPhoneXActive"
+extern const QString QFNSceneLayerScaledLocationPhoneYActiveKey;       // "scaledLocationPhoneYActive"
+extern const QString QFNSceneLayerScaledLocationTVKey;                 // "scaledLocationTV"
+extern const QString QFNSceneLayerScaledLocationTVXActiveKey;          // "scaledLocationTVXActive"
+extern const QString QFNSceneLayerScaledLocationTVYActiveKey;          // "scaledLocationTVYActive"
+extern const QString QFNSceneLayerReferencePointKey;                   // "referencePoint"
+extern const QString QFNSceneLayerAnchorPointKey;                      // "anchorPoint"
+extern const QString QFNSceneLayerTilesKey;                            // "tiles"
+extern const QString QFNSceneLayerRowsKey;                             // "rows"
+extern const QString QFNSceneLayerColumnsKey;                          // "columns"
+extern const QString QFNSceneLayerFrameIntervalKey;                    // "frameInterval"
+extern const QString QFNSceneLayerDefaultRotationKey;                  // "defaultRotation"
+extern const QString QFNSceneLayerScaleWidthKey;                       // "scaleWidth"
+extern const QString QFNSceneLayerScaleHeightKey;                      // "scaleHeight"
+extern const QString QFNSceneLayerPointDepthKey;                       // "pointDepth"
+extern const QString QFNSceneLayerPointDepthActiveKey;                 // "pointDepthActive"
+extern const QString QFNSceneLayerLineDepthKey;                        // "lineDepth"
+extern const QString QFNSceneLayerLineDepthActiveKey;                  // "lineDepthActive"
+extern const QString QFNSceneLayerPlaneDepthKey;                       // "planeDepth"
+extern const QString QFNSceneLayerPlaneDepthActiveKey;                 // "planeDepthActive"
+extern const QString QFNSceneLayerCharacterActiveKey;                  // "characterActive"
+extern const QString QFNSceneLayerCharacterExpressionsKey;             // "characterExpressions"
+extern const QString QFNSceneLayerDurationKey;                         // "duration"
+extern const QString QFNSceneLayerTimeOffsetMultipleKey;               // "timeOffsetMultiple"
+extern const QString QFNSceneLayerTimingFunctionKey;                   // "timingFunction"
+extern const QString QFNSceneLayerOpacityAnimationKey;                 // "opacityAnimation"
+extern const QString QFNSceneLayerTranslateXAnimationKey;              // "translateXAnimation"
+extern const QString QFNSceneLayerTranslateYAnimationKey;              // "translateYAnimation"
+extern const QString QFNSceneLayerScaleWidthAnimationKey;              // "scaleWidthAnimation"
+extern const QString QFNSceneLayerScaleHeightAnimationKey;             // "scaleHeightAnimation"
+extern const QString QFNSceneLayerRotateAngleAnimationKey;             // "rotateAngleAnimation"
+extern const QString QFNSceneLayerBoundingRectExitingBehaviorNameKey;  // "boundingRectExitingBehaviorName"
+extern const QString QFNSceneLayerAmplitudeKey;                        // "amplitude"
+extern const QString QFNSceneLayerFrequencyKey;                        // "frequency"
+extern const QString QFNSceneLayerCycleOffsetKey;                      // "cycleOffset"
+extern const QString QFNSceneLayerAngleMinimumKey;                     // "angleMinimum"
+extern const QString QFNSceneLayerAngleMaximumKey;                     // "angleMaximum"
+extern const QString QFNSceneLayerMomentOfInertiaKey;                  // "momentOfInertia"
+extern const QString QFNSceneLayerDampingCoefficientKey;               // "dampingCoefficient"
+extern const QString QFNSceneLayerRotationForceOverrideKey;            // "rotationForceOverride"
+extern const QString QFNSceneLayerRotationForceOverrideActiveKey;      // "rotationForceOverrideActive"
+extern const QString QFNSceneLayerRotationForceSupplementKey;          // "rotationForceSupplement"
+extern const QString QFNSceneLayerAngleLimitExceedingBehaviorNameKey;  // "angleLimitExceedingBehaviorName"
+extern const QString QFNSceneLayerTimeOffsetKey;                       // "timeOffset"
+extern const QString QFNSceneLayerExpressionNameKey;                   // "expressionName"
+extern const QString QFNSceneLayerScaledLocationXKey;                  // "scaledLocationX"
+extern const QString QFNSceneLayerScaledLocationYKey;                  // "scaledLocationY"
+extern const QString QFNSceneLayerScaledLocationPhoneXKey;             // "scaledLocationPhoneX"
+extern const QString QFNSceneLayerScaledLocationPhoneYKey;             // "scaledLocationPhoneY"
+extern const QString QFNSceneLayerScaledLocationTVXKey;                // "scaledLocationTVX"
+extern const QString QFNSceneLayerScaledLocationTVYKey;                // "scaledLocationTVY"
+extern const QString QFNSceneLayerReferencePointXKey;                  // "referencePointX"
+extern const QString QFNSceneLayerReferencePointYKey;                  // "referencePointY"
+extern const QString QFNSceneLayerAnchorPointXKey;                     // "anchorPointX"
+extern const QString QFNSceneLayerAnchorPointYKey;                     // "anchorPointY"
+extern const QString QFNSceneLayerPointDepthAnchorXKey;                // "pointDepthAnchorX"
+extern const QString QFNSceneLayerPointDepthAnchorYKey;                // "pointDepthAnchorY"
+extern const QString QFNSceneLayerPointDepthMagnitudeKey;              // "pointDepthMagnitude"
+extern const QString QFNSceneLayerLineDepthAnchorXKey;                 // "lineDepthAnchorX"
+extern const QString QFNSceneLayerLineDepthAnchorYKey;                 // "lineDepthAnchorY"
+extern const QString QFNSceneLayerLineDepthMagnitudeKey;               // "lineDepthMagnitude"
+extern const QString QFNSceneLayerPlaneDepthAnchorXKey;                // "planeDepthAnchorX"
+extern const QString QFNSceneLayerPlaneDepthAnchorYKey;                // "planeDepthAnchorY"
+extern const QString QFNSceneLayerPlaneDepthMagnitudeKey;              // "planeDepthMagnitude"
+extern const QString QFNSceneLayerAmplitudeXKey;                       // "amplitudeX"
+extern const QString QFNSceneLayerAmplitudeYKey;                       // "amplitudeY"
+extern const QString QFNSceneLayerFrequencyXKey;                       // "frequencyX"
+extern const QString QFNSceneLayerFrequencyYKey;                       // "frequencyY"
+extern const QString QFNSceneLayerCycleOffsetXKey;                     // "cycleOffsetX"
+extern const QString QFNSceneLayerCycleOffsetYKey;                     // "cycleOffsetY"
+extern const QString QFNSceneLayerRotationForceOverrideMagnitudeKey;   // "rotationForceOverrideMagnitude"
+extern const QString QFNSceneLayerRotationForceOverrideAngleKey;       // "rotationForceOverrideAngle"
 extern const QString QFNSceneLayerRotationForceSupplementMagnitudeKey; // "rotationForceSupplementMagnitude"
-extern const QString QFNSceneLayerRotationForceSupplementAngleKey; // "rotationForceSupplementAngle"
+extern const QString QFNSceneLayerRotationForceSupplementAngleKey;     // "rotationForceSupplementAngle"
 extern const QString QFNSceneLayerTimingFunctionStartControlPointXKey; // "timingFunctionStartControlPointX"
 extern const QString QFNSceneLayerTimingFunctionStartControlPointYKey; // "timingFunctionStartControlPointY"
-extern const QString QFNSceneLayerTimingFunctionEndControlPointXKey; // "timingFunctionEndControlPointX"
-extern const QString QFNSceneLayerTimingFunctionEndControlPointYKey; // "timingFunctionEndControlPointY"
-extern const QString QFNSceneLayerPivotAnchorKey; // "pivotAnchor"
-extern const QString QFNSceneLayerCenterSilentlyDefinedKey; // "center"
-extern const QString QFNSceneLayerCenterXSilentlyDefinedKey; // "centerX"
-extern const QString QFNSceneLayerCenterYSilentlyDefinedKey; // "centerY"
-extern const QString QFNSceneLayerPivotAnchorXKey; // "pivotAnchorX"
-extern const QString QFNSceneLayerPivotAnchorYKey; // "pivotAnchorY"
-extern const QString QFNSceneLayersKey; // "layers"
+extern const QString QFNSceneLayerTimingFunctionEndControlPointXKey;   // "timingFunctionEndControlPointX"
+extern const QString QFNSceneLayerTimingFunctionEndControlPointYKey;   // "timingFunctionEndControlPointY"
+extern const QString QFNSceneLayerPivotAnchorKey;                      // "pivotAnchor"
+extern const QString QFNSceneLayerCenterSilentlyDefinedKey;            // "center"
+extern const QString QFNSceneLayerCenterXSilentlyDefinedKey;           // "centerX"
+extern const QString QFNSceneLayerCenterYSilentlyDefinedKey;           // "centerY"
+extern const QString QFNSceneLayerPivotAnchorXKey;                     // "pivotAnchorX"
+extern const QString QFNSceneLayerPivotAnchorYKey;                     // "pivotAnchorY"
+extern const QString QFNSceneLayersKey;                                // "layers"
 
 using QFNExpressionDescriptorSet = foundation::OrderedSet<QFNExpressionDescriptorRef>;
 
@@ -175,7 +174,8 @@ class QFNSceneLayerModel : public QFNModel {
     Q_PROPERTY(double scaleWidthAnimation READ scaleWidthAnimation WRITE setScaleWidthAnimation)
     Q_PROPERTY(double scaleHeightAnimation READ scaleHeightAnimation WRITE setScaleHeightAnimation)
     Q_PROPERTY(double rotateAngleAnimation READ rotateAngleAnimation WRITE setRotateAngleAnimation)
-    Q_PROPERTY(QString boundingRectExitingBehaviorName READ boundingRectExitingBehaviorName WRITE setBoundingRectExitingBehaviorName)
+    Q_PROPERTY(QString boundingRectExitingBehaviorName READ boundingRectExitingBehaviorName WRITE
+                   setBoundingRectExitingBehaviorName)
     Q_PROPERTY(foundation::Vector3 amplitude READ amplitude WRITE setAmplitude)
     Q_PROPERTY(double amplitudeX READ amplitudeX WRITE setAmplitudeX)
     Q_PROPERTY(double amplitudeY READ amplitudeY WRITE setAmplitudeY)
@@ -190,19 +190,28 @@ class QFNSceneLayerModel : public QFNModel {
     Q_PROPERTY(double momentOfInertia READ momentOfInertia WRITE setMomentOfInertia)
     Q_PROPERTY(double dampingCoefficient READ dampingCoefficient WRITE setDampingCoefficient)
     Q_PROPERTY(foundation::Vector3 rotationForceOverride READ rotationForceOverride WRITE setRotationForceOverride)
-    Q_PROPERTY(double rotationForceOverrideMagnitude READ rotationForceOverrideMagnitude WRITE setRotationForceOverrideMagnitude)
+    Q_PROPERTY(double rotationForceOverrideMagnitude READ rotationForceOverrideMagnitude WRITE
+                   setRotationForceOverrideMagnitude)
     Q_PROPERTY(double rotationForceOverrideAngle READ rotationForceOverrideAngle WRITE setRotationForceOverrideAngle)
     Q_PROPERTY(bool rotationForceOverrideActive READ rotationForceOverrideActive WRITE setRotationForceOverrideActive)
-    Q_PROPERTY(foundation::Vector3 rotationForceSupplement READ rotationForceSupplement WRITE setRotationForceSupplement)
-    Q_PROPERTY(double rotationForceSupplementMagnitude READ rotationForceSupplementMagnitude WRITE setRotationForceSupplementMagnitude)
-    Q_PROPERTY(double rotationForceSupplementAngle READ rotationForceSupplementAngle WRITE setRotationForceSupplementAngle)
-    Q_PROPERTY(QString angleLimitExceedingBehaviorName READ angleLimitExceedingBehaviorName WRITE setAngleLimitExceedingBehaviorName)
+    Q_PROPERTY(
+        foundation::Vector3 rotationForceSupplement READ rotationForceSupplement WRITE setRotationForceSupplement)
+    Q_PROPERTY(double rotationForceSupplementMagnitude READ rotationForceSupplementMagnitude WRITE
+                   setRotationForceSupplementMagnitude)
+    Q_PROPERTY(
+        double rotationForceSupplementAngle READ rotationForceSupplementAngle WRITE setRotationForceSupplementAngle)
+    Q_PROPERTY(QString angleLimitExceedingBehaviorName READ angleLimitExceedingBehaviorName WRITE
+                   setAngleLimitExceedingBehaviorName)
     Q_PROPERTY(double timeOffset READ timeOffset WRITE setTimeOffset)
     Q_PROPERTY(QString expressionName READ expressionName WRITE setExpressionName)
-    Q_PROPERTY(double timingFunctionStartControlPointX READ timingFunctionStartControlPointX WRITE setTimingFunctionStartControlPointX)
-    Q_PROPERTY(double timingFunctionStartControlPointY READ timingFunctionStartControlPointY WRITE setTimingFunctionStartControlPointY)
-    Q_PROPERTY(double timingFunctionEndControlPointX READ timingFunctionEndControlPointX WRITE setTimingFunctionEndControlPointX)
-    Q_PROPERTY(double timingFunctionEndControlPointY READ timingFunctionEndControlPointY WRITE setTimingFunctionEndControlPointY)
+    Q_PROPERTY(double timingFunctionStartControlPointX READ timingFunctionStartControlPointX WRITE
+                   setTimingFunctionStartControlPointX)
+    Q_PROPERTY(double timingFunctionStartControlPointY READ timingFunctionStartControlPointY WRITE
+                   setTimingFunctionStartControlPointY)
+    Q_PROPERTY(double timingFunctionEndControlPointX READ timingFunctionEndControlPointX WRITE
+                   setTimingFunctionEndControlPointX)
+    Q_PROPERTY(double timingFunctionEndControlPointY READ timingFunctionEndControlPointY WRITE
+                   setTimingFunctionEndControlPointY)
 
 public:
     Q_INVOKABLE QFNSceneLayerModel();

@@ -1,11 +1,9 @@
 // Archive form, migration of older layouts and duplication of a layer.
 
-#include "model/QFNSceneLayerModel.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/archiver.h>
 #include <foundation/kvc.h>
+#include <model/QFNCoding.h>
+#include <model/QFNSceneLayerModel.h>
 
 #include <cmath>
 #include <limits>
@@ -97,13 +95,27 @@ QPointF unitPointFromCornerOrigin(const QPointF& p) { return QPointF(p.x() - 0.5
 void encodeField(const QFNSceneLayerModel& layer, const LayerField& field, foundation::KeyedArchiver& coder) {
     const QVariant value = foundation::readProperty(layer, field.key).value_or(QVariant());
     switch (field.kind) {
-    case Kind::Bool: QFNCoding::encodeBool(coder, value.toBool(), field.key); break;
-    case Kind::Double: QFNCoding::encodeDouble(coder, value.toDouble(), field.key); break;
-    case Kind::Count: QFNCoding::encodeDouble(coder, double(value.toULongLong()), field.key); break;
-    case Kind::Point: QFNCoding::encodePoint(coder, value.toPointF(), field.key); break;
-    case Kind::Depth: QFNCoding::encodeParallaxDepth(coder, value.value<QFNParallaxDepth>(), field.key); break;
-    case Kind::Vector3: QFNCoding::encodeVector3(coder, value.value<foundation::Vector3>(), field.key); break;
-    case Kind::String: QFNCoding::encodeString(coder, value.toString(), field.key); break;
+    case Kind::Bool:
+        QFNCoding::encodeBool(coder, value.toBool(), field.key);
+        break;
+    case Kind::Double:
+        QFNCoding::encodeDouble(coder, value.toDouble(), field.key);
+        break;
+    case Kind::Count:
+        QFNCoding::encodeDouble(coder, double(value.toULongLong()), field.key);
+        break;
+    case Kind::Point:
+        QFNCoding::encodePoint(coder, value.toPointF(), field.key);
+        break;
+    case Kind::Depth:
+        QFNCoding::encodeParallaxDepth(coder, value.value<QFNParallaxDepth>(), field.key);
+        break;
+    case Kind::Vector3:
+        QFNCoding::encodeVector3(coder, value.value<foundation::Vector3>(), field.key);
+        break;
+    case Kind::String:
+        QFNCoding::encodeString(coder, value.toString(), field.key);
+        break;
     case Kind::TimingFunction:
         QFNCoding::encodeObject(coder, foundation::boxObject(layer.timingFunction()), field.key);
         break;
@@ -119,22 +131,30 @@ void decodeField(QFNSceneLayerModel& layer, const LayerField& field, foundation:
     const QVariant current = foundation::readProperty(layer, field.key).value_or(QVariant());
     QVariant value;
     switch (field.kind) {
-    case Kind::Bool: value = QFNCoding::decodeBoolForKey(coder, field.key, current.toBool()); break;
-    case Kind::Double: value = QFNCoding::decodeDoubleForKey(coder, field.key, current.toDouble()); break;
+    case Kind::Bool:
+        value = QFNCoding::decodeBoolForKey(coder, field.key, current.toBool());
+        break;
+    case Kind::Double:
+        value = QFNCoding::decodeDoubleForKey(coder, field.key, current.toDouble());
+        break;
     case Kind::Count:
         value = QVariant::fromValue(
             countFromDouble(QFNCoding::decodeDoubleForKey(coder, field.key, double(current.toULongLong()))));
         break;
-    case Kind::Point: value = QFNCoding::decodeCGPointForKey(coder, field.key, current.toPointF()); break;
+    case Kind::Point:
+        value = QFNCoding::decodeCGPointForKey(coder, field.key, current.toPointF());
+        break;
     case Kind::Depth:
         value = QVariant::fromValue(
             QFNCoding::decodeParallaxDepthForKey(coder, field.key, current.value<QFNParallaxDepth>()));
         break;
     case Kind::Vector3:
-        value = QVariant::fromValue(
-            QFNCoding::decodeVector3ForKey(coder, field.key, current.value<foundation::Vector3>()));
+        value =
+            QVariant::fromValue(QFNCoding::decodeVector3ForKey(coder, field.key, current.value<foundation::Vector3>()));
         break;
-    case Kind::String: value = QFNCoding::decodeStringForKey(coder, field.key, current.toString()); break;
+    case Kind::String:
+        value = QFNCoding::decodeStringForKey(coder, field.key, current.toString());
+        break;
     case Kind::TimingFunction: {
         // Only a curve replaces the default; a damaged entry never leaves the layer without one.
         const QVariant stored = QFNCoding::decodeObjectForKey(coder, field.key);
@@ -228,7 +248,8 @@ QFNModelRef QFNSceneLayerModel::duplicateWithRecord(QFNDuplicationRecord* record
     if (!copy) return base;
     for (const LayerField& field : layerFields()) {
         if (field.kind == Kind::Expressions) continue;
-        if (auto value = foundation::readProperty(*this, field.key)) foundation::writeProperty(*copy, field.key, *value);
+        if (auto value = foundation::readProperty(*this, field.key))
+            foundation::writeProperty(*copy, field.key, *value);
     }
     QFNExpressionDescriptorSet descriptors;
     for (const auto& descriptor : characterExpressions()) descriptors.append(descriptor->duplicate());

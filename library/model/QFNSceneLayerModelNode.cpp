@@ -1,12 +1,10 @@
 // How a layer model's settings reach its layer node.
 
-#include "model/QFNSceneLayerModel.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNNodeParameters.h"
-
 #include <scene/node.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNNodeParameters.h>
+#include <model/QFNSceneLayerModel.h>
 
 #include <cmath>
 #include <limits>
@@ -123,8 +121,8 @@ void QFNSceneLayerModel::updateNodeProperties(QFNModelNode* node, const QVariant
 }
 
 std::shared_ptr<QFNAction> QFNSceneLayerModel::ambientAnimationForNode(const foundation::ObjectRef& node,
-                                                                      double deviceScale,
-                                                                      const QSizeF& drawnScale) const {
+                                                                       double deviceScale,
+                                                                       const QSizeF& drawnScale) const {
     const double d = duration();
     if (!(d > 0)) return nullptr;
     const double offset = timeOffsetMultiple() * d;

@@ -1,8 +1,6 @@
-#include "model/QFNSceneModel.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/archiver.h>
+#include <model/QFNCoding.h>
+#include <model/QFNSceneModel.h>
 
 const QString QFNSceneModelDiscourseBinsKey = QStringLiteral("discourseBins");
 const QString QFNSceneModelHorizontalAlignmentNameKey = QStringLiteral("horizontalAlignmentName");
@@ -78,8 +76,7 @@ void QFNSceneModel::updateSceneProperties(QFNScenePage* page, const QVariantMap&
     if (page->horizontalAlignment() == 0)
         page->setHorizontalAlignment(horizontalAlignmentForName(horizontalAlignmentName_));
     if (page->verticalAlignment() == 0) page->setVerticalAlignment(verticalAlignmentForName(verticalAlignmentName_));
-    if (QFNDeviceOffsetIsUnspecified(page->offset()))
-        page->setOffset(offsetForDevice(QFNRunningDeviceSpecification()));
+    if (QFNDeviceOffsetIsUnspecified(page->offset())) page->setOffset(offsetForDevice(QFNRunningDeviceSpecification()));
 }
 
 QFNModelRef QFNSceneModel::duplicateWithRecord(QFNDuplicationRecord* record) const {

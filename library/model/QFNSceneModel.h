@@ -3,23 +3,23 @@
 // A scene: its layers are the submodels; it also holds the scene's dialogue bins
 // and how its page is aligned and offset on each kind of device.
 
-#include "model/QFNModel.h"
-#include "model/QFNTypes.h"
+#include <model/QFNModel.h>
+#include <model/QFNTypes.h>
 
 #include <QPointF>
 #include <QStringList>
 #include <QVariantList>
 
-extern const QString QFNSceneModelDiscourseBinsKey;              // "discourseBins"
-extern const QString QFNSceneModelHorizontalAlignmentNameKey;    // "horizontalAlignmentName"
-extern const QString QFNSceneModelVerticalAlignmentNameKey;      // "verticalAlignmentName"
-extern const QString QFNSceneModelCustomOffsetKey;               // "customOffset"
-extern const QString QFNSceneModelCustomOffsetPhoneKey;          // "customOffsetPhone"
-extern const QString QFNSceneModelCustomOffsetTVKey;             // "customOffsetTV"
-extern const QString QFNSceneModelCustomOffsetPhoneXActiveKey;   // "customOffsetPhoneXActive"
-extern const QString QFNSceneModelCustomOffsetPhoneYActiveKey;   // "customOffsetPhoneYActive"
-extern const QString QFNSceneModelCustomOffsetTVXActiveKey;      // "customOffsetTVXActive"
-extern const QString QFNSceneModelCustomOffsetTVYActiveKey;      // "customOffsetTVYActive"
+extern const QString QFNSceneModelDiscourseBinsKey;            // "discourseBins"
+extern const QString QFNSceneModelHorizontalAlignmentNameKey;  // "horizontalAlignmentName"
+extern const QString QFNSceneModelVerticalAlignmentNameKey;    // "verticalAlignmentName"
+extern const QString QFNSceneModelCustomOffsetKey;             // "customOffset"
+extern const QString QFNSceneModelCustomOffsetPhoneKey;        // "customOffsetPhone"
+extern const QString QFNSceneModelCustomOffsetTVKey;           // "customOffsetTV"
+extern const QString QFNSceneModelCustomOffsetPhoneXActiveKey; // "customOffsetPhoneXActive"
+extern const QString QFNSceneModelCustomOffsetPhoneYActiveKey; // "customOffsetPhoneYActive"
+extern const QString QFNSceneModelCustomOffsetTVXActiveKey;    // "customOffsetTVXActive"
+extern const QString QFNSceneModelCustomOffsetTVYActiveKey;    // "customOffsetTVYActive"
 
 // The page a scene is shown on: alignments (0 while unset) and an offset
 // (QFNDeviceOffsetUnspecified while unset).

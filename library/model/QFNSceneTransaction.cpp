@@ -1,12 +1,9 @@
-#include "model/QFNSceneTransaction.h"
-
 #include <animation/transaction.h>
+#include <model/QFNSceneTransaction.h>
 
 QFNSceneTransaction::QFNSceneTransaction() {
     animation::Transaction::begin();
     animation::Transaction::setDisableActions(true);
 }
 
-QFNSceneTransaction::~QFNSceneTransaction() {
-    animation::Transaction::commit();
-}
+QFNSceneTransaction::~QFNSceneTransaction() { animation::Transaction::commit(); }

@@ -1,9 +1,7 @@
-#include "model/QFNStoryParameters.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/archiver.h>
 #include <foundation/registry.h>
+#include <model/QFNCoding.h>
+#include <model/QFNStoryParameters.h>
 
 namespace {
 // Scene keys.
@@ -67,7 +65,7 @@ bool QFNSceneParameters::initWithCoder(foundation::KeyedUnarchiver& coder) {
 std::shared_ptr<QFNStoryParameters> QFNStoryParameters::parametersWithContentsOfFile(const QString& path,
                                                                                      foundation::Error* error) {
     const QVariant root =
-            foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(storyParameterClasses(), path, error);
+        foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(storyParameterClasses(), path, error);
     auto parameters = foundation::unboxObjectAs<QFNStoryParameters>(root);
     if (!parameters && error && error->isNull())
         *error = foundation::Error(foundation::ArchiveErrorDomain, foundation::KeyedUnarchiver::BadObject,
@@ -167,7 +165,7 @@ bool QFNStoryParameters::initWithCoder(foundation::KeyedUnarchiver& coder) {
     textInterfaceFontSize_ = QFNCoding::decodeIntegerForKey(coder, kTextInterfaceFontSizeKey, 0);
     textInterfaceFontColor_ = colorFromComponents(coder.decodeObjectForKey(kTextInterfaceFontColorKey));
     textInterfaceHighlightFontColor_ =
-            colorFromComponents(coder.decodeObjectForKey(kTextInterfaceFontHighlightColorKey));
+        colorFromComponents(coder.decodeObjectForKey(kTextInterfaceFontHighlightColorKey));
     textInterfaceBackgroundImageName_ = QFNCoding::decodeStringForKey(coder, kTextInterfaceBackgroundImageNameKey);
     backButtonImageName_ = QFNCoding::decodeStringForKey(coder, kBackButtonKey);
     nextButtonImageName_ = QFNCoding::decodeStringForKey(coder, kNextButtonKey);

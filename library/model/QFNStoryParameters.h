@@ -71,7 +71,7 @@ class QFNStoryParameters : public foundation::Object {
     Q_PROPERTY(QString textInterfaceFontName READ textInterfaceFontName WRITE setTextInterfaceFontName)
     Q_PROPERTY(qint64 textInterfaceFontSize READ textInterfaceFontSize WRITE setTextInterfaceFontSize)
     Q_PROPERTY(QString textInterfaceBackgroundImageName READ textInterfaceBackgroundImageName WRITE
-                       setTextInterfaceBackgroundImageName)
+                   setTextInterfaceBackgroundImageName)
     Q_PROPERTY(QString backButtonImageName READ backButtonImageName WRITE setBackButtonImageName)
     Q_PROPERTY(QString nextButtonImageName READ nextButtonImageName WRITE setNextButtonImageName)
     Q_PROPERTY(QString loadingImageName READ loadingImageName WRITE setLoadingImageName)
@@ -83,7 +83,7 @@ public:
     // The story parameters file read with the archive reader; null (and *error set)
     // when it is missing, damaged or holds something else.
     static std::shared_ptr<QFNStoryParameters> parametersWithContentsOfFile(const QString& path,
-                                                                           foundation::Error* error = nullptr);
+                                                                            foundation::Error* error = nullptr);
     // Writes the file; false (and *error set) when that fails.
     bool writeToFile(const QString& path, foundation::Error* error = nullptr) const;
 

@@ -1,6 +1,5 @@
-#include "model/QFNTypes.h"
-
 #include <foundation/device.h>
+#include <model/QFNTypes.h>
 
 namespace {
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
@@ -20,9 +19,12 @@ const QSizeF QFNDocumentRenderSizeTV(1920.0, 1080.0);
 
 QFNDeviceSpecification QFNRunningDeviceSpecification() {
     switch (foundation::Device::idiom()) {
-    case foundation::DeviceIdiom::Phone: return QFNDeviceSpecificationPhone;
-    case foundation::DeviceIdiom::TV: return QFNDeviceSpecificationTV;
-    default: return QFNDeviceSpecificationPad;
+    case foundation::DeviceIdiom::Phone:
+        return QFNDeviceSpecificationPhone;
+    case foundation::DeviceIdiom::TV:
+        return QFNDeviceSpecificationTV;
+    default:
+        return QFNDeviceSpecificationPad;
     }
 }
 

@@ -1,16 +1,15 @@
-#include "model/QFNUniqueIdentifierGenerator.h"
-
 #include <foundation/random.h>
 #include <foundation/userdefaults.h>
+#include <model/QFNUniqueIdentifierGenerator.h>
 
 #include <QDateTime>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
-
-#include <unistd.h>
 
 const QString QFNUniqueMachineAddressKey = QStringLiteral("QFN Unique Machine Address Key");
 
@@ -59,10 +58,14 @@ uint32_t currentSeconds() {
     }
     // Truncate toward zero into a signed 32-bit number, saturating, then print it unsigned.
     int32_t whole;
-    if (std::isnan(seconds)) whole = 0;
-    else if (seconds >= double(std::numeric_limits<int32_t>::max())) whole = std::numeric_limits<int32_t>::max();
-    else if (seconds <= double(std::numeric_limits<int32_t>::min())) whole = std::numeric_limits<int32_t>::min();
-    else whole = int32_t(std::trunc(seconds));
+    if (std::isnan(seconds))
+        whole = 0;
+    else if (seconds >= double(std::numeric_limits<int32_t>::max()))
+        whole = std::numeric_limits<int32_t>::max();
+    else if (seconds <= double(std::numeric_limits<int32_t>::min()))
+        whole = std::numeric_limits<int32_t>::min();
+    else
+        whole = int32_t(std::trunc(seconds));
     return uint32_t(whole);
 }
 
@@ -73,11 +76,7 @@ QString QFNUniqueIdentifierGenerator::generateUniqueIdentifier() {
     GeneratorState& s = state();
     // Increase and read in one step so no two calls share a counter value.
     const uint32_t count = s.counter.fetch_add(1, std::memory_order_relaxed) + 1u;
-    return QStringLiteral("%1%2%3%4")
-        .arg(currentSeconds())
-        .arg(s.machine)
-        .arg(uint32_t(s.process))
-        .arg(count);
+    return QStringLiteral("%1%2%3%4").arg(currentSeconds()).arg(s.machine).arg(uint32_t(s.process)).arg(count);
 }
 
 uint32_t QFNUniqueIdentifierGenerator::machineIdentifier() {

@@ -1,8 +1,6 @@
-#include "model/QFNWaitAction.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/mainqueue.h>
+#include <model/QFNCoding.h>
+#include <model/QFNWaitAction.h>
 
 const QString QFNWaitActionWaitTimeKey = QStringLiteral("waitTime");
 
@@ -35,7 +33,7 @@ void QFNWaitAction::complete() {
 
 void QFNWaitAction::stop() {
     if (!running_) return;
-    const auto keepAlive = ref();  // the cancelled perform may hold the last reference
+    const auto keepAlive = ref(); // the cancelled perform may hold the last reference
     foundation::MainQueue::main().cancelPreviousPerformRequests(this, kCompleteSelector);
     running_ = false;
     reportFinish(false);

@@ -2,9 +2,9 @@
 
 // An action that finishes after a number of seconds on the main queue's clock.
 
-#include "model/QFNAction.h"
+#include <model/QFNAction.h>
 
-extern const QString QFNWaitActionWaitTimeKey;  // "waitTime"
+extern const QString QFNWaitActionWaitTimeKey; // "waitTime"
 
 class QFNWaitAction : public QFNAction {
     Q_OBJECT

@@ -1,12 +1,10 @@
-#include "runtime/QFNCharacterNode.h"
-
-#include "runtime/QFNNodeFactory.h"
-
 #include <foundation/bundle.h>
 #include <foundation/random.h>
 #include <model/QFNDocument.h>
 #include <model/QFNNodeParameters.h>
 #include <model/QFNTypes.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNNodeFactory.h>
 
 #include <QDebug>
 #include <QSizeF>
@@ -37,9 +35,12 @@ void appendUnique(QList<QFNNodeRef>& list, const QFNNodeRef& node) {
 
 double deviceScale() {
     switch (QFNRunningDeviceSpecification()) {
-    case QFNDeviceSpecificationPhone: return 0.5;
-    case QFNDeviceSpecificationTV: return 2.0;
-    default: return 1.0;
+    case QFNDeviceSpecificationPhone:
+        return 0.5;
+    case QFNDeviceSpecificationTV:
+        return 2.0;
+    default:
+        return 1.0;
     }
 }
 } // namespace
@@ -52,7 +53,8 @@ QFNCharacterPose::QFNCharacterPose(const QString& poseName, const QString& expre
                                    double pointDepthMagnitude)
     : flipHorizontally_(flipHorizontally), poseName_(poseName), expressionName_(expressionName),
       // A draw scale of 0 would give an infinite scale: the layers are then taken as full size.
-      scale_(std::isfinite(scale / drawScale) ? scale / drawScale : scale), drawScale_(drawScale), pointDepthMagnitude_(pointDepthMagnitude), center_(center) {}
+      scale_(std::isfinite(scale / drawScale) ? scale / drawScale : scale), drawScale_(drawScale),
+      pointDepthMagnitude_(pointDepthMagnitude), center_(center) {}
 
 QFNCharacterPoseRef QFNCharacterPose::pose(const QString& poseName, double scale, const QPointF& center,
                                            double pointDepthMagnitude) {
@@ -272,8 +274,8 @@ void QFNCharacterNode::beginBlinkForEye(const QFNNodeRef& eye) {
 void QFNCharacterNode::beginAnimationForEye(const QFNNodeRef& eye, double blinkTime) {
     if (!eye) return;
     const qint64 rest = qint64(eye->defaultTileIndex());
-    eye->setChoreography(QFNSpriteChoreography::choreographyWithIndices(
-        {rest, 1, rest}, {0.0, blinkTime, blinkTime + BlinkDuration}));
+    eye->setChoreography(
+        QFNSpriteChoreography::choreographyWithIndices({rest, 1, rest}, {0.0, blinkTime, blinkTime + BlinkDuration}));
     eye->setAnimationDelegate(std::weak_ptr<QFNNodeAnimationDelegate>(characterNodeRef()));
     eye->startAnimationWithLoopCount(1);
 }
@@ -313,8 +315,8 @@ void QFNCharacterNode::updateToPoseName(const QString& poseName, const QString& 
     const double drawn = drawnScale().height() > 0 ? drawnScale().height() : std::abs(vertical);
     const QFNParallaxDepth depth = pointDepth();
     const double magnitude = QFNParallaxDepthIsInactive(depth) ? 0.0 : std::abs(depth.magnitude);
-    updateToPose(QFNCharacterPose::pose(poseName, expressionName, std::abs(vertical), drawn > 0 ? drawn : 1.0,
-                                        flipped, scaledLocationForReferencePoint(QPointF(0, 0)), magnitude),
+    updateToPose(QFNCharacterPose::pose(poseName, expressionName, std::abs(vertical), drawn > 0 ? drawn : 1.0, flipped,
+                                        scaledLocationForReferencePoint(QPointF(0, 0)), magnitude),
                  configuration);
 }
 
@@ -362,7 +364,8 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
         PoseNodeBuilder builder = poseNodeBuilder();
         if (!builder) builder = &QFNNodeFactory::buildPoseNodes;
         QVariantMap parameters;
-        if (!posed->expressionName().isEmpty()) parameters.insert(QFNNodeFactoryExpressionNameKey, posed->expressionName());
+        if (!posed->expressionName().isEmpty())
+            parameters.insert(QFNNodeFactoryExpressionNameKey, posed->expressionName());
         parameters.insert(QFNNodeFactoryDrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));
         parameters.insert(QFNNodeFactoryDeviceScale, deviceScale());
         builder(document->model(), parameters, [weakSelf, posed, configuration](const QFNNodeRef& root) {

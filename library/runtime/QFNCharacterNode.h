@@ -7,13 +7,12 @@
 // mouth follows a lip-sync choreography built from the line's phoneme times, or, for
 // lines without them, shows the tile that matches the audio power.
 
-#include "runtime/QFNDiscourseController.h"
-#include "runtime/QFNNode.h"
-#include "runtime/QFNPhonemeMapping.h"
-#include "runtime/QFNSpriteChoreography.h"
-
 #include <foundation/object.h>
 #include <model/QFNModel.h>
+#include <runtime/QFNDiscourseController.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNPhonemeMapping.h>
+#include <runtime/QFNSpriteChoreography.h>
 
 #include <QHash>
 #include <QList>
@@ -122,7 +121,7 @@ public:
     // The lip-sync steps of a line for one mouth: tile 0 at the start and at every
     // word end, and each phoneme's mapped steps (0.08 s late at a word's start).
     static QFNSpriteChoreographyRef spriteChoreographyForDiscourseLine(const QFNDiscourseLineRef& line,
-                                                                      const QFNNode& mouth);
+                                                                       const QFNNode& mouth);
 
     // ---- Blinking ----
     // Every shown eye blinks in 6 to 8 s.

@@ -1,4 +1,4 @@
-#include "runtime/QFNDiscourseController.h"
+#include <runtime/QFNDiscourseController.h>
 
 #include <QDebug>
 
@@ -9,7 +9,7 @@ QFNDiscourseController::~QFNDiscourseController() {
 }
 
 QList<QFNDiscourseSpeaking*> QFNDiscourseController::speakersOf(const QFNDiscourseLineRef& line,
-                                                               QList<foundation::ObjectRef>& keepAlive) {
+                                                                QList<foundation::ObjectRef>& keepAlive) {
     QList<QFNDiscourseSpeaking*> speakers;
     if (!line) return speakers;
     keepAlive = line->speakingNodes();
@@ -41,7 +41,8 @@ void QFNDiscourseController::activateNextDiscourseLine() {
     discourseQueue_.removeAll(line);
 
     QList<foundation::ObjectRef> keepAlive;
-    for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive)) speaker->prepareDiscourseTriggeredSpritesForLine(line);
+    for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive))
+        speaker->prepareDiscourseTriggeredSpritesForLine(line);
 
     // Lines without phoneme times move their mouths by the loudness of their audio.
     const bool metering = line->discourseTimings() && line->discourseTimings()->isEmpty();
@@ -138,8 +139,7 @@ void QFNDiscourseController::updateWithInterval(double) {
 void QFNDiscourseController::fadingAudioPlayerDidUpdateMeter(const QFNFadingAudioPlayerRef& player) {
     const QFNDiscourseLineRef line = latestLine_.lock();
     double power = 0.0;
-    if (player && line && player->path() == line->audioPath())
-        power = player->averagePowerForChannel(0);
+    if (player && line && player->path() == line->audioPath()) power = player->averagePowerForChannel(0);
     QList<foundation::ObjectRef> keepAlive;
     for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive)) speaker->updateMeteredSpritesWithPower(power);
 }

@@ -5,10 +5,9 @@
 // it, the audio power fed to them for lines without phoneme timings, and the
 // delegate told when each line begins and ends.
 
-#include "runtime/QFNDiscourseTree.h"
-
 #include <foundation/object.h>
 #include <model/QFNFadingAudioPlayer.h>
+#include <runtime/QFNDiscourseTree.h>
 
 #include <QCache>
 #include <QList>

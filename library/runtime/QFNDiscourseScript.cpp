@@ -1,4 +1,4 @@
-#include "runtime/QFNDiscourseScript.h"
+#include <runtime/QFNDiscourseScript.h>
 
 #include <QStringList>
 

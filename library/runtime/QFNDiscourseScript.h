@@ -6,9 +6,8 @@
 // rotates through its stanza's sequences, one per utterance; exhausting an active
 // stanza queues the next stage, which the next new utterance applies.
 
-#include "runtime/QFNDiscourseTree.h"
-
 #include <foundation/object.h>
+#include <runtime/QFNDiscourseTree.h>
 
 #include <QHash>
 #include <QMap>
@@ -42,8 +41,8 @@ public:
     QFNDiscourseLineRef nextDiscourseLineForLine(const QFNDiscourseLineRef& line, const QString& triggerID,
                                                  const QString& binName);
     bool containsLine(const QFNDiscourseLineRef& line, const QString& triggerID, const QString& binName) const;
-    bool discourseComponentIsLastComponentOfStage(const QFNDiscourseComponentRef& component,
-                                                  const QString& triggerID, const QString& binName) const;
+    bool discourseComponentIsLastComponentOfStage(const QFNDiscourseComponentRef& component, const QString& triggerID,
+                                                  const QString& binName) const;
     bool isAtLastStage() const;
 
     quint64 currentStageIndex() const { return currentStageIndex_; }

@@ -1,4 +1,4 @@
-#include "runtime/QFNDiscourseTimings.h"
+#include <runtime/QFNDiscourseTimings.h>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -56,7 +56,7 @@ QString QFNDiscourseTimings::timingKeyForLineName(const QString& lineName) {
 }
 
 std::optional<QJsonObject> QFNDiscourseTimings::timingFileWithContentsOfFile(const QString& path,
-                                                                            foundation::Error* error) {
+                                                                             foundation::Error* error) {
     auto fail = [&](qint64 code, const QString& message) -> std::optional<QJsonObject> {
         if (error) *error = foundation::Error(QFNDiscourseTimingsErrorDomain, code, message);
         return std::nullopt;

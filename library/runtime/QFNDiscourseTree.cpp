@@ -1,15 +1,13 @@
-#include "runtime/QFNDiscourseTree.h"
-
-#include "model/QFNAction.h"
-#include "model/QFNAssetSource.h"
-#include "model/QFNCoding.h"
-#include "model/QFNFileLinker.h"
-#include "model/QFNModelClasses.h"
-#include "runtime/QFNRuntimeClasses.h"
-#include "model/QFNUniqueIdentifierGenerator.h"
-
 #include <foundation/archiver.h>
 #include <foundation/exceptions.h>
+#include <model/QFNAction.h>
+#include <model/QFNAssetSource.h>
+#include <model/QFNCoding.h>
+#include <model/QFNFileLinker.h>
+#include <model/QFNModelClasses.h>
+#include <model/QFNUniqueIdentifierGenerator.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <QSet>
 
@@ -48,7 +46,8 @@ QStringList wordsOf(const QString& text) {
 
 template <class T> QString describeMembers(const QList<std::shared_ptr<T>>& members) {
     QStringList parts;
-    for (const auto& m : members) parts.append(m ? QStringLiteral("    ") + m->description() : QStringLiteral("    (null)"));
+    for (const auto& m : members)
+        parts.append(m ? QStringLiteral("    ") + m->description() : QStringLiteral("    (null)"));
     return QStringLiteral("{(\n%1\n)}").arg(parts.join(QStringLiteral(",\n")));
 }
 
@@ -105,8 +104,7 @@ bool QFNDiscourseComponent::initWithCoder(foundation::KeyedUnarchiver& coder) {
 QFNDiscourseLine::QFNDiscourseLine() : QFNDiscourseLine(QFNDiscourseProgressionBehaviorPassive) {}
 
 QFNDiscourseLine::QFNDiscourseLine(quint64 progressionBehavior)
-    : QFNDiscourseComponent(progressionBehavior),
-      documentID_(QFNUniqueIdentifierGenerator::generateUniqueIdentifier()),
+    : QFNDiscourseComponent(progressionBehavior), documentID_(QFNUniqueIdentifierGenerator::generateUniqueIdentifier()),
       trackedName_(QFNTrackingUntrackedName) {}
 
 QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNodes(const QList<foundation::ObjectRef>& nodes,
@@ -124,9 +122,8 @@ QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNodes(const QList<foundati
     return line;
 }
 
-QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNode(const foundation::ObjectRef& node,
-                                                           const QString& audioPath, const QString& text,
-                                                           const QList<double>& textTimings,
+QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNode(const foundation::ObjectRef& node, const QString& audioPath,
+                                                           const QString& text, const QList<double>& textTimings,
                                                            const QString& trackedName,
                                                            const std::optional<QJsonObject>& discourseTimings) {
     QList<foundation::ObjectRef> nodes;
@@ -146,8 +143,7 @@ QStringList QFNDiscourseLine::codedKeys() {
 QFNDiscourseLineRef QFNDiscourseLine::nextLineForLine(const QFNDiscourseLineRef& line,
                                                       const QFNDiscourseSequenceRef&) const {
     if (line) return nullptr;
-    return std::const_pointer_cast<QFNDiscourseLine>(
-        std::static_pointer_cast<const QFNDiscourseLine>(ref()));
+    return std::const_pointer_cast<QFNDiscourseLine>(std::static_pointer_cast<const QFNDiscourseLine>(ref()));
 }
 
 QFNDiscourseSequenceRef QFNDiscourseLine::nextSequenceForSequence(const QFNDiscourseSequenceRef&) const {
@@ -222,8 +218,7 @@ QFNDiscourseLineRef QFNDiscourseSequence::nextLineForLine(const QFNDiscourseLine
 
 QFNDiscourseSequenceRef QFNDiscourseSequence::nextSequenceForSequence(const QFNDiscourseSequenceRef& sequence) const {
     if (sequence) return nullptr;
-    return std::const_pointer_cast<QFNDiscourseSequence>(
-        std::static_pointer_cast<const QFNDiscourseSequence>(ref()));
+    return std::const_pointer_cast<QFNDiscourseSequence>(std::static_pointer_cast<const QFNDiscourseSequence>(ref()));
 }
 
 bool QFNDiscourseSequence::containsLine(const QFNDiscourseLineRef& line) const { return line && lines_.contains(line); }
@@ -276,8 +271,8 @@ void QFNDiscourseSequence::encodeWithCoder(foundation::KeyedArchiver& coder) con
 bool QFNDiscourseSequence::initWithCoder(foundation::KeyedUnarchiver& coder) {
     QFNDiscourseComponent::initWithCoder(coder);
     lines_.clear();
-    for (const auto& line : qfnDecodedObjectsOf<QFNDiscourseLine>(
-             QFNCoding::decodeObjectForKey(coder, QFNDiscourseSequenceLinesKey)))
+    for (const auto& line :
+         qfnDecodedObjectsOf<QFNDiscourseLine>(QFNCoding::decodeObjectForKey(coder, QFNDiscourseSequenceLinesKey)))
         lines_.append(line);
     return true;
 }
@@ -394,8 +389,10 @@ bool QFNDiscourseStanza::initWithCoder(foundation::KeyedUnarchiver& coder) {
 // Stage
 
 void QFNDiscourseStage::setStanza(const QFNDiscourseStanzaRef& stanza, const QString& triggerID) {
-    if (stanza) stanzas_.insert(triggerID, stanza);
-    else stanzas_.remove(triggerID);
+    if (stanza)
+        stanzas_.insert(triggerID, stanza);
+    else
+        stanzas_.remove(triggerID);
 }
 
 QFNDiscourseStanzaRef QFNDiscourseStage::stanzaForTriggerID(const QString& triggerID) const {
@@ -445,7 +442,8 @@ QString QFNDiscourseStage::description() const {
 
 void QFNDiscourseStage::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QVariantMap table;
-    for (auto it = stanzas_.cbegin(); it != stanzas_.cend(); ++it) table.insert(it.key(), foundation::boxObject(it.value()));
+    for (auto it = stanzas_.cbegin(); it != stanzas_.cend(); ++it)
+        table.insert(it.key(), foundation::boxObject(it.value()));
     QFNCoding::encodeObject(coder, table, QFNDiscourseStageTriggerIDsToComponentsKey);
     QFNCoding::encodeString(coder, name_, StageNameKey);
 }
@@ -456,7 +454,8 @@ bool QFNDiscourseStage::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (stored.metaType().id() == QMetaType::QVariantMap) {
         const QVariantMap map = stored.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            if (auto stanza = foundation::unboxObjectAs<QFNDiscourseStanza>(it.value())) stanzas_.insert(it.key(), stanza);
+            if (auto stanza = foundation::unboxObjectAs<QFNDiscourseStanza>(it.value()))
+                stanzas_.insert(it.key(), stanza);
     }
     name_ = QFNCoding::decodeStringForKey(coder, StageNameKey);
     return true;
@@ -481,8 +480,8 @@ QFNDiscourseSequenceRef QFNDiscourseBin::nextSequenceForSequence(const QFNDiscou
 }
 
 QFNDiscourseLineRef QFNDiscourseBin::nextLineForLine(const QFNDiscourseLineRef& line,
-                                                     const QFNDiscourseSequenceRef& sequence,
-                                                     const QString& triggerID, qint64 stageIndex) {
+                                                     const QFNDiscourseSequenceRef& sequence, const QString& triggerID,
+                                                     qint64 stageIndex) {
     latestComponent_ = nextStanzaForTriggerID(triggerID, stageIndex);
     return latestComponent_ ? latestComponent_->nextLineForLine(line, sequence) : nullptr;
 }

@@ -7,13 +7,12 @@
 // subtitle with its voice audio. Owners hold their children strongly, parent
 // links are weak. Playback state lives in the script, not here.
 
-#include "model/QFNNodeInterfaces.h"
-#include "model/QFNProtocols.h"
-#include "runtime/QFNDiscourseTimings.h"
-
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
 #include <foundation/values.h>
+#include <model/QFNNodeInterfaces.h>
+#include <model/QFNProtocols.h>
+#include <runtime/QFNDiscourseTimings.h>
 
 #include <QList>
 #include <QMap>
@@ -38,16 +37,16 @@ using QFNDiscourseStanzaRef = std::shared_ptr<QFNDiscourseStanza>;
 using QFNDiscourseStageRef = std::shared_ptr<QFNDiscourseStage>;
 using QFNDiscourseBinRef = std::shared_ptr<QFNDiscourseBin>;
 
-extern const QString QFNDiscourseStageTriggerIDsToComponentsKey; // "triggerIDsToComponents"
-extern const QString QFNDiscourseBinStagesKey;                   // "stages"
-extern const QString QFNDiscourseBinRepeatStageKey;              // "repeatStage"
+extern const QString QFNDiscourseStageTriggerIDsToComponentsKey;  // "triggerIDsToComponents"
+extern const QString QFNDiscourseBinStagesKey;                    // "stages"
+extern const QString QFNDiscourseBinRepeatStageKey;               // "repeatStage"
 extern const QString QFNDiscourseComponentProgressionBehaviorKey; // "progressionBehavior"
-extern const QString QFNDiscourseLineTextKey;                    // "text"
-extern const QString QFNDiscourseLineSpeakingMetaDataKey;        // "speakingMetaData"
-extern const QString QFNDiscourseLineTriggerMetaDataKey;         // "triggerMetaData"
-extern const QString QFNDiscourseLineSpeakingNodeIDsKey;         // "speakingNodeIDs"
-extern const QString QFNDiscourseSequenceLinesKey;               // "lines"
-extern const QString QFNDiscourseStanzaSequencesKey;             // "sequences"
+extern const QString QFNDiscourseLineTextKey;                     // "text"
+extern const QString QFNDiscourseLineSpeakingMetaDataKey;         // "speakingMetaData"
+extern const QString QFNDiscourseLineTriggerMetaDataKey;          // "triggerMetaData"
+extern const QString QFNDiscourseLineSpeakingNodeIDsKey;          // "speakingNodeIDs"
+extern const QString QFNDiscourseSequenceLinesKey;                // "lines"
+extern const QString QFNDiscourseStanzaSequencesKey;              // "sequences"
 
 extern const QString QFNTrackingUntrackedName; // "QFNTrackingUntrackedName"
 
@@ -116,8 +115,7 @@ public:
     // (or with an empty one) the line is spoken by metering its audio.
     static QFNDiscourseLineRef lineWithSpeakingNodes(const QList<foundation::ObjectRef>& nodes,
                                                      const QString& audioPath, const QString& text,
-                                                     const QList<double>& textTimings,
-                                                     const QString& trackedName,
+                                                     const QList<double>& textTimings, const QString& trackedName,
                                                      const std::optional<QJsonObject>& discourseTimings = std::nullopt);
     // The same with one node (none gives an empty node list).
     static QFNDiscourseLineRef lineWithSpeakingNode(const foundation::ObjectRef& node, const QString& audioPath,
@@ -328,8 +326,8 @@ public:
 
     // The numbered stage's stanza for the trigger, else the repeat stage's (possibly none).
     QFNDiscourseStanzaRef nextStanzaForTriggerID(const QString& triggerID, qint64 stageIndex) const;
-    QFNDiscourseSequenceRef nextSequenceForSequence(const QFNDiscourseSequenceRef& sequence,
-                                                    const QString& triggerID, qint64 stageIndex);
+    QFNDiscourseSequenceRef nextSequenceForSequence(const QFNDiscourseSequenceRef& sequence, const QString& triggerID,
+                                                    qint64 stageIndex);
     QFNDiscourseLineRef nextLineForLine(const QFNDiscourseLineRef& line, const QFNDiscourseSequenceRef& sequence,
                                         const QString& triggerID, qint64 stageIndex);
 

@@ -1,4 +1,4 @@
-#include "runtime/QFNEvent.h"
+#include <runtime/QFNEvent.h>
 
 namespace {
 const QString TiltNames[] = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),

@@ -1,14 +1,15 @@
-#include "runtime/QFNEventMapper.h"
-
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
+#include <runtime/QFNEventMapper.h>
 
 #include <algorithm>
 #include <cmath>
 
 QFNEventMapperValueKey::QFNEventMapperValueKey(const QVariant& v) {
-    if (foundation::isBoxedObject(v)) identity = foundation::unboxObject(v).get();
-    else value = v;
+    if (foundation::isBoxedObject(v))
+        identity = foundation::unboxObject(v).get();
+    else
+        value = v;
 }
 
 bool QFNEventMapperValueKey::operator==(const QFNEventMapperValueKey& other) const {
@@ -182,7 +183,7 @@ QFNEventMapperNodeRef QFNEventMapper::nodeTreeForRules(const std::vector<Indexed
 }
 
 QString QFNEventMapper::attributeKeyForHighestAttributeEntropyInRules(const std::vector<IndexedRule>& rules,
-                                                                     const QStringList& usedKeys) {
+                                                                      const QStringList& usedKeys) {
     if (rules.empty() || !rules.front().rule) return {};
     QString best;
     float bestScore = -1.0f;

@@ -12,9 +12,8 @@
 // at the node and is tested at every event that passes it. A key is split on at
 // most once per path, so building always ends.
 
-#include "model/QFNEventRule.h"
-
 #include <foundation/object.h>
+#include <model/QFNEventRule.h>
 
 #include <QHash>
 #include <QList>
@@ -35,8 +34,8 @@ using QFNEventMapperNodeRef = std::shared_ptr<QFNEventMapperNode>;
 // cannot be copied as keys, compare by identity, and the key does not keep them alive.
 struct QFNEventMapperValueKey {
     QFNEventMapperValueKey(const QVariant& v);
-    QVariant value;                  // none for an object
-    const void* identity = nullptr;  // the object, for an object
+    QVariant value;                 // none for an object
+    const void* identity = nullptr; // the object, for an object
     bool operator==(const QFNEventMapperValueKey& other) const;
 };
 

@@ -1,4 +1,4 @@
-#include "runtime/QFNGradientMaterial.h"
+#include <runtime/QFNGradientMaterial.h>
 
 #include <QVector4D>
 
@@ -19,9 +19,7 @@ foundation::Vector4 toRGBA(const graphics::Color& c) {
     return {float(c.red), float(c.green), float(c.blue), float(c.alpha)};
 }
 
-graphics::Color toColor(const foundation::Vector4& v) {
-    return {double(v.x), double(v.y), double(v.z), double(v.w)};
-}
+graphics::Color toColor(const foundation::Vector4& v) { return {double(v.x), double(v.y), double(v.z), double(v.w)}; }
 
 foundation::Vector4 toVector(const QVector4D& v) { return {v.x(), v.y(), v.z(), v.w()}; }
 

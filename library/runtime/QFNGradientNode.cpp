@@ -1,6 +1,5 @@
-#include "runtime/QFNGradientNode.h"
-
 #include <scene/geometry.h>
+#include <runtime/QFNGradientNode.h>
 
 QFNGradientNode::QFNGradientNode() = default;
 

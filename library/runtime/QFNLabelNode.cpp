@@ -1,8 +1,7 @@
-#include "runtime/QFNLabelNode.h"
-
 #include <graphics/context.h>
 #include <graphics/fonts.h>
 #include <graphics/textlayout.h>
+#include <runtime/QFNLabelNode.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,9 +20,8 @@ double labelLineHeight = 0;
 std::optional<graphics::ParagraphStyle> labelParagraphStyle;
 
 double screenScale() {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
+    const QScreen* screen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     return std::max(screen ? screen->devicePixelRatio() : 1.0, 1.0);
 }
 } // namespace
@@ -46,7 +44,9 @@ QFNLabelNode::QFNLabelNode(const QSizeF& size, const graphics::AttributedText& t
 }
 
 std::optional<QFont> QFNLabelNode::font() { return QFNSubtitleTheme::current()->subtitleFont(); }
-std::optional<graphics::Color> QFNLabelNode::normalColor() { return QFNSubtitleTheme::current()->subtitleNormalColor(); }
+std::optional<graphics::Color> QFNLabelNode::normalColor() {
+    return QFNSubtitleTheme::current()->subtitleNormalColor();
+}
 std::optional<graphics::Color> QFNLabelNode::highlightColor() {
     return QFNSubtitleTheme::current()->subtitleHighlightColor();
 }

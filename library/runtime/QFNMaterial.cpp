@@ -1,7 +1,6 @@
-#include "runtime/QFNMaterial.h"
-
-#include "runtime/QFNMaterialModifiers.h"
-#include "runtime/QFNTexture.h"
+#include <runtime/QFNMaterial.h>
+#include <runtime/QFNMaterialModifiers.h>
+#include <runtime/QFNTexture.h>
 
 #include <QMatrix4x4>
 #include <QVector2D>

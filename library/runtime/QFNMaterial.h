@@ -8,10 +8,9 @@
 // Points of the layer are measured from its top-left corner, x right and y down,
 // in the units of boundingSize. Depth anchors are fractions of the bounding size.
 
-#include "model/QFNTypes.h"
-
 #include <foundation/values.h>
 #include <scene/material.h>
+#include <model/QFNTypes.h>
 
 #include <QPointF>
 

@@ -1,6 +1,5 @@
-#include "runtime/QFNMovieMaterial.h"
-
 #include <foundation/mainqueue.h>
+#include <runtime/QFNMovieMaterial.h>
 
 namespace {
 
@@ -31,9 +30,15 @@ QFNMovieMaterialRef QFNMovieMaterial::materialWithContentURL(const QUrl& url, Si
 QSizeF QFNMovieMaterial::contentSizeForNaturalSize(const QSizeF& naturalSize, foundation::DeviceIdiom idiom) {
     double factor = 1.0;
     switch (idiom) {
-    case foundation::DeviceIdiom::Phone: factor = 0.5; break;
-    case foundation::DeviceIdiom::TV: factor = 2.0; break;
-    case foundation::DeviceIdiom::Tablet: factor = 1.0; break;
+    case foundation::DeviceIdiom::Phone:
+        factor = 0.5;
+        break;
+    case foundation::DeviceIdiom::TV:
+        factor = 2.0;
+        break;
+    case foundation::DeviceIdiom::Tablet:
+        factor = 1.0;
+        break;
     }
     return {naturalSize.width() * factor, naturalSize.height() * factor};
 }

@@ -5,12 +5,11 @@
 // layer node makes it for a video URL and sizes its plane to contentSize; the video
 // action plays it and hears its end through the delegate, always on the main queue.
 
-#include "model/QFNVideoPlayable.h"
-#include "runtime/QFNMaterial.h"
-
 #include <foundation/device.h>
 #include <foundation/notifications.h>
 #include <media/videoplayer.h>
+#include <model/QFNVideoPlayable.h>
+#include <runtime/QFNMaterial.h>
 
 #include <QSizeF>
 #include <QUrl>

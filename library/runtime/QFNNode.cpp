@@ -1,13 +1,11 @@
-#include "runtime/QFNNode.h"
-
-#include "model/QFNModel.h"
-#include "model/QFNUniqueIdentifierGenerator.h"
-#include "runtime/QFNMovieMaterial.h"
-
-#include <animation/transaction.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <animation/transaction.h>
 #include <scene/geometry.h>
+#include <model/QFNModel.h>
+#include <model/QFNUniqueIdentifierGenerator.h>
+#include <runtime/QFNMovieMaterial.h>
+#include <runtime/QFNNode.h>
 
 #include <QVector3D>
 
@@ -275,8 +273,8 @@ void QFNNode::startAnimationWithLoopCount(uint64_t loopCount, double offset) {
     const QList<qint64>& indices = choreography->indices();
     // A damaged tile count must not build millions of frames.
     constexpr uint64_t kMostFrames = 1 << 16;
-    const qsizetype frames = timed ? std::min(timings->size(), indices.size())
-                                   : qsizetype(std::min<uint64_t>(tileCount_, kMostFrames));
+    const qsizetype frames =
+        timed ? std::min(timings->size(), indices.size()) : qsizetype(std::min<uint64_t>(tileCount_, kMostFrames));
     const bool offsetsPerTile = uint64_t(subnodeOffsets_.size()) == tileCount_;
 
     auto tileGroup = animation::AnimationGroup::animation();
@@ -332,7 +330,8 @@ void QFNNode::startAnimationWithLoopCount(uint64_t loopCount, double offset) {
 
 void QFNNode::addAnimationToChildNodes(const animation::AnimationRef& group) {
     for (const QFNNodeRef& child : layerChildren()) {
-        if (QFNMaterialRef material = child->layerMaterial()) material->addAnimation(group, QFNNodeChildTileAnimationKey);
+        if (QFNMaterialRef material = child->layerMaterial())
+            material->addAnimation(group, QFNNodeChildTileAnimationKey);
         child->addAnimationToChildNodes(group);
     }
 }
@@ -502,9 +501,7 @@ void QFNNode::setNeedsParallaxUpdate() {
     for (const QFNNodeRef& child : layerChildren()) child->setNeedsParallaxUpdate();
 }
 
-void QFNNode::setDragFactor(double factor) {
-    dragFactor_ = std::isnan(factor) ? 1.0 : std::clamp(factor, 0.0, 1.0);
-}
+void QFNNode::setDragFactor(double factor) { dragFactor_ = std::isnan(factor) ? 1.0 : std::clamp(factor, 0.0, 1.0); }
 
 void QFNNode::setAmplitude(const foundation::Vector3& v) {
     amplitude_ = v;
@@ -564,7 +561,9 @@ void QFNNode::updateWithInterval(double dt, const foundation::Vector3& a, const 
     if (needsParallaxUpdate_) {
         if (material) {
             auto raised = [m](const QFNParallaxDepth& d) {
-                return QFNParallaxDepthIsInactive(d) ? d : QFNParallaxDepthMake(d.anchor.x(), d.anchor.y(), d.magnitude + m);
+                return QFNParallaxDepthIsInactive(d)
+                           ? d
+                           : QFNParallaxDepthMake(d.anchor.x(), d.anchor.y(), d.magnitude + m);
             };
             material->setPointDepth(pointInactive ? QFNParallaxDepthMake(0, 0, m) : raised(pointDepth_));
             material->setLineDepth(raised(lineDepth_));
@@ -611,7 +610,8 @@ void QFNNode::updateWithInterval(double dt, const foundation::Vector3& a, const 
         }
         if (!(angle_ == 0 && G.x == 0 && G.y == 0 && angularVelocity_ == 0)) {
             const double theta = angle_;
-            double omega = angularVelocity_ + (G.x * std::sin(G.y - theta) / I - angularVelocity_ * dampingCoefficient_) * dt;
+            double omega =
+                angularVelocity_ + (G.x * std::sin(G.y - theta) / I - angularVelocity_ * dampingCoefficient_) * dt;
             angularVelocity_ = omega;
             double next = std::fmod(theta + omega * dt + kPi, 2 * kPi) - kPi;
             if (next < minimumAngle_ || next > maximumAngle_) {
@@ -755,9 +755,15 @@ QFNAnimationRef QFNNode::dragReturnAnimationToLocation(const foundation::Vector3
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     double speed = 2000;
     switch (foundation::Device::idiom()) {
-    case foundation::DeviceIdiom::Phone: speed = 1000; break;
-    case foundation::DeviceIdiom::TV: speed = 4000; break;
-    case foundation::DeviceIdiom::Tablet: speed = 2000; break;
+    case foundation::DeviceIdiom::Phone:
+        speed = 1000;
+        break;
+    case foundation::DeviceIdiom::TV:
+        speed = 4000;
+        break;
+    case foundation::DeviceIdiom::Tablet:
+        speed = 2000;
+        break;
     }
     auto animation = std::make_shared<QFNAnimation>();
     auto self = std::const_pointer_cast<QFNNode>(std::static_pointer_cast<const QFNNode>(ref()));

@@ -15,18 +15,17 @@
 //
 // Main thread only.
 
-#include "model/QFNAnimation.h"
-#include "model/QFNNodeInterfaces.h"
-#include "model/QFNProtocols.h"
-#include "model/QFNTypes.h"
-#include "model/QFNVideoPlayable.h"
-#include "runtime/QFNMaterial.h"
-#include "runtime/QFNSpriteChoreography.h"
-#include "runtime/QFNTexture.h"
-
-#include <animation/animation.h>
 #include <foundation/values.h>
+#include <animation/animation.h>
 #include <scene/node.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNNodeInterfaces.h>
+#include <model/QFNProtocols.h>
+#include <model/QFNTypes.h>
+#include <model/QFNVideoPlayable.h>
+#include <runtime/QFNMaterial.h>
+#include <runtime/QFNSpriteChoreography.h>
+#include <runtime/QFNTexture.h>
 
 #include <QHash>
 #include <QPointF>

@@ -1,14 +1,11 @@
-#include "runtime/QFNNodeFactory.h"
-
-#include "model/QFNMobileAssetManager.h"
-
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNTypes.h"
-
 #include <foundation/dispatch.h>
 #include <foundation/mainqueue.h>
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNTypes.h>
+#include <runtime/QFNNodeFactory.h>
 
 #if __has_include(<media/videoplayer.h>)
 #include <media/videoplayer.h>
@@ -35,7 +32,8 @@ bool boxedFlag(const QVariantMap& parameters, const QString& key) {
 double cappedAtOne(double product) { return std::isnan(product) ? 1.0 : std::min(std::abs(product), 1.0); }
 
 QSizeF layerScaleOf(const QFNModel& model) {
-    if (auto* layer = dynamic_cast<const QFNSceneLayerModel*>(&model)) return {layer->scaleWidth(), layer->scaleHeight()};
+    if (auto* layer = dynamic_cast<const QFNSceneLayerModel*>(&model))
+        return {layer->scaleWidth(), layer->scaleHeight()};
     return {1, 1};
 }
 
@@ -112,8 +110,10 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
     const QString linkedName = layer->linkedName();
     if (layer->linkedType() == QFNLinkedTypeImage) {
         QSizeF scale = drawScaleOf(parameters);
-        if (parameters.contains(QFNNodeFactoryPreventRedrawKey)) scale = QSizeF(1, 1);
-        else scale = QSizeF(std::min(std::abs(scale.width()), 1.0), std::min(std::abs(scale.height()), 1.0));
+        if (parameters.contains(QFNNodeFactoryPreventRedrawKey))
+            scale = QSizeF(1, 1);
+        else
+            scale = QSizeF(std::min(std::abs(scale.width()), 1.0), std::min(std::abs(scale.height()), 1.0));
         const double deviceScale = QFNNodeParameters::floatValue(parameters, QFNNodeFactoryDeviceScale).value_or(1.0f);
         const QFNTextureRef texture =
             loadTextureForImageNamed(linkedName, scale, defaultDeviceSpecification(), deviceScale);
@@ -124,8 +124,8 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
         if (boxedFlag(parameters, QFNNodeFactoryUseStaticContentKey)) {
 #ifdef QFN_HAS_VIDEO_FRAMES
             foundation::Error error;
-            const QImage frame = url.isLocalFile() ? media::VideoPlayer::firstFrameImage(url.toLocalFile(), &error)
-                                                   : QImage();
+            const QImage frame =
+                url.isLocalFile() ? media::VideoPlayer::firstFrameImage(url.toLocalFile(), &error) : QImage();
             if (!frame.isNull() && !error) node.updateTextureWithTexture(QFNTexture::textureWithImage(frame));
 #endif
         } else {
@@ -212,8 +212,7 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
             if (!factory) return;
             factory->buildLevel(built, rootModel, *sub, next, [=](const QFNNodeRef& child) {
                 QVariantMap applied = *sub;
-                if (boxedFlag(applied, QFNNodeFactoryPreventRedrawKey) &&
-                    submodel->linkedType() == QFNLinkedTypeImage)
+                if (boxedFlag(applied, QFNNodeFactoryPreventRedrawKey) && submodel->linkedType() == QFNLinkedTypeImage)
                     applied.insert(QFNNodeFactoryDrawScaleKey, QSizeF(1, 1));
                 submodel->updateNodeProperties(child.get(), applied);
                 node->replaceChildNode(placeholder, child);
@@ -275,10 +274,14 @@ QFNTextureRef QFNNodeFactory::loadTextureForImageNamed(const QString& name, quin
 
 QString QFNNodeFactory::assetModifierForDevice(quint64 deviceSpecification) {
     switch (deviceSpecification) {
-    case QFNDeviceSpecificationPad: return QStringLiteral("~ipad");
-    case QFNDeviceSpecificationPhone: return QStringLiteral("@2x~iphone");
-    case QFNDeviceSpecificationTV: return QStringLiteral("~tv");
-    default: return QString();
+    case QFNDeviceSpecificationPad:
+        return QStringLiteral("~ipad");
+    case QFNDeviceSpecificationPhone:
+        return QStringLiteral("@2x~iphone");
+    case QFNDeviceSpecificationTV:
+        return QStringLiteral("~tv");
+    default:
+        return QString();
     }
 }
 

@@ -5,13 +5,12 @@
 // resolved through the asset source, every node filled by its model once its
 // children are finished, and the finished root handed to a configuration block.
 
-#include "model/QFNAssetSource.h"
-#include "model/QFNModel.h"
-#include "model/QFNNodeParameters.h"
-#include "runtime/QFNNode.h"
-#include "runtime/QFNTexture.h"
-
 #include <foundation/object.h>
+#include <model/QFNAssetSource.h>
+#include <model/QFNModel.h>
+#include <model/QFNNodeParameters.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNTexture.h>
 
 #include <QStringList>
 #include <QUrl>
@@ -46,8 +45,8 @@ public:
     // main-queue turn. The caller's parameters are never changed.
     void createNodesFromModel(const QFNModelRef& model, const QVariantMap& parameters, Configuration configuration);
     // One level of a build; the block receives this level's finished node.
-    void createSubnodeFromModel(const QFNModelRef& model, const QFNModelRef& rootModel,
-                                const QVariantMap& parameters, Configuration configuration);
+    void createSubnodeFromModel(const QFNModelRef& model, const QFNModelRef& rootModel, const QVariantMap& parameters,
+                                Configuration configuration);
     // The model to build for a linked object (the linked document's root, else the
     // linking model itself); other models as they are.
     void loadModel(const QFNModelRef& model, ModelConfiguration configuration);

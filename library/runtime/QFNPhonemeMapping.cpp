@@ -1,6 +1,5 @@
-#include "runtime/QFNPhonemeMapping.h"
-
 #include <foundation/bundle.h>
+#include <runtime/QFNPhonemeMapping.h>
 
 #include <QDebug>
 #include <QFile>

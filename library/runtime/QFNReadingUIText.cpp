@@ -1,8 +1,7 @@
-#include "runtime/QFNReadingUIText.h"
-
 #include <foundation/mainqueue.h>
 #include <graphics/fonts.h>
 #include <graphics/textlayout.h>
+#include <runtime/QFNReadingUIText.h>
 
 #include <QFontMetricsF>
 
@@ -68,8 +67,8 @@ void QFNReadingUIText::setPreviousGlyphIndex(quint64 index) { sharedPreviousGlyp
 double QFNReadingUIText::paragraphWidth() const {
     const double w = size().width();
     if (!std::isfinite(w)) return 0;
-    return double(qint32(std::clamp(w, double(std::numeric_limits<qint32>::min()),
-                                    double(std::numeric_limits<qint32>::max()))));
+    return double(
+        qint32(std::clamp(w, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()))));
 }
 
 QSizeF QFNReadingUIText::measure(const QString& string) const {
@@ -78,8 +77,8 @@ QSizeF QFNReadingUIText::measure(const QString& string) const {
 }
 
 void QFNReadingUIText::emitLine(const QString& string, const QSizeF& size) {
-    lines_.append(std::make_shared<QFNLabelNode>(
-        size, graphics::AttributedText(string, QFNLabelNode::textAttributesNormal())));
+    lines_.append(
+        std::make_shared<QFNLabelNode>(size, graphics::AttributedText(string, QFNLabelNode::textAttributesNormal())));
 }
 
 void QFNReadingUIText::setAttributedText(const graphics::AttributedText& text) {

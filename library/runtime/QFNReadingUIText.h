@@ -5,12 +5,11 @@
 // and the spoken word coloured. Each line's character range covers its words and one
 // separator, so ranges of the whole text map to lines character for character.
 
-#include "runtime/QFNLabelNode.h"
-
 #include <foundation/values.h>
 #include <graphics/image.h>
 #include <graphics/text.h>
 #include <scene/overlay.h>
+#include <runtime/QFNLabelNode.h>
 
 #include <QList>
 #include <QPointF>
@@ -43,8 +42,7 @@ public:
     // Shows the text (rebuilt only when it differs) with the range's line in focus and
     // the range coloured. Moving to another line fades and moves the lines; staying on
     // the same line only moves the highlight. animated and duration are not used.
-    void setText(const QString& text, foundation::Range highlightedRange, bool animated = true,
-                 double duration = 0);
+    void setText(const QString& text, foundation::Range highlightedRange, bool animated = true, double duration = 0);
 
     // The node's width as a whole number.
     double paragraphWidth() const;

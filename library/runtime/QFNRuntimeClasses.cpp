@@ -1,19 +1,17 @@
-#include "runtime/QFNRuntimeClasses.h"
-
-#include "model/QFNCondition.h"
-#include "model/QFNModelClasses.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNEvent.h"
-#include "runtime/QFNNodeFactory.h"
-#include "runtime/QFNTexture.h"
-#include "model/QFNAssetSource.h"
-#include "runtime/QFNGradientNode.h"
-#include "runtime/QFNCharacterNode.h"
-#include "runtime/QFNNode.h"
-#include "runtime/QFNSpriteChoreography.h"
-
 #include <foundation/registry.h>
 #include <graphics/image.h>
+#include <model/QFNAssetSource.h>
+#include <model/QFNCondition.h>
+#include <model/QFNModelClasses.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNEvent.h>
+#include <runtime/QFNGradientNode.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNNodeFactory.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <runtime/QFNSpriteChoreography.h>
+#include <runtime/QFNTexture.h>
 
 #include <mutex>
 

@@ -1,9 +1,7 @@
-#include "runtime/QFNSpriteChoreography.h"
-
-#include "model/QFNCoding.h"
-
 #include <foundation/archiver.h>
 #include <foundation/numbers.h>
+#include <model/QFNCoding.h>
+#include <runtime/QFNSpriteChoreography.h>
 
 #include <cmath>
 
@@ -18,10 +16,13 @@ std::optional<qint64> indexOf(const QVariant& item) {
     if (const auto number = foundation::numberFromVariant(item)) {
         double value = 0;
         switch (number->kind) {
-        case foundation::Number::Kind::Signed: return number->i >= 0 ? std::optional<qint64>(number->i) : std::nullopt;
+        case foundation::Number::Kind::Signed:
+            return number->i >= 0 ? std::optional<qint64>(number->i) : std::nullopt;
         case foundation::Number::Kind::Unsigned:
             return number->u <= quint64(INT64_MAX) ? std::optional<qint64>(qint64(number->u)) : std::nullopt;
-        case foundation::Number::Kind::Floating: value = std::trunc(number->d); break;
+        case foundation::Number::Kind::Floating:
+            value = std::trunc(number->d);
+            break;
         }
         if (!(value >= 0) || value > 9e18) return std::nullopt;
         return qint64(value);

@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 
-extern const QString QFNSpriteChoreographyNameKey;          // "name"
-extern const QString QFNSpriteChoreographyIndicesKey;       // "indices"
-extern const QString QFNSpriteChoreographySequential;       // "Sequential"
-extern const QString QFNSpriteChoreographyAutoreversing;    // "Autoreversing"
+extern const QString QFNSpriteChoreographyNameKey;       // "name"
+extern const QString QFNSpriteChoreographyIndicesKey;    // "indices"
+extern const QString QFNSpriteChoreographySequential;    // "Sequential"
+extern const QString QFNSpriteChoreographyAutoreversing; // "Autoreversing"
 
 class QFNSpriteChoreography;
 using QFNSpriteChoreographyRef = std::shared_ptr<QFNSpriteChoreography>;

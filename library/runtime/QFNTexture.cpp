@@ -1,8 +1,7 @@
-#include "runtime/QFNTexture.h"
-
 #include <foundation/bundle.h>
 #include <foundation/dispatch.h>
 #include <graphics/image.h>
+#include <runtime/QFNTexture.h>
 
 #include <cmath>
 #include <mutex>
@@ -68,8 +67,7 @@ QByteArray QFNImageExtensions::alphaComponentArray(const QImage& image, double t
     for (uint64_t r = 0; r < usedRows; ++r) {
         const uchar* alpha = bits + qsizetype(r) * step * bytesPerRow + graphics::Image::AlphaOffset;
         char* cell = out + r * columns;
-        for (uint64_t c = 0; c < usedColumns; ++c)
-            cell[c] = alpha[qsizetype(c) * step * 4] > cutoff ? 1 : 0;
+        for (uint64_t c = 0; c < usedColumns; ++c) cell[c] = alpha[qsizetype(c) * step * 4] > cutoff ? 1 : 0;
     }
     return mask;
 }
@@ -92,7 +90,7 @@ struct QFNTexture::MaskState {
         uint64_t columns = 0;
     };
     mutable std::mutex mutex;
-    std::shared_ptr<const Mask> mask;  // published whole
+    std::shared_ptr<const Mask> mask; // published whole
     bool pending = false;
     uint64_t generation = 0;
     uint64_t rows = 0, columns = 0; // kept after a drop, as the grid last computed

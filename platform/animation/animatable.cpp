@@ -1,10 +1,8 @@
+#include <foundation/mainqueue.h>
 #include <animation/animatable.h>
-
 #include <animation/completion.h>
 #include <animation/program.h>
 #include <animation/transaction.h>
-
-#include <foundation/mainqueue.h>
 
 #include <cmath>
 #include <limits>
@@ -205,8 +203,10 @@ struct Animator::Impl {
         for (const Batched& b : batch) {
             TargetState* s = b.state;
             if (targets[b.index] != s) continue; // died in an earlier target's handler
-            if (changes == before) s->applyValues(values.data() + b.first, has + b.first, b.count);
-            else s->sample(now, scratch); // a handler changed runs: what was computed may be stale
+            if (changes == before)
+                s->applyValues(values.data() + b.first, has + b.first, b.count);
+            else
+                s->sample(now, scratch); // a handler changed runs: what was computed may be stale
             if (targets[b.index] == s && !s->needsSampling()) remove(*s);
         }
         batch.clear();
@@ -351,8 +351,10 @@ void TargetState::sample(double now, std::vector<Accumulator>& scratch) {
                 continue;
             }
         }
-        if (const CompactGroup* group = e.program.compact()) evaluateCompact(*group, t, ctx);
-        else evaluate(e.program.view(), t, ctx);
+        if (const CompactGroup* group = e.program.compact())
+            evaluateCompact(*group, t, ctx);
+        else
+            evaluate(e.program.view(), t, ctx);
     }
     if (anyRemoved) {
         for (size_t i = entries.size(); i-- > 0;) {

@@ -1,6 +1,5 @@
-#include <animation/animation.h>
-
 #include <foundation/clock.h>
+#include <animation/animation.h>
 
 #include <cmath>
 

@@ -1,6 +1,5 @@
-#include <animation/program.h>
-
 #include <animation/animatable.h>
+#include <animation/program.h>
 
 #include <QDebug>
 
@@ -49,9 +48,7 @@ Timing timingOf(const Animation& a, Builder& p) {
     return t;
 }
 
-void pushValue(Builder& p, const Value& v) {
-    p.data.insert(p.data.end(), v.c.begin(), v.c.begin() + v.count());
-}
+void pushValue(Builder& p, const Value& v) { p.data.insert(p.data.end(), v.c.begin(), v.c.begin() + v.count()); }
 
 // Reads a list of boxed values as one type; false when one cannot take that type.
 bool readValues(const QVariantList& in, std::vector<Value>& out, ValueType& type) {
@@ -113,8 +110,7 @@ void compileKeyframe(const KeyframeAnimation& a, Leaf& leaf, Builder& p) {
             leaf.keyTimeCount = uint32_t(a.keyTimes().size());
             p.keyTimes.insert(p.keyTimes.end(), a.keyTimes().begin(), a.keyTimes().end());
         } else {
-            qWarning("animation: key times on \"%s\" do not match the values; spaced evenly",
-                     qPrintable(a.keyPath()));
+            qWarning("animation: key times on \"%s\" do not match the values; spaced evenly", qPrintable(a.keyPath()));
         }
     }
     if (leaf.mode == CalculationMode::Linear && !a.timingFunctions().isEmpty()) {
@@ -192,8 +188,10 @@ void addNode(const Animation& a, Builder& p) {
     } else if (auto pa = dynamic_cast<const PropertyAnimation*>(&a)) {
         Leaf leaf;
         leaf.additive = pa->isAdditive();
-        if (auto k = dynamic_cast<const KeyframeAnimation*>(&a)) compileKeyframe(*k, leaf, p);
-        else if (auto b = dynamic_cast<const BasicAnimation*>(&a)) compileBasic(*b, leaf, p);
+        if (auto k = dynamic_cast<const KeyframeAnimation*>(&a))
+            compileKeyframe(*k, leaf, p);
+        else if (auto b = dynamic_cast<const BasicAnimation*>(&a))
+            compileBasic(*b, leaf, p);
         p.nodes[index].leaf = int(p.leaves.size());
         p.leaves.push_back(leaf);
         p.keyPaths.push_back(pa->keyPath());
@@ -274,8 +272,10 @@ void lerpValues(const ProgramView& p, const Leaf& leaf, uint32_t i, double f, Va
 // key's own value to out and answers false, or answers the segment to interpolate.
 bool locateSegment(const double* values, uint32_t n, int components, const double* kt, const TimingFunction* curves,
                    uint32_t curveCount, double f, double* out, PendingSegment& seg) {
-    if (!(f >= 0.0)) f = 0.0; // also NaN
-    else if (f > 1.0) f = 1.0;
+    if (!(f >= 0.0))
+        f = 0.0; // also NaN
+    else if (f > 1.0)
+        f = 1.0;
     auto copy = [&](uint32_t i) {
         std::copy(values + size_t(i) * components, values + size_t(i + 1) * components, out);
         return false;
@@ -310,16 +310,18 @@ inline void finishSegment(const PendingSegment& s, double local) {
 
 inline void finishSegment(const PendingSegment& s) { finishSegment(s, s.curve ? s.curve->evaluate(s.x) : s.x); }
 
-void linearKeyframes(const double* values, uint32_t n, int components, const double* kt,
-                     const TimingFunction* curves, uint32_t curveCount, double f, double* out) {
+void linearKeyframes(const double* values, uint32_t n, int components, const double* kt, const TimingFunction* curves,
+                     uint32_t curveCount, double f, double* out) {
     PendingSegment seg;
     if (locateSegment(values, n, components, kt, curves, curveCount, f, out, seg)) finishSegment(seg);
 }
 
 void keyframeValue(const ProgramView& p, const Leaf& leaf, double f, Value& out) {
     const uint32_t n = leaf.count;
-    if (!(f >= 0.0)) f = 0.0; // also NaN
-    else if (f > 1.0) f = 1.0;
+    if (!(f >= 0.0))
+        f = 0.0; // also NaN
+    else if (f > 1.0)
+        f = 1.0;
     if (n == 1) return load(p, leaf, 0, out);
     const double* kt = leaf.keyTimeCount ? p.keyTimes.items + leaf.keyTimes : nullptr;
     if (leaf.mode == CalculationMode::Discrete) {
@@ -343,9 +345,15 @@ void basicValue(const ProgramView& p, const Leaf& leaf, double f, EvalContext& c
     Value a, b;
     auto end = [&](End kind, uint32_t index, Value& v) {
         switch (kind) {
-        case End::Static: load(p, leaf, index, v); break;
-        case End::Zero: v = Value::zero(leaf.type); break;
-        case End::Model: v = modelOf(ctx, leaf.channel); break;
+        case End::Static:
+            load(p, leaf, index, v);
+            break;
+        case End::Zero:
+            v = Value::zero(leaf.type);
+            break;
+        case End::Model:
+            v = modelOf(ctx, leaf.channel);
+            break;
         case End::ModelPlusBy: {
             Value by;
             load(p, leaf, index, by);
@@ -365,14 +373,18 @@ void evaluateLeaf(const ProgramView& p, const Leaf& leaf, double f, EvalContext&
     if (ctx.only >= 0 && leaf.channel != ctx.only) return;
     Accumulator& acc = ctx.accs[leaf.channel];
     if (!leaf.additive) {
-        if (leaf.keyframe) keyframeValue(p, leaf, f, acc.value);
-        else basicValue(p, leaf, f, ctx, acc.value);
+        if (leaf.keyframe)
+            keyframeValue(p, leaf, f, acc.value);
+        else
+            basicValue(p, leaf, f, ctx, acc.value);
         acc.has = true;
         return;
     }
     Value v;
-    if (leaf.keyframe) keyframeValue(p, leaf, f, v);
-    else basicValue(p, leaf, f, ctx, v);
+    if (leaf.keyframe)
+        keyframeValue(p, leaf, f, v);
+    else
+        basicValue(p, leaf, f, ctx, v);
     if (!acc.has) {
         acc.value = modelOf(ctx, leaf.channel);
         acc.has = true;
@@ -403,7 +415,8 @@ bool compactShape(const Builder& b) {
         const Leaf& leaf = b.leaves[size_t(node.leaf)];
         const Timing& t = node.timing;
         if (!leaf.keyframe || leaf.additive || leaf.mode != CalculationMode::Linear || leaf.count == 0 ||
-            leaf.count > 0xFF || leaf.segmentTimingCount > 0xFF || (leaf.keyTimeCount && leaf.keyTimeCount != leaf.count))
+            leaf.count > 0xFF || leaf.segmentTimingCount > 0xFF ||
+            (leaf.keyTimeCount && leaf.keyTimeCount != leaf.count))
             return false;
         if (t.begin != 0 || t.speed != 1 || t.offset != 0 || t.timing >= 0 || t.autoreverses ||
             t.duration != group.duration || t.active != t.duration)
@@ -448,8 +461,10 @@ void gatherCompact(const CompactGroup& group, double tActive, Value* values, boo
         PendingSegment seg;
         if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
                           leaf.curveData(), leaf.curves, f, value.c.data(), seg)) {
-            if (seg.curve) pending.push_back(seg);
-            else finishSegment(seg);
+            if (seg.curve)
+                pending.push_back(seg);
+            else
+                finishSegment(seg);
         }
         has[leaf.channel] = true;
     });

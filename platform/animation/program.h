@@ -24,7 +24,7 @@ struct Timing {
     double offset = 0;
     double active = 0; // activeDuration()
     double inverseDuration = 0;
-    int timing = -1;   // index into Program::timings, -1 linear
+    int timing = -1; // index into Program::timings, -1 linear
     bool autoreverses = false;
     bool fillsBackwards = false;
     bool fillsForwards = false;
@@ -43,10 +43,10 @@ struct Leaf {
     bool additive = false;
     bool keyframe = false;
     CalculationMode mode = CalculationMode::Linear;
-    End from = End::Static, to = End::Static; // basic animations
-    int channel = -1;                         // target channel, -1: writes nothing
-    uint32_t values = 0, count = 0;           // offset (doubles) into Program::data, number of values
-    uint32_t keyTimes = 0, keyTimeCount = 0;  // into Program::keyTimes; no key times: evenly spaced
+    End from = End::Static, to = End::Static;            // basic animations
+    int channel = -1;                                    // target channel, -1: writes nothing
+    uint32_t values = 0, count = 0;                      // offset (doubles) into Program::data, number of values
+    uint32_t keyTimes = 0, keyTimeCount = 0;             // into Program::keyTimes; no key times: evenly spaced
     uint32_t segmentTimings = 0, segmentTimingCount = 0; // into Program::timings
 };
 

@@ -16,11 +16,16 @@ TimingFunction::TimingFunction(float c1x, float c1y, float c2x, float c2y) : p_{
 
 TimingFunction TimingFunction::named(TimingFunctionName name) {
     switch (name) {
-    case TimingFunctionName::Linear: return TimingFunction(0.f, 0.f, 1.f, 1.f);
-    case TimingFunctionName::EaseIn: return TimingFunction(0.42f, 0.f, 1.f, 1.f);
-    case TimingFunctionName::EaseOut: return TimingFunction(0.f, 0.f, 0.58f, 1.f);
-    case TimingFunctionName::EaseInEaseOut: return TimingFunction(0.42f, 0.f, 0.58f, 1.f);
-    case TimingFunctionName::Default: return TimingFunction(0.25f, 0.1f, 0.25f, 1.f);
+    case TimingFunctionName::Linear:
+        return TimingFunction(0.f, 0.f, 1.f, 1.f);
+    case TimingFunctionName::EaseIn:
+        return TimingFunction(0.42f, 0.f, 1.f, 1.f);
+    case TimingFunctionName::EaseOut:
+        return TimingFunction(0.f, 0.f, 0.58f, 1.f);
+    case TimingFunctionName::EaseInEaseOut:
+        return TimingFunction(0.42f, 0.f, 0.58f, 1.f);
+    case TimingFunctionName::Default:
+        return TimingFunction(0.25f, 0.1f, 0.25f, 1.f);
     }
     return TimingFunction();
 }
@@ -36,11 +41,24 @@ std::optional<TimingFunction> TimingFunction::functionWithName(const QString& na
 
 void TimingFunction::getControlPointAtIndex(size_t index, float values[2]) const {
     switch (index) {
-    case 0: values[0] = 0.f; values[1] = 0.f; break;
-    case 1: values[0] = p_[0]; values[1] = p_[1]; break;
-    case 2: values[0] = p_[2]; values[1] = p_[3]; break;
-    case 3: values[0] = 1.f; values[1] = 1.f; break;
-    default: break;
+    case 0:
+        values[0] = 0.f;
+        values[1] = 0.f;
+        break;
+    case 1:
+        values[0] = p_[0];
+        values[1] = p_[1];
+        break;
+    case 2:
+        values[0] = p_[2];
+        values[1] = p_[3];
+        break;
+    case 3:
+        values[0] = 1.f;
+        values[1] = 1.f;
+        break;
+    default:
+        break;
     }
 }
 
@@ -78,7 +96,10 @@ struct TimingFunction::Solve {
         Wide lo = 0, hi = 1;
         for (int i = 0; i < 70 && hi - lo > Wide(1e-19); ++i) {
             const Wide mid = (lo + hi) / 2;
-            if (((wax * mid + wbx) * mid + wcx) * mid < wx) lo = mid; else hi = mid;
+            if (((wax * mid + wbx) * mid + wcx) * mid < wx)
+                lo = mid;
+            else
+                hi = mid;
         }
         return sampleY(double((lo + hi) / 2));
     }
@@ -139,9 +160,8 @@ void TimingFunction::evaluateMany(const TimingFunction* const* curves, const dou
             x[k] = x[0];
         }
         const __m128d abs = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-        const __m128d three = _mm_set1_pd(3.0), two = _mm_set1_pd(2.0), zero = _mm_setzero_pd(),
-                      one = _mm_set1_pd(1.0), flatSlope = _mm_set1_pd(kFlatSlope),
-                      converged = _mm_set1_pd(kConverged);
+        const __m128d three = _mm_set1_pd(3.0), two = _mm_set1_pd(2.0), zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0),
+                      flatSlope = _mm_set1_pd(kFlatSlope), converged = _mm_set1_pd(kConverged);
         Lanes l[kVectors];
         for (size_t v = 0; v < kVectors; ++v) {
             l[v].ax = _mm_load_pd(ax + 2 * v);
@@ -157,11 +177,10 @@ void TimingFunction::evaluateMany(const TimingFunction* const* curves, const dou
             for (size_t v = 0; v < kVectors; ++v) {
                 Lanes& L = l[v];
                 const __m128d d = _mm_add_pd(
-                    _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_mul_pd(three, L.ax), L.t), _mm_mul_pd(two, L.bx)), L.t),
-                    L.cx);
+                    _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_mul_pd(three, L.ax), L.t), _mm_mul_pd(two, L.bx)), L.t), L.cx);
                 const __m128d flat = _mm_cmplt_pd(_mm_and_pd(d, abs), flatSlope);
-                const __m128d sx = _mm_mul_pd(
-                    _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(L.ax, L.t), L.bx), L.t), L.cx), L.t);
+                const __m128d sx =
+                    _mm_mul_pd(_mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(L.ax, L.t), L.bx), L.t), L.cx), L.t);
                 const __m128d step = _mm_div_pd(_mm_sub_pd(sx, L.x), d);
                 const __m128d next = _mm_sub_pd(L.t, step);
                 const __m128d stepping = _mm_andnot_pd(flat, L.running);
@@ -188,9 +207,12 @@ void TimingFunction::evaluateMany(const TimingFunction* const* curves, const dou
     for (size_t i = 0; i < count; ++i) {
         const double xi = xs[i];
         const TimingFunction& c = *curves[i];
-        if (!(xi > 0.0)) ys[i] = 0.0;
-        else if (xi >= 1.0) ys[i] = 1.0;
-        else if (c.isLinear()) ys[i] = xi;
+        if (!(xi > 0.0))
+            ys[i] = 0.0;
+        else if (xi >= 1.0)
+            ys[i] = 1.0;
+        else if (c.isLinear())
+            ys[i] = xi;
         else {
             const Solve s(c.p_, xi);
             ax[filled] = s.ax;
@@ -207,8 +229,6 @@ void TimingFunction::evaluateMany(const TimingFunction* const* curves, const dou
 #endif
 }
 
-bool TimingFunction::operator==(const TimingFunction& o) const {
-    return std::equal(p_, p_ + 4, o.p_);
-}
+bool TimingFunction::operator==(const TimingFunction& o) const { return std::equal(p_, p_ + 4, o.p_); }
 
 } // namespace animation

@@ -1,8 +1,6 @@
-#include <animation/transaction.h>
-
-#include <animation/completion.h>
-
 #include <foundation/mainqueue.h>
+#include <animation/completion.h>
+#include <animation/transaction.h>
 
 #include <vector>
 

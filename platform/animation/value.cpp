@@ -82,13 +82,9 @@ Value Value::zero(ValueType type) {
     return r;
 }
 
-foundation::Vector3 Value::toVector3() const {
-    return {float(c[0]), float(c[1]), float(c[2])};
-}
+foundation::Vector3 Value::toVector3() const { return {float(c[0]), float(c[1]), float(c[2])}; }
 
-foundation::Vector4 Value::toVector4() const {
-    return {float(c[0]), float(c[1]), float(c[2]), float(c[3])};
-}
+foundation::Vector4 Value::toVector4() const { return {float(c[0]), float(c[1]), float(c[2]), float(c[3])}; }
 
 foundation::Transform3D Value::toTransform() const {
     foundation::Transform3D t;
@@ -113,15 +109,21 @@ Value Value::fromVariant(const QVariant& v) {
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Short:
-    case QMetaType::UShort: return scalar(v.toDouble());
+    case QMetaType::UShort:
+        return scalar(v.toDouble());
     case QMetaType::QPointF:
-    case QMetaType::QPoint: return point(v.toPointF());
+    case QMetaType::QPoint:
+        return point(v.toPointF());
     case QMetaType::QSizeF:
-    case QMetaType::QSize: return size(v.toSizeF());
+    case QMetaType::QSize:
+        return size(v.toSizeF());
     case QMetaType::QRectF:
-    case QMetaType::QRect: return rect(v.toRectF());
-    case QMetaType::QColor: return color(v.value<QColor>());
-    default: break;
+    case QMetaType::QRect:
+        return rect(v.toRectF());
+    case QMetaType::QColor:
+        return color(v.value<QColor>());
+    default:
+        break;
     }
     if (id == qMetaTypeId<foundation::Vector3>()) return vector3(v.value<foundation::Vector3>());
     if (id == qMetaTypeId<foundation::Vector4>()) return vector4(v.value<foundation::Vector4>());
@@ -131,15 +133,24 @@ Value Value::fromVariant(const QVariant& v) {
 
 QVariant Value::toVariant() const {
     switch (type) {
-    case ValueType::None: return QVariant();
-    case ValueType::Scalar: return QVariant(c[0]);
-    case ValueType::Point: return QVariant(toPoint());
-    case ValueType::Size: return QVariant(toSize());
-    case ValueType::Rect: return QVariant(toRect());
-    case ValueType::Vector3: return QVariant::fromValue(toVector3());
-    case ValueType::Vector4: return QVariant::fromValue(toVector4());
-    case ValueType::Transform: return QVariant::fromValue(toTransform());
-    case ValueType::Color: return QVariant(toColor());
+    case ValueType::None:
+        return QVariant();
+    case ValueType::Scalar:
+        return QVariant(c[0]);
+    case ValueType::Point:
+        return QVariant(toPoint());
+    case ValueType::Size:
+        return QVariant(toSize());
+    case ValueType::Rect:
+        return QVariant(toRect());
+    case ValueType::Vector3:
+        return QVariant::fromValue(toVector3());
+    case ValueType::Vector4:
+        return QVariant::fromValue(toVector4());
+    case ValueType::Transform:
+        return QVariant::fromValue(toTransform());
+    case ValueType::Color:
+        return QVariant(toColor());
     }
     return QVariant();
 }
@@ -232,9 +243,8 @@ double distance(const Value& a, const Value& b) {
 bool convertValue(Value& v, ValueType to) {
     if (v.type == to) return true;
     // Same component layout (a point animated onto a size) converts as it stands.
-    if (v.type != ValueType::None && componentCount(v.type) == componentCount(to) &&
-        v.type != ValueType::Transform && to != ValueType::Transform && v.type != ValueType::Color &&
-        to != ValueType::Color) {
+    if (v.type != ValueType::None && componentCount(v.type) == componentCount(to) && v.type != ValueType::Transform &&
+        to != ValueType::Transform && v.type != ValueType::Color && to != ValueType::Color) {
         v.type = to;
         return true;
     }

@@ -27,15 +27,21 @@ enum class ValueType : uint8_t {
 
 constexpr int componentCount(ValueType type) {
     switch (type) {
-    case ValueType::None: return 0;
-    case ValueType::Scalar: return 1;
+    case ValueType::None:
+        return 0;
+    case ValueType::Scalar:
+        return 1;
     case ValueType::Point:
-    case ValueType::Size: return 2;
-    case ValueType::Vector3: return 3;
+    case ValueType::Size:
+        return 2;
+    case ValueType::Vector3:
+        return 3;
     case ValueType::Rect:
     case ValueType::Vector4:
-    case ValueType::Color: return 4;
-    case ValueType::Transform: return 16;
+    case ValueType::Color:
+        return 4;
+    case ValueType::Transform:
+        return 16;
     }
     return 0;
 }

@@ -1,7 +1,6 @@
-#include <foundation/archiver.h>
-
 #include "archiver_p.h"
 
+#include <foundation/archiver.h>
 #include <foundation/numbers.h>
 
 namespace foundation {

@@ -74,7 +74,7 @@ struct CollectionCycle {
 namespace archivedetail {
 struct Writer;
 struct Reader;
-}
+} // namespace archivedetail
 
 class KeyedArchiver {
 public:
@@ -131,14 +131,14 @@ private:
 class KeyedUnarchiver {
 public:
     enum ErrorCode {
-        NotAnArchive = 1,   // not a property list, or not a keyed archive
+        NotAnArchive = 1, // not a property list, or not a keyed archive
         MissingRoot = 2,
-        BadReference = 3,   // UID outside the object table
-        BadObject = 4,      // an object entry of the wrong kind
-        BadClass = 5,       // a class entry without a proper name or chain
+        BadReference = 3, // UID outside the object table
+        BadObject = 4,    // an object entry of the wrong kind
+        BadClass = 5,     // a class entry without a proper name or chain
         UnknownClass = 6,
         ClassNotAllowed = 7,
-        TooComplex = 8,     // nested too deeply, or too much work for its size
+        TooComplex = 8, // nested too deeply, or too much work for its size
         ReadFailed = 9,
     };
 
@@ -151,13 +151,12 @@ public:
     // The root object of an archive; only the listed classes (and their subclasses)
     // besides the value classes may be created. An archive whose root is "$null"
     // gives an invalid QVariant and no error.
-    static QVariant unarchivedObjectOfClasses(const QList<const QMetaObject*>& classes,
-                                              const QByteArray& data, Error* error = nullptr);
-    static QVariant unarchivedObjectOfClassesFromFile(const QList<const QMetaObject*>& classes,
-                                                      const QString& path, Error* error = nullptr);
+    static QVariant unarchivedObjectOfClasses(const QList<const QMetaObject*>& classes, const QByteArray& data,
+                                              Error* error = nullptr);
+    static QVariant unarchivedObjectOfClassesFromFile(const QList<const QMetaObject*>& classes, const QString& path,
+                                                      Error* error = nullptr);
     // The root when it is an object of class cls (or a subclass), else null.
-    static ObjectRef unarchivedObjectOfClass(const QMetaObject* cls, const QByteArray& data,
-                                             Error* error = nullptr);
+    static ObjectRef unarchivedObjectOfClass(const QMetaObject* cls, const QByteArray& data, Error* error = nullptr);
     template <class T>
     static std::shared_ptr<T> unarchivedObjectOfClass(const QByteArray& data, Error* error = nullptr) {
         return std::dynamic_pointer_cast<T>(unarchivedObjectOfClass(&T::staticMetaObject, data, error));

@@ -14,14 +14,25 @@ namespace foundation::archivedetail {
 // The platform's own classes that archives hold, and the C++ values they become.
 enum class Kind {
     Custom,
-    Array, MutableArray,
-    Set, MutableSet,
-    OrderedSet, MutableOrderedSet,
+    Array,
+    MutableArray,
+    Set,
+    MutableSet,
+    OrderedSet,
+    MutableOrderedSet,
     CountedSet,
-    Dictionary, MutableDictionary,
-    String, MutableString,
-    Data, MutableData,
-    Date, Url, Uuid, Value, RegularExpression, Null,
+    Dictionary,
+    MutableDictionary,
+    String,
+    MutableString,
+    Data,
+    MutableData,
+    Date,
+    Url,
+    Uuid,
+    Value,
+    RegularExpression,
+    Null,
     Count
 };
 

@@ -1,11 +1,10 @@
 // Reading keyed archives: only allowed classes are made, every value's type is
 // checked, and damaged or hostile input fails with an error.
 
-#include <foundation/archiver.h>
-
 #include "archiver_p.h"
 #include "propertylist_p.h"
 
+#include <foundation/archiver.h>
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
 #include <foundation/values.h>
@@ -68,8 +67,8 @@ struct Reader {
     KeyedUnarchiver* owner = nullptr;
     QByteArray bytes; // the archive in binary form (XML archives are converted)
     BinaryPlist plist;
-    Node objects;     // "$objects"
-    Node top;         // "$top"
+    Node objects; // "$objects"
+    Node top;     // "$top"
     quint64 count = 0;
     std::vector<Entry> entries;
     std::vector<ClassInfo> classes;
@@ -87,7 +86,9 @@ struct Reader {
         return {};
     }
 
-    QVariant tooMuchWork() { return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read")); }
+    QVariant tooMuchWork() {
+        return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive takes too much work to read"));
+    }
 
     // Takes work from the budget: false (and the archive fails) once it is spent.
     bool spend(quint64 units) {
@@ -104,7 +105,9 @@ struct Reader {
         return plist.scalar(node);
     }
 
-    void notAnArchive(const QString& why) { fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: %1").arg(why)); }
+    void notAnArchive(const QString& why) {
+        fail(KeyedUnarchiver::NotAnArchive, QStringLiteral("not a keyed archive: %1").arg(why));
+    }
 
     void open(const QByteArray& data) {
         if (data.size() > PropertyList::MaxBytes) {
@@ -217,19 +220,22 @@ struct Reader {
             return nullptr;
         }
         if (!plist.isString(nameNode)) {
-            fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class name that is not a string").arg(uid));
+            fail(KeyedUnarchiver::BadClass,
+                 QStringLiteral("class entry %1 has a class name that is not a string").arg(uid));
             return nullptr;
         }
         QStringList names{scalar(nameNode).toString()};
         if (const Node chain = plist.find(node, QByteArrayLiteral("$classes")); chain.isValid()) {
             if (chain.type != Type::Array) {
-                fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
+                fail(KeyedUnarchiver::BadClass,
+                     QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
                 return nullptr;
             }
             for (quint64 i = 0; i < chain.count; ++i) {
                 const Node item = plist.object(plist.ref(chain, i));
                 if (!plist.isString(item)) {
-                    fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
+                    fail(KeyedUnarchiver::BadClass,
+                         QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
                     return nullptr;
                 }
                 names.append(scalar(item).toString());
@@ -253,7 +259,8 @@ struct Reader {
             }
         }
         if (!found) {
-            fail(KeyedUnarchiver::UnknownClass, QStringLiteral("archive holds an object of unknown class %1").arg(info.name));
+            fail(KeyedUnarchiver::UnknownClass,
+                 QStringLiteral("archive holds an object of unknown class %1").arg(info.name));
             return nullptr;
         }
         e.classIndex = int(classes.size());
@@ -266,7 +273,8 @@ struct Reader {
         const Node refs = plist.find(dict, key);
         if (!refs.isValid()) return true;
         if (refs.type != Type::Array) {
-            fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has \"%2\" that is not an array").arg(uid).arg(QLatin1String(key)));
+            fail(KeyedUnarchiver::BadObject,
+                 QStringLiteral("object %1 has \"%2\" that is not an array").arg(uid).arg(QLatin1String(key)));
             return false;
         }
         out->reserve(qsizetype(refs.count));
@@ -274,7 +282,8 @@ struct Reader {
             if (!spend(1)) return false;
             const Node item = plist.object(plist.ref(refs, i));
             if (item.type != Type::Uid) {
-                fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has a member that is not a reference").arg(uid));
+                fail(KeyedUnarchiver::BadObject,
+                     QStringLiteral("object %1 has a member that is not a reference").arg(uid));
                 return false;
             }
             out->append(decodeUid(plist.uid(item)));
@@ -283,7 +292,9 @@ struct Reader {
         return true;
     }
 
-    Node field(const Node& dict, const char* key) const { return plist.find(dict, QByteArray::fromRawData(key, qsizetype(std::strlen(key)))); }
+    Node field(const Node& dict, const char* key) const {
+        return plist.find(dict, QByteArray::fromRawData(key, qsizetype(std::strlen(key))));
+    }
 
     QVariant referencedString(const Node& dict, const char* key) {
         const QVariant v = decodeNode(field(dict, key));
@@ -323,7 +334,8 @@ struct Reader {
             quint64 index = 0;
             const auto [next, ec] = std::from_chars(digits, end, index);
             if (ec != std::errc() || next != end) continue; // "NS.objects", "NS.count", ...
-            if (index >= dict.count) return bad(QStringLiteral("has member %1 past its %2 entries").arg(index).arg(dict.count));
+            if (index >= dict.count)
+                return bad(QStringLiteral("has member %1 past its %2 entries").arg(index).arg(dict.count));
             if (byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has member %1 twice").arg(index));
             byIndex[size_t(index)] = plist.object(plist.ref(dict, dict.count + k));
             if (!byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
@@ -375,7 +387,8 @@ struct Reader {
             } else if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) {
                 return {};
             }
-            if (ordered && std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
+            if (ordered &&
+                std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
                 ObjectSet set;
                 for (const QVariant& m : list) set.append(unboxObject(m));
                 return QVariant::fromValue(set);
@@ -389,12 +402,17 @@ struct Reader {
                 !members(dict, QByteArrayLiteral("NS.objects"), uid, &values))
                 return {};
             if (keys.size() != values.size())
-                return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has %2 keys but %3 values").arg(uid).arg(keys.size()).arg(values.size()));
+                return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has %2 keys but %3 values")
+                                                            .arg(uid)
+                                                            .arg(keys.size())
+                                                            .arg(values.size()));
             QVariantMap map;
             for (qsizetype i = 0; i < keys.size(); ++i) {
                 const int id = keys[i].metaType().id();
-                if (id != QMetaType::QString && id != QMetaType::LongLong && id != QMetaType::ULongLong && id != QMetaType::Double)
-                    return fail(KeyedUnarchiver::BadObject, QStringLiteral("dictionary %1 has a key that is not a string").arg(uid));
+                if (id != QMetaType::QString && id != QMetaType::LongLong && id != QMetaType::ULongLong &&
+                    id != QMetaType::Double)
+                    return fail(KeyedUnarchiver::BadObject,
+                                QStringLiteral("dictionary %1 has a key that is not a string").arg(uid));
                 map.insert(keys[i].toString(), values[i]);
             }
             return map;
@@ -415,7 +433,8 @@ struct Reader {
             // Read as an invalid date it would only fail later, when written again.
             const QDateTime date = plistdetail::dateFromReferenceSeconds(seconds);
             if (!date.isValid())
-                return fail(KeyedUnarchiver::BadObject, QStringLiteral("date %1 holds %2, which is no date").arg(uid).arg(seconds));
+                return fail(KeyedUnarchiver::BadObject,
+                            QStringLiteral("date %1 holds %2, which is no date").arg(uid).arg(seconds));
             return date;
         }
         case Kind::Url: {
@@ -486,11 +505,13 @@ struct Reader {
 
     QVariant decodeCustom(quint64 uid, const Node& dict, const ClassInfo& info) {
         if (!allowedClass(info.cls))
-            return fail(KeyedUnarchiver::ClassNotAllowed,
-                        QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
+            return fail(
+                KeyedUnarchiver::ClassNotAllowed,
+                QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
         ObjectRef obj = makeObject(info.makeName);
         if (!obj)
-            return fail(KeyedUnarchiver::UnknownClass, QStringLiteral("objects of class %1 cannot be made").arg(info.name));
+            return fail(KeyedUnarchiver::UnknownClass,
+                        QStringLiteral("objects of class %1 cannot be made").arg(info.name));
         entries[size_t(uid)].value = boxObject(obj); // visible to references from inside, so object cycles work
         scopes.push_back(dict);
         const bool ok = obj->initWithCoder(*owner);
@@ -529,17 +550,21 @@ struct Reader {
         if (node.type != Type::Dict) {
             QVariant v = scalar(node);
             if (failed()) return {};
-            if (!v.isValid()) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 is not a valid archive object").arg(uid));
+            if (!v.isValid())
+                return fail(KeyedUnarchiver::BadObject,
+                            QStringLiteral("object %1 is not a valid archive object").arg(uid));
             e.state = Done;
             e.value = v;
             return v;
         }
         if (!spend(node.count)) return {};
         const Node classRef = plist.find(node, QByteArrayLiteral("$class"));
-        if (classRef.type != Type::Uid) return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
+        if (classRef.type != Type::Uid)
+            return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
         const ClassInfo* info = classInfo(plist.uid(classRef), uid);
         if (!info) return {};
-        if (int(frames.size()) >= MaxDepth) return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is nested too deeply"));
+        if (int(frames.size()) >= MaxDepth)
+            return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is nested too deeply"));
 
         const Kind kind = info->kind;
         const bool isCollection = kind >= Kind::Array && kind <= Kind::MutableDictionary;
@@ -577,15 +602,15 @@ struct Reader {
         const auto n = numberFromVariant(v);
         if (!n) return false;
         *d = n->toDouble();
-        if (n->kind == Number::Kind::Floating) integral(*d, i);
-        else *i = n->kind == Number::Kind::Signed ? n->i : qint64(n->u);
+        if (n->kind == Number::Kind::Floating)
+            integral(*d, i);
+        else
+            *i = n->kind == Number::Kind::Signed ? n->i : qint64(n->u);
         return true;
     }
 
     // A real read as an integer truncates, as the platform's coder does.
-    static void integral(double d, qint64* i) {
-        *i = std::isfinite(d) ? int64FromDouble(d) : 0;
-    }
+    static void integral(double d, qint64* i) { *i = std::isfinite(d) ? int64FromDouble(d) : 0; }
 };
 
 } // namespace archivedetail
@@ -598,8 +623,8 @@ KeyedUnarchiver::KeyedUnarchiver(const QByteArray& data) : r_(std::make_unique<R
 }
 KeyedUnarchiver::~KeyedUnarchiver() = default;
 
-QVariant KeyedUnarchiver::unarchivedObjectOfClasses(const QList<const QMetaObject*>& classes,
-                                                    const QByteArray& data, Error* error) {
+QVariant KeyedUnarchiver::unarchivedObjectOfClasses(const QList<const QMetaObject*>& classes, const QByteArray& data,
+                                                    Error* error) {
     KeyedUnarchiver unarchiver(data);
     unarchiver.setAllowedClasses(classes);
     QVariant root = unarchiver.decodeTopLevelObjectForKey();
@@ -611,11 +636,14 @@ QVariant KeyedUnarchiver::unarchivedObjectOfClassesFromFile(const QList<const QM
                                                             const QString& path, Error* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = Error(ArchiveErrorDomain, ReadFailed, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        if (error)
+            *error = Error(ArchiveErrorDomain, ReadFailed,
+                           QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         return {};
     }
     if (file.size() > PropertyList::MaxBytes) {
-        if (error) *error = Error(ArchiveErrorDomain, TooComplex, QStringLiteral("%1 is too large for an archive").arg(path));
+        if (error)
+            *error = Error(ArchiveErrorDomain, TooComplex, QStringLiteral("%1 is too large for an archive").arg(path));
         return {};
     }
     return unarchivedObjectOfClasses(classes, file.readAll(), error);
@@ -627,8 +655,10 @@ ObjectRef KeyedUnarchiver::unarchivedObjectOfClass(const QMetaObject* cls, const
 }
 
 void KeyedUnarchiver::setClass(const QMetaObject* cls, const QString& archivedName) {
-    if (cls) r_->localClasses.insert(archivedName, cls);
-    else r_->localClasses.remove(archivedName);
+    if (cls)
+        r_->localClasses.insert(archivedName, cls);
+    else
+        r_->localClasses.remove(archivedName);
 }
 
 void KeyedUnarchiver::setClassForClassName(const QMetaObject* cls, const QString& archivedName) {

@@ -1,11 +1,10 @@
 // Writing keyed archives: objects numbered as the platform numbers them, value
 // classes stored once, in binary or XML form.
 
-#include <foundation/archiver.h>
-
 #include "archiver_p.h"
 #include "propertylist_p.h"
 
+#include <foundation/archiver.h>
 #include <foundation/numbers.h>
 #include <foundation/registry.h>
 #include <foundation/values.h>
@@ -222,8 +221,9 @@ struct Writer {
     }
 
     quint64 boxed(int special, const char* k, const QString& text) {
-        return valueObject(Kind::Value, QLatin1String(k) + text,
-                           [&] { return Fields{{"NS.special", b.integer(special)}, {k, b.uid(string(text))}}; });
+        return valueObject(Kind::Value, QLatin1String(k) + text, [&] {
+            return Fields{{"NS.special", b.integer(special)}, {k, b.uid(string(text))}};
+        });
     }
 
     QString archivedName(const QMetaObject* cls) const {
@@ -294,18 +294,21 @@ struct Writer {
             const QDateTime date = type.id() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
             if (!date.isValid()) break;
             const double seconds = plistdetail::referenceSecondsFromDate(date);
-            return valueObject(Kind::Date, QString::number(seconds, 'g', 17),
-                               [&] { return Fields{{"NS.time", b.real(seconds)}}; });
+            return valueObject(Kind::Date, QString::number(seconds, 'g', 17), [&] {
+                return Fields{{"NS.time", b.real(seconds)}};
+            });
         }
         case QMetaType::QUrl: {
             const QString text = v.toUrl().toString(QUrl::FullyEncoded);
-            return valueObject(Kind::Url, text,
-                               [&] { return Fields{{"NS.base", b.uid(0)}, {"NS.relative", b.uid(string(text))}}; });
+            return valueObject(Kind::Url, text, [&] {
+                return Fields{{"NS.base", b.uid(0)}, {"NS.relative", b.uid(string(text))}};
+            });
         }
         case QMetaType::QUuid: {
             const QByteArray bytes = v.toUuid().toRfc4122();
-            return valueObject(Kind::Uuid, QString::fromLatin1(bytes.toHex()),
-                               [&] { return Fields{{"NS.uuidbytes", b.data(bytes.constData(), bytes.size())}}; });
+            return valueObject(Kind::Uuid, QString::fromLatin1(bytes.toHex()), [&] {
+                return Fields{{"NS.uuidbytes", b.data(bytes.constData(), bytes.size())}};
+            });
         }
         case QMetaType::QPoint:
         case QMetaType::QPointF:
@@ -350,7 +353,8 @@ struct Writer {
         }
         if (type == QMetaType::fromType<CollectionCycle>()) {
             const int level = v.value<CollectionCycle>().level;
-            if (level >= 0 && size_t(level) < collections.size()) return collections[collections.size() - 1 - size_t(level)];
+            if (level >= 0 && size_t(level) < collections.size())
+                return collections[collections.size() - 1 - size_t(level)];
             fail(KeyedArchiver::UnsupportedValue, QStringLiteral("a collection cycle points outside its collections"));
             return 0;
         }
@@ -373,7 +377,8 @@ struct Writer {
         Error writeError;
         data = plistdetail::encodeBuilt(b, b.dict(root, 4), format, &writeError);
         if (data.isEmpty())
-            fail(KeyedArchiver::WriteFailed, QStringLiteral("the archive could not be written: %1").arg(writeError.message()));
+            fail(KeyedArchiver::WriteFailed,
+                 QStringLiteral("the archive could not be written: %1").arg(writeError.message()));
         keepAlive.clear();
     }
 };
@@ -422,9 +427,7 @@ void KeyedArchiver::encodeObject(const QVariant& value, const QString& key) {
     if (w_->finished) return;
     w_->set(key, w_->b.uid(w_->value(value)));
 }
-void KeyedArchiver::encodeObject(const ObjectRef& object, const QString& key) {
-    encodeObject(boxObject(object), key);
-}
+void KeyedArchiver::encodeObject(const ObjectRef& object, const QString& key) { encodeObject(boxObject(object), key); }
 void KeyedArchiver::encodeBool(bool value, const QString& key) { w_->set(key, w_->b.boolean(value)); }
 void KeyedArchiver::encodeInt32(qint32 value, const QString& key) { encodeInt64(value, key); }
 void KeyedArchiver::encodeInt64(qint64 value, const QString& key) { w_->set(key, w_->b.integer(value)); }

@@ -1,6 +1,5 @@
-#include "foundation/bundle.h"
-
-#include "foundation/propertylist.h"
+#include <foundation/bundle.h>
+#include <foundation/propertylist.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,10 +123,14 @@ private:
             if (atEnd()) return -1;
             const char16_t c = s_[i_].unicode();
             int d;
-            if (c >= u'0' && c <= u'9') d = c - u'0';
-            else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-            else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
-            else return -1;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (c >= u'a' && c <= u'f')
+                d = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F')
+                d = c - u'A' + 10;
+            else
+                return -1;
             v = v * 16 + d;
             ++i_;
         }
@@ -154,13 +157,27 @@ private:
             if (atEnd()) return false;
             c = s_[i_++];
             switch (c.unicode()) {
-            case 'n': out->append(QLatin1Char('\n')); break;
-            case 't': out->append(QLatin1Char('\t')); break;
-            case 'r': out->append(QLatin1Char('\r')); break;
-            case 'a': out->append(QChar(7)); break;
-            case 'b': out->append(QChar(8)); break;
-            case 'f': out->append(QChar(12)); break;
-            case 'v': out->append(QChar(11)); break;
+            case 'n':
+                out->append(QLatin1Char('\n'));
+                break;
+            case 't':
+                out->append(QLatin1Char('\t'));
+                break;
+            case 'r':
+                out->append(QLatin1Char('\r'));
+                break;
+            case 'a':
+                out->append(QChar(7));
+                break;
+            case 'b':
+                out->append(QChar(8));
+                break;
+            case 'f':
+                out->append(QChar(12));
+                break;
+            case 'v':
+                out->append(QChar(11));
+                break;
             case 'U':
             case 'u': {
                 const int code = hex(4);
@@ -190,9 +207,12 @@ QString decodeText(const QByteArray& bytes) {
     auto encoding = QStringConverter::encodingForData(bytes);
     if (!encoding) {
         // UTF-16 without a byte-order mark: ASCII text has every other byte zero.
-        if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0) encoding = QStringConverter::Utf16LE;
-        else if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0) encoding = QStringConverter::Utf16BE;
-        else encoding = QStringConverter::Utf8;
+        if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
+            encoding = QStringConverter::Utf16LE;
+        else if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0)
+            encoding = QStringConverter::Utf16BE;
+        else
+            encoding = QStringConverter::Utf8;
     }
     QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
     return decoder(bytes);
@@ -288,7 +308,8 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
     const QString fileName = ext.isEmpty() ? name : name + QLatin1Char('.') + ext;
     if (QString p = resolve(subdirectory, fileName); !p.isEmpty()) return p;
     for (const QString& loc : localizations()) {
-        const QString dir = loc + QStringLiteral(".lproj") + (subdirectory.isEmpty() ? QString() : QLatin1Char('/') + subdirectory);
+        const QString dir =
+            loc + QStringLiteral(".lproj") + (subdirectory.isEmpty() ? QString() : QLatin1Char('/') + subdirectory);
         if (QString p = resolve(dir, fileName); !p.isEmpty()) return p;
     }
     return QString();
@@ -339,8 +360,7 @@ QHash<QString, QString> Bundle::stringsTable(const QString& tableName) const {
         }
         QHash<QString, QString> one;
         Error e;
-        if (!parseStringsTable(file.readAll(), &one, &e))
-            qWarning("%s: %s", qPrintable(path), qPrintable(e.message()));
+        if (!parseStringsTable(file.readAll(), &one, &e)) qWarning("%s: %s", qPrintable(path), qPrintable(e.message()));
         for (auto it = one.begin(); it != one.end(); ++it)
             if (!merged.contains(it.key())) merged.insert(it.key(), it.value());
     }
@@ -361,6 +381,8 @@ QVariantMap Bundle::infoDictionary() const {
     return PropertyList::readFile(path).toMap();
 }
 
-QString Bundle::bundleIdentifier() const { return infoDictionary().value(QStringLiteral("CFBundleIdentifier")).toString(); }
+QString Bundle::bundleIdentifier() const {
+    return infoDictionary().value(QStringLiteral("CFBundleIdentifier")).toString();
+}
 
 } // namespace foundation

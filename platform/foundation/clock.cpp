@@ -1,6 +1,5 @@
-#include "foundation/clock.h"
-
-#include "foundation/replaceable_p.h"
+#include <foundation/clock.h>
+#include <foundation/replaceable_p.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "foundation/device.h"
+#include <foundation/device.h>
 
 #include <QtDebug>
 
@@ -58,9 +58,12 @@ DeviceProfile Device::current() {
 
 QString Device::idiomName(DeviceIdiom idiom) {
     switch (idiom) {
-    case DeviceIdiom::Phone: return QStringLiteral("phone");
-    case DeviceIdiom::Tablet: return QStringLiteral("tablet");
-    case DeviceIdiom::TV: return QStringLiteral("tv");
+    case DeviceIdiom::Phone:
+        return QStringLiteral("phone");
+    case DeviceIdiom::Tablet:
+        return QStringLiteral("tablet");
+    case DeviceIdiom::TV:
+        return QStringLiteral("tv");
     }
     return QString();
 }
@@ -70,7 +73,8 @@ bool Device::setProfile(const DeviceProfile& profile) {
     std::lock_guard lock(s.mutex);
     if (s.fixed) {
         if (!(profile == s.profile))
-            qWarning("Device profile already in use; the new %s profile is ignored", qPrintable(idiomName(profile.idiom)));
+            qWarning("Device profile already in use; the new %s profile is ignored",
+                     qPrintable(idiomName(profile.idiom)));
         return profile == s.profile;
     }
     s.profile = profile;

@@ -16,8 +16,8 @@ enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeL
 
 struct DeviceProfile {
     DeviceIdiom idiom = DeviceIdiom::Tablet;
-    double screenScale = 2.0;        // pixels per point
-    QSizeF screenSize{768, 1024};    // points, held upright (portrait)
+    double screenScale = 2.0;     // pixels per point
+    QSizeF screenSize{768, 1024}; // points, held upright (portrait)
     DeviceOrientation orientation = DeviceOrientation::LandscapeLeft;
     // The hardware model identifier, as the system reports it ("iPad8,1"; empty: unknown).
     QString machineModel;

@@ -1,4 +1,4 @@
-#include "foundation/dispatch.h"
+#include <foundation/dispatch.h>
 
 #include <QThread>
 #include <QThreadPool>
@@ -103,8 +103,10 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
         std::vector<Item> ready;
         {
             std::lock_guard lock(mutex);
-            if (barrier) barrierRunning = false;
-            else --running;
+            if (barrier)
+                barrierRunning = false;
+            else
+                --running;
             ready = takeReadyLocked();
         }
         start(std::move(ready));

@@ -12,8 +12,7 @@ class Error {
 public:
     Error() = default;
     Error(QString domain, qint64 code, QString message, QVariantMap userInfo = {})
-        : domain_(std::move(domain)), code_(code), message_(std::move(message)),
-          userInfo_(std::move(userInfo)) {}
+        : domain_(std::move(domain)), code_(code), message_(std::move(message)), userInfo_(std::move(userInfo)) {}
 
     // True when this holds no error.
     bool isNull() const { return domain_.isEmpty() && code_ == 0 && message_.isEmpty(); }
@@ -26,9 +25,7 @@ public:
     QString localizedDescription() const { return message_; }
     const QVariantMap& userInfo() const { return userInfo_; }
 
-    bool operator==(const Error& o) const {
-        return domain_ == o.domain_ && code_ == o.code_ && message_ == o.message_;
-    }
+    bool operator==(const Error& o) const { return domain_ == o.domain_ && code_ == o.code_ && message_ == o.message_; }
 
     // "<domain> (<code>): <message>", or "no error".
     QString toString() const {

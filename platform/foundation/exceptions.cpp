@@ -2,8 +2,7 @@
 
 namespace foundation {
 
-Exception::Exception(const QString& reason)
-    : std::logic_error(reason.toStdString()), reason_(reason) {}
+Exception::Exception(const QString& reason) : std::logic_error(reason.toStdString()), reason_(reason) {}
 
 QString formatWithObjects(const QString& format, const QStringList& args) {
     QString out;
@@ -34,8 +33,6 @@ QString mustOverrideReason(const QString& method) {
     return formatWithObjects(QStringLiteral("Error! You must override %@ in a subclass."), {method});
 }
 
-void raiseMustOverride(const QString& method) {
-    throw InternalInconsistencyException(mustOverrideReason(method));
-}
+void raiseMustOverride(const QString& method) { throw InternalInconsistencyException(mustOverrideReason(method)); }
 
 } // namespace foundation

@@ -1,5 +1,4 @@
 #include <foundation/kvc.h>
-
 #include <foundation/numbers.h>
 #include <foundation/orderedset.h>
 #include <foundation/typecodes.h>
@@ -19,9 +18,12 @@ Q_LOGGING_CATEGORY(lcKvc, "foundation.kvc", QtWarningMsg)
 // Saturating conversions of a number to the 64-bit integer ranges.
 qint64 toSigned(const Number& n) {
     switch (n.kind) {
-    case Number::Kind::Signed: return n.i;
-    case Number::Kind::Unsigned: return qint64(n.u); // wraps as C does
-    case Number::Kind::Floating: return int64FromDouble(n.d);
+    case Number::Kind::Signed:
+        return n.i;
+    case Number::Kind::Unsigned:
+        return qint64(n.u); // wraps as C does
+    case Number::Kind::Floating:
+        return int64FromDouble(n.d);
     }
     return 0;
 }
@@ -31,7 +33,8 @@ std::optional<quint64> toUnsigned(const Number& n) {
     case Number::Kind::Signed:
         if (n.i < 0) return std::nullopt;
         return quint64(n.i);
-    case Number::Kind::Unsigned: return n.u;
+    case Number::Kind::Unsigned:
+        return n.u;
     case Number::Kind::Floating: {
         if (std::isnan(n.d)) return 0;
         const double t = std::trunc(n.d);
@@ -53,44 +56,60 @@ std::optional<QVariant> makeNumber(QMetaType target, const Number& n) {
             const auto u = toUnsigned(n);
             if (!u) return std::nullopt;
             switch (size) {
-            case 1: return boxAs(target, quint8(*u));
-            case 2: return boxAs(target, quint16(*u));
-            case 4: return boxAs(target, quint32(*u));
-            case 8: return boxAs(target, quint64(*u));
+            case 1:
+                return boxAs(target, quint8(*u));
+            case 2:
+                return boxAs(target, quint16(*u));
+            case 4:
+                return boxAs(target, quint32(*u));
+            case 8:
+                return boxAs(target, quint64(*u));
             }
             return std::nullopt;
         }
         const qint64 i = toSigned(n);
         switch (size) {
-        case 1: return boxAs(target, qint8(i));
-        case 2: return boxAs(target, qint16(i));
-        case 4: return boxAs(target, qint32(i));
-        case 8: return boxAs(target, qint64(i));
+        case 1:
+            return boxAs(target, qint8(i));
+        case 2:
+            return boxAs(target, qint16(i));
+        case 4:
+            return boxAs(target, qint32(i));
+        case 8:
+            return boxAs(target, qint64(i));
         }
         return std::nullopt;
     };
     switch (target.id()) {
     case QMetaType::Bool:
         switch (n.kind) {
-        case Number::Kind::Signed: return QVariant(n.i != 0);
-        case Number::Kind::Unsigned: return QVariant(n.u != 0);
-        case Number::Kind::Floating: return QVariant(n.d != 0);
+        case Number::Kind::Signed:
+            return QVariant(n.i != 0);
+        case Number::Kind::Unsigned:
+            return QVariant(n.u != 0);
+        case Number::Kind::Floating:
+            return QVariant(n.d != 0);
         }
         return std::nullopt;
-    case QMetaType::Float: return QVariant(float(n.toDouble()));
-    case QMetaType::Double: return QVariant(n.toDouble());
+    case QMetaType::Float:
+        return QVariant(float(n.toDouble()));
+    case QMetaType::Double:
+        return QVariant(n.toDouble());
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::Long:
-    case QMetaType::LongLong: return sized(int(target.sizeOf()), false);
+    case QMetaType::LongLong:
+        return sized(int(target.sizeOf()), false);
     case QMetaType::UChar:
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return sized(int(target.sizeOf()), true);
-    default: break;
+    case QMetaType::ULongLong:
+        return sized(int(target.sizeOf()), true);
+    default:
+        break;
     }
     if (target.flags() & QMetaType::IsEnumeration)
         return sized(int(target.sizeOf()), bool(target.flags() & QMetaType::IsUnsignedEnumeration));
@@ -113,7 +132,8 @@ std::optional<QVariant> convertToNumber(const QVariant& value, QMetaType target)
     const QString s = value.toString();
     if (target.id() == QMetaType::Bool) return QVariant(booleanFromString(s));
     const QString code = typeCodeForMetaType(target);
-    if (code == QLatin1String("f") || code == QLatin1String("d")) return makeNumber(target, Number::fromDouble(doubleFromString(s)));
+    if (code == QLatin1String("f") || code == QLatin1String("d"))
+        return makeNumber(target, Number::fromDouble(doubleFromString(s)));
     return makeNumber(target, Number::fromSigned(integerFromString(s)));
 }
 
@@ -123,8 +143,7 @@ std::optional<QVariant> convertToObject(const QVariant& value, QMetaType target)
     const ObjectRef obj = unboxObject(value);
     if (!obj) return std::nullopt;
     if (target == QMetaType::fromType<ObjectRef>()) return boxObject(obj);
-    if (const QMetaObject* cls = objectClassForType(target); cls && !obj->isKindOfClass(cls))
-        return std::nullopt;
+    if (const QMetaObject* cls = objectClassForType(target); cls && !obj->isKindOfClass(cls)) return std::nullopt;
     QVariant out = (target.flags() & QMetaType::PointerToQObject)
                        ? QVariant::fromValue(static_cast<QObject*>(obj.get()))
                        : boxObject(obj);

@@ -1,6 +1,5 @@
-#include "foundation/mainqueue.h"
-
-#include "foundation/clock.h"
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,8 +10,8 @@
 #include <QtDebug>
 
 #include <atomic>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -162,8 +161,10 @@ struct MainQueue::Impl {
         // A manual clock only moves when a test steps it; a wall-clock timer would be meaningless.
         if (dynamic_cast<ManualClock*>(&clock())) return;
         double due = 0;
-        if (nextDue(due)) p->armFor(due - clock().now());
-        else p->disarm();
+        if (nextDue(due))
+            p->armFor(due - clock().now());
+        else
+            p->disarm();
     }
 
     // Asks Qt's event loop for a turn; tests without a running loop drain by hand.

@@ -48,6 +48,8 @@ private:
 
 // Shorthands.
 inline TaskId dispatchAsyncMain(Task task) { return MainQueue::main().async(std::move(task)); }
-inline TaskId dispatchAfter(double delaySeconds, Task task) { return MainQueue::main().after(delaySeconds, std::move(task)); }
+inline TaskId dispatchAfter(double delaySeconds, Task task) {
+    return MainQueue::main().after(delaySeconds, std::move(task));
+}
 
 } // namespace foundation

@@ -1,4 +1,4 @@
-#include "foundation/notifications.h"
+#include <foundation/notifications.h>
 
 #include <atomic>
 #include <mutex>

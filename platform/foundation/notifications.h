@@ -36,8 +36,10 @@ private:
     template <class T> void assign(T* p) {
         if (!p) return;
         using U = std::remove_cv_t<T>;
-        if constexpr (std::is_polymorphic_v<U>) identity_ = dynamic_cast<const void*>(p);
-        else identity_ = static_cast<const void*>(p);
+        if constexpr (std::is_polymorphic_v<U>)
+            identity_ = dynamic_cast<const void*>(p);
+        else
+            identity_ = static_cast<const void*>(p);
         if constexpr (std::is_base_of_v<Object, U>) object_ = const_cast<U*>(p);
     }
     const void* identity_ = nullptr;
@@ -69,8 +71,7 @@ public:
     // Ends one observation; an observer removed during a delivery gets no further calls.
     void removeObserver(ObserverToken token);
     // Ends every observation of the owner; with a name and/or object, only those that match.
-    void removeObserversOf(NotificationObject owner, const QString& name = QString(),
-                           NotificationObject object = {});
+    void removeObserversOf(NotificationObject owner, const QString& name = QString(), NotificationObject object = {});
 
     // Calls every matching observer, in the order they were added, before returning.
     // Observers added during the delivery see only later posts.

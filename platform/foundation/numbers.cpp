@@ -1,5 +1,4 @@
 #include <foundation/numbers.h>
-
 #include <foundation/object.h>
 #include <foundation/orderedset.h>
 
@@ -14,18 +13,24 @@ namespace foundation {
 
 double Number::toDouble() const {
     switch (kind) {
-    case Kind::Signed: return double(i);
-    case Kind::Unsigned: return double(u);
-    case Kind::Floating: return d;
+    case Kind::Signed:
+        return double(i);
+    case Kind::Unsigned:
+        return double(u);
+    case Kind::Floating:
+        return d;
     }
     return 0;
 }
 
 bool Number::isNegative() const {
     switch (kind) {
-    case Kind::Signed: return i < 0;
-    case Kind::Unsigned: return false;
-    case Kind::Floating: return d < 0;
+    case Kind::Signed:
+        return i < 0;
+    case Kind::Unsigned:
+        return false;
+    case Kind::Floating:
+        return d < 0;
     }
     return false;
 }
@@ -38,14 +43,18 @@ std::optional<Number> enumNumber(const QVariant& value) {
     const bool isUnsigned = t.flags() & QMetaType::IsUnsignedEnumeration;
     const void* p = value.constData();
     switch (t.sizeOf()) {
-    case 1: return isUnsigned ? Number::fromUnsigned(*static_cast<const quint8*>(p))
-                              : Number::fromSigned(*static_cast<const qint8*>(p));
-    case 2: return isUnsigned ? Number::fromUnsigned(*static_cast<const quint16*>(p))
-                              : Number::fromSigned(*static_cast<const qint16*>(p));
-    case 4: return isUnsigned ? Number::fromUnsigned(*static_cast<const quint32*>(p))
-                              : Number::fromSigned(*static_cast<const qint32*>(p));
-    case 8: return isUnsigned ? Number::fromUnsigned(*static_cast<const quint64*>(p))
-                              : Number::fromSigned(*static_cast<const qint64*>(p));
+    case 1:
+        return isUnsigned ? Number::fromUnsigned(*static_cast<const quint8*>(p))
+                          : Number::fromSigned(*static_cast<const qint8*>(p));
+    case 2:
+        return isUnsigned ? Number::fromUnsigned(*static_cast<const quint16*>(p))
+                          : Number::fromSigned(*static_cast<const qint16*>(p));
+    case 4:
+        return isUnsigned ? Number::fromUnsigned(*static_cast<const quint32*>(p))
+                          : Number::fromSigned(*static_cast<const qint32*>(p));
+    case 8:
+        return isUnsigned ? Number::fromUnsigned(*static_cast<const quint64*>(p))
+                          : Number::fromSigned(*static_cast<const qint64*>(p));
     }
     return std::nullopt;
 }
@@ -73,21 +82,36 @@ Number canonical(const Number& n) {
 std::optional<Number> numberFromVariant(const QVariant& value) {
     const void* p = value.constData();
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return Number::fromSigned(*static_cast<const bool*>(p) ? 1 : 0);
-    case QMetaType::Char: return Number::fromSigned(*static_cast<const char*>(p));
-    case QMetaType::SChar: return Number::fromSigned(*static_cast<const signed char*>(p));
-    case QMetaType::UChar: return Number::fromUnsigned(*static_cast<const unsigned char*>(p));
-    case QMetaType::Short: return Number::fromSigned(*static_cast<const short*>(p));
-    case QMetaType::UShort: return Number::fromUnsigned(*static_cast<const unsigned short*>(p));
-    case QMetaType::Int: return Number::fromSigned(*static_cast<const int*>(p));
-    case QMetaType::UInt: return Number::fromUnsigned(*static_cast<const unsigned int*>(p));
-    case QMetaType::Long: return Number::fromSigned(*static_cast<const long*>(p));
-    case QMetaType::ULong: return Number::fromUnsigned(*static_cast<const unsigned long*>(p));
-    case QMetaType::LongLong: return Number::fromSigned(*static_cast<const qlonglong*>(p));
-    case QMetaType::ULongLong: return Number::fromUnsigned(*static_cast<const qulonglong*>(p));
-    case QMetaType::Float: return Number::fromDouble(*static_cast<const float*>(p));
-    case QMetaType::Double: return Number::fromDouble(*static_cast<const double*>(p));
-    default: return enumNumber(value);
+    case QMetaType::Bool:
+        return Number::fromSigned(*static_cast<const bool*>(p) ? 1 : 0);
+    case QMetaType::Char:
+        return Number::fromSigned(*static_cast<const char*>(p));
+    case QMetaType::SChar:
+        return Number::fromSigned(*static_cast<const signed char*>(p));
+    case QMetaType::UChar:
+        return Number::fromUnsigned(*static_cast<const unsigned char*>(p));
+    case QMetaType::Short:
+        return Number::fromSigned(*static_cast<const short*>(p));
+    case QMetaType::UShort:
+        return Number::fromUnsigned(*static_cast<const unsigned short*>(p));
+    case QMetaType::Int:
+        return Number::fromSigned(*static_cast<const int*>(p));
+    case QMetaType::UInt:
+        return Number::fromUnsigned(*static_cast<const unsigned int*>(p));
+    case QMetaType::Long:
+        return Number::fromSigned(*static_cast<const long*>(p));
+    case QMetaType::ULong:
+        return Number::fromUnsigned(*static_cast<const unsigned long*>(p));
+    case QMetaType::LongLong:
+        return Number::fromSigned(*static_cast<const qlonglong*>(p));
+    case QMetaType::ULongLong:
+        return Number::fromUnsigned(*static_cast<const qulonglong*>(p));
+    case QMetaType::Float:
+        return Number::fromDouble(*static_cast<const float*>(p));
+    case QMetaType::Double:
+        return Number::fromDouble(*static_cast<const double*>(p));
+    default:
+        return enumNumber(value);
     }
 }
 
@@ -99,9 +123,12 @@ bool numbersEqual(const Number& a, const Number& b) {
     const Number x = canonical(a), y = canonical(b);
     if (x.kind != y.kind) return false; // canonical forms differ only when values differ
     switch (x.kind) {
-    case Number::Kind::Signed: return x.i == y.i;
-    case Number::Kind::Unsigned: return x.u == y.u;
-    case Number::Kind::Floating: return x.d == y.d || (std::isnan(x.d) && std::isnan(y.d));
+    case Number::Kind::Signed:
+        return x.i == y.i;
+    case Number::Kind::Unsigned:
+        return x.u == y.u;
+    case Number::Kind::Floating:
+        return x.d == y.d || (std::isnan(x.d) && std::isnan(y.d));
     }
     return false;
 }
@@ -114,8 +141,10 @@ bool numbersEqual(const QVariant& a, const QVariant& b) {
 size_t numberHash(const Number& n) {
     const Number c = canonical(n);
     switch (c.kind) {
-    case Number::Kind::Signed: return std::hash<qint64>{}(c.i);
-    case Number::Kind::Unsigned: return std::hash<quint64>{}(c.u);
+    case Number::Kind::Signed:
+        return std::hash<qint64>{}(c.i);
+    case Number::Kind::Unsigned:
+        return std::hash<quint64>{}(c.u);
     case Number::Kind::Floating:
         if (std::isnan(c.d)) return 0x7ff8;
         return std::hash<double>{}(c.d == 0 ? 0.0 : c.d);
@@ -178,10 +207,14 @@ size_t variantHash(const QVariant& value) {
     }
     if (auto list = asList(value)) return size_t(list->size()); // cheap and consistent with equality
     switch (value.metaType().id()) {
-    case QMetaType::QString: return qHash(value.toString());
-    case QMetaType::QByteArray: return qHash(value.toByteArray());
-    case QMetaType::QVariantMap: return size_t(value.toMap().size());
-    default: return qHash(value.toString());
+    case QMetaType::QString:
+        return qHash(value.toString());
+    case QMetaType::QByteArray:
+        return qHash(value.toByteArray());
+    case QMetaType::QVariantMap:
+        return size_t(value.toMap().size());
+    default:
+        return qHash(value.toString());
     }
 }
 
@@ -202,8 +235,10 @@ qint64 integerFromString(QStringView s) {
     bool overflow = false;
     for (; i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9'; ++i) {
         const unsigned digit = s.at(i).unicode() - u'0';
-        if (magnitude > (std::numeric_limits<quint64>::max() - digit) / 10) overflow = true;
-        else magnitude = magnitude * 10 + digit;
+        if (magnitude > (std::numeric_limits<quint64>::max() - digit) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + digit;
     }
     constexpr quint64 maxPositive = quint64(std::numeric_limits<qint64>::max());
     if (negative) {

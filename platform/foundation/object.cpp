@@ -1,14 +1,13 @@
-#include <foundation/object.h>
-
 #include <foundation/kvc.h>
+#include <foundation/object.h>
 
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <shared_mutex>
 #include <QSet>
 
 #include <mutex>
+#include <shared_mutex>
 
 namespace foundation {
 
@@ -30,9 +29,7 @@ void registerFoundationTypes() {
 Object::Object() { registerFoundationTypes(); }
 Object::~Object() = default;
 
-QString Object::description() const {
-    return QStringLiteral("<%1: 0x%2>").arg(className()).arg(quintptr(this), 0, 16);
-}
+QString Object::description() const { return QStringLiteral("<%1: 0x%2>").arg(className()).arg(quintptr(this), 0, 16); }
 
 size_t Object::hash() const { return std::hash<const void*>{}(this); }
 
@@ -42,9 +39,7 @@ void Object::unload() {}
 
 QString Object::className() const { return QString::fromLatin1(metaObject()->className()); }
 
-bool Object::isKindOfClass(const QMetaObject* cls) const {
-    return cls && metaObject()->inherits(cls);
-}
+bool Object::isKindOfClass(const QMetaObject* cls) const { return cls && metaObject()->inherits(cls); }
 
 QVariant Object::valueForKey(const QString& key) const {
     if (auto v = readProperty(*this, key)) return *v;
@@ -90,7 +85,7 @@ std::shared_ptr<const Object> Object::ref() const { return weak_from_this().lock
 namespace {
 
 struct ObjectTypes {
-    std::shared_mutex lock; // a std lock, so thread checkers see it
+    std::shared_mutex lock;                 // a std lock, so thread checkers see it
     QHash<int, const QMetaObject*> classes; // metatype id of std::shared_ptr<T> -> T
     QSet<int> warned;
 };

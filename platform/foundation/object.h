@@ -127,14 +127,14 @@ bool isObjectType(QMetaType type);
 
 Q_DECLARE_METATYPE(foundation::ObjectRef)
 
-#define FOUNDATION_DECLARE_OBJECT_TYPE(TYPE)                                               \
-    template <> struct QMetaTypeId<std::shared_ptr<TYPE>> {                                \
-        enum { Defined = 1 };                                                              \
-        static int qt_metatype_id() {                                                      \
-            Q_CONSTINIT static QBasicAtomicInt metatype_id = Q_BASIC_ATOMIC_INITIALIZER(0); \
-            if (const int id = metatype_id.loadAcquire()) return id;                       \
-            const int newId = ::foundation::detail::registerObjectType<TYPE>();            \
-            metatype_id.storeRelease(newId);                                               \
-            return newId;                                                                  \
-        }                                                                                  \
+#define FOUNDATION_DECLARE_OBJECT_TYPE(TYPE)                                                                           \
+    template <> struct QMetaTypeId<std::shared_ptr<TYPE>> {                                                            \
+        enum { Defined = 1 };                                                                                          \
+        static int qt_metatype_id() {                                                                                  \
+            Q_CONSTINIT static QBasicAtomicInt metatype_id = Q_BASIC_ATOMIC_INITIALIZER(0);                            \
+            if (const int id = metatype_id.loadAcquire()) return id;                                                   \
+            const int newId = ::foundation::detail::registerObjectType<TYPE>();                                        \
+            metatype_id.storeRelease(newId);                                                                           \
+            return newId;                                                                                              \
+        }                                                                                                              \
     };

@@ -14,8 +14,7 @@ namespace detail {
 void registerCollectionTypes() {
     qRegisterMetaType<ObjectSet>();
     qRegisterMetaType<ObjectSet>("foundation::ObjectSet");
-    QMetaType::registerConverter<ObjectSet, QVariantList>(
-        [](const ObjectSet& s) { return s.toVariantList(); });
+    QMetaType::registerConverter<ObjectSet, QVariantList>([](const ObjectSet& s) { return s.toVariantList(); });
     QMetaType::registerConverter<QVariantList, ObjectSet>(&objectSetFromVariantList);
 }
 

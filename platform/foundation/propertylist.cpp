@@ -1,6 +1,6 @@
-#include <foundation/propertylist.h>
-
 #include "propertylist_p.h"
+
+#include <foundation/propertylist.h>
 
 #include <QDate>
 #include <QFile>
@@ -16,14 +16,11 @@ namespace foundation {
 
 namespace plistdetail {
 
-Error makeError(int code, const QString& message) {
-    return Error(PropertyListErrorDomain, code, message);
-}
+Error makeError(int code, const QString& message) { return Error(PropertyListErrorDomain, code, message); }
 
 namespace {
 
 constexpr qint64 ReferenceEpochMSecs = 978307200000; // 2001-01-01T00:00:00Z since 1970
-
 
 quint64 readBigEndian(const uchar* p, int bytes) {
     quint64 v = 0;
@@ -190,10 +187,17 @@ double BinaryPlist::real(const Node& n) const {
 
 bool BinaryPlist::number(const Node& n, double* value) const {
     switch (n.type) {
-    case Type::Bool: *value = n.size; return true;
-    case Type::Int: *value = integer(n).toDouble(); return true;
-    case Type::Real: *value = real(n); return true;
-    default: return false;
+    case Type::Bool:
+        *value = n.size;
+        return true;
+    case Type::Int:
+        *value = integer(n).toDouble();
+        return true;
+    case Type::Real:
+        *value = real(n);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -205,13 +209,19 @@ QByteArray BinaryPlist::data(const Node& n) const {
 
 QVariant BinaryPlist::scalar(const Node& n) const {
     switch (n.type) {
-    case Type::Bool: return bool(n.size);
-    case Type::Int: return integer(n);
-    case Type::Real: return real(n);
+    case Type::Bool:
+        return bool(n.size);
+    case Type::Int:
+        return integer(n);
+    case Type::Real:
+        return real(n);
     case Type::Ascii:
-    case Type::Utf16: return string(n);
-    case Type::Data: return data(n);
-    default: return {};
+    case Type::Utf16:
+        return string(n);
+    case Type::Data:
+        return data(n);
+    default:
+        return {};
     }
 }
 
@@ -249,7 +259,8 @@ private:
     // must be a string without one.
     QString key(quint64 index) const {
         const BinaryPlist::Node k = plist_.object(index);
-        if (!plist_.isString(k)) return QStringLiteral("binary property list has a dictionary key that is not a string");
+        if (!plist_.isString(k))
+            return QStringLiteral("binary property list has a dictionary key that is not a string");
         const quint64 unit = k.type == BinaryPlist::Type::Utf16 ? 2 : 1;
         for (quint64 i = 0; i < k.count; ++i) {
             const uchar* c = k.at + i * unit;
@@ -281,7 +292,9 @@ private:
             if (!node.isValid()) return QStringLiteral("binary property list has a damaged object");
             if (int(stack.size()) >= PropertyList::MaxDepth) return tooDeep();
             state[index] = 1;
-            const quint64 refs = !node.isContainer() ? 0 : node.type == BinaryPlist::Type::Dict ? node.count * 2 : node.count;
+            const quint64 refs = !node.isContainer()                    ? 0
+                                 : node.type == BinaryPlist::Type::Dict ? node.count * 2
+                                                                        : node.count;
             // A node costs about as much as 32 bytes of its payload.
             stack.push_back({index, node, refs, 0, 1 + BinaryPlist::payload(node) / 32});
             return {};
@@ -337,7 +350,8 @@ bool xmlNestsTooDeeply(QByteArrayView xml) {
     for (qsizetype at = xml.indexOf('<'); at >= 0; at = xml.indexOf('<', at)) {
         const QByteArrayView rest = xml.sliced(at + 1);
         if (rest.startsWith("!--") || rest.startsWith("![CDATA[")) {
-            const qsizetype close = xml.indexOf(rest.startsWith("!--") ? QByteArrayView("-->") : QByteArrayView("]]>"), at);
+            const qsizetype close =
+                xml.indexOf(rest.startsWith("!--") ? QByteArrayView("-->") : QByteArrayView("]]>"), at);
             if (close < 0) return false; // unterminated: libplist refuses it
             at = close + 3;
             continue;
@@ -347,8 +361,10 @@ bool xmlNestsTooDeeply(QByteArrayView xml) {
         const bool closing = rest.startsWith('/');
         const QByteArrayView name = rest.sliced(closing ? 1 : 0);
         const bool container = name.startsWith("array") || name.startsWith("dict");
-        if (container && closing) depth = std::max(depth - 1, 0);
-        else if (container && xml[end - 1] != '/' && ++depth > PropertyList::MaxDepth) return true;
+        if (container && closing)
+            depth = std::max(depth - 1, 0);
+        else if (container && xml[end - 1] != '/' && ++depth > PropertyList::MaxDepth)
+            return true;
         at = end + 1;
     }
     return false;
@@ -375,8 +391,7 @@ PlistPtr parse(const char* data, qint64 size, Error* error) {
 QDateTime dateFromReferenceSeconds(double seconds) {
     // QDateTime covers far more than this; the bound keeps the conversion exact.
     if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14) return {};
-    return QDateTime::fromMSecsSinceEpoch(ReferenceEpochMSecs + qint64(std::llround(seconds * 1000.0)),
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(ReferenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
 double referenceSecondsFromDate(const QDateTime& date) {
@@ -501,7 +516,6 @@ void appendMarker(QByteArray& out, uchar type, quint64 count) {
     out.append(char((type << 4) | 0x0F));
     appendInt(out, qint64(count));
 }
-
 
 // Reads a marker's count back from our own encoding.
 quint64 readCount(const uchar*& p) {
@@ -688,7 +702,8 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
     const uchar* p = reinterpret_cast<const uchar*>(blob_.constData()) + o.start;
     const uchar marker = *p;
     switch (marker >> 4) {
-    case 0x0: return PlistPtr(plist_new_bool(marker == 0x09));
+    case 0x0:
+        return PlistPtr(plist_new_bool(marker == 0x09));
     case 0x1: {
         const int bytes = 1 << (marker & 0x0F);
         // 16-byte integers keep their value in the low 8 bytes.
@@ -712,7 +727,9 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
         std::memcpy(&seconds, &bits, sizeof seconds);
         // XML spells dates with four-digit years.
         if (!(seconds >= MinXmlDate && seconds <= MaxXmlDate)) {
-            if (error) *error = makeError(PropertyList::Unsupported, QStringLiteral("date is out of the range an XML property list can hold"));
+            if (error)
+                *error = makeError(PropertyList::Unsupported,
+                                   QStringLiteral("date is out of the range an XML property list can hold"));
             return {};
         }
         return dateNode(seconds);
@@ -731,8 +748,10 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
         for (quint64 i = 0; i < len; ++i) s[qsizetype(i)] = QChar(char16_t(readBigEndian(p + 2 * i, 2)));
         return PlistPtr(plist_new_string(s.toUtf8().constData()));
     }
-    case 0x8: return PlistPtr(plist_new_uid(readBigEndian(p + 1, (marker & 0x0F) + 1)));
-    default: return {};
+    case 0x8:
+        return PlistPtr(plist_new_uid(readBigEndian(p + 1, (marker & 0x0F) + 1)));
+    default:
+        return {};
     }
 }
 
@@ -749,10 +768,18 @@ bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* 
     case PLIST_DATA: {
         const QVariant v = scalarValue(node);
         switch (v.metaType().id()) {
-        case QMetaType::Bool: *out = builder.boolean(v.toBool()); break;
-        case QMetaType::LongLong: *out = builder.integer(v.toLongLong()); break;
-        case QMetaType::Double: *out = builder.real(v.toDouble()); break;
-        case QMetaType::QString: *out = builder.string(v.toString()); break;
+        case QMetaType::Bool:
+            *out = builder.boolean(v.toBool());
+            break;
+        case QMetaType::LongLong:
+            *out = builder.integer(v.toLongLong());
+            break;
+        case QMetaType::Double:
+            *out = builder.real(v.toDouble());
+            break;
+        case QMetaType::QString:
+            *out = builder.string(v.toString());
+            break;
         default: {
             const QByteArray bytes = v.toByteArray();
             *out = builder.data(bytes.constData(), bytes.size());
@@ -798,13 +825,13 @@ bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* 
         return true;
     }
     default:
-        if (error) *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
+        if (error)
+            *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
         return false;
     }
 }
 
-QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format,
-                       Error* error) {
+QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format, Error* error) {
     if (format == PropertyList::Format::Binary) return builder.binary(top);
     PlistPtr root = builder.tree(top, error);
     if (!root) return {};
@@ -869,7 +896,8 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         return map;
     }
     default:
-        if (error) *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
+        if (error)
+            *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
         return {};
     }
 }
@@ -878,9 +906,12 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
 QVariant fromBinary(const BinaryPlist& plist, const BinaryPlist::Node& node) {
     using Type = BinaryPlist::Type;
     switch (node.type) {
-    case Type::Date: return dateFromReferenceSeconds(plist.real(node));
-    case Type::Uid: return QVariant::fromValue(PlistUid{plist.uid(node)});
-    case Type::Int: return plist.integer(node).toLongLong(); // past the signed range: its two's complement
+    case Type::Date:
+        return dateFromReferenceSeconds(plist.real(node));
+    case Type::Uid:
+        return QVariant::fromValue(PlistUid{plist.uid(node)});
+    case Type::Int:
+        return plist.integer(node).toLongLong(); // past the signed range: its two's complement
     case Type::Array:
     case Type::Set: {
         QVariantList list;
@@ -901,7 +932,8 @@ QVariant fromBinary(const BinaryPlist& plist, const BinaryPlist::Node& node) {
         }
         return map;
     }
-    default: return plist.scalar(node);
+    default:
+        return plist.scalar(node);
     }
 }
 
@@ -963,9 +995,8 @@ bool fromVariant(PlistBuilder& b, const QVariant& value, int depth, Error* error
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
-        const QDateTime date = value.metaType().id() == QMetaType::QDate
-                                   ? value.toDate().startOfDay(Qt::UTC)
-                                   : value.toDateTime();
+        const QDateTime date =
+            value.metaType().id() == QMetaType::QDate ? value.toDate().startOfDay(Qt::UTC) : value.toDateTime();
         if (!date.isValid()) return unsupported(QStringLiteral("date is not valid"));
         *out = b.date(referenceSecondsFromDate(date));
         return true;

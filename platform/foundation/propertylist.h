@@ -33,10 +33,10 @@ public:
     enum class Format { Binary, Xml };
 
     enum ErrorCode {
-        ReadFailed = 1,     // file missing or unreadable
-        Malformed = 2,      // not a property list, or damaged
-        TooLarge = 3,       // absurd size or nesting
-        Unsupported = 4,    // a value that has no property-list form
+        ReadFailed = 1,  // file missing or unreadable
+        Malformed = 2,   // not a property list, or damaged
+        TooLarge = 3,    // absurd size or nesting
+        Unsupported = 4, // a value that has no property-list form
         WriteFailed = 5,
     };
 
@@ -49,11 +49,10 @@ public:
     static QVariant readFile(const QString& path, Error* error = nullptr);
 
     // Empty bytes when the value (or something inside it) has no property-list form.
-    static QByteArray write(const QVariant& value, Format format = Format::Binary,
-                            Error* error = nullptr);
+    static QByteArray write(const QVariant& value, Format format = Format::Binary, Error* error = nullptr);
     // Writes atomically (a temporary file renamed into place).
-    static bool writeFile(const QVariant& value, const QString& path,
-                          Format format = Format::Binary, Error* error = nullptr);
+    static bool writeFile(const QVariant& value, const QString& path, Format format = Format::Binary,
+                          Error* error = nullptr);
 };
 
 } // namespace foundation

@@ -197,7 +197,6 @@ private:
 bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* out, Error* error);
 
 // The built tree from top as a binary or XML property list; empty with *error on failure.
-QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format,
-                       Error* error);
+QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format, Error* error);
 
 } // namespace foundation::plistdetail

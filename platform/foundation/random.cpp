@@ -1,6 +1,5 @@
-#include "foundation/random.h"
-
-#include "foundation/replaceable_p.h"
+#include <foundation/random.h>
+#include <foundation/replaceable_p.h>
 
 #include <QRandomGenerator>
 

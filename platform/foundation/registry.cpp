@@ -1,6 +1,7 @@
 #include <foundation/registry.h>
 
 #include <QHash>
+
 #include <mutex>
 #include <shared_mutex>
 
@@ -89,9 +90,7 @@ ObjectRef makeObject(const QString& name) {
     return factory ? factory() : nullptr;
 }
 
-bool isSubclassOf(const QMetaObject* cls, const QMetaObject* super) {
-    return cls && super && cls->inherits(super);
-}
+bool isSubclassOf(const QMetaObject* cls, const QMetaObject* super) { return cls && super && cls->inherits(super); }
 
 bool classIsSubclassOf(const QString& name, const QString& superName) {
     return isSubclassOf(classNamed(name), classNamed(superName));

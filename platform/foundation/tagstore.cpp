@@ -1,7 +1,6 @@
-#include <foundation/tagstore.h>
-
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
+#include <foundation/tagstore.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -24,9 +23,7 @@ TagStoreRef& defaultStoreSlot() {
     return store;
 }
 
-Error tagError(TagRequest::ErrorCode code, const QString& message) {
-    return Error(TagStoreErrorDomain, code, message);
-}
+Error tagError(TagRequest::ErrorCode code, const QString& message) { return Error(TagStoreErrorDomain, code, message); }
 
 qint64 folderSize(const QString& path) {
     qint64 total = 0;
@@ -123,11 +120,12 @@ public:
             return;
         }
         const QString source = store_->source_.isEmpty() || !Bundle::isPlainFileName(tag())
-                                       ? QString()
-                                       : QDir(store_->source_).filePath(tag());
+                                   ? QString()
+                                   : QDir(store_->source_).filePath(tag());
         if (source.isEmpty() || !QFileInfo(source).isDir() || QFileInfo(source).isSymLink()) {
             dispatchAsyncMain([completion, tag = tag()] {
-                if (completion) completion(tagError(UnknownTag, QStringLiteral("No resources are tagged %1.").arg(tag)));
+                if (completion)
+                    completion(tagError(UnknownTag, QStringLiteral("No resources are tagged %1.").arg(tag)));
             });
             return;
         }
@@ -135,7 +133,8 @@ public:
         install->sourcePath = source;
         install->finalPath = QDir(store_->install_).filePath(tag());
         static int serial = 0;
-        install->stagingPath = QDir(store_->install_).filePath(QStringLiteral(".%1.partial-%2").arg(tag()).arg(++serial));
+        install->stagingPath =
+            QDir(store_->install_).filePath(QStringLiteral(".%1.partial-%2").arg(tag()).arg(++serial));
         QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
         const QDir sourceDir(source);
         while (it.hasNext()) {
@@ -146,7 +145,8 @@ public:
         install->files.sort();
         if (!QDir().mkpath(install->stagingPath)) {
             dispatchAsyncMain([completion] {
-                if (completion) completion(tagError(InstallFailed, QStringLiteral("The install folder cannot be made.")));
+                if (completion)
+                    completion(tagError(InstallFailed, QStringLiteral("The install folder cannot be made.")));
             });
             return;
         }
@@ -155,7 +155,6 @@ public:
         completion_ = std::move(completion);
         dispatchAsyncMain([weak, install] { step(weak, install); });
     }
-
 
     void cancel() override {
         if (!install_) return;
@@ -168,7 +167,6 @@ public:
     double fractionCompleted() const override { return fraction_; }
 
 private:
-
     void finish(const Error& error) {
         auto completion = std::move(completion_);
         completion_ = nullptr;
@@ -189,7 +187,8 @@ private:
             QDir().mkpath(QFileInfo(target).path());
             QFile out(target);
             if (!in.open(QIODevice::ReadOnly) ||
-                !out.open(install->offset == 0 ? QIODevice::WriteOnly : QIODevice::Append) || !in.seek(install->offset)) {
+                !out.open(install->offset == 0 ? QIODevice::WriteOnly : QIODevice::Append) ||
+                !in.seek(install->offset)) {
                 self->fail(install, QStringLiteral("%1 cannot be copied.").arg(relative));
                 return;
             }
@@ -214,7 +213,8 @@ private:
             return;
         }
         // Into place in one rename; a folder another request installed meanwhile stays.
-        if (QFileInfo::exists(install->finalPath)) QDir(install->stagingPath).removeRecursively();
+        if (QFileInfo::exists(install->finalPath))
+            QDir(install->stagingPath).removeRecursively();
         else if (!QDir().rename(install->stagingPath, install->finalPath)) {
             self->fail(install, QStringLiteral("The installed folder cannot be moved into place."));
             return;
@@ -308,7 +308,6 @@ public:
         store_->installing_.insert(tag(), shared_from_this());
     }
 
-
     void cancel() override {
         if (!completion_) return;
         store_->installing_.remove(tag());
@@ -340,7 +339,6 @@ public:
     bool installing() const { return bool(completion_); }
 
 private:
-
     std::shared_ptr<ScriptedTagStore> store_;
     std::function<void(const Error&)> completion_;
     double fraction_ = 0;
@@ -351,8 +349,10 @@ TagRequestRef ScriptedTagStore::requestForTag(const QString& tag) {
 }
 
 void ScriptedTagStore::setPresent(const QString& tag, bool present) {
-    if (present) present_.insert(tag);
-    else present_.remove(tag);
+    if (present)
+        present_.insert(tag);
+    else
+        present_.remove(tag);
 }
 
 void ScriptedTagStore::reportProgress(const QString& tag, double fraction) {

@@ -1,9 +1,9 @@
 #include <foundation/typecodes.h>
 
 #include <QHash>
+
 #include <mutex>
 #include <shared_mutex>
-
 #include <vector>
 
 namespace foundation {
@@ -13,10 +13,14 @@ namespace {
 QString enumTypeCode(QMetaType type) {
     const bool isUnsigned = type.flags() & QMetaType::IsUnsignedEnumeration;
     switch (type.sizeOf()) {
-    case 1: return isUnsigned ? QStringLiteral("C") : QStringLiteral("c");
-    case 2: return isUnsigned ? QStringLiteral("S") : QStringLiteral("s");
-    case 4: return isUnsigned ? QStringLiteral("I") : QStringLiteral("i");
-    default: return isUnsigned ? QStringLiteral("Q") : QStringLiteral("q");
+    case 1:
+        return isUnsigned ? QStringLiteral("C") : QStringLiteral("c");
+    case 2:
+        return isUnsigned ? QStringLiteral("S") : QStringLiteral("s");
+    case 4:
+        return isUnsigned ? QStringLiteral("I") : QStringLiteral("i");
+    default:
+        return isUnsigned ? QStringLiteral("Q") : QStringLiteral("q");
     }
 }
 
@@ -35,34 +39,50 @@ bool isModelRoot(const QMetaObject* cls) {
 
 void appendOwnKeys(const QMetaObject* cls, QStringList& out) {
     const int first = std::max(cls->propertyOffset(), firstModelPropertyIndex(cls));
-    for (int i = first; i < cls->propertyCount(); ++i)
-        out.append(QString::fromLatin1(cls->property(i).name()));
+    for (int i = first; i < cls->propertyCount(); ++i) out.append(QString::fromLatin1(cls->property(i).name()));
 }
 
 } // namespace
 
 QString typeCodeForMetaType(QMetaType type) {
     switch (type.id()) {
-    case QMetaType::Bool: return QStringLiteral("B");
+    case QMetaType::Bool:
+        return QStringLiteral("B");
     case QMetaType::Char:
-    case QMetaType::SChar: return QStringLiteral("c");
-    case QMetaType::UChar: return QStringLiteral("C");
-    case QMetaType::Short: return QStringLiteral("s");
-    case QMetaType::UShort: return QStringLiteral("S");
-    case QMetaType::Int: return QStringLiteral("i");
-    case QMetaType::UInt: return QStringLiteral("I");
+    case QMetaType::SChar:
+        return QStringLiteral("c");
+    case QMetaType::UChar:
+        return QStringLiteral("C");
+    case QMetaType::Short:
+        return QStringLiteral("s");
+    case QMetaType::UShort:
+        return QStringLiteral("S");
+    case QMetaType::Int:
+        return QStringLiteral("i");
+    case QMetaType::UInt:
+        return QStringLiteral("I");
     case QMetaType::Long:
-    case QMetaType::LongLong: return QStringLiteral("q");
+    case QMetaType::LongLong:
+        return QStringLiteral("q");
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return QStringLiteral("Q");
-    case QMetaType::Float: return QStringLiteral("f");
-    case QMetaType::Double: return QStringLiteral("d");
-    case QMetaType::QPointF: return QStringLiteral("{Point=dd}");
-    case QMetaType::QSizeF: return QStringLiteral("{Size=dd}");
-    case QMetaType::QRectF: return QStringLiteral("{Rect={Point=dd}{Size=dd}}");
-    case QMetaType::QVariant: return QStringLiteral("@");
-    case QMetaType::UnknownType: return {};
-    default: break;
+    case QMetaType::ULongLong:
+        return QStringLiteral("Q");
+    case QMetaType::Float:
+        return QStringLiteral("f");
+    case QMetaType::Double:
+        return QStringLiteral("d");
+    case QMetaType::QPointF:
+        return QStringLiteral("{Point=dd}");
+    case QMetaType::QSizeF:
+        return QStringLiteral("{Size=dd}");
+    case QMetaType::QRectF:
+        return QStringLiteral("{Rect={Point=dd}{Size=dd}}");
+    case QMetaType::QVariant:
+        return QStringLiteral("@");
+    case QMetaType::UnknownType:
+        return {};
+    default:
+        break;
     }
     if (type == QMetaType::fromType<Vector3>()) return QStringLiteral("(Vector3=fff)");
     if (type == QMetaType::fromType<Vector4>()) return QStringLiteral("(Vector4=ffff)");
@@ -75,13 +95,13 @@ QString typeCodeForMetaType(QMetaType type) {
     return QStringLiteral("@\"%1\"").arg(QString::fromLatin1(type.name()));
 }
 
-QString propertyTypeCode(const QMetaProperty& property) {
-    return typeCodeForMetaType(property.metaType());
-}
+QString propertyTypeCode(const QMetaProperty& property) { return typeCodeForMetaType(property.metaType()); }
 
 bool isNumericTypeCode(const QString& code) {
-    static const QStringList numeric = {QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("s"), QStringLiteral("S"), QStringLiteral("i"), QStringLiteral("I"),
-                                        QStringLiteral("l"), QStringLiteral("L"), QStringLiteral("q"), QStringLiteral("Q"), QStringLiteral("f"), QStringLiteral("d")};
+    static const QStringList numeric = {QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("s"),
+                                        QStringLiteral("S"), QStringLiteral("i"), QStringLiteral("I"),
+                                        QStringLiteral("l"), QStringLiteral("L"), QStringLiteral("q"),
+                                        QStringLiteral("Q"), QStringLiteral("f"), QStringLiteral("d")};
     return numeric.contains(code);
 }
 
@@ -109,8 +129,7 @@ bool propertyReturnsKindOfClass(const QMetaObject* cls, const QMetaObject* kind,
     return held && held->inherits(kind);
 }
 
-std::optional<QStringList> propertyKeysDescendingFromSuperclass(const QMetaObject* cls,
-                                                                const QMetaObject* stop) {
+std::optional<QStringList> propertyKeysDescendingFromSuperclass(const QMetaObject* cls, const QMetaObject* stop) {
     if (!cls) return std::nullopt;
     if (stop && !cls->inherits(stop)) return std::nullopt;
     QStringList keys;

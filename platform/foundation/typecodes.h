@@ -45,8 +45,7 @@ bool propertyReturnsKindOfClass(const QMetaObject* cls, const QMetaObject* kind,
 // cls, its superclass and so on up to but not including the stop class (up to the
 // root when stop is null); each class's own properties in declaration order.
 // nullopt when a stop class is given and cls is not it or a subclass of it.
-std::optional<QStringList> propertyKeysDescendingFromSuperclass(const QMetaObject* cls,
-                                                                const QMetaObject* stop);
+std::optional<QStringList> propertyKeysDescendingFromSuperclass(const QMetaObject* cls, const QMetaObject* stop);
 // The class's own declared properties only.
 QStringList propertyKeys(const QMetaObject* cls);
 
@@ -75,18 +74,17 @@ void registerField(const QMetaObject* cls, Field field);
 // (call it from a static function of the class when the member is private).
 // Writes accept a boxed Vector3 only.
 template <class T> void registerVector3Field(const QString& key, Vector3 T::*member) {
-    registerField(&T::staticMetaObject,
-                  {QLatin1Char('_') + key, typeCodeForMetaType(QMetaType::fromType<Vector3>()),
-                   [member](const Object& o) -> QVariant {
-                       const T* t = qobject_cast<const T*>(&o);
-                       return t ? QVariant::fromValue(t->*member) : QVariant();
-                   },
-                   [member](Object& o, const QVariant& v) {
-                       T* t = qobject_cast<T*>(&o);
-                       if (!t || v.metaType() != QMetaType::fromType<Vector3>()) return false;
-                       t->*member = v.value<Vector3>();
-                       return true;
-                   }});
+    registerField(&T::staticMetaObject, {QLatin1Char('_') + key, typeCodeForMetaType(QMetaType::fromType<Vector3>()),
+                                         [member](const Object& o) -> QVariant {
+                                             const T* t = qobject_cast<const T*>(&o);
+                                             return t ? QVariant::fromValue(t->*member) : QVariant();
+                                         },
+                                         [member](Object& o, const QVariant& v) {
+                                             T* t = qobject_cast<T*>(&o);
+                                             if (!t || v.metaType() != QMetaType::fromType<Vector3>()) return false;
+                                             t->*member = v.value<Vector3>();
+                                             return true;
+                                         }});
 }
 
 // The field "_" + key of cls or a superclass, or nothing.

@@ -1,6 +1,5 @@
-#include "foundation/userdefaults.h"
-
-#include "foundation/propertylist.h"
+#include <foundation/propertylist.h>
+#include <foundation/userdefaults.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,8 +131,8 @@ Error defaultsError(int code, const QString& message) { return Error(UserDefault
 struct UserDefaults::Impl {
     mutable std::mutex mutex;
     QString domain;
-    QString path;             // empty: in memory
-    bool writable = true;     // false once a damaged file could not be moved away
+    QString path;         // empty: in memory
+    bool writable = true; // false once a damaged file could not be moved away
     QVariantMap values;
     QVariantMap registered;
     Error error;
@@ -149,8 +148,8 @@ struct UserDefaults::Impl {
         if (!QFileInfo::exists(path)) return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            fail(defaultsError(ReadFailed, QStringLiteral("Cannot read the defaults file %1: %2")
-                                                .arg(path, file.errorString())));
+            fail(defaultsError(ReadFailed,
+                               QStringLiteral("Cannot read the defaults file %1: %2").arg(path, file.errorString())));
             writable = false; // writing would replace settings we could not read
             return;
         }
@@ -173,8 +172,9 @@ struct UserDefaults::Impl {
         for (int i = 2; QFileInfo::exists(target) && i < 1000; ++i)
             target = path + QStringLiteral(".damaged-%1").arg(i);
         if (QFile::rename(path, target)) {
-            fail(defaultsError(DamagedFile, QStringLiteral("The defaults file %1 was damaged (%2); moved to %3")
-                                                 .arg(path, why, target)));
+            fail(defaultsError(
+                DamagedFile,
+                QStringLiteral("The defaults file %1 was damaged (%2); moved to %3").arg(path, why, target)));
         } else {
             writable = false;
             fail(defaultsError(DamagedFile,
@@ -190,8 +190,8 @@ struct UserDefaults::Impl {
         QDir().mkpath(QFileInfo(path).absolutePath());
         Error e;
         if (!PropertyList::writeFile(values, path, PropertyList::Format::Binary, &e)) {
-            fail(defaultsError(WriteFailed, QStringLiteral("Cannot write the defaults file %1: %2")
-                                                 .arg(path, e.message())));
+            fail(defaultsError(WriteFailed,
+                               QStringLiteral("Cannot write the defaults file %1: %2").arg(path, e.message())));
             return false;
         }
         return true;
@@ -382,10 +382,11 @@ QVariantMap UserDefaults::dictionaryForKey(const QString& key) const {
 void UserDefaults::registerDefaults(const QVariantMap& defaults) {
     std::lock_guard lock(d->mutex);
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        if (auto n = normalized(it.value())) d->registered.insert(it.key(), *n);
+        if (auto n = normalized(it.value()))
+            d->registered.insert(it.key(), *n);
         else
-            d->fail(defaultsError(UnsupportedValue, QStringLiteral("Refused a registered default for the key \"%1\"")
-                                                        .arg(it.key())));
+            d->fail(defaultsError(UnsupportedValue,
+                                  QStringLiteral("Refused a registered default for the key \"%1\"").arg(it.key())));
     }
 }
 

@@ -25,8 +25,8 @@ inline const QString UserDefaultsErrorDomain = QStringLiteral("foundation.userde
 class UserDefaults {
 public:
     enum ErrorCode {
-        DamagedFile = 1,      // the file was no property-list dictionary; set aside
-        ReadFailed = 2,       // the file exists but could not be read
+        DamagedFile = 1, // the file was no property-list dictionary; set aside
+        ReadFailed = 2,  // the file exists but could not be read
         WriteFailed = 3,
         UnsupportedValue = 4, // a value with no property-list form was refused
     };
@@ -68,9 +68,9 @@ public:
     bool boolForKey(const QString& key) const;
     qint64 integerForKey(const QString& key) const;
     double doubleForKey(const QString& key) const;
-    QString stringForKey(const QString& key) const;     // null when absent or not textual
+    QString stringForKey(const QString& key) const; // null when absent or not textual
     QByteArray dataForKey(const QString& key) const;
-    QDateTime dateForKey(const QString& key) const;     // invalid when absent or not a date
+    QDateTime dateForKey(const QString& key) const; // invalid when absent or not a date
     QVariantList arrayForKey(const QString& key) const;
     QStringList stringArrayForKey(const QString& key) const; // empty unless every element is a string
     QVariantMap dictionaryForKey(const QString& key) const;

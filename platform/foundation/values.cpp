@@ -1,6 +1,5 @@
-#include <foundation/values.h>
-
 #include <foundation/numbers.h>
+#include <foundation/values.h>
 
 #include <QLocale>
 #include <QtNumeric>
@@ -70,9 +69,7 @@ QString stringFromSize(const QSizeF& s) { return join({s.width(), s.height()}); 
 QString stringFromRect(const QRectF& r) {
     return QStringLiteral("{%1, %2}").arg(stringFromPoint(r.topLeft()), stringFromSize(r.size()));
 }
-QString stringFromRange(const Range& r) {
-    return QStringLiteral("{%1, %2}").arg(r.location).arg(r.length);
-}
+QString stringFromRange(const Range& r) { return QStringLiteral("{%1, %2}").arg(r.location).arg(r.length); }
 QString stringFromVector3(const Vector3& v) { return join({v.x, v.y, v.z}); }
 QString stringFromVector4(const Vector4& v) { return join({v.x, v.y, v.z, v.w}); }
 

@@ -1,4 +1,4 @@
-#include "graphics/color.h"
+#include <graphics/color.h>
 
 #include <algorithm>
 
@@ -16,21 +16,16 @@ int hexDigit(QChar c) {
 }
 } // namespace
 
-Color Color::fromRGB255(double r, double g, double b, double alpha) {
-    return {r / 255.0, g / 255.0, b / 255.0, alpha};
-}
+Color Color::fromRGB255(double r, double g, double b, double alpha) { return {r / 255.0, g / 255.0, b / 255.0, alpha}; }
 
 Color Color::fromHex(uint32_t hex, double alpha) {
     return fromRGB255((hex >> 16) & 0xFF, (hex >> 8) & 0xFF, hex & 0xFF, alpha);
 }
 
-Color Color::fromHexString(const QString& text, double alpha) {
-    return fromHex(scanHex32(text).value_or(0), alpha);
-}
+Color Color::fromHexString(const QString& text, double alpha) { return fromHex(scanHex32(text).value_or(0), alpha); }
 
 QColor Color::toQColor() const {
-    return QColor::fromRgbF(float(clamp01(red)), float(clamp01(green)), float(clamp01(blue)),
-                            float(clamp01(alpha)));
+    return QColor::fromRgbF(float(clamp01(red)), float(clamp01(green)), float(clamp01(blue)), float(clamp01(alpha)));
 }
 
 Color Color::fromQColor(const QColor& c) {

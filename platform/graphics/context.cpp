@@ -1,14 +1,13 @@
-#include "graphics/context.h"
-
-#include "graphics/textlayout.h"
+#include <graphics/context.h>
+#include <graphics/textlayout.h>
 
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace graphics {
@@ -18,29 +17,45 @@ namespace {
 constexpr double MaxPixels = 16384;
 
 bool isNonSeparable(BlendMode m) {
-    return m == BlendMode::Hue || m == BlendMode::Saturation || m == BlendMode::Color ||
-           m == BlendMode::Luminosity;
+    return m == BlendMode::Hue || m == BlendMode::Saturation || m == BlendMode::Color || m == BlendMode::Luminosity;
 }
 
 QPainter::CompositionMode qtMode(BlendMode m) {
     switch (m) {
-    case BlendMode::Normal: return QPainter::CompositionMode_SourceOver;
-    case BlendMode::Multiply: return QPainter::CompositionMode_Multiply;
-    case BlendMode::Screen: return QPainter::CompositionMode_Screen;
-    case BlendMode::Overlay: return QPainter::CompositionMode_Overlay;
-    case BlendMode::Darken: return QPainter::CompositionMode_Darken;
-    case BlendMode::Lighten: return QPainter::CompositionMode_Lighten;
-    case BlendMode::Clear: return QPainter::CompositionMode_Clear;
-    case BlendMode::Copy: return QPainter::CompositionMode_Source;
-    case BlendMode::SourceIn: return QPainter::CompositionMode_SourceIn;
-    case BlendMode::SourceOut: return QPainter::CompositionMode_SourceOut;
-    case BlendMode::SourceAtop: return QPainter::CompositionMode_SourceAtop;
-    case BlendMode::DestinationOver: return QPainter::CompositionMode_DestinationOver;
-    case BlendMode::DestinationIn: return QPainter::CompositionMode_DestinationIn;
-    case BlendMode::DestinationOut: return QPainter::CompositionMode_DestinationOut;
-    case BlendMode::DestinationAtop: return QPainter::CompositionMode_DestinationAtop;
-    case BlendMode::Xor: return QPainter::CompositionMode_Xor;
-    default: return QPainter::CompositionMode_SourceOver;
+    case BlendMode::Normal:
+        return QPainter::CompositionMode_SourceOver;
+    case BlendMode::Multiply:
+        return QPainter::CompositionMode_Multiply;
+    case BlendMode::Screen:
+        return QPainter::CompositionMode_Screen;
+    case BlendMode::Overlay:
+        return QPainter::CompositionMode_Overlay;
+    case BlendMode::Darken:
+        return QPainter::CompositionMode_Darken;
+    case BlendMode::Lighten:
+        return QPainter::CompositionMode_Lighten;
+    case BlendMode::Clear:
+        return QPainter::CompositionMode_Clear;
+    case BlendMode::Copy:
+        return QPainter::CompositionMode_Source;
+    case BlendMode::SourceIn:
+        return QPainter::CompositionMode_SourceIn;
+    case BlendMode::SourceOut:
+        return QPainter::CompositionMode_SourceOut;
+    case BlendMode::SourceAtop:
+        return QPainter::CompositionMode_SourceAtop;
+    case BlendMode::DestinationOver:
+        return QPainter::CompositionMode_DestinationOver;
+    case BlendMode::DestinationIn:
+        return QPainter::CompositionMode_DestinationIn;
+    case BlendMode::DestinationOut:
+        return QPainter::CompositionMode_DestinationOut;
+    case BlendMode::DestinationAtop:
+        return QPainter::CompositionMode_DestinationAtop;
+    case BlendMode::Xor:
+        return QPainter::CompositionMode_Xor;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -61,7 +76,7 @@ QImage transparentLike(const QImage& like, QImage::Format format) {
 
 // Gaussian blur of an Alpha8 image by three box passes each way.
 void blurAlpha(QImage& img, double sigma) {
-    if (!(sigma > 0.1)) return;  // also NaN
+    if (!(sigma > 0.1)) return; // also NaN
     const int w = img.width(), h = img.height();
     // Box width for three passes approximating the Gaussian. Beyond 2^24 every box average
     // of a line (at most 16384 * 255) rounds to 0, as it does for any wider box; the bound
@@ -110,19 +125,26 @@ void lerpByCoverage(QImage& dst, const QImage& src, const QImage& coverage) {
 // source-atop, destination-out, xor, destination-over) come out the same either way.
 enum class DestinationAlpha : uint8_t { Zero, One, Da, OneMinusDa };
 struct SourceFactors {
-    DestinationAlpha fa;  // source factor, a function of the destination's alpha
-    bool fbIsSa;          // destination factor: the source's alpha, else 0
+    DestinationAlpha fa; // source factor, a function of the destination's alpha
+    bool fbIsSa;         // destination factor: the source's alpha, else 0
 };
 
 std::optional<SourceFactors> sourceFactors(BlendMode m) {
     switch (m) {
-    case BlendMode::Clear: return SourceFactors{DestinationAlpha::Zero, false};
-    case BlendMode::Copy: return SourceFactors{DestinationAlpha::One, false};
-    case BlendMode::SourceIn: return SourceFactors{DestinationAlpha::Da, false};
-    case BlendMode::SourceOut: return SourceFactors{DestinationAlpha::OneMinusDa, false};
-    case BlendMode::DestinationIn: return SourceFactors{DestinationAlpha::Zero, true};
-    case BlendMode::DestinationAtop: return SourceFactors{DestinationAlpha::OneMinusDa, true};
-    default: return std::nullopt;
+    case BlendMode::Clear:
+        return SourceFactors{DestinationAlpha::Zero, false};
+    case BlendMode::Copy:
+        return SourceFactors{DestinationAlpha::One, false};
+    case BlendMode::SourceIn:
+        return SourceFactors{DestinationAlpha::Da, false};
+    case BlendMode::SourceOut:
+        return SourceFactors{DestinationAlpha::OneMinusDa, false};
+    case BlendMode::DestinationIn:
+        return SourceFactors{DestinationAlpha::Zero, true};
+    case BlendMode::DestinationAtop:
+        return SourceFactors{DestinationAlpha::OneMinusDa, true};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -131,8 +153,8 @@ std::optional<SourceFactors> sourceFactors(BlendMode m) {
 // the first gives coverage × source (L), the difference of their alphas the coverage c.
 // Then R = D·(1 − c) + α·L·Fa(Da) + D·α·La·[Fb = Sa], all premultiplied.
 template <class SetUp>
-void drawWithSourceAlpha(QImage& target, const std::function<void(QPainter&)>& op, const SetUp& setUp,
-                         SourceFactors f, double alpha) {
+void drawWithSourceAlpha(QImage& target, const std::function<void(QPainter&)>& op, const SetUp& setUp, SourceFactors f,
+                         double alpha) {
     QImage onBlack = transparentLike(target, Image::PixelFormat);
     QImage onWhite(target.size(), Image::PixelFormat);
     onWhite.fill(Qt::white);
@@ -162,7 +184,9 @@ void drawWithSourceAlpha(QImage& target, const std::function<void(QPainter&)>& o
     }
 }
 
-struct Rgb { double r, g, b; };
+struct Rgb {
+    double r, g, b;
+};
 double lum(Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
 Rgb clipColor(Rgb c) {
     const double l = lum(c);
@@ -202,10 +226,18 @@ void blendPixel(BlendMode mode, const uchar* s, uchar* d, double alpha) {
     const Rgb cb = ab > 0 ? Rgb{d[0] / 255.0 / ab, d[1] / 255.0 / ab, d[2] / 255.0 / ab} : Rgb{0, 0, 0};
     Rgb b{};
     switch (mode) {
-    case BlendMode::Hue: b = setLum(setSat(cs, sat(cb)), lum(cb)); break;
-    case BlendMode::Saturation: b = setLum(setSat(cb, sat(cs)), lum(cb)); break;
-    case BlendMode::Luminosity: b = setLum(cb, lum(cs)); break;
-    default: b = setLum(cs, lum(cb)); break;  // Color
+    case BlendMode::Hue:
+        b = setLum(setSat(cs, sat(cb)), lum(cb));
+        break;
+    case BlendMode::Saturation:
+        b = setLum(setSat(cb, sat(cs)), lum(cb));
+        break;
+    case BlendMode::Luminosity:
+        b = setLum(cb, lum(cs));
+        break;
+    default:
+        b = setLum(cs, lum(cb));
+        break; // Color
     }
     auto channel = [&](double csv, double cbv, double bv) {
         const double premult = as * (1 - ab) * csv + as * ab * std::clamp(bv, 0.0, 1.0) + (1 - as) * ab * cbv;
@@ -219,8 +251,7 @@ void blendPixel(BlendMode mode, const uchar* s, uchar* d, double alpha) {
 }
 
 BitmapContext::BitmapContext(QSizeF sizeInPoints, double scale, Origin origin, bool opaque)
-    : size_(sizeInPoints), scale_(scale > 0 && std::isfinite(scale) ? scale : 1.0), origin_(origin),
-      opaque_(opaque) {
+    : size_(sizeInPoints), scale_(scale > 0 && std::isfinite(scale) ? scale : 1.0), origin_(origin), opaque_(opaque) {
     states_.emplace_back();
     const double w = std::ceil(sizeInPoints.width() * scale_ - 1e-9);
     const double h = std::ceil(sizeInPoints.height() * scale_ - 1e-9);
@@ -260,14 +291,14 @@ void BitmapContext::rotate(double degrees) { state().user = QTransform().rotate(
 void BitmapContext::concat(const QTransform& t) { state().user = t * state().user; }
 void BitmapContext::setAlpha(double a) { state().alpha = std::clamp(std::isfinite(a) ? a : 1.0, 0.0, 1.0); }
 
-QTransform BitmapContext::deviceTransform() const {
-    return state().user * QTransform::fromScale(scale_, scale_);
-}
+QTransform BitmapContext::deviceTransform() const { return state().user * QTransform::fromScale(scale_, scale_); }
 
 QTransform BitmapContext::uprightTransform(const QRectF& r) const {
     QTransform local;
-    if (origin_ == Origin::BottomLeft) local = QTransform(1, 0, 0, -1, r.left(), r.bottom());
-    else local = QTransform::fromTranslate(r.left(), r.top());
+    if (origin_ == Origin::BottomLeft)
+        local = QTransform(1, 0, 0, -1, r.left(), r.bottom());
+    else
+        local = QTransform::fromTranslate(r.left(), r.top());
     // Only the y direction of the base matters: a user flip still mirrors, as it should.
     return local * deviceTransform();
 }
@@ -454,8 +485,7 @@ void BitmapContext::drawImage(const Image& image, const QRectF& r) {
     });
 }
 
-void BitmapContext::drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end,
-                                       unsigned extend) {
+void BitmapContext::drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end, unsigned extend) {
     if (g.isEmpty()) return;
     const QLinearGradient brush = linearBrush(g, start, end);
     QPainterPath region;
@@ -514,8 +544,9 @@ void BitmapContext::drawRadialGradient(const Gradient& g, const QPointF& startCe
     QImage layer = transparentLike(buffer_, Image::PixelFormat);
     QRect area = layer.rect();
     if (!before && !after) {
-        const QRectF hull = QRectF(startCentre - QPointF(startRadius, startRadius), QSizeF(2 * startRadius, 2 * startRadius))
-                                .united(QRectF(endCentre - QPointF(endRadius, endRadius), QSizeF(2 * endRadius, 2 * endRadius)));
+        const QRectF hull =
+            QRectF(startCentre - QPointF(startRadius, startRadius), QSizeF(2 * startRadius, 2 * startRadius))
+                .united(QRectF(endCentre - QPointF(endRadius, endRadius), QSizeF(2 * endRadius, 2 * endRadius)));
         const QRectF device = deviceTransform().mapRect(hull).adjusted(-1, -1, 1, 1);
         if (!(device.width() < 4 * MaxPixels && device.height() < 4 * MaxPixels)) return;
         area &= device.toAlignedRect();

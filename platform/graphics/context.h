@@ -9,10 +9,10 @@
 // from the bottom-left corner, as plain bitmap contexts of the original platform).
 // Images and text are drawn upright in both. Memory row 0 is the top row either way.
 
-#include "graphics/color.h"
-#include "graphics/gradient.h"
-#include "graphics/image.h"
-#include "graphics/path.h"
+#include <graphics/color.h>
+#include <graphics/gradient.h>
+#include <graphics/image.h>
+#include <graphics/path.h>
 
 #include <QImage>
 #include <QPointF>
@@ -36,12 +36,27 @@ enum class Origin { TopLeft, BottomLeft };
 
 enum class BlendMode {
     Normal,
-    Multiply, Screen, Overlay, Darken, Lighten,
+    Multiply,
+    Screen,
+    Overlay,
+    Darken,
+    Lighten,
     // Non-separable modes, after the standard SetLum/SetSat formulas.
-    Hue, Saturation, Color, Luminosity,
+    Hue,
+    Saturation,
+    Color,
+    Luminosity,
     // Porter-Duff operators; they act inside the drawn shape only.
-    Clear, Copy, SourceIn, SourceOut, SourceAtop,
-    DestinationOver, DestinationIn, DestinationOut, DestinationAtop, Xor,
+    Clear,
+    Copy,
+    SourceIn,
+    SourceOut,
+    SourceAtop,
+    DestinationOver,
+    DestinationIn,
+    DestinationOut,
+    DestinationAtop,
+    Xor,
 };
 
 enum class InterpolationQuality { None, Low, High };
@@ -123,14 +138,13 @@ public:
     void strokePath(const Path& p);
     void strokePath(const Path& p, const graphics::Color& c);
     void drawImage(const Image& image, const QRectF& r);
-    void drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end,
-                            unsigned extend = ExtendNone);
+    void drawLinearGradient(const Gradient& g, const QPointF& start, const QPointF& end, unsigned extend = ExtendNone);
     // From the circle (startCentre, startRadius) to (endCentre, endRadius): each point
     // takes the colour of the last circle between them that passes through it, so the
     // cone the two circles span is painted. ExtendBefore continues the circles before
     // the start one, ExtendAfter beyond the end one (while their radius stays >= 0).
-    void drawRadialGradient(const Gradient& g, const QPointF& startCentre, double startRadius,
-                            const QPointF& endCentre, double endRadius, unsigned extend = ExtendNone);
+    void drawRadialGradient(const Gradient& g, const QPointF& startCentre, double startRadius, const QPointF& endCentre,
+                            double endRadius, unsigned extend = ExtendNone);
     // Fills the path with a linear gradient running across its bounds at the angle
     // (0 along +x, 90 along +y of this context).
     void fillPathWithGradient(const Path& p, const Gradient& g, double angleDegrees);
@@ -147,7 +161,7 @@ public:
 
 private:
     struct State {
-        QTransform user;  // user space -> points, origin flip included
+        QTransform user; // user space -> points, origin flip included
         graphics::Color fill = graphics::Color::black();
         graphics::Color stroke = graphics::Color::black();
         double alpha = 1.0;
@@ -155,7 +169,7 @@ private:
         std::optional<Shadow> shadow;
         InterpolationQuality interpolation = InterpolationQuality::High;
         bool antialias = true;
-        std::shared_ptr<const QImage> clip;  // Alpha8 coverage, device pixels; none = no clip
+        std::shared_ptr<const QImage> clip; // Alpha8 coverage, device pixels; none = no clip
     };
     State& state() { return states_.back(); }
     const State& state() const { return states_.back(); }

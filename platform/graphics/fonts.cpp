@@ -1,6 +1,5 @@
-#include "graphics/fonts.h"
-
-#include "graphics/sfnt.h"
+#include <graphics/fonts.h>
+#include <graphics/sfnt.h>
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +47,7 @@ QString FontRegistry::resolvedName(const QString& name) {
 
 foundation::Error FontRegistry::registerFontFile(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return {FontErrorDomain, 1, QStringLiteral("The font file %1 does not exist.").arg(path)};
+    if (canonical.isEmpty()) return {FontErrorDomain, 1, QStringLiteral("The font file %1 does not exist.").arg(path)};
     {
         QMutexLocker lock(&mutex_);
         if (files_.contains(canonical)) return {};
@@ -59,11 +57,9 @@ foundation::Error FontRegistry::registerFontFile(const QString& path) {
         return {FontErrorDomain, 2, QStringLiteral("The font file %1 could not be read.").arg(path)};
     const QByteArray data = file.readAll();
     const auto names = sfnt::readFaceNames(data);
-    if (names.empty())
-        return {FontErrorDomain, 3, QStringLiteral("The file %1 is not a usable font.").arg(path)};
+    if (names.empty()) return {FontErrorDomain, 3, QStringLiteral("The file %1 is not a usable font.").arg(path)};
     const int id = QFontDatabase::addApplicationFontFromData(data);
-    if (id < 0)
-        return {FontErrorDomain, 3, QStringLiteral("The file %1 is not a usable font.").arg(path)};
+    if (id < 0) return {FontErrorDomain, 3, QStringLiteral("The file %1 is not a usable font.").arg(path)};
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     QMutexLocker lock(&mutex_);
     files_.insert(canonical);
@@ -132,7 +128,7 @@ QFont layoutFont(const QFont& font) {
         const int pixels = QFontInfo(probe).pixelSize();
         return pixels > 0 ? double(pixels) : 72.0;
     }();
-    if (font.pointSizeF() <= 0) return font;  // pixel-sized fonts need no change
+    if (font.pointSizeF() <= 0) return font; // pixel-sized fonts need no change
     QFont f = font;
     f.setPointSizeF(font.pointSizeF() * 72.0 / dpi);
     return f;

@@ -26,11 +26,11 @@ namespace graphics {
 inline const QString FontErrorDomain = QStringLiteral("graphics.font");
 
 struct FontMetrics {
-    double ascender = 0;   // above the baseline, positive
-    double descender = 0;  // below the baseline, negative as the original platform reports it
+    double ascender = 0;  // above the baseline, positive
+    double descender = 0; // below the baseline, negative as the original platform reports it
     double leading = 0;
-    double lineHeight = 0; // ascender - descender + leading
-    double underlinePosition = 0;  // below the baseline, positive
+    double lineHeight = 0;        // ascender - descender + leading
+    double underlinePosition = 0; // below the baseline, positive
     double underlineThickness = 0;
 };
 
@@ -59,10 +59,12 @@ public:
     QStringList registeredPostScriptNames() const;
 
 private:
-    struct Face { QString family, style; };
+    struct Face {
+        QString family, style;
+    };
     mutable QMutex mutex_;
     QSet<QString> files_;
-    QHash<QString, Face> faces_;  // by PostScript name
+    QHash<QString, Face> faces_; // by PostScript name
 };
 
 // The system's general font at the size in points.

@@ -1,4 +1,4 @@
-#include "graphics/gradient.h"
+#include <graphics/gradient.h>
 
 #include <algorithm>
 #include <cmath>

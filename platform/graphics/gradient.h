@@ -2,7 +2,7 @@
 
 // Colour gradients: colours with optional locations (0...1, one per colour).
 
-#include "graphics/color.h"
+#include <graphics/color.h>
 
 #include <QGradientStops>
 
@@ -16,8 +16,7 @@ struct Gradient {
     std::vector<double> locations;
 
     Gradient() = default;
-    Gradient(std::vector<Color> c, std::vector<double> l = {})
-        : colors(std::move(c)), locations(std::move(l)) {}
+    Gradient(std::vector<Color> c, std::vector<double> l = {}) : colors(std::move(c)), locations(std::move(l)) {}
 
     bool isEmpty() const { return colors.empty(); }
     // Stops for Qt, sorted by location; locations that do not match the colours in

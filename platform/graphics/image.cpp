@@ -1,4 +1,4 @@
-#include "graphics/image.h"
+#include <graphics/image.h>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ double Image::scaleForFileName(const QString& path) {
     static const QRegularExpression suffix(QStringLiteral("@([1-9][0-9]*)x$"));
     const auto m = suffix.match(QFileInfo(path).completeBaseName());
     const double scale = m.hasMatch() ? m.captured(1).toDouble() : 1.0;
-    return scale > 0 && std::isfinite(scale) ? scale : 1.0;  // hundreds of digits overflow
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0; // hundreds of digits overflow
 }
 
 Image Image::load(const QString& path, foundation::Error* error) {
@@ -58,9 +58,7 @@ Image Image::fromData(const QByteArray& data, double scale, foundation::Error* e
     return decode(reader, scale, QStringLiteral("data"), error);
 }
 
-QSizeF Image::size() const {
-    return QSizeF(image_.width() / scale_, image_.height() / scale_);
-}
+QSizeF Image::size() const { return QSizeF(image_.width() / scale_, image_.height() / scale_); }
 
 QByteArray Image::bitmapData() const {
     if (image_.isNull()) return {};

@@ -30,8 +30,7 @@ public:
     // PNG or JPEG (anything Qt reads). The scale is taken from an "@<n>x" suffix of
     // the base name ("button@2x.png" has scale 2), else 1.
     static Image load(const QString& path, foundation::Error* error = nullptr);
-    static Image fromData(const QByteArray& data, double scale = 1.0,
-                          foundation::Error* error = nullptr);
+    static Image fromData(const QByteArray& data, double scale = 1.0, foundation::Error* error = nullptr);
     // The "@<n>x" scale of a file name, 1 without one.
     static double scaleForFileName(const QString& path);
 

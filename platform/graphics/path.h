@@ -31,8 +31,7 @@ public:
     // centre + radius * (cos a, sin a) in the path's own coordinates; clockwise means
     // the angle decreases from start to end (clockwise on screen in a y-up context).
     // A line joins the current point to the arc's start, as with the original paths.
-    Path& arc(const QPointF& centre, double radius, double startDegrees, double endDegrees,
-              bool clockwise);
+    Path& arc(const QPointF& centre, double radius, double startDegrees, double endDegrees, bool clockwise);
     Path& addRect(const QRectF& r);
     Path& addRoundedRect(const QRectF& r, double radiusX, double radiusY);
     Path& addEllipse(const QRectF& r);
@@ -67,7 +66,7 @@ private:
     LineCap lineCap_ = LineCap::Butt;
     LineJoin lineJoin_ = LineJoin::Miter;
     double miterLimit_ = 10.0;
-    bool started_ = false;  // has a current point (Qt's implicit first move does not count)
+    bool started_ = false; // has a current point (Qt's implicit first move does not count)
 };
 
 } // namespace graphics

@@ -1,4 +1,4 @@
-#include "graphics/sfnt.h"
+#include <graphics/sfnt.h>
 
 #include <optional>
 
@@ -47,8 +47,8 @@ std::optional<FaceNames> readFace(const Reader& r, qint64 face) {
     int rank[18] = {};
     for (int i = 0; i < *count; ++i) {
         const qint64 rec = nameOffset + 6 + qint64(i) * 12;
-        const auto platform = r.u16(rec), encoding = r.u16(rec + 2), language = r.u16(rec + 4),
-                   id = r.u16(rec + 6), length = r.u16(rec + 8), offset = r.u16(rec + 10);
+        const auto platform = r.u16(rec), encoding = r.u16(rec + 2), language = r.u16(rec + 4), id = r.u16(rec + 6),
+                   length = r.u16(rec + 8), offset = r.u16(rec + 10);
         if (!platform || !encoding || !language || !id || !length || !offset) return std::nullopt;
         if (*id >= 18) continue;
         const qint64 at = nameOffset + *storage + *offset;

@@ -10,9 +10,9 @@
 namespace graphics::sfnt {
 
 struct FaceNames {
-    QString postScriptName;  // name 6
-    QString family;          // name 16, else 1
-    QString style;           // name 17, else 2
+    QString postScriptName; // name 6
+    QString family;         // name 16, else 1
+    QString style;          // name 17, else 2
 };
 
 // One entry per face; empty when the data is no font file or is damaged.

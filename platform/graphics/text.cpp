@@ -1,4 +1,4 @@
-#include "graphics/text.h"
+#include <graphics/text.h>
 
 #include <algorithm>
 
@@ -48,8 +48,10 @@ void AttributedText::coalesce() {
     std::vector<Run> merged;
     for (const Run& r : runs_) {
         if (r.length <= 0) continue;
-        if (!merged.empty() && merged.back().attributes == r.attributes) merged.back().length += r.length;
-        else merged.push_back(r);
+        if (!merged.empty() && merged.back().attributes == r.attributes)
+            merged.back().length += r.length;
+        else
+            merged.push_back(r);
     }
     runs_ = std::move(merged);
 }
@@ -61,8 +63,10 @@ void AttributedText::apply(foundation::Range range, const TextAttributes& attrib
     splitAt(end);
     for (Run& r : runs_) {
         if (r.start < start || r.start >= end) continue;
-        if (merge) r.attributes.merge(attributes);
-        else r.attributes = attributes;
+        if (merge)
+            r.attributes.merge(attributes);
+        else
+            r.attributes = attributes;
     }
     coalesce();
 }

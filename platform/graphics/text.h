@@ -3,9 +3,8 @@
 // Attributed text: a string with runs of font, colour, paragraph style, kerning,
 // baseline offset and underline. Ranges are in UTF-16 code units, as QString's.
 
-#include "graphics/color.h"
-
 #include <foundation/values.h>
+#include <graphics/color.h>
 
 #include <QFont>
 #include <QString>
@@ -19,7 +18,12 @@ enum class TextAlignment { Left, Center, Right, Justified, Natural };
 
 // Values as the original platform numbers them.
 enum class LineBreakMode {
-    WordWrap = 0, CharWrap = 1, Clip = 2, TruncateHead = 3, TruncateTail = 4, TruncateMiddle = 5,
+    WordWrap = 0,
+    CharWrap = 1,
+    Clip = 2,
+    TruncateHead = 3,
+    TruncateTail = 4,
+    TruncateMiddle = 5,
 };
 
 enum UnderlineStyle : int { UnderlineNone = 0, UnderlineSingle = 1, UnderlineThick = 2, UnderlineDouble = 9 };
@@ -36,11 +40,11 @@ struct ParagraphStyle {
 
 struct TextAttributes {
     std::optional<QFont> font;
-    std::optional<Color> color;            // default black
+    std::optional<Color> color; // default black
     std::optional<ParagraphStyle> paragraphStyle;
-    std::optional<double> kern;            // extra points after each character
-    std::optional<double> baselineOffset;  // points, positive raises the glyphs
-    std::optional<int> underline;          // UnderlineStyle
+    std::optional<double> kern;           // extra points after each character
+    std::optional<double> baselineOffset; // points, positive raises the glyphs
+    std::optional<int> underline;         // UnderlineStyle
 
     bool operator==(const TextAttributes&) const = default;
     bool isEmpty() const { return *this == TextAttributes{}; }

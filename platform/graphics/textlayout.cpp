@@ -1,6 +1,5 @@
-#include "graphics/textlayout.h"
-
-#include "graphics/fonts.h"
+#include <graphics/fonts.h>
+#include <graphics/textlayout.h>
 
 #include <QPainter>
 #include <QTextLayout>
@@ -13,12 +12,10 @@ namespace graphics {
 
 namespace {
 
-constexpr double WideLine = 1.0e6;  // Qt's fixed-point widths must stay finite
+constexpr double WideLine = 1.0e6; // Qt's fixed-point widths must stay finite
 const QString Ellipsis = QStringLiteral("\u2026");
 
-bool isParagraphBreak(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar(QChar::ParagraphSeparator);
-}
+bool isParagraphBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(QChar::ParagraphSeparator); }
 
 QFont givenFont(const TextAttributes& a) {
     QFont f = a.font ? *a.font : defaultTextFont();
@@ -95,8 +92,10 @@ AttributedText elided(const AttributedText& text, LineBreakMode mode, double wid
     qsizetype lo = 0, hi = n;
     while (lo < hi) {
         const qsizetype mid = (lo + hi + 1) / 2;
-        if (naturalWidth(candidate(mid)) <= width) lo = mid;
-        else hi = mid - 1;
+        if (naturalWidth(candidate(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return candidate(lo);
 }
@@ -115,8 +114,7 @@ struct LayoutBuilder {
     bool full() const { return maximumLines > 0 && int(out.lines_.size()) >= maximumLines; }
 
     // Places a laid-out line and collects its glyphs.
-    void place(QTextLine& line, const AttributedText& para, foundation::Range range,
-               const ParagraphStyle& style) {
+    void place(QTextLine& line, const AttributedText& para, foundation::Range range, const ParagraphStyle& style) {
         const double ascent = line.ascent(), descent = line.descent();
         const double leading = std::max(0.0, double(line.leading()));
         const double natural = ascent + descent + leading;
@@ -127,8 +125,10 @@ struct LayoutBuilder {
         const double glyphWidth = line.naturalTextWidth();
         double x = 0;
         if (std::isfinite(width)) {
-            if (style.alignment == TextAlignment::Center) x = (width - glyphWidth) / 2;
-            else if (style.alignment == TextAlignment::Right) x = width - glyphWidth;
+            if (style.alignment == TextAlignment::Center)
+                x = (width - glyphWidth) / 2;
+            else if (style.alignment == TextAlignment::Right)
+                x = width - glyphWidth;
         }
         line.setPosition(QPointF(x, baseline - ascent));
         out.lines_.push_back({range, QRectF(x, y, glyphWidth, height), baseline, ascent, descent});
@@ -149,13 +149,15 @@ struct LayoutBuilder {
                 // cursorToX() already counts the line's own x.
                 const double x0 = line.cursorToX(s);
                 const double x1 = line.cursorToX(e);
-                const double thickness = std::max(0.5, m.underlineThickness) * (underlineStyle == UnderlineThick ? 2 : 1);
+                const double thickness =
+                    std::max(0.5, m.underlineThickness) * (underlineStyle == UnderlineThick ? 2 : 1);
                 underline = QRectF(x0, baseline + m.underlinePosition - thickness / 2, x1 - x0, thickness);
             }
             const Color color = a.color.value_or(Color::black());
             for (const QGlyphRun& glyphs : line.glyphRuns(s, e - s))
                 out.pieces_.push_back({glyphs, color, raise, UnderlineNone, {}});
-            if (underlineStyle != UnderlineNone) out.pieces_.push_back({QGlyphRun(), color, raise, underlineStyle, underline});
+            if (underlineStyle != UnderlineNone)
+                out.pieces_.push_back({QGlyphRun(), color, raise, underlineStyle, underline});
         }
     }
 
@@ -181,9 +183,9 @@ struct LayoutBuilder {
         const ParagraphStyle style = styleOf(para.attributesAt(0));
         const bool wraps = std::isfinite(width);
         const QTextOption::WrapMode wrap = !wraps ? QTextOption::NoWrap
-                                          : style.lineBreakMode == LineBreakMode::CharWrap
-                                              ? QTextOption::WrapAnywhere
-                                              : QTextOption::WrapAtWordBoundaryOrAnywhere;
+                                           : style.lineBreakMode == LineBreakMode::CharWrap
+                                               ? QTextOption::WrapAnywhere
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere;
         auto layout = makeLayout(para, wrap, style.alignment == TextAlignment::Justified && wraps);
         layout->beginLayout();
         std::vector<QTextLine> made;
@@ -199,8 +201,8 @@ struct LayoutBuilder {
             QTextLine& line = made[i];
             const qsizetype start = line.textStart();
             const bool last = i + 1 == made.size();
-            const bool cut = last && (start + line.textLength() < para.length() || textLeftAfter) &&
-                             maximumLines > 0 && int(out.lines_.size()) + 1 >= maximumLines;
+            const bool cut = last && (start + line.textLength() < para.length() || textLeftAfter) && maximumLines > 0 &&
+                             int(out.lines_.size()) + 1 >= maximumLines;
             const bool truncating = style.lineBreakMode == LineBreakMode::TruncateHead ||
                                     style.lineBreakMode == LineBreakMode::TruncateTail ||
                                     style.lineBreakMode == LineBreakMode::TruncateMiddle;
@@ -243,7 +245,10 @@ TextLayout TextLayout::singleLine(const AttributedText& text) {
     // One line: paragraph breaks show as nothing, as a single typeset line has them.
     bool changed = false;
     for (QChar& c : s)
-        if (isParagraphBreak(c)) { c = QChar(0x200B); changed = true; }
+        if (isParagraphBreak(c)) {
+            c = QChar(0x200B);
+            changed = true;
+        }
     if (changed) {
         AttributedText replaced(s);
         for (const auto& run : text.runs()) replaced.setAttributes({run.start, run.length}, run.attributes);

@@ -10,7 +10,7 @@
 // word too and only act on the last line allowed by a line limit, which then ends
 // in an ellipsis ("…") when text is left over (truncating modes).
 
-#include "graphics/text.h"
+#include <graphics/text.h>
 
 #include <QGlyphRun>
 #include <QRectF>
@@ -24,11 +24,11 @@ class QPainter;
 namespace graphics {
 
 struct TextLine {
-    foundation::Range range;  // characters of the text, trailing white space included
-    QRectF rect;              // the line's fragment: top, height, and its glyphs' x extent
-    double baseline = 0;      // y of the baseline
+    foundation::Range range; // characters of the text, trailing white space included
+    QRectF rect;             // the line's fragment: top, height, and its glyphs' x extent
+    double baseline = 0;     // y of the baseline
     double ascent = 0;
-    double descent = 0;       // positive
+    double descent = 0; // positive
 };
 
 class TextLayout {
@@ -61,7 +61,7 @@ private:
         Color color;
         double raise = 0;
         int underline = 0;
-        QRectF underlineBox;  // x extent and baseline-relative position of the underline
+        QRectF underlineBox; // x extent and baseline-relative position of the underline
     };
     friend struct LayoutBuilder;
 

@@ -1,6 +1,5 @@
-#include "media/audiodecode_p.h"
-
-#include "media/ffmpeg_p.h"
+#include <media/audiodecode_p.h>
+#include <media/ffmpeg_p.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -26,7 +25,7 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     CodecPtr codec = openDecoder(format.get(), AVMEDIA_TYPE_AUDIO, &stream, path, error);
     if (!codec) return nullptr;
 
-    AVChannelLayout inLayout{};  // copy() frees what the target held first
+    AVChannelLayout inLayout{}; // copy() frees what the target held first
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&inLayout, std::max(1, codec->ch_layout.nb_channels));
     else
@@ -69,8 +68,8 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
         const size_t start = pcm->samples.size();
         pcm->samples.resize(start + size_t(room) * pcm->channels);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pcm->samples.data() + start)};
-        const int made = swr_convert(swr.get(), out, room, in ? const_cast<const uint8_t**>(in->extended_data) : nullptr,
-                                     inFrames);
+        const int made =
+            swr_convert(swr.get(), out, room, in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inFrames);
         pcm->samples.resize(start + size_t(std::max(made, 0)) * pcm->channels);
         if (made < 0) pcm->damaged = true;
         if (int64_t(pcm->samples.size() / pcm->channels) > maximumFrames) tooLong = true;

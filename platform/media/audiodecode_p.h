@@ -17,7 +17,7 @@ struct Pcm {
     int sampleRate = 0; // frames per second
     int64_t frames = 0;
     std::vector<int16_t> samples; // interleaved; 16 bits hold what we play and halve the memory of float
-    bool damaged = false;       // decoding met errors part of the way through
+    bool damaged = false;         // decoding met errors part of the way through
 };
 
 // The longest sound we hold in memory.

@@ -1,9 +1,7 @@
-#include "media/audiooutput.h"
-
-#include "media/audiovoice_p.h"
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <media/audiooutput.h>
+#include <media/audiovoice_p.h>
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -111,8 +109,10 @@ void AudioOutput::mix(float* out, int frames) {
                 }
             }
         }
-        if (!v.playing) voices.erase(voices.begin() + long(i));
-        else ++i;
+        if (!v.playing)
+            voices.erase(voices.begin() + long(i));
+        else
+            ++i;
     }
     if (state_->tap) state_->tap(out, frames);
 }
@@ -225,8 +225,7 @@ private:
 
 class DeviceOutput final : public AudioOutput {
 public:
-    DeviceOutput(const QAudioDevice& device, const QAudioFormat& format)
-        : AudioOutput(format.sampleRate()) {
+    DeviceOutput(const QAudioDevice& device, const QAudioFormat& format) : AudioOutput(format.sampleRate()) {
         device_ = std::make_unique<MixDevice>(this, format, [this](float* out, int frames) {
             std::lock_guard lock(mixMutex());
             mix(out, frames);
@@ -288,7 +287,8 @@ AudioOutput& AudioOutput::shared() {
         auto* app = QCoreApplication::instance();
         if (app && QThread::currentThread() != app->thread() && !wantsNullOutput()) {
             std::unique_ptr<AudioOutput> made;
-            QMetaObject::invokeMethod(app, [&] { made = makeOutput(); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [&] { made = makeOutput(); }, Qt::BlockingQueuedConnection);
             slot = std::move(made);
         } else {
             slot = makeOutput();

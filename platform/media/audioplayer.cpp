@@ -1,9 +1,7 @@
-#include "media/audioplayer.h"
-
-#include "media/audiooutput.h"
-#include "media/audiovoice_p.h"
-
 #include <foundation/mainqueue.h>
+#include <media/audiooutput.h>
+#include <media/audioplayer.h>
+#include <media/audiovoice_p.h>
 
 #include <QFileInfo>
 
@@ -70,9 +68,7 @@ bool AudioPlayer::isOpen() const { return bool(voice_); }
 
 QUrl AudioPlayer::url() const { return path_.isEmpty() ? QUrl() : QUrl::fromLocalFile(path_); }
 
-double AudioPlayer::duration() const {
-    return voice_ ? double(voice_->pcm->frames) / voice_->pcm->sampleRate : 0.0;
-}
+double AudioPlayer::duration() const { return voice_ ? double(voice_->pcm->frames) / voice_->pcm->sampleRate : 0.0; }
 
 int AudioPlayer::numberOfChannels() const { return voice_ ? voice_->pcm->channels : 0; }
 

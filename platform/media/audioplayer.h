@@ -18,7 +18,7 @@ namespace media {
 namespace detail {
 struct Voice;
 struct Pcm;
-}
+} // namespace detail
 
 class AudioPlayer;
 

@@ -3,7 +3,7 @@
 // What the mixer and a player share: the samples, the play position and the
 // settings the mix reads. Guarded by the output's mutex.
 
-#include "media/audiodecode_p.h"
+#include <media/audiodecode_p.h>
 
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ struct Voice {
     std::shared_ptr<const Pcm> pcm;
     int64_t position = 0; // next frame to play
     float volume = 1.0f;
-    int loopsLeft = 0;    // negative: for ever
+    int loopsLeft = 0; // negative: for ever
     bool playing = false;
     // Called on the mixing thread, output lock held, when the sound has played out.
     std::function<void()> onFinish;

@@ -1,4 +1,4 @@
-#include "media/ffmpeg_p.h"
+#include <media/ffmpeg_p.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +12,7 @@ QString avErrorText(int code) {
 }
 
 foundation::Error mediaError(qint64 code, const QString& path, const QString& what) {
-    return foundation::Error(MediaErrorDomain, code,
-                             QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), what),
+    return foundation::Error(MediaErrorDomain, code, QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), what),
                              {{QStringLiteral("path"), path}});
 }
 

@@ -1,11 +1,9 @@
-#include "media/videoplayer.h"
-
-#include "media/audioplayer.h"
-#include "media/ffmpeg_p.h"
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <media/audioplayer.h>
+#include <media/ffmpeg_p.h>
+#include <media/videoplayer.h>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -178,9 +176,9 @@ struct VideoPlayer::Decoder {
     bool quit = false;
     bool seekPending = false;
     double seekTarget = 0;
-    bool atEnd = false;      // no more pictures until a seek
-    double lastTime = -1;    // time of the last picture decoded
-    QString failure;         // the stream broke
+    bool atEnd = false;   // no more pictures until a seek
+    double lastTime = -1; // time of the last picture decoded
+    QString failure;      // the stream broke
 
     ~Decoder() {
         {
@@ -286,8 +284,8 @@ struct VideoPlayer::Decoder {
     void settle(std::unique_lock<std::mutex>& lock, double t, std::chrono::milliseconds limit) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         changed.wait_until(lock, deadline, [&] {
-            return !seekPending && (atEnd || (!ahead.empty() && ahead.back().time > t + 1e-6) ||
-                                    ahead.size() >= FramesAhead);
+            return !seekPending &&
+                   (atEnd || (!ahead.empty() && ahead.back().time > t + 1e-6) || ahead.size() >= FramesAhead);
         });
     }
 
@@ -395,8 +393,8 @@ foundation::Error VideoPlayer::error() const {
     if (!openError_.isNull() || !decoder_) return openError_;
     std::lock_guard lock(decoder_->mutex);
     if (!failureReported_) return {};
-    return mediaError(MediaErrorDecode, path_, decoder_->failure.isEmpty() ? QStringLiteral("ends early")
-                                                                            : decoder_->failure);
+    return mediaError(MediaErrorDecode, path_,
+                      decoder_->failure.isEmpty() ? QStringLiteral("ends early") : decoder_->failure);
 }
 
 VideoPlayer::Timeline VideoPlayer::timeline() const {

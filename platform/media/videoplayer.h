@@ -26,7 +26,7 @@ namespace media {
 class AudioPlayer;
 
 // Posted when the time reaches the end of the item.
-extern const QString VideoPlayerItemDidPlayToEndNotification;   // "VideoPlayerItemDidPlayToEnd"
+extern const QString VideoPlayerItemDidPlayToEndNotification; // "VideoPlayerItemDidPlayToEnd"
 // Posted (once) when the item cannot be played to its end; userInfo "error" holds the message.
 extern const QString VideoPlayerItemFailedToPlayToEndNotification; // "VideoPlayerItemFailedToPlayToEnd"
 
@@ -99,7 +99,7 @@ private:
     // The time line, read by renderers on any thread.
     struct Timeline {
         float rate = 0.0f;
-        double anchorTime = 0.0;  // media time at anchorClock
+        double anchorTime = 0.0; // media time at anchorClock
         double anchorClock = 0.0;
     };
     Timeline timeline() const;

@@ -1,6 +1,5 @@
-#include <motion/motion.h>
-
 #include <foundation/clock.h>
+#include <motion/motion.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +39,18 @@ void SimulatedMotionSource::pointerMoved(const QPointF& p, const QSizeF& size) {
 
 void SimulatedMotionSource::keyPressed(Key key) {
     switch (key) {
-    case Key::Left: pitch_ -= keyStep; break;
-    case Key::Right: pitch_ += keyStep; break;
-    case Key::Up: roll_ += keyStep; break;
-    case Key::Down: roll_ -= keyStep; break;
+    case Key::Left:
+        pitch_ -= keyStep;
+        break;
+    case Key::Right:
+        pitch_ += keyStep;
+        break;
+    case Key::Up:
+        roll_ += keyStep;
+        break;
+    case Key::Down:
+        roll_ -= keyStep;
+        break;
     }
     roll_ = std::clamp(roll_, restingRoll - maxTilt, restingRoll + maxTilt);
     pitch_ = std::clamp(pitch_, -maxTilt, maxTilt);

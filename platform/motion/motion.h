@@ -74,7 +74,7 @@ private:
 // the gravity vector; a shake gives a burst of user acceleration.
 class SimulatedMotionSource : public MotionSource {
 public:
-    double maxTilt = 0.6; // radians
+    double maxTilt = 0.6;         // radians
     double restingRoll = -0.5646; // radians about the device's y axis
     double keyStep = 0.05;
     // pointer in window points.

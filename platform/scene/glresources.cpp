@@ -1,6 +1,6 @@
-#include "scene/glresources.h"
-
 #include <epoxy/egl.h>
+
+#include <scene/glresources.h>
 
 #include <QDebug>
 #include <QOpenGLContext>
@@ -146,8 +146,7 @@ void main() {
 )";
 
 // The info log of a shader or program (getLength / getLog: the matching GL calls).
-template <class GetLength, class GetLog>
-QString infoLog(GLuint object, GetLength getLength, GetLog getLog) {
+template <class GetLength, class GetLog> QString infoLog(GLuint object, GetLength getLength, GetLog getLog) {
     GLint logLength = 0;
     getLength(object, GL_INFO_LOG_LENGTH, &logLength);
     QByteArray log(std::max(logLength, 1), '\0');
@@ -199,10 +198,13 @@ QString part(const Material* material, ShaderEntryPoint entry, bool body, int pa
 const char* entryName(int partNumber) {
     switch (partNumber) {
     case 1:
-    case 2: return "geometry";
+    case 2:
+        return "geometry";
     case 3:
-    case 4: return "surface";
-    default: return "fragment";
+    case 4:
+        return "surface";
+    default:
+        return "fragment";
     }
 }
 
@@ -296,8 +298,7 @@ std::shared_ptr<Resources> Resources::forCurrentContext() {
 
 Resources::~Resources() = default; // GL objects go with their context, or through releaseAll
 
-const Resources::ProgramEntry& Resources::buildMaterialProgram(uint64_t key, const Material* m,
-                                                               DiffuseKind kind) {
+const Resources::ProgramEntry& Resources::buildMaterialProgram(uint64_t key, const Material* m, DiffuseKind kind) {
     ProgramEntry entry;
     using E = ShaderEntryPoint;
     const QString prelude = QString::fromLatin1(kPrelude);
@@ -318,10 +319,11 @@ const Resources::ProgramEntry& Resources::buildMaterialProgram(uint64_t key, con
         static const QRegularExpression source(QStringLiteral(R"(\b\d+:(\d+)\()"));
         QRegularExpressionMatch match = source.match(error);
         const int line = match.hasMatch() ? match.captured(1).toInt() : 0;
-        QString where = line > kLinesPerPart && line / kLinesPerPart <= 6 ? QStringLiteral("%1 modifier, line %2: ")
-                                                   .arg(QLatin1String(entryName(line / kLinesPerPart)))
-                                                   .arg(line % kLinesPerPart)
-                                             : QString();
+        QString where = line > kLinesPerPart && line / kLinesPerPart <= 6
+                            ? QStringLiteral("%1 modifier, line %2: ")
+                                  .arg(QLatin1String(entryName(line / kLinesPerPart)))
+                                  .arg(line % kLinesPerPart)
+                            : QString();
         entry.error = where + error;
         return programs_[key] = entry;
     }
@@ -383,9 +385,10 @@ const SpriteProgram& Resources::spriteProgram(bool textured) {
     SpriteProgram& p = sprite_[textured ? 1 : 0];
     if (p.id) return p;
     QString error;
-    QString fragment = QString::fromLatin1(kSpriteFragment)
-                           .replace(QStringLiteral("#version 330 core\n"),
-                                    QStringLiteral("#version 330 core\n#define SPRITE_TEXTURED %1\n").arg(textured ? 1 : 0));
+    QString fragment =
+        QString::fromLatin1(kSpriteFragment)
+            .replace(QStringLiteral("#version 330 core\n"),
+                     QStringLiteral("#version 330 core\n#define SPRITE_TEXTURED %1\n").arg(textured ? 1 : 0));
     p.id = linkProgram(QString::fromLatin1(kSpriteVertex), fragment, &error);
     if (!p.id) {
         reportShaderError(QStringLiteral("sprite program: ") + error);

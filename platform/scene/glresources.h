@@ -4,11 +4,11 @@
 // textures and compiled programs. Used by the renderer and the overlay drawer;
 // contexts of one group may draw on several threads at once, so the tables are locked.
 
+#include <epoxy/gl.h>
+
 #include <scene/framesource.h>
 #include <scene/material.h>
 #include <scene/texture.h>
-
-#include <epoxy/gl.h>
 
 #include <QHash>
 #include <QString>
@@ -26,8 +26,8 @@ struct MaterialProgram {
     // Built-in uniform locations (-1 when the program does not use them).
     GLint modelTransform = -1, inverseModelTransform = -1, viewTransform = -1, inverseViewTransform = -1,
           projectionTransform = -1, inverseProjectionTransform = -1, modelViewTransform = -1,
-          modelViewProjectionTransform = -1, normalTransform = -1, time = -1, geometrySize = -1,
-          diffuseColor = -1, diffuseMap = -1, diffuseTexture = -1, opacity = -1;
+          modelViewProjectionTransform = -1, normalTransform = -1, time = -1, geometrySize = -1, diffuseColor = -1,
+          diffuseMap = -1, diffuseTexture = -1, opacity = -1;
     struct Custom {
         GLint location;
         GLenum type;

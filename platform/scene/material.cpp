@@ -1,6 +1,5 @@
-#include "scene/material.h"
-
-#include "scene/shadermodifier.h"
+#include <scene/material.h>
+#include <scene/shadermodifier.h>
 
 namespace scene {
 
@@ -64,7 +63,8 @@ void Material::setShaderModifier(ShaderEntryPoint entry, const QString& snippet)
         parsed_[entry] = parseShaderModifier(snippet);
     }
     QString key;
-    for (const auto& [e, s] : modifiers_) key += QString::number(int(e)) + QLatin1Char('\x1f') + s + QLatin1Char('\x1e');
+    for (const auto& [e, s] : modifiers_)
+        key += QString::number(int(e)) + QLatin1Char('\x1f') + s + QLatin1Char('\x1e');
     modifierSetId_ = internModifierSet(key);
     setShaderError(QString());
 }
@@ -96,12 +96,18 @@ const QString kTransparency = QStringLiteral("transparency");
 
 QVariant toVariant(const UniformValue& u) {
     switch (u.type()) {
-    case UniformType::None: return {};
-    case UniformType::Float: return double(u.toFloat());
-    case UniformType::Vec2: return QPointF(u.toVec2().x(), u.toVec2().y());
-    case UniformType::Vec3: return QVariant::fromValue(toVector3(u.toVec3()));
-    case UniformType::Vec4: return QVariant::fromValue(toVector4(u.toVec4()));
-    case UniformType::Mat4: return QVariant::fromValue(toTransform3D(u.toMat4()));
+    case UniformType::None:
+        return {};
+    case UniformType::Float:
+        return double(u.toFloat());
+    case UniformType::Vec2:
+        return QPointF(u.toVec2().x(), u.toVec2().y());
+    case UniformType::Vec3:
+        return QVariant::fromValue(toVector3(u.toVec3()));
+    case UniformType::Vec4:
+        return QVariant::fromValue(toVector4(u.toVec4()));
+    case UniformType::Mat4:
+        return QVariant::fromValue(toTransform3D(u.toMat4()));
     }
     return {};
 }
@@ -110,11 +116,16 @@ QVariant toVariant(const UniformValue& u) {
 UniformValue shaped(const animation::Value& v, UniformType type) {
     auto f = [&](int i) { return float(v.c[size_t(i)]); };
     switch (type) {
-    case UniformType::None: return {};
-    case UniformType::Float: return f(0);
-    case UniformType::Vec2: return QVector2D(f(0), f(1));
-    case UniformType::Vec3: return QVector3D(f(0), f(1), f(2));
-    case UniformType::Vec4: return QVector4D(f(0), f(1), f(2), f(3));
+    case UniformType::None:
+        return {};
+    case UniformType::Float:
+        return f(0);
+    case UniformType::Vec2:
+        return QVector2D(f(0), f(1));
+    case UniformType::Vec3:
+        return QVector3D(f(0), f(1), f(2));
+    case UniformType::Vec4:
+        return QVector4D(f(0), f(1), f(2), f(3));
     case UniformType::Mat4:
         return v.type == animation::ValueType::Transform ? UniformValue(v.toTransform()) : UniformValue();
     }

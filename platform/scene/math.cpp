@@ -1,4 +1,4 @@
-#include "scene/math.h"
+#include <scene/math.h>
 
 #include <cmath>
 #include <numbers>

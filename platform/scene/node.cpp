@@ -1,6 +1,5 @@
-#include "scene/node.h"
-
 #include <foundation/mainqueue.h>
+#include <scene/node.h>
 
 #include <QDebug>
 
@@ -71,8 +70,21 @@ Decomposed decompose(const Transform3D& t, const Transform3D& pivot) {
 }
 
 // The key paths a node answers itself.
-enum class Field { None, Position, PositionX, PositionY, PositionZ, Scale, ScaleX, ScaleY, ScaleZ,
-                   Rotation, Opacity, Pivot, Transform };
+enum class Field {
+    None,
+    Position,
+    PositionX,
+    PositionY,
+    PositionZ,
+    Scale,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Rotation,
+    Opacity,
+    Pivot,
+    Transform
+};
 
 Field fieldOf(animation::KeyPathId id) {
     // Interned once (animation work runs on the main thread).
@@ -299,26 +311,52 @@ QVariant Node::modelValueForKeyPath(const QString& keyPath) const {
 bool Node::readModelValue(animation::KeyPathId id, animation::Value& out) const {
     using animation::Value;
     switch (fieldOf(id)) {
-    case Field::None: return Animatable::readModelValue(id, out);
-    case Field::Position: out = Value::vector3(model_.position); break;
-    case Field::PositionX: out = Value::scalar(model_.position.x); break;
-    case Field::PositionY: out = Value::scalar(model_.position.y); break;
-    case Field::PositionZ: out = Value::scalar(model_.position.z); break;
-    case Field::Scale: out = Value::vector3(model_.scale); break;
-    case Field::ScaleX: out = Value::scalar(model_.scale.x); break;
-    case Field::ScaleY: out = Value::scalar(model_.scale.y); break;
-    case Field::ScaleZ: out = Value::scalar(model_.scale.z); break;
-    case Field::Rotation: out = Value::vector4(model_.rotation); break;
-    case Field::Opacity: out = Value::scalar(model_.opacity); break;
-    case Field::Pivot: out = Value::transform(model_.pivot); break;
-    case Field::Transform: out = Value::transform(transform()); break;
+    case Field::None:
+        return Animatable::readModelValue(id, out);
+    case Field::Position:
+        out = Value::vector3(model_.position);
+        break;
+    case Field::PositionX:
+        out = Value::scalar(model_.position.x);
+        break;
+    case Field::PositionY:
+        out = Value::scalar(model_.position.y);
+        break;
+    case Field::PositionZ:
+        out = Value::scalar(model_.position.z);
+        break;
+    case Field::Scale:
+        out = Value::vector3(model_.scale);
+        break;
+    case Field::ScaleX:
+        out = Value::scalar(model_.scale.x);
+        break;
+    case Field::ScaleY:
+        out = Value::scalar(model_.scale.y);
+        break;
+    case Field::ScaleZ:
+        out = Value::scalar(model_.scale.z);
+        break;
+    case Field::Rotation:
+        out = Value::vector4(model_.rotation);
+        break;
+    case Field::Opacity:
+        out = Value::scalar(model_.opacity);
+        break;
+    case Field::Pivot:
+        out = Value::transform(model_.pivot);
+        break;
+    case Field::Transform:
+        out = Value::transform(transform());
+        break;
     }
     return true;
 }
 
 bool Node::applyOverride(int fieldNumber, const animation::Value& value) {
     switch (Field(fieldNumber)) {
-    case Field::None: return false;
+    case Field::None:
+        return false;
     case Field::Position: {
         Vector3 v = value.toVector3();
         overrides_.position[0] = v.x;
@@ -326,9 +364,15 @@ bool Node::applyOverride(int fieldNumber, const animation::Value& value) {
         overrides_.position[2] = v.z;
         break;
     }
-    case Field::PositionX: overrides_.position[0] = float(value.toScalar()); break;
-    case Field::PositionY: overrides_.position[1] = float(value.toScalar()); break;
-    case Field::PositionZ: overrides_.position[2] = float(value.toScalar()); break;
+    case Field::PositionX:
+        overrides_.position[0] = float(value.toScalar());
+        break;
+    case Field::PositionY:
+        overrides_.position[1] = float(value.toScalar());
+        break;
+    case Field::PositionZ:
+        overrides_.position[2] = float(value.toScalar());
+        break;
     case Field::Scale: {
         Vector3 v = value.toVector3();
         overrides_.scale[0] = v.x;
@@ -336,12 +380,24 @@ bool Node::applyOverride(int fieldNumber, const animation::Value& value) {
         overrides_.scale[2] = v.z;
         break;
     }
-    case Field::ScaleX: overrides_.scale[0] = float(value.toScalar()); break;
-    case Field::ScaleY: overrides_.scale[1] = float(value.toScalar()); break;
-    case Field::ScaleZ: overrides_.scale[2] = float(value.toScalar()); break;
-    case Field::Rotation: overrides_.rotation = value.toVector4(); break;
-    case Field::Opacity: overrides_.opacity = value.toScalar(); break;
-    case Field::Pivot: overrides_.pivot = value.toTransform(); break;
+    case Field::ScaleX:
+        overrides_.scale[0] = float(value.toScalar());
+        break;
+    case Field::ScaleY:
+        overrides_.scale[1] = float(value.toScalar());
+        break;
+    case Field::ScaleZ:
+        overrides_.scale[2] = float(value.toScalar());
+        break;
+    case Field::Rotation:
+        overrides_.rotation = value.toVector4();
+        break;
+    case Field::Opacity:
+        overrides_.opacity = value.toScalar();
+        break;
+    case Field::Pivot:
+        overrides_.pivot = value.toTransform();
+        break;
     case Field::Transform: {
         // Shown as position, rotation and scale, like a model change of the transform.
         Decomposed d = decompose(value.toTransform(), current().pivot);
@@ -378,19 +434,44 @@ void Node::presentationValueCleared(const QString& keyPath) {
         return;
     }
     switch (fieldOf(keyPath)) {
-    case Field::None: break;
-    case Field::Position: for (auto& c : overrides_.position) c.reset(); break;
-    case Field::PositionX: overrides_.position[0].reset(); break;
-    case Field::PositionY: overrides_.position[1].reset(); break;
-    case Field::PositionZ: overrides_.position[2].reset(); break;
-    case Field::Scale: for (auto& c : overrides_.scale) c.reset(); break;
-    case Field::ScaleX: overrides_.scale[0].reset(); break;
-    case Field::ScaleY: overrides_.scale[1].reset(); break;
-    case Field::ScaleZ: overrides_.scale[2].reset(); break;
-    case Field::Rotation: overrides_.rotation.reset(); break;
-    case Field::Opacity: overrides_.opacity.reset(); break;
-    case Field::Pivot: overrides_.pivot.reset(); break;
-    case Field::Transform: overrides_ = Overrides{}; break;
+    case Field::None:
+        break;
+    case Field::Position:
+        for (auto& c : overrides_.position) c.reset();
+        break;
+    case Field::PositionX:
+        overrides_.position[0].reset();
+        break;
+    case Field::PositionY:
+        overrides_.position[1].reset();
+        break;
+    case Field::PositionZ:
+        overrides_.position[2].reset();
+        break;
+    case Field::Scale:
+        for (auto& c : overrides_.scale) c.reset();
+        break;
+    case Field::ScaleX:
+        overrides_.scale[0].reset();
+        break;
+    case Field::ScaleY:
+        overrides_.scale[1].reset();
+        break;
+    case Field::ScaleZ:
+        overrides_.scale[2].reset();
+        break;
+    case Field::Rotation:
+        overrides_.rotation.reset();
+        break;
+    case Field::Opacity:
+        overrides_.opacity.reset();
+        break;
+    case Field::Pivot:
+        overrides_.pivot.reset();
+        break;
+    case Field::Transform:
+        overrides_ = Overrides{};
+        break;
     }
     animated_ = overrides_.any();
 }

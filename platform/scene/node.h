@@ -17,8 +17,8 @@
 // Main thread, or one other thread for a tree that the main thread never sees
 // (offscreen renders): nodes are not locked.
 
-#include <animation/animatable.h>
 #include <foundation/object.h>
+#include <animation/animatable.h>
 #include <scene/camera.h>
 #include <scene/geometry.h>
 #include <scene/math.h>
@@ -98,11 +98,9 @@ public:
     Transform3D worldTransform() const { return toTransform3D(worldMatrix()); }
 
     // Converts a position from this node's space into other's space (null: world).
-    Vector3 convertPosition(const Vector3& p, const Node* other,
-                            Presentation which = Presentation::Model) const;
+    Vector3 convertPosition(const Vector3& p, const Node* other, Presentation which = Presentation::Model) const;
     // Converts a position from other's space (null: world) into this node's space.
-    Vector3 convertPositionFrom(const Vector3& p, const Node* other,
-                                Presentation which = Presentation::Model) const;
+    Vector3 convertPositionFrom(const Vector3& p, const Node* other, Presentation which = Presentation::Model) const;
 
     // Presentation values (the model ones while nothing animates them).
     Vector3 presentationPosition() const { return current().position; }

@@ -1,9 +1,8 @@
-#include "scene/offscreen.h"
-
-#include "scene/glresources.h"
-
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+
+#include <scene/glresources.h>
+#include <scene/offscreen.h>
 
 #include <mutex>
 
@@ -87,8 +86,9 @@ OffscreenContext::OffscreenContext(const OffscreenContext* shareWith) : d(std::m
         d->error = QStringLiteral("EGL cannot bind the OpenGL API");
         return;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     EGLContext share = shareWith && shareWith->isValid() ? shareWith->d->context : EGL_NO_CONTEXT;
     d->context = eglCreateContext(dpy.display, EGL_NO_CONFIG_KHR, share, attributes);
     if (d->context == EGL_NO_CONTEXT) {
@@ -144,7 +144,8 @@ bool OffscreenContext::isAvailable(QString* reason) {
             return;
         }
         available = epoxy_gl_version() >= 33;
-        if (!available) why = QStringLiteral("OpenGL %1.%2 is below 3.3").arg(epoxy_gl_version() / 10).arg(epoxy_gl_version() % 10);
+        if (!available)
+            why = QStringLiteral("OpenGL %1.%2 is below 3.3").arg(epoxy_gl_version() / 10).arg(epoxy_gl_version() % 10);
         probe.doneCurrent();
     });
     if (reason) *reason = why;

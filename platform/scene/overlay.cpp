@@ -1,8 +1,6 @@
-#include "scene/overlay.h"
-
-#include "scene/glresources.h"
-
 #include <foundation/clock.h>
+#include <scene/glresources.h>
+#include <scene/overlay.h>
 
 #include <QDebug>
 #include <QMatrix4x4>
@@ -21,10 +19,14 @@ namespace {
 
 double timed(ActionTimingMode mode, double f) {
     switch (mode) {
-    case ActionTimingMode::Linear: return f;
-    case ActionTimingMode::EaseIn: return f * f;
-    case ActionTimingMode::EaseOut: return 1.0 - (1.0 - f) * (1.0 - f);
-    case ActionTimingMode::EaseInEaseOut: return f * f * (3.0 - 2.0 * f);
+    case ActionTimingMode::Linear:
+        return f;
+    case ActionTimingMode::EaseIn:
+        return f * f;
+    case ActionTimingMode::EaseOut:
+        return 1.0 - (1.0 - f) * (1.0 - f);
+    case ActionTimingMode::EaseInEaseOut:
+        return f * f * (3.0 - 2.0 * f);
     }
     return f;
 }
@@ -366,8 +368,7 @@ bool OverlayNode::hasActionForKey(const QString& key) const {
 
 void OverlayNode::removeActionForKey(const QString& key) {
     if (key.isEmpty()) return;
-    runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [&](const auto& r) { return r->key == key; }),
-                runs_.end());
+    runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [&](const auto& r) { return r->key == key; }), runs_.end());
 }
 
 void OverlayNode::removeAllActions() { runs_.clear(); }
@@ -497,9 +498,8 @@ void OverlayScene::order(const OverlayNode* node, double z, double alpha, std::v
 std::vector<OverlayScene::Ordered> OverlayScene::drawOrder() const {
     std::vector<Ordered> list;
     order(this, 0, alpha(), list);
-    std::stable_sort(list.begin(), list.end(), [](const Ordered& a, const Ordered& b) {
-        return a.z != b.z ? a.z < b.z : a.index < b.index;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Ordered& a, const Ordered& b) { return a.z != b.z ? a.z < b.z : a.index < b.index; });
     return list;
 }
 
@@ -536,9 +536,9 @@ bool OverlayScene::touchBegan(const Touch& t) {
     }
     if (!target && isUserInteractionEnabled() && !isHidden()) target = refAs<OverlayNode>();
     if (!target) return false;
-    touchTargets_.erase(std::remove_if(touchTargets_.begin(), touchTargets_.end(),
-                                       [&](const auto& e) { return e.first == touch.id; }),
-                        touchTargets_.end());
+    touchTargets_.erase(
+        std::remove_if(touchTargets_.begin(), touchTargets_.end(), [&](const auto& e) { return e.first == touch.id; }),
+        touchTargets_.end());
     touchTargets_.emplace_back(touch.id, target);
     target->touchesBegan({touch});
     return true;
@@ -560,13 +560,15 @@ bool deliver(std::vector<std::pair<int, std::weak_ptr<OverlayNode>>>& targets, T
 bool OverlayScene::touchMoved(const Touch& t) {
     Touch touch = t;
     toScene(touch);
-    return deliver(touchTargets_, touch, false, [](OverlayNode& n, const std::vector<Touch>& ts) { n.touchesMoved(ts); });
+    return deliver(touchTargets_, touch, false,
+                   [](OverlayNode& n, const std::vector<Touch>& ts) { n.touchesMoved(ts); });
 }
 
 bool OverlayScene::touchEnded(const Touch& t) {
     Touch touch = t;
     toScene(touch);
-    return deliver(touchTargets_, touch, true, [](OverlayNode& n, const std::vector<Touch>& ts) { n.touchesEnded(ts); });
+    return deliver(touchTargets_, touch, true,
+                   [](OverlayNode& n, const std::vector<Touch>& ts) { n.touchesEnded(ts); });
 }
 
 bool OverlayScene::touchCancelled(const Touch& t) {

@@ -16,6 +16,8 @@
 //
 // Main thread (or one other thread for a scene only that thread sees).
 
+#include <epoxy/gl.h>
+
 #include <foundation/object.h>
 #include <scene/framesource.h>
 #include <scene/texture.h>
@@ -27,8 +29,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
-
-#include <epoxy/gl.h>
 
 #include <functional>
 #include <memory>
@@ -176,8 +176,8 @@ public:
     struct DrawItem {
         TextureRef texture;
         FrameSourceRef frames;
-        QColor color;       // colour sprites, or the tint of textured ones
-        QRectF rect;        // in the node's space
+        QColor color; // colour sprites, or the tint of textured ones
+        QRectF rect;  // in the node's space
     };
     virtual bool drawItem(DrawItem& item) const;
 

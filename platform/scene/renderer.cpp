@@ -1,11 +1,9 @@
-#include "scene/renderer.h"
-
-#include "scene/glresources.h"
-#include "scene/overlay.h"
-
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <scene/glresources.h>
+#include <scene/overlay.h>
+#include <scene/renderer.h>
 
 #include <QDebug>
 
@@ -44,11 +42,21 @@ void uploadCustom(GLint location, GLenum type, const UniformValue& value) {
     static const float zeros[16] = {};
     const float* d = value.isValid() ? value.data() : (type == GL_FLOAT_MAT4 ? identity : zeros);
     switch (type) {
-    case GL_FLOAT: glUniform1fv(location, 1, d); break;
-    case GL_FLOAT_VEC2: glUniform2fv(location, 1, d); break;
-    case GL_FLOAT_VEC3: glUniform3fv(location, 1, d); break;
-    case GL_FLOAT_VEC4: glUniform4fv(location, 1, d); break;
-    case GL_FLOAT_MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, d); break;
+    case GL_FLOAT:
+        glUniform1fv(location, 1, d);
+        break;
+    case GL_FLOAT_VEC2:
+        glUniform2fv(location, 1, d);
+        break;
+    case GL_FLOAT_VEC3:
+        glUniform3fv(location, 1, d);
+        break;
+    case GL_FLOAT_VEC4:
+        glUniform4fv(location, 1, d);
+        break;
+    case GL_FLOAT_MAT4:
+        glUniformMatrix4fv(location, 1, GL_FALSE, d);
+        break;
     case GL_FLOAT_MAT3: {
         float m[9];
         if (value.type() == UniformType::Mat4) {
@@ -61,8 +69,11 @@ void uploadCustom(GLint location, GLenum type, const UniformValue& value) {
         break;
     }
     case GL_INT:
-    case GL_BOOL: glUniform1i(location, int(d[0])); break;
-    default: break; // samplers and arrays are not set by name
+    case GL_BOOL:
+        glUniform1i(location, int(d[0]));
+        break;
+    default:
+        break; // samplers and arrays are not set by name
     }
 }
 
@@ -134,8 +145,8 @@ QMatrix4x4 Renderer::projectionMatrix(bool* usable) const {
         collect(scene_->rootNode(), QMatrix4x4(), 1.0, true, Presentation::Current, list);
         for (const Drawable& d : list) {
             const float pw = float(d.plane->width() / 2), ph = float(d.plane->height() / 2);
-            for (QVector3D corner : {QVector3D(-pw, -ph, 0), QVector3D(pw, -ph, 0), QVector3D(-pw, ph, 0),
-                                     QVector3D(pw, ph, 0)}) {
+            for (QVector3D corner :
+                 {QVector3D(-pw, -ph, 0), QVector3D(pw, -ph, 0), QVector3D(-pw, ph, 0), QVector3D(pw, ph, 0)}) {
                 float z = (view * d.world).map(corner).z();
                 zNear = std::min(zNear, double(-z) - 1.0);
                 zFar = std::max(zFar, double(-z) + 1.0);

@@ -19,6 +19,8 @@
 // objects to the old context and makes new ones. Without a current context it draws
 // nothing. Hit tests and projections need no context.
 
+#include <epoxy/gl.h>
+
 #include <scene/node.h>
 #include <scene/scene.h>
 
@@ -27,8 +29,6 @@
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
-
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <vector>
@@ -58,10 +58,10 @@ public:
 
 struct HitResult {
     NodeRef node;
-    Vector3 localCoordinates;  // in the node's space (the plane's z is 0)
+    Vector3 localCoordinates; // in the node's space (the plane's z is 0)
     Vector3 worldCoordinates;
     QPointF textureCoordinates; // the plane's texture coordinate: (0, 0) top-left, (1, 1) bottom-right
-    double distance = 0;       // scene units from the near plane along the view ray
+    double distance = 0;        // scene units from the near plane along the view ray
 };
 
 struct HitTestOptions {

@@ -1,8 +1,6 @@
-#include "scene/sceneview.h"
-
-#include "scene/overlay.h"
-
 #include <animation/animatable.h>
+#include <scene/overlay.h>
+#include <scene/sceneview.h>
 
 #include <QMouseEvent>
 #include <QSurfaceFormat>

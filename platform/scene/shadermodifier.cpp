@@ -1,4 +1,4 @@
-#include "scene/shadermodifier.h"
+#include <scene/shadermodifier.h>
 
 #include <QDebug>
 #include <QHash>
@@ -12,8 +12,7 @@ namespace {
 
 // Removes top-level "uniform ...;" statements from text and records them.
 void hoistUniforms(QString& text, ParsedModifier& out) {
-    static const QRegularExpression uniformStatement(
-        QStringLiteral(R"((?<![\w.])uniform\s+([^;{}]*);)"));
+    static const QRegularExpression uniformStatement(QStringLiteral(R"((?<![\w.])uniform\s+([^;{}]*);)"));
     QString rest;
     qsizetype last = 0;
     auto it = uniformStatement.globalMatch(text);
@@ -36,8 +35,7 @@ void hoistUniforms(QString& text, ParsedModifier& out) {
         QStringList names;
         names << head.mid(space + 1);
         if (firstComma >= 0) {
-            for (const QString& n : decl.mid(firstComma + 1).split(QLatin1Char(',')))
-                names << n.trimmed();
+            for (const QString& n : decl.mid(firstComma + 1).split(QLatin1Char(','))) names << n.trimmed();
         }
         for (const QString& declared : names) {
             QString bare = declared.section(QLatin1Char('['), 0, 0).trimmed();
@@ -82,8 +80,8 @@ ParsedModifier parseShaderModifier(const QString& source) {
     ParsedModifier out;
     const QString snippet = withoutComments(source);
     enum class Section { Plain, Arguments, Body } section = Section::Plain;
-    const bool hasBody = snippet.contains(QRegularExpression(QStringLiteral(R"(^\s*#pragma\s+body\b)"),
-                                                             QRegularExpression::MultilineOption));
+    const bool hasBody = snippet.contains(
+        QRegularExpression(QStringLiteral(R"(^\s*#pragma\s+body\b)"), QRegularExpression::MultilineOption));
     static const QRegularExpression pragma(QStringLiteral(R"(^\s*#pragma\s+(\w+))"));
     // Declarations and body keep the snippet's line numbers (other lines left blank),
     // so compiler messages point at the snippet's own lines.

@@ -56,8 +56,8 @@ namespace scene {
 
 // A snippet split into its parts.
 struct ParsedModifier {
-    QString declarations;        // global scope, without the uniforms
-    QStringList uniformDecls;    // "uniform vec2 offset;" one per name, in order
+    QString declarations;     // global scope, without the uniforms
+    QStringList uniformDecls; // "uniform vec2 offset;" one per name, in order
     QStringList uniformNames;
     QString body;
     bool transparent = false; // "#pragma transparent"

@@ -1,4 +1,4 @@
-#include "scene/texture.h"
+#include <scene/texture.h>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -24,8 +24,7 @@ QSizeF TextureData::pointSize() const {
 
 Texture::Texture(const QImage& image) : data_(std::make_shared<TextureData>(image)) {}
 
-Texture::Texture(const Texture& source, const QRectF& rect)
-    : data_(source.data_), filtering_(source.filtering_) {
+Texture::Texture(const Texture& source, const QRectF& rect) : data_(source.data_), filtering_(source.filtering_) {
     // Unit coordinates always refer to the whole source image, also when cutting
     // from a texture that is itself a cut.
     rect_ = rect;

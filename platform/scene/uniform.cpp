@@ -1,4 +1,4 @@
-#include "scene/uniform.h"
+#include <scene/uniform.h>
 
 #include <algorithm>
 

@@ -134,13 +134,25 @@ template <typename T> T Button::lookup(const std::map<unsigned, T>& m, unsigned 
     return T();
 }
 
-void Button::setImage(const QImage& image, unsigned state) { images_[state] = image; refresh(); }
+void Button::setImage(const QImage& image, unsigned state) {
+    images_[state] = image;
+    refresh();
+}
 QImage Button::imageForState(unsigned state) const { return lookup(images_, state); }
-void Button::setBackgroundImage(const QImage& image, unsigned state) { backgrounds_[state] = image; refresh(); }
+void Button::setBackgroundImage(const QImage& image, unsigned state) {
+    backgrounds_[state] = image;
+    refresh();
+}
 QImage Button::backgroundImageForState(unsigned state) const { return lookup(backgrounds_, state); }
-void Button::setTitle(const QString& title, unsigned state) { titles_[state] = title; refresh(); }
+void Button::setTitle(const QString& title, unsigned state) {
+    titles_[state] = title;
+    refresh();
+}
 QString Button::titleForState(unsigned state) const { return lookup(titles_, state); }
-void Button::setTitleColor(const QColor& color, unsigned state) { colors_[state] = color; refresh(); }
+void Button::setTitleColor(const QColor& color, unsigned state) {
+    colors_[state] = color;
+    refresh();
+}
 
 QColor Button::titleColorForState(unsigned state) const {
     if (colors_.empty()) return Qt::white;
@@ -197,8 +209,7 @@ QSizeF Button::sizeThatFits(const QSizeF&) const {
     const QSizeF i = ImageView::pointSize(currentImage());
     const QSizeF t = titleLabel_->isHidden() ? QSizeF(0, 0) : titleLabel_->sizeThatFits(QSizeF(0, 0));
     const QSizeF b = ImageView::pointSize(backgroundImageForState(state()));
-    return QSizeF(std::max(i.width() + t.width(), b.width()),
-                  std::max({i.height(), t.height(), b.height()}));
+    return QSizeF(std::max(i.width() + t.width(), b.width()), std::max({i.height(), t.height(), b.height()}));
 }
 
 void Button::layoutSubviews() {

@@ -91,9 +91,15 @@ public:
     QColor titleColorForState(unsigned state) const;
     // Images drawn darker while highlighted (default on).
     bool adjustsImageWhenHighlighted() const { return adjustsHighlighted_; }
-    void setAdjustsImageWhenHighlighted(bool a) { adjustsHighlighted_ = a; refresh(); }
+    void setAdjustsImageWhenHighlighted(bool a) {
+        adjustsHighlighted_ = a;
+        refresh();
+    }
     bool adjustsImageWhenDisabled() const { return adjustsDisabled_; }
-    void setAdjustsImageWhenDisabled(bool a) { adjustsDisabled_ = a; refresh(); }
+    void setAdjustsImageWhenDisabled(bool a) {
+        adjustsDisabled_ = a;
+        refresh();
+    }
 
     // What is shown now.
     QImage currentImage() const { return imageForState(state()); }

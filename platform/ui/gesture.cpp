@@ -1,7 +1,6 @@
-#include <ui/gesture.h>
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <ui/gesture.h>
 
 #include <QLineF>
 
@@ -24,8 +23,10 @@ void GestureRecognizer::setState(GestureState s) {
 void GestureRecognizer::track(const Touches& touches, bool remove) {
     for (auto& t : touches) {
         auto it = std::find(touches_.begin(), touches_.end(), t);
-        if (remove && it != touches_.end()) touches_.erase(it);
-        else if (!remove && it == touches_.end()) touches_.push_back(t);
+        if (remove && it != touches_.end())
+            touches_.erase(it);
+        else if (!remove && it == touches_.end())
+            touches_.push_back(t);
         lastWindowLocation_ = t->windowLocation();
     }
 }
@@ -45,8 +46,10 @@ void GestureRecognizer::touchesMoved(const Touches& t) { track(t, false); }
 void GestureRecognizer::touchesEnded(const Touches& t) { track(t, true); }
 void GestureRecognizer::touchesCancelled(const Touches& t) {
     track(t, true);
-    if (state_ == GestureState::Began || state_ == GestureState::Changed) setState(GestureState::Cancelled);
-    else if (state_ == GestureState::Possible) setState(GestureState::Failed);
+    if (state_ == GestureState::Began || state_ == GestureState::Changed)
+        setState(GestureState::Cancelled);
+    else if (state_ == GestureState::Possible)
+        setState(GestureState::Failed);
 }
 
 void GestureRecognizer::reset() {
@@ -124,8 +127,10 @@ void LongPressGestureRecognizer::touchesMoved(const Touches& t) {
 void LongPressGestureRecognizer::touchesEnded(const Touches& t) {
     GestureRecognizer::touchesEnded(t);
     cancelTimer();
-    if (state() == GestureState::Began || state() == GestureState::Changed) setState(GestureState::Ended);
-    else if (state() == GestureState::Possible) setState(GestureState::Failed);
+    if (state() == GestureState::Began || state() == GestureState::Changed)
+        setState(GestureState::Ended);
+    else if (state() == GestureState::Possible)
+        setState(GestureState::Failed);
 }
 
 void LongPressGestureRecognizer::touchesCancelled(const Touches& t) {
@@ -192,8 +197,10 @@ void PanGestureRecognizer::touchesMoved(const Touches& t) {
 void PanGestureRecognizer::touchesEnded(const Touches& t) {
     GestureRecognizer::touchesEnded(t);
     if (!t.empty() && t.front()->timestamp() - lastTime_ > 0.1) velocity_ = QPointF(); // held still before lifting
-    if (state() == GestureState::Began || state() == GestureState::Changed) setState(GestureState::Ended);
-    else if (state() == GestureState::Possible) setState(GestureState::Failed);
+    if (state() == GestureState::Began || state() == GestureState::Changed)
+        setState(GestureState::Ended);
+    else if (state() == GestureState::Possible)
+        setState(GestureState::Failed);
 }
 
 void PanGestureRecognizer::touchesCancelled(const Touches& t) { GestureRecognizer::touchesCancelled(t); }

@@ -104,8 +104,8 @@ public:
     void reset() override;
 
 private:
-    QPointF start_;      // window space
-    QPointF velocity_;   // window points per second
+    QPointF start_;    // window space
+    QPointF velocity_; // window points per second
     double lastTime_ = 0;
     QPointF lastPoint_;
 };

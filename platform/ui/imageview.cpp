@@ -6,9 +6,7 @@
 
 namespace ui {
 
-ImageView::ImageView(const QImage& image) : image_(image) {
-    setFrame(QRectF(QPointF(0, 0), pointSize(image)));
-}
+ImageView::ImageView(const QImage& image) : image_(image) { setFrame(QRectF(QPointF(0, 0), pointSize(image))); }
 
 QSizeF ImageView::pointSize(const QImage& image) {
     if (image.isNull()) return {0, 0};
@@ -50,7 +48,8 @@ QSizeF ImageView::sizeThatFits(const QSizeF&) const { return pointSize(image_); 
 QRectF ImageView::placement(const QSizeF& s, const QRectF& rect, ContentMode mode) {
     if (s.isEmpty()) return {};
     switch (mode) {
-    case ContentMode::ScaleToFill: return rect;
+    case ContentMode::ScaleToFill:
+        return rect;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
         const double fx = rect.width() / s.width(), fy = rect.height() / s.height();
@@ -64,7 +63,8 @@ QRectF ImageView::placement(const QSizeF& s, const QRectF& rect, ContentMode mod
         r.moveCenter(rect.center());
         return r;
     }
-    case ContentMode::TopLeft: return QRectF(rect.topLeft(), s);
+    case ContentMode::TopLeft:
+        return QRectF(rect.topLeft(), s);
     }
     return rect;
 }

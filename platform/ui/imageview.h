@@ -2,9 +2,8 @@
 
 // A view showing an image, placed by its content mode; sized to the image by sizeToFit.
 
-#include <ui/view.h>
-
 #include <graphics/image.h>
+#include <ui/view.h>
 
 #include <QImage>
 

@@ -1,6 +1,5 @@
-#include <ui/label.h>
-
 #include <graphics/textlayout.h>
+#include <ui/label.h>
 
 #include <QPainter>
 

@@ -3,10 +3,9 @@
 // A label: attributed text laid out by graphics::TextLayout within its width, at most
 // numberOfLines lines (0: any), centred vertically in its bounds as a label is.
 
-#include <ui/view.h>
-
 #include <graphics/text.h>
 #include <graphics/textlayout.h>
+#include <ui/view.h>
 
 #include <QFont>
 

@@ -1,6 +1,5 @@
-#include <ui/sceneview.h>
-
 #include <ui/imageview.h>
+#include <ui/sceneview.h>
 #include <ui/window.h>
 
 #include <QPainter>

@@ -4,10 +4,9 @@
 // overlay scene, drawn by the window's scene layer under the view tree) and video
 // (the current picture of a frame source, repainted when its serial changes).
 
-#include <ui/view.h>
-
 #include <scene/framesource.h>
 #include <scene/renderer.h>
+#include <ui/view.h>
 
 namespace ui {
 
@@ -37,7 +36,10 @@ public:
     const scene::FrameSourceRef& frameSource() const { return source_; }
     void setFrameSource(scene::FrameSourceRef source);
     ContentMode contentMode() const { return mode_; }
-    void setContentMode(ContentMode mode) { mode_ = mode; setNeedsDisplay(); }
+    void setContentMode(ContentMode mode) {
+        mode_ = mode;
+        setNeedsDisplay();
+    }
     // Marks the view for repainting when the source has a new picture; the window
     // asks once per frame. True when it had one.
     bool checkForNewFrame();

@@ -1,7 +1,6 @@
-#include <ui/scrollview.h>
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <ui/scrollview.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,15 +120,17 @@ void ScrollView::panned() {
         if (auto d = delegate()) d->scrollViewDidEndDragging(*this, moves);
         if (moves) {
             moveStart_ = foundation::clock().now();
-            moveDuration_ = paging_ ? kSettle : std::clamp(std::hypot(to_.x() - from_.x(), to_.y() - from_.y()) /
-                                                               std::max(1.0, std::hypot(velocity_.x(), velocity_.y())) * 3,
-                                                           kSettle, 2.5);
+            moveDuration_ = paging_ ? kSettle
+                                    : std::clamp(std::hypot(to_.x() - from_.x(), to_.y() - from_.y()) /
+                                                     std::max(1.0, std::hypot(velocity_.x(), velocity_.y())) * 3,
+                                                 kSettle, 2.5);
             decelerating_ = true;
             startStepping();
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -154,8 +155,10 @@ void ScrollView::step() {
     const bool wasDecelerating = decelerating_;
     decelerating_ = animating_ = false;
     if (auto d = delegate()) {
-        if (wasDecelerating) d->scrollViewDidEndDecelerating(*this);
-        else d->scrollViewDidEndScrollingAnimation(*this);
+        if (wasDecelerating)
+            d->scrollViewDidEndDecelerating(*this);
+        else
+            d->scrollViewDidEndScrollingAnimation(*this);
     }
 }
 

@@ -69,8 +69,8 @@ private:
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
     QPointF lastTranslation_;
-    QPointF velocity_;   // points per second, in offset terms
-    QPointF from_, to_;  // of a settling or animated move
+    QPointF velocity_;  // points per second, in offset terms
+    QPointF from_, to_; // of a settling or animated move
     double moveStart_ = 0, moveDuration_ = 0;
     double lastStep_ = 0;
     unsigned long long timer_ = 0;

@@ -1,12 +1,10 @@
-#include <ui/view.h>
-
-#include <ui/gesture.h>
-#include <ui/viewcontroller.h>
-#include <ui/window.h>
-
-#include <animation/animation.h>
 #include <foundation/mainqueue.h>
 #include <foundation/values.h>
+#include <animation/animation.h>
+#include <ui/gesture.h>
+#include <ui/view.h>
+#include <ui/viewcontroller.h>
+#include <ui/window.h>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -40,12 +38,24 @@ QPointF Touch::previousLocationInView(const View* view) const {
 
 // ---- Responder: what is not handled goes up the chain ----
 
-void Responder::touchesBegan(const Touches& t) { if (auto* n = nextResponder()) n->touchesBegan(t); }
-void Responder::touchesMoved(const Touches& t) { if (auto* n = nextResponder()) n->touchesMoved(t); }
-void Responder::touchesEnded(const Touches& t) { if (auto* n = nextResponder()) n->touchesEnded(t); }
-void Responder::touchesCancelled(const Touches& t) { if (auto* n = nextResponder()) n->touchesCancelled(t); }
-void Responder::pressesBegan(const std::vector<Press>& p) { if (auto* n = nextResponder()) n->pressesBegan(p); }
-void Responder::pressesEnded(const std::vector<Press>& p) { if (auto* n = nextResponder()) n->pressesEnded(p); }
+void Responder::touchesBegan(const Touches& t) {
+    if (auto* n = nextResponder()) n->touchesBegan(t);
+}
+void Responder::touchesMoved(const Touches& t) {
+    if (auto* n = nextResponder()) n->touchesMoved(t);
+}
+void Responder::touchesEnded(const Touches& t) {
+    if (auto* n = nextResponder()) n->touchesEnded(t);
+}
+void Responder::touchesCancelled(const Touches& t) {
+    if (auto* n = nextResponder()) n->touchesCancelled(t);
+}
+void Responder::pressesBegan(const std::vector<Press>& p) {
+    if (auto* n = nextResponder()) n->pressesBegan(p);
+}
+void Responder::pressesEnded(const std::vector<Press>& p) {
+    if (auto* n = nextResponder()) n->pressesEnded(p);
+}
 
 // ---- Animation blocks ----
 
@@ -90,9 +100,12 @@ const AnimationContext* activeContext() {
 
 QVariant transformVariant(const QTransform& t) {
     foundation::Transform3D m;
-    m.m[0] = t.m11(); m.m[1] = t.m12();
-    m.m[4] = t.m21(); m.m[5] = t.m22();
-    m.m[12] = t.dx(); m.m[13] = t.dy();
+    m.m[0] = t.m11();
+    m.m[1] = t.m12();
+    m.m[4] = t.m21();
+    m.m[5] = t.m22();
+    m.m[12] = t.dx();
+    m.m[13] = t.dy();
     return QVariant::fromValue(m);
 }
 
@@ -112,10 +125,14 @@ const QString kFade = QStringLiteral("transitionFade");
 
 animation::TimingFunction timingFunctionFor(AnimationCurve curve) {
     switch (curve) {
-    case AnimationCurve::EaseIn: return animation::TimingFunction::named(animation::TimingFunctionName::EaseIn);
-    case AnimationCurve::EaseOut: return animation::TimingFunction::named(animation::TimingFunctionName::EaseOut);
-    case AnimationCurve::Linear: return animation::TimingFunction();
-    case AnimationCurve::EaseInOut: break;
+    case AnimationCurve::EaseIn:
+        return animation::TimingFunction::named(animation::TimingFunctionName::EaseIn);
+    case AnimationCurve::EaseOut:
+        return animation::TimingFunction::named(animation::TimingFunctionName::EaseOut);
+    case AnimationCurve::Linear:
+        return animation::TimingFunction();
+    case AnimationCurve::EaseInOut:
+        break;
     }
     return animation::TimingFunction::named(animation::TimingFunctionName::EaseInEaseOut);
 }
@@ -128,8 +145,7 @@ void View::animate(double duration, double delay, AnimationOptions options, cons
     if (animations) animations();
     contexts().pop_back();
     counter->sealed = true;
-    if (counter->pending == 0 && counter->block)
-        foundation::dispatchAsyncMain([counter] { counter->fire(); });
+    if (counter->pending == 0 && counter->block) foundation::dispatchAsyncMain([counter] { counter->fire(); });
 }
 
 void View::performWithoutAnimation(const Animations& changes) {
@@ -153,9 +169,9 @@ void View::transition(const ViewRef& view, double duration, const Animations& ch
     view->invalidateCoverage();
     view->transitionImage_ = old;
     view->transitionFade_ = 1.0;
-    animate(duration, 0, {AnimationCurve::EaseInOut, true, false}, [&] {
-        view->animatableChange("transitionFade", 1.0, [] {});
-    }, std::move(completion));
+    animate(
+        duration, 0, {AnimationCurve::EaseInOut, true, false},
+        [&] { view->animatableChange("transitionFade", 1.0, [] {}); }, std::move(completion));
 }
 
 void View::removeAllViewAnimations() { removeAllAnimations(); }
@@ -195,22 +211,33 @@ QVariant View::modelValueForKeyPath(const QString& keyPath) const {
 
 void View::applyPresentationValue(const QString& keyPath, const QVariant& value) {
     invalidateCoverage();
-    if (keyPath == kAlpha) pAlpha_ = value.toDouble();
-    else if (keyPath == kCenter) pCenter_ = value.toPointF();
-    else if (keyPath == kBounds) pBounds_ = value.toRectF();
-    else if (keyPath == kTransform) pTransform_ = transformFromVariant(value);
-    else if (keyPath == kBackground) pBackground_ = value.value<QColor>();
-    else if (keyPath == kFade) transitionFade_ = value.toDouble();
+    if (keyPath == kAlpha)
+        pAlpha_ = value.toDouble();
+    else if (keyPath == kCenter)
+        pCenter_ = value.toPointF();
+    else if (keyPath == kBounds)
+        pBounds_ = value.toRectF();
+    else if (keyPath == kTransform)
+        pTransform_ = transformFromVariant(value);
+    else if (keyPath == kBackground)
+        pBackground_ = value.value<QColor>();
+    else if (keyPath == kFade)
+        transitionFade_ = value.toDouble();
     invalidateCoverage();
 }
 
 void View::presentationValueCleared(const QString& keyPath) {
     invalidateCoverage();
-    if (keyPath == kAlpha) pAlpha_.reset();
-    else if (keyPath == kCenter) pCenter_.reset();
-    else if (keyPath == kBounds) pBounds_.reset();
-    else if (keyPath == kTransform) pTransform_.reset();
-    else if (keyPath == kBackground) pBackground_.reset();
+    if (keyPath == kAlpha)
+        pAlpha_.reset();
+    else if (keyPath == kCenter)
+        pCenter_.reset();
+    else if (keyPath == kBounds)
+        pBounds_.reset();
+    else if (keyPath == kTransform)
+        pTransform_.reset();
+    else if (keyPath == kBackground)
+        pBackground_.reset();
     else if (keyPath == kFade) {
         transitionFade_.reset();
         transitionImage_.reset();
@@ -575,7 +602,8 @@ void View::addGestureRecognizer(const GestureRecognizerRef& g) {
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* g) {
-    auto it = std::find_if(gestures_.begin(), gestures_.end(), [&](const GestureRecognizerRef& r) { return r.get() == g; });
+    auto it =
+        std::find_if(gestures_.begin(), gestures_.end(), [&](const GestureRecognizerRef& r) { return r.get() == g; });
     if (it == gestures_.end()) return;
     (*it)->setView(nullptr);
     gestures_.erase(it);

@@ -204,7 +204,7 @@ public:
     virtual void layoutSubviews();
     // Frames follow the superview's bounds size: each set field takes that fraction of it.
     struct Proportions {
-        std::optional<double> x, y, width, height;         // of the superview's width / height
+        std::optional<double> x, y, width, height; // of the superview's width / height
         std::optional<double> centerX, centerY;
     };
     void setProportions(std::optional<Proportions> p);
@@ -216,7 +216,7 @@ public:
     QTransform transformToSuperview(bool presentation = false) const;
     // Bounds space -> window (root) space.
     QTransform transformToWindow(bool presentation = false) const;
-    QPointF convertPointToView(const QPointF& p, const View* other) const;   // other null: window
+    QPointF convertPointToView(const QPointF& p, const View* other) const; // other null: window
     QPointF convertPointFromView(const QPointF& p, const View* other) const;
     QRectF convertRectToView(const QRectF& r, const View* other) const;
     QRectF convertRectFromView(const QRectF& r, const View* other) const;

@@ -1,5 +1,4 @@
 #include <ui/viewcontroller.h>
-
 #include <ui/window.h>
 
 #include <algorithm>
@@ -59,8 +58,10 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     if (!appearing && (appearance_ == Appearance::Hidden || appearance_ == Appearance::Disappearing)) return;
     animatedTransition_ = animated;
     appearance_ = appearing ? Appearance::Appearing : Appearance::Disappearing;
-    if (appearing) viewWillAppear(animated);
-    else viewWillDisappear(animated);
+    if (appearing)
+        viewWillAppear(animated);
+    else
+        viewWillDisappear(animated);
 }
 
 void ViewController::endAppearanceTransition() {
@@ -96,7 +97,8 @@ void NavigationController::show(const ViewControllerRef& from, const ViewControl
         if (from) from->beginAppearanceTransition(false, animated);
         if (to) to->beginAppearanceTransition(true, animated);
     }
-    auto finish = [self = std::static_pointer_cast<NavigationController>(shared_from_this()), from, to, onScreen](bool) {
+    auto finish = [self = std::static_pointer_cast<NavigationController>(shared_from_this()), from, to,
+                   onScreen](bool) {
         if (from && from->isViewLoaded() && (!self->topViewController() || from != self->topViewController()))
             from->view()->removeFromSuperview();
         if (from && from->isViewLoaded()) from->view()->setAlpha(1);
@@ -110,10 +112,13 @@ void NavigationController::show(const ViewControllerRef& from, const ViewControl
         transitioning_ = true;
         ViewRef fromView = from && from->isViewLoaded() ? from->view() : nullptr;
         if (toView) View::performWithoutAnimation([&] { toView->setAlpha(0); });
-        View::animate(duration_, 0, {AnimationCurve::EaseInOut, true, false}, [&] {
-            if (toView) toView->setAlpha(1);
-            if (fromView) fromView->setAlpha(0);
-        }, finish);
+        View::animate(
+            duration_, 0, {AnimationCurve::EaseInOut, true, false},
+            [&] {
+                if (toView) toView->setAlpha(1);
+                if (fromView) fromView->setAlpha(0);
+            },
+            finish);
     } else {
         if (toView) View::performWithoutAnimation([&] { toView->setAlpha(1); });
         finish(true);
@@ -157,7 +162,8 @@ std::vector<ViewControllerRef> NavigationController::popToRootViewController(boo
 void NavigationController::setViewControllers(std::vector<ViewControllerRef> controllers, bool animated) {
     ViewControllerRef from = topViewController();
     for (auto& c : stack_)
-        if (std::find(controllers.begin(), controllers.end(), c) == controllers.end()) c->removeFromParentViewController();
+        if (std::find(controllers.begin(), controllers.end(), c) == controllers.end())
+            c->removeFromParentViewController();
     stack_ = std::move(controllers);
     for (auto& c : stack_) addChildViewController(c);
     if (isViewLoaded()) show(from, topViewController(), animated);

@@ -1,14 +1,12 @@
 #include <epoxy/gl.h>
 
-#include <ui/window.h>
-
+#include <foundation/clock.h>
+#include <animation/animatable.h>
+#include <scene/offscreen.h>
 #include <ui/gesture.h>
 #include <ui/sceneview.h>
 #include <ui/viewcontroller.h>
-
-#include <animation/animatable.h>
-#include <foundation/clock.h>
-#include <scene/offscreen.h>
+#include <ui/window.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,9 +30,7 @@ Window::Window(const QSizeF& size, double scale) : size_(size), scale_(scale > 0
     invalidate(bounds());
 }
 
-Window::~Window() {
-    root_->setWindowRoot(nullptr);
-}
+Window::~Window() { root_->setWindowRoot(nullptr); }
 
 void Window::setSize(const QSizeF& size) {
     if (size == size_) return;
@@ -94,11 +90,20 @@ void Window::deliverTouches(const TouchRef& touch, TouchPhase phase) {
         if (before == GestureState::Failed || before == GestureState::Cancelled) continue;
         if (before == GestureState::Ended && phase != TouchPhase::Began) continue;
         switch (phase) {
-        case TouchPhase::Began: g->touchesBegan(list); break;
-        case TouchPhase::Moved: g->touchesMoved(list); break;
-        case TouchPhase::Ended: g->touchesEnded(list); break;
-        case TouchPhase::Cancelled: g->touchesCancelled(list); break;
-        default: break;
+        case TouchPhase::Began:
+            g->touchesBegan(list);
+            break;
+        case TouchPhase::Moved:
+            g->touchesMoved(list);
+            break;
+        case TouchPhase::Ended:
+            g->touchesEnded(list);
+            break;
+        case TouchPhase::Cancelled:
+            g->touchesCancelled(list);
+            break;
+        default:
+            break;
         }
         const GestureState after = g->state();
         if (g->cancelsTouchesInView() && after != before &&
@@ -112,11 +117,20 @@ void Window::deliverTouches(const TouchRef& touch, TouchPhase phase) {
             view->touchesCancelled(list);
         } else {
             switch (phase) {
-            case TouchPhase::Began: view->touchesBegan(list); break;
-            case TouchPhase::Moved: view->touchesMoved(list); break;
-            case TouchPhase::Ended: view->touchesEnded(list); break;
-            case TouchPhase::Cancelled: view->touchesCancelled(list); break;
-            default: break;
+            case TouchPhase::Began:
+                view->touchesBegan(list);
+                break;
+            case TouchPhase::Moved:
+                view->touchesMoved(list);
+                break;
+            case TouchPhase::Ended:
+                view->touchesEnded(list);
+                break;
+            case TouchPhase::Cancelled:
+                view->touchesCancelled(list);
+                break;
+            default:
+                break;
             }
             if (cancelView) st.viewCancelled = true;
         }
@@ -128,7 +142,8 @@ void Window::deliverTouches(const TouchRef& touch, TouchPhase phase) {
         for (auto& g : recognizers) {
             bool inUse = false;
             for (auto& [id, other] : touches_)
-                inUse = inUse || std::find(other.recognizers.begin(), other.recognizers.end(), g) != other.recognizers.end();
+                inUse = inUse ||
+                        std::find(other.recognizers.begin(), other.recognizers.end(), g) != other.recognizers.end();
             if (!inUse) g->reset();
         }
     }
@@ -142,8 +157,10 @@ void Window::touchBegan(int id, const QPointF& point) {
     ViewRef hit = root_->hitTest(point);
     touch->setView(hit);
     // Taps in quick succession at one place count up.
-    if (lastTapTime_ >= 0 && now - lastTapTime_ < 0.35 && QLineF(point, lastTapPoint_).length() < 30) ++tapCount_;
-    else tapCount_ = 1;
+    if (lastTapTime_ >= 0 && now - lastTapTime_ < 0.35 && QLineF(point, lastTapPoint_).length() < 30)
+        ++tapCount_;
+    else
+        tapCount_ = 1;
     touch->setTapCount(tapCount_);
     TouchState st;
     st.touch = touch;
@@ -260,8 +277,10 @@ bool Window::paintViews() {
     for (const QRect& d : device) lastPainted_ += qint64(d.width()) * d.height();
     QPainter p(&image_);
     // A plain rectangle clips faster than a region.
-    if (device.rectCount() == 1) p.setClipRect(device.boundingRect());
-    else p.setClipRegion(device);
+    if (device.rectCount() == 1)
+        p.setClipRect(device.boundingRect());
+    else
+        p.setClipRegion(device);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : device) p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -402,7 +421,8 @@ void WindowHost::paintGL() {
         f->glViewport(0, 0, px.width(), px.height());
         blitter_->bind();
         blitter_->setOpacity(float(alpha));
-        const QRect to = QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
+        const QRect to =
+            QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
         blitter_->blit(sceneTexture_->textureId(), QOpenGLTextureBlitter::targetTransform(to, target),
                        QOpenGLTextureBlitter::OriginTopLeft);
         blitter_->release();
@@ -442,10 +462,17 @@ void WindowHost::touchEvent(QTouchEvent* e) {
     for (const auto& pt : e->points()) {
         const int id = 1000 + pt.id();
         switch (pt.state()) {
-        case QEventPoint::Pressed: window_.touchBegan(id, pt.position()); break;
-        case QEventPoint::Updated: window_.touchMoved(id, pt.position()); break;
-        case QEventPoint::Released: window_.touchEnded(id, pt.position()); break;
-        default: break;
+        case QEventPoint::Pressed:
+            window_.touchBegan(id, pt.position());
+            break;
+        case QEventPoint::Updated:
+            window_.touchMoved(id, pt.position());
+            break;
+        case QEventPoint::Released:
+            window_.touchEnded(id, pt.position());
+            break;
+        default:
+            break;
         }
     }
     if (e->type() == QEvent::TouchCancel)
@@ -457,31 +484,43 @@ namespace {
 std::optional<PressType> pressForKey(int key) {
     switch (key) {
     case Qt::Key_Escape:
-    case Qt::Key_Backspace: return PressType::Menu;
+    case Qt::Key_Backspace:
+        return PressType::Menu;
     case Qt::Key_Space:
     case Qt::Key_MediaPlay:
-    case Qt::Key_MediaTogglePlayPause: return PressType::PlayPause;
+    case Qt::Key_MediaTogglePlayPause:
+        return PressType::PlayPause;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return PressType::Select;
-    case Qt::Key_Up: return PressType::UpArrow;
-    case Qt::Key_Down: return PressType::DownArrow;
-    case Qt::Key_Left: return PressType::LeftArrow;
-    case Qt::Key_Right: return PressType::RightArrow;
-    default: return std::nullopt;
+    case Qt::Key_Enter:
+        return PressType::Select;
+    case Qt::Key_Up:
+        return PressType::UpArrow;
+    case Qt::Key_Down:
+        return PressType::DownArrow;
+    case Qt::Key_Left:
+        return PressType::LeftArrow;
+    case Qt::Key_Right:
+        return PressType::RightArrow;
+    default:
+        return std::nullopt;
     }
 }
 } // namespace
 
 void WindowHost::keyPressEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
-    if (auto p = pressForKey(e->key())) window_.pressBegan(*p);
-    else QOpenGLWindow::keyPressEvent(e);
+    if (auto p = pressForKey(e->key()))
+        window_.pressBegan(*p);
+    else
+        QOpenGLWindow::keyPressEvent(e);
 }
 
 void WindowHost::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
-    if (auto p = pressForKey(e->key())) window_.pressEnded(*p);
-    else QOpenGLWindow::keyReleaseEvent(e);
+    if (auto p = pressForKey(e->key()))
+        window_.pressEnded(*p);
+    else
+        QOpenGLWindow::keyReleaseEvent(e);
 }
 
 } // namespace ui

@@ -16,6 +16,8 @@
 
 #include <QImage>
 #include <QObject>
+#include <QOpenGLTexture>
+#include <QOpenGLTextureBlitter>
 #include <QOpenGLWindow>
 #include <QRegion>
 #include <QSizeF>
@@ -23,10 +25,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-
-#include <QOpenGLTexture>
-#include <QOpenGLTextureBlitter>
-
 
 namespace ui {
 
@@ -58,7 +56,10 @@ public:
     void setRootViewController(ViewControllerRef controller);
     // Shown behind the scene layer (black by default).
     QColor backgroundColor() const { return background_; }
-    void setBackgroundColor(const QColor& c) { background_ = c; invalidate(bounds()); }
+    void setBackgroundColor(const QColor& c) {
+        background_ = c;
+        invalidate(bounds());
+    }
 
     // ---- Input (window points; timestamps from the foundation clock) ----
     void touchBegan(int id, const QPointF& point);

@@ -3,13 +3,13 @@
 // moves word by word, and the pages look as expected (within a tolerance), both
 // headless on the virtual clock and on screen under a virtual X server.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -41,8 +41,10 @@ QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 2
 // Mean difference of the channels (0-255) of two pictures seen at 128 x 96.
 double difference(const QImage& a, const QImage& b) {
     const QSize small(128, 96);
-    const QImage x = a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage x =
+        a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage y =
+        b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     double sum = 0;
     for (int j = 0; j < small.height(); ++j)
         for (int i = 0; i < small.width(); ++i) {
@@ -83,9 +85,8 @@ bool isLoadingScreen(const QImage& shot) {
 TEST(PlayerProgram, PlaysTheSampleStoryHeadlessToPageTwo) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    const QString trace = runPlayer({"--frames", "100", "--fps", "10", "--out", out.path(), "--tap", "600,480@3",
-                                     "--next@4", "--trace"},
-                                    true);
+    const QString trace = runPlayer(
+        {"--frames", "100", "--fps", "10", "--out", out.path(), "--tap", "600,480@3", "--next@4", "--trace"}, true);
     auto frame = [&](int i) { return QImage(out.filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0')))); };
     ASSERT_EQ(QDir(out.path()).entryList({"frame-*.png"}).size(), 100);
 
@@ -101,7 +102,8 @@ TEST(PlayerProgram, PlaysTheSampleStoryHeadlessToPageTwo) {
     expectPage(frame(99), "page-2.png", "page-1.png", "page 2");
 
     // The highlight steps through the first line word by word.
-    static const QRegularExpression read(QStringLiteral("^read (\\d+) (\\d+) (.+)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression read(QStringLiteral("^read (\\d+) (\\d+) (.+)$"),
+                                         QRegularExpression::MultilineOption);
     QList<int> starts;
     QString firstLine;
     for (auto it = read.globalMatch(trace); it.hasNext();) {

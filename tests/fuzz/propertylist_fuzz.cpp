@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (again.isEmpty()) continue; // a value without a form in this format (a date out of range)
         foundation::Error readError;
         const QVariant back = PropertyList::read(again, &readError);
-        if (!back.isValid())
-            qFatal("written property list does not read back: %s", qPrintable(readError.toString()));
+        if (!back.isValid()) qFatal("written property list does not read back: %s", qPrintable(readError.toString()));
         if (format == PropertyList::Format::Binary && !same(back, value))
             qFatal("binary property list reads back as another value");
     }

@@ -4,20 +4,18 @@
 
 #include "clockedtest.h"
 
-#include "player/QFNApp.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNRootViewController.h"
-#include "player/QFNSettings.h"
-
-#include "model/QFNStoryParameters.h"
-
 #include <foundation/bundle.h>
+#include <model/QFNStoryParameters.h>
+#include <player/QFNApp.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNRootViewController.h>
+#include <player/QFNSettings.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -88,12 +86,12 @@ TEST_F(AppEntryPoints, TheStoryBecomesOneBookOfItsScenesInOrder) {
         const auto& parameters = pages.at(i)->configuredParameters();
         EXPECT_EQ(pages.at(i)->configuredClassName(), "QFNScene");
         EXPECT_EQ(pages.at(i)->contentGroup(), book);
-        EXPECT_TRUE(parameters.value(QFNConfigurationSceneDocumentURL).toUrl().toLocalFile().endsWith(
-                expected[i].document))
-                << i;
+        EXPECT_TRUE(
+            parameters.value(QFNConfigurationSceneDocumentURL).toUrl().toLocalFile().endsWith(expected[i].document))
+            << i;
         EXPECT_EQ(parameters.value(QFNInterfaceVisibility).toULongLong(), expected[i].visibility) << i;
         EXPECT_EQ(parameters.contains(QFNConfigurationLoopingAudioPath), expected[i].music)
-                << i << ": no key at all without music";
+            << i << ": no key at all without music";
     }
     EXPECT_TRUE(QFNRootViewController::firstLoadingScreenUsed()) << "playing starts at once";
 }

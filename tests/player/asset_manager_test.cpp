@@ -1,8 +1,7 @@
-#include "player/QFNAssetManager.h"
-#include "player/QFNPlayerConstants.h"
-
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <player/QFNAssetManager.h>
+#include <player/QFNPlayerConstants.h>
 
 #include <gtest/gtest.h>
 
@@ -26,11 +25,11 @@ protected:
         manager_ = std::make_shared<QFNAssetManager>();
         manager_->setTagStore(store_);
         token_ = NotificationCenter::defaultCenter().addObserver(
-                QFNAssetManagerDownloadProgressUpdatedNotification, {}, [this](const foundation::Notification& n) {
-                    posted_.push_back({n.userInfo.value(QFNAssetManagerDownloadTagKey).toString(),
-                                       n.userInfo.value(QFNAssetManagerDownloadProgressKey).toFloat(),
-                                       n.object.identity()});
-                });
+            QFNAssetManagerDownloadProgressUpdatedNotification, {}, [this](const foundation::Notification& n) {
+                posted_.push_back({n.userInfo.value(QFNAssetManagerDownloadTagKey).toString(),
+                                   n.userInfo.value(QFNAssetManagerDownloadProgressKey).toFloat(),
+                                   n.object.identity()});
+            });
     }
     void TearDown() override {
         NotificationCenter::defaultCenter().removeObserver(token_);

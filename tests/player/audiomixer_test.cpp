@@ -1,8 +1,8 @@
-#include "../platform/media/mediatest.h"
-
-#include "player/QFNAudioMixer.h"
+#include <player/QFNAudioMixer.h>
 
 #include <vector>
+
+#include "../platform/media/mediatest.h"
 
 namespace {
 

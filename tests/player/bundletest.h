@@ -3,16 +3,15 @@
 // Player suites on the stepped clock and the null audio output, with a tablet and
 // a temporary main bundle the test fills.
 
-#include "../platform/media/mediatest.h"
-
-#include "player/QFNPlayerClasses.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
+#include <player/QFNPlayerClasses.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "../platform/media/mediatest.h"
 
 // A narrated line's voice among the runtime fixtures.
 inline QString voiceFixture(const QString& name) {

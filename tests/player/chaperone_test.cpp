@@ -1,19 +1,18 @@
 // The reading chaperone: its built-in and themed sheets, where its entrance sits
 // on each device, resting on the last tile, and what its delegate hears.
 
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNReadingChaperone.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNReadingChaperone.h>
+#include <player/QFNSettings.h>
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -69,7 +68,7 @@ TEST_F(ChaperoneTest, TheBuiltInFlightEndsOnItsLastTileAndTheDelegateHearsIt) {
     EXPECT_EQ(heard->calls, QStringList{"entrance 1"});
     EXPECT_EQ(chaperone->entranceSprite()->layerMaterial()->tileCoordinate(),
               chaperone->entranceSprite()->tileCoordinateForIndex(9))
-            << "it rests on the last tile of the flight";
+        << "it rests on the last tile of the flight";
 
     chaperone->animatePrompt();
     EXPECT_TRUE(chaperone->entranceSprite()->isHidden());
@@ -103,9 +102,9 @@ TEST_F(ChaperoneTest, TheEntranceSitsOffTheOriginByDevice) {
         foundation::DeviceProfile device;
         foundation::Vector3 at;
     };
-    for (const Case& c : {Case{foundation::DeviceProfile::phone(), {-5, -10, 0}},
-                          Case{foundation::DeviceProfile::tv(), {-20, -40, 0}},
-                          Case{foundation::DeviceProfile::tablet(), {-10, -20, 0}}}) {
+    for (const Case& c :
+         {Case{foundation::DeviceProfile::phone(), {-5, -10, 0}}, Case{foundation::DeviceProfile::tv(), {-20, -40, 0}},
+          Case{foundation::DeviceProfile::tablet(), {-10, -20, 0}}}) {
         foundation::Device::overrideForTesting(c.device);
         EXPECT_EQ(QFNReadingChaperone::chaperone()->entranceSprite()->position(), c.at);
     }

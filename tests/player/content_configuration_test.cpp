@@ -1,10 +1,9 @@
-#include "player/QFNAssetManager.h"
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-
 #include <foundation/mainqueue.h>
 #include <foundation/registry.h>
+#include <player/QFNAssetManager.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,7 @@ protected:
         QFNContentConfigurationSet set;
         for (int i = 0; i < pages; ++i)
             set.append(QFNContentConfiguration::configurationWithClassName(
-                    "ConfiguredTestPage", {{QFNConfigurationTrackedName, QStringLiteral("page %1").arg(i)}}));
+                "ConfiguredTestPage", {{QFNConfigurationTrackedName, QStringLiteral("page %1").arg(i)}}));
         group->setContentConfigurations(set);
         return group;
     }
@@ -66,41 +65,42 @@ std::shared_ptr<ConfiguredTestPage> pageFor(const QFNContentConfigurationRef& co
 TEST(PlayerConstants, ValuesTheHostSees) {
     EXPECT_EQ(QuillonFabuloniOSVersionNumber, 1.0);
     EXPECT_EQ(QuillonFabuloniOSVersionString, "@(#)PROGRAM:QuillonFabuloniOS  PROJECT:QuillonFabulon-1\n");
-    EXPECT_EQ(QFNAssetManagerDownloadProgressUpdatedNotification, "Asset Manager Download Progress Updated Notification");
+    EXPECT_EQ(QFNAssetManagerDownloadProgressUpdatedNotification,
+              "Asset Manager Download Progress Updated Notification");
     EXPECT_EQ(QFNAssetManagerDownloadTagKey, "Tag");
     EXPECT_EQ(QFNAssetManagerDownloadProgressKey, "Progress");
     // The others hold their own names.
     const std::pair<const QString*, const char*> named[] = {
-            {&QFNDeepLinkUpdatedNotification, "QFNDeepLinkUpdatedNotification"},
-            {&QFNReadingUIPreviousPressedNotification, "QFNReadingUIPreviousPressedNotification"},
-            {&QFNReadingUINextPressedNotification, "QFNReadingUINextPressedNotification"},
-            {&QFNSceneSelectHomePressedNotification, "QFNSceneSelectHomePressedNotification"},
-            {&QFNSceneSelectScenePressedNotification, "QFNSceneSelectScenePressedNotification"},
-            {&QFNSceneSelectTabPressedNotification, "QFNSceneSelectTabPressedNotification"},
-            {&QFNSceneInterfaceInteractibilityNotification, "QFNSceneInterfaceInteractibilityNotification"},
-            {&QFNSceneInterfaceInteractibilityNotificationInteractibleKey,
-             "QFNSceneInterfaceInteractibilityNotificationInteractibleKey"},
-            {&QFNSceneReadNotification, "QFNSceneReadNotification"},
-            {&QFNSceneReadNotificationTextKey, "QFNSceneReadNotificationTextKey"},
-            {&QFNSceneReadNotificationHighlightedRangeKey, "QFNSceneReadNotificationHighlightedRangeKey"},
-            {&QFNSceneCompletedNotification, "QFNSceneCompletedNotification"},
-            {&QFNConfigurationTrackedName, "QFNConfigurationTrackedName"},
-            {&QFNInterfaceVisibility, "QFNInterfaceVisibility"},
-            {&QFNConfigurationSceneDocumentURL, "QFNConfigurationSceneDocumentURL"},
-            {&QFNConfigurationAssetSource, "QFNConfigurationAssetSource"},
-            {&QFNConfigurationLoopingAudioPath, "QFNConfigurationLoopingAudioPath"},
-            {&QFNConfigurationLoopingAudioPaths, "QFNConfigurationLoopingAudioPaths"},
-            {&QFNLoadingConfigurationFadingArtName, "QFNLoadingConfigurationFadingArtName"},
-            {&QFNLoadingConfigurationFadingAudioName, "QFNLoadingConfigurationFadingAudioName"},
-            {&QFNConfigurationTitleImageName, "QFNConfigurationTitleImageName"},
-            {&QFNConfigurationBackgroundImageName, "QFNConfigurationBackgroundImageName"},
-            {&QFNConfigurationPreviewImageName, "QFNConfigurationPreviewImageName"},
-            {&QFNConfigurationAssetTag, "QFNConfigurationAssetTag"},
-            {&QFNConfigurationAssetTags, "QFNConfigurationAssetTags"},
-            {&QFNConfigurationBookNumber, "QFNConfigurationBookNumber"},
-            {&QFNConfigurationMovieTrackedName, "QFNConfigurationMovieTrackedName"},
-            {&QFNConfigurationMovieName, "QFNConfigurationMovieName"},
-            {&QFNConfigurationStringFileName, "QFNConfigurationStringFileName"},
+        {&QFNDeepLinkUpdatedNotification, "QFNDeepLinkUpdatedNotification"},
+        {&QFNReadingUIPreviousPressedNotification, "QFNReadingUIPreviousPressedNotification"},
+        {&QFNReadingUINextPressedNotification, "QFNReadingUINextPressedNotification"},
+        {&QFNSceneSelectHomePressedNotification, "QFNSceneSelectHomePressedNotification"},
+        {&QFNSceneSelectScenePressedNotification, "QFNSceneSelectScenePressedNotification"},
+        {&QFNSceneSelectTabPressedNotification, "QFNSceneSelectTabPressedNotification"},
+        {&QFNSceneInterfaceInteractibilityNotification, "QFNSceneInterfaceInteractibilityNotification"},
+        {&QFNSceneInterfaceInteractibilityNotificationInteractibleKey,
+         "QFNSceneInterfaceInteractibilityNotificationInteractibleKey"},
+        {&QFNSceneReadNotification, "QFNSceneReadNotification"},
+        {&QFNSceneReadNotificationTextKey, "QFNSceneReadNotificationTextKey"},
+        {&QFNSceneReadNotificationHighlightedRangeKey, "QFNSceneReadNotificationHighlightedRangeKey"},
+        {&QFNSceneCompletedNotification, "QFNSceneCompletedNotification"},
+        {&QFNConfigurationTrackedName, "QFNConfigurationTrackedName"},
+        {&QFNInterfaceVisibility, "QFNInterfaceVisibility"},
+        {&QFNConfigurationSceneDocumentURL, "QFNConfigurationSceneDocumentURL"},
+        {&QFNConfigurationAssetSource, "QFNConfigurationAssetSource"},
+        {&QFNConfigurationLoopingAudioPath, "QFNConfigurationLoopingAudioPath"},
+        {&QFNConfigurationLoopingAudioPaths, "QFNConfigurationLoopingAudioPaths"},
+        {&QFNLoadingConfigurationFadingArtName, "QFNLoadingConfigurationFadingArtName"},
+        {&QFNLoadingConfigurationFadingAudioName, "QFNLoadingConfigurationFadingAudioName"},
+        {&QFNConfigurationTitleImageName, "QFNConfigurationTitleImageName"},
+        {&QFNConfigurationBackgroundImageName, "QFNConfigurationBackgroundImageName"},
+        {&QFNConfigurationPreviewImageName, "QFNConfigurationPreviewImageName"},
+        {&QFNConfigurationAssetTag, "QFNConfigurationAssetTag"},
+        {&QFNConfigurationAssetTags, "QFNConfigurationAssetTags"},
+        {&QFNConfigurationBookNumber, "QFNConfigurationBookNumber"},
+        {&QFNConfigurationMovieTrackedName, "QFNConfigurationMovieTrackedName"},
+        {&QFNConfigurationMovieName, "QFNConfigurationMovieName"},
+        {&QFNConfigurationStringFileName, "QFNConfigurationStringFileName"},
     };
     for (const auto& [constant, name] : named) EXPECT_EQ(*constant, QLatin1String(name));
 }
@@ -137,16 +137,16 @@ TEST_F(ContentConfigurationTest, NamesThatCreateNothingRaiseNothing) {
 TEST_F(ContentConfigurationTest, OnlyLoadingControllersMakeLoadingConfigurations) {
     EXPECT_FALSE(QFNContentConfiguration::loadingConfigurationWithClassName("NoSuchLoadingScreen"));
     EXPECT_FALSE(QFNContentConfiguration::loadingConfigurationWithClassName("ConfiguredTestPage"));
-    auto page = QFNContentConfiguration::configurationWithClassName("ConfiguredTestPage", QVariantMap(),
-                                                                    "ConfiguredTestPage");
+    auto page =
+        QFNContentConfiguration::configurationWithClassName("ConfiguredTestPage", QVariantMap(), "ConfiguredTestPage");
     EXPECT_FALSE(page->loadingConfiguration());
     if (!foundation::isClassRegistered(QFNLoadingConfiguration::loadingControllerClassName))
         GTEST_SKIP() << "no loading controller class in this build";
-    auto loading = QFNContentConfiguration::loadingConfigurationWithClassName(
-            QFNLoadingConfiguration::loadingControllerClassName);
+    auto loading =
+        QFNContentConfiguration::loadingConfigurationWithClassName(QFNLoadingConfiguration::loadingControllerClassName);
     ASSERT_TRUE(loading);
     auto withLoading = QFNContentConfiguration::configurationWithClassName(
-            "ConfiguredTestPage", QVariantMap(), QFNLoadingConfiguration::loadingControllerClassName);
+        "ConfiguredTestPage", QVariantMap(), QFNLoadingConfiguration::loadingControllerClassName);
     ASSERT_TRUE(withLoading->loadingConfiguration());
     EXPECT_EQ(withLoading->loadingConfiguration()->primaryConfiguration(), withLoading);
 }
@@ -192,11 +192,9 @@ TEST_F(ContentConfigurationTest, GroupNavigationTable) {
         QFNContentConfigurationRef previous, next;
     };
     const Case cases[] = {
-            {"first", p0.get(), nullptr, c1},
-            {"middle", p1.get(), c0, c2},
-            {"last", p2.get(), c1, nullptr},
-            {"another group's page", foreign.get(), c0, c0},
-            {"no controller", nullptr, c0, c0},
+        {"first", p0.get(), nullptr, c1},   {"middle", p1.get(), c0, c2},
+        {"last", p2.get(), c1, nullptr},    {"another group's page", foreign.get(), c0, c0},
+        {"no controller", nullptr, c0, c0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(group->previousContentConfigurationForContentController(c.controller), c.previous) << c.what;
@@ -243,16 +241,22 @@ TEST_F(ContentConfigurationTest, GroupsFromParametersTable) {
         QStringList tags;
     };
     const Case cases[] = {
-            {"book number only: absent keys clear the book's names", {{QFNConfigurationBookNumber, 2}}, "2", {}, {}, {}},
-            {"book number as text", {{QFNConfigurationBookNumber, "seven"}}, "seven", {}, {}, {}},
-            {"tracked name given",
-             {{QFNConfigurationBookNumber, 2}, {QFNConfigurationTrackedName, "Tracked"}},
-             "2", "Tracked", {}, {}},
-            {"the tag list wins over the single tag",
-             {{QFNConfigurationAssetTag, "a"}, {QFNConfigurationAssetTags, QStringList{"b", "c"}}},
-             {}, {}, {}, {"b", "c"}},
-            {"single tag", {{QFNConfigurationAssetTag, "a"}}, {}, {}, {}, {"a"}},
-            {"title image", {{QFNConfigurationTitleImageName, "cover"}}, {}, {}, "cover", {}},
+        {"book number only: absent keys clear the book's names", {{QFNConfigurationBookNumber, 2}}, "2", {}, {}, {}},
+        {"book number as text", {{QFNConfigurationBookNumber, "seven"}}, "seven", {}, {}, {}},
+        {"tracked name given",
+         {{QFNConfigurationBookNumber, 2}, {QFNConfigurationTrackedName, "Tracked"}},
+         "2",
+         "Tracked",
+         {},
+         {}},
+        {"the tag list wins over the single tag",
+         {{QFNConfigurationAssetTag, "a"}, {QFNConfigurationAssetTags, QStringList{"b", "c"}}},
+         {},
+         {},
+         {},
+         {"b", "c"}},
+        {"single tag", {{QFNConfigurationAssetTag, "a"}}, {}, {}, {}, {"a"}},
+        {"title image", {{QFNConfigurationTitleImageName, "cover"}}, {}, {}, "cover", {}},
     };
     for (const Case& c : cases) {
         // Made the way a configuration makes it.

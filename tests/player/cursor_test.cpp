@@ -1,11 +1,11 @@
 // The remote's cursor: its idle fade, press state and shine.
 
 #include "clockedtest.h"
-#include "player/QFNCursor.h"
 
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <player/QFNCursor.h>
 
 #include <gtest/gtest.h>
 

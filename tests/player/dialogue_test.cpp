@@ -2,20 +2,19 @@
 
 #include "page_test_support.h"
 
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNPlayerClasses.h"
-#include "runtime/QFNDiscourseTree.h"
-
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerClasses.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,7 +71,8 @@ TEST_F(DialogueTest, LinesFromStringFilesUseTheirKeyTimingFileAndEntry) {
 
 TEST_F(DialogueTest, AMissingTranslationDropsTextAndWordTimes) {
     auto page = std::make_shared<QFNViewController>();
-    const QFNDiscourseLineRef line = page->discourseLineFromStringFile("Chapter One", "Missing", foundation::ObjectRef());
+    const QFNDiscourseLineRef line =
+        page->discourseLineFromStringFile("Chapter One", "Missing", foundation::ObjectRef());
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->text().isEmpty());
     EXPECT_TRUE(line->textTimings().isEmpty());
@@ -122,10 +122,8 @@ TEST_F(DialogueTest, TrackingNeedsANameAndStopsAtTheUntrackedName) {
     };
     const QString off = QStringLiteral("QFNTrackingUntrackedName");
     const Case cases[] = {
-        {"tracked", "Page 1", "Book", "Open", true},
-        {"no tracked name", QString(), "Book", "Open", false},
-        {"untracked prefix", "Page 1", off, "Open", false},
-        {"untracked page", off, "Book", "Open", false},
+        {"tracked", "Page 1", "Book", "Open", true},        {"no tracked name", QString(), "Book", "Open", false},
+        {"untracked prefix", "Page 1", off, "Open", false}, {"untracked page", off, "Book", "Open", false},
         {"untracked event", "Page 1", "Book", off, false},
     };
     for (const Case& c : cases) {
@@ -158,7 +156,7 @@ TEST_F(DialogueTest, PageOpenCloseAndDialogueEndsAreLogged) {
 
 TEST_F(DialogueTest, ConfigurationsMakePagesByClassName) {
     auto configuration = QFNContentConfiguration::configurationWithClassName(
-            "QFNViewController", {{"QFNConfigurationTrackedName", "Made"}, {"QFNInterfaceVisibility", 6}});
+        "QFNViewController", {{"QFNConfigurationTrackedName", "Made"}, {"QFNInterfaceVisibility", 6}});
     auto page = configuration->initializeConfiguredObjectAs<QFNViewController>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->trackedName(), QStringLiteral("Made"));

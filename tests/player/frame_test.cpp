@@ -3,11 +3,10 @@
 
 #include "page_test_support.h"
 
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +51,8 @@ QList<QFNEventRuleRef> tiltRules(EventLog& log) {
     QList<QFNEventRuleRef> rules;
     for (qint64 option = 0; option <= 4; ++option) {
         auto rule = log.ruleFor(&QFNTiltEvent::staticMetaObject, QString(), QString::number(option));
-        rule->addCondition(std::make_shared<QFNConditionPrimitive>("tiltOption", QFNConditionRelationEqual, double(option)));
+        rule->addCondition(
+            std::make_shared<QFNConditionPrimitive>("tiltOption", QFNConditionRelationEqual, double(option)));
         rules << rule;
     }
     return rules;
@@ -89,11 +89,11 @@ TEST_F(FrameTest, TiltRaisesOneEventPerChangeOfDirection) {
     EventLog log;
     page->eventMapper()->generateEventMappingFromRules(tiltRules(log));
     const QList<foundation::Vector3> tilts{
-            {0, 0.5f, 0}, {0, 0.6f, 0},      // up, held
-            {0, 0, 0},                       // level again
-            {0.9f, -0.9f, 0},                // down wins over right
-            {-0.6f, 0, 0}, {0.6f, 0.2f, 0},  // left, right
-            {0.5f, 0, 0},                    // exactly 0.5 is level
+        {0, 0.5f, 0},     {0, 0.6f, 0},    // up, held
+        {0, 0, 0},                         // level again
+        {0.9f, -0.9f, 0},                  // down wins over right
+        {-0.6f, 0, 0},    {0.6f, 0.2f, 0}, // left, right
+        {0.5f, 0, 0},                      // exactly 0.5 is level
     };
     for (const foundation::Vector3& tilt : tilts) {
         page->tilt = tilt;
@@ -104,7 +104,8 @@ TEST_F(FrameTest, TiltRaisesOneEventPerChangeOfDirection) {
 
 TEST_F(FrameTest, ShakeFiresOnceAndAgainOnlyAfterThirtyQuietFrames) {
     EventLog log;
-    page->eventMapper()->generateEventMappingFromRules({log.ruleFor(&QFNShakeEvent::staticMetaObject, QString(), "shake")});
+    page->eventMapper()->generateEventMappingFromRules(
+        {log.ruleFor(&QFNShakeEvent::staticMetaObject, QString(), "shake")});
     page->willShowPage();
     EXPECT_EQ(page->shakeStateCooldownTicks(), 30u);
     auto frames = [&](int n, quint64 shaking) {

@@ -2,18 +2,17 @@
 
 #include "page_test_support.h"
 
-#include "runtime/QFNRuntimeClasses.h"
-#include "runtime/QFNTexture.h"
-
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <runtime/QFNTexture.h>
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,8 +48,14 @@ TEST_F(HitTest, HiddenFlatAndNonInteractableNodesAreNeverHit) {
     const Case cases[] = {
         {"hidden", [](QFNNode& n) { n.setHidden(true); }},
         {"not interactable", [](QFNNode& n) { n.setInteractable(false); }},
-        {"x scale 0", [](QFNNode& n) { n.setScale({0, 1, 1}); }},
-        {"y scale 0", [](QFNNode& n) { n.setScale({1, 0, 1}); }},
+        {"x scale 0",
+         [](QFNNode& n) {
+             n.setScale({0, 1, 1});
+         }},
+        {"y scale 0",
+         [](QFNNode& n) {
+             n.setScale({1, 0, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

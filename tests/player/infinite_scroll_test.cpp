@@ -1,11 +1,11 @@
 // The recycling scroll view: finite and endless placement, recentring and fall-off.
 
 #include "clockedtest.h"
-#include "player/QFNInfiniteScrollView.h"
 
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <ui/window.h>
+#include <player/QFNInfiniteScrollView.h>
 
 #include <gtest/gtest.h>
 

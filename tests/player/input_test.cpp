@@ -1,11 +1,10 @@
 // Device input: parallax, rotation force and shakes from motion samples, and the
 // recognizers that follow one input.
 
-#include "player/QFNInputManager.h"
-
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <ui/view.h>
+#include <player/QFNInputManager.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,10 @@ TEST_F(InputManagerTest, NoMotionGivesZerosAndNoShake) {
 TEST_F(InputManagerTest, ShakeStatesByTheChangeOfUserAcceleration) {
     sample({0, 0, -1}, {0, 0, 0}, 1);
     EXPECT_EQ(manager.shakeState(), 0u);
-    const struct { double delta; unsigned state; } cases[] = {{0.4, 0}, {0.8, 1}, {1.5, 2}};
+    const struct {
+        double delta;
+        unsigned state;
+    } cases[] = {{0.4, 0}, {0.8, 1}, {1.5, 2}};
     double t = 1, x = 0;
     for (auto& c : cases) {
         x += c.delta;
@@ -118,7 +120,9 @@ namespace {
 struct ScriptedInput : QFNScreenInputting {
     QPointF location, previous;
     double time = 0;
-    QPointF locationInView(const ui::View* v) const override { return v ? v->convertPointFromView(location, nullptr) : location; }
+    QPointF locationInView(const ui::View* v) const override {
+        return v ? v->convertPointFromView(location, nullptr) : location;
+    }
     QPointF previousLocationInView(const ui::View* v) const override {
         return v ? v->convertPointFromView(previous, nullptr) : previous;
     }

@@ -1,14 +1,14 @@
 // Interface buttons: sizes from their parts, centring, and colour and opacity by state.
 
 #include "clockedtest.h"
-#include "player/QFNInterfaceButton.h"
-#include "player/QFNUIKitExtensions.h"
 
-#include <animation/animatable.h>
-#include <graphics/fonts.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <graphics/fonts.h>
 #include <ui/window.h>
+#include <player/QFNInterfaceButton.h>
+#include <player/QFNUIKitExtensions.h>
 
 #include <gtest/gtest.h>
 

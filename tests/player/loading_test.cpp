@@ -3,15 +3,14 @@
 
 #include "bundletest.h"
 
-#include "player/QFNAudioMixer.h"
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNLoadingViewController.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNLoadingViewController.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNSettings.h>
 
 #include <QFile>
 #include <QImage>

@@ -3,14 +3,13 @@
 
 #include "bundletest.h"
 
-#include "model/QFNSceneChangeAction.h"
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNMovie.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
+#include <model/QFNSceneChangeAction.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNMovie.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,7 +49,7 @@ protected:
                                {QFNConfigurationStringFileName, "Intro Words"}};
         for (auto it = extra.begin(); it != extra.end(); ++it) parameters.insert(it.key(), it.value());
         auto movie = QFNContentConfiguration::configurationWithClassName("QFNMovie", parameters)
-                             ->initializeConfiguredObjectAs<QFNMovie>();
+                         ->initializeConfiguredObjectAs<QFNMovie>();
         EXPECT_TRUE(movie);
         return movie;
     }
@@ -82,10 +81,10 @@ TEST_F(MoviePageTest, TheMovieCoversThePageInAFourByThreeFrameByItsAlignment) {
     auto phone = foundation::DeviceProfile::phone();
     phone.screenSize = QSizeF(320, 568);
     const Case cases[] = {
-            {"tablet", foundation::DeviceProfile::tablet(), 2, {1024, 768}, {512, 384}},
-            {"phone", phone, 2, {568, 426}, {284, 160}},
-            {"phone, alignment 1", phone, 1, {568, 426}, {284, 213}},
-            {"phone, alignment 3", phone, 3, {568, 426}, {284, 107}},
+        {"tablet", foundation::DeviceProfile::tablet(), 2, {1024, 768}, {512, 384}},
+        {"phone", phone, 2, {568, 426}, {284, 160}},
+        {"phone, alignment 1", phone, 1, {568, 426}, {284, 213}},
+        {"phone, alignment 3", phone, 3, {568, 426}, {284, 107}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +131,7 @@ TEST_F(MoviePageTest, TheNarrationScriptHoldsTheStringFilesNarrationLine) {
     const auto script = movie->scriptForScene();
     ASSERT_TRUE(script);
     const QFNDiscourseLineRef line =
-            script->nextDiscourseLineForLine(nullptr, QFNMovie::NarrationTrigger, QFNMovie::NarrationBinName);
+        script->nextDiscourseLineForLine(nullptr, QFNMovie::NarrationTrigger, QFNMovie::NarrationBinName);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), QStringLiteral("Once upon a time"));
     EXPECT_FALSE(configured({{QFNConfigurationStringFileName, QString()}})->scriptForScene());

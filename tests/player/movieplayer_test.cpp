@@ -1,9 +1,9 @@
-#include "../platform/media/mediatest.h"
-
-#include "player/QFNMoviePlayerController.h"
-#include "runtime/QFNDiscourseTree.h"
+#include <runtime/QFNDiscourseTree.h>
+#include <player/QFNMoviePlayerController.h>
 
 #include <vector>
+
+#include "../platform/media/mediatest.h"
 
 namespace {
 

@@ -3,30 +3,30 @@
 // and runs the rule's animation, whose end the page reports; the pixels before and
 // after show the layer where the animation put it.
 
-#include "../platform/scene/scenetest.h"
 #include "page_test_support.h"
 
-#include "model/QFNAnimation.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNProxyAction.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "model/QFNSoundEffectAction.h"
-#include "player/QFNAudioMixer.h"
-#include "player/QFNPlayerClasses.h"
-
-#include <animation/animatable.h>
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
 #include <media/audiooutput.h>
 #include <ui/view.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNProxyAction.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <model/QFNSoundEffectAction.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNPlayerClasses.h>
 
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include "../platform/scene/scenetest.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
     auto tap = std::make_shared<QFNEventRule>(&QFNTapEvent::staticMetaObject);
     tap->addCondition(std::make_shared<QFNConditionObject>(QFNEventTriggerIDKey, ball->documentID()));
     auto group = QFNActionGroup::actionWithActions(
-            {std::make_shared<QFNProxyAction>(chime->documentID()), std::make_shared<QFNProxyAction>(roll->documentID())},
-            QFNActionGroupRunOrderParallel);
+        {std::make_shared<QFNProxyAction>(chime->documentID()), std::make_shared<QFNProxyAction>(roll->documentID())},
+        QFNActionGroupRunOrderParallel);
     tap->setAction(group);
     scene->setEventRules(QFNEventRuleSet{tap});
     scene->setSubmodels(QFNModelSet{ball, sky}); // the first submodel is the topmost layer

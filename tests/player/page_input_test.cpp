@@ -3,20 +3,19 @@
 
 #include "page_test_support.h"
 
-#include "model/QFNWaitAction.h"
-#include "runtime/QFNRuntimeClasses.h"
-#include "runtime/QFNTexture.h"
-
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
 #include <ui/view.h>
+#include <model/QFNWaitAction.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <runtime/QFNTexture.h>
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
 
 #include <numbers>
 
@@ -81,8 +80,9 @@ TEST_F(InputTest, ATapFiresItsRuleOnceAndClearPixelsReachTheLayerBelow) {
     const QFNNodeRef below = add(layer(300, 300), "below");
     const QFNNodeRef above = add(layer(300, 300, true), "above");
     EventLog log;
-    page->eventMapper()->generateEventMappingFromRules({log.ruleFor(&QFNTapEvent::staticMetaObject, below->absoluteID(), "below"),
-                                                        log.ruleFor(&QFNTapEvent::staticMetaObject, above->absoluteID(), "above")});
+    page->eventMapper()->generateEventMappingFromRules(
+        {log.ruleFor(&QFNTapEvent::staticMetaObject, below->absoluteID(), "below"),
+         log.ruleFor(&QFNTapEvent::staticMetaObject, above->absoluteID(), "above")});
     const ui::TouchRef left = down({-60, 0});
     EXPECT_EQ(log.ids, QStringList{"below"}) << "the tap is raised on touch-down";
     up(left);
@@ -110,7 +110,8 @@ TEST_F(InputTest, PressActionsRunWhileTheTouchIsDownAndStopAtItsEnd) {
 TEST_F(InputTest, ASecondFingerOnAHeldNodeGetsNothing) {
     const QFNNodeRef node = add(layer(100, 100), "held");
     EventLog log;
-    page->eventMapper()->generateEventMappingFromRules({log.ruleFor(&QFNTapEvent::staticMetaObject, node->absoluteID())});
+    page->eventMapper()->generateEventMappingFromRules(
+        {log.ruleFor(&QFNTapEvent::staticMetaObject, node->absoluteID())});
     const ui::TouchRef first = down({0, 0});
     const ui::TouchRef second = down({10, 0});
     EXPECT_EQ(log.ids.size(), 1);
@@ -125,7 +126,7 @@ TEST_F(InputTest, AFastMoveSwipesOnceWithItsDirection) {
     EventLog log;
     auto right = log.ruleFor(&QFNSwipeEvent::staticMetaObject, node->absoluteID(), "right");
     right->addCondition(
-            std::make_shared<QFNConditionPrimitive>("threshold", QFNConditionRelationEqual, -std::numbers::pi / 2));
+        std::make_shared<QFNConditionPrimitive>("threshold", QFNConditionRelationEqual, -std::numbers::pi / 2));
     auto any = log.ruleFor(&QFNSwipeEvent::staticMetaObject, node->absoluteID(), "swipe");
     page->eventMapper()->generateEventMappingFromRules({right, any});
     const ui::TouchRef touch = down({0, 0});
@@ -209,7 +210,8 @@ TEST_F(InputTest, LockedDialogueIsNotRequestedByTouches) {
 TEST_F(InputTest, TheToolkitsControllerShowsThePageAndHandsItsTouchesOn) {
     const QFNNodeRef node = add(layer(100, 100), "node");
     EventLog log;
-    page->eventMapper()->generateEventMappingFromRules({log.ruleFor(&QFNTapEvent::staticMetaObject, node->absoluteID())});
+    page->eventMapper()->generateEventMappingFromRules(
+        {log.ruleFor(&QFNTapEvent::staticMetaObject, node->absoluteID())});
     page->updateWithInterval(0);
     const auto& controller = page->platformViewController();
     EXPECT_EQ(controller->view(), std::static_pointer_cast<ui::View>(page->view()));

@@ -3,20 +3,19 @@
 
 #include "page_test_support.h"
 
-#include "model/QFNActionGroup.h"
-#include "model/QFNBlockAction.h"
-#include "model/QFNEventRule.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
-
-#include <QTemporaryDir>
+#include <model/QFNActionGroup.h>
+#include <model/QFNBlockAction.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -238,13 +237,13 @@ TEST_F(PageTest, ShownPageRunsAndAppearsInteractable) {
     page->initWithParameters({});
     QList<bool> interactable;
     auto& center = foundation::NotificationCenter::defaultCenter();
-    const auto token = center.addObserver(QStringLiteral("QFNSceneInterfaceInteractibilityNotification"), page.get(),
-                                          [&](const foundation::Notification& n) {
-                                              interactable << n.userInfo
-                                                                      .value(QStringLiteral(
-                                                                              "QFNSceneInterfaceInteractibilityNotificationInteractibleKey"))
-                                                                      .toBool();
-                                          });
+    const auto token = center.addObserver(
+        QStringLiteral("QFNSceneInterfaceInteractibilityNotification"), page.get(),
+        [&](const foundation::Notification& n) {
+            interactable << n.userInfo
+                                .value(QStringLiteral("QFNSceneInterfaceInteractibilityNotificationInteractibleKey"))
+                                .toBool();
+        });
     page->willShowPage();
     EXPECT_FALSE(page->scene()->isPaused());
     EXPECT_TRUE(page->view()->isPlaying());

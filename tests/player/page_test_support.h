@@ -3,28 +3,26 @@
 // Shared helpers of the page suites: a page that records its hooks, rules whose
 // action records that it ran, and waiting for work of the global queues.
 
-#include "player/QFNViewController.h"
-
-#include "model/QFNActionGroup.h"
-#include "model/QFNBlockAction.h"
-#include "model/QFNCondition.h"
-#include "model/QFNEventRule.h"
-#include "runtime/QFNNode.h"
-#include "runtime/QFNRuntimeClasses.h"
-#include "runtime/QFNTexture.h"
-
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/dispatch.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNBlockAction.h>
+#include <model/QFNCondition.h>
+#include <model/QFNEventRule.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <runtime/QFNTexture.h>
+#include <player/QFNViewController.h>
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 // An interactable w x h red layer with an alpha mask; its left half transparent when halfClear.
 inline QFNNodeRef layer(int w, int h, bool halfClear = false) {

@@ -1,13 +1,12 @@
 // Prompts over a story page's scene view: the keyed queue, the indicator and its
 // built-in gestures on the stepped clock, the drag curve, dialogue by sequence.
 
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPrompt.h"
-#include "player/QFNScene.h"
-
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPrompt.h>
+#include <player/QFNScene.h>
 
 #include <gtest/gtest.h>
 
@@ -84,12 +83,13 @@ TEST_F(PromptTest, ATouchHintSitsOnItsNodeAndPulsesEveryTwoSeconds) {
     const auto running = controller->indicator()->animationForKey(QFNPromptController::PromptAnimationKey);
     controller->startPrompting();
     EXPECT_EQ(controller->indicator()->animationForKey(QFNPromptController::PromptAnimationKey), running)
-            << "a running hint is not restarted";
+        << "a running hint is not restarted";
 
     EXPECT_EQ(shownAlpha(controller), 0.0);
     clock->advance(0.4);
     EXPECT_NEAR(shownAlpha(controller), 1.0, 1e-9);
-    EXPECT_NEAR(controller->indicator()->presentationValue("transform").value<foundation::Transform3D>().m[0], 0.5, 1e-9);
+    EXPECT_NEAR(controller->indicator()->presentationValue("transform").value<foundation::Transform3D>().m[0], 0.5,
+                1e-9);
     clock->advance(1.2); // 1.6 s: the pulse is over, waiting
     EXPECT_NEAR(shownAlpha(controller), 0.0, 1e-9);
     clock->advance(0.6); // 2.2 s: the next pulse fades in
@@ -128,11 +128,24 @@ TEST_F(PromptTest, TheDragCurveBowsByAThirdOfItsLength) {
         QPointF to, first, second;
     };
     const Case cases[] = {
-            {"phone", foundation::DeviceProfile::phone(), std::nullopt, {50, -100}, {33.3333, -41.6667}, {16.6667, -58.3333}},
-            {"tablet", foundation::DeviceProfile::tablet(), std::nullopt, {100, -200}, {66.6667, -83.3333},
-             {33.3333, -116.6667}},
-            {"straight up", foundation::DeviceProfile::tablet(), foundation::Vector3{0, 100, 0}, {0, -100},
-             {16.6667, -33.3333}, {-16.6667, -66.6667}},
+        {"phone",
+         foundation::DeviceProfile::phone(),
+         std::nullopt,
+         {50, -100},
+         {33.3333, -41.6667},
+         {16.6667, -58.3333}},
+        {"tablet",
+         foundation::DeviceProfile::tablet(),
+         std::nullopt,
+         {100, -200},
+         {66.6667, -83.3333},
+         {33.3333, -116.6667}},
+        {"straight up",
+         foundation::DeviceProfile::tablet(),
+         foundation::Vector3{0, 100, 0},
+         {0, -100},
+         {16.6667, -33.3333},
+         {-16.6667, -66.6667}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +156,9 @@ TEST_F(PromptTest, TheDragCurveBowsByAThirdOfItsLength) {
         const QPainterPath path = controller->_pathForPrompt(prompt);
         ASSERT_EQ(path.elementCount(), 4);
         EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(0, 0));
-        auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3; };
+        auto near = [](QPointF a, QPointF b) {
+            return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3;
+        };
         EXPECT_TRUE(near(path.elementAt(1), c.first)) << path.elementAt(1).x << ", " << path.elementAt(1).y;
         EXPECT_TRUE(near(path.elementAt(2), c.second)) << path.elementAt(2).x << ", " << path.elementAt(2).y;
         EXPECT_TRUE(near(path.elementAt(3), c.to));

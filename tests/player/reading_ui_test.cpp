@@ -1,18 +1,17 @@
 // The reading overlay: its landscape size, what each visibility shows, button
 // icons fitted into the buttons, press notifications and the shared instance.
 
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNReadingUI.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
-
-#include <QImage>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNReadingUI.h>
+#include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 namespace {
 
@@ -62,9 +61,8 @@ TEST_F(ReadingUITest, ButtonsNeedInteractionAndTheTextOnlyReadingAndItsBit) {
         double previous, next, text;
     };
     const Case cases[] = {
-            {false, true, 15, 0, 0, 0},  {true, true, 10, 1, 0, 1}, {true, false, 10, 0, 0, 1},
-            {false, false, 8, 0, 0, 0},  {true, false, 6, 0, 0, 0},
-            {true, true, 15, 1, 1, 1},   {true, true, 1, 0, 0, 0},  {true, true, 4, 0, 1, 0},
+        {false, true, 15, 0, 0, 0}, {true, true, 10, 1, 0, 1}, {true, false, 10, 0, 0, 1}, {false, false, 8, 0, 0, 0},
+        {true, false, 6, 0, 0, 0},  {true, true, 15, 1, 1, 1}, {true, true, 1, 0, 0, 0},   {true, true, 4, 0, 1, 0},
     };
     auto overlay = std::make_shared<QFNReadingUI>();
     EXPECT_EQ(overlay->nextButton()->alpha(), 0) << "a new overlay shows nothing";
@@ -103,7 +101,8 @@ TEST_F(ReadingUITest, ATouchDownOnAButtonPostsItsNotificationOnceAndAWrongSender
     QStringList posted;
     auto& center = foundation::NotificationCenter::defaultCenter();
     for (const QString& name : {QFNReadingUIPreviousPressedNotification, QFNReadingUINextPressedNotification})
-        center.addObserver(name, {}, [&](const foundation::Notification& n) { posted << n.name; }, this);
+        center.addObserver(
+            name, {}, [&](const foundation::Notification& n) { posted << n.name; }, this);
 
     overlay->setViewSize(overlay->size());
     scene::Touch touch;
@@ -129,8 +128,9 @@ TEST_F(ReadingUITest, TheSharedOverlayIsMadeOnceAndTakesTheStoryImages) {
     QFNThemeParameters theme;
     theme.nextButtonImageName = "next";
     QFNSettings::updateWithParameters(theme, [](const QString& name) {
-        return name == "next" ? QStringLiteral(QUILLON_SOURCE_DIR "/resources/QFNResources-iOS.bundle/prompt-indicator.png")
-                              : QString();
+        return name == "next"
+                   ? QStringLiteral(QUILLON_SOURCE_DIR "/resources/QFNResources-iOS.bundle/prompt-indicator.png")
+                   : QString();
     });
     foundation::MainQueue::main().drain();
     EXPECT_TRUE(overlay->nextButton()->iconView());

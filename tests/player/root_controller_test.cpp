@@ -5,19 +5,17 @@
 
 #include "clockedtest.h"
 
-#include "player/QFNAudioMixer.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNRootViewController.h"
-
-#include "model/QFNSceneChangeAction.h"
-
 #include <foundation/exceptions.h>
 #include <foundation/registry.h>
 #include <ui/window.h>
-
-#include <QStringList>
+#include <model/QFNSceneChangeAction.h>
+#include <player/QFNAudioMixer.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNRootViewController.h>
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 // A page whose load ends on the next turn, or when the test says (holdLoad).
 class StubPage : public QFNViewController {
@@ -31,9 +29,11 @@ public:
     static inline QStringList log;
 
     void loadWithCompletion(Completion completion) override {
-        if (dropLoad) return;  // the completion is let go without a call
-        if (holdLoad) heldLoads.push_back(std::move(completion));
-        else foundation::dispatchAsyncMain([completion] { completion(true); });
+        if (dropLoad) return; // the completion is let go without a call
+        if (holdLoad)
+            heldLoads.push_back(std::move(completion));
+        else
+            foundation::dispatchAsyncMain([completion] { completion(true); });
     }
     void willShowPage() override { log << "show " + name(); }
     void didRemovePage() override { log << "removed " + name(); }
@@ -114,7 +114,7 @@ protected:
         QFNContentConfigurationSet set;
         for (int i = 0; i < pages; ++i)
             set.append(QFNContentConfiguration::configurationWithClassName(
-                    "StubPage", {{"name", QStringLiteral("%1%2").arg(name).arg(i)}, {QFNInterfaceVisibility, visibility}}));
+                "StubPage", {{"name", QStringLiteral("%1%2").arg(name).arg(i)}, {QFNInterfaceVisibility, visibility}}));
         group->setContentConfigurations(set);
         return group;
     }
@@ -149,19 +149,21 @@ TEST_F(RootController, NextAndPreviousMoveWithinAndAcrossBooks) {
         const char* expected;
     };
     const Case cases[] = {
-            {0, 1, true, "A2"},   // inside a book
-            {0, 2, true, "B0"},   // last page: first page of the next book
-            {1, 1, true, "A0"},   // last page of the last book: the default content
-            {1, 1, false, "B0"},  // back inside a book
-            {1, 0, false, "A0"},  // first page: the default content
-            {0, 0, false, "A0"},
+        {0, 1, true, "A2"},  // inside a book
+        {0, 2, true, "B0"},  // last page: first page of the next book
+        {1, 1, true, "A0"},  // last page of the last book: the default content
+        {1, 1, false, "B0"}, // back inside a book
+        {1, 0, false, "A0"}, // first page: the default content
+        {0, 0, false, "A0"},
     };
     for (const Case& c : cases) {
         showPage(c.book, c.page);
         ASSERT_EQ(shown(), page(c.book, c.page)->configuredParameters().value("name").toString());
         const auto before = root->activeContent();
-        if (c.next) root->transitionToNext();
-        else root->transitionToPrevious();
+        if (c.next)
+            root->transitionToNext();
+        else
+            root->transitionToPrevious();
         settle();
         EXPECT_EQ(shown(), c.expected) << c.book << "/" << c.page << (c.next ? " next" : " previous");
         EXPECT_NE(root->activeContent(), before) << "a new page is made for every move";
@@ -172,7 +174,7 @@ TEST_F(RootController, AFirstTransitionShowsTheAppLoadingScreenThenThePage) {
     root->transitionToDefault();
     EXPECT_TRUE(root->transitionIsLocked());
     EXPECT_TRUE(QFNRootViewController::firstLoadingScreenUsed());
-    advance(0.6);  // the loading screen is in, holding
+    advance(0.6); // the loading screen is in, holding
     EXPECT_TRUE(std::dynamic_pointer_cast<StubLoading>(root->topContentController()));
     EXPECT_EQ(shown(), "");
     settle();
@@ -188,7 +190,7 @@ TEST_F(RootController, ASecondNextWhileLoadingIsDroppedButOneDuringTheLastCrossF
     root->transitionToNext();
     advance(0.6);
     EXPECT_TRUE(root->transitionIsLocked());
-    root->transitionToNext();  // still loading: dropped
+    root->transitionToNext(); // still loading: dropped
     settle();
     EXPECT_EQ(shown(), "A1");
 
@@ -245,7 +247,7 @@ TEST_F(RootController, MissingAssetsFallBackToTheDefaultOnceAndNeverLoop) {
     settle();
     EXPECT_EQ(shown(), "A0");
 
-    books[0]->available = false;  // the default content cannot be shown either
+    books[0]->available = false; // the default content cannot be shown either
     const int made = StubPage::made;
     root->transitionToContentConfiguration(page(1, 0));
     settle();
@@ -260,9 +262,10 @@ TEST_F(RootController, ADeepLinkToAMissingBookIsAnnouncedAndGoesToTheFirst) {
     showPage(1, 0);
     QVariantList announced;
     auto& center = foundation::NotificationCenter::defaultCenter();
-    const auto token = center.addObserver(QFNDeepLinkUpdatedNotification, nullptr, [&](const foundation::Notification& n) {
-        announced << n.userInfo.value(QFNNotificationObjectKey);
-    });
+    const auto token =
+        center.addObserver(QFNDeepLinkUpdatedNotification, nullptr, [&](const foundation::Notification& n) {
+            announced << n.userInfo.value(QFNNotificationObjectKey);
+        });
     root->setDeepLink(7);
     center.removeObserver(token);
     ASSERT_EQ(announced.size(), 1);
@@ -275,7 +278,7 @@ TEST_F(RootController, ADeepLinkToAMissingBookIsAnnouncedAndGoesToTheFirst) {
 TEST_F(RootController, ADeepLinkSetWhileATransitionRunsDivertsItsShow) {
     showPage(0, 0);
     root->transitionToNext();
-    root->setDeepLink(1);  // pending until the next show
+    root->setDeepLink(1); // pending until the next show
     EXPECT_FALSE(root->deepLink().isNull());
     settle(6);
     EXPECT_EQ(shown(), "B0");

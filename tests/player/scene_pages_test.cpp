@@ -1,17 +1,15 @@
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
-
 #include <foundation/bundle.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNStoryParameters.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,11 +53,11 @@ TEST_F(ScenePagesTest, EachSceneBecomesAStoryPageConfigurationTable) {
         bool hasMusic;
     };
     const Case cases[] = {
-            {"back and text, found music", scene("first", true, false, true, "song"), 10, true, true},
-            {"none of the three, missing music", scene("second", false, false, false, "no-song"), 0, true, false},
-            {"next and text, no music", scene("first", false, true, true), 12, true, false},
-            {"document not in the bundle", scene("absent", true, true, true, "song"), 14, false, true},
-            {"identifier that is not a plain name", scene("../first", false, false, false), 0, false, false},
+        {"back and text, found music", scene("first", true, false, true, "song"), 10, true, true},
+        {"none of the three, missing music", scene("second", false, false, false, "no-song"), 0, true, false},
+        {"next and text, no music", scene("first", false, true, true), 12, true, false},
+        {"document not in the bundle", scene("absent", true, true, true, "song"), 14, false, true},
+        {"identifier that is not a plain name", scene("../first", false, false, false), 0, false, false},
     };
     for (const Case& c : cases) {
         auto configuration = contentConfigurationFromAssetCatalog(*c.scene, source_);
@@ -73,7 +71,7 @@ TEST_F(ScenePagesTest, EachSceneBecomesAStoryPageConfigurationTable) {
         if (c.hasDocument) {
             EXPECT_EQ(p.value(QFNConfigurationSceneDocumentURL).toUrl().toLocalFile(),
                       dir_.filePath(QStringLiteral("Assets/%1.aro").arg(c.scene->identifier())))
-                    << c.what;
+                << c.what;
             EXPECT_EQ(foundation::unboxObject(p.value(QFNConfigurationAssetSource)), source_) << c.what;
         }
         if (c.hasMusic) {

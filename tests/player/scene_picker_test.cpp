@@ -4,12 +4,11 @@
 
 #include "clockedtest.h"
 
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNSceneSelect.h"
-#include "player/QFNSettings.h"
-
 #include <foundation/notifications.h>
 #include <foundation/userdefaults.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNSceneSelect.h>
+#include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +31,11 @@ protected:
         picker = std::make_shared<QFNSceneSelect>();
         root = ui::View::make(QRectF(0, 0, 1024, 768));
         root->addSubview(picker);
-        token = foundation::NotificationCenter::defaultCenter().addObserver(
-                QString(), nullptr, [this](const foundation::Notification& n) {
-                    if (n.name.startsWith("QFNSceneSelect")) posted << n;
-                });
+        token = foundation::NotificationCenter::defaultCenter().addObserver(QString(), nullptr,
+                                                                            [this](const foundation::Notification& n) {
+                                                                                if (n.name.startsWith("QFNSceneSelect"))
+                                                                                    posted << n;
+                                                                            });
     }
     void TearDown() override {
         foundation::NotificationCenter::defaultCenter().removeObserver(token);
@@ -48,7 +48,7 @@ protected:
         QFNContentConfigurationSet set;
         for (const QString& thumb : thumbs) {
             auto c = QFNContentConfiguration::configurationWithClassName(
-                    "QFNScene", {{QFNConfigurationTrackedName, "scene " + thumb}});
+                "QFNScene", {{QFNConfigurationTrackedName, "scene " + thumb}});
             if (!thumb.isEmpty()) c->setThumbName(thumb);
             set.append(c);
         }
@@ -131,7 +131,7 @@ TEST_F(ScenePicker, TheStripShowsThePagesWithThumbnailsMarkedAsVisited) {
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].name, QFNSceneSelectScenePressedNotification);
     EXPECT_EQ(foundation::unboxObjectAs<QFNContentConfiguration>(
-                      posted[0].userInfo.value(QFNNotificationContentConfigurationKey)),
+                  posted[0].userInfo.value(QFNNotificationContentConfigurationKey)),
               group->contentConfigurationAtIndex(0));
     picker->home()->sendActions(ui::TouchUpInside);
     ASSERT_EQ(posted.size(), 2);

@@ -1,13 +1,13 @@
 // The scene picker's tiles and tab.
 
 #include "clockedtest.h"
-#include "player/QFNSceneSelectScene.h"
-#include "player/QFNSettings.h"
 
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
 #include <ui/window.h>
+#include <player/QFNSceneSelectScene.h>
+#include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST_F(SceneSelectTest, TabTakesTouchesAboveItsDiagonalAndTurnsItsArrow) {
     auto tab = std::make_shared<QFNSceneSelectTab>(QRectF(0, 0, 100, 100));
     EXPECT_TRUE(tab->pointInside(QPointF(5, 5)));
     EXPECT_FALSE(tab->pointInside(QPointF(95, 95)));
-    EXPECT_TRUE(tab->pointInside(QPointF(50, 50)) ) << "on the diagonal";
+    EXPECT_TRUE(tab->pointInside(QPointF(50, 50))) << "on the diagonal";
     QImage arrow(20, 10, QImage::Format_ARGB32_Premultiplied);
     arrow.fill(Qt::white);
     tab->setIndicator(arrow);

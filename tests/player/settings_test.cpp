@@ -1,20 +1,18 @@
 // The theme settings store and the reader's progress flags.
 
-#include "player/QFNSettings.h"
-
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/userdefaults.h>
 #include <graphics/fonts.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNStoryParameters.h>
+#include <player/QFNSettings.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 

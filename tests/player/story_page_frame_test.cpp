@@ -2,28 +2,27 @@
 // scene, the reading overlay with the spoken word lit, and a touch hint pulsing
 // over the character. Compared with the expected picture within a small tolerance.
 
-#include "../platform/media/mediatest.h"
-
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNPrompt.h"
-#include "player/QFNReadingUI.h"
-#include "player/QFNScene.h"
-#include "player/QFNSettings.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNReadingUIText.h"
-
-#include <animation/animatable.h>
 #include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/notifications.h>
+#include <animation/animatable.h>
 #include <graphics/fonts.h>
 #include <ui/window.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNReadingUIText.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNPrompt.h>
+#include <player/QFNReadingUI.h>
+#include <player/QFNScene.h>
+#include <player/QFNSettings.h>
 
 #include <QDir>
 #include <QPainter>
 
 #include <limits>
+
+#include "../platform/media/mediatest.h"
 
 namespace {
 
@@ -141,12 +140,13 @@ TEST_F(StoryPageFrame, MidNarrationTheSpokenWordIsLitAndTheHintPulses) {
     overlay->setInteractable(true);
     overlay->setVisibility(15);
     foundation::NotificationCenter::defaultCenter().addObserver(
-            QFNSceneReadNotification, page.get(),
-            [overlay](const foundation::Notification& n) {
-                overlay->updateText(n.userInfo.value(QFNSceneReadNotificationTextKey).toString(),
-                                    n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>());
-            },
-            this);
+        QFNSceneReadNotification, page.get(),
+        [overlay](const foundation::Notification& n) {
+            overlay->updateText(
+                n.userInfo.value(QFNSceneReadNotificationTextKey).toString(),
+                n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>());
+        },
+        this);
 
     auto prompts = QFNPromptController::controller();
     page->attachPromptController(prompts);
@@ -160,8 +160,8 @@ TEST_F(StoryPageFrame, MidNarrationTheSpokenWordIsLitAndTheHintPulses) {
     prompts->startPrompting();
 
     const auto line = QFNDiscourseLine::lineWithSpeakingNodes(
-            {}, QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/hello-little-fox.caf"),
-            "Pip ran all the way up the hill", {0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4}, "pip");
+        {}, QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/hello-little-fox.caf"),
+        "Pip ran all the way up the hill", {0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4}, "pip");
     page->discourseController()->playDiscourseLines({line}, "tap");
     for (int i = 0; i < 5; ++i) {
         step(0.13);

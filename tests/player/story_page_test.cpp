@@ -4,21 +4,19 @@
 
 #include "bundletest.h"
 
-#include "model/QFNSceneChangeAction.h"
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-#include "player/QFNPrompt.h"
-#include "player/QFNScene.h"
-#include "player/QFNSettings.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNNodeFactory.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/notifications.h>
 #include <foundation/userdefaults.h>
-
+#include <model/QFNSceneChangeAction.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNNodeFactory.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+#include <player/QFNPrompt.h>
+#include <player/QFNScene.h>
+#include <player/QFNSettings.h>
 
 namespace {
 
@@ -56,15 +54,21 @@ protected:
         page->discourseScript()->addBin(bin, "Conversation 1");
         page->setCurrentDiscourseBinName("Conversation 1");
         auto& center = foundation::NotificationCenter::defaultCenter();
-        center.addObserver(QFNSceneReadNotification, {}, [this](const foundation::Notification& n) {
-            reads << Read{n.userInfo.value(QFNSceneReadNotificationTextKey).toString(),
-                          n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>()};
-        }, this);
-        center.addObserver(QFNSceneInterfaceInteractibilityNotification, {}, [this](const foundation::Notification& n) {
-            interactable << n.userInfo.value(QFNSceneInterfaceInteractibilityNotificationInteractibleKey).toBool();
-        }, this);
-        center.addObserver(QFNSceneCompletedNotification, {}, [this](const foundation::Notification&) { ++completed; },
-                           this);
+        center.addObserver(
+            QFNSceneReadNotification, {},
+            [this](const foundation::Notification& n) {
+                reads << Read{n.userInfo.value(QFNSceneReadNotificationTextKey).toString(),
+                              n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>()};
+            },
+            this);
+        center.addObserver(
+            QFNSceneInterfaceInteractibilityNotification, {},
+            [this](const foundation::Notification& n) {
+                interactable << n.userInfo.value(QFNSceneInterfaceInteractibilityNotificationInteractibleKey).toBool();
+            },
+            this);
+        center.addObserver(
+            QFNSceneCompletedNotification, {}, [this](const foundation::Notification&) { ++completed; }, this);
     }
     void TearDown() override {
         foundation::NotificationCenter::defaultCenter().removeObserversOf(this);
@@ -189,9 +193,9 @@ TEST_F(StoryPageTest, LinesWithoutPlayableAudioOrMatchingTimesShowTheWholeText) 
         foundation::Range expected;
     };
     const Case cases[] = {
-            {"no audio", QFNDiscourseLine::lineWithSpeakingNodes({}, "", "one two", {0.0, 0.3}, "x"), {7, 0}},
-            {"times do not match", line("hello-little-fox", "one two", {0.0}), {0, 0}},
-            {"no times", line("hello-little-fox", "one two"), {0, 0}},
+        {"no audio", QFNDiscourseLine::lineWithSpeakingNodes({}, "", "one two", {0.0, 0.3}, "x"), {7, 0}},
+        {"times do not match", line("hello-little-fox", "one two", {0.0}), {0, 0}},
+        {"no times", line("hello-little-fox", "one two"), {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,8 +362,8 @@ TEST_F(StoryPageTest, ATouchRestartsThePromptWaitAndTouchingTheChaperoneTurnsThe
 TEST_F(StoryPageTest, EachAppearanceRecordsAVisitOfItsBook) {
     auto group = std::make_shared<QFNContentGroup>();
     group->setName("Book One");
-    auto configuration = QFNContentConfiguration::configurationWithClassName(
-            "QFNScene", {{QFNConfigurationTrackedName, "Meadow"}});
+    auto configuration =
+        QFNContentConfiguration::configurationWithClassName("QFNScene", {{QFNConfigurationTrackedName, "Meadow"}});
     QFNContentConfigurationSet configurations;
     configurations.append(configuration);
     group->setContentConfigurations(configurations);
@@ -403,8 +407,8 @@ TEST_F(StoryPageTest, TheCameraMoveIsClampedAndEasesBackToRest) {
         double scale;
         QPointF clamped;
     };
-    for (const Case& c : {Case{{300, -300}, 2.0, {256, -192}}, Case{{50, 20}, 1.0, {0, 0}},
-                          Case{{-100, 50}, 2.0, {-100, 50}}}) {
+    for (const Case& c :
+         {Case{{300, -300}, 2.0, {256, -192}}, Case{{50, 20}, 1.0, {0, 0}}, Case{{-100, 50}, 2.0, {-100, 50}}}) {
         page->_simulateCameraMoveToOffset(c.offset, c.scale, 0, 0);
         const QTransform t = page->sublayerTransform();
         EXPECT_EQ(t, QTransform().scale(c.scale, c.scale).translate(c.clamped.x(), c.clamped.y()));

@@ -1,9 +1,8 @@
 // Subtitle lines drawn by the runtime take the theme's font and colours from the settings store.
 
-#include "player/QFNSettings.h"
-
 #include <graphics/fonts.h>
 #include <runtime/QFNLabelNode.h>
+#include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "player/QFNSwitchboard.h"
-
 #include <foundation/propertylist.h>
 #include <foundation/random.h>
+#include <player/QFNSwitchboard.h>
+
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,7 +55,8 @@ private:
             request.path = first.value(1);
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines[i].indexOf(':');
-                if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                if (colon > 0)
+                    request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
             }
             const qsizetype length = request.headers.value("content-length", "0").toLongLong();
             if (buffer->size() < end + 4 + length) return;
@@ -132,8 +132,8 @@ protected:
         return foundation::PropertyList::readFile(board_->localPathForFileNamed(QFNSwitchboard::cacheFileName)).toMap();
     }
     void writeCache(const QVariantMap& cache) {
-        ASSERT_TRUE(foundation::PropertyList::writeFile(cache,
-                                                        board_->localPathForFileNamed(QFNSwitchboard::cacheFileName)));
+        ASSERT_TRUE(
+            foundation::PropertyList::writeFile(cache, board_->localPathForFileNamed(QFNSwitchboard::cacheFileName)));
     }
 
     QTemporaryDir documents_;
@@ -165,8 +165,8 @@ TEST_F(SwitchboardTest, TheFormCarriesTheFieldsAndEscapesNamesAndValues) {
     EXPECT_TRUE(fields.contains("device"));
 
     // A cohort from a reply or a tampered cache cannot add fields of its own.
-    auto tampered = QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(
-            "Price & Plans=2", {{"cohort", "a&version=9&b=c"}});
+    auto tampered = QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary("Price & Plans=2",
+                                                                                       {{"cohort", "a&version=9&b=c"}});
     board_->addExperiment(tampered);
     board_->setAppVersion("5.1");
     const QByteArray body = board_->requestBody();
@@ -243,11 +243,11 @@ TEST_F(SwitchboardTest, RepliesThatChangeNothingTable) {
         QByteArray body;
     };
     const Case cases[] = {
-            {"not JSON", "<html>busy</html>"},
-            {"no results", R"({"experiments": {"Autoplay Experiment 4.1": {"cohort": "B"}}})"},
-            {"results not an object", R"({"results": [1, 2]})"},
-            {"an experiment that is not an object", R"({"results": {"experiments": {"Autoplay Experiment 4.1": 5}}})"},
-            {"a top level that is no object", R"([{"results": {}}])"},
+        {"not JSON", "<html>busy</html>"},
+        {"no results", R"({"experiments": {"Autoplay Experiment 4.1": {"cohort": "B"}}})"},
+        {"results not an object", R"({"results": [1, 2]})"},
+        {"an experiment that is not an object", R"({"results": {"experiments": {"Autoplay Experiment 4.1": 5}}})"},
+        {"a top level that is no object", R"([{"results": {}}])"},
     };
     for (const Case& c : cases) {
         replies_.clear();
@@ -355,10 +355,10 @@ TEST_F(SwitchboardTest, DownloadsAreWrittenOnlyAsImagesInsideTheCallersFolder) {
         bool ok;
     };
     const Case cases[] = {
-            {"an image", "parent.png", png, true},
-            {"not an image", "page.png", "<html></html>", false},
-            {"a name leaving the folder", "../escape.png", png, false},
-            {"a name with a folder", "sub/escape.png", png, false},
+        {"an image", "parent.png", png, true},
+        {"not an image", "page.png", "<html></html>", false},
+        {"a name leaving the folder", "../escape.png", png, false},
+        {"a name with a folder", "sub/escape.png", png, false},
     };
     for (const Case& c : cases) {
         server_.responseBody = c.body;

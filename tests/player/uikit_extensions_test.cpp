@@ -1,13 +1,12 @@
 // The toolkit conveniences: colours, the line-height rule, curves, image makers,
 // the styled label and the view helpers.
 
-#include "player/QFNUIKitExtensions.h"
-
 #include <graphics/fonts.h>
-
-#include <QPainter>
+#include <player/QFNUIKitExtensions.h>
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include <cmath>
 
@@ -20,7 +19,10 @@ graphics::Image solid(int w, int h, QColor c) {
 } // namespace
 
 TEST(ColorExtensions, HexTextReadsAsTheScannerReadsIt) {
-    const struct { const char* text; graphics::Color expected; } cases[] = {
+    const struct {
+        const char* text;
+        graphics::Color expected;
+    } cases[] = {
         {"ff8000", graphics::Color{1, 128 / 255.0, 0, 0.5}},
         {"0x33bae7", QFNColorExtensions::quillonblueColor().withAlpha(0.5)},
         {"  0X33BAE7zz", QFNColorExtensions::quillonblueColor().withAlpha(0.5)},

@@ -4,15 +4,14 @@
 
 #include "page_test_support.h"
 
-#include "model/QFNAnimation.h"
-#include "model/QFNAnimationKeyframe.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNAnimationKeyframe.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +79,8 @@ QFNEventRuleRef dropRule(const QString& trigger, const QString& target, EventLog
 TEST_F(WiringTest, NodesForAnIdentifierListTheOtherInstancesFirst) {
     auto layer = std::make_shared<QFNSceneLayerModel>();
     const QFNNodeRef own = nodeFor(layer), first = nodeFor(layer, "7"), second = nodeFor(layer, "9");
-    QFNViewController::NodesMap nodes{{own->absoluteID(), own}, {first->absoluteID(), first}, {second->absoluteID(), second}};
+    QFNViewController::NodesMap nodes{
+        {own->absoluteID(), own}, {first->absoluteID(), first}, {second->absoluteID(), second}};
     const QString id = layer->documentID();
     QFNViewController::InstancesMap instances{{id, {id, first->absoluteID(), "9missing", second->absoluteID()}}};
     EXPECT_EQ(QFNViewController::nodesForID(id, nodes, instances), (QList<QFNNodeRef>{first, second, own}));

@@ -2,20 +2,20 @@
 // document opens, its rules compile to the actions the story means, and its
 // lines come from the string files with their word times.
 
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNViewController.h"
-
-#include "model/QFNAnimation.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNEvent.h"
-#include "runtime/QFNEventMapper.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNStoryParameters.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNEvent.h>
+#include <runtime/QFNEventMapper.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNViewController.h>
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +23,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,8 +62,8 @@ protected:
         if (!story) return nullptr;
         const auto scene = story->sceneParameters().value(index);
         const auto storyPage = contentConfigurationFromAssetCatalog(*scene, source_);
-        configuration_ = QFNContentConfiguration::configurationWithClassName("QFNViewController",
-                                                                           storyPage->configuredParameters());
+        configuration_ =
+            QFNContentConfiguration::configurationWithClassName("QFNViewController", storyPage->configuredParameters());
         page_ = configuration_->initializeConfiguredObjectAs<QFNViewController>();
         if (!page_) return nullptr;
         std::optional<bool> loaded;

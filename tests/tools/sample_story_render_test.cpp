@@ -4,15 +4,14 @@
 
 #include "scenetest.h"
 
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNStoryParameters.h"
-#include "runtime/QFNNode.h"
-#include "runtime/QFNNodeFactory.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNStoryParameters.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNNodeFactory.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
 
@@ -67,7 +66,8 @@ protected:
 QColor canvasAt(const QImage& image, double x, double y) { return image.pixelColor(int(512 + x), int(384 - y)); }
 
 bool looksLike(const QColor& c, int r, int g, int b, int tolerance = 40) {
-    return std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance && std::abs(c.blue() - b) <= tolerance;
+    return std::abs(c.red() - r) <= tolerance && std::abs(c.green() - g) <= tolerance &&
+           std::abs(c.blue() - b) <= tolerance;
 }
 
 } // namespace
@@ -84,12 +84,12 @@ TEST_F(SampleStoryRender, TheMeadowDrawsSkySunHillsGrassAndPip) {
         int r, g, b;
     };
     const Spot spots[] = {
-            {"sky at the top", -480, 370, 92, 170, 235},
-            {"the sun's face", 300, 290, 255, 215, 70},
-            {"the grass in front", -450, -360, 85, 155, 65},
-            {"Pip's fur", 15, -100, 235, 125, 45},
-            {"Pip's scarf", 90, -190, 80, 170, 110},
-            {"Pip's pupil, from the eye sheet on her face", 58, -88, 40, 25, 20},
+        {"sky at the top", -480, 370, 92, 170, 235},
+        {"the sun's face", 300, 290, 255, 215, 70},
+        {"the grass in front", -450, -360, 85, 155, 65},
+        {"Pip's fur", 15, -100, 235, 125, 45},
+        {"Pip's scarf", 90, -190, 80, 170, 110},
+        {"Pip's pupil, from the eye sheet on her face", 58, -88, 40, 25, 20},
     };
     for (const Spot& s : spots) {
         const QColor c = canvasAt(page, s.x, s.y);
@@ -105,10 +105,10 @@ TEST_F(SampleStoryRender, TheOtherPagesDrawTheirOwnSkies) {
         const char* what;
     };
     const Case cases[] = {
-            {1, -480, 370, 70, 150, 230, "the noon sky"},
-            {1, -120, -290, 225, 70, 65, "the apple on the grass"},
-            {2, -480, 370, 40, 36, 100, "the evening sky"},
-            {2, -375, 250, 255, 246, 200, "the moon"},
+        {1, -480, 370, 70, 150, 230, "the noon sky"},
+        {1, -120, -290, 225, 70, 65, "the apple on the grass"},
+        {2, -480, 370, 40, 36, 100, "the evening sky"},
+        {2, -375, 250, 255, 246, 200, "the moon"},
     };
     for (const Case& c : cases) {
         // A fresh scene for each page.

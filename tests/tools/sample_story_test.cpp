@@ -2,23 +2,23 @@
 // story parameters, every scene document, every asset a scene, a line or the
 // theme names, and the dialogue timing files.
 
-#include "player/QFNContentConfiguration.h"
-#include "player/QFNPlayerClasses.h"
-#include "player/QFNPlayerConstants.h"
-
-#include "model/QFNAnimation.h"
-#include "model/QFNCondition.h"
-#include "model/QFNDocument.h"
-#include "model/QFNEventRule.h"
-#include "model/QFNExpressionDescriptor.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNStoryParameters.h"
-#include "runtime/QFNDiscourseTimings.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/bundle.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNCondition.h>
+#include <model/QFNDocument.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNStoryParameters.h>
+#include <runtime/QFNDiscourseTimings.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNRuntimeClasses.h>
+#include <player/QFNContentConfiguration.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNPlayerConstants.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +28,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -136,7 +134,7 @@ TEST_F(SampleStoryTest, EverySceneOpensAndEveryAssetItNamesExists) {
                 ++characters;
                 ASSERT_EQ(layer.characterExpressions().size(), 1);
                 const auto expression = std::dynamic_pointer_cast<QFNExpressionDescriptor>(
-                        foundation::ObjectRef(layer.characterExpressions().at(0)));
+                    foundation::ObjectRef(layer.characterExpressions().at(0)));
                 ASSERT_TRUE(expression);
                 // Relinked by name on reading: the eye and mouth sheets are found again.
                 ASSERT_EQ(expression->eyeModels().size(), 1);
@@ -154,7 +152,8 @@ TEST_F(SampleStoryTest, EverySceneOpensAndEveryAssetItNamesExists) {
         for (const auto& rule : model->eventRules()) {
             for (const QString& key : {QFNEventTriggerIDKey, QFNEventTargetIDKey})
                 for (const auto& condition : rule->conditionsForKey(key))
-                    EXPECT_TRUE(layerIDs.contains(condition->attributeValue().toString())) << rule->name().toStdString();
+                    EXPECT_TRUE(layerIDs.contains(condition->attributeValue().toString()))
+                        << rule->name().toStdString();
             EXPECT_TRUE(rule->action()) << rule->name().toStdString();
         }
         for (const auto& action : model->actions()) {
@@ -194,7 +193,7 @@ TEST_F(SampleStoryTest, EveryLineHasItsTextVoiceAndWordTimes) {
         const QString stringFile = page.value("stringFile").toString();
         foundation::Error error;
         const auto timings = QFNDiscourseTimings::timingFileWithContentsOfFile(
-                kBundle + "/" + QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), &error);
+            kBundle + "/" + QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), &error);
         ASSERT_TRUE(timings) << error.message().toStdString();
         for (const QJsonValue& lineName : page.value("lines").toArray()) {
             const QString name = lineName.toString();
@@ -207,7 +206,8 @@ TEST_F(SampleStoryTest, EveryLineHasItsTextVoiceAndWordTimes) {
             const auto entry = QFNDiscourseTimings::entryForLineName(*timings, name);
             ASSERT_TRUE(entry) << name.toStdString();
             QFNDiscourseTimings line(*entry);
-            ASSERT_TRUE(line.wordStart() && line.wordEnd() && line.phonemes() && line.phonemeStart() && line.phonemeEnd());
+            ASSERT_TRUE(line.wordStart() && line.wordEnd() && line.phonemes() && line.phonemeStart() &&
+                        line.phonemeEnd());
             // One time per word of the text, rising; phonemes inside the line.
             EXPECT_EQ(line.wordStart()->size(), text.split(' ', Qt::SkipEmptyParts).size()) << key.toStdString();
             EXPECT_EQ(line.wordEnd()->size(), line.wordStart()->size());
@@ -231,7 +231,8 @@ TEST_F(SampleStoryTest, ThePickerAndThemePicturesAreThere) {
     const QJsonObject theme = manifest_.value("theme").toObject();
     EXPECT_FALSE(theme.isEmpty());
     for (auto it = theme.begin(); it != theme.end(); ++it) {
-        const QString image = it.value().isObject() ? it.value().toObject().value("image").toString() : it.value().toString();
+        const QString image =
+            it.value().isObject() ? it.value().toObject().value("image").toString() : it.value().toString();
         EXPECT_TRUE(exists(image + ".png")) << it.key().toStdString();
     }
     for (const char* sound : {"sound-effect-rope-cut-1.caf", "sound-effect-rope-cut-2.caf"}) EXPECT_TRUE(exists(sound));

@@ -31,11 +31,11 @@ const QColor Scarf(70, 140, 210);
 struct Pose {
     QPointF centre{64, 70}; // body centre in the tile
     double scale = 1.0;
-    double tilt = 0;       // degrees, the whole body
-    double leftArm = 20;   // degrees from hanging down, outwards
+    double tilt = 0;     // degrees, the whole body
+    double leftArm = 20; // degrees from hanging down, outwards
     double rightArm = 20;
     bool eyesClosed = false;
-    double scarfWave = 0;  // -1..1, the scarf's trailing end
+    double scarfWave = 0; // -1..1, the scarf's trailing end
     bool mouthOpen = false;
 };
 
@@ -61,7 +61,7 @@ void marmot(QPainter& p, const Pose& pose) {
 
     // Arms behind the body.
     limb(p, QPointF(-26, -4), 180 - 90 + pose.leftArm - 90, 24, 11);
-    limb(p, QPointF(26, -4), -(pose.rightArm) , 24, 11);
+    limb(p, QPointF(26, -4), -(pose.rightArm), 24, 11);
 
     // Feet.
     p.setPen(Qt::NoPen);
@@ -238,8 +238,10 @@ QImage loadingMask(int size) {
         const double a = i / 720.0 * 2 * M_PI;
         const double r = size * (0.36 + 0.08 * std::cos(points * a));
         const QPointF q = c + QPointF(r * std::cos(a), r * std::sin(a));
-        if (i == 0) petals.moveTo(q);
-        else petals.lineTo(q);
+        if (i == 0)
+            petals.moveTo(q);
+        else
+            petals.lineTo(q);
     }
     QRadialGradient fill(c, size * 0.46);
     fill.setColorAt(0, Qt::white);

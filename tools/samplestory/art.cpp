@@ -135,8 +135,10 @@ QImage star(int s) {
         const double a = -kPi / 2 + kPi * i / 5;
         const double r = (i % 2 ? 0.2 : 0.48) * s;
         const QPointF pt(s / 2.0 + std::cos(a) * r, s / 2.0 + std::sin(a) * r);
-        if (i == 0) path.moveTo(pt);
-        else path.lineTo(pt);
+        if (i == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
     }
     path.closeSubpath();
     p.setPen(outline(s * 0.04, QColor(230, 170, 40)));
@@ -234,8 +236,7 @@ QImage grass(QSize size, TimeOfDay time, int seed) {
     const QColor base = time == TimeOfDay::Evening ? QColor(50, 90, 60) : QColor(90, 170, 70);
     QPainterPath ground(QPointF(0, h));
     ground.lineTo(0, h * 0.35);
-    for (int i = 0; i <= 24; ++i)
-        ground.lineTo(w * i / 24.0, h * (0.3 + 0.12 * std::sin(i * 0.9 + seed)));
+    for (int i = 0; i <= 24; ++i) ground.lineTo(w * i / 24.0, h * (0.3 + 0.12 * std::sin(i * 0.9 + seed)));
     ground.lineTo(w, h);
     ground.closeSubpath();
     QLinearGradient g(0, 0, 0, h);
@@ -711,7 +712,7 @@ QImage chaperoneSheet(QSize tile, int tiles, int columns) {
 
 QImage thumbnail(const QImage& page, QSize size, bool bw) {
     QImage thumb = page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (bw) {
         for (int y = 0; y < thumb.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(thumb.scanLine(y));

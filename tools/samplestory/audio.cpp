@@ -36,7 +36,8 @@ std::vector<int16_t> wavSamples(const QByteArray& wav) {
             bits = qFromLittleEndian<quint16>(wav.constData() + body + 14);
         } else if (id == "data") {
             // Piped output leaves the size unknown.
-            if (size == 0 || size == 0xffffffffu || body + qsizetype(size) > wav.size()) size = quint32(wav.size() - body);
+            if (size == 0 || size == 0xffffffffu || body + qsizetype(size) > wav.size())
+                size = quint32(wav.size() - body);
             if (bits != 16 || channels < 1 || rate <= 0) return out;
             const qsizetype frames = qsizetype(size) / (2 * channels);
             std::vector<int16_t> raw(static_cast<size_t>(frames));
@@ -70,14 +71,13 @@ std::vector<int16_t> trimmed(const std::vector<int16_t>& in) {
     return {in.begin() + qsizetype(begin), in.begin() + qsizetype(end)};
 }
 
-QString synthesizer() {
-    return QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
-}
+QString synthesizer() { return QStandardPaths::findExecutable(QStringLiteral("espeak-ng")); }
 
 std::vector<int16_t> speakWord(const QString& program, const QString& word) {
     QProcess process;
-    process.start(program, {QStringLiteral("-v"), QStringLiteral("en-us+f3"), QStringLiteral("-s"), QStringLiteral("135"),
-                            QStringLiteral("-p"), QStringLiteral("62"), QStringLiteral("--stdout"), word});
+    process.start(program,
+                  {QStringLiteral("-v"), QStringLiteral("en-us+f3"), QStringLiteral("-s"), QStringLiteral("135"),
+                   QStringLiteral("-p"), QStringLiteral("62"), QStringLiteral("--stdout"), word});
     if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
     return trimmed(wavSamples(process.readAllStandardOutput()));
 }
@@ -111,8 +111,7 @@ Clip fromFunction(double seconds, const std::function<double(double)>& f) {
     Clip clip;
     const size_t n = size_t(seconds * kSampleRate);
     clip.samples.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        clip.samples[i] = int16_t(std::clamp(f(double(i) / kSampleRate), -1.0, 1.0) * 30000);
+    for (size_t i = 0; i < n; ++i) clip.samples[i] = int16_t(std::clamp(f(double(i) / kSampleRate), -1.0, 1.0) * 30000);
     return clip;
 }
 
@@ -154,8 +153,10 @@ Clip melody(const QList<int>& notes, double beat, double brightness) {
         if (notes[index] > -100) {
             const double f = 220.0 * std::pow(2.0, notes[index] / 12.0);
             const double env = std::min(1.0, local / 0.01) * std::exp(-local * 3.0);
-            v += env * (std::sin(2 * kPi * f * t) + brightness * 0.3 * std::sin(4 * kPi * f * t) +
-                        brightness * 0.1 * std::sin(6 * kPi * f * t)) * 0.32;
+            v += env *
+                 (std::sin(2 * kPi * f * t) + brightness * 0.3 * std::sin(4 * kPi * f * t) +
+                  brightness * 0.1 * std::sin(6 * kPi * f * t)) *
+                 0.32;
         }
         // A quiet bass on every second beat, a fifth under the bar's first note.
         const int bar = index / 4 * 4;

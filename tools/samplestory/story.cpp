@@ -3,21 +3,20 @@
 #include "art.h"
 #include "audio.h"
 
-#include "model/QFNActionGroup.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNCondition.h"
-#include "model/QFNElementMetaData.h"
-#include "model/QFNEventRule.h"
-#include "model/QFNExpressionDescriptor.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "model/QFNStoryParameters.h"
-#include "runtime/QFNDiscourseTree.h"
-#include "runtime/QFNEvent.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/archiver.h>
 #include <foundation/propertylist.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNCondition.h>
+#include <model/QFNElementMetaData.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <model/QFNStoryParameters.h>
+#include <runtime/QFNDiscourseTree.h>
+#include <runtime/QFNEvent.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
 #include <QFile>
@@ -224,17 +223,52 @@ QFNEventRuleRef dropRule(const Layer& dragged, const Layer& target, const QList<
 
 const QHash<QString, QString>& pronunciations() {
     static const QHash<QString, QString> table{
-            {"pip", "P IH P"}, {"the", "DH AH"}, {"little", "L IH T AH L"}, {"fox", "F AA K S"},
-            {"woke", "W OW K"}, {"up", "AH P"}, {"in", "IH N"}, {"sunny", "S AH N IY"}, {"meadow", "M EH D OW"},
-            {"good", "G UH D"}, {"morning", "M AO R N IH NG"}, {"sun", "S AH N"}, {"said", "S EH D"},
-            {"with", "W IH DH"}, {"a", "AH"}, {"happy", "HH AE P IY"}, {"smile", "S M AY L"},
-            {"found", "F AW N D"}, {"an", "AE N"}, {"apple", "AE P AH L"}, {"tree", "T R IY"}, {"full", "F UH L"},
-            {"of", "AH V"}, {"shiny", "SH AY N IY"}, {"red", "R EH D"}, {"apples", "AE P AH L Z"},
-            {"can", "K AE N"}, {"you", "Y UW"}, {"help", "HH EH L P"}, {"put", "P UH T"},
-            {"basket", "B AE S K AH T"}, {"went", "W EH N T"}, {"down", "D AW N"}, {"and", "AE N D"},
-            {"stars", "S T AA R Z"}, {"came", "K EY M"}, {"out", "AW T"}, {"to", "T UW"}, {"play", "P L EY"},
-            {"night", "N AY T"}, {"sweet", "S W IY T"}, {"dreams", "D R IY M Z"}, {"moon", "M UW N"},
-            {"hello", "HH AH L OW"}, {"butterfly", "B AH T ER F L AY"}, {"into", "IH N T UW"},
+        {"pip", "P IH P"},
+        {"the", "DH AH"},
+        {"little", "L IH T AH L"},
+        {"fox", "F AA K S"},
+        {"woke", "W OW K"},
+        {"up", "AH P"},
+        {"in", "IH N"},
+        {"sunny", "S AH N IY"},
+        {"meadow", "M EH D OW"},
+        {"good", "G UH D"},
+        {"morning", "M AO R N IH NG"},
+        {"sun", "S AH N"},
+        {"said", "S EH D"},
+        {"with", "W IH DH"},
+        {"a", "AH"},
+        {"happy", "HH AE P IY"},
+        {"smile", "S M AY L"},
+        {"found", "F AW N D"},
+        {"an", "AE N"},
+        {"apple", "AE P AH L"},
+        {"tree", "T R IY"},
+        {"full", "F UH L"},
+        {"of", "AH V"},
+        {"shiny", "SH AY N IY"},
+        {"red", "R EH D"},
+        {"apples", "AE P AH L Z"},
+        {"can", "K AE N"},
+        {"you", "Y UW"},
+        {"help", "HH EH L P"},
+        {"put", "P UH T"},
+        {"basket", "B AE S K AH T"},
+        {"went", "W EH N T"},
+        {"down", "D AW N"},
+        {"and", "AE N D"},
+        {"stars", "S T AA R Z"},
+        {"came", "K EY M"},
+        {"out", "AW T"},
+        {"to", "T UW"},
+        {"play", "P L EY"},
+        {"night", "N AY T"},
+        {"sweet", "S W IY T"},
+        {"dreams", "D R IY M Z"},
+        {"moon", "M UW N"},
+        {"hello", "HH AH L OW"},
+        {"butterfly", "B AH T ER F L AY"},
+        {"into", "IH N T UW"},
     };
     return table;
 }
@@ -258,9 +292,9 @@ QString joined(const QList<double>& values) {
 }
 
 struct Page {
-    QString stringFile;               // "Meadow"
+    QString stringFile; // "Meadow"
     QString title;
-    QStringList lines;                // texts, spoken as "Line 1", "Line 2", ...
+    QStringList lines; // texts, spoken as "Line 1", "Line 2", ...
     QString music;
     bool back = false, next = false;
     std::shared_ptr<QFNSceneModel> scene;
@@ -299,16 +333,15 @@ bool narratePage(Bundle& bundle, Page& page) {
         const audio::Clip voice = audio::narrate(wordsOf(page.lines[i]), &t, &spoken);
         bundle.sound(voice, "Assets/" + key + ".caf");
         bundle.link("Assets/" + key + ".caf", key + ".caf");
-        timingFile.insert(name.toUpper().replace('-', ' '),
-                          QJsonObject{{"phonemes", t.phonemes.join(',')},
-                                      {"phonemestart", joined(t.phonemeStart)},
-                                      {"phonemeend", joined(t.phonemeEnd)},
-                                      {"wordstart", joined(t.wordStart)},
-                                      {"wordend", joined(t.wordEnd)}});
+        timingFile.insert(name.toUpper().replace('-', ' '), QJsonObject{{"phonemes", t.phonemes.join(',')},
+                                                                        {"phonemestart", joined(t.phonemeStart)},
+                                                                        {"phonemeend", joined(t.phonemeEnd)},
+                                                                        {"wordstart", joined(t.wordStart)},
+                                                                        {"wordend", joined(t.wordEnd)}});
         strings += "\"" + key.toUtf8() + "\" = \"" + page.lines[i].toUtf8() + "\";\n";
 
-        auto line = QFNDiscourseLine::lineWithSpeakingNode(nullptr, bundle.path(key + ".caf"), page.lines[i],
-                                                           t.wordStart, key);
+        auto line =
+            QFNDiscourseLine::lineWithSpeakingNode(nullptr, bundle.path(key + ".caf"), page.lines[i], t.wordStart, key);
         line->setName(name);
         line->setLinkedType(3);
         line->setLinkedName(key);
@@ -375,10 +408,10 @@ void drawPictures(Bundle& b) {
 }
 
 Page meadow() {
-    Page page = makePage("Meadow", "In the Meadow",
-                         {"Pip the little fox woke up in the sunny meadow.",
-                          "Good morning, sun! said Pip with a happy smile."},
-                         "music-morning", false, true);
+    Page page =
+        makePage("Meadow", "In the Meadow",
+                 {"Pip the little fox woke up in the sunny meadow.", "Good morning, sun! said Pip with a happy smile."},
+                 "music-morning", false, true);
     auto sun = layer("Sun", "sun", QPointF(330, 250), 8);
     sway(sun, 6, 0.08);
     auto cloudA = layer("Cloud", "cloud", QPointF(-300, 270), 6);
@@ -404,18 +437,19 @@ Page meadow() {
     const auto sunSpin = spin(sun);
     const auto foxHop = hop(fox, 60);
     const auto flutter = hop(butterfly, 90);
-    page.scene = sceneOf(page.title, {grass, fox, butterfly, treeRight, treeLeft, near, far, cloudB, cloudA, sun,
-                                      layer("Sky", "sky-morning", QPointF(0, 0))},
+    page.scene = sceneOf(page.title,
+                         {grass, fox, butterfly, treeRight, treeLeft, near, far, cloudB, cloudA, sun,
+                          layer("Sky", "sky-morning", QPointF(0, 0))},
                          {sunSpin, foxHop, flutter},
                          {tapRule(sun, {sunSpin}), tapRule(fox, {foxHop}), tapRule(butterfly, {flutter})});
     return page;
 }
 
 Page orchard() {
-    Page page = makePage("Orchard", "The Apple Tree",
-                         {"Pip found an apple tree full of shiny red apples.",
-                          "Can you help Pip put an apple in the basket?"},
-                         "music-morning", true, true);
+    Page page =
+        makePage("Orchard", "The Apple Tree",
+                 {"Pip found an apple tree full of shiny red apples.", "Can you help Pip put an apple in the basket?"},
+                 "music-morning", true, true);
     auto cloud = layer("Cloud", "cloud", QPointF(-80, 280), 6);
     drift(cloud, 10, 70, 0);
     auto far = layer("Far Hills", "hills-far", QPointF(0, -150), 12);
@@ -433,19 +467,18 @@ Page orchard() {
     const auto basketBounce = bounce(basket, 0.18f);
     const auto treeShake = wiggle(tree, 0.05);
     const auto foxHop = hop(fox, 50);
-    page.scene = sceneOf(page.title, {apple, basket, grass, fox, smallTree, tree, far, cloud,
-                                      layer("Sky", "sky-noon", QPointF(0, 0))},
-                         {basketBounce, treeShake, foxHop},
-                         {dropRule(apple, basket, {basketBounce, foxHop}), tapRule(tree, {treeShake}),
-                          tapRule(basket, {basketBounce})});
+    page.scene = sceneOf(
+        page.title, {apple, basket, grass, fox, smallTree, tree, far, cloud, layer("Sky", "sky-noon", QPointF(0, 0))},
+        {basketBounce, treeShake, foxHop},
+        {dropRule(apple, basket, {basketBounce, foxHop}), tapRule(tree, {treeShake}), tapRule(basket, {basketBounce})});
     return page;
 }
 
 Page evening() {
-    Page page = makePage("Evening", "Good Night",
-                         {"The sun went down and the stars came out to play.",
-                          "Good night, little fox. Sweet dreams, said the moon."},
-                         "music-evening", true, false);
+    Page page = makePage(
+        "Evening", "Good Night",
+        {"The sun went down and the stars came out to play.", "Good night, little fox. Sweet dreams, said the moon."},
+        "music-evening", true, false);
     auto moon = layer("Moon", "moon", QPointF(-330, 250), 8);
     QList<Layer> stars;
     const QPointF spots[] = {{-120, 300}, {60, 250}, {230, 320}, {400, 230}, {-450, 120}, {150, 150}};
@@ -494,10 +527,11 @@ QImage preview(const Bundle& bundle, const QFNSceneModel& scene) {
     QPainter p(&page);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     std::function<void(const QFNModelRef&, QPointF, QPointF)> draw = [&](const QFNModelRef& model, QPointF origin,
-                                                                       QPointF scale) {
+                                                                         QPointF scale) {
         auto l = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
         if (!l) return;
-        const QPointF at = origin + QPointF(l->scaledLocation().x() * scale.x(), l->scaledLocation().y() * std::abs(scale.y()));
+        const QPointF at =
+            origin + QPointF(l->scaledLocation().x() * scale.x(), l->scaledLocation().y() * std::abs(scale.y()));
         const QPointF s(scale.x() * l->scaleWidth(), scale.y() * l->scaleHeight());
         const QImage image = bundle.image(l->linkedName());
         const QSize tile = bundle.tile(l->linkedName());
@@ -563,8 +597,8 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
     drawPictures(b);
     drawTheme(b);
 
-    b.sound(audio::melody({0, 4, 7, 4, 9, 7, 4, 2, 0, 4, 7, 12, 9, 7, 4, -100,
-                           5, 9, 12, 9, 7, 4, 2, 4, 0, 2, 4, 7, 4, 2, 0, -100},
+    b.sound(audio::melody({0, 4, 7,  4, 9, 7, 4, 2, 0, 4, 7, 12, 9, 7, 4, -100,
+                           5, 9, 12, 9, 7, 4, 2, 4, 0, 2, 4, 7,  4, 2, 0, -100},
                           0.3, 1.0),
             "Assets/music-morning.caf");
     b.sound(audio::melody({-5, -1, 2, -1, 4, 2, -1, -3, -5, -1, 2, 7, 4, 2, -1, -100}, 0.5, 0.4),
@@ -581,8 +615,8 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
         result.spokenBySynthesizer = narratePage(b, page) || result.spokenBySynthesizer;
         const QString id = page.scene->documentID();
         foundation::Error error;
-        if (!foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(page.scene), b.path("Assets/" + id + ".aro"),
-                                                        &error))
+        if (!foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(page.scene),
+                                                          b.path("Assets/" + id + ".aro"), &error))
             throw BundleError(error.message().toStdString());
         auto scene = QFNSceneParameters::parametersWithIdentifier(id);
         scene->setName(page.title);

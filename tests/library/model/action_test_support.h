@@ -4,11 +4,10 @@
 // archives that hold only chosen keys under a chosen class name (as older writers
 // produced them).
 
-#include "model/QFNActionClasses.h"
-#include "model/QFNModelClasses.h"
-
 #include <foundation/archiver.h>
 #include <foundation/object.h>
+#include <model/QFNActionClasses.h>
+#include <model/QFNModelClasses.h>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +18,7 @@
 
 namespace actiontest {
 
-inline QList<const QMetaObject*> archiveClasses() {
-    return QFNModelArchiveClasses() + QFNActionArchiveClasses();
-}
+inline QList<const QMetaObject*> archiveClasses() { return QFNModelArchiveClasses() + QFNActionArchiveClasses(); }
 
 template <class T> std::shared_ptr<T> decode(const QByteArray& data) {
     foundation::Error error;
@@ -33,7 +30,8 @@ template <class T> std::shared_ptr<T> decode(const QByteArray& data) {
 template <class T> std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& object) {
     QFNRegisterActionClasses();
     foundation::Error error;
-    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(object), &error);
+    const QByteArray data =
+        foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(object), &error);
     EXPECT_TRUE(error.isNull()) << error.toString().toStdString();
     return decode<T>(data);
 }
@@ -48,12 +46,22 @@ public:
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override {
         for (const auto& [key, value] : entries) {
             switch (value.typeId()) {
-            case QMetaType::QPointF: coder.encodeCGPoint(value.toPointF(), key); break;
-            case QMetaType::Double: coder.encodeDouble(value.toDouble(), key); break;
-            case QMetaType::Bool: coder.encodeBool(value.toBool(), key); break;
+            case QMetaType::QPointF:
+                coder.encodeCGPoint(value.toPointF(), key);
+                break;
+            case QMetaType::Double:
+                coder.encodeDouble(value.toDouble(), key);
+                break;
+            case QMetaType::Bool:
+                coder.encodeBool(value.toBool(), key);
+                break;
             case QMetaType::Int:
-            case QMetaType::LongLong: coder.encodeInteger(value.toLongLong(), key); break;
-            default: coder.encodeObject(value, key); break;
+            case QMetaType::LongLong:
+                coder.encodeInteger(value.toLongLong(), key);
+                break;
+            default:
+                coder.encodeObject(value, key);
+                break;
             }
         }
     }

@@ -1,18 +1,17 @@
 #include "action_test_support.h"
 
-#include "model/QFNActionController.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNActionGroup.h"
-#include "model/QFNBinChangeAction.h"
-#include "model/QFNBlockAction.h"
-#include "model/QFNModel.h"
-#include "model/QFNPoseChangeAction.h"
-#include "model/QFNProxyAction.h"
-#include "model/QFNWaitAction.h"
-
-#include <animation/transaction.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/transaction.h>
+#include <model/QFNActionController.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNBinChangeAction.h>
+#include <model/QFNBlockAction.h>
+#include <model/QFNModel.h>
+#include <model/QFNPoseChangeAction.h>
+#include <model/QFNProxyAction.h>
+#include <model/QFNWaitAction.h>
 
 #include <gtest/gtest.h>
 
@@ -172,7 +171,8 @@ TEST_F(Actions, DecodedGroupDefaults) {
     const QVariantList children{actiontest::boxed(a), actiontest::boxed(b)};
 
     // Archives from before groups held any action keep their children under "animations".
-    auto legacy = actiontest::decode<QFNActionGroup>(actiontest::archiveAs("QFNActionGroup", {{"animations", children}}));
+    auto legacy =
+        actiontest::decode<QFNActionGroup>(actiontest::archiveAs("QFNActionGroup", {{"animations", children}}));
     ASSERT_TRUE(legacy);
     EXPECT_EQ(legacy->runOrder(), QFNActionGroupRunOrderParallel);
     ASSERT_EQ(legacy->actions().size(), 2);
@@ -184,7 +184,8 @@ TEST_F(Actions, DecodedGroupDefaults) {
     EXPECT_EQ(current->actions().size(), 2);
 
     auto explicitOrder = actiontest::decode<QFNActionGroup>(actiontest::archiveAs(
-        "QFNActionGroup", {{"animations", children}, {"run order", 0}, {"actions", QVariantList{actiontest::boxed(a)}}}));
+        "QFNActionGroup",
+        {{"animations", children}, {"run order", 0}, {"actions", QVariantList{actiontest::boxed(a)}}}));
     ASSERT_TRUE(explicitOrder);
     EXPECT_EQ(explicitOrder->runOrder(), QFNActionGroupRunOrderSequential);
     EXPECT_EQ(explicitOrder->actions().size(), 1);
@@ -204,7 +205,10 @@ TEST_F(Actions, DecodedGroupDefaults) {
 }
 
 TEST_F(Actions, LegacyClassNamesReadAsCurrentClasses) {
-    const struct { const char* archived; const QMetaObject* cls; } cases[] = {
+    const struct {
+        const char* archived;
+        const QMetaObject* cls;
+    } cases[] = {
         {"QFNAnimationGroup", &QFNActionGroup::staticMetaObject},
         {"QuillonAnimationGroup", &QFNActionGroup::staticMetaObject},
         {"QuillonAnimation", &QFNAnimation::staticMetaObject},
@@ -252,7 +256,7 @@ TEST_F(Actions, WaitReportsOnALaterTurn) {
     auto second = QFNWaitAction::actionWithDelay(1);
     watch(second);
     second->start();
-    second->pause();  // a wait keeps counting
+    second->pause(); // a wait keeps counting
     advance(0.5);
     EXPECT_EQ(recorder->count(second), 0);
     advance(0.5);
@@ -345,9 +349,12 @@ TEST_F(Actions, AllAtOnce) {
 }
 
 TEST_F(Actions, RepeatCounts) {
-    const struct { quint64 repeatCount; bool endlessly; int passes; } cases[] = {
-        {0, false, 1}, {1, false, 1}, {3, false, 3},
-        {std::numeric_limits<quint64>::max(), false, -1}, {1, true, -1},
+    const struct {
+        quint64 repeatCount;
+        bool endlessly;
+        int passes;
+    } cases[] = {
+        {0, false, 1}, {1, false, 1}, {3, false, 3}, {std::numeric_limits<quint64>::max(), false, -1}, {1, true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.repeatCount);
@@ -427,7 +434,8 @@ TEST_F(Actions, PassesThatEndInsideStartDoNotRecurse) {
     // exhaust the stack); passes for ever begin on later turns.
     const struct {
         quint64 runOrder, repeats;
-    } finite[] = {{QFNActionGroupRunOrderParallel, 3}, {QFNActionGroupRunOrderSequential, 3},
+    } finite[] = {{QFNActionGroupRunOrderParallel, 3},
+                  {QFNActionGroupRunOrderSequential, 3},
                   {QFNActionGroupRunOrderSequential, 200000}};
     for (const auto& c : finite) {
         SCOPED_TRACE(c.repeats);
@@ -449,7 +457,7 @@ TEST_F(Actions, PassesThatEndInsideStartDoNotRecurse) {
     watch(endless);
     endless->start();
     EXPECT_EQ(endlessCalls, 1);
-    endless->stop();  // between passes: nothing runs, the group itself reports
+    endless->stop(); // between passes: nothing runs, the group itself reports
     EXPECT_EQ(recorder->count(endless), 1);
     EXPECT_FALSE(recorder->reports.back().finished);
     foundation::MainQueue::main().drain();
@@ -469,16 +477,16 @@ TEST_F(Actions, ControllerReportsClonesThenTheSource) {
     ASSERT_EQ(recorder->reports.size(), 3u);
     for (int i = 0; i < 2; ++i) {
         const auto& child = recorder->reports[i].action;
-        EXPECT_NE(child, source->actions()[i]);  // a clone ran, never the model's action
+        EXPECT_NE(child, source->actions()[i]); // a clone ran, never the model's action
         EXPECT_EQ(child->documentID(), source->actions()[i]->documentID());
-        EXPECT_FALSE(std::dynamic_pointer_cast<QFNBlockAction>(child)->block());  // unloaded
+        EXPECT_FALSE(std::dynamic_pointer_cast<QFNBlockAction>(child)->block()); // unloaded
     }
     EXPECT_EQ(recorder->reports[2].action, source);
     EXPECT_TRUE(recorder->reports[2].finished);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(controller->count(), 0);
     EXPECT_FALSE(controller->containsAction(source));
-    EXPECT_TRUE(std::dynamic_pointer_cast<QFNBlockAction>(source->actions()[0])->block());  // the model keeps its blocks
+    EXPECT_TRUE(std::dynamic_pointer_cast<QFNBlockAction>(source->actions()[0])->block()); // the model keeps its blocks
 }
 
 TEST_F(Actions, ControllerUnloadsNestedGroups) {
@@ -513,7 +521,7 @@ TEST_F(Actions, ControllerKeepsWhatARepeatingGroupRunsAgain) {
 
     EXPECT_EQ(outerCalls, 2);
     EXPECT_EQ(innerCalls, 2);
-    ASSERT_EQ(recorder->reports.size(), 7u);  // block, inner block, inner group, twice; then the source
+    ASSERT_EQ(recorder->reports.size(), 7u); // block, inner block, inner group, twice; then the source
     for (const auto& r : recorder->reports) EXPECT_TRUE(r.finished);
     EXPECT_EQ(recorder->reports.back().action, source);
     EXPECT_EQ(controller->count(), 0);
@@ -561,7 +569,7 @@ TEST_F(Actions, ADamagedArchiveCannotNestAGroupInItself) {
     auto inner = QFNActionGroup::actionWithActions({outer, QFNWaitAction::actionWithDelay(1)});
     outer->setActions({inner});
     auto back = actiontest::roundTrip(outer);
-    outer->setActions({});  // break the loop in memory
+    outer->setActions({}); // break the loop in memory
     ASSERT_TRUE(back);
     ASSERT_EQ(back->actions().size(), 1);
     auto innerBack = std::dynamic_pointer_cast<QFNActionGroup>(back->actions().first());

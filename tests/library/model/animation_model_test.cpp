@@ -1,9 +1,8 @@
 #include "action_test_support.h"
 
-#include "model/QFNAnimation.h"
-#include "model/QFNModel.h"
-
 #include <foundation/random.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNModel.h>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +96,7 @@ TEST(AnimationModel, KeyframesOfAnotherKindAreConverted) {
         EXPECT_EQ(a->animation(), animation);
     }
     EXPECT_EQ(keyTimes(*animation), (QList<double>{0.7, 1.0, 2.0}));
-    EXPECT_FALSE(position->animation());  // the replaced keyframe no longer claims the animation
+    EXPECT_FALSE(position->animation()); // the replaced keyframe no longer claims the animation
 }
 
 TEST(AnimationModel, ValuesOnlyOfTheTypesKind) {
@@ -108,7 +107,11 @@ TEST(AnimationModel, ValuesOnlyOfTheTypesKind) {
     const QVariant matrix = QVariant::fromValue(turned);
     const QVariant number = QVariant(0.5);
     const QVariant vector = QVariant::fromValue(Vector3{1, 2, 3});
-    const struct { quint64 type; QVariant accepted; QList<QVariant> refused; } cases[] = {
+    const struct {
+        quint64 type;
+        QVariant accepted;
+        QList<QVariant> refused;
+    } cases[] = {
         {QFNAnimationTypePosition, point, {number, matrix, vector}},
         {QFNAnimationTypeTransform, matrix, {point, number}},
         {QFNAnimationTypeAlpha, number, {point, vector}},
@@ -150,7 +153,7 @@ TEST(AnimationModel, MotionPath) {
     animation.addKeyframeWithValue(QVariant::fromValue(Point(100, 0)), 1);
     ASSERT_TRUE(animation.path());
     const QPainterPath& path = animation.path()->qpath();
-    ASSERT_EQ(path.elementCount(), 4);  // a move and one cubic
+    ASSERT_EQ(path.elementCount(), 4); // a move and one cubic
     EXPECT_TRUE(path.elementAt(0).isMoveTo());
     EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(0, 0));
     EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(100, 0));
@@ -168,12 +171,13 @@ TEST(AnimationModel, MotionPath) {
 }
 
 TEST(AnimationModel, ArchiveDefaults) {
-    auto decoded = actiontest::decode<QFNAnimation>(actiontest::archiveAs("QFNAnimation", {{"documentID", QString("55")}}));
+    auto decoded =
+        actiontest::decode<QFNAnimation>(actiontest::archiveAs("QFNAnimation", {{"documentID", QString("55")}}));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->documentID(), "55");
     EXPECT_EQ(decoded->animationType(), QFNAnimationTypePosition);
     EXPECT_EQ(decoded->repeatCount(), 1.0);
-    EXPECT_FALSE(decoded->additive());  // the initialiser's YES does not apply to decoded animations
+    EXPECT_FALSE(decoded->additive()); // the initialiser's YES does not apply to decoded animations
     EXPECT_FALSE(decoded->repeatForever());
     EXPECT_EQ(decoded->offset(), 0.0);
     EXPECT_TRUE(decoded->affectedLayers().isEmpty());
@@ -260,5 +264,5 @@ TEST(AnimationModel, AffectedLayersFollowDuplicatedLayers) {
     EXPECT_EQ(layers[0]->name(), "Tree");
     EXPECT_EQ(layers[0]->parentNames(), QStringList{"Scene"});
     EXPECT_EQ(layers[1], outside);
-    EXPECT_EQ(animation->affectedLayers().first(), inside);  // the source keeps its reference
+    EXPECT_EQ(animation->affectedLayers().first(), inside); // the source keeps its reference
 }

@@ -3,10 +3,9 @@
 // Hand-made archives for reader tests: an object whose entries a test writes
 // itself, archived under the class name the reader expects.
 
-#include "model/QFNModelClasses.h"
-
 #include <foundation/archiver.h>
 #include <foundation/object.h>
+#include <model/QFNModelClasses.h>
 
 #include <QByteArray>
 
@@ -39,7 +38,8 @@ template <class T> std::shared_ptr<T> readArchive(const QByteArray& data, founda
 
 template <class T> std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& object) {
     foundation::Error error;
-    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(object), &error);
+    const QByteArray data =
+        foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(object), &error);
     if (data.isEmpty()) return nullptr;
     return readArchive<T>(data);
 }

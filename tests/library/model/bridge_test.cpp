@@ -1,13 +1,12 @@
 #include "layer_node_support.h"
 
-#include "model/QFNActionGroup.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNExpressionDescriptor.h"
-#include "model/QFNModelClasses.h"
-#include "model/QFNNodeParameters.h"
-#include "model/QFNSceneLayerModel.h"
-
 #include <foundation/device.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNExpressionDescriptor.h>
+#include <model/QFNModelClasses.h>
+#include <model/QFNNodeParameters.h>
+#include <model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +22,7 @@ protected:
     void TearDown() override { foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet()); }
 };
 
-QVariantMap parametersWith(std::optional<double> deviceScale, std::optional<QSizeF> drawn,
-                           std::optional<double> zoom) {
+QVariantMap parametersWith(std::optional<double> deviceScale, std::optional<QSizeF> drawn, std::optional<double> zoom) {
     QVariantMap p;
     if (deviceScale) p.insert(QFNNodeFactoryDeviceScale, *deviceScale);
     if (drawn) p.insert(QFNNodeFactoryDrawScaleKey, *drawn);
@@ -44,16 +42,31 @@ TEST_F(BridgeTest, ScaleAndLocationFollowTheDeviceScaleDrawnScaleAndZoom) {
         QSizeF drawn;
     } cases[] = {
         {"no parameters", {}, {2, -1}, {100, 50}, {2, -1, 1}, {100, 50}, {1, 1}},
-        {"device scale and drawn scale", parametersWith(2, QSizeF(0.5, 0.5), {}), {-0.5, 2}, {10, 20}, {-1, 1, 1},
-         {20, 10}, {0.5, 0.5}},
+        {"device scale and drawn scale",
+         parametersWith(2, QSizeF(0.5, 0.5), {}),
+         {-0.5, 2},
+         {10, 20},
+         {-1, 1, 1},
+         {20, 10},
+         {0.5, 0.5}},
         {"zoom", parametersWith(2, QSizeF(0.5, 0.5), 2), {-0.5, 2}, {10, 20}, {-0.5, 0.5, 1}, {20, 40}, {0.5, 0.5}},
-        {"drawn at full size on one axis", parametersWith({}, QSizeF(1, 0.25), {}), {3, 0.5}, {10, 20}, {3, 1, 1},
-         {10, 10}, {1, 0.25}},
+        {"drawn at full size on one axis",
+         parametersWith({}, QSizeF(1, 0.25), {}),
+         {3, 0.5},
+         {10, 20},
+         {3, 1, 1},
+         {10, 10},
+         {1, 0.25}},
         // Entries of the wrong kind count as absent.
-        {"wrong kinds", QVariantMap{{QFNNodeFactoryDeviceScale, QStringLiteral("2")},
-                                    {QFNNodeFactoryDrawScaleKey, 0.5},
-                                    {QFNNodeFactorySceneAutoplayZoomScale, QStringLiteral("2")}},
-         {2, 2}, {10, 20}, {2, 2, 1}, {10, 20}, {1, 1}},
+        {"wrong kinds",
+         QVariantMap{{QFNNodeFactoryDeviceScale, QStringLiteral("2")},
+                     {QFNNodeFactoryDrawScaleKey, 0.5},
+                     {QFNNodeFactorySceneAutoplayZoomScale, QStringLiteral("2")}},
+         {2, 2},
+         {10, 20},
+         {2, 2, 1},
+         {10, 20},
+         {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +153,10 @@ TEST_F(BridgeTest, OpacityIsFullOnlyForATrueOpaqueLayersNumber) {
     struct Case {
         QVariant opaque;
         double expected;
-    } cases[] = {{QVariant(), 0.3}, {QVariant(true), 1.0}, {QVariant(1), 1.0}, {QVariant(false), 0.3},
+    } cases[] = {{QVariant(), 0.3},
+                 {QVariant(true), 1.0},
+                 {QVariant(1), 1.0},
+                 {QVariant(false), 0.3},
                  {QVariant(QStringLiteral("YES")), 0.3}};
     for (const Case& c : cases) {
         QFNSceneLayerModel layer;

@@ -1,7 +1,7 @@
 #include "archive_support.h"
 
-#include "model/QFNCoding.h"
-#include "model/QFNMediaTimingFunction.h"
+#include <model/QFNCoding.h>
+#include <model/QFNMediaTimingFunction.h>
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,14 @@ TEST(CoderForms, ThreeFloatVectorShapes) {
     };
     for (const Case& c : cases) {
         Vector3 plain{-1, -1, -1}, withDefault{-1, -1, -1};
-        probeArchive([&](KeyedArchiver& a) { if (c.stored.isValid()) a.encodeObject(c.stored, kKey); },
-                     [&](KeyedUnarchiver& u) {
-                         plain = QFNCoding::decodeVector3ForKey(u, kKey);
-                         withDefault = QFNCoding::decodeVector3ForKey(u, kKey, fallback);
-                     });
+        probeArchive(
+            [&](KeyedArchiver& a) {
+                if (c.stored.isValid()) a.encodeObject(c.stored, kKey);
+            },
+            [&](KeyedUnarchiver& u) {
+                plain = QFNCoding::decodeVector3ForKey(u, kKey);
+                withDefault = QFNCoding::decodeVector3ForKey(u, kKey, fallback);
+            });
         EXPECT_EQ(plain, c.expected) << c.what;
         EXPECT_EQ(withDefault, c.expectedWithDefault) << c.what;
     }
@@ -49,8 +52,11 @@ TEST(CoderForms, ThreeFloatVectorShapes) {
 
 TEST(CoderForms, ThreeFloatVectorWrittenAsThreeNumbers) {
     QVariant stored;
-    probeArchive([](KeyedArchiver& a) { QFNCoding::encodeVector3(a, Vector3{0.1f, 2, 3}, kKey); },
-                 [&](KeyedUnarchiver& u) { stored = u.decodeObjectForKey(kKey); });
+    probeArchive(
+        [](KeyedArchiver& a) {
+            QFNCoding::encodeVector3(a, Vector3{0.1f, 2, 3}, kKey);
+        },
+        [&](KeyedUnarchiver& u) { stored = u.decodeObjectForKey(kKey); });
     const QVariantList list = stored.toList();
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(float(list[0].toDouble()), 0.1f);
@@ -78,11 +84,14 @@ TEST(CoderForms, ParallaxDepthShapes) {
     };
     for (const Case& c : cases) {
         QFNParallaxDepth plain, withDefault;
-        probeArchive([&](KeyedArchiver& a) { if (c.stored.isValid()) a.encodeObject(c.stored, kKey); },
-                     [&](KeyedUnarchiver& u) {
-                         plain = QFNCoding::decodeParallaxDepthForKey(u, kKey);
-                         withDefault = QFNCoding::decodeParallaxDepthForKey(u, kKey, fallback);
-                     });
+        probeArchive(
+            [&](KeyedArchiver& a) {
+                if (c.stored.isValid()) a.encodeObject(c.stored, kKey);
+            },
+            [&](KeyedUnarchiver& u) {
+                plain = QFNCoding::decodeParallaxDepthForKey(u, kKey);
+                withDefault = QFNCoding::decodeParallaxDepthForKey(u, kKey, fallback);
+            });
         EXPECT_EQ(plain, c.expected) << c.what;
         EXPECT_EQ(withDefault, c.expectedWithDefault) << c.what;
     }
@@ -118,13 +127,19 @@ TEST(CoderForms, FourFloatRuns) {
     };
     for (const Case& c : cases) {
         Vector4 read;
-        probeArchive([&](KeyedArchiver& a) { if (c.present) a.encodeBytes(c.bytes, kKey); },
-                     [&](KeyedUnarchiver& u) { read = QFNCoding::decodeVector4ForKey(u, kKey, fallback); });
+        probeArchive(
+            [&](KeyedArchiver& a) {
+                if (c.present) a.encodeBytes(c.bytes, kKey);
+            },
+            [&](KeyedUnarchiver& u) { read = QFNCoding::decodeVector4ForKey(u, kKey, fallback); });
         EXPECT_EQ(read, c.expected) << c.what;
     }
     QByteArray written;
-    probeArchive([](KeyedArchiver& a) { QFNCoding::encodeVector4(a, Vector4{1.0f, -2.5f, 0.0f, 4.0f}, kKey); },
-                 [&](KeyedUnarchiver& u) { written = u.decodeBytesForKey(kKey); });
+    probeArchive(
+        [](KeyedArchiver& a) {
+            QFNCoding::encodeVector4(a, Vector4{1.0f, -2.5f, 0.0f, 4.0f}, kKey);
+        },
+        [&](KeyedUnarchiver& u) { written = u.decodeBytesForKey(kKey); });
     EXPECT_EQ(written, sixteen);
 }
 

@@ -1,9 +1,9 @@
-#include "../../platform/media/mediatest.h"
-
-#include "model/QFNFadingAudioPlayer.h"
+#include <model/QFNFadingAudioPlayer.h>
 
 #include <limits>
 #include <vector>
+
+#include "../../platform/media/mediatest.h"
 
 namespace {
 
@@ -49,15 +49,40 @@ TEST_F(FadingAudioPlayerTest, FadesStepByTheSpeedAndReportEachEndOnce) {
         uint64_t endStatus;
     };
     const Case cases[] = {
-        {"fade in to 1.0", 1.0, 0.5, QFNAudioFadeStatusFadingIn, {0.25f, 0.5f, 0.75f, 1.0f, 1.0f}, true,
+        {"fade in to 1.0",
+         1.0,
+         0.5,
+         QFNAudioFadeStatusFadingIn,
+         {0.25f, 0.5f, 0.75f, 1.0f, 1.0f},
+         true,
          QFNAudioFadeStatusFull},
-        {"fade in capped at 0.5", 0.5, 0.5, QFNAudioFadeStatusFadingIn, {0.25f, 0.5f, 0.5f}, true,
+        {"fade in capped at 0.5",
+         0.5,
+         0.5,
+         QFNAudioFadeStatusFadingIn,
+         {0.25f, 0.5f, 0.5f},
+         true,
          QFNAudioFadeStatusFull},
-        {"fade in to a maximum a float cannot hold", 0.7, 0.5, QFNAudioFadeStatusFadingIn, {0.25f, 0.5f, 0.7f, 0.7f},
-         true, QFNAudioFadeStatusFull},
-        {"fade out from full", 1.0, 1.0, QFNAudioFadeStatusFadingOut, {0.5f, 0.0f, 0.0f}, false,
+        {"fade in to a maximum a float cannot hold",
+         0.7,
+         0.5,
+         QFNAudioFadeStatusFadingIn,
+         {0.25f, 0.5f, 0.7f, 0.7f},
+         true,
+         QFNAudioFadeStatusFull},
+        {"fade out from full",
+         1.0,
+         1.0,
+         QFNAudioFadeStatusFadingOut,
+         {0.5f, 0.0f, 0.0f},
+         false,
          QFNAudioFadeStatusSilent},
-        {"endless speed", 1.0, std::numeric_limits<double>::infinity(), QFNAudioFadeStatusFadingOut, {0.0f, 0.0f}, false,
+        {"endless speed",
+         1.0,
+         std::numeric_limits<double>::infinity(),
+         QFNAudioFadeStatusFadingOut,
+         {0.0f, 0.0f},
+         false,
          QFNAudioFadeStatusSilent},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,8 @@
 #include "archive_support.h"
 
-#include "model/QFNElementMetaData.h"
-#include "model/QFNUniqueIdentifierGenerator.h"
-
 #include <foundation/userdefaults.h>
+#include <model/QFNElementMetaData.h>
+#include <model/QFNUniqueIdentifierGenerator.h>
 
 #include <gtest/gtest.h>
 
@@ -84,9 +83,9 @@ TEST_F(IdentifierTest, TimeIsTruncatedAndSaturatedToSigned32Bits) {
     };
     const std::vector<Case> cases{
         {1700000000.99, QStringLiteral("1700000000")},
-        {-1.5, QStringLiteral("4294967295")},         // -1 printed unsigned
-        {1e12, QStringLiteral("2147483647")},         // saturates high
-        {-1e12, QStringLiteral("2147483648")},        // saturates low, printed unsigned
+        {-1.5, QStringLiteral("4294967295")},  // -1 printed unsigned
+        {1e12, QStringLiteral("2147483647")},  // saturates high
+        {-1e12, QStringLiteral("2147483648")}, // saturates low, printed unsigned
     };
     for (const Case& c : cases) {
         QFNUniqueIdentifierGenerator::setTimeSourceForTesting([s = c.seconds] { return s; });
@@ -106,7 +105,8 @@ TEST_F(IdentifierTest, ConcurrentDrawsNeverRepeat) {
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             std::vector<QString> mine;
-            for (int i = 0; i < perThread; ++i) mine.push_back(QFNUniqueIdentifierGenerator::generateUniqueIdentifier());
+            for (int i = 0; i < perThread; ++i)
+                mine.push_back(QFNUniqueIdentifierGenerator::generateUniqueIdentifier());
             std::lock_guard guard(lock);
             for (const QString& id : mine) seen.insert(id);
         });
@@ -123,7 +123,10 @@ TEST(ElementMetaData, DisplayNames) {
         QString expected;
     };
     const std::vector<Case> cases{
-        {QStringLiteral("Eye"), 2, {QStringLiteral("Head"), QStringLiteral("Body")}, QStringLiteral("Eye #2 (Head, Body)")},
+        {QStringLiteral("Eye"),
+         2,
+         {QStringLiteral("Head"), QStringLiteral("Body")},
+         QStringLiteral("Eye #2 (Head, Body)")},
         {QStringLiteral("  \tTree \t"), 0, {}, QStringLiteral("Tree")},
         {QStringLiteral(" Line\n"), 0, {}, QStringLiteral("Line\n")},
         {QString(), 3, {QStringLiteral("Head")}, QStringLiteral("42")},

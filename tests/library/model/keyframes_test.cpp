@@ -1,9 +1,8 @@
 #include "action_test_support.h"
 
-#include "model/QFNAnimation.h"
-#include "model/QFNAnimationKeyframe.h"
-
 #include <foundation/device.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNAnimationKeyframe.h>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,10 @@ TEST(Keyframes, TimingControlPoints) {
     EXPECT_EQ(lone->timingControlPoints(), QVariant(pair({0.25, 0.1}, {0.25, 1.0})));
 
     // Only a list of exactly two entries is used, and only its boxed points.
-    const struct { QVariant input; QFNTimingCurve expected; } cases[] = {
+    const struct {
+        QVariant input;
+        QFNTimingCurve expected;
+    } cases[] = {
         {pair({0.1, 0.2}, {0.3, 0.4}), {{0.1, 0.2}, {0.3, 0.4}}},
         {QVariantList{QString("x"), QVariant::fromValue(Point(0.5, 0.6))}, {{0.25, 0.1}, {0.5, 0.6}}},
         {QVariantList{QVariant::fromValue(Point(0.9, 0.9))}, QFNTimingCurveDefault},
@@ -95,17 +97,19 @@ TEST(Keyframes, ControlPointsAreOffsetsFromThePosition) {
 
 TEST(Keyframes, PositionsResolvePerDeviceWhenDecoded) {
     DeviceGuard guard;
-    const QByteArray data = actiontest::archiveAs(
-        "QFNAnimationPositionKeyframe",
-        {{"position", QVariant::fromValue(Point(100, 100))},
-         {"positionPhone", QVariant::fromValue(Point(50, 70))},
-         {"positionTV", QVariant::fromValue(Point(300, 400))},
-         {"nextControlPoint", QVariant::fromValue(Point(5, 0))},
-         {"positionPhoneXActive", true},
-         {"positionTVXActive", true},
-         {"positionTVYActive", true}});
+    const QByteArray data =
+        actiontest::archiveAs("QFNAnimationPositionKeyframe", {{"position", QVariant::fromValue(Point(100, 100))},
+                                                               {"positionPhone", QVariant::fromValue(Point(50, 70))},
+                                                               {"positionTV", QVariant::fromValue(Point(300, 400))},
+                                                               {"nextControlPoint", QVariant::fromValue(Point(5, 0))},
+                                                               {"positionPhoneXActive", true},
+                                                               {"positionTVXActive", true},
+                                                               {"positionTVYActive", true}});
 
-    const struct { foundation::DeviceProfile profile; Point position; } cases[] = {
+    const struct {
+        foundation::DeviceProfile profile;
+        Point position;
+    } cases[] = {
         {foundation::DeviceProfile::phone(), {50, 100}},
         {foundation::DeviceProfile::tablet(), {100, 100}},
         {foundation::DeviceProfile::tv(), {300, 400}},
@@ -229,7 +233,10 @@ TEST(Keyframes, MatrixConversions) {
     EXPECT_EQ(t.transform(), diagonal);
 
     // Turn and uniform scale survive a round trip through the matrix.
-    const struct { double degrees; Size scale; } cases[] = {{30, {2, 2}}, {-120, {0.5, 0.5}}, {90, {2, 3}}, {-90, {1.5, 1.5}}};
+    const struct {
+        double degrees;
+        Size scale;
+    } cases[] = {{30, {2, 2}}, {-120, {0.5, 0.5}}, {90, {2, 3}}, {-90, {1.5, 1.5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
         QFNAnimationTransformKeyframe source;

@@ -3,18 +3,14 @@
 // A scene node with the layer node's settings recorded, for the model's playback
 // and bridge tests (the runtime's layer node sets them on itself).
 
-#include "model/QFNAction.h"
-#include "model/QFNModel.h"
-#include "model/QFNNodeInterfaces.h"
-
 #include <scene/node.h>
+#include <model/QFNAction.h>
+#include <model/QFNModel.h>
+#include <model/QFNNodeInterfaces.h>
 
 #include <QStringList>
 
-class RecordingLayerNode : public scene::Node,
-                           public QFNModelNode,
-                           public QFNLayerNode,
-                           public QFNCharacterExpressing {
+class RecordingLayerNode : public scene::Node, public QFNModelNode, public QFNLayerNode, public QFNCharacterExpressing {
     Q_OBJECT
 public:
     QSizeF drawnScale_{1, 1};

@@ -1,12 +1,11 @@
 #include "archive_support.h"
 #include "model_test_support.h"
 
-#include "model/QFNCoding.h"
-#include "model/QFNSceneLayerModel.h"
-
 #include <foundation/propertylist.h>
 #include <foundation/typecodes.h>
 #include <foundation/userdefaults.h>
+#include <model/QFNCoding.h>
+#include <model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 
@@ -203,7 +202,8 @@ TEST_F(LayerTest, NestedChildrenReadFromThePlatformsForm) {
     const QVariantList objects{
         "$null",
         QVariantMap{{"$class", ref(2)}, {"name", "Face"}, {"documentVersion", version}, {"submodels", ref(3)}},
-        QVariantMap{{"$classname", "QFNSceneLayerModel"}, {"$classes", QStringList{"QFNSceneLayerModel", "QFNModel", "NSObject"}}},
+        QVariantMap{{"$classname", "QFNSceneLayerModel"},
+                    {"$classes", QStringList{"QFNSceneLayerModel", "QFNModel", "NSObject"}}},
         QVariantMap{{"$class", ref(4)}, {"NS.object.1", ref(6)}, {"NS.object.0", ref(5)}},
         QVariantMap{{"$classname", "NSMutableOrderedSet"},
                     {"$classes", QStringList{"NSMutableOrderedSet", "NSOrderedSet", "NSObject"}}},
@@ -214,9 +214,9 @@ TEST_F(LayerTest, NestedChildrenReadFromThePlatformsForm) {
         QVariantMap{{"$class", ref(2)}, {"name", "Brow"}, {"documentVersion", version}},
     };
     const QByteArray data = foundation::PropertyList::write(QVariantMap{{"$archiver", "NSKeyedArchiver"},
-                                                                         {"$version", 100000},
-                                                                         {"$top", QVariantMap{{"root", ref(1)}}},
-                                                                         {"$objects", objects}});
+                                                                        {"$version", 100000},
+                                                                        {"$top", QVariantMap{{"root", ref(1)}}},
+                                                                        {"$objects", objects}});
     foundation::Error error;
     auto face = readArchive<QFNSceneLayerModel>(data, &error);
     ASSERT_TRUE(face) << error.toString().toStdString();
@@ -226,11 +226,14 @@ TEST_F(LayerTest, NestedChildrenReadFromThePlatformsForm) {
 
     // Written back in the same form, and read again.
     const QVariantMap written = foundation::PropertyList::read(
-        foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(face))).toMap();
+                                    foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(face)))
+                                    .toMap();
     const QVariantList out = written.value("$objects").toList();
     const QVariantMap root = out.value(1).toMap();
-    const QVariantMap children = out.value(qsizetype(root.value("submodels").value<foundation::PlistUid>().value)).toMap();
-    EXPECT_TRUE(children.contains("NS.object.0") && children.contains("NS.object.1") && !children.contains("NS.objects"));
+    const QVariantMap children =
+        out.value(qsizetype(root.value("submodels").value<foundation::PlistUid>().value)).toMap();
+    EXPECT_TRUE(children.contains("NS.object.0") && children.contains("NS.object.1") &&
+                !children.contains("NS.objects"));
     auto again = roundTrip(face);
     ASSERT_TRUE(again);
     EXPECT_EQ(namesOf(again->submodels()[0]->submodels().toList()), (QStringList{"Mouth", "Brow"}));
@@ -333,7 +336,8 @@ TEST_F(LayerTest, RoundTripKeepsEveryField) {
         const QVariant a = back->valueForKey(key), b = layer->valueForKey(key);
         if (a.metaType() == QMetaType::fromType<QPointF>()) {
             // Exactly, infinities included (QPointF's own comparison is fuzzy).
-            EXPECT_TRUE(a.toPointF().x() == b.toPointF().x() && a.toPointF().y() == b.toPointF().y()) << key.toStdString();
+            EXPECT_TRUE(a.toPointF().x() == b.toPointF().x() && a.toPointF().y() == b.toPointF().y())
+                << key.toStdString();
         } else {
             EXPECT_EQ(a, b) << key.toStdString();
         }
@@ -382,10 +386,14 @@ TEST_F(LayerTest, MigrationOfOlderLayouts) {
     };
     const std::vector<Case> cases{
         {"1.0 tablet location from the bottom-left corner", std::nullopt,
-         [](KeyedArchiver& a) { a.encodeCGPoint({512, 384}, QStringLiteral("scaledLocation")); },
+         [](KeyedArchiver& a) {
+             a.encodeCGPoint({512, 384}, QStringLiteral("scaledLocation"));
+         },
          [](const QFNSceneLayerModel& l) { EXPECT_EQ(l.scaledLocation(), QPointF(0, 0)); }},
         {"1.0 tablet location elsewhere", 1.0,
-         [](KeyedArchiver& a) { a.encodeCGPoint({600, 100}, QStringLiteral("scaledLocation")); },
+         [](KeyedArchiver& a) {
+             a.encodeCGPoint({600, 100}, QStringLiteral("scaledLocation"));
+         },
          [](const QFNSceneLayerModel& l) { EXPECT_EQ(l.scaledLocation(), QPointF(88, 284)); }},
         {"1.0 phone and TV y differ from the tablet's", 1.0,
          [](KeyedArchiver& a) {
@@ -403,7 +411,9 @@ TEST_F(LayerTest, MigrationOfOlderLayouts) {
          },
          [](const QFNSceneLayerModel& l) { EXPECT_EQ(l.anchorPoint(), QPointF(-0.5, 0.5)); }},
         {"1.0 without pivot anchor converts the anchor point", 1.0,
-         [](KeyedArchiver& a) { a.encodeCGPoint({1, 0}, QStringLiteral("anchorPoint")); },
+         [](KeyedArchiver& a) {
+             a.encodeCGPoint({1, 0}, QStringLiteral("anchorPoint"));
+         },
          [](const QFNSceneLayerModel& l) { EXPECT_EQ(l.anchorPoint(), QPointF(0.5, 0.5)); }},
         {"2.0 unit points, depths kept", 2.0,
          [](KeyedArchiver& a) {
@@ -465,13 +475,8 @@ TEST_F(LayerTest, SpriteCountRepair) {
         quint64 expectedTiles, expectedRows, expectedColumns;
     };
     const std::vector<Case> cases{
-        {10, 3, 3, 10, 3, 4},
-        {10, 2, 5, 10, 2, 5},
-        {2.9, {}, {}, 2, 1, 2},
-        {-3, {}, {}, 1, 1, 1},
-        {{}, {}, {}, 1, 1, 1},
-        {7, 0, 0, 7, 1, 7},
-        {std::nan(""), 2, {}, 1, 2, 1},
+        {10, 3, 3, 10, 3, 4},  {10, 2, 5, 10, 2, 5}, {2.9, {}, {}, 2, 1, 2},         {-3, {}, {}, 1, 1, 1},
+        {{}, {}, {}, 1, 1, 1}, {7, 0, 0, 7, 1, 7},   {std::nan(""), 2, {}, 1, 2, 1},
     };
     for (const Case& c : cases) {
         auto layer = readLayer(QFNModelCurrentDocumentVersion, [&](KeyedArchiver& a) {

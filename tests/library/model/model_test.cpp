@@ -1,12 +1,11 @@
 #include "archive_support.h"
 #include "model_test_support.h"
 
-#include "model/QFNFileLinker.h"
-#include "model/QFNModel.h"
-#include "model/QFNModelClasses.h"
-#include "model/QFNSceneLayerModel.h"
-
 #include <foundation/userdefaults.h>
+#include <model/QFNFileLinker.h>
+#include <model/QFNModel.h>
+#include <model/QFNModelClasses.h>
+#include <model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 
@@ -210,8 +209,12 @@ TEST_F(ModelTest, DuplicationGivesFreshIdentifiersAndFillsTheRecord) {
     EXPECT_EQ(record.value(first->documentID()), copy->submodels()[0]);
     EXPECT_EQ(record.value(second->documentID()), copy->submodels()[1]);
     EXPECT_EQ(copy->submodels()[1]->name(), QStringLiteral("second"));
-    QSet<QString> ids{root->documentID(), first->documentID(), second->documentID(), copy->documentID(),
-                      copy->submodels()[0]->documentID(), copy->submodels()[1]->documentID()};
+    QSet<QString> ids{root->documentID(),
+                      first->documentID(),
+                      second->documentID(),
+                      copy->documentID(),
+                      copy->submodels()[0]->documentID(),
+                      copy->submodels()[1]->documentID()};
     EXPECT_EQ(ids.size(), 6);
     EXPECT_EQ(copy->linkedType(), 1u);
     EXPECT_EQ(copy->linkedName(), QStringLiteral("linked"));
@@ -344,20 +347,25 @@ TEST_F(ModelTest, LinkReading) {
         QString expectedName;
     };
     const std::vector<Case> cases{
-        {"image UTI alone", [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("public.png"), QStringLiteral("linkedUTI")); },
-         2, QString()},
+        {"image UTI alone",
+         [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("public.png"), QStringLiteral("linkedUTI")); }, 2,
+         QString()},
         {"image UTI and linkedType 1",
          [](KeyedArchiver& a) {
              a.encodeObject(QStringLiteral("public.png"), QStringLiteral("linkedUTI"));
              a.encodeInteger(1, QStringLiteral("linkedType"));
          },
          1, QString()},
-        {"audio UTI", [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("public.mp3"), QStringLiteral("linkedUTI")); },
-         3, QString()},
-        {"other UTI", [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("public.movie"), QStringLiteral("linkedUTI")); },
-         0, QString()},
+        {"audio UTI",
+         [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("public.mp3"), QStringLiteral("linkedUTI")); }, 3,
+         QString()},
+        {"other UTI",
+         [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("public.movie"), QStringLiteral("linkedUTI")); }, 0,
+         QString()},
         {"last known file name only",
-         [](KeyedArchiver& a) { a.encodeObject(QStringLiteral("forest.png"), QStringLiteral("lastKnownLinkedFilename")); },
+         [](KeyedArchiver& a) {
+             a.encodeObject(QStringLiteral("forest.png"), QStringLiteral("lastKnownLinkedFilename"));
+         },
          0, QStringLiteral("forest.png")},
         {"linkedName wins",
          [](KeyedArchiver& a) {
@@ -427,7 +435,8 @@ QByteArray bookmarkWithPath(const QStringList& components) {
 } // namespace
 
 TEST_F(ModelTest, BookmarkPathIsReadWithoutResolving) {
-    const QByteArray bookmark = bookmarkWithPath({QStringLiteral("Users"), QStringLiteral("me"), QStringLiteral("forest.png")});
+    const QByteArray bookmark =
+        bookmarkWithPath({QStringLiteral("Users"), QStringLiteral("me"), QStringLiteral("forest.png")});
     EXPECT_EQ(qfnPathRecordedInBookmark(bookmark), QStringLiteral("/Users/me/forest.png"));
     // Damaged or cut-off data gives no path and no crash.
     for (int cut : {5, 20, 60, int(bookmark.size()) - 9})

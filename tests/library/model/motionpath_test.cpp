@@ -1,4 +1,4 @@
-#include "model/QFNBezierPath.h"
+#include <model/QFNBezierPath.h>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,11 @@ TEST(MotionPath, TimeIsSharedByLength) {
     ASSERT_EQ(path.curves().size(), 2u);
     EXPECT_NEAR(path.curves()[1].L / path.curves()[0].L, 3.0, 1e-9);
 
-    const struct { double t; Point expected; } cases[] = {
-        {0.0, {0, 0}},       {0.125, {50, 0}},  {0.25, {100, 0}},
-        {0.625, {100, 150}}, {1.0, {100, 300}}, {1.5, {100, 300}},
+    const struct {
+        double t;
+        Point expected;
+    } cases[] = {
+        {0.0, {0, 0}}, {0.125, {50, 0}}, {0.25, {100, 0}}, {0.625, {100, 150}}, {1.0, {100, 300}}, {1.5, {100, 300}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);

@@ -1,12 +1,11 @@
 #include "layer_node_support.h"
 
-#include "model/QFNAnimation.h"
-#include "model/QFNModelClasses.h"
-
-#include <animation/animatable.h>
-#include <animation/animation.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <animation/animation.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNModelClasses.h>
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include "action_test_support.h"
 
-#include "model/QFNSceneChangeAction.h"
-#include "model/QFNSoundEffectAction.h"
-#include "model/QFNVideoNodeAction.h"
-
-#include <QStringList>
+#include <model/QFNSceneChangeAction.h>
+#include <model/QFNSoundEffectAction.h>
+#include <model/QFNVideoNodeAction.h>
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(SceneChangeAction, SendsItsDestinationToTheNavigator) {
     EXPECT_EQ(navigator->calls, QStringList({"next", "previous", "home"})) << "destination 5 does nothing";
     EXPECT_TRUE(log->reports.empty()) << "a scene change never reports a finish of its own";
     QFNSceneChangeAction::setNavigator({});
-    withLog<QFNSceneChangeAction>(log)->start();  // no navigator: nothing happens
+    withLog<QFNSceneChangeAction>(log)->start(); // no navigator: nothing happens
 }
 
 TEST(PlayerActions, StopReportsNoOnceAfterAStart) {
@@ -146,9 +146,8 @@ TEST(VideoNodeAction, DrivesItsVideoByEffect) {
         std::vector<bool> reportsAtOnce;
     };
     const Case cases[] = {
-            {0, false, "play", true, {}},       {1, true, "pause", false, {}},
-            {2, true, "stop", false, {false}},  {2, false, "stop", false, {}},
-            {3, false, "play", true, {}},       {3, true, "pause", false, {}},
+        {0, false, "play", true, {}},  {1, true, "pause", false, {}}, {2, true, "stop", false, {false}},
+        {2, false, "stop", false, {}}, {3, false, "play", true, {}},  {3, true, "pause", false, {}},
     };
     for (const Case& c : cases) {
         auto log = std::make_shared<FinishLog>();
@@ -176,7 +175,7 @@ TEST(VideoNodeAction, DrivesItsVideoByEffect) {
     EXPECT_EQ(log->reports, std::vector<bool>({false}));
 
     auto idle = withLog<QFNVideoNodeAction>(log);
-    idle->start();  // no target: nothing
+    idle->start(); // no target: nothing
     EXPECT_EQ(log->reports.size(), 1u);
 }
 
@@ -209,7 +208,7 @@ TEST(PlayerActions, KeepTheirFieldsThroughArchivesAndCopies) {
     EXPECT_EQ(decodedPlay->targetID(), "layer-1");
     EXPECT_FALSE(decodedPlay->target());
     const auto withoutEffect = actiontest::decode<QFNVideoNodeAction>(
-            actiontest::archiveAs("QFNVideoNodeAction", {{"targetID", QString("layer-1")}}));
+        actiontest::archiveAs("QFNVideoNodeAction", {{"targetID", QString("layer-1")}}));
     ASSERT_TRUE(withoutEffect);
     EXPECT_EQ(withoutEffect->effectType(), 0u) << "decoding runs no initialiser";
 

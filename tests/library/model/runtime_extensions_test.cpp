@@ -1,7 +1,6 @@
-#include "model/QFNRuntimeExtensions.h"
-
 #include <foundation/device.h>
 #include <foundation/random.h>
+#include <model/QFNRuntimeExtensions.h>
 
 #include <gtest/gtest.h>
 
@@ -79,12 +78,9 @@ TEST(NodeOrdering, InsertAboveAndBelow) {
         QString expected;
     };
     const std::vector<Case> cases{
-        {"above the first", true, "a", "a,x,b,c"},
-        {"above the last appends after it", true, "c", "a,b,c,x"},
-        {"above a stranger appends", true, "", "a,b,c,x"},
-        {"below the first", false, "a", "x,a,b,c"},
-        {"below the last", false, "c", "a,b,x,c"},
-        {"below a stranger appends", false, "", "a,b,c,x"},
+        {"above the first", true, "a", "a,x,b,c"},         {"above the last appends after it", true, "c", "a,b,c,x"},
+        {"above a stranger appends", true, "", "a,b,c,x"}, {"below the first", false, "a", "x,a,b,c"},
+        {"below the last", false, "c", "a,b,x,c"},         {"below a stranger appends", false, "", "a,b,c,x"},
     };
     for (const Case& c : cases) {
         auto parent = node("p");
@@ -95,8 +91,10 @@ TEST(NodeOrdering, InsertAboveAndBelow) {
         std::shared_ptr<MiniNode> sibling = node("stranger");
         for (const auto& child : parent->childNodes())
             if (child->name == c.sibling) sibling = child;
-        if (c.above) qfnInsertNodeAboveNode(*parent, x, sibling);
-        else qfnInsertNodeBelowNode(*parent, x, sibling);
+        if (c.above)
+            qfnInsertNodeAboveNode(*parent, x, sibling);
+        else
+            qfnInsertNodeBelowNode(*parent, x, sibling);
         EXPECT_EQ(order(*parent), c.expected) << c.what;
         EXPECT_TRUE(elsewhere->childNodes().empty()) << c.what;
         EXPECT_EQ(x->parentNode(), parent) << c.what;
@@ -189,7 +187,8 @@ TEST(PathHelpers, RelativePaths) {
         {"/a/b", "", "/a/b"},
         {"/a/b/c/d", "/a/b/e/f", "file://../../c/d"},
     };
-    for (const Case& c : cases) EXPECT_EQ(qfnRelativePathForBasePath(c.target, c.base), c.expected) << c.target.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(qfnRelativePathForBasePath(c.target, c.base), c.expected) << c.target.toStdString();
 }
 
 TEST(FileHelpers, FindsFilesAndDirectories) {
@@ -212,8 +211,10 @@ TEST(FileHelpers, FindsFilesAndDirectories) {
               root.filePath(QStringLiteral("sub/inner/forest.png")));
     EXPECT_TRUE(qfnPathForFilename(QStringLiteral(".hidden.png"), dir.path(), true).isNull());
     // A link to a file is found like the file.
-    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("sub/deeper.png")), root.filePath(QStringLiteral("linked.png"))));
-    EXPECT_EQ(qfnPathForFilename(QStringLiteral("linked.png"), dir.path(), false), root.filePath(QStringLiteral("linked.png")));
+    ASSERT_TRUE(
+        QFile::link(root.filePath(QStringLiteral("sub/deeper.png")), root.filePath(QStringLiteral("linked.png"))));
+    EXPECT_EQ(qfnPathForFilename(QStringLiteral("linked.png"), dir.path(), false),
+              root.filePath(QStringLiteral("linked.png")));
     EXPECT_TRUE(qfnPathForFilename(QString(), dir.path(), true).isNull());
     EXPECT_TRUE(qfnDirectoryExistsAtPath(root.filePath(QStringLiteral("sub"))));
     EXPECT_FALSE(qfnDirectoryExistsAtPath(root.filePath(QStringLiteral("sub/deeper.png"))));

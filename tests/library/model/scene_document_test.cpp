@@ -1,18 +1,17 @@
 #include "archive_support.h"
 
-#include "model/QFNActionGroup.h"
-#include "model/QFNActivityLogger.h"
-#include "model/QFNAnimation.h"
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-
 #include <foundation/bundle.h>
 #include <foundation/device.h>
-#include <foundation/registry.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
+#include <foundation/registry.h>
+#include <model/QFNActionGroup.h>
+#include <model/QFNActivityLogger.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
 
 #include <gtest/gtest.h>
 
@@ -81,8 +80,8 @@ protected:
 
 TEST_F(SceneDocumentTest, AssetsAreFoundByIdentifierAndExtensionInTheirOrderOfPreference) {
     AssetBundle bundle;
-    for (const char* name : {"both.png", "both.jpg", "jpgonly.jpg", "v1.mov", "v1.mpeg", "v2.mp4", "v2.mov",
-                             "v3.mpeg", "song.caf", "song.mp3"})
+    for (const char* name : {"both.png", "both.jpg", "jpgonly.jpg", "v1.mov", "v1.mpeg", "v2.mp4", "v2.mov", "v3.mpeg",
+                             "song.caf", "song.mp3"})
         bundle.add(QString::fromLatin1(name));
     QFNMobileAssetManager assets;
     struct Case {
@@ -115,9 +114,9 @@ TEST_F(SceneDocumentTest, IdentifiersThatAreNotPlainNamesFindNothing) {
     bundle.add(QStringLiteral(".png"));
 
     QFNMobileAssetManager assets;
-    for (const QString& id : {QStringLiteral("../x"), QStringLiteral("a/b"), QString(), QStringLiteral(""),
-                              QStringLiteral(".."), QStringLiteral("a\\b"), QStringLiteral("inner\n"),
-                              QStringLiteral("in\x01ner")}) {
+    for (const QString& id :
+         {QStringLiteral("../x"), QStringLiteral("a/b"), QString(), QStringLiteral(""), QStringLiteral(".."),
+          QStringLiteral("a\\b"), QStringLiteral("inner\n"), QStringLiteral("in\x01ner")}) {
         EXPECT_TRUE(assets.imageURLForID(id, 0, 1.0).isEmpty()) << id.toStdString();
         EXPECT_TRUE(assets.videoURLForID(id).isEmpty());
         EXPECT_TRUE(assets.modelURLForID(id).isEmpty());
@@ -151,15 +150,14 @@ TEST_F(SceneDocumentTest, ModelForIDAnswersOnlyModels) {
 // Scene model
 
 TEST_F(SceneDocumentTest, AlignmentNamesMapToTheirNumbersAndEverythingElseIsCentred) {
-    EXPECT_EQ(QFNSceneModel::horizontalAlignmentNames(),
-              (QStringList{"Left", "Center", "Right", "Custom"}));
+    EXPECT_EQ(QFNSceneModel::horizontalAlignmentNames(), (QStringList{"Left", "Center", "Right", "Custom"}));
     EXPECT_EQ(QFNSceneModel::verticalAlignmentNames(), (QStringList{"Top", "Middle", "Bottom", "Custom"}));
     struct Case {
         QString name;
         quint64 horizontal, vertical;
     } cases[] = {
-        {"Left", 1, 2}, {"Center", 2, 2}, {"Right", 3, 2}, {"Custom", 4, 4}, {"Top", 2, 1},
-        {"Middle", 2, 2}, {"Bottom", 2, 3}, {QString(), 2, 2}, {"", 2, 2}, {"left", 2, 2},
+        {"Left", 1, 2},   {"Center", 2, 2}, {"Right", 3, 2},   {"Custom", 4, 4}, {"Top", 2, 1},
+        {"Middle", 2, 2}, {"Bottom", 2, 3}, {QString(), 2, 2}, {"", 2, 2},       {"left", 2, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QFNSceneModel::horizontalAlignmentForName(c.name), c.horizontal) << c.name.toStdString();
@@ -381,9 +379,9 @@ TEST_F(SceneDocumentTest, OpeningFailsForMissingOrUnreadableFilesAndKeepsNoModel
     const QString text = dir.filePath(QStringLiteral("text.aro"));
     ASSERT_TRUE(KeyedArchiver::archiveRootObject(QVariant(QStringLiteral("a string")), text));
 
-    for (const QUrl& url : {QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.aro"))),
-                            QUrl::fromLocalFile(garbage), QUrl::fromLocalFile(text), QUrl(),
-                            QUrl(QStringLiteral("https://example.invalid/scene.aro"))}) {
+    for (const QUrl& url :
+         {QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.aro"))), QUrl::fromLocalFile(garbage),
+          QUrl::fromLocalFile(text), QUrl(), QUrl(QStringLiteral("https://example.invalid/scene.aro"))}) {
         auto document = QFNDocument::documentWithFileURL(url);
         int calls = 0;
         bool success = true;

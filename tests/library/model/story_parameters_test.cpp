@@ -1,21 +1,19 @@
 #include "archive_support.h"
 
-#include "model/QFNStoryParameters.h"
-
 #include <foundation/archiver.h>
 #include <foundation/registry.h>
-
-#include <QTemporaryDir>
+#include <model/QFNStoryParameters.h>
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using foundation::KeyedArchiver;
 using foundation::KeyedUnarchiver;
 
 namespace {
 
-QFNSceneParametersRef makeScene(const QString& identifier, bool back, bool next, bool text,
-                                const QString& music = {}) {
+QFNSceneParametersRef makeScene(const QString& identifier, bool back, bool next, bool text, const QString& music = {}) {
     auto scene = QFNSceneParameters::parametersWithIdentifier(identifier);
     scene->setHasBackButton(back);
     scene->setHasNextButton(next);
@@ -27,7 +25,7 @@ QFNSceneParametersRef makeScene(const QString& identifier, bool back, bool next,
 template <class T = QFNStoryParameters> std::shared_ptr<T> readStory(const QByteArray& data) {
     QFNRegisterModelClasses();
     return foundation::unboxObjectAs<T>(KeyedUnarchiver::unarchivedObjectOfClasses(
-            {&QFNStoryParameters::staticMetaObject, &QFNSceneParameters::staticMetaObject}, data));
+        {&QFNStoryParameters::staticMetaObject, &QFNSceneParameters::staticMetaObject}, data));
 }
 
 } // namespace
@@ -125,15 +123,14 @@ TEST(StoryParameters, WritesTheFileKeysWithColoursAsFourNumbersOrNoObject) {
     // The scene's own keys.
     bool back2 = false, next = true, text = false;
     QString identifier, music;
-    probeArchive(
-            [&](KeyedArchiver& coder) { scene->encodeWithCoder(coder); },
-            [&](KeyedUnarchiver& coder) {
-                identifier = coder.decodeStringForKey("identifier");
-                music = coder.decodeStringForKey("musicID");
-                back2 = coder.decodeBoolForKey("hasBack");
-                next = coder.decodeBoolForKey("hasNext");
-                text = coder.decodeBoolForKey("hasTextInterface");
-            });
+    probeArchive([&](KeyedArchiver& coder) { scene->encodeWithCoder(coder); },
+                 [&](KeyedUnarchiver& coder) {
+                     identifier = coder.decodeStringForKey("identifier");
+                     music = coder.decodeStringForKey("musicID");
+                     back2 = coder.decodeBoolForKey("hasBack");
+                     next = coder.decodeBoolForKey("hasNext");
+                     text = coder.decodeBoolForKey("hasTextInterface");
+                 });
     EXPECT_EQ(identifier, "S");
     EXPECT_EQ(music, "m");
     EXPECT_TRUE(back2);
@@ -187,17 +184,16 @@ TEST(StoryParameters, ColourComponentsTable) {
         QFNStoryParameters::Color expected;
     };
     const Case cases[] = {
-            {"four numbers", QVariantList{1, 0.5, 0, 1}, graphics::Color{1, 0.5, 0, 1}},
-            {"read as 32-bit floats", QVariantList{0.1, 0.2, 0.3, 0.4},
-             graphics::Color{double(0.1f), double(0.2f), double(0.3f), double(0.4f)}},
-            {"three numbers", QVariantList{1, 0.5, 0}, std::nullopt},
-            {"five numbers", QVariantList{1, 0.5, 0, 1, 1}, std::nullopt},
-            {"a string inside", QVariantList{1, "x", 0, 1}, std::nullopt},
-            {"not an array", QVariant(QStringLiteral("1,0,0,1")), std::nullopt},
-            {"absent", QVariant(), std::nullopt},
+        {"four numbers", QVariantList{1, 0.5, 0, 1}, graphics::Color{1, 0.5, 0, 1}},
+        {"read as 32-bit floats", QVariantList{0.1, 0.2, 0.3, 0.4},
+         graphics::Color{double(0.1f), double(0.2f), double(0.3f), double(0.4f)}},
+        {"three numbers", QVariantList{1, 0.5, 0}, std::nullopt},
+        {"five numbers", QVariantList{1, 0.5, 0, 1, 1}, std::nullopt},
+        {"a string inside", QVariantList{1, "x", 0, 1}, std::nullopt},
+        {"not an array", QVariant(QStringLiteral("1,0,0,1")), std::nullopt},
+        {"absent", QVariant(), std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(QFNStoryParameters::colorFromComponents(c.stored), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(QFNStoryParameters::colorFromComponents(c.stored), c.expected) << c.what;
     EXPECT_FALSE(QFNStoryParameters::transformComponentsOfColor(std::nullopt).isValid());
     EXPECT_EQ(QFNStoryParameters::transformComponentsOfColor(graphics::Color{0.5, 0, 1, 0.25}).toList(),
               (QVariantList{0.5, 0.0, 1.0, 0.25}));
@@ -212,7 +208,8 @@ TEST(StoryParameters, AddingAnIdentifierAgainReplacesTheEntryAndRemovingTakesEve
     story.addSceneParameter(again);
     EXPECT_EQ(story.orderedSceneParameters(), QStringList({"A", "B", "A"}));
     EXPECT_EQ(story.sceneParametersForIdentifier("A"), again);
-    EXPECT_EQ(story.sceneParameters(), (QList<QFNSceneParametersRef>{again, story.sceneParametersForIdentifier("B"), again}));
+    EXPECT_EQ(story.sceneParameters(),
+              (QList<QFNSceneParametersRef>{again, story.sceneParametersForIdentifier("B"), again}));
     story.removeSceneParameter(first);
     EXPECT_EQ(story.orderedSceneParameters(), QStringList{"B"});
     EXPECT_FALSE(story.sceneParametersForIdentifier("A"));

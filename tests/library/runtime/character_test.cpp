@@ -3,9 +3,6 @@
 
 #include "node_test_support.h"
 
-#include "runtime/QFNCharacterNode.h"
-#include "runtime/QFNDiscourseController.h"
-
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
 #include <foundation/random.h>
@@ -13,6 +10,8 @@
 #include <model/QFNExpressionDescriptor.h>
 #include <model/QFNSceneLayerModel.h>
 #include <model/QFNSceneModel.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNDiscourseController.h>
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +36,8 @@ uint64_t tileOf(const QFNNodeRef& node) {
     return uint64_t(c.x());
 }
 uint64_t shownTileOf(const QFNNodeRef& node) {
-    return uint64_t(node->layerMaterial()->presentationUniform(QStringLiteral("tileCoordinate")).toVec2().toPointF().x());
+    return uint64_t(
+        node->layerMaterial()->presentationUniform(QStringLiteral("tileCoordinate")).toVec2().toPointF().x());
 }
 
 QFNDiscourseLineRef lineWithTimings(const QJsonObject& entry, const QString& audio = QString()) {
@@ -82,8 +82,8 @@ protected:
         mouth = sheet(mouthTiles);
         node->addChildNode(eye);
         node->addChildNode(mouth);
-        node->addExpression(std::make_shared<QFNCharacterExpression>("happy", QList<QFNNodeRef>{eye},
-                                                                     QList<QFNNodeRef>{mouth}));
+        node->addExpression(
+            std::make_shared<QFNCharacterExpression>("happy", QList<QFNNodeRef>{eye}, QList<QFNNodeRef>{mouth}));
         node->updateToExpressionName("happy");
         return node;
     }
@@ -135,27 +135,33 @@ TEST_F(CharacterTest, LipSyncStepsFollowPhonemesAndWordEnds) {
         QList<QPair<double, qint64>> expected;
     };
     const Case cases[] = {
-        {"word ends close the mouth", 5,
+        {"word ends close the mouth",
+         5,
          QJsonObject{{"phonemes", "B"}, {"phonemestart", "0.1"}, {"phonemeend", "0.2"}, {"wordend", "0.4,0.9"}},
          {{0, 0}, {0.1, 0}, {0.4, 0}, {0.9, 0}}},
         // AW: tile 4 at 0 and tile 2 halfway; only its first step waits for the onset.
-        {"a phoneme at a word start waits 0.08 s", 5,
+        {"a phoneme at a word start waits 0.08 s",
+         5,
          QJsonObject{{"phonemes", "AW,AW"},
                      {"phonemestart", "0.5,1.0"},
                      {"phonemeend", "0.7,1.2"},
                      {"wordstart", "0.5"},
                      {"wordend", "1.2"}},
          {{0, 0}, {0.58, 4}, {0.6, 2}, {1.0, 4}, {1.1, 2}, {1.2, 0}}},
-        {"unknown phonemes show tile 1; three letters read as two", 5,
+        {"unknown phonemes show tile 1; three letters read as two",
+         5,
          QJsonObject{{"phonemes", "QQ,AW1"}, {"phonemestart", "0.2,0.4"}, {"phonemeend", "0.4,0.6"}},
          {{0, 0}, {0.2, 1}, {0.4, 4}, {0.5, 2}}},
-        {"a step past the sheet shows tile 1", 10,
+        {"a step past the sheet shows tile 1",
+         10,
          QJsonObject{{"phonemes", "AA,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}},
          {{0, 0}, {0, 1}, {0.2, 3}, {0.4, 9}}},
-        {"no mapping file: the first and word-end steps only", 12,
+        {"no mapping file: the first and word-end steps only",
+         12,
          QJsonObject{{"phonemes", "AA,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}, {"wordend", "0.6"}},
          {{0, 0}, {0.6, 0}}},
-        {"phonemes without both times are left out", 5,
+        {"phonemes without both times are left out",
+         5,
          QJsonObject{{"phonemes", "B,AA,AA"}, {"phonemestart", "0.3,0.1"}, {"phonemeend", "0.4"}},
          {{0, 0}, {0.3, 0}}},
     };
@@ -167,14 +173,16 @@ TEST_F(CharacterTest, LipSyncStepsFollowPhonemesAndWordEnds) {
         EXPECT_EQ(choreography->name(), QFNSpriteChoreographyAutoreversing) << c.what;
     }
     // A line read from an archive has no timings: the mouth rests.
-    EXPECT_EQ(steps(QFNCharacterNode::spriteChoreographyForDiscourseLine(std::make_shared<QFNDiscourseLine>(), *sheet(5))),
-              (QList<QPair<double, qint64>>{{0, 0}}));
+    EXPECT_EQ(
+        steps(QFNCharacterNode::spriteChoreographyForDiscourseLine(std::make_shared<QFNDiscourseLine>(), *sheet(5))),
+        (QList<QPair<double, qint64>>{{0, 0}}));
 }
 
 TEST_F(CharacterTest, PreparingATimedLineGivesEveryStoredMouthItsChoreography) {
     auto node = character(5);
     auto otherMouth = sheet(6);
-    node->addExpression(std::make_shared<QFNCharacterExpression>("sad", QList<QFNNodeRef>{}, QList<QFNNodeRef>{otherMouth}));
+    node->addExpression(
+        std::make_shared<QFNCharacterExpression>("sad", QList<QFNNodeRef>{}, QList<QFNNodeRef>{otherMouth}));
     node->prepareDiscourseTriggeredSpritesForLine(
         lineWithTimings(QJsonObject{{"phonemes", "AA"}, {"phonemestart", "0.1"}, {"phonemeend", "0.3"}}));
     ASSERT_TRUE(mouth->choreography());
@@ -317,17 +325,15 @@ TEST_F(CharacterTest, APoseWithoutAReadableDocumentChangesNothing) {
     QDir().mkpath(dir.filePath("sub"));
     write("sub/inner.vbm", "x");
     int configured = 0, built = 0;
-    QFNCharacterNode::setPoseNodeBuilder([&](const QFNModelRef&, const QVariantMap&, std::function<void(QFNNodeRef)>) {
-        ++built;
-    });
+    QFNCharacterNode::setPoseNodeBuilder(
+        [&](const QFNModelRef&, const QVariantMap&, std::function<void(QFNNodeRef)>) { ++built; });
     static QStringList warnings;
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings.append(message); });
     for (const QString name : {"missing", "../outside", "sub/inner", "", "..", "damaged"}) {
-        node->updateToPose(QFNCharacterPose::pose(name, 2.0, QPointF(5, 5), 1), [&](const QFNCharacterNodeRef&) {
-            ++configured;
-        });
+        node->updateToPose(QFNCharacterPose::pose(name, 2.0, QPointF(5, 5), 1),
+                           [&](const QFNCharacterNodeRef&) { ++configured; });
         foundation::MainQueue::main().drain();
     }
     // The damaged document is read on another thread; its failure comes back here.

@@ -2,14 +2,13 @@
 
 #include "runtime_test_support.h"
 
-#include "runtime/QFNPhonemeMapping.h"
-#include "runtime/QFNSpriteChoreography.h"
-
 #include <foundation/bundle.h>
-
-#include <QJsonDocument>
+#include <runtime/QFNPhonemeMapping.h>
+#include <runtime/QFNSpriteChoreography.h>
 
 #include <gtest/gtest.h>
+
+#include <QJsonDocument>
 
 namespace {
 QJsonObject jsonObject(const char* text) { return QJsonDocument::fromJson(text).object(); }
@@ -23,8 +22,8 @@ TEST(RuntimeSpriteChoreography, NamesAndIndices) {
     EXPECT_TRUE(named->indices().isEmpty());
     EXPECT_FALSE(named->timings().has_value());
 
-    const auto indexed =
-        QFNSpriteChoreography::choreographyWithIndices({3, QStringLiteral("2"), QStringLiteral("1.5"), -1, QStringLiteral("x")});
+    const auto indexed = QFNSpriteChoreography::choreographyWithIndices(
+        {3, QStringLiteral("2"), QStringLiteral("1.5"), -1, QStringLiteral("x")});
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->indices(), QList<qint64>({3, 2}));
     EXPECT_TRUE(indexed->name().isNull());
@@ -76,12 +75,9 @@ TEST(RuntimePhonemeMapping, StepDefaultsAndLookup) {
         double time;
     };
     const Case cases[] = {
-        {R"({"index": 3, "time": 0.25})", 3, 0.25},
-        {R"({"index": 2, "time": 1.5})", 2, 1.0},
-        {R"({"index": -2, "time": -0.1})", 0, 1.0},
-        {R"({})", 0, 1.0},
-        {R"({"index": "4", "time": "0.5"})", 0, 1.0},
-        {R"({"time": 0.3})", 0, double(0.3f)},
+        {R"({"index": 3, "time": 0.25})", 3, 0.25},   {R"({"index": 2, "time": 1.5})", 2, 1.0},
+        {R"({"index": -2, "time": -0.1})", 0, 1.0},   {R"({})", 0, 1.0},
+        {R"({"index": "4", "time": "0.5"})", 0, 1.0}, {R"({"time": 0.3})", 0, double(0.3f)},
     };
     for (const Case& c : cases) {
         const QFNPhonemeTiming timing(QStringLiteral("AA"), jsonObject(c.step));
@@ -114,15 +110,18 @@ TEST(RuntimePhonemeMapping, ShippedFilesCoverSpeechForEveryTileCount) {
     EXPECT_TRUE(QFNPhonemeMapping::defaultMappingPathForNumberOfTiles(1).isNull());
     EXPECT_TRUE(QFNPhonemeMapping::defaultMappingPathForNumberOfTiles(10).isNull());
 
-    const QStringList arpabet = QStringLiteral("AA AE AH AO AW AY B CH D DH EH ER EY F G HH IH IY JH K L M N NG OW OY P "
-                                               "R S SH T TH UH UW V W Y Z ZH")
-                                    .split(QLatin1Char(' '));
+    const QStringList arpabet =
+        QStringLiteral("AA AE AH AO AW AY B CH D DH EH ER EY F G HH IH IY JH K L M N NG OW OY P "
+                       "R S SH T TH UH UW V W Y Z ZH")
+            .split(QLatin1Char(' '));
     for (qint64 tiles = 2; tiles <= 9; ++tiles) {
         SCOPED_TRACE(tiles);
         const auto mapping =
             QFNPhonemeMapping::mappingWithContentsOfFile(QFNPhonemeMapping::defaultMappingPathForNumberOfTiles(tiles));
         ASSERT_TRUE(mapping);
-        auto first = [&](const char* phoneme) { return mapping->getTimingForPhoneme(QString::fromLatin1(phoneme)).first()->index(); };
+        auto first = [&](const char* phoneme) {
+            return mapping->getTimingForPhoneme(QString::fromLatin1(phoneme)).first()->index();
+        };
         for (const QString& phoneme : arpabet) {
             ASSERT_TRUE(mapping->phonemeMap().contains(phoneme)) << phoneme.toStdString();
             const auto steps = mapping->getTimingForPhoneme(phoneme);

@@ -1,26 +1,26 @@
 // Dialogue playback on the stepped clock and the clocked null audio output: the
 // queue, began and ended reports, stop, metering and the speaking nodes' hooks.
 
-#include "runtime/QFNDiscourseController.h"
-
-#include <model/QFNAssetSource.h>
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QJsonDocument>
+#include <model/QFNAssetSource.h>
+#include <runtime/QFNDiscourseController.h>
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 
 // Readable strings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/") + name; }
+QString fixture(const QString& name) {
+    return QStringLiteral(QUILLON_SOURCE_DIR "/tests/library/runtime/fixtures/") + name;
+}
 
 QJsonObject timingEntry(const QString& key) {
     QFile file(fixture("sample-dialogue.json"));
@@ -75,9 +75,10 @@ protected:
     void advance(double seconds) { foundation::MainQueue::main().advance(seconds); }
     // A line of the sample narration, timed by its entry (or metered with an empty one).
     QFNDiscourseLineRef line(const QString& name, const QString& text, bool timed = true) {
-        return QFNDiscourseLine::lineWithSpeakingNode(speaker, fixture(name + ".caf"), text, {}, "",
-                                                      timed ? std::optional(timingEntry(QFNDiscourseTimings::timingKeyForLineName(name)))
-                                                            : std::optional(QJsonObject{}));
+        return QFNDiscourseLine::lineWithSpeakingNode(
+            speaker, fixture(name + ".caf"), text, {}, "",
+            timed ? std::optional(timingEntry(QFNDiscourseTimings::timingKeyForLineName(name)))
+                  : std::optional(QJsonObject{}));
     }
     QFNDiscourseLineRef hello() { return line("hello-little-fox", "Hello"); }
     QFNDiscourseLineRef where() { return line("where-are-you-going", "Where"); }
@@ -235,7 +236,9 @@ TEST_F(DiscourseController, ADelegateStartingOtherDialogueFromAnEndKeepsTheQueue
 
 // Audio files found by asset identifier as the sample narration's.
 struct NarrationSource : QFNAssetSource {
-    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override { return nullptr; }
+    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override {
+        return nullptr;
+    }
     QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
     QUrl videoURLForID(const QString&) const override { return {}; }
     QFNModelRef modelForID(const QString&) const override { return nullptr; }

@@ -2,10 +2,9 @@
 
 #include "runtime_test_support.h"
 
-#include "runtime/QFNDiscourseScript.h"
-#include "runtime/QFNDiscourseTree.h"
-
 #include <foundation/exceptions.h>
+#include <runtime/QFNDiscourseScript.h>
+#include <runtime/QFNDiscourseTree.h>
 
 #include <gtest/gtest.h>
 
@@ -228,7 +227,12 @@ TEST(RuntimeDiscourseTree, ArchiveRoundTrip) {
 
     // Two readings give two identities.
     const auto again = std::dynamic_pointer_cast<QFNDiscourseBin>(unarchive(data));
-    EXPECT_NE(again->stages().at(0)->stanzaForTriggerID(QStringLiteral("T1"))->sequenceAtIndex(0)->lineAtIndex(0)->documentID(),
+    EXPECT_NE(again->stages()
+                  .at(0)
+                  ->stanzaForTriggerID(QStringLiteral("T1"))
+                  ->sequenceAtIndex(0)
+                  ->lineAtIndex(0)
+                  ->documentID(),
               readLine->documentID());
 }
 

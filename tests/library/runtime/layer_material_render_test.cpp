@@ -3,11 +3,11 @@
 
 #include "layer_modifiers.h"
 
-#include "../../platform/scene/scenetest.h"
-
 #include <scene/shadermodifier.h>
 
 #include <thread>
+
+#include "../../platform/scene/scenetest.h"
 
 using namespace scene;
 using namespace scenetest;

@@ -4,11 +4,11 @@
 // at rest. Shared by the tests and the benchmark.
 
 // The runtime's layer material installs the same snippets; they are plain text.
-#include "../../../library/runtime/QFNMaterialModifiers.h"
-
 #include <scene/material.h>
 
 #include <QSizeF>
+
+#include "../../../library/runtime/QFNMaterialModifiers.h"
 
 namespace layertest {
 

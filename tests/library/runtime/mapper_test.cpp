@@ -3,12 +3,11 @@
 
 #include "runtime_test_support.h"
 
-#include "model/QFNAction.h"
-#include "model/QFNEventRule.h"
-#include "runtime/QFNEvent.h"
-#include "runtime/QFNEventMapper.h"
-
 #include <foundation/registry.h>
+#include <model/QFNAction.h>
+#include <model/QFNEventRule.h>
+#include <runtime/QFNEvent.h>
+#include <runtime/QFNEventMapper.h>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +54,8 @@ TEST(RuntimeEventMapper, SplitsOnTheTriggerAndKeepsRuleOrderInLeaves) {
     const QList<QFNEventRuleRef> rules{triggerRule({"T1"}), triggerRule({"T2"}), triggerRule({"T1"})};
     mapper.generateEventMappingFromRules(rules);
 
-    auto root = std::dynamic_pointer_cast<QFNDiscreteEventMapperNode>(mapper.eventTypeToMapperNode().value("QFNTapEvent"));
+    auto root =
+        std::dynamic_pointer_cast<QFNDiscreteEventMapperNode>(mapper.eventTypeToMapperNode().value("QFNTapEvent"));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->attributeKey(), QFNEventTriggerIDKey);
     ASSERT_EQ(root->attributeToChildNodes().size(), 2u);
@@ -177,14 +177,15 @@ TEST(RuntimeEventMapper, RulesWithoutAConditionOnTheSplitKeyAreStillAnswered) {
     auto anyTap = std::make_shared<QFNEventRule>();
     anyTap->setAction(std::make_shared<QFNAction>());
     auto farRight = std::make_shared<QFNEventRule>();
-    farRight->addCondition(std::make_shared<QFNConditionPrimitive>(QStringLiteral("positionX"),
-                                                                   QFNConditionRelationGreaterThan, 100));
+    farRight->addCondition(
+        std::make_shared<QFNConditionPrimitive>(QStringLiteral("positionX"), QFNConditionRelationGreaterThan, 100));
     farRight->setAction(std::make_shared<QFNAction>());
     const auto t2 = triggerRule({"T2"});
     const QList<QFNEventRuleRef> rules{t1, anyTap, farRight, t2};
     QFNEventMapper mapper;
     mapper.generateEventMappingFromRules(rules);
-    ASSERT_TRUE(std::dynamic_pointer_cast<QFNDiscreteEventMapperNode>(mapper.eventTypeToMapperNode().value("QFNTapEvent")));
+    ASSERT_TRUE(
+        std::dynamic_pointer_cast<QFNDiscreteEventMapperNode>(mapper.eventTypeToMapperNode().value("QFNTapEvent")));
 
     auto tap = tapOn("T2");
     tap->setPositionX(200);
@@ -207,7 +208,8 @@ TEST(RuntimeEventMapper, AnswersAsTestingEveryRuleOneByOne) {
                                QString()};
     const QVariantList numbers{qint64(0), qint64(1), 1.0, 2.5, true, quint64(3)};
     auto valueFor = [&](const QString& key) -> QVariant {
-        if (pick(10) == 0) return pick(2) ? strings.at(pick(int(strings.size()))) : numbers.at(pick(int(numbers.size())));
+        if (pick(10) == 0)
+            return pick(2) ? strings.at(pick(int(strings.size()))) : numbers.at(pick(int(numbers.size())));
         if (key == QFNEventTriggerIDKey || key == QFNEventTargetIDKey) return strings.at(pick(int(strings.size())));
         return numbers.at(pick(int(numbers.size())));
     };
@@ -224,8 +226,8 @@ TEST(RuntimeEventMapper, AnswersAsTestingEveryRuleOneByOne) {
                 if (pick(4)) {
                     condition = std::make_shared<QFNConditionObject>(conditionKey, valueFor(key));
                 } else {
-                    condition = std::make_shared<QFNConditionPrimitive>(conditionKey, quint64(pick(7)),
-                                                                        double(pick(5)) / 2.0);
+                    condition =
+                        std::make_shared<QFNConditionPrimitive>(conditionKey, quint64(pick(7)), double(pick(5)) / 2.0);
                 }
                 QFNEventRule::ConditionTable table = rule->keysToConditions();
                 table[key].append(condition);
@@ -263,7 +265,9 @@ TEST(RuntimeEventMapper, AnswersAsTestingEveryRuleOneByOne) {
             event = tilt;
             break;
         }
-        default: event = std::make_shared<QFNShakeEvent>(); break;
+        default:
+            event = std::make_shared<QFNShakeEvent>();
+            break;
         }
         event->setTriggerID(strings.at(pick(int(strings.size()))).toString());
         return event;

@@ -1,15 +1,15 @@
 #include "node_test_support.h"
 
-#include "runtime/QFNGradientNode.h"
-#include "runtime/QFNMaterial.h"
-#include "runtime/QFNNode.h"
-
-#include "../../platform/scene/scenetest.h"
+#include <runtime/QFNGradientNode.h>
+#include <runtime/QFNMaterial.h>
+#include <runtime/QFNNode.h>
 
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <limits>
+
+#include "../../platform/scene/scenetest.h"
 
 using nodetest::sheetImage;
 using nodetest::tileColor;
@@ -55,8 +55,14 @@ TEST(LayerMaterial, FlushCompletesMissingDepths) {
         {"nothing set", off, off, off, {0, -0.1}, 0, {-0.1, -4.371138828673793e-9}, 0},
         {"point only", depth(0.2, 0.3, 4), off, off, {0.2, -0.4}, 4, {0.1, -0.3}, 4},
         {"line at the point's anchor", depth(0.2, 0.3, 4), depth(0.2, 0.3, 9), off, {0.2, -0.4}, 4, {0.1, -0.3}, 4},
-        {"plane at the line's anchor", depth(0, 0, 1), depth(0.5, 0, 3), depth(0.5, 0, 7), {0.5, 0}, 3,
-         {-2.1855694143368964e-8, -0.5}, 1},
+        {"plane at the line's anchor",
+         depth(0, 0, 1),
+         depth(0.5, 0, 3),
+         depth(0.5, 0, 7),
+         {0.5, 0},
+         3,
+         {-2.1855694143368964e-8, -0.5},
+         1},
         {"all three", depth(0, 0, 1), depth(0.5, 0, 3), depth(0, 0.5, -1), {0.5, 0}, 3, {0, -0.5}, -1},
     };
     for (const Case& c : cases) {
@@ -144,7 +150,8 @@ protected:
 TEST_F(LayerDrawing, SheetsShowTheTileOfTheirIndex) {
     for (auto [columns, rows] : {std::pair{4, 2}, std::pair{2, 5}}) {
         auto node = addSheet(columns, rows);
-        ASSERT_TRUE(offscreen->renderer().prepare(world->rootNode())) << node->layerMaterial()->shaderError().toStdString();
+        ASSERT_TRUE(offscreen->renderer().prepare(world->rootNode()))
+            << node->layerMaterial()->shaderError().toStdString();
         EXPECT_TRUE(near(centre(), tileColor(0))) << columns << "x" << rows << " at rest";
         for (int t = 0; t < columns * rows; ++t) {
             node->setTileIndex(uint64_t(t));
@@ -190,8 +197,8 @@ TEST_F(LayerDrawing, OscillationLandsWhereComputedAtAFixedSceneTime) {
 }
 
 TEST_F(LayerDrawing, GradientRunsFromTopToBottom) {
-    auto node = std::make_shared<QFNGradientNode>(QSizeF(200, 100), graphics::Color{1, 0, 0, 1},
-                                                  graphics::Color{0, 0, 1, 1});
+    auto node =
+        std::make_shared<QFNGradientNode>(QSizeF(200, 100), graphics::Color{1, 0, 0, 1}, graphics::Color{0, 0, 1, 1});
     world->rootNode()->addChildNode(node);
     ASSERT_TRUE(offscreen->renderer().prepare(world->rootNode())) << node->layerMaterial()->shaderError().toStdString();
     const QImage img = render();

@@ -1,11 +1,10 @@
-#include "runtime/QFNMovieMaterial.h"
-#include "runtime/QFNNode.h"
-
 #include <foundation/clock.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
 #include <media/audiooutput.h>
+#include <runtime/QFNMovieMaterial.h>
+#include <runtime/QFNNode.h>
 
 #include <gtest/gtest.h>
 

@@ -1,25 +1,24 @@
 #include "node_test_support.h"
 
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNModelClasses.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "runtime/QFNCharacterNode.h"
-#include "runtime/QFNMovieMaterial.h"
-#include <media/videoplayer.h>
-#include "runtime/QFNNodeFactory.h"
-
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
 #include <foundation/device.h>
+#include <media/videoplayer.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNModelClasses.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <runtime/QFNCharacterNode.h>
+#include <runtime/QFNMovieMaterial.h>
+#include <runtime/QFNNodeFactory.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -247,8 +246,11 @@ TEST_F(NodeFactoryTest, DrawScalesMultiplyDownTheTreeCappedAtOne) {
         double sw, sh;
         QSizeF expected;
     } cases[] = {
-        {"root (2, 2) with zoom 0.5", {{QFNNodeFactoryDrawScaleKey, QSizeF(2, 2)},
-                                       {QFNNodeFactorySceneAutoplayZoomScale, 0.5}}, 0.5, 3, {0.5, 1}},
+        {"root (2, 2) with zoom 0.5",
+         {{QFNNodeFactoryDrawScaleKey, QSizeF(2, 2)}, {QFNNodeFactorySceneAutoplayZoomScale, 0.5}},
+         0.5,
+         3,
+         {0.5, 1}},
         {"negative scales count by size", {{QFNNodeFactoryDrawScaleKey, QSizeF(-0.5, 1)}}, -0.5, -3, {0.25, 1}},
         {"no draw scale", {}, 0.25, 1, {0.25, 1}},
         {"a draw scale that is no size", {{QFNNodeFactoryDrawScaleKey, 0.1}}, 0.5, 0.5, {0.5, 0.5}},
@@ -287,8 +289,8 @@ TEST_F(NodeFactoryTest, DeviceVariantsOfAssetsAreTakenWhenTheyExist) {
         QUrl url;
         quint64 device;
         const char* expected;
-    } cases[] = {{tree, 1, "tree@2x~iphone.png"}, {rock, 1, "rock.png"}, {tree, 2, "tree@2x.png"},
-                 {tree, 0, "tree.png"}};
+    } cases[] = {
+        {tree, 1, "tree@2x~iphone.png"}, {rock, 1, "rock.png"}, {tree, 2, "tree@2x.png"}, {tree, 0, "tree.png"}};
     for (const Case& c : cases)
         EXPECT_EQ(QFileInfo(QFNNodeFactory::assetURL(c.url, c.device).toLocalFile()).fileName(),
                   QString::fromLatin1(c.expected));
@@ -298,7 +300,8 @@ TEST_F(NodeFactoryTest, DeviceVariantsOfAssetsAreTakenWhenTheyExist) {
     struct Idiom {
         foundation::DeviceProfile profile;
         quint64 expected;
-    } idioms[] = {{foundation::DeviceProfile::phone(), 1}, {foundation::DeviceProfile::tv(), 2},
+    } idioms[] = {{foundation::DeviceProfile::phone(), 1},
+                  {foundation::DeviceProfile::tv(), 2},
                   {foundation::DeviceProfile::tablet(), 0}};
     for (const Idiom& i : idioms) {
         foundation::Device::overrideForTesting(i.profile);
@@ -380,7 +383,8 @@ TEST_F(NodeFactoryTest, VideoLayersPlayTheirMovieOrShowItsFirstFrame) {
     auto clip = child(*still, "Clip");
     EXPECT_FALSE(clip->videoPlayer());
     ASSERT_TRUE(clip->texture());
-    EXPECT_EQ(clip->texture()->image().size(), media::VideoPlayer::firstFrameImage(source->videoURLForID("clip").toLocalFile()).size());
+    EXPECT_EQ(clip->texture()->image().size(),
+              media::VideoPlayer::firstFrameImage(source->videoURLForID("clip").toLocalFile()).size());
     // A movie that cannot be read leaves its layer without a picture, and nothing else breaks.
     EXPECT_FALSE(child(*still, "Broken")->texture());
     EXPECT_FALSE(child(*still, "Broken")->videoPlayer());

@@ -1,8 +1,7 @@
 #include "node_test_support.h"
 
-#include "runtime/QFNNode.h"
-
 #include <foundation/device.h>
+#include <runtime/QFNNode.h>
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,9 @@
 #include "node_test_support.h"
 
-#include "model/QFNSceneLayerModel.h"
-#include "runtime/QFNNode.h"
-
-#include <animation/animation.h>
 #include <foundation/registry.h>
+#include <animation/animation.h>
+#include <model/QFNSceneLayerModel.h>
+#include <runtime/QFNNode.h>
 
 #include <cmath>
 #include <limits>
@@ -145,7 +144,8 @@ TEST_F(TileAnimation, PlaysEveryTileInTurnAndRestsOnTheDefaultTile) {
         const int tiles = columns * rows;
         for (int t = 0; t < tiles; ++t) {
             step(t == 0 ? 0.25 : 0.5);
-            EXPECT_EQ(shownTileOf(node), node->tileCoordinateForIndex(uint64_t(t))) << columns << "x" << rows << " " << t;
+            EXPECT_EQ(shownTileOf(node), node->tileCoordinateForIndex(uint64_t(t)))
+                << columns << "x" << rows << " " << t;
         }
         EXPECT_EQ(delegate->starts, 1);
         step(0.5);

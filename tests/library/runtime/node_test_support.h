@@ -3,18 +3,17 @@
 // Helpers of the layer node tests: a manual clock stepped by hand, the main queue
 // drained after each step, and sprite sheets whose tiles have distinct colours.
 
-#include "runtime/QFNNode.h"
-#include "runtime/QFNRuntimeClasses.h"
-
-#include <animation/animatable.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <runtime/QFNNode.h>
+#include <runtime/QFNRuntimeClasses.h>
+
+#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -26,7 +25,8 @@ inline QColor tileColor(int t) { return QColor::fromHsv((t * 47) % 360, 255, 255
 inline QImage sheetImage(int columns, int rows, int tile = 10) {
     QImage image(columns * tile, rows * tile, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    for (int t = 0; t < columns * rows; ++t) p.fillRect((t % columns) * tile, (t / columns) * tile, tile, tile, tileColor(t));
+    for (int t = 0; t < columns * rows; ++t)
+        p.fillRect((t % columns) * tile, (t / columns) * tile, tile, tile, tileColor(t));
     return image;
 }
 

@@ -2,12 +2,12 @@
 
 #include "runtime_test_support.h"
 
-#include "model/QFNActionGroup.h"
-#include "model/QFNEventRule.h"
-#include "model/QFNModel.h"
-#include "model/QFNProxyAction.h"
-#include "model/QFNWaitAction.h"
-#include "runtime/QFNEvent.h"
+#include <model/QFNActionGroup.h>
+#include <model/QFNEventRule.h>
+#include <model/QFNModel.h>
+#include <model/QFNProxyAction.h>
+#include <model/QFNWaitAction.h>
+#include <runtime/QFNEvent.h>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ TEST(RuntimeEvents, TiltDirectionsReadInAnyCaseAndWriteOnlyKnownValues) {
     EXPECT_EQ(QFNTiltEvent::directionFromString(QStringLiteral("Upward")), 0);
     EXPECT_EQ(QFNTiltEvent::directionFromString(QString()), 0);
     EXPECT_EQ(QFNTiltEvent::tiltEventToString(3), QStringLiteral("Left"));
-    for (qint64 option : {qint64(0), qint64(5), qint64(-1)}) EXPECT_TRUE(QFNTiltEvent::tiltEventToString(option).isNull());
+    for (qint64 option : {qint64(0), qint64(5), qint64(-1)})
+        EXPECT_TRUE(QFNTiltEvent::tiltEventToString(option).isNull());
 }
 
 TEST(RuntimeEvents, TapCoordinatesAreReadableAndWritableByName) {
@@ -144,8 +145,8 @@ TEST(RuntimeEventRules, AppliesToEvent) {
         {"event without a trigger", triggerRule({QString()}, 0), tapOn(QString()), false},
         {"any of two triggers", triggerRule({QStringLiteral("T1"), QStringLiteral("T2")}, 1), tapOn("T2"), true},
         {"all of two triggers", triggerRule({QStringLiteral("T1"), QStringLiteral("T2")}, 0), tapOn("T2"), false},
-        {"a rule of a class name that is no event class",
-         [] { return ruleOf(&QFNModel::staticMetaObject); }, tapOn("T1"), false},
+        {"a rule of a class name that is no event class", [] { return ruleOf(&QFNModel::staticMetaObject); },
+         tapOn("T1"), false},
     };
     for (const AppliesCase& c : cases) {
         const QFNEventRuleRef rule = c.rule();
@@ -209,7 +210,8 @@ TEST(RuntimeEventRules, ArchiveWritesTheFixedKeysAndReadsBack) {
     const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(rule));
     EXPECT_EQ(archivedKeysOfClass(data, QStringLiteral("QFNEventRule")),
               QStringList({"action", "booleanOperators", "conditions", "eventClass", "ruleName"}));
-    EXPECT_EQ(archivedKeysOfClass(data, QStringLiteral("QFNConditionObject")), QStringList({"Equals", "Key", "Object"}));
+    EXPECT_EQ(archivedKeysOfClass(data, QStringLiteral("QFNConditionObject")),
+              QStringList({"Equals", "Key", "Object"}));
     EXPECT_EQ(archivedKeysOfClass(data, QStringLiteral("QFNConditionPrimitive")),
               QStringList({"Key", "Primitive", "Related By"}));
 
@@ -219,11 +221,13 @@ TEST(RuntimeEventRules, ArchiveWritesTheFixedKeysAndReadsBack) {
     EXPECT_EQ(read->name(), rule->name());
     EXPECT_EQ(read->booleanOperatorForKey(QFNEventTriggerIDKey), 1);
     ASSERT_EQ(read->conditionsForKey(QFNEventTriggerIDKey).size(), 1);
-    EXPECT_TRUE(read->conditionsForKey(QFNEventTriggerIDKey).first()->isEqualToCondition(
-        rule->conditionsForKey(QFNEventTriggerIDKey).first().get()));
+    EXPECT_TRUE(read->conditionsForKey(QFNEventTriggerIDKey)
+                    .first()
+                    ->isEqualToCondition(rule->conditionsForKey(QFNEventTriggerIDKey).first().get()));
     ASSERT_EQ(read->conditionsForKey(QStringLiteral("threshold")).size(), 1);
-    EXPECT_TRUE(read->conditionsForKey(QStringLiteral("threshold")).first()->isEqualToCondition(
-        rule->conditionsForKey(QStringLiteral("threshold")).first().get()));
+    EXPECT_TRUE(read->conditionsForKey(QStringLiteral("threshold"))
+                    .first()
+                    ->isEqualToCondition(rule->conditionsForKey(QStringLiteral("threshold")).first().get()));
     auto group = std::dynamic_pointer_cast<QFNActionGroup>(read->action());
     ASSERT_TRUE(group);
     EXPECT_EQ(group->actions().size(), 1);
@@ -345,7 +349,8 @@ TEST(RuntimeEventRules, RelinkingReplacesProxiesAndDropsUnknownOnes) {
     auto x = QFNWaitAction::actionWithDelay(1);
     auto wait = QFNWaitAction::actionWithDelay(2);
     auto inner = QFNActionGroup::actionWithActions({std::make_shared<QFNProxyAction>(QStringLiteral("Y"))});
-    auto outer = QFNActionGroup::actionWithActions({std::make_shared<QFNProxyAction>(QStringLiteral("X")), wait, inner});
+    auto outer =
+        QFNActionGroup::actionWithActions({std::make_shared<QFNProxyAction>(QStringLiteral("X")), wait, inner});
     QFNEventRule rule;
     rule.setAction(outer);
 

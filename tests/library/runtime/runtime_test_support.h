@@ -1,14 +1,13 @@
 #pragma once
 
-#include "model/QFNModelClasses.h"
-#include "runtime/QFNRuntimeClasses.h"
-
 #include <foundation/archiver.h>
 #include <foundation/propertylist.h>
-
-#include <QStringList>
+#include <model/QFNModelClasses.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <memory>
 
@@ -30,7 +29,6 @@ inline QStringList archivedKeysOfClass(const QByteArray& archive, const QString&
     }
     return {};
 }
-
 
 // The object archived in XML, so tests can edit keys and names as text.
 inline QByteArray xmlArchiveOf(const foundation::ObjectRef& obj) {

@@ -1,9 +1,9 @@
 #include "runtime_test_support.h"
 
-#include "model/QFNDocument.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "runtime/QFNDiscourseTree.h"
+#include <model/QFNDocument.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <runtime/QFNDiscourseTree.h>
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,7 @@ TEST(SceneDialogue, BinsRoundTripInsideTheSceneDocument) {
     // Documents read with the model's classes alone know the dialogue classes too.
     auto read = QFNDocument::readModelFromFile(QString());
     EXPECT_EQ(read, nullptr);
-    const QByteArray data =
-        foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(scene.model));
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(scene.model));
     auto viaModelClasses = std::dynamic_pointer_cast<QFNSceneModel>(foundation::unboxObject(
         foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data)));
     ASSERT_TRUE(viaModelClasses);

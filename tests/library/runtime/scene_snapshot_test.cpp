@@ -1,21 +1,18 @@
 // A small scene document read from disk, built into layer nodes and drawn
 // headless at two clock times: a still layer, a parallax layer and an animated one.
 
-#include "../../platform/scene/scenetest.h"
-
-#include "model/QFNAnimation.h"
-#include "model/QFNDocument.h"
-#include "model/QFNMobileAssetManager.h"
-#include "model/QFNSceneLayerModel.h"
-#include "model/QFNSceneModel.h"
-#include "runtime/QFNNodeFactory.h"
-#include "runtime/QFNRuntimeClasses.h"
-
-#include <animation/animatable.h>
 #include <foundation/archiver.h>
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
+#include <model/QFNAnimation.h>
+#include <model/QFNDocument.h>
+#include <model/QFNMobileAssetManager.h>
+#include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
+#include <runtime/QFNNodeFactory.h>
+#include <runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
 #include <QPainter>
@@ -23,6 +20,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include "../../platform/scene/scenetest.h"
 
 namespace {
 
@@ -132,11 +131,8 @@ TEST_F(SceneSnapshot, AHandMadeDocumentDrawsItsLayersAtTwoClockTimes) {
     const foundation::Vector3 tilt{0.2f, 0, 0};
     for (const auto& layer : root->childNodes())
         if (auto node = std::dynamic_pointer_cast<QFNNode>(layer)) node->updateWithInterval(0.016, tilt, {0, 0, 0});
-    auto played = std::dynamic_pointer_cast<QFNAnimation>(document->sceneModel()
-                                                              ->modelNamed("Bird")
-                                                              ->actions()
-                                                              .first()
-                                                              ->clone());
+    auto played =
+        std::dynamic_pointer_cast<QFNAnimation>(document->sceneModel()->modelNamed("Bird")->actions().first()->clone());
     ASSERT_TRUE(played);
     played->setTargets({birdNode});
     played->start();

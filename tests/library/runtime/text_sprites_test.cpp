@@ -1,24 +1,23 @@
 // Subtitle lines and the reading text: attributes from the theme, line breaking with
 // ranges, focus, fades and moves on the stepped clock, and the drawn highlight.
 
-#include "../../platform/scene/scenetest.h"
-
-#include "runtime/QFNLabelNode.h"
-#include "runtime/QFNReadingUIText.h"
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <graphics/fonts.h>
 #include <graphics/textlayout.h>
+#include <runtime/QFNLabelNode.h>
+#include <runtime/QFNReadingUIText.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include "../../platform/scene/scenetest.h"
 
 namespace {
 
@@ -136,7 +135,8 @@ TEST_F(TextSprites, AHighlightColoursItsRangeAndARangePastTheEndColoursNothing) 
 
     label.highlightForRange({4, 3});
     QImage image = texture(label);
-    const QRect left(0, 0, splitPixel, image.height()), right(splitPixel, 0, image.width() - splitPixel, image.height());
+    const QRect left(0, 0, splitPixel, image.height()),
+        right(splitPixel, 0, image.width() - splitPixel, image.height());
     EXPECT_EQ(count(image, true, left), 0);
     EXPECT_GT(count(image, false, left), 20);
     EXPECT_GT(count(image, true, right), 20);
@@ -169,9 +169,10 @@ TEST_F(TextSprites, LinesBreakByHeightAndTheirRangesCoverTheTextCharacterForChar
         {"plain words", "The little fox ran over the hill and under the old bridge to find her friends"},
         {"runs of separators", "Two  spaces,\ta tab and\na newline  here   and there in a longer text"},
         {"a first word wider than the width", "Supercalifragilisticexpialidociously long start"},
-        {"combining marks and non-Latin words", QString::fromUtf8("Cafe\u0301 cre\u0300me \u0645\u0631\u062D\u0628\u0627 "
-                                                                  "\u043F\u0440\u0438\u0432\u0435\u0442 "
-                                                                  "\u4F60\u597D\u4E16\u754C \U0001F98A fox")},
+        {"combining marks and non-Latin words",
+         QString::fromUtf8("Cafe\u0301 cre\u0300me \u0645\u0631\u062D\u0628\u0627 "
+                           "\u043F\u0440\u0438\u0432\u0435\u0442 "
+                           "\u4F60\u597D\u4E16\u754C \U0001F98A fox")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,9 +387,10 @@ TEST_F(TextSprites, AHighlightedTwoLineTextShowsTheSpokenWordInTheHighlightColou
     EXPECT_GT(count(picture, false, placed[0]), 100);
     EXPECT_EQ(count(picture, true, placed[0]), 0);
     const graphics::TextAttributes attributes = QFNLabelNode::textAttributesNormal();
-    const int split = placed[1].left() +
-                      int(std::floor(graphics::boundingSize(graphics::AttributedText(secondLine.left(wordInLine), attributes),
-                                                            1000).width()));
+    const int split =
+        placed[1].left() +
+        int(std::floor(
+            graphics::boundingSize(graphics::AttributedText(secondLine.left(wordInLine), attributes), 1000).width()));
     const QRect before(placed[1].left(), placed[1].top(), split - placed[1].left(), placed[1].height());
     const QRect after(split, placed[1].top(), placed[1].right() - split + 1, placed[1].height());
     EXPECT_GT(count(picture, false, before), 50);
@@ -450,15 +452,18 @@ TEST_F(RenderedReadingText, TheSpokenWordShowsInTheHighlightColourOnScreen) {
     EXPECT_EQ(last.top() - first.top(), 32);
     EXPECT_GT(count(first, false), 100);
     EXPECT_EQ(count(first, true), 0);
-    const int split = last.left() + int(std::floor(graphics::boundingSize(
-                                        graphics::AttributedText(secondLine.left(word), QFNLabelNode::textAttributesNormal()),
-                                        1000).width()));
+    const int split =
+        last.left() +
+        int(std::floor(graphics::boundingSize(
+                           graphics::AttributedText(secondLine.left(word), QFNLabelNode::textAttributesNormal()), 1000)
+                           .width()));
     EXPECT_GT(count(QRect(last.left(), last.top(), split - last.left(), last.height()), false), 50);
     EXPECT_EQ(count(QRect(last.left(), last.top(), split - last.left(), last.height()), true), 0);
     EXPECT_GT(count(QRect(split, last.top(), last.right() - split + 1, last.height()), true), 30);
     EXPECT_EQ(count(QRect(split, last.top(), last.right() - split + 1, last.height()), false), 0);
     // Nothing of the text outside its lines.
-    EXPECT_EQ(count(QRect(0, 0, 1024, first.top() - 1), false) + count(QRect(0, last.bottom() + 2, 1024, 300), false), 0);
+    EXPECT_EQ(count(QRect(0, 0, 1024, first.top() - 1), false) + count(QRect(0, last.bottom() + 2, 1024, 300), false),
+              0);
     QFNSubtitleTheme::setCurrent(nullptr);
     foundation::MainQueue::main().cancelAll();
 }

@@ -1,10 +1,10 @@
-#include "runtime/QFNTexture.h"
+#include <runtime/QFNTexture.h>
+
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -15,7 +15,8 @@ namespace {
 class HeldWork {
 public:
     HeldWork() {
-        QFNTexture::setAlphaMaskDispatcherForTesting([this](std::function<void()> work) { queue.push_back(std::move(work)); });
+        QFNTexture::setAlphaMaskDispatcherForTesting(
+            [this](std::function<void()> work) { queue.push_back(std::move(work)); });
     }
     ~HeldWork() { QFNTexture::setAlphaMaskDispatcherForTesting(nullptr); }
     void runAll() {

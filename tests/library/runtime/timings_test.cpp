@@ -1,13 +1,13 @@
 // Discourse timing files: the number lists, the file and key names, reading a file.
 
-#include "runtime/QFNDiscourseTimings.h"
-#include "runtime/QFNDiscourseTree.h"
+#include <runtime/QFNDiscourseTimings.h>
+#include <runtime/QFNDiscourseTree.h>
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <clocale>
 #include <optional>
@@ -28,16 +28,16 @@ TEST_P(TimingsArray, KeepsTheItemsThatAreNumbers) {
         << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, TimingsArray,
-    ::testing::Values(ArrayCase{"0.1,x,0.3", QList<double>{0.1, 0.3}}, ArrayCase{"x", std::nullopt},
-                      ArrayCase{"", std::nullopt}, ArrayCase{",,", std::nullopt},
-                      ArrayCase{"1,2.5,-0.25,1e-1", QList<double>{1, 2.5, -0.25, 0.1}},
-                      // White space around an item is not part of the number.
-                      ArrayCase{"0.5, 0.75 ,1", QList<double>{0.5, 0.75, 1}},
-                      // A comma is never a decimal point, and half-read items are skipped.
-                      ArrayCase{"0;5,1.5s,2", QList<double>{2}},
-                      ArrayCase{"inf,nan,1e999,3", QList<double>{3}}));
+INSTANTIATE_TEST_SUITE_P(Items, TimingsArray,
+                         ::testing::Values(ArrayCase{"0.1,x,0.3", QList<double>{0.1, 0.3}},
+                                           ArrayCase{"x", std::nullopt}, ArrayCase{"", std::nullopt},
+                                           ArrayCase{",,", std::nullopt},
+                                           ArrayCase{"1,2.5,-0.25,1e-1", QList<double>{1, 2.5, -0.25, 0.1}},
+                                           // White space around an item is not part of the number.
+                                           ArrayCase{"0.5, 0.75 ,1", QList<double>{0.5, 0.75, 1}},
+                                           // A comma is never a decimal point, and half-read items are skipped.
+                                           ArrayCase{"0;5,1.5s,2", QList<double>{2}},
+                                           ArrayCase{"inf,nan,1e999,3", QList<double>{3}}));
 
 // A locale whose decimal separator is a comma does not change how times read.
 TEST(TimingsArrayLocale, ReadsTheSameUnderACommaLocale) {

@@ -155,10 +155,9 @@ TEST_F(AnimationTest, AdditiveRotationsAboutOneAxisAddAngles) {
     EXPECT_FLOAT_EQ(r.z, 1.f);
     EXPECT_FLOAT_EQ(r.w, 0.5f - 3.0f); // beyond a half turn, kept as an angle
     node.model["scale"] = QVariant::fromValue(foundation::Vector3{1, 1, 1});
-    auto s = keyframes("scale",
-                       {QVariant::fromValue(foundation::Vector3{1, 1, 0}),
-                        QVariant::fromValue(foundation::Vector3{0, 0, 0})},
-                       1.0);
+    auto s = keyframes(
+        "scale", {QVariant::fromValue(foundation::Vector3{1, 1, 0}), QVariant::fromValue(foundation::Vector3{0, 0, 0})},
+        1.0);
     s->setAdditive(true);
     node.addAnimation(s, "grow");
     clock->advance(0.5);
@@ -213,7 +212,8 @@ TEST_F(AnimationTest, InterpolatesEveryValueType) {
         {"frame", QRectF(0, 0, 10, 10), QRectF(10, 20, 30, 40), QRectF(5, 10, 20, 25)},
         {"v3", QVariant::fromValue(foundation::Vector3{0, 0, 0}), QVariant::fromValue(foundation::Vector3{2, 4, 6}),
          QVariant::fromValue(foundation::Vector3{1, 2, 3})},
-        {"color", QColor::fromRgbF(0, 0, 0, 1), QColor::fromRgbF(1, 0.5f, 0, 0), QColor::fromRgbF(0.5f, 0.25f, 0, 0.5f)},
+        {"color", QColor::fromRgbF(0, 0, 0, 1), QColor::fromRgbF(1, 0.5f, 0, 0),
+         QColor::fromRgbF(0.5f, 0.25f, 0, 0.5f)},
     };
     for (const Case& c : cases) {
         node.model[c.key] = c.from;
@@ -259,21 +259,27 @@ TEST_F(AnimationTest, GroupsOfPlainKeyframesShowWhatTheFullEvaluationComputes) {
     const TimingFunction in = TimingFunction::named(TimingFunctionName::EaseIn);
     const Case cases[] = {
         {"plain", [](AnimationGroup&) {}, [](KeyframeAnimation&) {}},
-        {"repeating for ever, begun earlier", [](AnimationGroup& g) {
+        {"repeating for ever, begun earlier",
+         [](AnimationGroup& g) {
              g.setRepeatCount(kRepeatForever);
              g.setBeginTime(95.3);
-         }, [](KeyframeAnimation&) {}},
-        {"autoreversing twice at double speed", [](AnimationGroup& g) {
+         },
+         [](KeyframeAnimation&) {}},
+        {"autoreversing twice at double speed",
+         [](AnimationGroup& g) {
              g.setAutoreverses(true);
              g.setRepeatCount(2);
              g.setSpeed(2);
-         }, [](KeyframeAnimation&) {}},
-        {"offset, with a curve, filling forwards", [&](AnimationGroup& g) {
+         },
+         [](KeyframeAnimation&) {}},
+        {"offset, with a curve, filling forwards",
+         [&](AnimationGroup& g) {
              g.setTimeOffset(1.1);
              g.setTimingFunction(in);
              g.setFillMode(FillMode::Forwards);
              g.setRemovedOnCompletion(false);
-         }, [](KeyframeAnimation&) {}},
+         },
+         [](KeyframeAnimation&) {}},
         {"evenly spaced keys", [](AnimationGroup&) {}, [](KeyframeAnimation& k) { k.setKeyTimes({}); }},
         {"a child that starts late (full form only)", [](AnimationGroup&) {},
          [](KeyframeAnimation& k) { k.setBeginTime(0.5); }},

@@ -315,8 +315,10 @@ public:
         return Animatable::readModelValue(id, out);
     }
     void applyTypedPresentationValue(KeyPathId id, const Value& v) override {
-        if (id == keyPathId("x")) shownX = v.toScalar();
-        else Animatable::applyTypedPresentationValue(id, v);
+        if (id == keyPathId("x"))
+            shownX = v.toScalar();
+        else
+            Animatable::applyTypedPresentationValue(id, v);
     }
 };
 
@@ -414,11 +416,15 @@ TEST_F(AnimationTest, HandlersChangingLaterTargetsTakeEffectInTheSameFrame) {
         EXPECT_EQ(others, targets[0]->scalar("x"));
         for (size_t i = 0; i < targets.size(); ++i) {
             if (!targets[i] || i == c.victim) continue;
-            if (i == 45) EXPECT_EQ(targets[i]->shown.value("x").toDouble(), 7.0) << "added target";
-            else EXPECT_EQ(targets[i]->shown.value("x").toDouble(), others) << "target " << i;
+            if (i == 45)
+                EXPECT_EQ(targets[i]->shown.value("x").toDouble(), 7.0) << "added target";
+            else
+                EXPECT_EQ(targets[i]->shown.value("x").toDouble(), others) << "target " << i;
         }
-        if (c.check) c.check(*targets[c.victim], others);
-        else EXPECT_EQ(Animator::shared().targetCount(), 44);
+        if (c.check)
+            c.check(*targets[c.victim], others);
+        else
+            EXPECT_EQ(Animator::shared().targetCount(), 44);
         targets.clear();
         drain();
     }

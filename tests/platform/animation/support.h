@@ -1,9 +1,8 @@
 #pragma once
 
-#include <animation/animatable.h>
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <animation/animatable.h>
 
 #include <gtest/gtest.h>
 

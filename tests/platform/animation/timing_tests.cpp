@@ -52,7 +52,7 @@ TEST_F(AnimationTest, RemovingAGroupReturnsTheModelValue) {
     EXPECT_EQ(node.scalar("x"), 42.0);
     EXPECT_FALSE(node.removeAnimationForKey("g"));
     EXPECT_TRUE(Animator::shared().isAnimating()); // one more frame to draw
-    step(0.1); // the next frame hands the target its model value back, once
+    step(0.1);                                     // the next frame hands the target its model value back, once
     EXPECT_EQ(node.clears, 1);
     step(0.1);
     EXPECT_EQ(node.clears, 1);

@@ -38,12 +38,9 @@ TEST(TimingFunction, KnownCurveValues) {
     };
     // Published values of the standard cubic curves.
     const Case cases[] = {
-        {TimingFunctionName::EaseInEaseOut, 0.5, 0.5},
-        {TimingFunctionName::Linear, 0.3, 0.3},
-        {TimingFunctionName::Default, 0.5, 0.8024033877},
-        {TimingFunctionName::EaseIn, 0.5, 0.3153568125},
-        {TimingFunctionName::EaseOut, 0.5, 0.6846431875},
-        {TimingFunctionName::Default, 0.0, 0.0},
+        {TimingFunctionName::EaseInEaseOut, 0.5, 0.5},    {TimingFunctionName::Linear, 0.3, 0.3},
+        {TimingFunctionName::Default, 0.5, 0.8024033877}, {TimingFunctionName::EaseIn, 0.5, 0.3153568125},
+        {TimingFunctionName::EaseOut, 0.5, 0.6846431875}, {TimingFunctionName::Default, 0.0, 0.0},
         {TimingFunctionName::Default, 1.0, 1.0},
     };
     for (const Case& c : cases)
@@ -60,7 +57,7 @@ TEST(TimingFunction, MatchesReferenceAcrossCurves) {
         {TimingFunction::named(TimingFunctionName::EaseIn), 1e-9},
         {TimingFunction::named(TimingFunctionName::EaseOut), 1e-9},
         {TimingFunction::named(TimingFunctionName::EaseInEaseOut), 1e-9},
-        {TimingFunction(0.f, 1.f, 0.f, 1.f), 1e-9},     // steep start
+        {TimingFunction(0.f, 1.f, 0.f, 1.f), 1e-9},      // steep start
         {TimingFunction(0.1f, -0.5f, 0.9f, 1.5f), 1e-9}, // overshoots in y
         // x'(t) vanishes at x = 0.5 (a vertical tangent): t moves with the cube root of
         // any error in x there, the hardest case for the required 1e-6.
@@ -117,11 +114,11 @@ TEST(TimingFunction, ManyCurvesAtOnceGiveEachItsOwnValue) {
         TimingFunction::named(TimingFunctionName::Default),
         TimingFunction::named(TimingFunctionName::EaseIn),
         TimingFunction::named(TimingFunctionName::EaseInEaseOut),
-        TimingFunction(),                           // linear
-        TimingFunction(0.f, 1.f, 0.f, 1.f),         // steep start
-        TimingFunction(1.f, 0.f, 0.f, 1.f),         // vertical tangent at x = 0.5
-        TimingFunction(0.1f, -0.5f, 0.9f, 1.5f),    // overshoots in y
-        TimingFunction(1.5f, 0.2f, -0.5f, 0.8f),    // x not monotone: Newton may leave [0, 1]
+        TimingFunction(),                        // linear
+        TimingFunction(0.f, 1.f, 0.f, 1.f),      // steep start
+        TimingFunction(1.f, 0.f, 0.f, 1.f),      // vertical tangent at x = 0.5
+        TimingFunction(0.1f, -0.5f, 0.9f, 1.5f), // overshoots in y
+        TimingFunction(1.5f, 0.2f, -0.5f, 0.8f), // x not monotone: Newton may leave [0, 1]
         TimingFunction(0.3f, 0.9f, 0.2f, 0.1f),
     };
     std::vector<double> xs = {0.0, -0.25, 1.0, 1.5, std::nan(""), 0.5, 0.5 + 1e-12, 1e-9, 1e-4, 0.999999};

@@ -67,8 +67,9 @@ public:
     QVariantMap values;
 
     static QStringList knownKeys() {
-        return {"foo", "typeBool", "typeInt", "typeFloat", "typeString", "data", "arrayOfStrings",
-                "arrayOfInts", "dictionary", "set", "url", "regex", "value", "other", "$weird"};
+        return {"foo",  "typeBool",       "typeInt",     "typeFloat",  "typeString",
+                "data", "arrayOfStrings", "arrayOfInts", "dictionary", "set",
+                "url",  "regex",          "value",       "other",      "$weird"};
     }
     void encodeWithCoder(KeyedArchiver& coder) const override {
         for (auto it = values.begin(); it != values.end(); ++it) coder.encodeObject(it.value(), it.key());
@@ -113,8 +114,8 @@ public:
     }
     bool isEqual(const Object* other) const override {
         auto o = dynamic_cast<const Note*>(other);
-        return o && o->title == title && o->author == author && o->date == date &&
-               o->published == published && sameGraph(o->array, array);
+        return o && o->title == title && o->author == author && o->date == date && o->published == published &&
+               sameGraph(o->array, array);
     }
 };
 
@@ -179,11 +180,10 @@ template <class T> QVariant dummy(QVariantMap values = {}) {
 }
 
 // An archive assembled by hand: objects[0] is "$null" unless given otherwise.
-QByteArray rawArchive(const QVariantList& objects, const QVariantMap& top = {{"root", QVariant::fromValue(PlistUid{1})}}) {
-    return PropertyList::write(QVariantMap{{"$archiver", "NSKeyedArchiver"},
-                                           {"$version", 100000},
-                                           {"$top", top},
-                                           {"$objects", objects}});
+QByteArray rawArchive(const QVariantList& objects,
+                      const QVariantMap& top = {{"root", QVariant::fromValue(PlistUid{1})}}) {
+    return PropertyList::write(
+        QVariantMap{{"$archiver", "NSKeyedArchiver"}, {"$version", 100000}, {"$top", top}, {"$objects", objects}});
 }
 
 QVariant uid(quint64 v) { return QVariant::fromValue(PlistUid{v}); }
@@ -239,7 +239,8 @@ TEST_F(Archiver, ReadsEveryReferenceArchiveAndWritesItBack) {
         {"plainString", "Some string!"},
         {"nsData", QByteArray("Some data!")},
         {"simpleArray", QVariantList{"value1", "value2", QVariantList{"innerValue3", "innerValue4"}}},
-        {"simpleDict", QVariantMap{{"First key", "First value"}, {"Second key", "Second value"},
+        {"simpleDict", QVariantMap{{"First key", "First value"},
+                                   {"Second key", "Second value"},
                                    {"Array key", QVariantList{qint64(1), qint64(2), qint64(3)}}}},
         {"circularReference", QVariantList{QVariant::fromValue(CollectionCycle{0})}},
         {"note", boxObject(note)},
@@ -247,8 +248,11 @@ TEST_F(Archiver, ReadsEveryReferenceArchiveAndWritesItBack) {
         {"emptyObject", dummy<TestDummy>()},
         {"emptyObjectExtended", dummy<TestDummyExtended>()},
         {"objectWithSingleProp", dummy<TestDummy>({{"foo", "bar"}})},
-        {"scalarTypes", dummy<TestDummy>({{"typeBool", true}, {"typeInt", qint64(42)}, {"typeFloat", 3.14},
-                                          {"typeString", "foo bar"}, {"data", QByteArray("foobar")}})},
+        {"scalarTypes", dummy<TestDummy>({{"typeBool", true},
+                                          {"typeInt", qint64(42)},
+                                          {"typeFloat", 3.14},
+                                          {"typeString", "foo bar"},
+                                          {"data", QByteArray("foobar")}})},
         {"collections",
          dummy<TestDummy>({{"arrayOfStrings", QVariantList{"foo", "bar", "baz"}},
                            {"arrayOfInts", QVariantList{qint64(1), qint64(2), qint64(3)}},
@@ -311,8 +315,8 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
     QVariantList doubling{"$null"};
     const int levels = 40;
     for (int i = 1; i <= levels; ++i)
-        doubling.append(QVariantMap{{"$class", uid(levels + 2)},
-                                    {"NS.objects", QVariantList{uid(i + 1), uid(i + 1), uid(1)}}});
+        doubling.append(
+            QVariantMap{{"$class", uid(levels + 2)}, {"NS.objects", QVariantList{uid(i + 1), uid(i + 1), uid(1)}}});
     doubling.append(QVariantMap{{"$class", uid(levels + 2)}, {"NS.objects", QVariantList{uid(1)}}});
     doubling.append(classEntry("NSArray"));
 
@@ -330,7 +334,8 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
         innerRefs.append(uid(3));
     }
     const QVariantList quadratic{"$null", QVariantMap{{"$class", uid(4)}, {"NS.objects", outerRefs}},
-                                 QVariantMap{{"$class", uid(4)}, {"NS.objects", innerRefs}}, "s", classEntry("NSArray")};
+                                 QVariantMap{{"$class", uid(4)}, {"NS.objects", innerRefs}}, "s",
+                                 classEntry("NSArray")};
 
     const QVariant arrayClass = classEntry("NSArray", {"NSArray", "NSObject"});
     const QVariant dictClass = classEntry("NSDictionary");
@@ -340,17 +345,20 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
         int code;
     } cases[] = {
         {"not a property list", QByteArray("garbage"), KeyedUnarchiver::NotAnArchive},
-        {"no archiver", PropertyList::write(QVariantMap{{"$version", 100000}, {"$top", QVariantMap{{"root", uid(1)}}},
-                                                        {"$objects", QVariantList{"$null", "x"}}}),
+        {"no archiver",
+         PropertyList::write(QVariantMap{
+             {"$version", 100000}, {"$top", QVariantMap{{"root", uid(1)}}}, {"$objects", QVariantList{"$null", "x"}}}),
          KeyedUnarchiver::NotAnArchive},
-        {"other archiver", PropertyList::write(QVariantMap{{"$archiver", "Other"}, {"$top", QVariantMap{}},
-                                                           {"$objects", QVariantList{"$null"}}}),
+        {"other archiver",
+         PropertyList::write(
+             QVariantMap{{"$archiver", "Other"}, {"$top", QVariantMap{}}, {"$objects", QVariantList{"$null"}}}),
          KeyedUnarchiver::NotAnArchive},
         {"no object table", PropertyList::write(QVariantMap{{"$top", QVariantMap{{"root", uid(1)}}}}),
          KeyedUnarchiver::NotAnArchive},
         {"object is an array", rawArchive({"$null", QVariantList{}}), KeyedUnarchiver::BadObject},
         {"object without class", rawArchive({"$null", QVariantMap{{"x", 1}}}), KeyedUnarchiver::BadObject},
-        {"class is the object itself", rawArchive({"$null", QVariantMap{{"$class", uid(1)}}}), KeyedUnarchiver::BadClass},
+        {"class is the object itself", rawArchive({"$null", QVariantMap{{"$class", uid(1)}}}),
+         KeyedUnarchiver::BadClass},
         {"class past the table", rawArchive({"$null", QVariantMap{{"$class", uid(9)}}}), KeyedUnarchiver::BadReference},
         {"member past the table",
          rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.objects", QVariantList{uid(7)}}}, arrayClass}),
@@ -362,12 +370,15 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
          rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.objects", "x"}}, arrayClass}),
          KeyedUnarchiver::BadObject},
         {"keys and values differ",
-         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{}}},
+         rawArchive({"$null",
+                     QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{}}},
                      "k", dictClass}),
          KeyedUnarchiver::BadObject},
         {"key that is data",
-         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{uid(2)}}},
-                     QByteArray("k"), dictClass}),
+         rawArchive(
+             {"$null",
+              QVariantMap{{"$class", uid(3)}, {"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{uid(2)}}},
+              QByteArray("k"), dictClass}),
          KeyedUnarchiver::BadObject},
         {"date that is not a number",
          rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.time", qQNaN()}}, classEntry("NSDate")}),
@@ -385,19 +396,23 @@ TEST_F(Archiver, HandBuiltDamageFailsWithoutCrashOrHang) {
                      classEntry("NSOrderedSet")}),
          KeyedUnarchiver::BadObject},
         {"ordered set member past its entries",
-         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.object.7", uid(2)}}, "m", classEntry("NSOrderedSet")}),
+         rawArchive(
+             {"$null", QVariantMap{{"$class", uid(3)}, {"NS.object.7", uid(2)}}, "m", classEntry("NSOrderedSet")}),
          KeyedUnarchiver::BadObject},
         {"ordered set member in place",
          rawArchive({"$null", QVariantMap{{"$class", uid(2)}, {"NS.object.0", "inline"}}, classEntry("NSOrderedSet")}),
          KeyedUnarchiver::BadObject},
         {"counted set without count",
-         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.object0", uid(2)}}, "m", classEntry("NSCountedSet")}),
+         rawArchive(
+             {"$null", QVariantMap{{"$class", uid(3)}, {"NS.object0", uid(2)}}, "m", classEntry("NSCountedSet")}),
          KeyedUnarchiver::BadObject},
         {"counted set missing a member",
-         rawArchive({"$null", QVariantMap{{"$class", uid(3)}, {"NS.count", 2}, {"NS.object0", uid(2)}, {"NS.count0", 1}},
-                     "m", classEntry("NSCountedSet")}),
+         rawArchive({"$null",
+                     QVariantMap{{"$class", uid(3)}, {"NS.count", 2}, {"NS.object0", uid(2)}, {"NS.count0", 1}}, "m",
+                     classEntry("NSCountedSet")}),
          KeyedUnarchiver::BadObject},
-        {"unknown class", rawArchive({"$null", QVariantMap{{"$class", uid(2)}}, classEntry("Mystery", {"Mystery", "NSObject"})}),
+        {"unknown class",
+         rawArchive({"$null", QVariantMap{{"$class", uid(2)}}, classEntry("Mystery", {"Mystery", "NSObject"})}),
          KeyedUnarchiver::UnknownClass},
         {"work doubling per level", rawArchive(doubling), KeyedUnarchiver::TooComplex},
         {"nested too deeply", rawArchive(deep), KeyedUnarchiver::TooComplex},
@@ -425,7 +440,8 @@ TEST_F(Archiver, SetsAndValueFieldsReadInEveryStoredForm) {
         QVariant expected;
     } cases[] = {
         {"ordered set, keys out of order",
-         {"$null", QVariantMap{{"$class", uid(5)}, {"NS.object.2", uid(4)}, {"NS.object.0", uid(2)}, {"NS.object.1", uid(3)}},
+         {"$null",
+          QVariantMap{{"$class", uid(5)}, {"NS.object.2", uid(4)}, {"NS.object.0", uid(2)}, {"NS.object.1", uid(3)}},
           "a", "b", "c", setClass},
          QVariant::fromValue(VariantSet{{"a", "b", "c"}, true})},
         {"ordered set, earlier form",
@@ -433,27 +449,39 @@ TEST_F(Archiver, SetsAndValueFieldsReadInEveryStoredForm) {
          QVariant::fromValue(VariantSet{{"b", "a"}, true})},
         {"empty ordered set", {"$null", QVariantMap{{"$class", uid(2)}}, setClass}, QVariant::fromValue(ObjectSet{})},
         {"ordered set of objects",
-         {"$null", QVariantMap{{"$class", uid(4)}, {"NS.object.0", uid(2)}}, QVariantMap{{"$class", uid(3)}, {"foo", "member"}},
-          classEntry("TestDummy", {"TestDummy", "NSObject"}), setClass},
+         {"$null", QVariantMap{{"$class", uid(4)}, {"NS.object.0", uid(2)}},
+          QVariantMap{{"$class", uid(3)}, {"foo", "member"}}, classEntry("TestDummy", {"TestDummy", "NSObject"}),
+          setClass},
          QVariant::fromValue(ObjectSet{std::static_pointer_cast<Object>(probe)})},
         {"counted set",
          {"$null",
-          QVariantMap{{"$class", uid(4)}, {"NS.count", 2}, {"NS.object0", uid(2)}, {"NS.count0", 3}, {"NS.object1", uid(3)},
+          QVariantMap{{"$class", uid(4)},
+                      {"NS.count", 2},
+                      {"NS.object0", uid(2)},
+                      {"NS.count0", 3},
+                      {"NS.object1", uid(3)},
                       {"NS.count1", 1}},
           "x", "y", classEntry("NSCountedSet", {"NSCountedSet", "NSMutableSet", "NSSet", "NSObject"})},
          QVariant::fromValue(VariantSet{{"x", "y"}, false})},
         {"range in place",
-         {"$null", QVariantMap{{"$class", uid(2)}, {"NS.special", 4}, {"NS.rangeval.location", 3}, {"NS.rangeval.length", 9}},
+         {"$null",
+          QVariantMap{{"$class", uid(2)}, {"NS.special", 4}, {"NS.rangeval.location", 3}, {"NS.rangeval.length", 9}},
           valueClass},
          QVariant::fromValue(Range{3, 9})},
         {"range by reference, past a double's precision",
          {"$null",
-          QVariantMap{{"$class", uid(4)}, {"NS.special", uid(5)}, {"NS.rangeval.location", uid(2)}, {"NS.rangeval.length", uid(3)}},
+          QVariantMap{{"$class", uid(4)},
+                      {"NS.special", uid(5)},
+                      {"NS.rangeval.location", uid(2)},
+                      {"NS.rangeval.length", uid(3)}},
           (qint64(1) << 60) + 1, qint64(2), valueClass, qint64(4)},
          QVariant::fromValue(Range{(qint64(1) << 60) + 1, 2})},
         {"data by reference",
-         {"$null", QVariantMap{{"$class", uid(3)}, {"NS.data", uid(2)}}, QByteArray("bytes"), dataClass}, QByteArray("bytes")},
-        {"data in place", {"$null", QVariantMap{{"$class", uid(2)}, {"NS.data", QByteArray("b")}}, dataClass}, QByteArray("b")},
+         {"$null", QVariantMap{{"$class", uid(3)}, {"NS.data", uid(2)}}, QByteArray("bytes"), dataClass},
+         QByteArray("bytes")},
+        {"data in place",
+         {"$null", QVariantMap{{"$class", uid(2)}, {"NS.data", QByteArray("b")}}, dataClass},
+         QByteArray("b")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,9 +499,17 @@ TEST_F(Archiver, ReencodedReferenceArchivesMatchThePlatformsLayout) {
         const char* file;
         bool mutableCollections;
     } cases[] = {
-        {"plainString", false}, {"simpleArray", false}, {"simpleDict", false}, {"circularReference", true},
-        {"note", false},        {"null", false},        {"date", false},       {"UUIDv4", false},
-        {"reference", false},   {"orderedSet", false},  {"mutableOrderedSetNumbers", true},
+        {"plainString", false},
+        {"simpleArray", false},
+        {"simpleDict", false},
+        {"circularReference", true},
+        {"note", false},
+        {"null", false},
+        {"date", false},
+        {"UUIDv4", false},
+        {"reference", false},
+        {"orderedSet", false},
+        {"mutableOrderedSetNumbers", true},
         {"range", false},
     };
     for (const auto& c : cases) {
@@ -487,12 +523,12 @@ TEST_F(Archiver, ReencodedReferenceArchivesMatchThePlatformsLayout) {
         archiver.encodeRootObject(root);
         const QVariantMap ours = PropertyList::read(archiver.encodedData()).toMap();
         const QVariantMap theirs = PropertyList::read(original).toMap();
-        for (const char* key : {"$archiver", "$version", "$top"})
-            EXPECT_EQ(ours.value(key), theirs.value(key)) << key;
+        for (const char* key : {"$archiver", "$version", "$top"}) EXPECT_EQ(ours.value(key), theirs.value(key)) << key;
         const QVariantList a = ours.value("$objects").toList(), b = theirs.value("$objects").toList();
         EXPECT_EQ(a.size(), b.size());
         for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-            EXPECT_EQ(a[i], b[i]) << "object " << i << ": ours " << describe(a[i]) << ", the platform's " << describe(b[i]);
+            EXPECT_EQ(a[i], b[i]) << "object " << i << ": ours " << describe(a[i]) << ", the platform's "
+                                  << describe(b[i]);
     }
 }
 
@@ -555,7 +591,8 @@ TEST_F(Archiver, RoundTripsEveryValueKind) {
         {"size", QSizeF(3, 4.25)},
         {"rect", QRectF(1, 2, 3, 4)},
         {"range", QVariant::fromValue(Range{5, 7})},
-        {"regex", QRegularExpression("a.b", QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption)},
+        {"regex",
+         QRegularExpression("a.b", QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption)},
         {"object", boxObject(a)},
         {"none", QVariant()},
     };
@@ -565,7 +602,8 @@ TEST_F(Archiver, RoundTripsEveryValueKind) {
     const QVariantMap map = back.toMap();
     for (auto it = all.begin(); it != all.end(); ++it)
         if (it.key() != "strings") {
-            EXPECT_TRUE(sameGraph(map.value(it.key()), it.value())) << it.key().toStdString() << ": " << describe(map.value(it.key()));
+            EXPECT_TRUE(sameGraph(map.value(it.key()), it.value()))
+                << it.key().toStdString() << ": " << describe(map.value(it.key()));
         }
     EXPECT_EQ(map.value("strings"), QVariant(QVariantList{"p", "q"})) << "a string list reads as an array";
     // Qt's integer geometry is written as the floating forms.
@@ -615,7 +653,8 @@ TEST_F(Archiver, SharedObjectsAndCyclesSurvive) {
 
     // A collection inside a collection that holds it: the cycle marker counts outwards.
     // (A QVariant element: clang reads a list of one list as a copy of that list.)
-    const QVariantList outer{QVariant(QVariantList{QVariant::fromValue(CollectionCycle{1}), QVariant::fromValue(CollectionCycle{0})})};
+    const QVariantList outer{
+        QVariant(QVariantList{QVariant::fromValue(CollectionCycle{1}), QVariant::fromValue(CollectionCycle{0})})};
     const QVariant again = roundTrip(outer, &error);
     ASSERT_FALSE(error) << error.toString().toStdString();
     EXPECT_TRUE(sameGraph(again, outer));
@@ -631,30 +670,30 @@ TEST_F(Archiver, SharedObjectsAndCyclesSurvive) {
 TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
     const QVariant cls = classEntry("CoderProbe", {"CoderProbe", "NSObject"});
     // One object with keys of every stored form: inline scalars and references.
-    const QByteArray data = rawArchive({"$null",
-                                        QVariantMap{{"$class", uid(2)},
-                                                    {"text", uid(3)},
-                                                    {"number", uid(4)},
-                                                    {"real", 2.75},
-                                                    {"int", qint64(7)},
-                                                    {"big", qint64(1) << 40},
-                                                    {"big5", (qint64(1) << 40) + 5},
-                                                    {"flag", true},
-                                                    {"point", "{3, -4.5}"},
-                                                    {"point2", "{1e3,+2}"},
-                                                    {"point3", "{ .5 , -.25}"},
-                                                    {"point4", "{x}"},
-                                                    {"bytes", QByteArray("raw")},
-                                                    {"nothing", uid(0)},
-                                                    {"$$escaped", qint64(1)},
-                                                    {"vec3", uid(5)},
-                                                    {"vec3bad", uid(6)},
-                                                    {"vec4", QByteArray("\x00\x00\x80\x3f\x00\x00\x00\x40\x00\x00\x40\x40\x00\x00\x80\x40", 16)},
-                                                    {"vec4empty", QByteArray()}},
-                                        cls, "hello", qint64(12),
-                                        QVariantMap{{"$class", uid(7)}, {"NS.objects", QVariantList{uid(4), uid(4), uid(4)}}},
-                                        QVariantMap{{"$class", uid(7)}, {"NS.objects", QVariantList{uid(4), uid(3), uid(4)}}},
-                                        classEntry("NSArray")});
+    const QByteArray data = rawArchive(
+        {"$null",
+         QVariantMap{{"$class", uid(2)},
+                     {"text", uid(3)},
+                     {"number", uid(4)},
+                     {"real", 2.75},
+                     {"int", qint64(7)},
+                     {"big", qint64(1) << 40},
+                     {"big5", (qint64(1) << 40) + 5},
+                     {"flag", true},
+                     {"point", "{3, -4.5}"},
+                     {"point2", "{1e3,+2}"},
+                     {"point3", "{ .5 , -.25}"},
+                     {"point4", "{x}"},
+                     {"bytes", QByteArray("raw")},
+                     {"nothing", uid(0)},
+                     {"$$escaped", qint64(1)},
+                     {"vec3", uid(5)},
+                     {"vec3bad", uid(6)},
+                     {"vec4", QByteArray("\x00\x00\x80\x3f\x00\x00\x00\x40\x00\x00\x40\x40\x00\x00\x80\x40", 16)},
+                     {"vec4empty", QByteArray()}},
+         cls, "hello", qint64(12),
+         QVariantMap{{"$class", uid(7)}, {"NS.objects", QVariantList{uid(4), uid(4), uid(4)}}},
+         QVariantMap{{"$class", uid(7)}, {"NS.objects", QVariantList{uid(4), uid(3), uid(4)}}}, classEntry("NSArray")});
     bool ran = false;
     CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
         ran = true;
@@ -778,7 +817,8 @@ TEST_F(Archiver, OnlyAllowedClassesAreMade) {
         return true;
     };
     const QByteArray wrapped = KeyedArchiver::archivedDataWithRootObject(ObjectRef(std::make_shared<CoderProbe>()));
-    ASSERT_TRUE(KeyedUnarchiver::unarchivedObjectOfClass<CoderProbe>(wrapped, &error)) << error.toString().toStdString();
+    ASSERT_TRUE(KeyedUnarchiver::unarchivedObjectOfClass<CoderProbe>(wrapped, &error))
+        << error.toString().toStdString();
     EXPECT_TRUE(std::dynamic_pointer_cast<Note>(got));
 }
 
@@ -801,14 +841,14 @@ TEST_F(Archiver, OldClassNamesReadAsCurrentClasses) {
     EXPECT_TRUE(unboxObjectAs<Note>(decode(data, &error))) << error.toString().toStdString();
 
     // A class missing from the table is found through its superclass chain.
-    const QByteArray sub = rawArchive({"$null", QVariantMap{{"$class", uid(2)}},
-                                       classEntry("LaterNote", {"LaterNote", "Note", "NSObject"})});
+    const QByteArray sub = rawArchive(
+        {"$null", QVariantMap{{"$class", uid(2)}}, classEntry("LaterNote", {"LaterNote", "Note", "NSObject"})});
     EXPECT_TRUE(unboxObjectAs<Note>(decode(sub, &error))) << error.toString().toStdString();
 }
 
 TEST_F(Archiver, RefusingObjectReadsAsNoObject) {
-    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(
-        QVariantList{boxObject(std::make_shared<Refusing>()), "after"});
+    const QByteArray data =
+        KeyedArchiver::archivedDataWithRootObject(QVariantList{boxObject(std::make_shared<Refusing>()), "after"});
     Error error;
     const QVariantList list = decode(data, &error).toList();
     ASSERT_EQ(list.size(), 2) << error.toString().toStdString();
@@ -929,7 +969,8 @@ TEST_F(Archiver, SamplesForIndependentReader) {
             << error.toString().toStdString();
     }
     Error error;
-    ASSERT_TRUE(PropertyList::writeFile(plain, QDir(dir).filePath("plain.bplist"), PropertyList::Format::Binary, &error))
+    ASSERT_TRUE(
+        PropertyList::writeFile(plain, QDir(dir).filePath("plain.bplist"), PropertyList::Format::Binary, &error))
         << error.toString().toStdString();
     EXPECT_EQ(QDir(dir).entryList({"*.plist"}).size(), samples.size());
 }

@@ -1,12 +1,12 @@
 #include <foundation/bundle.h>
 #include <foundation/propertylist.h>
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace foundation;
 
@@ -72,9 +72,9 @@ TEST_F(BundleTest, NamesFromDataNeverLeaveTheBundle) {
         QString name, type, sub;
     };
     const Case cases[] = {
-        {"../secret", "txt", ""}, {"secret", "txt", ".."},     {"..", "", ""},
-        {"thumbs/page1", "png", ""}, {"page1", "png", "/thumbs"}, {"page1", "../png", "thumbs"},
-        {"page1", "png", "thumbs/../.."}, {"", "png", "thumbs"},  {"a\\b", "png", ""},
+        {"../secret", "txt", ""},         {"secret", "txt", ".."},     {"..", "", ""},
+        {"thumbs/page1", "png", ""},      {"page1", "png", "/thumbs"}, {"page1", "../png", "thumbs"},
+        {"page1", "png", "thumbs/../.."}, {"", "png", "thumbs"},       {"a\\b", "png", ""},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(main->pathForResource(c.name, c.type, c.sub).isEmpty())
@@ -85,8 +85,8 @@ TEST_F(BundleTest, NamesFromDataNeverLeaveTheBundle) {
 }
 
 TEST_F(BundleTest, StringsTablesFallBackThroughFoldersAndToTheKey) {
-    put("Base.lproj/Story.strings",
-        "/* story lines */\n\"page-1\" = \"Once upon a time\";\n// a comment\n\"quote\" = \"She said \\\"hi\\\"\\n\\U00e9\";\n");
+    put("Base.lproj/Story.strings", "/* story lines */\n\"page-1\" = \"Once upon a time\";\n// a comment\n\"quote\" = "
+                                    "\"She said \\\"hi\\\"\\n\\U00e9\";\n");
     put("en.lproj/Story.strings", "\"page-1\" = \"ignored: Base wins\";\n\"page-2\" = \"The end\";");
     put("Story.strings", "\"page-3\" = \"From the root\"; bare = word; \"self\";");
     auto main = Bundle::mainBundle();

@@ -37,7 +37,10 @@ TEST(Dispatch, BarrierOnASerialQueueRunsBetweenWhatCameBeforeAndAfter) {
     auto q = DispatchQueue::serial("test.barrier");
     std::vector<QString> log;
     std::latch gate(1);
-    q.async([&] { gate.wait(); log.push_back("before-1"); }); // holds the queue until released
+    q.async([&] {
+        gate.wait();
+        log.push_back("before-1");
+    }); // holds the queue until released
     q.async([&] { log.push_back("before-2"); });
     q.barrierAsync([&] { log.push_back("barrier"); });
     q.async([&] { log.push_back("after"); });

@@ -38,23 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"count", "42", 42}, WriteCase{"count", "  -7", -7}, WriteCase{"count", "12abc", 12},
         WriteCase{"count", "abc", 0}, WriteCase{"count", 3.9, 3}, WriteCase{"count", true, 1},
-        WriteCase{"count", QVariant(), {}}, WriteCase{"count", QVariantList{1}, {}},
-        WriteCase{"enabled", "YES", true}, WriteCase{"enabled", "true", true},
-        WriteCase{"enabled", "+0001", true}, WriteCase{"enabled", "no", false},
+        WriteCase{"count", QVariant(), {}}, WriteCase{"count", QVariantList{1}, {}}, WriteCase{"enabled", "YES", true},
+        WriteCase{"enabled", "true", true}, WriteCase{"enabled", "+0001", true}, WriteCase{"enabled", "no", false},
         WriteCase{"enabled", "0", false}, WriteCase{"enabled", "", false}, WriteCase{"enabled", 2, true},
         WriteCase{"enabled", 0.0, false}, WriteCase{"linkedType", "12", quint64(12)},
-        WriteCase{"linkedType", 5.0, quint64(5)}, WriteCase{"linkedType", "-3", {}},
-        WriteCase{"linkedType", -1, {}}, WriteCase{"alpha", "0.25", 0.25}, WriteCase{"alpha", "1e2", 100.0},
-        WriteCase{"alpha", 3, 3.0}, WriteCase{"scale", "0.5", 0.5f}, WriteCase{"tiny", 300, 44},
-        WriteCase{"utiny", "255", 255}, WriteCase{"uintValue", "4000000000", 4000000000u},
+        WriteCase{"linkedType", 5.0, quint64(5)}, WriteCase{"linkedType", "-3", {}}, WriteCase{"linkedType", -1, {}},
+        WriteCase{"alpha", "0.25", 0.25}, WriteCase{"alpha", "1e2", 100.0}, WriteCase{"alpha", 3, 3.0},
+        WriteCase{"scale", "0.5", 0.5f}, WriteCase{"tiny", 300, 44}, WriteCase{"utiny", "255", 255},
+        WriteCase{"uintValue", "4000000000", 4000000000u},
         WriteCase{"big", "9223372036854775807", std::numeric_limits<qint64>::max()},
-        WriteCase{"big", "99999999999999999999", std::numeric_limits<qint64>::max()},
-        WriteCase{"name", "tree", "tree"}, WriteCase{"name", 12, "12"},
-        WriteCase{"anchor", "{1.5, -2}", QPointF(1.5, -2)}, WriteCase{"anchor", QPointF(3, 4), QPointF(3, 4)},
-        WriteCase{"anchor", QVariant(), {}},
+        WriteCase{"big", "99999999999999999999", std::numeric_limits<qint64>::max()}, WriteCase{"name", "tree", "tree"},
+        WriteCase{"name", 12, "12"}, WriteCase{"anchor", "{1.5, -2}", QPointF(1.5, -2)},
+        WriteCase{"anchor", QPointF(3, 4), QPointF(3, 4)}, WriteCase{"anchor", QVariant(), {}},
         WriteCase{"position", QVariant::fromValue(Vector3{1, 2, 3}), QVariant::fromValue(Vector3{1, 2, 3})},
         WriteCase{"position", "{4, 5, 6}", QVariant::fromValue(Vector3{4, 5, 6})},
-        WriteCase{"mode", 1, QVariant::fromValue(KvcC::Mode::On)}, WriteCase{"mode", "1", QVariant::fromValue(KvcC::Mode::On)}));
+        WriteCase{"mode", 1, QVariant::fromValue(KvcC::Mode::On)},
+        WriteCase{"mode", "1", QVariant::fromValue(KvcC::Mode::On)}));
 
 TEST(Kvc, NilToStringPropertyClearsIt) {
     auto obj = std::make_shared<KvcA>();
@@ -65,12 +64,24 @@ TEST(Kvc, NilToStringPropertyClearsIt) {
 
 TEST(Kvc, TypeCodes) {
     const std::pair<const char*, const char*> table[] = {
-        {"count", "i"},          {"enabled", "B"},         {"linkedType", "Q"},
-        {"alpha", "d"},          {"scale", "f"},           {"tiny", "c"},
-        {"utiny", "C"},          {"shortValue", "s"},      {"ushortValue", "S"},
-        {"uintValue", "I"},      {"big", "q"},             {"name", "@\"QString\""},
-        {"target", "@\"KvcA\""}, {"raw", "@\"KvcB\""},     {"anything", "@"},
-        {"anchor", "{Point=dd}"}, {"position", "(Vector3=fff)"}, {"mode", "q"},
+        {"count", "i"},
+        {"enabled", "B"},
+        {"linkedType", "Q"},
+        {"alpha", "d"},
+        {"scale", "f"},
+        {"tiny", "c"},
+        {"utiny", "C"},
+        {"shortValue", "s"},
+        {"ushortValue", "S"},
+        {"uintValue", "I"},
+        {"big", "q"},
+        {"name", "@\"QString\""},
+        {"target", "@\"KvcA\""},
+        {"raw", "@\"KvcB\""},
+        {"anything", "@"},
+        {"anchor", "{Point=dd}"},
+        {"position", "(Vector3=fff)"},
+        {"mode", "q"},
     };
     for (const auto& [key, code] : table) {
         const auto property = propertyForKey(&KvcC::staticMetaObject, key);
@@ -99,11 +110,9 @@ TEST(Kvc, PropertyKeysInClassOrder) {
     const QStringList b = {"alpha", "scale", "tiny", "utiny", "shortValue", "ushortValue", "uintValue", "big"};
     const QStringList c = {"target", "position", "anchor", "children", "anything", "raw", "identifier", "mode"};
 
-    EXPECT_EQ(propertyKeysDescendingFromSuperclass(&KvcC::staticMetaObject, &KvcA::staticMetaObject),
-              a + c + b);
+    EXPECT_EQ(propertyKeysDescendingFromSuperclass(&KvcC::staticMetaObject, &KvcA::staticMetaObject), a + c + b);
     EXPECT_EQ(propertyKeysDescendingFromSuperclass(&KvcC::staticMetaObject, nullptr), c + b + a);
-    EXPECT_EQ(propertyKeysDescendingFromSuperclass(&KvcC::staticMetaObject, &Object::staticMetaObject),
-              c + b + a);
+    EXPECT_EQ(propertyKeysDescendingFromSuperclass(&KvcC::staticMetaObject, &Object::staticMetaObject), c + b + a);
     EXPECT_EQ(propertyKeysDescendingFromSuperclass(&KvcB::staticMetaObject, &KvcB::staticMetaObject), b);
     EXPECT_FALSE(propertyKeysDescendingFromSuperclass(&KvcA::staticMetaObject, &KvcC::staticMetaObject));
     EXPECT_FALSE(propertyKeysDescendingFromSuperclass(&KvcOther::staticMetaObject, &KvcA::staticMetaObject));

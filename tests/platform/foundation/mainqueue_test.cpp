@@ -1,10 +1,10 @@
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
@@ -71,9 +71,9 @@ TEST_F(MainQueueTest, AdvanceRunsTimersAtTheirOwnDueTimesInOrder) {
 
     EXPECT_EQ(q().drain(), 2); // only the due ones
     EXPECT_EQ(q().advance(1.0), 5);
-    const std::vector<std::pair<QString, double>> expected{
-        {"now", 100.0},     {"negative", 100.0}, {"fifth-1", 100.2}, {"fifth-2", 100.2},
-        {"chain", 100.3},   {"chained", 100.4},  {"half", 100.5}};
+    const std::vector<std::pair<QString, double>> expected{{"now", 100.0},     {"negative", 100.0}, {"fifth-1", 100.2},
+                                                           {"fifth-2", 100.2}, {"chain", 100.3},    {"chained", 100.4},
+                                                           {"half", 100.5}};
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(seen[i].first, expected[i].first);
@@ -109,9 +109,8 @@ TEST_F(MainQueueTest, DelayedPerformsCancelPerTargetAndSelector) {
     int a = 0, b = 0;
     std::vector<QString> ran;
     auto perform = [&](const void* target, QString sel, double delay) {
-        q().performAfterDelay(target, sel, delay, [&ran, target, sel, &a] {
-            ran.push_back((target == &a ? "a." : "b.") + sel);
-        });
+        q().performAfterDelay(target, sel, delay,
+                              [&ran, target, sel, &a] { ran.push_back((target == &a ? "a." : "b.") + sel); });
     };
     perform(&a, "fade", 1);
     perform(&a, "fade", 2);

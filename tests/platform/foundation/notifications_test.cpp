@@ -27,7 +27,8 @@ TEST(Notifications, ObserversMatchByNameAndSenderAndGetTheUserInfoInOrder) {
     NotificationCenter center;
     int senderA = 0, senderB = 0;
     std::vector<QString> log;
-    center.addObserver("Ping", nullptr, [&](const Notification& n) { log.push_back("any:" + n.userInfo["v"].toString()); });
+    center.addObserver("Ping", nullptr,
+                       [&](const Notification& n) { log.push_back("any:" + n.userInfo["v"].toString()); });
     center.addObserver("Ping", &senderA, [&](const Notification&) { log.push_back("fromA"); });
     center.addObserver(QString(), nullptr, [&](const Notification& n) { log.push_back("all:" + n.name); });
     center.addObserver("Pong", nullptr, [&](const Notification&) { log.push_back("pong"); });
@@ -106,8 +107,8 @@ TEST(Notifications, DeliveryHappensOnThePostingThreadBeforePostReturns) {
     EXPECT_EQ(&center, &NotificationCenter::defaultCenter());
     std::thread::id deliveredOn;
     int owner = 0;
-    center.addObserver("Threaded", nullptr, [&](const Notification&) { deliveredOn = std::this_thread::get_id(); },
-                       &owner);
+    center.addObserver(
+        "Threaded", nullptr, [&](const Notification&) { deliveredOn = std::this_thread::get_id(); }, &owner);
     std::thread::id poster;
     bool deliveredBeforeReturn = false;
     std::thread([&] {

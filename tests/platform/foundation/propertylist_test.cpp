@@ -32,8 +32,8 @@ QByteArray binaryPlist(const std::vector<QByteArray>& objects, quint64 top = 0) 
         out += char(off);
     }
     QByteArray trailer(32, '\0');
-    trailer[6] = 4;  // offset size
-    trailer[7] = 4;  // ref size
+    trailer[6] = 4; // offset size
+    trailer[7] = 4; // ref size
     auto put64 = [&](int at, quint64 v) {
         for (int i = 0; i < 8; ++i) trailer[at + i] = char(v >> (56 - 8 * i));
     };
@@ -94,8 +94,9 @@ QByteArray sharedObjectArchive(quint32 copies, const QByteArray& key, const QByt
     table.insert(table.end(), copies, shared);
     table.push_back(add(dictOf({nameKey}, {add(ascii("NSArray"))})));
     table.push_back(add(dictOf({nameKey}, {add(ascii(className))})));
-    o[0] = dictOf({add(ascii("$archiver")), add(ascii("$top")), add(ascii("$objects"))},
-                  {add(ascii("NSKeyedArchiver")), add(dictOf({add(ascii("root"))}, {add(uidOf(1))})), add(arrayOf(table))});
+    o[0] = dictOf(
+        {add(ascii("$archiver")), add(ascii("$top")), add(ascii("$objects"))},
+        {add(ascii("NSKeyedArchiver")), add(dictOf({add(ascii("root"))}, {add(uidOf(1))})), add(arrayOf(table))});
     return binaryPlist(o);
 }
 
@@ -133,7 +134,12 @@ TEST_P(PropertyListFormats, RoundTripsEveryKind) {
 }
 
 TEST_P(PropertyListFormats, WritesOtherQtTypesAsTheirPlistKinds) {
-    const QVariantHash hash{{"n", 5}, {"u", 6u}, {"f", 1.5f}, {"tenth", 0.1}, {"huge", 1e300}, {"names", QStringList{"a", "b"}},
+    const QVariantHash hash{{"n", 5},
+                            {"u", 6u},
+                            {"f", 1.5f},
+                            {"tenth", 0.1},
+                            {"huge", 1e300},
+                            {"names", QStringList{"a", "b"}},
                             {"day", QDate(2020, 2, 29)}};
     const QVariantMap back = PropertyList::read(PropertyList::write(hash, GetParam())).toMap();
     EXPECT_EQ(back.value("n"), QVariant(qint64(5)));
@@ -150,8 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats,
 
 TEST(PropertyList, ReadsPlatformWrittenBinaryFile) {
     Error error;
-    const QVariantMap top = PropertyList::readFile(
-        QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives/reference/plainString.plist"), &error).toMap();
+    const QVariantMap top =
+        PropertyList::readFile(QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives/reference/plainString.plist"),
+                               &error)
+            .toMap();
     ASSERT_FALSE(error) << error.toString().toStdString();
     EXPECT_EQ(top.value("$archiver"), QVariant("NSKeyedArchiver"));
     EXPECT_EQ(top.value("$version"), QVariant(qint64(100000)));
@@ -160,10 +168,9 @@ TEST(PropertyList, ReadsPlatformWrittenBinaryFile) {
 }
 
 TEST(PropertyList, ReadsXmlText) {
-    const QByteArray xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>com.example.app</string>"
-        "<key>Count</key><integer>-3</integer><key>On</key><true/></dict></plist>";
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>com.example.app</string>"
+                           "<key>Count</key><integer>-3</integer><key>On</key><true/></dict></plist>";
     const QVariantMap map = PropertyList::read(xml).toMap();
     EXPECT_EQ(map.value("CFBundleIdentifier"), QVariant("com.example.app"));
     EXPECT_EQ(map.value("Count"), QVariant(qint64(-3)));
@@ -184,19 +191,20 @@ TEST(PropertyList, FilesRoundTripAndMissingFileFails) {
 
     EXPECT_FALSE(PropertyList::readFile(dir.filePath("absent.plist"), &error).isValid());
     EXPECT_EQ(error.code(), PropertyList::ReadFailed);
-    EXPECT_FALSE(PropertyList::writeFile(sampleTree(), dir.filePath("no/such/dir/x.plist"),
-                                         PropertyList::Format::Xml, &error));
+    EXPECT_FALSE(
+        PropertyList::writeFile(sampleTree(), dir.filePath("no/such/dir/x.plist"), PropertyList::Format::Xml, &error));
     EXPECT_EQ(error.code(), PropertyList::WriteFailed);
 }
 
 TEST(PropertyList, RefusesValuesWithoutPlistForm) {
     Error error;
-    EXPECT_TRUE(PropertyList::write(QVariantMap{{"p", QPointF(1, 2)}}, PropertyList::Format::Binary, &error)
-                    .isEmpty());
+    EXPECT_TRUE(PropertyList::write(QVariantMap{{"p", QPointF(1, 2)}}, PropertyList::Format::Binary, &error).isEmpty());
     EXPECT_EQ(error.code(), PropertyList::Unsupported);
     EXPECT_TRUE(PropertyList::write(QVariant(), PropertyList::Format::Xml, &error).isEmpty());
     EXPECT_EQ(error.code(), PropertyList::Unsupported);
-    EXPECT_TRUE(PropertyList::write(QVariantMap{{QString::fromLatin1("a\0b", 3), 1}}, PropertyList::Format::Binary, &error).isEmpty());
+    EXPECT_TRUE(
+        PropertyList::write(QVariantMap{{QString::fromLatin1("a\0b", 3), 1}}, PropertyList::Format::Binary, &error)
+            .isEmpty());
     EXPECT_EQ(error.code(), PropertyList::Unsupported);
 }
 
@@ -209,7 +217,9 @@ TEST(PropertyList, DamagedInputFailsWithError) {
     std::vector<QByteArray> doubling;
     for (quint32 i = 0; i < 40; ++i) doubling.push_back(arrayOf({i + 1, i + 1}));
     doubling.push_back(arrayOf({}));
-    QByteArray truncated = binaryPlist({arrayOf({1}), QByteArray("\x51" "a", 2)});
+    QByteArray truncated = binaryPlist({arrayOf({1}), QByteArray("\x51"
+                                                                 "a",
+                                                                 2)});
     truncated.chop(40);
     QByteArray longString = binaryPlist({QByteArray("\x5F\x13\x7f\xff\xff\xff\xff\xff\xff\xff", 10)});
     // The trailer's byte `fromEnd` bytes before the end set to v.
@@ -217,7 +227,9 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         bytes[bytes.size() - fromEnd] = v;
         return bytes;
     };
-    const QByteArray sound = binaryPlist({arrayOf({1}), QByteArray("\x51" "a", 2)});
+    const QByteArray sound = binaryPlist({arrayOf({1}), QByteArray("\x51"
+                                                                   "a",
+                                                                   2)});
     // The offset table said to start 4 bytes into the trailer.
     QByteArray tableInTrailer = sound;
     const quint64 inTrailer = quint64(sound.size()) - 32 + 4;
@@ -230,8 +242,9 @@ TEST(PropertyList, DamagedInputFailsWithError) {
     sharedChain.push_back(arrayOf({}));
     for (quint32 i = 1; i < detour; ++i) sharedChain.push_back(arrayOf({chain + i + 1}));
     sharedChain.push_back(arrayOf({1}));
-    const QByteArray deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(300000) +
-                               QByteArray("</array>").repeated(300000) + "</plist>";
+    const QByteArray deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">" +
+                               QByteArray("<array>").repeated(300000) + QByteArray("</array>").repeated(300000) +
+                               "</plist>";
 
     const struct {
         const char* name;
@@ -249,7 +262,12 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         {"contains itself further down", binaryPlist({arrayOf({1}), arrayOf({0})}), PropertyList::Malformed},
         {"length past the end", longString, PropertyList::Malformed},
         {"unknown marker", binaryPlist({QByteArray(1, char(0x70))}), PropertyList::Malformed},
-        {"key holding a zero", binaryPlist({dictOf({1}, {2}), QByteArray("\x53" "a\0b", 4), QByteArray("\x09", 1)}),
+        {"key holding a zero",
+         binaryPlist({dictOf({1}, {2}),
+                      QByteArray("\x53"
+                                 "a\0b",
+                                 4),
+                      QByteArray("\x09", 1)}),
          PropertyList::Malformed},
         {"key that is a number", binaryPlist({dictOf({1}, {1}), QByteArray("\x10\x05", 2)}), PropertyList::Malformed},
         {"nested too deeply", binaryPlist(deep), PropertyList::TooLarge},
@@ -257,7 +275,8 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         {"offset size of 0", trailer(sound, 26, 0), PropertyList::Malformed},
         {"more objects than offsets", trailer(sound, 17, 3), PropertyList::Malformed},
         {"offset table inside the trailer", tableInTrailer, PropertyList::Malformed, "bad offset table"},
-        {"chain too deep through a shared subtree", binaryPlist(sharedChain), PropertyList::TooLarge, "nested too deeply"},
+        {"chain too deep through a shared subtree", binaryPlist(sharedChain), PropertyList::TooLarge,
+         "nested too deeply"},
         {"count as a 16-byte integer", binaryPlist({QByteArray("\xAF\x14", 2) + QByteArray(15, 0) + char(1) + be32(0)}),
          PropertyList::Malformed},
         {"UTF-16 string cut short", binaryPlist({QByteArray("\x62\x00\x41", 3)}), PropertyList::Malformed},
@@ -271,14 +290,20 @@ TEST(PropertyList, DamagedInputFailsWithError) {
         EXPECT_EQ(error.code(), c.code) << c.name << ": " << error.toString().toStdString();
         EXPECT_EQ(error.domain(), foundation::PropertyListErrorDomain) << c.name;
         if (c.message) {
-            EXPECT_TRUE(error.message().contains(QLatin1String(c.message))) << c.name << ": " << error.toString().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.message)))
+                << c.name << ": " << error.toString().toStdString();
         }
         // The keyed unarchiver reads binary files in place, with its own checks.
         EXPECT_FALSE(foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, c.bytes, &error).isValid()) << c.name;
         EXPECT_EQ(error.code(), foundation::KeyedUnarchiver::NotAnArchive) << c.name;
     }
     // Moderate sharing of one object stays readable.
-    EXPECT_EQ(PropertyList::read(binaryPlist({arrayOf(many), QByteArray("\x51" "a", 2)})).toList().size(), 14);
+    EXPECT_EQ(PropertyList::read(binaryPlist({arrayOf(many), QByteArray("\x51"
+                                                                        "a",
+                                                                        2)}))
+                  .toList()
+                  .size(),
+              14);
 }
 
 // Small files that expand: every use of a shared string is a copy in libplist's tree,
@@ -296,7 +321,8 @@ TEST(PropertyList, SharingThatMultipliesFailsInBothReaders) {
         int archiveCode;
     } cases[] = {
         {"one long UTF-16 key for every entry",
-         binaryPlist({dictOf(std::vector<quint32>(n, 1), std::vector<quint32>(n, 2)), longUtf16, QByteArray("\x09", 1)}),
+         binaryPlist(
+             {dictOf(std::vector<quint32>(n, 1), std::vector<quint32>(n, 2)), longUtf16, QByteArray("\x09", 1)}),
          PropertyList::TooLarge, foundation::KeyedUnarchiver::NotAnArchive},
         {"one long string many times", binaryPlist({arrayOf(std::vector<quint32>(n, 1)), longAscii}),
          PropertyList::TooLarge, foundation::KeyedUnarchiver::NotAnArchive},

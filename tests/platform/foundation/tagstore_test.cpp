@@ -1,11 +1,11 @@
 #include <foundation/mainqueue.h>
 #include <foundation/tagstore.h>
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using foundation::Error;
 using foundation::LocalTagStore;
@@ -50,9 +50,7 @@ protected:
         MainQueue::main().drain();
         return result;
     }
-    QStringList leftovers() const {
-        return QDir(install_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList leftovers() const { return QDir(install_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot); }
 
     QTemporaryDir root_;
     QString source_, install_;

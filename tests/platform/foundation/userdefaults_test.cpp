@@ -1,12 +1,12 @@
 #include <foundation/propertylist.h>
 #include <foundation/userdefaults.h>
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPointF>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace foundation;
 
@@ -70,8 +70,11 @@ TEST_F(UserDefaultsTest, ANewValueOfAnotherTypeReplacesAnEqualNumber) {
     // 1, 1.0 and true compare equal as numbers, but each is stored as what was set.
     UserDefaults u("d", path());
     const std::pair<QVariant, QVariant> cases[] = {
-        {qint64(1), true}, {true, 1.0}, {1.0, qint64(1)},
-        {QVariantList{1}, QVariantList{true}}, {QVariantMap{{"k", 0}}, QVariantMap{{"k", false}}},
+        {qint64(1), true},
+        {true, 1.0},
+        {1.0, qint64(1)},
+        {QVariantList{1}, QVariantList{true}},
+        {QVariantMap{{"k", 0}}, QVariantMap{{"k", false}}},
     };
     for (const auto& [first, second] : cases) {
         SCOPED_TRACE(second.toString().toStdString());
@@ -143,9 +146,9 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerUntilSetAndAreNeverWritten) {
 
 TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideReportedAndReplaced) {
     const QByteArray damaged[] = {
-        QByteArray("bplist00\x01\x02garbage", 17),                                    // broken binary
-        QByteArray(),                                                                   // truncated to nothing
-        PropertyList::write(QVariantList{1, 2}, PropertyList::Format::Xml),            // not a dictionary
+        QByteArray("bplist00\x01\x02garbage", 17),                          // broken binary
+        QByteArray(),                                                       // truncated to nothing
+        PropertyList::write(QVariantList{1, 2}, PropertyList::Format::Xml), // not a dictionary
     };
     int round = 0;
     for (const QByteArray& bytes : damaged) {

@@ -1,10 +1,10 @@
 #include <foundation/uti.h>
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace foundation;
 
@@ -14,19 +14,31 @@ TEST(UniformTypes, ConformanceTable) {
         bool conforms;
     };
     const Case cases[] = {
-        {uti::Png, uti::Png, true},         {uti::Png, uti::Image, true},
-        {uti::Jpeg, uti::Data, true},       {uti::Tiff, uti::Item, true},
-        {uti::Gif, uti::Content, true},     {uti::Png, uti::Audio, false},
-        {uti::Image, uti::Png, false},      {uti::Mp3, uti::Audio, true},
-        {uti::Wave, uti::AudiovisualContent, true}, {uti::CoreAudio, uti::Data, true},
-        {uti::Mpeg4Audio, uti::Audio, true}, {uti::Mpeg4Audio, uti::Movie, false},
-        {uti::Aiff, uti::Audio, true},      {uti::Mpeg4, uti::Movie, true},
-        {uti::QuickTimeMovie, uti::Movie, true}, {uti::Mpeg4, uti::Audio, false},
-        {uti::Movie, uti::Item, true},      {uti::Folder, uti::Directory, true},
-        {uti::Folder, uti::Item, true},     {uti::Folder, uti::Data, false},
-        {uti::Json, uti::Text, true},       {uti::Item, uti::Data, false},
+        {uti::Png, uti::Png, true},
+        {uti::Png, uti::Image, true},
+        {uti::Jpeg, uti::Data, true},
+        {uti::Tiff, uti::Item, true},
+        {uti::Gif, uti::Content, true},
+        {uti::Png, uti::Audio, false},
+        {uti::Image, uti::Png, false},
+        {uti::Mp3, uti::Audio, true},
+        {uti::Wave, uti::AudiovisualContent, true},
+        {uti::CoreAudio, uti::Data, true},
+        {uti::Mpeg4Audio, uti::Audio, true},
+        {uti::Mpeg4Audio, uti::Movie, false},
+        {uti::Aiff, uti::Audio, true},
+        {uti::Mpeg4, uti::Movie, true},
+        {uti::QuickTimeMovie, uti::Movie, true},
+        {uti::Mpeg4, uti::Audio, false},
+        {uti::Movie, uti::Item, true},
+        {uti::Folder, uti::Directory, true},
+        {uti::Folder, uti::Item, true},
+        {uti::Folder, uti::Data, false},
+        {uti::Json, uti::Text, true},
+        {uti::Item, uti::Data, false},
         {"com.example.unknown", "com.example.unknown", true},
-        {"com.example.unknown", uti::Item, false}, {"", "", false},
+        {"com.example.unknown", uti::Item, false},
+        {"", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UniformTypes::conformsTo(c.type, c.parent), c.conforms)

@@ -26,8 +26,13 @@ TEST(Values, StringForms) {
 
 TEST(Values, LenientReading) {
     const std::pair<const char*, QPointF> points[] = {
-        {"{1.5, 2}", {1.5, 2}},     {"{1,2}", {1, 2}},   {"  { -1 ,  .5 } ", {-1, 0.5}},
-        {"{1e2, -2E-1}", {100, -0.2}}, {"{7}", {7, 0}}, {"garbage", {0, 0}}, {"", {0, 0}},
+        {"{1.5, 2}", {1.5, 2}},
+        {"{1,2}", {1, 2}},
+        {"  { -1 ,  .5 } ", {-1, 0.5}},
+        {"{1e2, -2E-1}", {100, -0.2}},
+        {"{7}", {7, 0}},
+        {"garbage", {0, 0}},
+        {"", {0, 0}},
     };
     for (const auto& [text, expected] : points) EXPECT_EQ(pointFromString(QString(text)), expected) << text;
     EXPECT_EQ(rectFromString(u"{{1, 2}, {3, 4}}"), QRectF(1, 2, 3, 4));
@@ -83,7 +88,8 @@ TEST(Numbers, EqualityAcrossKinds) {
         {1, "1", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(variantsEqual(c.a, c.b), c.equal) << c.a.toString().toStdString() << " vs " << c.b.toString().toStdString();
+        EXPECT_EQ(variantsEqual(c.a, c.b), c.equal)
+            << c.a.toString().toStdString() << " vs " << c.b.toString().toStdString();
         EXPECT_EQ(variantsEqual(c.b, c.a), c.equal);
         if (c.equal) {
             EXPECT_EQ(variantHash(c.a), variantHash(c.b)) << "equal numbers hash equally";
@@ -106,11 +112,21 @@ TEST(Numbers, EqualityOfContainersAndObjects) {
 
 TEST(Numbers, StringReadings) {
     const std::tuple<const char*, qint64, double, bool> table[] = {
-        {"42", 42, 42, true},         {"  -7", -7, -7, true},       {"+0001", 1, 1, true},
-        {"12.7abc", 12, 12.7, true},  {"abc", 0, 0, false},         {"", 0, 0, false},
-        {"0", 0, 0, false},           {"000", 0, 0, false},         {"YES", 0, 0, true},
-        {"yes", 0, 0, true},          {"true", 0, 0, true},         {"NO", 0, 0, false},
-        {"-0", 0, 0, false},          {"1e3", 1, 1000, true},       {".5", 0, 0.5, false},
+        {"42", 42, 42, true},
+        {"  -7", -7, -7, true},
+        {"+0001", 1, 1, true},
+        {"12.7abc", 12, 12.7, true},
+        {"abc", 0, 0, false},
+        {"", 0, 0, false},
+        {"0", 0, 0, false},
+        {"000", 0, 0, false},
+        {"YES", 0, 0, true},
+        {"yes", 0, 0, true},
+        {"true", 0, 0, true},
+        {"NO", 0, 0, false},
+        {"-0", 0, 0, false},
+        {"1e3", 1, 1000, true},
+        {".5", 0, 0.5, false},
         {"99999999999999999999", std::numeric_limits<qint64>::max(), 1e20, true},
         {"-99999999999999999999", std::numeric_limits<qint64>::min(), -1e20, true},
     };

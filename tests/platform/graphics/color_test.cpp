@@ -8,7 +8,7 @@ namespace {
 
 struct HexCase {
     const char* text;
-    uint32_t expected;  // what the scan yields; 0 also for no number
+    uint32_t expected; // what the scan yields; 0 also for no number
 };
 
 TEST(ColorHex, StringsReadLikeThePlatformScanner) {
@@ -17,18 +17,18 @@ TEST(ColorHex, StringsReadLikeThePlatformScanner) {
         {"ff8000", 0xFF8000},
         {"0x33BAE7", 0x33BAE7},
         {"0X33bae7", 0x33BAE7},
-        {"  \t\n33BAE7", 0x33BAE7},      // leading white space is skipped
-        {"33BAE7zz", 0x33BAE7},          // stops at the first other character
+        {"  \t\n33BAE7", 0x33BAE7}, // leading white space is skipped
+        {"33BAE7zz", 0x33BAE7},     // stops at the first other character
         {"12 34", 0x12},
-        {"#FF8000", 0},                  // a number sign is not a digit: black
+        {"#FF8000", 0}, // a number sign is not a digit: black
         {"", 0},
         {"xyz", 0},
-        {"0x", 0},                       // the "0" is the number
+        {"0x", 0}, // the "0" is the number
         {"0xg1", 0},
         {"FFFFFFFF", 0xFFFFFFFF},
-        {"123456789", 0xFFFFFFFF},       // overflow reads as all ones
+        {"123456789", 0xFFFFFFFF}, // overflow reads as all ones
         {"0x1FFFFFFFF00", 0xFFFFFFFF},
-        {"0000000000FF", 0xFF},          // leading zeros do not overflow
+        {"0000000000FF", 0xFF}, // leading zeros do not overflow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -21,8 +21,7 @@ Px at(const BitmapContext& c, int x, int y) {
 }
 
 void expectNear(const Px& got, const Px& want, int tolerance = 1) {
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(got[size_t(i)], want[size_t(i)], tolerance) << "channel " << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[size_t(i)], want[size_t(i)], tolerance) << "channel " << i;
 }
 
 TEST(BitmapContext, StartsTransparentWithAScaledPixelSize) {
@@ -34,7 +33,7 @@ TEST(BitmapContext, StartsTransparentWithAScaledPixelSize) {
     EXPECT_FALSE(BitmapContext(QSizeF(0, 5)).isValid());
     EXPECT_FALSE(BitmapContext(QSizeF(1e9, 5)).isValid());
     BitmapContext invalid(QSizeF(-1, -1));
-    invalid.fillRect(QRectF(0, 0, 1, 1), Color::white());  // does nothing, no crash
+    invalid.fillRect(QRectF(0, 0, 1, 1), Color::white()); // does nothing, no crash
     EXPECT_TRUE(invalid.image().isNull());
 }
 
@@ -57,7 +56,10 @@ TEST(BitmapContext, CompositingAndBlendModesGiveTheExpectedPixels) {
         {"source-atop", BlendMode::SourceAtop, opaqueBlue, halfRed, {128, 0, 127, 255}},
         {"source-atop on clear", BlendMode::SourceAtop, Color::clear(), opaqueRed, {0, 0, 0, 0}},
         {"destination-in", BlendMode::DestinationIn, opaqueBlue, halfRed, {0, 0, 128, 128}},
-        {"multiply", BlendMode::Multiply, Color::fromRGB255(200, 100, 50), Color::fromRGB255(128, 255, 0),
+        {"multiply",
+         BlendMode::Multiply,
+         Color::fromRGB255(200, 100, 50),
+         Color::fromRGB255(128, 255, 0),
          {100, 100, 0, 255}},
         // Hue and saturation of red with the luminosity of mid grey.
         {"color on grey", BlendMode::Color, Color::fromRGB255(128, 128, 128), opaqueRed, {255, 74, 74, 255}},
@@ -90,14 +92,30 @@ TEST(BitmapContext, CompositingAndBlendModesGiveTheExpectedPixels) {
         // Near-grey sources at alpha below 1: the alpha belongs inside the blend, at full
         // precision; an 8-bit layer drawn at that alpha first loses the grey's slight tint
         // (the hue row came out 141 off, the others 2 to 5).
-        {"hue, near grey at alpha 0.75", BlendMode::Hue, Color::fromRGB255(8, 7, 219), Color::fromRGB255(133, 133, 134),
-         {7, 7, 219, 255}, 0.75},
-        {"saturation, near grey at alpha 0.6", BlendMode::Saturation, Color::fromRGB255(201, 231, 38),
-         Color::fromRGB255(205, 204, 203), {201, 213, 135, 255}, 0.6},
-        {"color, near grey at alpha 0.6", BlendMode::Color, Color::fromRGB255(63, 34, 232),
-         Color::fromRGB255(201, 198, 197), {65, 52, 130, 255}, 0.6},
-        {"luminosity, near grey at alpha 0.25", BlendMode::Luminosity, Color::fromRGB255(218, 248, 10),
-         Color::fromRGB255(226, 226, 228), {221, 250, 23, 255}, 0.25},
+        {"hue, near grey at alpha 0.75",
+         BlendMode::Hue,
+         Color::fromRGB255(8, 7, 219),
+         Color::fromRGB255(133, 133, 134),
+         {7, 7, 219, 255},
+         0.75},
+        {"saturation, near grey at alpha 0.6",
+         BlendMode::Saturation,
+         Color::fromRGB255(201, 231, 38),
+         Color::fromRGB255(205, 204, 203),
+         {201, 213, 135, 255},
+         0.6},
+        {"color, near grey at alpha 0.6",
+         BlendMode::Color,
+         Color::fromRGB255(63, 34, 232),
+         Color::fromRGB255(201, 198, 197),
+         {65, 52, 130, 255},
+         0.6},
+        {"luminosity, near grey at alpha 0.25",
+         BlendMode::Luminosity,
+         Color::fromRGB255(218, 248, 10),
+         Color::fromRGB255(226, 226, 228),
+         {221, 250, 23, 255},
+         0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +158,7 @@ TEST(BitmapContext, AlphaScalesTheSourceBeforeTheOperator) {
         ctx.drawImage(Image(picture), QRectF(0, 0, 2, 1));
         expectNear(at(ctx, 0, 0), c.opaquePart);
         expectNear(at(ctx, 1, 0), c.transparentPart);
-        EXPECT_EQ(at(ctx, 2, 0), (Px{0, 0, 255, 255}));  // outside the drawing
+        EXPECT_EQ(at(ctx, 2, 0), (Px{0, 0, 255, 255})); // outside the drawing
     }
     // A half-covered edge pixel mixes the result by its coverage.
     BitmapContext edge(QSizeF(2, 1));
@@ -174,12 +192,12 @@ TEST(BitmapContext, RadialGradientIsTransparentOutsideItsInscribedEllipse) {
     ctx.drawRadialGradient(g, QPointF(20, 20), 0, QPointF(20, 20), 20);
     EXPECT_EQ(at(ctx, 0, 0)[3], 0);
     EXPECT_EQ(at(ctx, 39, 19)[3], 0);
-    EXPECT_EQ(at(ctx, 3, 1)[3], 0);       // outside the ellipse, inside the box
-    EXPECT_EQ(at(ctx, 2, 10)[3], 255);    // inside near the left end
+    EXPECT_EQ(at(ctx, 3, 1)[3], 0);    // outside the ellipse, inside the box
+    EXPECT_EQ(at(ctx, 2, 10)[3], 255); // inside near the left end
     const Px centre = at(ctx, 20, 10);
-    EXPECT_GT(centre[0], 220);            // the first colour at the centre
+    EXPECT_GT(centre[0], 220); // the first colour at the centre
     EXPECT_LT(centre[2], 35);
-    EXPECT_GT(at(ctx, 2, 10)[2], at(ctx, 2, 10)[0]);  // towards the last colour at the rim
+    EXPECT_GT(at(ctx, 2, 10)[2], at(ctx, 2, 10)[0]); // towards the last colour at the rim
 }
 
 // Each point takes the colour of the last circle between the two that passes through
@@ -254,8 +272,10 @@ TEST(BitmapContext, GradientAtAnAngleFollowsTheContextsYDirection) {
         ctx.fillPathWithGradient(Path::rect(QRectF(0, 0, 10, 10)), g, 90);
         const Px top = at(ctx, 5, 0), bottom = at(ctx, 5, 9);
         // 90 degrees runs along +y: downwards in a top-left context, upwards in a bottom-left one.
-        if (origin == Origin::TopLeft) EXPECT_GT(top[0], bottom[0]);
-        else EXPECT_LT(top[0], bottom[0]);
+        if (origin == Origin::TopLeft)
+            EXPECT_GT(top[0], bottom[0]);
+        else
+            EXPECT_LT(top[0], bottom[0]);
     }
 }
 
@@ -266,8 +286,8 @@ TEST(BitmapContext, BottomLeftOriginPutsYZeroAtTheBottomAndKeepsImagesUpright) {
     EXPECT_EQ(at(ctx, 0, 0)[3], 0);
 
     QImage pic(1, 2, QImage::Format_ARGB32);
-    pic.setPixel(0, 0, qRgb(255, 0, 0));  // top
-    pic.setPixel(0, 1, qRgb(0, 0, 255));  // bottom
+    pic.setPixel(0, 0, qRgb(255, 0, 0)); // top
+    pic.setPixel(0, 1, qRgb(0, 0, 255)); // bottom
     BitmapContext up(QSizeF(1, 2), 1, Origin::BottomLeft);
     up.setInterpolationQuality(graphics::InterpolationQuality::None);
     up.drawImage(Image(pic), QRectF(0, 0, 1, 2));
@@ -351,7 +371,7 @@ TEST(BitmapContext, ClippingToPathsAndMasks) {
     masked.fillRect(QRectF(0, 0, 4, 2), Color::white());
     EXPECT_EQ(at(masked, 0, 0)[3], 255);
     EXPECT_EQ(at(masked, 1, 0)[3], 0);
-    EXPECT_EQ(at(masked, 3, 1)[3], 0);  // outside the mask's rectangle
+    EXPECT_EQ(at(masked, 3, 1)[3], 0); // outside the mask's rectangle
 
     // A grey mask without alpha clips by its grey level.
     QImage greyMask(2, 1, QImage::Format_Grayscale8);
@@ -392,13 +412,12 @@ TEST(BitmapContext, ShadowIsABlurredCopyUnderTheDrawing) {
     EXPECT_FALSE(blurred.shadow().has_value() && blurred.shadow()->offset.x() == 5);
 }
 
-
 TEST(BitmapContext, OutlandishShadowsDrawNothingExtraAndFinish) {
     const double nan = std::nan("");
     struct Case {
         const char* name;
         graphics::Shadow shadow;
-        int alphaBeside;  // of the pixel right of the square, where a plain offset shadow falls
+        int alphaBeside; // of the pixel right of the square, where a plain offset shadow falls
     };
     const Case cases[] = {
         // Once took a pass over the whole window per pixel: minutes for this small context.
@@ -439,7 +458,7 @@ TEST(BitmapContext, ScaleMultipliesPixelsAndTheImageKeepsIt) {
     EXPECT_EQ(img.alphaAt(9, 9), 255);
     ctx.clearRect(QRectF(0, 0, 10, 10));
     EXPECT_EQ(at(ctx, 3, 3)[3], 0);
-    EXPECT_EQ(img.alphaAt(3, 3), 255);  // the image was a copy
+    EXPECT_EQ(img.alphaAt(3, 3), 255); // the image was a copy
 }
 
 TEST(BitmapContext, OpaqueContextImagesHaveFullAlpha) {

@@ -1,9 +1,9 @@
 #include <graphics/image.h>
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <limits>
 

@@ -3,11 +3,11 @@
 #include <graphics/sfnt.h>
 #include <graphics/textlayout.h>
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -87,7 +87,7 @@ TEST_F(Text, FontNamesAreReadSafelyFromCutOrCorruptFiles) {
     QByteArray scrambled = data;
     for (qsizetype i = 4; i < 600 && i < scrambled.size(); i += 7) scrambled[i] = char(0xFF);
     (void)sfnt::readFaceNames(scrambled);
-    QByteArray collection("ttcf\0\1\0\0\xff\xff\xff\xff", 12);  // absurd face count
+    QByteArray collection("ttcf\0\1\0\0\xff\xff\xff\xff", 12); // absurd face count
     EXPECT_TRUE(sfnt::readFaceNames(collection).empty());
 }
 
@@ -110,8 +110,8 @@ TEST_F(Text, MeasuredHeightsGrowByWholeLines) {
     QString text = "Once";
     double previousFixed = 0;
     int wrapsSeen = 0;
-    for (const char* word : {"upon", "a", "time", "there", "lived", "a", "small", "brave", "fox", "by",
-                             "the", "river", "bank"}) {
+    for (const char* word :
+         {"upon", "a", "time", "there", "lived", "a", "small", "brave", "fox", "by", "the", "river", "bank"}) {
         text += QStringLiteral(" ") + word;
         SCOPED_TRACE(text.toStdString());
         const double h = measureHeight(AttributedText(text, withFixed), 200);
@@ -203,12 +203,12 @@ TEST_F(Text, AHighlightedRangeChangesOnlyTheColourOfItsGlyphs) {
         const uchar* pb = b.constScanLine(y);
         for (int x = 0; x < a.width(); ++x) {
             inked += pa[x * 4 + 3] > 0;
-            EXPECT_EQ(pa[x * 4 + 3], pb[x * 4 + 3]) << x << "," << y;  // same coverage everywhere
+            EXPECT_EQ(pa[x * 4 + 3], pb[x * 4 + 3]) << x << "," << y; // same coverage everywhere
             if (std::memcmp(pa + x * 4, pb + x * 4, 4) == 0) continue;
             ++changed;
             EXPECT_GE(x, int(from) - 1);
             EXPECT_LE(x, int(std::ceil(to)) + 1);
-            EXPECT_GT(pb[x * 4], pb[x * 4 + 1]);  // reddish
+            EXPECT_GT(pb[x * 4], pb[x * 4 + 1]); // reddish
         }
     }
     EXPECT_GT(inked, 100);
@@ -278,11 +278,11 @@ TEST(AttributedText, RunsSplitMergeAndCutToTheString) {
     EXPECT_FALSE(t.attributesAt(4).color.has_value());
     t.setColor({2, 2}, Color::black());
     t.setColor({0, 6}, Color::black());
-    EXPECT_EQ(t.runs().size(), 1u);  // neighbours with equal attributes join
-    t.setAttributes({4, 100}, {});    // cut at the end
+    EXPECT_EQ(t.runs().size(), 1u); // neighbours with equal attributes join
+    t.setAttributes({4, 100}, {});  // cut at the end
     EXPECT_EQ(t.runs().back().start, 4);
     EXPECT_EQ(t.runs().back().length, 2);
-    t.setColor({qint64(1) << 62, qint64(1) << 62}, Color::white());  // far past the end: nothing
+    t.setColor({qint64(1) << 62, qint64(1) << 62}, Color::white()); // far past the end: nothing
     EXPECT_EQ(t.runs().size(), 2u);
     const AttributedText sub = t.substring({3, 2});
     EXPECT_EQ(sub.string(), "de");

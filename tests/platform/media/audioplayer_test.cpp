@@ -14,7 +14,7 @@ namespace {
 struct FormatCase {
     const char* file;
     double durationTolerance;
-    double levelTolerance;  // dB
+    double levelTolerance; // dB
     float silentChannelBelow;
 };
 
@@ -195,8 +195,11 @@ TEST_F(AudioPlayerTest, TheOutputMixesEveryPlayingPlayerAtItsVolume) {
         float expectedLeft;
     };
     // The two tones are in phase, so their peaks add.
-    const Step steps[] = {{1.0f, 1.0f, false, 0.5f}, {0.5f, 1.0f, false, 0.25f}, {0.5f, 0.5f, true, 0.5f},
-                          {0.0f, 0.25f, true, 0.125f}, {-2.0f, 0.0f, true, 0.0f}};
+    const Step steps[] = {{1.0f, 1.0f, false, 0.5f},
+                          {0.5f, 1.0f, false, 0.25f},
+                          {0.5f, 0.5f, true, 0.5f},
+                          {0.0f, 0.25f, true, 0.125f},
+                          {-2.0f, 0.0f, true, 0.0f}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.expectedLeft);
         a->setCurrentTime(0);

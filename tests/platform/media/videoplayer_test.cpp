@@ -83,7 +83,9 @@ TEST_F(VideoPlayerTest, FramesFollowTheClockAtTheRate) {
         Colour colour;
     };
     const Step steps[] = {
-        {0.5, 1.0f, 0.5, Colour::Red},   {1.0, 1.0f, 1.5, Colour::Blue}, {0.2, 0.0f, 1.5, Colour::Blue},
+        {0.5, 1.0f, 0.5, Colour::Red},
+        {1.0, 1.0f, 1.5, Colour::Blue},
+        {0.2, 0.0f, 1.5, Colour::Blue},
         {3.0, 0.0f, 1.5, Colour::Blue},
     };
     auto player = colours();
@@ -166,7 +168,8 @@ TEST_F(VideoPlayerTest, RateObserversHearEveryChangeUntilRemoved) {
 
 TEST_F(VideoPlayerTest, DamagedFilesGiveAFailedItemOnceOrPlayToTheirEnd) {
     QStringList files = QDir(mediaCorpusDir()).entryList(QDir::Files, QDir::Name);
-    files << "../fixtures/tone.m4a" << "../fixtures/missing.mp4";
+    files << "../fixtures/tone.m4a"
+          << "../fixtures/missing.mp4";
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         auto player = VideoPlayer::playerWithFile(mediaCorpusDir() + "/" + name);

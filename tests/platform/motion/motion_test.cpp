@@ -1,6 +1,5 @@
-#include <motion/motion.h>
-
 #include <foundation/clock.h>
+#include <motion/motion.h>
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,8 @@ TEST_F(HitFixture, AllPlanesUnderThePointFrontFirstWithLocalCoordinates) {
     auto hits = renderer.hitTest(QPointF(592, 334));
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].node, front);
-    EXPECT_TRUE(close(hits[0].localCoordinates, {15, -15, 0})) << hits[0].localCoordinates.x << "," << hits[0].localCoordinates.y;
+    EXPECT_TRUE(close(hits[0].localCoordinates, {15, -15, 0}))
+        << hits[0].localCoordinates.x << "," << hits[0].localCoordinates.y;
     EXPECT_TRUE(close(hits[0].worldCoordinates, {80, 50, 10}));
     EXPECT_NEAR(hits[0].textureCoordinates.x(), 0.65, 1e-4);
     EXPECT_NEAR(hits[0].textureCoordinates.y(), 0.8, 1e-4);

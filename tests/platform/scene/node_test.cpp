@@ -2,11 +2,11 @@
 
 #include "scenetest.h"
 
+#include <foundation/clock.h>
+#include <foundation/mainqueue.h>
 #include <animation/animatable.h>
 #include <animation/animation.h>
 #include <animation/transaction.h>
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
 
 using namespace scene;
 

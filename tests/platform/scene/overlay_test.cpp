@@ -54,8 +54,8 @@ TEST_F(OverlayFixture, FadeAndMoveReachTheirEndStatesOnTheClock) {
     EXPECT_FALSE(sprite->hasActions());
 
     // In a sequence each step starts from where the previous one left the node.
-    sprite->runAction(OverlayAction::sequence({OverlayAction::moveBy(QPointF(10, 0), 1.0),
-                                               OverlayAction::fadeOut(0), OverlayAction::moveBy(QPointF(0, 10), 1.0)}),
+    sprite->runAction(OverlayAction::sequence({OverlayAction::moveBy(QPointF(10, 0), 1.0), OverlayAction::fadeOut(0),
+                                               OverlayAction::moveBy(QPointF(0, 10), 1.0)}),
                       QStringLiteral("walk"));
     clock->advance(1.5);
     overlay->update(clock->now());

@@ -1,6 +1,8 @@
 // Rendered headless and read back: placement, order, blending, modifiers and uniforms,
 // scene time, shader failures, textures and snapshots across threads.
 
+#include <epoxy/egl.h>
+
 #include "scenetest.h"
 
 #include <foundation/clock.h>
@@ -8,8 +10,6 @@
 #include <scene/shadermodifier.h>
 
 #include <QPainter>
-
-#include <epoxy/egl.h>
 
 #include <atomic>
 #include <thread>
@@ -103,8 +103,9 @@ TEST_F(RenderTest, GeometryModifierMovesThePlaneByACustomUniform) {
     // A mat4 set as a transform of the row-vector form maps as that transform does:
     // a quarter turn, then 100 right and 50 up, stands the 40 x 10 plane upright there.
     auto turned = colorMaterial(kGreen);
-    turned->setShaderModifier(ShaderEntryPoint::Geometry, QStringLiteral("uniform mat4 place;\n"
-                                                                         "_geometry.position = place * _geometry.position;\n"));
+    turned->setShaderModifier(ShaderEntryPoint::Geometry,
+                              QStringLiteral("uniform mat4 place;\n"
+                                             "_geometry.position = place * _geometry.position;\n"));
     Transform3D place; // rows (0, 1), (-1, 0), translation in m41, m42
     place.m = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 100, 50, 0, 1};
     turned->setUniform(QStringLiteral("place"), place);
@@ -117,10 +118,11 @@ TEST_F(RenderTest, GeometryModifierMovesThePlaneByACustomUniform) {
 TEST_F(RenderTest, SceneTimeReachesTheShader) {
     auto m = colorMaterial(kRed);
     // A quarter cycle per second: at t = 1 the plane is at +amplitude.
-    m->setShaderModifier(ShaderEntryPoint::Geometry,
-                         QStringLiteral("uniform float amplitude;\n"
-                                        "_geometry.position.x += amplitude * sin(6.283185307 * 0.25 * scn_frame.time);\n"
-                                        "_geometry.position.y += amplitude * sin(6.283185307 * 0.25 * u_time);\n"));
+    m->setShaderModifier(
+        ShaderEntryPoint::Geometry,
+        QStringLiteral("uniform float amplitude;\n"
+                       "_geometry.position.x += amplitude * sin(6.283185307 * 0.25 * scn_frame.time);\n"
+                       "_geometry.position.y += amplitude * sin(6.283185307 * 0.25 * u_time);\n"));
     m->setUniform(QStringLiteral("amplitude"), 100.0f);
     addPlane(world, 10, 10, m);
     Renderer& r = offscreen->renderer();

@@ -59,10 +59,10 @@ inline scene::MaterialRef colorMaterial(const QColor& c) {
 // them, so a run that drew nothing never passes.
 inline bool glRequired() { return !qEnvironmentVariableIsEmpty("QUILLON_REQUIRE_GL"); }
 
-#define QUILLON_SKIP_WITHOUT_GL(message)                                             \
-    do {                                                                             \
-        if (scenetest::glRequired()) GTEST_FAIL() << message << " (QUILLON_REQUIRE_GL is set)"; \
-        GTEST_SKIP() << message;                                                     \
+#define QUILLON_SKIP_WITHOUT_GL(message)                                                                               \
+    do {                                                                                                               \
+        if (scenetest::glRequired()) GTEST_FAIL() << message << " (QUILLON_REQUIRE_GL is set)";                        \
+        GTEST_SKIP() << message;                                                                                       \
     } while (false)
 
 class GLTest : public ::testing::Test {
@@ -88,12 +88,15 @@ protected:
 
 // Colour channels within 2 of the expected (premultiplied read-back rounding).
 inline ::testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 2) {
-    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance &&
-        std::abs(actual.blue() - expected.blue()) <= tolerance && std::abs(actual.alpha() - expected.alpha()) <= tolerance)
+    if (std::abs(actual.red() - expected.red()) <= tolerance &&
+        std::abs(actual.green() - expected.green()) <= tolerance &&
+        std::abs(actual.blue() - expected.blue()) <= tolerance &&
+        std::abs(actual.alpha() - expected.alpha()) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got rgba(" << actual.red() << "," << actual.green() << "," << actual.blue()
                                          << "," << actual.alpha() << ") expected rgba(" << expected.red() << ","
-                                         << expected.green() << "," << expected.blue() << "," << expected.alpha() << ")";
+                                         << expected.green() << "," << expected.blue() << "," << expected.alpha()
+                                         << ")";
 }
 
 } // namespace scenetest

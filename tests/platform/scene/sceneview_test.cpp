@@ -24,8 +24,7 @@ scene::SceneRef redScene() {
 }
 
 // Gives the host the scene and counts the frames it draws.
-template <class Host>
-void setUp(Host& host, int& frames) {
+template <class Host> void setUp(Host& host, int& frames) {
     host.resize(64, 48);
     host.renderer().setScene(redScene());
     QObject::connect(&host.host(), &SceneHost::frameRendered, [&] { ++frames; });
@@ -34,11 +33,11 @@ void setUp(Host& host, int& frames) {
 } // namespace
 
 // Only the run on a window system (xcb) must have a context; others skip.
-#define SKIP_WITHOUT_QT_GL()                                                          \
-    do {                                                                              \
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))                  \
-            QUILLON_SKIP_WITHOUT_GL("the window system offers no OpenGL context");    \
-        GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";         \
+#define SKIP_WITHOUT_QT_GL()                                                                                           \
+    do {                                                                                                               \
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))                                                   \
+            QUILLON_SKIP_WITHOUT_GL("the window system offers no OpenGL context");                                     \
+        GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";                                          \
     } while (false)
 
 TEST(SceneViewSmoke, WindowDrawsTheRenderersScene) {

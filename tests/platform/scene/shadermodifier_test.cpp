@@ -18,14 +18,26 @@ TEST(ShaderModifierParse, SnippetsSplitIntoUniformsDeclarationsAndBody) {
     } cases[] = {
         {"uniform float offset;\n_geometry.position.x += offset;\n", {"offset"}, "", "position.x += offset", false},
         {"uniform vec2 a, b[2];\nuniform\n  mat4 R;\n#pragma transparent\n_output.color *= 0.5;\n",
-         {"a", "b", "R"}, "", "_output.color *= 0.5", true},
+         {"a", "b", "R"},
+         "",
+         "_output.color *= 0.5",
+         true},
         {"uniform vec4 topRGBA;\nfloat twice(float x) { return 2.0 * x; }\n#pragma body\n"
          "_surface.diffuse = topRGBA * twice(0.5);\n",
-         {"topRGBA"}, "float twice(float x)", "topRGBA * twice", false},
+         {"topRGBA"},
+         "float twice(float x)",
+         "topRGBA * twice",
+         false},
         {"#pragma arguments\nfloat amount;\nfloat3 tint;\n#pragma body\n_output.color.rgb *= tint * amount;\n",
-         {"amount", "tint"}, "", "tint * amount", false},
+         {"amount", "tint"},
+         "",
+         "tint * amount",
+         false},
         {"// the uniform offset is set by the node;\n/* uniform float ghost; */\n_output.color *= 1.0;\n",
-         {}, "", "_output.color *= 1.0", false},
+         {},
+         "",
+         "_output.color *= 1.0",
+         false},
     };
     for (const Case& c : cases) {
         ParsedModifier p = parseShaderModifier(QString::fromLatin1(c.snippet));
@@ -42,7 +54,8 @@ TEST(ShaderModifierParse, SnippetsSplitIntoUniformsDeclarationsAndBody) {
 }
 
 TEST(ShaderModifierParse, LineNumbersOfTheSnippetAreKept) {
-    const QString snippet = QStringLiteral("uniform float a;\nfloat f() { return 1.0; }\n#pragma body\nx = a;\ny = f();\n");
+    const QString snippet =
+        QStringLiteral("uniform float a;\nfloat f() { return 1.0; }\n#pragma body\nx = a;\ny = f();\n");
     ParsedModifier p = parseShaderModifier(snippet);
     EXPECT_EQ(p.body.split(QLatin1Char('\n')).indexOf(QStringLiteral("x = a;")), 3);
     EXPECT_EQ(p.declarations.split(QLatin1Char('\n')).indexOf(QStringLiteral("float f() { return 1.0; }")), 1);

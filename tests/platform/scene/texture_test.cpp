@@ -31,7 +31,9 @@ TEST(Texture, SubRectanglesAreCutInUnitCoordinatesFromTheBottomLeft) {
     struct Case {
         QRectF rect;
         QColor color;
-    } cases[] = {{{0, 0, 0.5, 0.5}, Qt::blue}, {{0.5, 0, 0.5, 0.5}, Qt::white}, {{0, 0.5, 0.5, 0.5}, Qt::red},
+    } cases[] = {{{0, 0, 0.5, 0.5}, Qt::blue},
+                 {{0.5, 0, 0.5, 0.5}, Qt::white},
+                 {{0, 0.5, 0.5, 0.5}, Qt::red},
                  {{0.5, 0.5, 0.5, 0.5}, Qt::green}};
     for (const Case& c : cases) {
         auto part = Texture::withRect(c.rect, *whole);

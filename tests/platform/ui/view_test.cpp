@@ -143,10 +143,16 @@ TEST_F(UITest, AnimationsShowPresentationValuesMidwayAndCompleteOnce) {
     window->rootView()->addSubview(v);
     int completions = 0;
     bool finishedFlag = false;
-    View::animate(1.0, 0.5, {AnimationCurve::Linear, false, false}, [&] {
-        v->setAlpha(0);
-        v->setCenter(QPointF(105, 5));
-    }, [&](bool finished) { ++completions; finishedFlag = finished; });
+    View::animate(
+        1.0, 0.5, {AnimationCurve::Linear, false, false},
+        [&] {
+            v->setAlpha(0);
+            v->setCenter(QPointF(105, 5));
+        },
+        [&](bool finished) {
+            ++completions;
+            finishedFlag = finished;
+        });
     EXPECT_EQ(v->alpha(), 0.0) << "the model value changes at once";
     advance(0.25);
     EXPECT_DOUBLE_EQ(v->presentationAlpha(), 1.0) << "still in the delay";
@@ -163,15 +169,16 @@ TEST_F(UITest, AnimationsShowPresentationValuesMidwayAndCompleteOnce) {
     // From the current state: a second animation starts where the first one is.
     View::animate(1.0, 0, {AnimationCurve::Linear, false, false}, [&] { v->setAlpha(1); });
     advance(0.5);
-    View::animate(1.0, 0, {AnimationCurve::Linear, true, false}, [&] { v->setAlpha(0); },
-                  [&](bool) { ++completions; });
+    View::animate(
+        1.0, 0, {AnimationCurve::Linear, true, false}, [&] { v->setAlpha(0); }, [&](bool) { ++completions; });
     EXPECT_NEAR(v->presentationAlpha(), 0.5, 1e-9);
     advance(0.5);
     EXPECT_NEAR(v->presentationAlpha(), 0.25, 1e-9);
 
     // No change inside the block: the completion still runs, once, on a later turn.
     int empty = 0;
-    View::animate(1.0, [] {}, [&](bool) { ++empty; });
+    View::animate(
+        1.0, [] {}, [&](bool) { ++empty; });
     EXPECT_EQ(empty, 0);
     foundation::MainQueue::main().drain();
     EXPECT_EQ(empty, 1);
@@ -180,9 +187,11 @@ TEST_F(UITest, AnimationsShowPresentationValuesMidwayAndCompleteOnce) {
 TEST_F(UITest, ReplacedAnimationCompletesUnfinished) {
     auto v = View::make(QRectF(0, 0, 10, 10));
     std::vector<bool> results;
-    View::animate(1.0, [&] { v->setAlpha(0); }, [&](bool f) { results.push_back(f); });
+    View::animate(
+        1.0, [&] { v->setAlpha(0); }, [&](bool f) { results.push_back(f); });
     advance(0.2);
-    View::animate(1.0, [&] { v->setAlpha(1); }, [&](bool f) { results.push_back(f); });
+    View::animate(
+        1.0, [&] { v->setAlpha(1); }, [&](bool f) { results.push_back(f); });
     advance(2.0);
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
 }
@@ -327,7 +336,8 @@ TEST_F(UITest, CrossDissolveTransitionFadesTheOldPictureOut) {
     window->rootView()->addSubview(v);
     window->renderFrame();
     int done = 0;
-    View::transition(v, 1.0, [&] { v->setBackgroundColor(QColor(Qt::blue)); }, [&](bool) { ++done; });
+    View::transition(
+        v, 1.0, [&] { v->setBackgroundColor(QColor(Qt::blue)); }, [&](bool) { ++done; });
     advance(0.5);
     QColor mid = window->renderFrame().pixelColor(50, 50);
     EXPECT_GT(mid.red(), 80);

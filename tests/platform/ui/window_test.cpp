@@ -109,10 +109,9 @@ TEST_F(WindowFrames, TheSceneShowsAgainWhereAViewLeftWhileAnOverlappingRegionWai
         {"removed", [](const ViewRef&, const ViewRef& box) { box->removeFromSuperview(); }},
         {"hidden", [](const ViewRef&, const ViewRef& box) { box->setHidden(true); }},
         {"alpha set to 0", [](const ViewRef&, const ViewRef& box) { box->setAlpha(0); }},
-        {"faded out", [](const ViewRef&, const ViewRef& box) {
-             View::animate(0.5, 0, {}, [&] { box->setAlpha(0); });
-         }},
-        {"dissolved away", [](const ViewRef& holder, const ViewRef& box) {
+        {"faded out", [](const ViewRef&, const ViewRef& box) { View::animate(0.5, 0, {}, [&] { box->setAlpha(0); }); }},
+        {"dissolved away",
+         [](const ViewRef& holder, const ViewRef& box) {
              View::transition(holder, 0.5, [&] { box->removeFromSuperview(); });
          }},
     };
@@ -143,7 +142,7 @@ TEST_F(WindowFrames, TheSceneShowsAgainWhereAViewLeftWhileAnOverlappingRegionWai
         frame = window->renderFrame();
         for (const QPoint& p : {QPoint(110, 110), QPoint(210, 170), QPoint(160, 135)})
             EXPECT_TRUE(uitest::near(frame.pixelColor(p), Qt::red))
-                    << "at " << p.x() << "," << p.y() << ": " << frame.pixelColor(p).name().toStdString();
+                << "at " << p.x() << "," << p.y() << ": " << frame.pixelColor(p).name().toStdString();
     }
 }
 
@@ -179,7 +178,7 @@ TEST_F(WindowFrames, ADissolveAwayFromASceneStartsFromWhatWasShown) {
         });
         frame = window->renderFrame();
         EXPECT_TRUE(uitest::near(frame.pixelColor(200, 150), c.shown, 30))
-                << "the first frame: " << frame.pixelColor(200, 150).name().toStdString();
+            << "the first frame: " << frame.pixelColor(200, 150).name().toStdString();
         advance(0.5);
         frame = window->renderFrame();
         const QColor half = frame.pixelColor(200, 150);
@@ -202,7 +201,8 @@ TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     WindowHost host(window);
     host.show();
     // Exposure arrives from the X server; wait for its events (bounded), never for time.
-    for (int i = 0; i < 100 && !(host.isExposed() && host.isValid()); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (int i = 0; i < 100 && !(host.isExposed() && host.isValid()); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     ASSERT_TRUE(host.isExposed());
     QImage shot = host.grabFramebuffer();
@@ -212,8 +212,8 @@ TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     EXPECT_TRUE(uitest::near(shot.pixelColor(50, 35), Qt::white, 6));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 35), QPointF(50, 35), QPointF(50, 35), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 35), QPointF(50, 35), QPointF(50, 35),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 35), QPointF(50, 35), QPointF(50, 35), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&host, &press);
     QCoreApplication::sendEvent(&host, &release);
     EXPECT_EQ(taps, 1) << "mouse clicks arrive as touches";
