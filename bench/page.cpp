@@ -193,9 +193,9 @@ struct OpenBench {
         page->initWithParameters({{"QFNConfigurationSceneDocumentURL", QUrl::fromLocalFile(story->document)},
                                   {"QFNConfigurationAssetSource", foundation::boxObject(assets)}});
         bool done = false, success = false;
-        page->loadWithCompletion([&](bool ok) {
+        page->loadWithCompletion([&](bool loaded) {
             done = true;
-            success = ok;
+            success = loaded;
         });
         while (!done) {
             foundation::MainQueue::main().drain();

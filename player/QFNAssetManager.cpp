@@ -98,7 +98,7 @@ void QFNTagDownloader::startDownload() {
         if (attempt != self->attempt_) return;
         self->status_ = error ? Failed : Available;
         self->queueDownload_ = false;
-        if (auto request = weakRequest.lock()) request->setProgressHandler(nullptr);
+        if (auto held = weakRequest.lock()) held->setProgressHandler(nullptr);
     });
 }
 

@@ -369,11 +369,11 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
         parameters.insert(QFNNodeFactoryDrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));
         parameters.insert(QFNNodeFactoryDeviceScale, deviceScale());
         builder(document->model(), parameters, [weakSelf, posed, configuration](const QFNNodeRef& root) {
-            const QFNCharacterNodeRef self = weakSelf.lock();
-            if (!self) return;
+            const QFNCharacterNodeRef owner = weakSelf.lock();
+            if (!owner) return;
             if (const auto character = std::dynamic_pointer_cast<QFNCharacterNode>(root))
-                self->adoptPose(character, *posed);
-            self->finishPose(*posed, configuration);
+                owner->adoptPose(character, *posed);
+            owner->finishPose(*posed, configuration);
         });
     });
 }

@@ -73,7 +73,7 @@ QPointF TimingFunction::controlPointAtIndex(size_t index) const {
 struct TimingFunction::Solve {
     double ax, bx, cx, ay, by, cy, x;
 
-    Solve(const float p[4], double x) : x(x) {
+    Solve(const float p[4], double targetX) : x(targetX) {
         cx = 3.0 * double(p[0]);
         bx = 3.0 * (double(p[2]) - double(p[0])) - cx;
         ax = 1.0 - cx - bx;
