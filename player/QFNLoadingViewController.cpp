@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <numbers>
 
 namespace {
 
@@ -126,7 +127,7 @@ void QFNFadingArtLoadingViewController::viewWillAppear(bool animated) {
         auto tile = std::make_shared<ui::ImageView>(
             qfnViewImage(quillonBaseResourceImageNamed(QStringLiteral("loading-mask"))));
         tile->sizeToFit();
-        const double turn = double(foundation::random32()) * std::ldexp(1.0, -32) * 2.0 * M_PI;
+        const double turn = double(foundation::random32()) * std::ldexp(1.0, -32) * 2.0 * std::numbers::pi;
         _configureMaskTile(tile, middleOf(mask->bounds()), 0.0, 1.0, turn, 4.0);
         mask->addSubview(tile);
         artwork->setMaskView(mask);
@@ -155,7 +156,7 @@ void QFNFadingArtLoadingViewController::_configureMaskTile(const std::shared_ptr
                                                            const QPointF& point, double delay, double finalOpacity,
                                                            double rotation, double finalScale) {
     if (!tile) return;
-    const double degrees = rotation * 180.0 / M_PI;
+    const double degrees = rotation * 180.0 / std::numbers::pi;
     const double tiny = double(std::numeric_limits<float>::min());
     tile->setCenter(point);
     tile->setAlpha(0);

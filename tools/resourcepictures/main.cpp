@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -172,7 +173,7 @@ QImage flight() {
         const double f = t / 9.0;
         const double ease = 1 - std::pow(1 - std::min(1.0, f * 1.25), 3);
         Pose pose;
-        pose.centre = QPointF(64 + (1 - ease) * 70, 70 - (1 - ease) * 70 + std::sin(f * M_PI) * -6);
+        pose.centre = QPointF(64 + (1 - ease) * 70, 70 - (1 - ease) * 70 + std::sin(f * std::numbers::pi) * -6);
         pose.scale = 0.55 + 0.45 * ease;
         pose.tilt = (1 - ease) * -28;
         pose.leftArm = 110 + 40 * std::sin(t * 1.7);
@@ -192,7 +193,7 @@ QImage flight() {
 QImage wave() {
     return sheet(8, 3, 3, [](QPainter& p, int t) {
         Pose pose;
-        const double swing = std::sin(t / 8.0 * 2 * M_PI * 2);
+        const double swing = std::sin(t / 8.0 * 2 * std::numbers::pi * 2);
         pose.rightArm = 140 + 25 * swing;
         pose.leftArm = 20;
         pose.tilt = 3 * swing;
@@ -235,7 +236,7 @@ QImage loadingMask(int size) {
     QPainterPath petals;
     const int points = 7;
     for (int i = 0; i <= 720; ++i) {
-        const double a = i / 720.0 * 2 * M_PI;
+        const double a = i / 720.0 * 2 * std::numbers::pi;
         const double r = size * (0.36 + 0.08 * std::cos(points * a));
         const QPointF q = c + QPointF(r * std::cos(a), r * std::sin(a));
         if (i == 0)
