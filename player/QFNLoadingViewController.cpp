@@ -38,7 +38,7 @@ public:
 QPointF middleOf(const QRectF& rect) { return QPointF(rect.x() + rect.width() / 2.0, rect.y() + rect.height() / 2.0); }
 
 // A zero-length animation runs for the platform's default length instead.
-constexpr double DefaultAnimationDuration = 0.25;
+constexpr double kDefaultAnimationDuration = 0.25;
 
 } // namespace
 
@@ -165,7 +165,7 @@ void QFNFadingArtLoadingViewController::_configureMaskTile(const std::shared_ptr
 
     auto group = animation::AnimationGroup::animation();
     const double duration = holdingTime() - delay;
-    group->setDuration(duration > 0 ? duration : DefaultAnimationDuration);
+    group->setDuration(duration > 0 ? duration : kDefaultAnimationDuration);
     group->setBeginTime(animation::currentMediaTime() + delay);
     group->setFillMode(animation::FillMode::Forwards);
     group->setRemovedOnCompletion(false);
@@ -300,7 +300,7 @@ void QFNMovieLoadingViewController::viewDidAppear(bool animated) {
 // ---- Glint ----
 
 namespace {
-const QString GlintKey = QStringLiteral("glintPosition");
+const QString kGlintKey = QStringLiteral("glintPosition");
 }
 
 // Paints the band over the content view, only where the content is opaque.
@@ -365,35 +365,35 @@ void QFNGlintView::setGlinting(bool glinting) {
 
 double QFNGlintView::glintPosition() const {
     if (!glinting_) return -std::numeric_limits<double>::infinity();
-    return presentationValue(GlintKey).toDouble();
+    return presentationValue(kGlintKey).toDouble();
 }
 
 void QFNGlintView::restartSweep() {
-    removeAnimationForKey(GlintKey);
+    removeAnimationForKey(kGlintKey);
     if (!glinting_) return;
     // The band waits off the left edge for the pause, then crosses the view.
     const double wait = pause_ * speed_;
     const double from = -glintWidth_ - wait, to = bounds().width();
-    auto sweep = animation::BasicAnimation::animationWithKeyPath(GlintKey);
+    auto sweep = animation::BasicAnimation::animationWithKeyPath(kGlintKey);
     sweep->setFromValue(from);
     sweep->setToValue(to);
     sweep->setDuration((to - from) / speed_);
     sweep->setRepeatCount(animation::kRepeatForever);
-    addAnimation(sweep, GlintKey);
+    addAnimation(sweep, kGlintKey);
 }
 
 QVariant QFNGlintView::modelValueForKeyPath(const QString& keyPath) const {
-    if (keyPath == GlintKey) return -std::numeric_limits<double>::infinity();
+    if (keyPath == kGlintKey) return -std::numeric_limits<double>::infinity();
     return ui::View::modelValueForKeyPath(keyPath);
 }
 
 void QFNGlintView::applyPresentationValue(const QString& keyPath, const QVariant& value) {
-    if (keyPath != GlintKey) return ui::View::applyPresentationValue(keyPath, value);
+    if (keyPath != kGlintKey) return ui::View::applyPresentationValue(keyPath, value);
     band_->setNeedsDisplay();
 }
 
 void QFNGlintView::presentationValueCleared(const QString& keyPath) {
-    if (keyPath != GlintKey) return ui::View::presentationValueCleared(keyPath);
+    if (keyPath != kGlintKey) return ui::View::presentationValueCleared(keyPath);
     band_->setNeedsDisplay();
 }
 

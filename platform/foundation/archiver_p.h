@@ -52,7 +52,7 @@ bool standardKind(const QString& name, Kind* kind);
 enum Special { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
 
 // NSRegularExpression option bits and Qt's equivalents.
-inline const std::pair<int, QRegularExpression::PatternOption> regexOptions[] = {
+inline const std::pair<int, QRegularExpression::PatternOption> kRegexOptions[] = {
     {1, QRegularExpression::CaseInsensitiveOption},
     {2, QRegularExpression::ExtendedPatternSyntaxOption},
     {8, QRegularExpression::DotMatchesEverythingOption},

@@ -491,7 +491,7 @@ struct Reader {
             qint64 flags = 0;
             numberField(dict, "NSOptions", &bits, &flags);
             QRegularExpression::PatternOptions options;
-            for (const auto& [bit, option] : regexOptions)
+            for (const auto& [bit, option] : kRegexOptions)
                 if (flags & bit) options |= option;
             return QRegularExpression(pattern.toString(), options);
         }

@@ -322,7 +322,7 @@ struct Writer {
         case QMetaType::QRegularExpression: {
             const QRegularExpression re = v.toRegularExpression();
             int options = 0;
-            for (const auto& [bit, option] : regexOptions)
+            for (const auto& [bit, option] : kRegexOptions)
                 if (re.patternOptions() & option) options |= bit;
             return valueObject(Kind::RegularExpression, QString::number(options) + u':' + re.pattern(), [&] {
                 return Fields{{"NSOptions", b.integer(options)}, {"NSPattern", b.uid(string(re.pattern()))}};
