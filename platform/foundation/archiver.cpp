@@ -22,7 +22,7 @@ bool VariantSet::operator==(const VariantSet& other) const {
     return true;
 }
 
-namespace archivedetail {
+namespace detail {
 
 namespace {
 
@@ -69,6 +69,6 @@ bool standardKind(const QString& name, Kind* kind) {
     return false;
 }
 
-} // namespace archivedetail
+} // namespace detail
 
 } // namespace foundation

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace foundation::archivedetail {
+namespace foundation::detail {
 
 // The platform's own classes that archives hold, and the C++ values they become.
 enum class Kind {
@@ -59,4 +59,4 @@ inline const std::pair<int, QRegularExpression::PatternOption> kRegexOptions[] =
     {16, QRegularExpression::MultilineOption},
 };
 
-} // namespace foundation::archivedetail
+} // namespace foundation::detail

@@ -14,7 +14,7 @@
 
 namespace foundation {
 
-namespace plistdetail {
+namespace detail {
 
 Error makeError(int code, const QString& message) { return Error(PropertyListErrorDomain, code, message); }
 
@@ -846,9 +846,9 @@ QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, Prope
     return bytes;
 }
 
-} // namespace plistdetail
+} // namespace detail
 
-using namespace plistdetail;
+using namespace detail;
 
 namespace {
 
