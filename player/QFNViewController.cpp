@@ -29,8 +29,8 @@ const QString QFNApplicationWillEnterForegroundNotification =
 
 namespace {
 
-constexpr double DesignWidth = 1024;
-constexpr double DesignHeight = 768;
+constexpr double kDesignWidth = 1024;
+constexpr double kDesignHeight = 768;
 
 // The placeholders of one preload; unloading it unloads each of them.
 class PreloadPlaceholders : public foundation::Object {
@@ -168,7 +168,7 @@ QPointF QFNViewController::deviceSpecificPoint(const QPointF& point) {
     if (QFNDeviceOffsetIsUnspecified(offset_)) offset_ = QPointF(0, 0);
 
     const foundation::DeviceProfile device = foundation::Device::current();
-    double designWidth = DesignWidth * s, designHeight = DesignHeight * s;
+    double designWidth = kDesignWidth * s, designHeight = kDesignHeight * s;
     const bool portrait = device.orientation == foundation::DeviceOrientation::Portrait ||
                           device.orientation == foundation::DeviceOrientation::PortraitUpsideDown;
     if (portrait) std::swap(designWidth, designHeight);

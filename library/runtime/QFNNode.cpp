@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <numbers>
 
 const QString QFNNodeTileAnimationKey = QStringLiteral("QFNNode Tile Animation Key");
 const QString QFNNodeChildTileAnimationKey = QStringLiteral("QFNNode Child Tile Animation Key");
@@ -24,7 +25,6 @@ const QString kTileCoordinateKeyPath = QStringLiteral("tileCoordinate");
 const QString kOffsetKeyPath = QStringLiteral("offset");
 // Marks the tile group of the sheet's own loop.
 const QString kTileLoopKey = QStringLiteral("QFNNode Tile Loop");
-constexpr double kPi = 3.141592653589793;
 
 double m41(const foundation::Transform3D& t) { return t.m[12]; }
 double m42(const foundation::Transform3D& t) { return t.m[13]; }
@@ -643,7 +643,7 @@ void QFNNode::updateWithInterval(double dt, const foundation::Vector3& a, const 
             double omega =
                 angularVelocity_ + (G.x * std::sin(G.y - theta) / I - angularVelocity_ * dampingCoefficient_) * dt;
             angularVelocity_ = omega;
-            double next = std::fmod(theta + omega * dt + kPi, 2 * kPi) - kPi;
+            double next = std::fmod(theta + omega * dt + std::numbers::pi, 2 * std::numbers::pi) - std::numbers::pi;
             if (next < minimumAngle_ || next > maximumAngle_) {
                 const double clamped = std::min(std::max(next, minimumAngle_), maximumAngle_);
                 if (angleLimitExceedingBehavior_ == QFNAngleLimitExceedingBehaviorCap) {

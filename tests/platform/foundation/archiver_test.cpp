@@ -161,17 +161,17 @@ public:
 
 namespace {
 
-const QString FixtureDir = QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives");
+const QString kFixtureDir = QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives");
 
 QByteArray fixture(const QString& relative) {
-    QFile f(FixtureDir + u'/' + relative);
+    QFile f(kFixtureDir + u'/' + relative);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
     return f.readAll();
 }
 
-const QList<const QMetaObject*> testClasses = {&TestDummy::staticMetaObject, &Note::staticMetaObject,
-                                               &TreeNode::staticMetaObject, &Refusing::staticMetaObject,
-                                               &CoderProbe::staticMetaObject};
+const QList<const QMetaObject*> kTestClasses = {&TestDummy::staticMetaObject, &Note::staticMetaObject,
+                                                &TreeNode::staticMetaObject, &Refusing::staticMetaObject,
+                                                &CoderProbe::staticMetaObject};
 
 template <class T> QVariant dummy(QVariantMap values = {}) {
     auto d = std::make_shared<T>();
@@ -194,7 +194,7 @@ QVariantMap classEntry(const QString& name, const QStringList& chain = {}) {
 }
 
 QVariant decode(const QByteArray& data, Error* error = nullptr) {
-    return KeyedUnarchiver::unarchivedObjectOfClasses(testClasses, data, error);
+    return KeyedUnarchiver::unarchivedObjectOfClasses(kTestClasses, data, error);
 }
 
 QVariant roundTrip(const QVariant& value, Error* error = nullptr) {
@@ -831,7 +831,7 @@ TEST_F(Archiver, OldClassNamesReadAsCurrentClasses) {
 
     KeyedUnarchiver local(data);
     local.setClass(&Note::staticMetaObject, "QuillonOldNote");
-    local.setAllowedClasses(testClasses);
+    local.setAllowedClasses(kTestClasses);
     auto note = unboxObjectAs<Note>(local.decodeTopLevelObjectForKey());
     ASSERT_TRUE(note) << local.error().toString().toStdString();
     EXPECT_EQ(note->title, "old");
