@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr int DefaultHeadlessFrames = 90;
+constexpr int kDefaultHeadlessFrames = 90;
 // Wall-clock seconds a headless run waits for a page to finish loading.
-constexpr double LoadPatience = 60.0;
+constexpr double kLoadPatience = 60.0;
 
 bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
 
@@ -202,7 +202,7 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
     if (!QFileInfo(options->bundlePath).isDir())
         return fail(QStringLiteral("%1 is no folder").arg(options->bundlePath));
     options->headless = options->frames.has_value() || !hasDisplay();
-    if (options->headless && !options->frames) options->frames = DefaultHeadlessFrames;
+    if (options->headless && !options->frames) options->frames = kDefaultHeadlessFrames;
     if (options->headless && options->outputFolder.isEmpty()) options->outputFolder = QStringLiteral("frames");
     std::stable_sort(options->script.begin(), options->script.end(),
                      [](const QFNHostEvent& a, const QFNHostEvent& b) { return a.time < b.time; });
@@ -400,7 +400,7 @@ int QFNHost::runHeadless() {
         QElapsedTimer patience;
         patience.start();
         queue.drain();
-        while (root->isWaitingForContent() && patience.elapsed() < LoadPatience * 1000) {
+        while (root->isWaitingForContent() && patience.elapsed() < kLoadPatience * 1000) {
             QThread::yieldCurrentThread();
             if (queue.drain() == 0) QThread::usleep(200);
         }
