@@ -30,8 +30,8 @@ void OverlayDrawer::draw(OverlayScene& overlay, Resources& resources, GLuint qua
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    auto drawQuad = [&](const SpriteProgram& p, const QMatrix4x4& transform, const QRectF& rect,
-                        const QVector4D& color, const QVector4D& map) {
+    auto drawQuad = [&](const SpriteProgram& p, const QMatrix4x4& transform, const QRectF& rect, const QVector4D& color,
+                        const QVector4D& map) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.constData());
         glUniform4f(p.rect, float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height()));
