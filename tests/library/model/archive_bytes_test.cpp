@@ -70,8 +70,9 @@ std::shared_ptr<QFNAnimation> animationOf(quint64 type, int keyframes) {
         }
         animation->addKeyframe(keyframe);
     }
-    animation->setAffectedLayers({QFNElementMetaData::metaDataWithID(QStringLiteral("layer-1"), QStringLiteral("Sky")),
-                                  QFNElementMetaData::metaDataWithID(QStringLiteral("layer-2"), QStringLiteral("Sea"))});
+    animation->setAffectedLayers(
+        {QFNElementMetaData::metaDataWithID(QStringLiteral("layer-1"), QStringLiteral("Sky")),
+         QFNElementMetaData::metaDataWithID(QStringLiteral("layer-2"), QStringLiteral("Sea"))});
     animation->setRepeatCount(2.5);
     animation->setRepeatForever(type % 2 == 1);
     animation->setOffset(0.75);
