@@ -58,3 +58,15 @@ function(quillon_tests target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# quillon_on_screen_tests(<name> <target> <gtest filter>)
+# Runs those tests of a suite once more on a window system (a virtual X server): under
+# the offscreen platform they skip. Nothing without xvfb-run.
+function(quillon_on_screen_tests name target filter)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:${target}> --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
