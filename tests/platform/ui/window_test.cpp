@@ -1,7 +1,6 @@
 // The window's frames with a scene underneath: headless through the offscreen EGL
 // context, and on screen in a Qt window (run under xvfb-run; skipped without a display).
 
-#include "scenetest.h"
 #include "uitest.h"
 
 #include <ui/control.h>
@@ -12,6 +11,8 @@
 #include <QOpenGLContext>
 
 #include <optional>
+
+#include "../scene/scenetest.h"
 
 using namespace ui;
 
