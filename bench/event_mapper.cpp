@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int TriggerCount = 1000;
+constexpr int kTriggerCount = 1000;
 
 QString triggerName(int n) { return QStringLiteral("4F1C%1-node").arg(n, 6, 10, QLatin1Char('0')); }
 
@@ -39,12 +39,12 @@ QList<QFNEventRuleRef> sceneRules() {
     QList<QFNEventRuleRef> rules;
     for (int i = 0; i < 2000; ++i) {
         const int kind = pick(100);
-        const QString trigger = triggerName(pick(TriggerCount));
+        const QString trigger = triggerName(pick(kTriggerCount));
         if (kind < 66) {
             rules.append(ruleFor(&QFNTapEvent::staticMetaObject, {trigger}));
         } else if (kind < 71) {
             rules.append(ruleFor(&QFNTapEvent::staticMetaObject,
-                                 {trigger, triggerName(pick(TriggerCount)), triggerName(pick(TriggerCount))}));
+                                 {trigger, triggerName(pick(kTriggerCount)), triggerName(pick(kTriggerCount))}));
         } else if (kind < 76) {
             auto rule = ruleFor(&QFNTapEvent::staticMetaObject, {trigger});
             rule->addCondition(std::make_shared<QFNConditionPrimitive>(
@@ -53,7 +53,7 @@ QList<QFNEventRuleRef> sceneRules() {
         } else if (kind < 86) {
             auto rule = ruleFor(&QFNDragEndedEvent::staticMetaObject, {trigger});
             rule->addCondition(
-                std::make_shared<QFNConditionObject>(QFNEventTargetIDKey, triggerName(pick(TriggerCount))));
+                std::make_shared<QFNConditionObject>(QFNEventTargetIDKey, triggerName(pick(kTriggerCount))));
             rules.append(rule);
         } else if (kind < 96) {
             rules.append(ruleFor(&QFNActionEndedEvent::staticMetaObject, {trigger}));
@@ -84,7 +84,7 @@ QList<std::shared_ptr<QFNTapEvent>> taps() {
     QList<std::shared_ptr<QFNTapEvent>> out;
     for (int i = 0; i < 256; ++i) {
         auto tap = std::make_shared<QFNTapEvent>();
-        tap->setTriggerID(triggerName(std::uniform_int_distribution<int>(0, TriggerCount - 1)(random)));
+        tap->setTriggerID(triggerName(std::uniform_int_distribution<int>(0, kTriggerCount - 1)(random)));
         tap->setPosition({double(std::uniform_int_distribution<int>(0, 500)(random)), 10.0});
         out.append(tap);
     }

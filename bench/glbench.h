@@ -4,7 +4,9 @@
 // context, a bare GL loop drawing textured quads with a fixed shader (the floor
 // the scene renderer is measured against), and wall-clock timing of one call.
 
-#include <scene/glresources.h>
+#include <epoxy/gl.h>
+
+#include <scene/glprogram.h>
 #include <scene/offscreen.h>
 
 #include <benchmark/benchmark.h>

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString Story =
+const QString kStory =
     "Once upon a time, at the edge of a quiet wood, there lived a small red fox who loved to listen to the "
     "wind. Every evening she climbed the hill behind her den to wait for the first bright star.";
 
@@ -59,20 +59,20 @@ void BM_ReadingTextAgainstBareLines(benchmark::State& state) {
     QFNSubtitleTheme::setCurrent(std::make_shared<Theme>());
     const QFont font = graphics::layoutFont(*QFNLabelNode::font());
     auto text = std::make_shared<QFNReadingUIText>(QSizeF(700, 200));
-    text->setAttributedText(graphics::AttributedText(Story, QFNLabelNode::textAttributesNormal()));
+    text->setAttributedText(graphics::AttributedText(kStory, QFNLabelNode::textAttributesNormal()));
     QStringList lines;
     QList<QSize> sizes;
     for (const auto& line : text->lineArray()) {
         lines.append(line->attributedText()->string());
         sizes.append(line->texture()->pixelSize());
     }
-    if (Story.split(' ').size() != 40) state.SkipWithError("the story is not 40 words");
+    if (kStory.split(' ').size() != 40) state.SkipWithError("the story is not 40 words");
 
     using Clock = std::chrono::steady_clock;
     double ours = std::numeric_limits<double>::infinity(), bare = ours;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        text->setAttributedText(graphics::AttributedText(Story, QFNLabelNode::textAttributesNormal()));
+        text->setAttributedText(graphics::AttributedText(kStory, QFNLabelNode::textAttributesNormal()));
         auto t1 = Clock::now();
         benchmark::DoNotOptimize(bareLines(lines, sizes, font));
         auto t2 = Clock::now();

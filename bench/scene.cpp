@@ -9,7 +9,6 @@
 #include "glbench.h"
 #include "gui_main.h"
 
-#include <scene/glresources.h>
 #include <scene/offscreen.h>
 #include <scene/renderer.h>
 #include <scene/scene.h>

@@ -31,11 +31,12 @@ function(quillon_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quillon_tests(<target> [GUI] [DEPS <targets>...])
+# quillon_tests(<target> [GUI] [DEPS <targets>...] [EXCLUDE <files>...])
 # One executable from the *.cpp of the calling folder, registered with CTest.
 # GUI suites get a QGuiApplication (offscreen platform), the others a QCoreApplication.
+# EXCLUDE names sources of the folder that belong to its small helper programs instead.
 function(quillon_tests target)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS;EXCLUDE" ${ARGN})
   if(ARG_GUI)
     set(test_main quillon_gui_test_main)
   else()
@@ -43,6 +44,9 @@ function(quillon_tests target)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_executable(${target} ${sources})
   _quillon_automoc(${target} "${sources}")
   target_compile_options(${target} PRIVATE ${QUILLON_WARNINGS})
@@ -53,4 +57,16 @@ function(quillon_tests target)
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# quillon_on_screen_tests(<name> <target> <gtest filter>)
+# Runs those tests of a suite once more on a window system (a virtual X server): under
+# the offscreen platform they skip. Nothing without xvfb-run.
+function(quillon_on_screen_tests name target filter)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${XVFB_RUN} -a env QT_QPA_PLATFORM=xcb $<TARGET_FILE:${target}> --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()

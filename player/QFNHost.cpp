@@ -12,6 +12,7 @@
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNHost.h>
 #include <player/QFNInputManager.h>
+#include <player/QFNNarratedScene.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNRootViewController.h>
@@ -35,9 +36,9 @@
 
 namespace {
 
-constexpr int DefaultHeadlessFrames = 90;
+constexpr int kDefaultHeadlessFrames = 90;
 // Wall-clock seconds a headless run waits for a page to finish loading.
-constexpr double LoadPatience = 60.0;
+constexpr double kLoadPatience = 60.0;
 
 bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
 
@@ -99,46 +100,6 @@ bool writeWav(const QString& path, const std::vector<float>& samples, int sample
 }
 
 } // namespace
-
-// ---- Narrated pages ----
-
-const QString QFNConfigurationAutoplayTriggers = QStringLiteral("autoplayTriggers");
-
-void QFNNarratedScene::initWithParameters(const QVariantMap& parameters) {
-    QFNScene::initWithParameters(parameters);
-    triggers_ = parameters.value(QFNConfigurationAutoplayTriggers).toStringList();
-    stringFile_ = parameters.value(QFNConfigurationStringFileName).toString();
-    lineNames_ = parameters.value(QStringLiteral("lineNames")).toStringList();
-}
-
-void QFNNarratedScene::willShowPage() {
-    QFNScene::willShowPage();
-    if (queued_) return;
-    queued_ = true;
-    // Archived lines carry no word times: the string file's lines replace them,
-    // spoken by the same nodes.
-    const auto script = discourseScript();
-    const QFNDiscourseBinRef bin = script ? script->binForName(currentDiscourseBinName()) : nullptr;
-    for (const QString& trigger : triggers_) {
-        if (bin && !stringFile_.isEmpty() && !lineNames_.isEmpty()) {
-            const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
-            QList<foundation::ObjectRef> speakers =
-                archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
-            // Archives keep no speakers: the narrator is the layer whose dialogue this is.
-            if (speakers.isEmpty() && scene())
-                for (const QFNNodeRef& node : _allChildNodesFromNode(scene()->rootNode()))
-                    if (node->documentID() == trigger) speakers.append(node);
-            auto sequence = std::make_shared<QFNDiscourseSequence>();
-            for (const QString& name : lineNames_)
-                if (const QFNDiscourseLineRef line = discourseLineFromStringFile(stringFile_, name, speakers)) {
-                    if (archived) line->setSpeakingNodeIDs(archived->speakingNodeIDs());
-                    sequence->appendLine(line);
-                }
-            bin->setComponent(sequence, trigger, 0);
-        }
-        addAutoplaySequenceForTriggerID(trigger);
-    }
-}
 
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
     static const QRegularExpression eventForm(
@@ -202,7 +163,7 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
     if (!QFileInfo(options->bundlePath).isDir())
         return fail(QStringLiteral("%1 is no folder").arg(options->bundlePath));
     options->headless = options->frames.has_value() || !hasDisplay();
-    if (options->headless && !options->frames) options->frames = DefaultHeadlessFrames;
+    if (options->headless && !options->frames) options->frames = kDefaultHeadlessFrames;
     if (options->headless && options->outputFolder.isEmpty()) options->outputFolder = QStringLiteral("frames");
     std::stable_sort(options->script.begin(), options->script.end(),
                      [](const QFNHostEvent& a, const QFNHostEvent& b) { return a.time < b.time; });
@@ -400,7 +361,7 @@ int QFNHost::runHeadless() {
         QElapsedTimer patience;
         patience.start();
         queue.drain();
-        while (root->isWaitingForContent() && patience.elapsed() < LoadPatience * 1000) {
+        while (root->isWaitingForContent() && patience.elapsed() < kLoadPatience * 1000) {
             QThread::yieldCurrentThread();
             if (queue.drain() == 0) QThread::usleep(200);
         }

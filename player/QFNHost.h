@@ -15,7 +15,6 @@
 
 #include <motion/motion.h>
 #include <ui/window.h>
-#include <player/QFNScene.h>
 
 #include <QGuiApplication>
 #include <QList>
@@ -24,24 +23,6 @@
 
 #include <memory>
 #include <optional>
-
-// A story page that narrates the triggers its configuration lists
-// ("autoplayTriggers") when it comes on screen, with the lines of its string file
-// ("stringFile", "lineNames") and their word times, so the read-along highlight
-// follows the voice.
-class QFNNarratedScene : public QFNScene {
-    Q_OBJECT
-public:
-    Q_INVOKABLE QFNNarratedScene() = default;
-    void initWithParameters(const QVariantMap& parameters) override;
-    void willShowPage() override;
-
-private:
-    QStringList triggers_;
-    QString stringFile_;
-    QStringList lineNames_;
-    bool queued_ = false;
-};
 
 struct QFNHostEvent {
     enum class Kind { Tap, Next, Previous, Home, Quit };

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <numbers>
 
 namespace {
 
@@ -37,7 +38,7 @@ public:
 QPointF middleOf(const QRectF& rect) { return QPointF(rect.x() + rect.width() / 2.0, rect.y() + rect.height() / 2.0); }
 
 // A zero-length animation runs for the platform's default length instead.
-constexpr double DefaultAnimationDuration = 0.25;
+constexpr double kDefaultAnimationDuration = 0.25;
 
 } // namespace
 
@@ -126,7 +127,7 @@ void QFNFadingArtLoadingViewController::viewWillAppear(bool animated) {
         auto tile = std::make_shared<ui::ImageView>(
             qfnViewImage(quillonBaseResourceImageNamed(QStringLiteral("loading-mask"))));
         tile->sizeToFit();
-        const double turn = double(foundation::random32()) * std::ldexp(1.0, -32) * 2.0 * M_PI;
+        const double turn = double(foundation::random32()) * std::ldexp(1.0, -32) * 2.0 * std::numbers::pi;
         _configureMaskTile(tile, middleOf(mask->bounds()), 0.0, 1.0, turn, 4.0);
         mask->addSubview(tile);
         artwork->setMaskView(mask);
@@ -155,7 +156,7 @@ void QFNFadingArtLoadingViewController::_configureMaskTile(const std::shared_ptr
                                                            const QPointF& point, double delay, double finalOpacity,
                                                            double rotation, double finalScale) {
     if (!tile) return;
-    const double degrees = rotation * 180.0 / M_PI;
+    const double degrees = rotation * 180.0 / std::numbers::pi;
     const double tiny = double(std::numeric_limits<float>::min());
     tile->setCenter(point);
     tile->setAlpha(0);
@@ -164,7 +165,7 @@ void QFNFadingArtLoadingViewController::_configureMaskTile(const std::shared_ptr
 
     auto group = animation::AnimationGroup::animation();
     const double duration = holdingTime() - delay;
-    group->setDuration(duration > 0 ? duration : DefaultAnimationDuration);
+    group->setDuration(duration > 0 ? duration : kDefaultAnimationDuration);
     group->setBeginTime(animation::currentMediaTime() + delay);
     group->setFillMode(animation::FillMode::Forwards);
     group->setRemovedOnCompletion(false);
@@ -299,7 +300,7 @@ void QFNMovieLoadingViewController::viewDidAppear(bool animated) {
 // ---- Glint ----
 
 namespace {
-const QString GlintKey = QStringLiteral("glintPosition");
+const QString kGlintKey = QStringLiteral("glintPosition");
 }
 
 // Paints the band over the content view, only where the content is opaque.
@@ -364,35 +365,35 @@ void QFNGlintView::setGlinting(bool glinting) {
 
 double QFNGlintView::glintPosition() const {
     if (!glinting_) return -std::numeric_limits<double>::infinity();
-    return presentationValue(GlintKey).toDouble();
+    return presentationValue(kGlintKey).toDouble();
 }
 
 void QFNGlintView::restartSweep() {
-    removeAnimationForKey(GlintKey);
+    removeAnimationForKey(kGlintKey);
     if (!glinting_) return;
     // The band waits off the left edge for the pause, then crosses the view.
     const double wait = pause_ * speed_;
     const double from = -glintWidth_ - wait, to = bounds().width();
-    auto sweep = animation::BasicAnimation::animationWithKeyPath(GlintKey);
+    auto sweep = animation::BasicAnimation::animationWithKeyPath(kGlintKey);
     sweep->setFromValue(from);
     sweep->setToValue(to);
     sweep->setDuration((to - from) / speed_);
     sweep->setRepeatCount(animation::kRepeatForever);
-    addAnimation(sweep, GlintKey);
+    addAnimation(sweep, kGlintKey);
 }
 
 QVariant QFNGlintView::modelValueForKeyPath(const QString& keyPath) const {
-    if (keyPath == GlintKey) return -std::numeric_limits<double>::infinity();
+    if (keyPath == kGlintKey) return -std::numeric_limits<double>::infinity();
     return ui::View::modelValueForKeyPath(keyPath);
 }
 
 void QFNGlintView::applyPresentationValue(const QString& keyPath, const QVariant& value) {
-    if (keyPath != GlintKey) return ui::View::applyPresentationValue(keyPath, value);
+    if (keyPath != kGlintKey) return ui::View::applyPresentationValue(keyPath, value);
     band_->setNeedsDisplay();
 }
 
 void QFNGlintView::presentationValueCleared(const QString& keyPath) {
-    if (keyPath != GlintKey) return ui::View::presentationValueCleared(keyPath);
+    if (keyPath != kGlintKey) return ui::View::presentationValueCleared(keyPath);
     band_->setNeedsDisplay();
 }
 

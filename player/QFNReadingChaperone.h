@@ -48,6 +48,8 @@ public:
     void nodeAnimationDidStart(QFNNode* node) override;
     void nodeAnimationDidStop(QFNNode* node, bool successfully) override;
     void unload() override;
+    // It plays its flight and its wave when the page asks.
+    bool drivesItsSheets() const override { return true; }
 
     const QFNNodeRef& entranceSprite() const { return entranceSprite_; }
     const QFNNodeRef& promptSprite() const { return promptSprite_; }

@@ -18,11 +18,11 @@ const QString QFNPromptTrigger = QStringLiteral("QFNPromptTrigger");
 
 namespace {
 
-const QString StartPromptsSelector = QStringLiteral("startPrompts");
-const QString ResetInterfaceSelector = QStringLiteral("_resetInterface");
-const QString SublayerTransformKey = QStringLiteral("sublayerTransform");
-constexpr double PromptWait = 2.0;
-constexpr double ResetInterfaceDelay = 2.0;
+const QString kStartPromptsSelector = QStringLiteral("startPrompts");
+const QString kResetInterfaceSelector = QStringLiteral("_resetInterface");
+const QString kSublayerTransformKey = QStringLiteral("sublayerTransform");
+constexpr double kPromptWait = 2.0;
+constexpr double kResetInterfaceDelay = 2.0;
 
 struct Defaults {
     bool interruptible = false;
@@ -77,14 +77,14 @@ public:
     explicit CameraRig(QFNScene& page) : page_(page) {}
     QTransform model;
     QVariant modelValueForKeyPath(const QString& keyPath) const override {
-        if (keyPath == SublayerTransformKey) return QVariant::fromValue(toTransform3D(model));
+        if (keyPath == kSublayerTransformKey) return QVariant::fromValue(toTransform3D(model));
         return {};
     }
     void applyPresentationValue(const QString& keyPath, const QVariant& value) override {
-        if (keyPath == SublayerTransformKey) show(fromTransform3D(value.value<foundation::Transform3D>()));
+        if (keyPath == kSublayerTransformKey) show(fromTransform3D(value.value<foundation::Transform3D>()));
     }
     void presentationValueCleared(const QString& keyPath) override {
-        if (keyPath == SublayerTransformKey) show(model);
+        if (keyPath == kSublayerTransformKey) show(model);
     }
     void show(const QTransform& picture) {
         const scene::NodeRef& camera = page_.cameraNode();
@@ -220,9 +220,9 @@ void QFNScene::discourseBeganFromTrigger(const QString& trigger, const QFNDiscou
     textTimingIndex_ = 0;
     textCharacterIndex_ = 0;
     auto& queue = foundation::MainQueue::main();
-    queue.cancelPreviousPerformRequests(this, ResetInterfaceSelector);
+    queue.cancelPreviousPerformRequests(this, kResetInterfaceSelector);
     _updateReadingInterfaceWithDiscourseLine(line);
-    queue.cancelPreviousPerformRequests(this, StartPromptsSelector);
+    queue.cancelPreviousPerformRequests(this, kStartPromptsSelector);
     if (isAutoplaying_) {
         const QFNDiscourseControllerRef controller = discourseController();
         const QFNFadingAudioPlayerRef player = controller ? controller->activeDiscoursePlayer() : nullptr;
@@ -235,7 +235,7 @@ void QFNScene::discourseEndedFromTrigger(const QString& trigger, const QFNDiscou
     QFNViewController::discourseEndedFromTrigger(trigger, line, nextLine, successfully);
     _updateReadingInterfaceWithDiscourseLine(line);
     const std::weak_ptr<QFNScene> weak = refAs<QFNScene>();
-    foundation::MainQueue::main().performAfterDelay(this, ResetInterfaceSelector, ResetInterfaceDelay, [weak] {
+    foundation::MainQueue::main().performAfterDelay(this, kResetInterfaceSelector, kResetInterfaceDelay, [weak] {
         if (auto page = weak.lock()) page->_resetInterface();
     });
     const bool last = !nextLine || !successfully;
@@ -319,7 +319,7 @@ void QFNScene::_simulateCameraMoveToOffset(const QPointF& offset, double scale, 
     // target. Our additive transforms compose as model * value, so the start value
     // is target^-1 * current.
     const QTransform current = camera_->model;
-    auto move = animation::BasicAnimation::animationWithKeyPath(SublayerTransformKey);
+    auto move = animation::BasicAnimation::animationWithKeyPath(kSublayerTransformKey);
     move->setAdditive(true);
     move->setDuration(duration);
     move->setTimingFunction(animation::TimingFunction::named(animation::TimingFunctionName::EaseOut));
@@ -340,9 +340,9 @@ void QFNScene::attachPromptController(const std::shared_ptr<QFNPromptController>
 
 void QFNScene::resetPrompts() {
     auto& queue = foundation::MainQueue::main();
-    queue.cancelPreviousPerformRequests(this, StartPromptsSelector);
+    queue.cancelPreviousPerformRequests(this, kStartPromptsSelector);
     const std::weak_ptr<QFNScene> weak = refAs<QFNScene>();
-    queue.performAfterDelay(this, StartPromptsSelector, PromptWait, [weak] {
+    queue.performAfterDelay(this, kStartPromptsSelector, kPromptWait, [weak] {
         if (auto page = weak.lock()) page->startPrompts();
     });
     const QFNDiscourseControllerRef controller = discourseController();
@@ -351,7 +351,7 @@ void QFNScene::resetPrompts() {
 }
 
 void QFNScene::startPrompts() {
-    foundation::MainQueue::main().cancelPreviousPerformRequests(this, StartPromptsSelector);
+    foundation::MainQueue::main().cancelPreviousPerformRequests(this, kStartPromptsSelector);
     const QFNDiscourseControllerRef controller = discourseController();
     if (controller && controller->activeDiscoursePlayer() && controller->activeDiscoursePlayer()->isPlaying()) return;
     const auto prompts = promptController();
@@ -446,7 +446,7 @@ void QFNScene::postRead(const QFNDiscourseLineRef& line, const QString& text, fo
 }
 
 void QFNScene::_resetInterface() {
-    foundation::MainQueue::main().cancelPreviousPerformRequests(this, ResetInterfaceSelector);
+    foundation::MainQueue::main().cancelPreviousPerformRequests(this, kResetInterfaceSelector);
     foundation::NotificationCenter::defaultCenter().post(
         QFNSceneReadNotification, this,
         QVariantMap{{QFNSceneReadNotificationTextKey, QString()},

@@ -28,8 +28,8 @@ const Sizes& sizes() {
     return s;
 }
 
-constexpr double OpenDuration = 0.5;
-constexpr double CloseDuration = 0.25;
+constexpr double kOpenDuration = 0.5;
+constexpr double kCloseDuration = 0.25;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -257,7 +257,7 @@ void QFNSceneSelect::slideOpen(bool open, bool animated) {
     open_ = open;
     if (open) tab_->setAlpha(1);
     top_ = open ? 0 : -contentHeight();
-    const double duration = open ? OpenDuration : CloseDuration;
+    const double duration = open ? kOpenDuration : kCloseDuration;
     auto changes = [this, open] {
         tab_->setSelected(open);
         setNeedsLayout();
@@ -267,7 +267,7 @@ void QFNSceneSelect::slideOpen(bool open, bool animated) {
     auto completion = [this, open](bool finished) {
         if (open) return;
         if (finished)
-            ui::View::animate(CloseDuration, 0, {ui::AnimationCurve::EaseInOut, true, false},
+            ui::View::animate(kCloseDuration, 0, {ui::AnimationCurve::EaseInOut, true, false},
                               [this] { tab_->setAlpha(1); });
         else
             tab_->setAlpha(1);

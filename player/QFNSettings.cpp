@@ -18,60 +18,60 @@
 
 namespace {
 
-const QString ReadingInterfaceClassName = QStringLiteral("QFNReadingUI");
-const QString SceneSelectClassName = QStringLiteral("QFNSceneSelect");
+const QString kReadingInterfaceClassName = QStringLiteral("QFNReadingUI");
+const QString kSceneSelectClassName = QStringLiteral("QFNSceneSelect");
 
-const QString ReadingInterfaceClassKey = QStringLiteral("reading interface class");
-const QString SceneSelectInterfaceClassKey = QStringLiteral("scene select interface class");
-const QString SubtitleFontKey = QStringLiteral("subtitle font");
-const QString SubtitleNormalColorKey = QStringLiteral("subtitle normal color");
-const QString SubtitleHighlightColorKey = QStringLiteral("subtitle highlight color");
-const QString SubtitleUpdateAnimationDurationKey = QStringLiteral("subtitle update animation duration");
-const QString SubtitleTextVerticalOffsetKey = QStringLiteral("subtitle text vertical offset");
-const QString TextAreaBackgroundPatternKey = QStringLiteral("text area background pattern");
-const QString TextAreaMaskKey = QStringLiteral("text area mask");
-const QString TextAreaSizeKey = QStringLiteral("text area size");
-const QString GoToNextImageKey = QStringLiteral("go to next image");
-const QString GoToPreviousImageKey = QStringLiteral("go to previous image");
-const QString GoToNextGlowKey = QStringLiteral("go to next glow");
-const QString GoToPreviousGlowKey = QStringLiteral("go to previous glow");
-const QString SceneSelectBackgroundColorKey = QStringLiteral("scene select background color");
-const QString SceneSelectTabImageKey = QStringLiteral("scene select tab image");
-const QString SceneSelectTabSelectedImageKey = QStringLiteral("scene select tab selected image");
-const QString SceneSelectTabArrowKey = QStringLiteral("scene select tab arrow");
-const QString SceneSelectHomeImageKey = QStringLiteral("scene select home image");
-const QString SceneSelectHomeHighlightedImageKey = QStringLiteral("scene select home highlighted arrow");
-const QString SceneSelectScrollCapLeftKey = QStringLiteral("scene select scroll cap left");
-const QString SceneSelectScrollCapRightKey = QStringLiteral("scene select scroll cap right");
-const QString SceneSelectScrollShadowLeftKey = QStringLiteral("scene select scroll shadow left");
-const QString SceneSelectScrollShadowRightKey = QStringLiteral("scene select scroll shadow right");
-const QString SceneOverlayNormalKey = QStringLiteral("scene select scene overlay normal");
-const QString SceneOverlayHighlightedKey = QStringLiteral("scene select scene overlay highlighted");
-const QString SceneOverlaySelectedKey = QStringLiteral("scene select scene overlay selected");
-const QString SceneUnderneathNormalKey = QStringLiteral("scene select scene underneath normal");
-const QString SceneUnderneathHighlightedKey = QStringLiteral("scene select scene underneath highlighted");
-const QString SceneUnderneathSelectedKey = QStringLiteral("scene select scene underneath selected");
-const QString LoadingBackgroundColorKey = QStringLiteral("loading screen background color");
-const QString LoadingTextColorKey = QStringLiteral("loading screen text color");
-const QString LoadingImageKey = QStringLiteral("loading screen image");
+const QString kReadingInterfaceClassKey = QStringLiteral("reading interface class");
+const QString kSceneSelectInterfaceClassKey = QStringLiteral("scene select interface class");
+const QString kSubtitleFontKey = QStringLiteral("subtitle font");
+const QString kSubtitleNormalColorKey = QStringLiteral("subtitle normal color");
+const QString kSubtitleHighlightColorKey = QStringLiteral("subtitle highlight color");
+const QString kSubtitleUpdateAnimationDurationKey = QStringLiteral("subtitle update animation duration");
+const QString kSubtitleTextVerticalOffsetKey = QStringLiteral("subtitle text vertical offset");
+const QString kTextAreaBackgroundPatternKey = QStringLiteral("text area background pattern");
+const QString kTextAreaMaskKey = QStringLiteral("text area mask");
+const QString kTextAreaSizeKey = QStringLiteral("text area size");
+const QString kGoToNextImageKey = QStringLiteral("go to next image");
+const QString kGoToPreviousImageKey = QStringLiteral("go to previous image");
+const QString kGoToNextGlowKey = QStringLiteral("go to next glow");
+const QString kGoToPreviousGlowKey = QStringLiteral("go to previous glow");
+const QString kSceneSelectBackgroundColorKey = QStringLiteral("scene select background color");
+const QString kSceneSelectTabImageKey = QStringLiteral("scene select tab image");
+const QString kSceneSelectTabSelectedImageKey = QStringLiteral("scene select tab selected image");
+const QString kSceneSelectTabArrowKey = QStringLiteral("scene select tab arrow");
+const QString kSceneSelectHomeImageKey = QStringLiteral("scene select home image");
+const QString kSceneSelectHomeHighlightedImageKey = QStringLiteral("scene select home highlighted arrow");
+const QString kSceneSelectScrollCapLeftKey = QStringLiteral("scene select scroll cap left");
+const QString kSceneSelectScrollCapRightKey = QStringLiteral("scene select scroll cap right");
+const QString kSceneSelectScrollShadowLeftKey = QStringLiteral("scene select scroll shadow left");
+const QString kSceneSelectScrollShadowRightKey = QStringLiteral("scene select scroll shadow right");
+const QString kSceneOverlayNormalKey = QStringLiteral("scene select scene overlay normal");
+const QString kSceneOverlayHighlightedKey = QStringLiteral("scene select scene overlay highlighted");
+const QString kSceneOverlaySelectedKey = QStringLiteral("scene select scene overlay selected");
+const QString kSceneUnderneathNormalKey = QStringLiteral("scene select scene underneath normal");
+const QString kSceneUnderneathHighlightedKey = QStringLiteral("scene select scene underneath highlighted");
+const QString kSceneUnderneathSelectedKey = QStringLiteral("scene select scene underneath selected");
+const QString kLoadingBackgroundColorKey = QStringLiteral("loading screen background color");
+const QString kLoadingTextColorKey = QStringLiteral("loading screen text color");
+const QString kLoadingImageKey = QStringLiteral("loading screen image");
 
 // The four keys of one chaperone sprite sheet.
 struct SpriteSheetKeys {
     QString name, tiles, rows, columns;
 };
-const SpriteSheetKeys EntranceKeys{
+const SpriteSheetKeys kEntranceKeys{
     QStringLiteral("reading chaperone entrance image name"), QStringLiteral("reading chaperone entrance tiles"),
     QStringLiteral("reading chaperone entrance rows"), QStringLiteral("reading chaperone entrance columns")};
-const SpriteSheetKeys PromptKeys{
+const SpriteSheetKeys kPromptKeys{
     QStringLiteral("reading chaperone prompt image name"), QStringLiteral("reading chaperone prompt tiles"),
     QStringLiteral("reading chaperone prompt rows"), QStringLiteral("reading chaperone prompt columns")};
 
 // User-defaults keys of the progress flags.
-const QString InitialVersionKey = QStringLiteral("initial version");
-const QString BookCompletionKey = QStringLiteral("book completion");
-const QString SceneVisitKey = QStringLiteral("scene visit");
-const QString OnboardingInitiatedKey = QStringLiteral("onboarding initiated");
-const QString StoryInitiatedKey = QStringLiteral("story initiated");
+const QString kInitialVersionKey = QStringLiteral("initial version");
+const QString kBookCompletionKey = QStringLiteral("book completion");
+const QString kSceneVisitKey = QStringLiteral("scene visit");
+const QString kOnboardingInitiatedKey = QStringLiteral("onboarding initiated");
+const QString kStoryInitiatedKey = QStringLiteral("story initiated");
 
 std::mutex& instanceLock() {
     static std::mutex lock;
@@ -136,8 +136,8 @@ QFNSettings& QFNSettings::appSettings() {
 
 void QFNSettings::reset() {
     settings_.clear();
-    settings_.insert(ReadingInterfaceClassKey, Value(ReadingInterfaceClassName));
-    settings_.insert(SceneSelectInterfaceClassKey, Value(SceneSelectClassName));
+    settings_.insert(kReadingInterfaceClassKey, Value(kReadingInterfaceClassName));
+    settings_.insert(kSceneSelectInterfaceClassKey, Value(kSceneSelectClassName));
 }
 
 const QFNSettings::Value* QFNSettings::valueForKey(const QString& key) const {
@@ -182,174 +182,178 @@ template <class T> std::optional<QFNSettings::Value> boxed(const std::optional<T
 // ---- Classes ----
 
 QString QFNSettings::readingInterfaceClass() {
-    return get<QString>(ReadingInterfaceClassKey).value_or(ReadingInterfaceClassName);
+    return get<QString>(kReadingInterfaceClassKey).value_or(kReadingInterfaceClassName);
 }
 
 void QFNSettings::setReadingInterfaceClass(const QString& className) {
-    const bool fits = foundation::classIsSubclassOf(className, ReadingInterfaceClassName);
-    appSettings().setValue(ReadingInterfaceClassKey,
-                           Value(fits ? foundation::resolveClassName(className) : ReadingInterfaceClassName));
+    const bool fits = foundation::classIsSubclassOf(className, kReadingInterfaceClassName);
+    appSettings().setValue(kReadingInterfaceClassKey,
+                           Value(fits ? foundation::resolveClassName(className) : kReadingInterfaceClassName));
 }
 
 QString QFNSettings::sceneSelectInterfaceClass() {
-    return get<QString>(SceneSelectInterfaceClassKey).value_or(SceneSelectClassName);
+    return get<QString>(kSceneSelectInterfaceClassKey).value_or(kSceneSelectClassName);
 }
 
 void QFNSettings::setSceneSelectInterfaceClass(const QString& className) {
-    const bool fits = foundation::classIsSubclassOf(className, SceneSelectClassName);
-    appSettings().setValue(SceneSelectInterfaceClassKey,
-                           Value(fits ? foundation::resolveClassName(className) : SceneSelectClassName));
+    const bool fits = foundation::classIsSubclassOf(className, kSceneSelectClassName);
+    appSettings().setValue(kSceneSelectInterfaceClassKey,
+                           Value(fits ? foundation::resolveClassName(className) : kSceneSelectClassName));
 }
 
 // ---- Subtitles ----
 
-std::optional<QFont> QFNSettings::subtitleFont() { return get<QFont>(SubtitleFontKey); }
+std::optional<QFont> QFNSettings::subtitleFont() { return get<QFont>(kSubtitleFontKey); }
 void QFNSettings::setSubtitleFont(const std::optional<QFont>& font) {
-    appSettings().setValue(SubtitleFontKey, boxed(font));
+    appSettings().setValue(kSubtitleFontKey, boxed(font));
 }
 std::optional<graphics::Color> QFNSettings::subtitleNormalColor() {
-    return get<graphics::Color>(SubtitleNormalColorKey);
+    return get<graphics::Color>(kSubtitleNormalColorKey);
 }
 void QFNSettings::setSubtitleNormalColor(const std::optional<graphics::Color>& color) {
-    appSettings().setValue(SubtitleNormalColorKey, boxed(color));
+    appSettings().setValue(kSubtitleNormalColorKey, boxed(color));
 }
 std::optional<graphics::Color> QFNSettings::subtitleHighlightColor() {
-    return get<graphics::Color>(SubtitleHighlightColorKey);
+    return get<graphics::Color>(kSubtitleHighlightColorKey);
 }
 void QFNSettings::setSubtitleHighlightColor(const std::optional<graphics::Color>& color) {
-    appSettings().setValue(SubtitleHighlightColorKey, boxed(color));
+    appSettings().setValue(kSubtitleHighlightColorKey, boxed(color));
 }
 double QFNSettings::subtitleUpdateAnimationDuration() {
-    return get<double>(SubtitleUpdateAnimationDurationKey).value_or(0);
+    return get<double>(kSubtitleUpdateAnimationDurationKey).value_or(0);
 }
 void QFNSettings::setSubtitleUpdateAnimationDuration(double seconds) {
-    appSettings().setValue(SubtitleUpdateAnimationDurationKey, Value(seconds));
+    appSettings().setValue(kSubtitleUpdateAnimationDurationKey, Value(seconds));
 }
 double QFNSettings::subtitleTextVerticalOffset() {
-    return double(float(get<double>(SubtitleTextVerticalOffsetKey).value_or(0)));
+    return double(float(get<double>(kSubtitleTextVerticalOffsetKey).value_or(0)));
 }
 void QFNSettings::setSubtitleTextVerticalOffset(double offset) {
-    appSettings().setValue(SubtitleTextVerticalOffsetKey, Value(offset));
+    appSettings().setValue(kSubtitleTextVerticalOffsetKey, Value(offset));
 }
 QVariant QFNSettings::textAreaBackgroundPattern() {
-    return get<QVariant>(TextAreaBackgroundPatternKey).value_or(QVariant());
+    return get<QVariant>(kTextAreaBackgroundPatternKey).value_or(QVariant());
 }
 void QFNSettings::setTextAreaBackgroundPattern(const QVariant& pattern) {
-    appSettings().setValue(TextAreaBackgroundPatternKey,
+    appSettings().setValue(kTextAreaBackgroundPatternKey,
                            pattern.isValid() ? std::optional<Value>(pattern) : std::nullopt);
 }
-graphics::Image QFNSettings::textAreaMask() { return image(TextAreaMaskKey); }
-void QFNSettings::setTextAreaMask(const graphics::Image& mask) { setImage(TextAreaMaskKey, mask); }
-QSizeF QFNSettings::textAreaSize() { return get<QSizeF>(TextAreaSizeKey).value_or(QSizeF(0, 0)); }
-void QFNSettings::setTextAreaSize(const QSizeF& size) { appSettings().setValue(TextAreaSizeKey, Value(size)); }
+graphics::Image QFNSettings::textAreaMask() { return image(kTextAreaMaskKey); }
+void QFNSettings::setTextAreaMask(const graphics::Image& mask) { setImage(kTextAreaMaskKey, mask); }
+QSizeF QFNSettings::textAreaSize() { return get<QSizeF>(kTextAreaSizeKey).value_or(QSizeF(0, 0)); }
+void QFNSettings::setTextAreaSize(const QSizeF& size) { appSettings().setValue(kTextAreaSizeKey, Value(size)); }
 
 // ---- Navigation ----
 
-graphics::Image QFNSettings::navigationGoToNextImage() { return image(GoToNextImageKey); }
-void QFNSettings::setNavigationGoToNextImage(const graphics::Image& i) { setImage(GoToNextImageKey, i); }
+graphics::Image QFNSettings::navigationGoToNextImage() { return image(kGoToNextImageKey); }
+void QFNSettings::setNavigationGoToNextImage(const graphics::Image& i) { setImage(kGoToNextImageKey, i); }
 graphics::Image QFNSettings::navigationGoToPreviousImage() {
-    return imageOrMirrored(GoToPreviousImageKey, GoToNextImageKey);
+    return imageOrMirrored(kGoToPreviousImageKey, kGoToNextImageKey);
 }
-void QFNSettings::setNavigationGoToPreviousImage(const graphics::Image& i) { setImage(GoToPreviousImageKey, i); }
-graphics::Image QFNSettings::navigationGoToNextGlow() { return image(GoToNextGlowKey); }
-void QFNSettings::setNavigationGoToNextGlow(const graphics::Image& i) { setImage(GoToNextGlowKey, i); }
+void QFNSettings::setNavigationGoToPreviousImage(const graphics::Image& i) { setImage(kGoToPreviousImageKey, i); }
+graphics::Image QFNSettings::navigationGoToNextGlow() { return image(kGoToNextGlowKey); }
+void QFNSettings::setNavigationGoToNextGlow(const graphics::Image& i) { setImage(kGoToNextGlowKey, i); }
 graphics::Image QFNSettings::navigationGoToPreviousGlow() {
-    return imageOrMirrored(GoToPreviousGlowKey, GoToNextGlowKey);
+    return imageOrMirrored(kGoToPreviousGlowKey, kGoToNextGlowKey);
 }
-void QFNSettings::setNavigationGoToPreviousGlow(const graphics::Image& i) { setImage(GoToPreviousGlowKey, i); }
+void QFNSettings::setNavigationGoToPreviousGlow(const graphics::Image& i) { setImage(kGoToPreviousGlowKey, i); }
 
 // ---- Scene picker ----
 
 std::optional<graphics::Color> QFNSettings::sceneSelectBackgroundColor() {
-    return get<graphics::Color>(SceneSelectBackgroundColorKey);
+    return get<graphics::Color>(kSceneSelectBackgroundColorKey);
 }
 void QFNSettings::setSceneSelectBackgroundColor(const std::optional<graphics::Color>& color) {
-    appSettings().setValue(SceneSelectBackgroundColorKey, boxed(color));
+    appSettings().setValue(kSceneSelectBackgroundColorKey, boxed(color));
 }
-graphics::Image QFNSettings::sceneSelectTabImage() { return image(SceneSelectTabImageKey); }
-void QFNSettings::setSceneSelectTabImage(const graphics::Image& i) { setImage(SceneSelectTabImageKey, i); }
-graphics::Image QFNSettings::sceneSelectTabSelectedImage() { return image(SceneSelectTabSelectedImageKey); }
+graphics::Image QFNSettings::sceneSelectTabImage() { return image(kSceneSelectTabImageKey); }
+void QFNSettings::setSceneSelectTabImage(const graphics::Image& i) { setImage(kSceneSelectTabImageKey, i); }
+graphics::Image QFNSettings::sceneSelectTabSelectedImage() { return image(kSceneSelectTabSelectedImageKey); }
 void QFNSettings::setSceneSelectTabSelectedImage(const graphics::Image& i) {
-    setImage(SceneSelectTabSelectedImageKey, i);
+    setImage(kSceneSelectTabSelectedImageKey, i);
 }
-graphics::Image QFNSettings::setSceneSelectTabArrow() { return image(SceneSelectTabArrowKey); }
-void QFNSettings::setSceneSelectTabArrow(const graphics::Image& i) { setImage(SceneSelectTabArrowKey, i); }
-graphics::Image QFNSettings::sceneSelectHomeImage() { return image(SceneSelectHomeImageKey); }
-void QFNSettings::setSceneSelectHomeImage(const graphics::Image& i) { setImage(SceneSelectHomeImageKey, i); }
-graphics::Image QFNSettings::sceneSelectHomeHighlightedImage() { return image(SceneSelectHomeHighlightedImageKey); }
+graphics::Image QFNSettings::setSceneSelectTabArrow() { return image(kSceneSelectTabArrowKey); }
+void QFNSettings::setSceneSelectTabArrow(const graphics::Image& i) { setImage(kSceneSelectTabArrowKey, i); }
+graphics::Image QFNSettings::sceneSelectHomeImage() { return image(kSceneSelectHomeImageKey); }
+void QFNSettings::setSceneSelectHomeImage(const graphics::Image& i) { setImage(kSceneSelectHomeImageKey, i); }
+graphics::Image QFNSettings::sceneSelectHomeHighlightedImage() { return image(kSceneSelectHomeHighlightedImageKey); }
 void QFNSettings::setSceneSelectHomeHighlightedImage(const graphics::Image& i) {
-    setImage(SceneSelectHomeHighlightedImageKey, i);
+    setImage(kSceneSelectHomeHighlightedImageKey, i);
 }
-graphics::Image QFNSettings::sceneSelectScrollCapLeft() { return image(SceneSelectScrollCapLeftKey); }
-void QFNSettings::setSceneSelectScrollCapLeft(const graphics::Image& i) { setImage(SceneSelectScrollCapLeftKey, i); }
+graphics::Image QFNSettings::sceneSelectScrollCapLeft() { return image(kSceneSelectScrollCapLeftKey); }
+void QFNSettings::setSceneSelectScrollCapLeft(const graphics::Image& i) { setImage(kSceneSelectScrollCapLeftKey, i); }
 graphics::Image QFNSettings::sceneSelectScrollCapRight() {
-    return imageOrMirrored(SceneSelectScrollCapRightKey, SceneSelectScrollCapLeftKey);
+    return imageOrMirrored(kSceneSelectScrollCapRightKey, kSceneSelectScrollCapLeftKey);
 }
-void QFNSettings::setSceneSelectScrollCapRight(const graphics::Image& i) { setImage(SceneSelectScrollCapRightKey, i); }
-graphics::Image QFNSettings::sceneSelectScrollShadowLeft() { return image(SceneSelectScrollShadowLeftKey); }
+void QFNSettings::setSceneSelectScrollCapRight(const graphics::Image& i) { setImage(kSceneSelectScrollCapRightKey, i); }
+graphics::Image QFNSettings::sceneSelectScrollShadowLeft() { return image(kSceneSelectScrollShadowLeftKey); }
 void QFNSettings::setSceneSelectScrollShadowLeft(const graphics::Image& i) {
-    setImage(SceneSelectScrollShadowLeftKey, i);
+    setImage(kSceneSelectScrollShadowLeftKey, i);
 }
 graphics::Image QFNSettings::sceneSelectScrollShadowRight() {
-    return imageOrMirrored(SceneSelectScrollShadowRightKey, SceneSelectScrollShadowLeftKey);
+    return imageOrMirrored(kSceneSelectScrollShadowRightKey, kSceneSelectScrollShadowLeftKey);
 }
 void QFNSettings::setSceneSelectScrollShadowRight(const graphics::Image& i) {
-    setImage(SceneSelectScrollShadowRightKey, i);
+    setImage(kSceneSelectScrollShadowRightKey, i);
 }
-graphics::Image QFNSettings::sceneSelectSceneOverlayNormal() { return image(SceneOverlayNormalKey); }
-void QFNSettings::setSceneSelectSceneOverlayNormal(const graphics::Image& i) { setImage(SceneOverlayNormalKey, i); }
-graphics::Image QFNSettings::sceneSelectSceneOverlayHighlighted() { return image(SceneOverlayHighlightedKey); }
+graphics::Image QFNSettings::sceneSelectSceneOverlayNormal() { return image(kSceneOverlayNormalKey); }
+void QFNSettings::setSceneSelectSceneOverlayNormal(const graphics::Image& i) { setImage(kSceneOverlayNormalKey, i); }
+graphics::Image QFNSettings::sceneSelectSceneOverlayHighlighted() { return image(kSceneOverlayHighlightedKey); }
 void QFNSettings::setSceneSelectSceneOverlayHighlighted(const graphics::Image& i) {
-    setImage(SceneOverlayHighlightedKey, i);
+    setImage(kSceneOverlayHighlightedKey, i);
 }
-graphics::Image QFNSettings::sceneSelectSceneOverlaySelected() { return image(SceneOverlaySelectedKey); }
-void QFNSettings::setSceneSelectSceneOverlaySelected(const graphics::Image& i) { setImage(SceneOverlaySelectedKey, i); }
-graphics::Image QFNSettings::sceneSelectSceneUnderneathNormal() { return image(SceneUnderneathNormalKey); }
+graphics::Image QFNSettings::sceneSelectSceneOverlaySelected() { return image(kSceneOverlaySelectedKey); }
+void QFNSettings::setSceneSelectSceneOverlaySelected(const graphics::Image& i) {
+    setImage(kSceneOverlaySelectedKey, i);
+}
+graphics::Image QFNSettings::sceneSelectSceneUnderneathNormal() { return image(kSceneUnderneathNormalKey); }
 void QFNSettings::setSceneSelectSceneUnderneathNormal(const graphics::Image& i) {
-    setImage(SceneUnderneathNormalKey, i);
+    setImage(kSceneUnderneathNormalKey, i);
 }
-graphics::Image QFNSettings::sceneSelectSceneUnderneathHighlighted() { return image(SceneUnderneathHighlightedKey); }
+graphics::Image QFNSettings::sceneSelectSceneUnderneathHighlighted() { return image(kSceneUnderneathHighlightedKey); }
 void QFNSettings::setSceneSelectSceneUnderneathHighlighted(const graphics::Image& i) {
-    setImage(SceneUnderneathHighlightedKey, i);
+    setImage(kSceneUnderneathHighlightedKey, i);
 }
-graphics::Image QFNSettings::sceneSelectSceneUnderneathSelected() { return image(SceneUnderneathSelectedKey); }
+graphics::Image QFNSettings::sceneSelectSceneUnderneathSelected() { return image(kSceneUnderneathSelectedKey); }
 void QFNSettings::setSceneSelectSceneUnderneathSelected(const graphics::Image& i) {
-    setImage(SceneUnderneathSelectedKey, i);
+    setImage(kSceneUnderneathSelectedKey, i);
 }
 
 // ---- Chaperone ----
 
-QString QFNSettings::readingChaperoneEntranceImageName() { return get<QString>(EntranceKeys.name).value_or(QString()); }
-qint64 QFNSettings::readingChaperoneEntranceTiles() { return get<qint64>(EntranceKeys.tiles).value_or(0); }
-qint64 QFNSettings::readingChaperoneEntranceRows() { return get<qint64>(EntranceKeys.rows).value_or(0); }
-qint64 QFNSettings::readingChaperoneEntranceColumns() { return get<qint64>(EntranceKeys.columns).value_or(0); }
-void QFNSettings::setReadingChaperoneEntranceImageName(const QString& name, qint64 tiles, qint64 rows, qint64 columns) {
-    setSpriteSheet(EntranceKeys, name, tiles, rows, columns);
+QString QFNSettings::readingChaperoneEntranceImageName() {
+    return get<QString>(kEntranceKeys.name).value_or(QString());
 }
-QString QFNSettings::readingChaperonePromptImageName() { return get<QString>(PromptKeys.name).value_or(QString()); }
-qint64 QFNSettings::readingChaperonePromptTiles() { return get<qint64>(PromptKeys.tiles).value_or(0); }
-qint64 QFNSettings::readingChaperonePromptRows() { return get<qint64>(PromptKeys.rows).value_or(0); }
-qint64 QFNSettings::readingChaperonePromptColumns() { return get<qint64>(PromptKeys.columns).value_or(0); }
+qint64 QFNSettings::readingChaperoneEntranceTiles() { return get<qint64>(kEntranceKeys.tiles).value_or(0); }
+qint64 QFNSettings::readingChaperoneEntranceRows() { return get<qint64>(kEntranceKeys.rows).value_or(0); }
+qint64 QFNSettings::readingChaperoneEntranceColumns() { return get<qint64>(kEntranceKeys.columns).value_or(0); }
+void QFNSettings::setReadingChaperoneEntranceImageName(const QString& name, qint64 tiles, qint64 rows, qint64 columns) {
+    setSpriteSheet(kEntranceKeys, name, tiles, rows, columns);
+}
+QString QFNSettings::readingChaperonePromptImageName() { return get<QString>(kPromptKeys.name).value_or(QString()); }
+qint64 QFNSettings::readingChaperonePromptTiles() { return get<qint64>(kPromptKeys.tiles).value_or(0); }
+qint64 QFNSettings::readingChaperonePromptRows() { return get<qint64>(kPromptKeys.rows).value_or(0); }
+qint64 QFNSettings::readingChaperonePromptColumns() { return get<qint64>(kPromptKeys.columns).value_or(0); }
 void QFNSettings::setReadingChaperonePromptImageName(const QString& name, qint64 tiles, qint64 rows, qint64 columns) {
-    setSpriteSheet(PromptKeys, name, tiles, rows, columns);
+    setSpriteSheet(kPromptKeys, name, tiles, rows, columns);
 }
 
 // ---- Loading screen ----
 
 graphics::Color QFNSettings::loadingBackgroundColor() {
-    return get<graphics::Color>(LoadingBackgroundColorKey).value_or(graphics::Color::black());
+    return get<graphics::Color>(kLoadingBackgroundColorKey).value_or(graphics::Color::black());
 }
 void QFNSettings::setLoadingBackgroundColor(const std::optional<graphics::Color>& color) {
-    appSettings().setValue(LoadingBackgroundColorKey, boxed(color));
+    appSettings().setValue(kLoadingBackgroundColorKey, boxed(color));
 }
 graphics::Color QFNSettings::loadingTextColor() {
-    return get<graphics::Color>(LoadingTextColorKey).value_or(graphics::Color::white());
+    return get<graphics::Color>(kLoadingTextColorKey).value_or(graphics::Color::white());
 }
 void QFNSettings::setLoadingTextColor(const std::optional<graphics::Color>& color) {
-    appSettings().setValue(LoadingTextColorKey, boxed(color));
+    appSettings().setValue(kLoadingTextColorKey, boxed(color));
 }
-graphics::Image QFNSettings::loadingImage() { return image(LoadingImageKey); }
-void QFNSettings::setLoadingImage(const graphics::Image& i) { setImage(LoadingImageKey, i); }
+graphics::Image QFNSettings::loadingImage() { return image(kLoadingImageKey); }
+void QFNSettings::setLoadingImage(const graphics::Image& i) { setImage(kLoadingImageKey, i); }
 
 // ---- Story parameters ----
 
@@ -403,9 +407,9 @@ void QFNSettings::updateWithParameters(const QFNThemeParameters& parameters, con
         const QString& key;
         Slot slot;
     } overlayImages[] = {
-        {parameters.backButtonImageName, GoToPreviousImageKey, &QFNReadingInterfaceImages::setPreviousButtonImage},
-        {parameters.nextButtonImageName, GoToNextImageKey, &QFNReadingInterfaceImages::setNextButtonImage},
-        {parameters.textInterfaceBackgroundImageName, TextAreaMaskKey,
+        {parameters.backButtonImageName, kGoToPreviousImageKey, &QFNReadingInterfaceImages::setPreviousButtonImage},
+        {parameters.nextButtonImageName, kGoToNextImageKey, &QFNReadingInterfaceImages::setNextButtonImage},
+        {parameters.textInterfaceBackgroundImageName, kTextAreaMaskKey,
          &QFNReadingInterfaceImages::setTextInterfaceBackgroundImage},
     };
     for (const auto& entry : overlayImages) {
@@ -447,48 +451,48 @@ void QFNSettings::updateWithParameters(const std::shared_ptr<QFNStoryParameters>
 
 // ---- Progress ----
 
-QString QFNSettings::firstVersion() { return foundation::UserDefaults::standard().stringForKey(InitialVersionKey); }
+QString QFNSettings::firstVersion() { return foundation::UserDefaults::standard().stringForKey(kInitialVersionKey); }
 
 void QFNSettings::firstTimePlayerSettingInitialization() {
     const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
     const QString version =
         bundle ? bundle->infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString() : QString();
     foundation::UserDefaults::standard().setObject(version.isNull() ? QVariant() : QVariant(version),
-                                                   InitialVersionKey);
+                                                   kInitialVersionKey);
 }
 
 bool QFNSettings::isBookCompleted(const QString& book) {
     if (isMissingName(book)) return false;
-    return flagValue(foundation::UserDefaults::standard().dictionaryForKey(BookCompletionKey).value(book));
+    return flagValue(foundation::UserDefaults::standard().dictionaryForKey(kBookCompletionKey).value(book));
 }
 
 void QFNSettings::completeBook(const QString& book) {
     if (isMissingName(book)) return;
     foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
-    QVariantMap books = defaults.dictionaryForKey(BookCompletionKey);
+    QVariantMap books = defaults.dictionaryForKey(kBookCompletionKey);
     books.insert(book, true);
-    defaults.setObject(books, BookCompletionKey);
+    defaults.setObject(books, kBookCompletionKey);
 }
 
 bool QFNSettings::isSceneVisited(const QString& scene, const QString& book) {
     if (isMissingName(scene) || isMissingName(book)) return false;
-    const QVariantMap books = foundation::UserDefaults::standard().dictionaryForKey(SceneVisitKey);
+    const QVariantMap books = foundation::UserDefaults::standard().dictionaryForKey(kSceneVisitKey);
     return flagValue(books.value(book).toMap().value(scene));
 }
 
 void QFNSettings::visitScene(const QString& scene, const QString& book) {
     if (isMissingName(scene) || isMissingName(book)) return;
     foundation::UserDefaults& defaults = foundation::UserDefaults::standard();
-    QVariantMap books = defaults.dictionaryForKey(SceneVisitKey);
+    QVariantMap books = defaults.dictionaryForKey(kSceneVisitKey);
     QVariantMap scenes = books.value(book).toMap();
     scenes.insert(scene, true);
     books.insert(book, scenes);
-    defaults.setObject(books, SceneVisitKey);
+    defaults.setObject(books, kSceneVisitKey);
 }
 
 bool QFNSettings::isOnboardingInitiated() {
-    return foundation::UserDefaults::standard().boolForKey(OnboardingInitiatedKey);
+    return foundation::UserDefaults::standard().boolForKey(kOnboardingInitiatedKey);
 }
-void QFNSettings::initiateOnboarding() { foundation::UserDefaults::standard().setBool(true, OnboardingInitiatedKey); }
-bool QFNSettings::isStoryInitiated() { return foundation::UserDefaults::standard().boolForKey(StoryInitiatedKey); }
-void QFNSettings::initiateStory() { foundation::UserDefaults::standard().setBool(true, StoryInitiatedKey); }
+void QFNSettings::initiateOnboarding() { foundation::UserDefaults::standard().setBool(true, kOnboardingInitiatedKey); }
+bool QFNSettings::isStoryInitiated() { return foundation::UserDefaults::standard().boolForKey(kStoryInitiatedKey); }
+void QFNSettings::initiateStory() { foundation::UserDefaults::standard().setBool(true, kStoryInitiatedKey); }

@@ -29,8 +29,8 @@ const QString QFNApplicationWillEnterForegroundNotification =
 
 namespace {
 
-constexpr double DesignWidth = 1024;
-constexpr double DesignHeight = 768;
+constexpr double kDesignWidth = 1024;
+constexpr double kDesignHeight = 768;
 
 // The placeholders of one preload; unloading it unloads each of them.
 class PreloadPlaceholders : public foundation::Object {
@@ -168,7 +168,7 @@ QPointF QFNViewController::deviceSpecificPoint(const QPointF& point) {
     if (QFNDeviceOffsetIsUnspecified(offset_)) offset_ = QPointF(0, 0);
 
     const foundation::DeviceProfile device = foundation::Device::current();
-    double designWidth = DesignWidth * s, designHeight = DesignHeight * s;
+    double designWidth = kDesignWidth * s, designHeight = kDesignHeight * s;
     const bool portrait = device.orientation == foundation::DeviceOrientation::Portrait ||
                           device.orientation == foundation::DeviceOrientation::PortraitUpsideDown;
     if (portrait) std::swap(designWidth, designHeight);
@@ -257,7 +257,11 @@ void QFNViewController::viewWillAppear(bool animated) {
             this);
     }
     lastUpdateTime_ = -1.0;
-    for (const QFNNodeRef& layer : childNodes()) _startAmbientAnimationForNode(layer);
+    for (const QFNNodeRef& layer : childNodes()) {
+        _startAmbientAnimationForNode(layer);
+        // Started here rather than when built, so every sheet begins on its first tile as the page shows.
+        startTileLoopsForNode(layer);
+    }
     center.post(QFNSceneInterfaceInteractibilityNotification, this,
                 QVariantMap{{QFNSceneInterfaceInteractibilityNotificationInteractibleKey, true}});
 }
@@ -269,6 +273,13 @@ void QFNViewController::_startAmbientAnimationForNode(const scene::NodeRef& node
     if (!layer) return;
     if (const QFNActionRef ambient = layer->ambientAnimationAction()) runAction(ambient);
     for (const scene::NodeRef& child : layer->childNodes()) _startAmbientAnimationForNode(child);
+}
+
+void QFNViewController::startTileLoopsForNode(const scene::NodeRef& node) {
+    auto layer = std::dynamic_pointer_cast<QFNNode>(node);
+    if (!layer || layer->drivesItsSheets()) return;
+    layer->startTileLoop();
+    for (const scene::NodeRef& child : layer->childNodes()) startTileLoopsForNode(child);
 }
 
 void QFNViewController::didShowPage() {

@@ -189,6 +189,9 @@ public:
     virtual void didEnterBackground();
     // Runs the node's ambient animation and those of its layer-node descendants.
     void _startAmbientAnimationForNode(const scene::NodeRef& node);
+    // Starts the tile loop of every plain sprite sheet at or below the node, passing
+    // over the subtrees of nodes that drive their own sheets.
+    static void startTileLoopsForNode(const scene::NodeRef& node);
     virtual void willEnterForeground();
 
     // ---- Preload handshake ----

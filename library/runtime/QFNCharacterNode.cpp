@@ -15,7 +15,7 @@
 #include <mutex>
 
 namespace {
-constexpr double WordOnsetDelay = 0.08;
+constexpr double kWordOnsetDelay = 0.08;
 
 std::mutex mappingMutex;
 QHash<qint64, QFNPhonemeMappingRef>& mappingsByTileCount() {
@@ -187,7 +187,7 @@ QFNSpriteChoreographyRef QFNCharacterNode::spriteChoreographyForDiscourseLine(co
             const float start = float(starts.at(k));
             const float end = float(ends.at(k));
             if (word < wordStarts.size() && start > float(wordStarts.at(word))) ++word;
-            const double onset = word < wordStarts.size() && start == float(wordStarts.at(word)) ? WordOnsetDelay : 0;
+            const double onset = word < wordStarts.size() && start == float(wordStarts.at(word)) ? kWordOnsetDelay : 0;
             const QList<QFNPhonemeTimingRef> mapped = mapping->getTimingForPhoneme(phonemes.at(k));
             for (qsizetype j = 0; j < mapped.size(); ++j) {
                 const double time = double(start) + double(end - start) * mapped.at(j)->time() + (j == 0 ? onset : 0);

@@ -112,6 +112,8 @@ public:
     Q_INVOKABLE QFNCharacterNode();
     static QFNCharacterNodeRef characterNode() { return std::make_shared<QFNCharacterNode>(); }
     QFNCharacterNodeRef characterNodeRef() { return refAs<QFNCharacterNode>(); }
+    // Its eyes blink and its mouths follow the lines it speaks.
+    bool drivesItsSheets() const override { return true; }
 
     // ---- Speaking (sent by the dialogue controller) ----
     void prepareDiscourseTriggeredSpritesForLine(const QFNDiscourseLineRef& line) override;

@@ -8,7 +8,7 @@
 
 namespace {
 // A story's timing file holds a few hundred lines; anything far larger is not one.
-constexpr qint64 MaximumTimingFileSize = 32 * 1024 * 1024;
+constexpr qint64 kMaximumTimingFileSize = 32 * 1024 * 1024;
 
 std::optional<QString> member(const std::optional<QJsonObject>& dictionary, const char* key) {
     if (!dictionary) return std::nullopt;
@@ -63,10 +63,10 @@ std::optional<QJsonObject> QFNDiscourseTimings::timingFileWithContentsOfFile(con
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(1, QStringLiteral("cannot read the timing file %1").arg(path));
-    if (file.size() > MaximumTimingFileSize)
+    if (file.size() > kMaximumTimingFileSize)
         return fail(2, QStringLiteral("the timing file %1 is too large").arg(path));
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(MaximumTimingFileSize + 1), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaximumTimingFileSize + 1), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(3, QStringLiteral("the timing file %1 is damaged: %2").arg(path, parseError.errorString()));
     if (!document.isObject()) return fail(3, QStringLiteral("the timing file %1 holds no object").arg(path));

@@ -25,7 +25,7 @@ const QString QFNTrackingUntrackedName = QStringLiteral("QFNTrackingUntrackedNam
 
 namespace {
 
-const QString StageNameKey = QStringLiteral("name");
+const QString kStageNameKey = QStringLiteral("name");
 
 QString topicName(quint64 position) { return QStringLiteral("Topic %1").arg(position); }
 
@@ -445,7 +445,7 @@ void QFNDiscourseStage::encodeWithCoder(foundation::KeyedArchiver& coder) const 
     for (auto it = stanzas_.cbegin(); it != stanzas_.cend(); ++it)
         table.insert(it.key(), foundation::boxObject(it.value()));
     QFNCoding::encodeObject(coder, table, QFNDiscourseStageTriggerIDsToComponentsKey);
-    QFNCoding::encodeString(coder, name_, StageNameKey);
+    QFNCoding::encodeString(coder, name_, kStageNameKey);
 }
 
 bool QFNDiscourseStage::initWithCoder(foundation::KeyedUnarchiver& coder) {
@@ -457,7 +457,7 @@ bool QFNDiscourseStage::initWithCoder(foundation::KeyedUnarchiver& coder) {
             if (auto stanza = foundation::unboxObjectAs<QFNDiscourseStanza>(it.value()))
                 stanzas_.insert(it.key(), stanza);
     }
-    name_ = QFNCoding::decodeStringForKey(coder, StageNameKey);
+    name_ = QFNCoding::decodeStringForKey(coder, kStageNameKey);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <numbers>
 
 const QString QFNNodeTileAnimationKey = QStringLiteral("QFNNode Tile Animation Key");
 const QString QFNNodeChildTileAnimationKey = QStringLiteral("QFNNode Child Tile Animation Key");
@@ -22,7 +23,8 @@ namespace {
 
 const QString kTileCoordinateKeyPath = QStringLiteral("tileCoordinate");
 const QString kOffsetKeyPath = QStringLiteral("offset");
-constexpr double kPi = 3.141592653589793;
+// Marks the tile group of the sheet's own loop.
+const QString kTileLoopKey = QStringLiteral("QFNNode Tile Loop");
 
 double m41(const foundation::Transform3D& t) { return t.m[12]; }
 double m42(const foundation::Transform3D& t) { return t.m[13]; }
@@ -237,6 +239,12 @@ QPointF QFNNode::tileCoordinateForIndex(uint64_t index) const {
 
 void QFNNode::setTileIndex(uint64_t index) {
     if (index >= tileCount_) return;
+    endTileLoop();
+    showTile(index);
+}
+
+void QFNNode::showTile(uint64_t index) {
+    if (index >= tileCount_) return;
     if (QFNMaterialRef material = layerMaterial()) material->setTileCoordinate(tileCoordinateForIndex(index));
 }
 
@@ -264,6 +272,7 @@ void QFNNode::startAnimationWithOffset(double seconds) {
 void QFNNode::startAnimationWithLoopCount(uint64_t loopCount) { startAnimationWithLoopCount(loopCount, 0); }
 
 void QFNNode::startAnimationWithLoopCount(uint64_t loopCount, double offset) {
+    endTileLoop();
     if (tileCount_ <= 1 || isAnimating() || columnCount_ == 0) return;
     const QFNMaterialRef material = layerMaterial();
     if (!material) return;
@@ -328,6 +337,27 @@ void QFNNode::startAnimationWithLoopCount(uint64_t loopCount, double offset) {
     }
 }
 
+void QFNNode::startTileLoop() {
+    if (!(frameInterval_ > 0) || !std::isfinite(frameInterval_) || isAnimating()) return;
+    startAnimation();
+    const QFNMaterialRef material = layerMaterial();
+    if (const animation::AnimationRef group = material ? material->animationForKey(QFNNodeTileAnimationKey) : nullptr)
+        group->setValueForKey(true, kTileLoopKey);
+}
+
+bool QFNNode::isPlayingTileLoop() const {
+    const QFNMaterialRef material = layerMaterial();
+    const animation::AnimationRef group = material ? material->animationForKey(QFNNodeTileAnimationKey) : nullptr;
+    return group && group->valueForKey(kTileLoopKey).toBool();
+}
+
+void QFNNode::endTileLoop() {
+    if (!isPlayingTileLoop()) return;
+    // Its stop is reported later; by then the story's own tile or animation shows.
+    layerMaterial()->animationForKey(QFNNodeTileAnimationKey)->setValueForKey(QVariant(), QFNNodeTileAnimationKey);
+    stopAnimation();
+}
+
 void QFNNode::addAnimationToChildNodes(const animation::AnimationRef& group) {
     for (const QFNNodeRef& child : layerChildren()) {
         if (QFNMaterialRef material = child->layerMaterial())
@@ -370,7 +400,7 @@ void QFNNode::animationDidStart(const animation::AnimationRef&) {
 
 void QFNNode::animationDidStop(const animation::AnimationRef& animation, bool finished) {
     if (animation && animation->valueForKey(QFNNodeTileAnimationKey).toString() == QFNNodeTileAnimationKey)
-        setTileIndex(defaultTileIndex_);
+        showTile(defaultTileIndex_);
     if (auto delegate = animationDelegate()) delegate->nodeAnimationDidStop(this, finished);
 }
 
@@ -613,7 +643,7 @@ void QFNNode::updateWithInterval(double dt, const foundation::Vector3& a, const 
             double omega =
                 angularVelocity_ + (G.x * std::sin(G.y - theta) / I - angularVelocity_ * dampingCoefficient_) * dt;
             angularVelocity_ = omega;
-            double next = std::fmod(theta + omega * dt + kPi, 2 * kPi) - kPi;
+            double next = std::fmod(theta + omega * dt + std::numbers::pi, 2 * std::numbers::pi) - std::numbers::pi;
             if (next < minimumAngle_ || next > maximumAngle_) {
                 const double clamped = std::min(std::max(next, minimumAngle_), maximumAngle_);
                 if (angleLimitExceedingBehavior_ == QFNAngleLimitExceedingBehaviorCap) {

@@ -132,7 +132,8 @@ public:
     uint64_t columnCount() const { return columnCount_; }
     // The material's tile coordinate of tile index (see above).
     QPointF tileCoordinateForIndex(uint64_t index) const;
-    // Ignored for an index of tileCount or more.
+    // Ignored for an index of tileCount or more. A tile set while the sheet plays its
+    // own loop ends the loop: the story holds the sheet on that tile.
     void setTileIndex(uint64_t index);
     uint64_t defaultTileIndex() const { return defaultTileIndex_; }
     // Stored only below tileCount.
@@ -158,6 +159,15 @@ public:
     void startAnimationWithLoopCount(uint64_t loopCount, double offset);
     void stopAnimation();
     bool isAnimating() const;
+    // The sheet's own loop: every tile in turn at frameInterval, for ever, from tile 0.
+    // Nothing for one tile, an interval that is not a positive number, or while
+    // animating. A tile or an animation the story gives the sheet afterwards takes
+    // its place.
+    void startTileLoop();
+    bool isPlayingTileLoop() const;
+    // Whether this node animates its own and its descendants' sheets (a talking
+    // character, the reading chaperone), so a page leaves them to it.
+    virtual bool drivesItsSheets() const { return false; }
     std::shared_ptr<QFNNodeAnimationDelegate> animationDelegate() const { return animationDelegate_.lock(); }
     // Held weakly, so a node that is the delegate of its own children is not kept alive by them.
     void setAnimationDelegate(std::weak_ptr<QFNNodeAnimationDelegate> delegate) {
@@ -300,6 +310,9 @@ private:
     void installMovie(const QUrl& url);
     void updateDragAtPosition(const foundation::Vector3& position);
     void addAnimationToChildNodes(const animation::AnimationRef& group);
+    // Ends the tile loop without the resting tile of a finished animation.
+    void endTileLoop();
+    void showTile(uint64_t index);
     void stopChildNodeAnimationsForKey(const QString& key);
     std::vector<QFNNodeRef> layerChildren() const;
     // Union of the children's bounding rectangles; from the zero rectangle when includeOrigin.

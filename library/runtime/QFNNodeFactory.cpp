@@ -118,6 +118,9 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
         const QFNTextureRef texture =
             loadTextureForImageNamed(linkedName, scale, defaultDeviceSpecification(), deviceScale);
         node.updateTextureWithTexture(texture, layer->tiles(), layer->rows(), layer->columns(), scale);
+        // The sheet's pace goes with its counts; a stored interval that is not a positive number keeps the node's.
+        const double interval = layer->frameInterval();
+        if (interval > 0 && std::isfinite(interval)) node.setFrameInterval(interval);
     } else if (layer->linkedType() == QFNLinkedTypeVideo) {
         const auto source = assetSource();
         const QUrl url = source ? source->videoURLForID(linkedName) : QUrl();

@@ -10,7 +10,7 @@ const QString QFNBaseResourcesBundleName = QStringLiteral("BaseResources-iOS");
 
 namespace {
 // Mapping files are a few kilobytes; anything far larger is not one.
-constexpr qint64 MaximumMappingFileSize = 4 * 1024 * 1024;
+constexpr qint64 kMaximumMappingFileSize = 4 * 1024 * 1024;
 } // namespace
 
 QFNPhonemeTiming::QFNPhonemeTiming(const QString&, const QJsonObject& step) {
@@ -39,7 +39,7 @@ QFNPhonemeMapping::QFNPhonemeMapping(const QJsonObject& dictionary) {
 QFNPhonemeMappingRef QFNPhonemeMapping::mappingWithContentsOfFile(const QString& path) {
     if (path.isEmpty()) return nullptr;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumMappingFileSize) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumMappingFileSize) {
         qWarning().noquote() << "phoneme mapping: cannot read" << path;
         return nullptr;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 quint64 sharedPreviousGlyphIndex = std::numeric_limits<quint64>::max();
-constexpr double LineMoveDuration = 0.4;
+constexpr double kLineMoveDuration = 0.4;
 
 scene::TextureRef textureOfImage(const graphics::Image& image) {
     if (image.isNull()) return nullptr;
@@ -217,7 +217,7 @@ void QFNReadingUIText::setText(const QString& text, foundation::Range highlighte
                 const bool shown = quint64(i) == k || remaining >= 0;
                 line->runAction(scene::OverlayAction::fadeAlphaTo(shown ? 1 : 0, fadeDuration), FadeActionKey);
             }
-            line->runAction(scene::OverlayAction::moveTo(focus + line->position() - focusedPosition, LineMoveDuration),
+            line->runAction(scene::OverlayAction::moveTo(focus + line->position() - focusedPosition, kLineMoveDuration),
                             MoveActionKey);
         }
         sharedPreviousGlyphIndex = k;

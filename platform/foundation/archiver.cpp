@@ -22,11 +22,11 @@ bool VariantSet::operator==(const VariantSet& other) const {
     return true;
 }
 
-namespace archivedetail {
+namespace detail {
 
 namespace {
 
-const StandardClass standardClasses[] = {
+const StandardClass kStandardClasses[] = {
     {"NSObject", Kind::Custom, {}},
     {"NSArray", Kind::Array, {"NSArray", "NSObject"}},
     {"NSMutableArray", Kind::MutableArray, {"NSMutableArray", "NSArray", "NSObject"}},
@@ -52,15 +52,15 @@ const StandardClass standardClasses[] = {
 } // namespace
 
 const StandardClass& standardClass(Kind kind) {
-    for (const StandardClass& c : standardClasses)
+    for (const StandardClass& c : kStandardClasses)
         if (c.kind == kind && c.chain.size()) return c;
-    return standardClasses[0];
+    return kStandardClasses[0];
 }
 
 // The value class of that name. NSObject, the root every chain ends in, stands for
 // none, so a chain reaching it without a known class is an unknown class.
 bool standardKind(const QString& name, Kind* kind) {
-    for (const StandardClass& c : standardClasses) {
+    for (const StandardClass& c : kStandardClasses) {
         if (name == QLatin1String(c.name)) {
             *kind = c.kind;
             return c.kind != Kind::Custom;
@@ -69,6 +69,6 @@ bool standardKind(const QString& name, Kind* kind) {
     return false;
 }
 
-} // namespace archivedetail
+} // namespace detail
 
 } // namespace foundation

@@ -71,10 +71,10 @@ struct CollectionCycle {
     bool operator==(const CollectionCycle&) const = default;
 };
 
-namespace archivedetail {
+namespace detail {
 struct Writer;
 struct Reader;
-} // namespace archivedetail
+} // namespace detail
 
 class KeyedArchiver {
 public:
@@ -125,7 +125,7 @@ public:
     const Error& error() const;
 
 private:
-    std::unique_ptr<archivedetail::Writer> w_;
+    std::unique_ptr<detail::Writer> w_;
 };
 
 class KeyedUnarchiver {
@@ -222,7 +222,7 @@ public:
     void finishDecoding();
 
 private:
-    std::unique_ptr<archivedetail::Reader> r_;
+    std::unique_ptr<detail::Reader> r_;
 };
 
 } // namespace foundation

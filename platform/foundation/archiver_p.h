@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace foundation::archivedetail {
+namespace foundation::detail {
 
 // The platform's own classes that archives hold, and the C++ values they become.
 enum class Kind {
@@ -52,11 +52,11 @@ bool standardKind(const QString& name, Kind* kind);
 enum Special { SpecialPoint = 1, SpecialSize = 2, SpecialRect = 3, SpecialRange = 4 };
 
 // NSRegularExpression option bits and Qt's equivalents.
-inline const std::pair<int, QRegularExpression::PatternOption> regexOptions[] = {
+inline const std::pair<int, QRegularExpression::PatternOption> kRegexOptions[] = {
     {1, QRegularExpression::CaseInsensitiveOption},
     {2, QRegularExpression::ExtendedPatternSyntaxOption},
     {8, QRegularExpression::DotMatchesEverythingOption},
     {16, QRegularExpression::MultilineOption},
 };
 
-} // namespace foundation::archivedetail
+} // namespace foundation::detail

@@ -25,9 +25,9 @@
 
 namespace foundation {
 
-using plistdetail::BinaryPlist;
+using detail::BinaryPlist;
 
-namespace archivedetail {
+namespace detail {
 
 namespace {
 
@@ -119,10 +119,10 @@ struct Reader {
         } else {
             // XML: libplist reads it, and it is read on as the binary form.
             Error parseError;
-            plistdetail::PlistPtr root = plistdetail::parse(data.constData(), data.size(), &parseError);
-            plistdetail::PlistBuilder builder;
-            plistdetail::PlistBuilder::Ref ref;
-            if (!root || !plistdetail::addTree(builder, root.get(), 0, &ref, &parseError)) {
+            detail::PlistPtr root = detail::parse(data.constData(), data.size(), &parseError);
+            detail::PlistBuilder builder;
+            detail::PlistBuilder::Ref ref;
+            if (!root || !detail::addTree(builder, root.get(), 0, &ref, &parseError)) {
                 notAnArchive(parseError.message());
                 return;
             }
@@ -431,7 +431,7 @@ struct Reader {
             if (!numberField(dict, "NS.time", &seconds))
                 return fail(KeyedUnarchiver::BadObject, QStringLiteral("date %1 has no time").arg(uid));
             // Read as an invalid date it would only fail later, when written again.
-            const QDateTime date = plistdetail::dateFromReferenceSeconds(seconds);
+            const QDateTime date = detail::dateFromReferenceSeconds(seconds);
             if (!date.isValid())
                 return fail(KeyedUnarchiver::BadObject,
                             QStringLiteral("date %1 holds %2, which is no date").arg(uid).arg(seconds));
@@ -491,7 +491,7 @@ struct Reader {
             qint64 flags = 0;
             numberField(dict, "NSOptions", &bits, &flags);
             QRegularExpression::PatternOptions options;
-            for (const auto& [bit, option] : regexOptions)
+            for (const auto& [bit, option] : kRegexOptions)
                 if (flags & bit) options |= option;
             return QRegularExpression(pattern.toString(), options);
         }
@@ -613,9 +613,9 @@ struct Reader {
     static void integral(double d, qint64* i) { *i = std::isfinite(d) ? int64FromDouble(d) : 0; }
 };
 
-} // namespace archivedetail
+} // namespace detail
 
-using namespace archivedetail;
+using namespace detail;
 
 KeyedUnarchiver::KeyedUnarchiver(const QByteArray& data) : r_(std::make_unique<Reader>()) {
     r_->owner = this;

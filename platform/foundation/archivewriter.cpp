@@ -22,15 +22,15 @@
 
 namespace foundation {
 
-namespace archivedetail {
+namespace detail {
 
 struct Writer {
-    using Ref = plistdetail::PlistBuilder::Ref;
-    using Entry = plistdetail::PlistBuilder::Entry;
+    using Ref = detail::PlistBuilder::Ref;
+    using Entry = detail::PlistBuilder::Entry;
     static constexpr Ref Unset = ~Ref(0);
 
     KeyedArchiver* owner = nullptr;
-    plistdetail::PlistBuilder b;
+    detail::PlistBuilder b;
     std::vector<Ref> objects;               // the "$objects" entries, by UID
     std::vector<std::vector<Entry>> scopes; // dictionaries being filled; [0] is "$top"
     std::vector<quint64> collections;       // UIDs of collections being written, innermost last
@@ -293,7 +293,7 @@ struct Writer {
         case QMetaType::QDateTime: {
             const QDateTime date = type.id() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC) : v.toDateTime();
             if (!date.isValid()) break;
-            const double seconds = plistdetail::referenceSecondsFromDate(date);
+            const double seconds = detail::referenceSecondsFromDate(date);
             return valueObject(Kind::Date, QString::number(seconds, 'g', 17), [&] {
                 return Fields{{"NS.time", b.real(seconds)}};
             });
@@ -322,7 +322,7 @@ struct Writer {
         case QMetaType::QRegularExpression: {
             const QRegularExpression re = v.toRegularExpression();
             int options = 0;
-            for (const auto& [bit, option] : regexOptions)
+            for (const auto& [bit, option] : kRegexOptions)
                 if (re.patternOptions() & option) options |= bit;
             return valueObject(Kind::RegularExpression, QString::number(options) + u':' + re.pattern(), [&] {
                 return Fields{{"NSOptions", b.integer(options)}, {"NSPattern", b.uid(string(re.pattern()))}};
@@ -375,7 +375,7 @@ struct Writer {
                               {key("$top"), top},
                               {key("$objects"), b.array(objects)}};
         Error writeError;
-        data = plistdetail::encodeBuilt(b, b.dict(root, 4), format, &writeError);
+        data = detail::encodeBuilt(b, b.dict(root, 4), format, &writeError);
         if (data.isEmpty())
             fail(KeyedArchiver::WriteFailed,
                  QStringLiteral("the archive could not be written: %1").arg(writeError.message()));
@@ -383,9 +383,9 @@ struct Writer {
     }
 };
 
-} // namespace archivedetail
+} // namespace detail
 
-using namespace archivedetail;
+using namespace detail;
 
 KeyedArchiver::KeyedArchiver() : w_(std::make_unique<Writer>()) { w_->owner = this; }
 KeyedArchiver::~KeyedArchiver() = default;

@@ -14,7 +14,7 @@ namespace foundation {
 
 namespace {
 
-constexpr qint64 MaxTableBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxTableBytes = 64 * 1024 * 1024;
 
 struct MainSlot {
     std::mutex mutex;
@@ -354,7 +354,7 @@ QHash<QString, QString> Bundle::stringsTable(const QString& tableName) const {
         const QString path = resolve(dir, table + QStringLiteral(".strings"));
         if (path.isEmpty()) continue;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTableBytes) {
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTableBytes) {
             qWarning("Cannot read the strings table %s", qPrintable(path));
             continue;
         }

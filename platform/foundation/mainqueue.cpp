@@ -24,7 +24,7 @@ namespace {
 
 // The thread that ran static initialisation, taken as the main thread until a
 // QCoreApplication says otherwise.
-const std::thread::id gStartupThread = std::this_thread::get_id();
+const std::thread::id kStartupThread = std::this_thread::get_id();
 
 // Lives on the application's thread; Qt's event loop calls it to run due tasks
 // and it arms a timer for the next due one.
@@ -265,7 +265,7 @@ void MainQueue::cancelAll() {
 
 bool MainQueue::isMainThread() {
     if (QCoreApplication* app = QCoreApplication::instance()) return QThread::currentThread() == app->thread();
-    return std::this_thread::get_id() == gStartupThread;
+    return std::this_thread::get_id() == kStartupThread;
 }
 
 } // namespace foundation

@@ -14,13 +14,13 @@
 
 namespace foundation {
 
-namespace plistdetail {
+namespace detail {
 
 Error makeError(int code, const QString& message) { return Error(PropertyListErrorDomain, code, message); }
 
 namespace {
 
-constexpr qint64 ReferenceEpochMSecs = 978307200000; // 2001-01-01T00:00:00Z since 1970
+constexpr qint64 kReferenceEpochMSecs = 978307200000; // 2001-01-01T00:00:00Z since 1970
 
 quint64 readBigEndian(const uchar* p, int bytes) {
     quint64 v = 0;
@@ -391,11 +391,11 @@ PlistPtr parse(const char* data, qint64 size, Error* error) {
 QDateTime dateFromReferenceSeconds(double seconds) {
     // QDateTime covers far more than this; the bound keeps the conversion exact.
     if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14) return {};
-    return QDateTime::fromMSecsSinceEpoch(ReferenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(kReferenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
 double referenceSecondsFromDate(const QDateTime& date) {
-    return double(date.toMSecsSinceEpoch() - ReferenceEpochMSecs) / 1000.0;
+    return double(date.toMSecsSinceEpoch() - kReferenceEpochMSecs) / 1000.0;
 }
 
 QVariant scalarValue(plist_t node) {
@@ -480,7 +480,7 @@ PlistPtr dateNode(double seconds) {
 }
 
 // Years 1000 to 9999, in seconds from 2001.
-constexpr double MinXmlDate = -31588531200.0, MaxXmlDate = 252423993599.0;
+constexpr double kMinXmlDate = -31588531200.0, kMaxXmlDate = 252423993599.0;
 
 } // namespace
 
@@ -726,7 +726,7 @@ PlistPtr PlistBuilder::node(Ref ref, int depth, Error* error) const {
         double seconds;
         std::memcpy(&seconds, &bits, sizeof seconds);
         // XML spells dates with four-digit years.
-        if (!(seconds >= MinXmlDate && seconds <= MaxXmlDate)) {
+        if (!(seconds >= kMinXmlDate && seconds <= kMaxXmlDate)) {
             if (error)
                 *error = makeError(PropertyList::Unsupported,
                                    QStringLiteral("date is out of the range an XML property list can hold"));
@@ -846,9 +846,9 @@ QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, Prope
     return bytes;
 }
 
-} // namespace plistdetail
+} // namespace detail
 
-using namespace plistdetail;
+using namespace detail;
 
 namespace {
 

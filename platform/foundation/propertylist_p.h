@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace foundation::plistdetail {
+namespace foundation::detail {
 
 struct PlistFree {
     void operator()(void* node) const { plist_free(node); }
@@ -199,4 +199,4 @@ bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* 
 // The built tree from top as a binary or XML property list; empty with *error on failure.
 QByteArray encodeBuilt(const PlistBuilder& builder, PlistBuilder::Ref top, PropertyList::Format format, Error* error);
 
-} // namespace foundation::plistdetail
+} // namespace foundation::detail

@@ -14,7 +14,7 @@ namespace graphics {
 
 namespace {
 
-constexpr double MaxPixels = 16384;
+constexpr double kMaxPixels = 16384;
 
 bool isNonSeparable(BlendMode m) {
     return m == BlendMode::Hue || m == BlendMode::Saturation || m == BlendMode::Color || m == BlendMode::Luminosity;
@@ -255,7 +255,7 @@ BitmapContext::BitmapContext(QSizeF sizeInPoints, double scale, Origin origin, b
     states_.emplace_back();
     const double w = std::ceil(sizeInPoints.width() * scale_ - 1e-9);
     const double h = std::ceil(sizeInPoints.height() * scale_ - 1e-9);
-    if (!(w >= 1 && h >= 1 && w <= MaxPixels && h <= MaxPixels)) return;
+    if (!(w >= 1 && h >= 1 && w <= kMaxPixels && h <= kMaxPixels)) return;
     buffer_ = QImage(int(w), int(h), Image::PixelFormat);
     if (buffer_.isNull()) return;
     buffer_.setDotsPerMeterX(2835);
@@ -548,7 +548,7 @@ void BitmapContext::drawRadialGradient(const Gradient& g, const QPointF& startCe
             QRectF(startCentre - QPointF(startRadius, startRadius), QSizeF(2 * startRadius, 2 * startRadius))
                 .united(QRectF(endCentre - QPointF(endRadius, endRadius), QSizeF(2 * endRadius, 2 * endRadius)));
         const QRectF device = deviceTransform().mapRect(hull).adjusted(-1, -1, 1, 1);
-        if (!(device.width() < 4 * MaxPixels && device.height() < 4 * MaxPixels)) return;
+        if (!(device.width() < 4 * kMaxPixels && device.height() < 4 * kMaxPixels)) return;
         area &= device.toAlignedRect();
     }
     for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -11,7 +11,7 @@
 namespace graphics {
 
 namespace {
-constexpr qint64 MaxFontFileSize = 64 * 1024 * 1024;
+constexpr qint64 kMaxFontFileSize = 64 * 1024 * 1024;
 
 QFont prepared(QFont f, double size) {
     f.setPointSizeF(size > 0 ? size : 12.0);
@@ -53,7 +53,7 @@ foundation::Error FontRegistry::registerFontFile(const QString& path) {
         if (files_.contains(canonical)) return {};
     }
     QFile file(canonical);
-    if (file.size() > MaxFontFileSize || !file.open(QIODevice::ReadOnly))
+    if (file.size() > kMaxFontFileSize || !file.open(QIODevice::ReadOnly))
         return {FontErrorDomain, 2, QStringLiteral("The font file %1 could not be read.").arg(path)};
     const QByteArray data = file.readAll();
     const auto names = sfnt::readFaceNames(data);

@@ -12,8 +12,8 @@ namespace graphics {
 
 namespace {
 
-constexpr double WideLine = 1.0e6; // Qt's fixed-point widths must stay finite
-const QString Ellipsis = QStringLiteral("\u2026");
+constexpr double kWideLine = 1.0e6; // Qt's fixed-point widths must stay finite
+const QString kEllipsis = QStringLiteral("\u2026");
 
 bool isParagraphBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(QChar::ParagraphSeparator); }
 
@@ -58,7 +58,7 @@ double naturalWidth(const AttributedText& para) {
     QTextLine line = layout->createLine();
     double w = 0;
     if (line.isValid()) {
-        line.setLineWidth(WideLine);
+        line.setLineWidth(kWideLine);
         w = line.naturalTextWidth();
     }
     layout->endLayout();
@@ -71,7 +71,7 @@ AttributedText elided(const AttributedText& text, LineBreakMode mode, double wid
     auto candidate = [&](qsizetype keep) {
         AttributedText out;
         auto ellipsis = [&](qsizetype at) {
-            return AttributedText(Ellipsis, text.attributesAt(std::clamp<qsizetype>(at, 0, n - 1)));
+            return AttributedText(kEllipsis, text.attributesAt(std::clamp<qsizetype>(at, 0, n - 1)));
         };
         if (mode == LineBreakMode::TruncateHead) {
             out = ellipsis(n - keep);
@@ -192,7 +192,7 @@ struct LayoutBuilder {
         while (maximumLines == 0 || int(out.lines_.size() + made.size()) < maximumLines) {
             QTextLine line = layout->createLine();
             if (!line.isValid()) break;
-            line.setLineWidth(wraps ? std::max(0.0, width) : WideLine);
+            line.setLineWidth(wraps ? std::max(0.0, width) : kWideLine);
             made.push_back(line);
         }
         layout->endLayout();
@@ -212,7 +212,7 @@ struct LayoutBuilder {
                 auto single = makeLayout(shortened, QTextOption::NoWrap, false);
                 single->beginLayout();
                 QTextLine only = single->createLine();
-                if (only.isValid()) only.setLineWidth(WideLine);
+                if (only.isValid()) only.setLineWidth(kWideLine);
                 single->endLayout();
                 if (only.isValid()) place(only, shortened, {offset + start, para.length() - start}, style);
                 continue;

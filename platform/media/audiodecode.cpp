@@ -50,11 +50,11 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
         return nullptr;
     }
 
-    const int64_t maximumFrames = int64_t(MaximumDecodedSeconds * sampleRate);
+    const int64_t maximumFrames = int64_t(kMaximumDecodedSeconds * sampleRate);
     const AVStream* st = format->streams[stream];
     if (st->duration > 0 && st->time_base.den > 0) {
         const double seconds = st->duration * av_q2d(st->time_base);
-        if (seconds > 0 && seconds < MaximumDecodedSeconds)
+        if (seconds > 0 && seconds < kMaximumDecodedSeconds)
             pcm->samples.reserve(size_t((seconds * sampleRate + 4096) * pcm->channels));
     }
 
@@ -120,7 +120,7 @@ std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, 
     if (tooLong) {
         if (error)
             *error = mediaError(MediaErrorTooLong, path,
-                                QStringLiteral("longer than %1 minutes").arg(MaximumDecodedSeconds / 60));
+                                QStringLiteral("longer than %1 minutes").arg(kMaximumDecodedSeconds / 60));
         return nullptr;
     }
     pcm->frames = int64_t(pcm->samples.size() / pcm->channels);

@@ -21,7 +21,7 @@ struct Pcm {
 };
 
 // The longest sound we hold in memory.
-constexpr double MaximumDecodedSeconds = 20 * 60;
+constexpr double kMaximumDecodedSeconds = 20 * 60;
 
 // Decodes and resamples the file's best audio stream; null with error when it holds no readable audio.
 std::shared_ptr<const Pcm> decodeAudioFile(const QString& path, int sampleRate, foundation::Error* error);

@@ -18,7 +18,7 @@ using detail::mixMutex;
 
 namespace {
 
-constexpr double MeterWindowSeconds = 0.05;
+constexpr double kMeterWindowSeconds = 0.05;
 
 float decibels(double level) {
     if (!(level > 0)) return SilencePower;
@@ -195,7 +195,7 @@ void AudioPlayer::updateMeters() {
         std::fill(peak_.begin(), peak_.end(), SilencePower);
         return;
     }
-    const int64_t window = std::max<int64_t>(1, int64_t(MeterWindowSeconds * pcm.sampleRate));
+    const int64_t window = std::max<int64_t>(1, int64_t(kMeterWindowSeconds * pcm.sampleRate));
     const int64_t end = voice_->position;
     const int64_t start = std::max<int64_t>(0, end - window);
     for (int c = 0; c < channels; ++c) {

@@ -28,22 +28,22 @@ using namespace detail;
 
 namespace {
 
-constexpr int MaximumDimension = 8192;
-constexpr size_t FramesAhead = 3;
+constexpr int kMaximumDimension = 8192;
+constexpr size_t kFramesAhead = 3;
 // How long a caller waits at most for the worker to reach a time: a guard
 // against a stuck decoder, far above the time any frame takes.
-constexpr auto SettleLimit = std::chrono::milliseconds(3000);
+constexpr auto kSettleLimit = std::chrono::milliseconds(3000);
 // On the real clock a renderer rather shows the last picture than stalls for a
 // slow decoder; on a stepped clock time stands still while it waits, so it waits.
-constexpr auto LiveSettleLimit = std::chrono::milliseconds(25);
+constexpr auto kLiveSettleLimit = std::chrono::milliseconds(25);
 
 std::chrono::milliseconds pictureWait() {
-    return dynamic_cast<const foundation::ManualClock*>(&foundation::clock()) ? SettleLimit : LiveSettleLimit;
+    return dynamic_cast<const foundation::ManualClock*>(&foundation::clock()) ? kSettleLimit : kLiveSettleLimit;
 }
 // A file whose pictures stop this far before its stated end was cut short.
-constexpr double TruncationSlack = 0.5;
+constexpr double kTruncationSlack = 0.5;
 // Seconds of playback between looks at whether the pictures ran out.
-constexpr double CheckInterval = 1.0;
+constexpr double kCheckInterval = 1.0;
 
 struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
@@ -53,8 +53,8 @@ struct SwsFree {
 class Converter {
 public:
     QImage convert(const AVFrame* frame) {
-        if (frame->width <= 0 || frame->height <= 0 || frame->width > MaximumDimension ||
-            frame->height > MaximumDimension)
+        if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaximumDimension ||
+            frame->height > kMaximumDimension)
             return {};
         sws_.reset(sws_getCachedContext(sws_.release(), frame->width, frame->height, AVPixelFormat(frame->format),
                                         frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
@@ -84,7 +84,7 @@ private:
         return &pool_.back();
     }
 
-    static constexpr size_t PoolSize = FramesAhead + 3;
+    static constexpr size_t PoolSize = kFramesAhead + 3;
     std::unique_ptr<SwsContext, SwsFree> sws_;
     std::vector<QImage> pool_;
 };
@@ -215,7 +215,7 @@ struct VideoPlayer::Decoder {
         for (;;) {
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return quit || seekPending || (!atEnd && ahead.size() < FramesAhead); });
+                changed.wait(lock, [&] { return quit || seekPending || (!atEnd && ahead.size() < kFramesAhead); });
                 if (quit) return;
                 if (seekPending) {
                     seekPending = false;
@@ -285,7 +285,7 @@ struct VideoPlayer::Decoder {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         changed.wait_until(lock, deadline, [&] {
             return !seekPending &&
-                   (atEnd || (!ahead.empty() && ahead.back().time > t + 1e-6) || ahead.size() >= FramesAhead);
+                   (atEnd || (!ahead.empty() && ahead.back().time > t + 1e-6) || ahead.size() >= kFramesAhead);
         });
     }
 
@@ -315,13 +315,13 @@ VideoPlayer::VideoPlayer(const QString& path) : path_(path) {
     if (!decoder->codec) return;
     const AVStream* st = decoder->format->streams[decoder->stream];
     const AVCodecParameters* par = st->codecpar;
-    if (par->width <= 0 || par->height <= 0 || par->width > MaximumDimension || par->height > MaximumDimension) {
+    if (par->width <= 0 || par->height <= 0 || par->width > kMaximumDimension || par->height > kMaximumDimension) {
         openError_ = mediaError(MediaErrorNoStream, path, QStringLiteral("bad picture size"));
         return;
     }
     AVRational sar = av_guess_sample_aspect_ratio(decoder->format.get(), const_cast<AVStream*>(st), nullptr);
     const double aspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-    naturalSize_ = QSize(std::clamp(int(std::lround(par->width * aspect)), 1, MaximumDimension), par->height);
+    naturalSize_ = QSize(std::clamp(int(std::lround(par->width * aspect)), 1, kMaximumDimension), par->height);
     if (st->duration > 0 && st->duration != AV_NOPTS_VALUE)
         duration_ = double(st->duration) * av_q2d(st->time_base);
     else if (decoder->format->duration > 0)
@@ -458,7 +458,7 @@ void VideoPlayer::scheduleEnd() {
     if (!(r > 0) || !decoder_) return;
     // Look in at least once a second, so a file whose pictures stop long before
     // the length it claims fails when they do.
-    const double left = std::min(std::max(duration_ - currentTime(), 0.0) / r, CheckInterval);
+    const double left = std::min(std::max(duration_ - currentTime(), 0.0) / r, kCheckInterval);
     endTimer_ = queue.after(left, [weak = weak_from_this()] {
         if (auto self = weak.lock()) {
             self->endTimer_ = 0;
@@ -478,11 +478,11 @@ void VideoPlayer::reachedEnd() {
     {
         std::unique_lock lock(decoder_->mutex);
         // The end is decided once, so it waits for the decoder as long as it must.
-        decoder_->showAt(lock, t, atItemEnd ? SettleLimit : pictureWait());
+        decoder_->showAt(lock, t, atItemEnd ? kSettleLimit : pictureWait());
         // Pictures that ran out well before the time (or the end) mean a broken file.
         const double lastShown = decoder_->lastTime + decoder_->frameDuration;
-        const bool ranOut = decoder_->atEnd && lastShown < std::min(t, duration_ - TruncationSlack) &&
-                            (atItemEnd || lastShown + TruncationSlack < t);
+        const bool ranOut = decoder_->atEnd && lastShown < std::min(t, duration_ - kTruncationSlack) &&
+                            (atItemEnd || lastShown + kTruncationSlack < t);
         if (ranOut || (atItemEnd && !decoder_->failure.isEmpty())) {
             broken = !decoder_->failure.isEmpty() ? decoder_->failure
                      : decoder_->lastTime < 0     ? QStringLiteral("holds no decodable picture")

@@ -1,12 +1,13 @@
 #include <epoxy/egl.h>
 
-#include <scene/glresources.h>
+#include <scene/glresources_p.h>
 
 #include <QDebug>
 #include <QOpenGLContext>
 #include <QRegularExpression>
 
 #include <map>
+#include <type_traits>
 
 namespace scene::gl {
 
@@ -220,7 +221,10 @@ Registry& registry() {
 
 } // namespace
 
-GLuint linkProgram(const QString& vertex, const QString& fragment, QString* error) {
+// Public headers name GL objects by plain integers.
+static_assert(std::is_same_v<GLuint, std::uint32_t>);
+
+std::uint32_t linkProgram(const QString& vertex, const QString& fragment, QString* error) {
     QString stageError;
     GLuint vs = compileStage(GL_VERTEX_SHADER, vertex.toUtf8(), &stageError);
     if (!vs) {

@@ -1,7 +1,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include <scene/glresources.h>
+#include <scene/glresources_p.h>
 #include <scene/offscreen.h>
 
 #include <mutex>

@@ -16,8 +16,6 @@
 //
 // Main thread (or one other thread for a scene only that thread sees).
 
-#include <epoxy/gl.h>
-
 #include <foundation/object.h>
 #include <scene/framesource.h>
 #include <scene/texture.h>
@@ -38,7 +36,7 @@
 namespace scene {
 
 namespace gl {
-class Resources;
+class OverlayDrawer;
 }
 class OverlayNode;
 class OverlayScene;
@@ -296,10 +294,9 @@ public:
 
     // Advances every node's actions to now (the renderer calls it before drawing).
     void update(double now);
-    // Draws into the current framebuffer over what is there.
-    void draw(gl::Resources& resources, GLuint quadVao, const QSizeF& viewSize);
 
 private:
+    friend class gl::OverlayDrawer; // draws the nodes in drawOrder()
     struct Ordered {
         const OverlayNode* node;
         double z;

@@ -1,8 +1,9 @@
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
 #include <animation/animatable.h>
-#include <scene/glresources.h>
+#include <scene/glresources_p.h>
 #include <scene/overlay.h>
+#include <scene/overlaydrawer_p.h>
 #include <scene/renderer.h>
 
 #include <QDebug>
@@ -11,6 +12,16 @@
 #include <cmath>
 
 namespace scene {
+
+// The GL objects of the context the renderer last drew in.
+struct Renderer::GLObjects {
+    std::shared_ptr<gl::Resources> resources;
+    const void* context = nullptr;
+    GLuint vao = 0;
+    GLuint quad = 0;
+    GLuint snapshotFbo = 0, snapshotColor = 0, snapshotDepth = 0;
+    QSize snapshotSize;
+};
 
 struct Renderer::Drawable {
     NodeRef node;
@@ -106,7 +117,7 @@ struct StateCache {
 
 } // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : gl_(std::make_unique<GLObjects>()) {}
 
 Renderer::~Renderer() {
     // GL objects are freed with releaseResources() while the context is current; a
@@ -202,25 +213,26 @@ std::vector<Renderer::Drawable> Renderer::sortedDrawables(Presentation which, bo
     return list;
 }
 
-bool Renderer::ownContextIsCurrent() const { return context_ && gl::currentContextHandle() == context_; }
+bool Renderer::ownContextIsCurrent() const { return gl_->context && gl::currentContextHandle() == gl_->context; }
 
 bool Renderer::ensureGL() {
     const void* handle = gl::currentContextHandle();
     std::shared_ptr<gl::Resources> current = handle ? gl::Resources::forCurrentContext() : nullptr;
     if (!current) return false;
-    if (handle != context_ || current != resources_) {
+    GLObjects& g = *gl_;
+    if (handle != g.context || current != g.resources) {
         // Names of another context mean nothing here; that context frees them.
-        vao_ = quad_ = snapshotFbo_ = snapshotColor_ = snapshotDepth_ = 0;
-        snapshotSize_ = {};
-        resources_ = std::move(current);
-        context_ = handle;
+        g.vao = g.quad = g.snapshotFbo = g.snapshotColor = g.snapshotDepth = 0;
+        g.snapshotSize = {};
+        g.resources = std::move(current);
+        g.context = handle;
     }
-    if (vao_) return true;
+    if (g.vao) return true;
     static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &quad_);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.quad);
+    glBindBuffer(GL_ARRAY_BUFFER, g.quad);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -228,7 +240,7 @@ bool Renderer::ensureGL() {
     return true;
 }
 
-void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePixelRatio) {
+void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio) {
     if (!ensureGL()) {
         qWarning() << "scene: render() without a current GL context";
         return;
@@ -245,7 +257,7 @@ void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePi
     viewport_ = QSizeF(pixelSize.width() / devicePixelRatio, pixelSize.height() / devicePixelRatio);
     if (overlay_) overlay_->update(now);
 
-    resources_->collectGarbage();
+    gl_->resources->collectGarbage();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixelSize.width(), pixelSize.height());
     QVector4D bg = premultiplied(scene_ && scene_->background() ? *scene_->background() : background_);
@@ -254,7 +266,7 @@ void Renderer::render(const QSize& pixelSize, GLuint framebuffer, qreal devicePi
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene_) drawScene();
-    if (overlay_) overlay_->draw(*resources_, vao_, viewport_);
+    if (overlay_) gl::OverlayDrawer::draw(*overlay_, *gl_->resources, gl_->vao, viewport_);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_BLEND);
@@ -273,7 +285,8 @@ void Renderer::drawScene() {
     const QMatrix4x4 inverseView = view.inverted();
     const QMatrix4x4 inverseProjection = projection.inverted();
     std::vector<Drawable> list = sortedDrawables(Presentation::Current, true, scene_->rootNode(), view);
-    glBindVertexArray(vao_);
+    gl::Resources& resources = *gl_->resources;
+    glBindVertexArray(gl_->vao);
     glActiveTexture(GL_TEXTURE0);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
@@ -288,16 +301,16 @@ void Renderer::drawScene() {
         QVector4D color;
         const Material::Contents& contents = m.diffuseContents();
         if (auto t = std::get_if<TextureRef>(&contents)) {
-            texture = resources_->texture(**t);
+            texture = resources.texture(**t);
             map = textureMap((*t)->textureRect());
         } else if (auto f = std::get_if<FrameSourceRef>(&contents)) {
-            texture = resources_->frameTexture(*f);
+            texture = resources.frameTexture(*f);
         } else if (auto c = std::get_if<QColor>(&contents)) {
             kind = gl::DiffuseKind::Color;
             color = premultiplied(*c);
         }
         if (texture) kind = gl::DiffuseKind::Texture;
-        const gl::MaterialProgram& p = resources_->materialProgram(m, kind);
+        const gl::MaterialProgram& p = resources.materialProgram(m, kind);
         if (!p.id) continue;
         state.use(p.id);
 
@@ -352,30 +365,31 @@ QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
         qWarning("scene: no memory for a %dx%d snapshot", pixelSize.width(), pixelSize.height());
         return {};
     }
-    if (snapshotSize_ != pixelSize || !snapshotFbo_) {
-        snapshotSize_ = {}; // until the storage is known to be good
-        if (!snapshotFbo_) {
-            glGenFramebuffers(1, &snapshotFbo_);
-            glGenRenderbuffers(1, &snapshotColor_);
-            glGenRenderbuffers(1, &snapshotDepth_);
+    GLObjects& g = *gl_;
+    if (g.snapshotSize != pixelSize || !g.snapshotFbo) {
+        g.snapshotSize = {}; // until the storage is known to be good
+        if (!g.snapshotFbo) {
+            glGenFramebuffers(1, &g.snapshotFbo);
+            glGenRenderbuffers(1, &g.snapshotColor);
+            glGenRenderbuffers(1, &g.snapshotDepth);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, snapshotColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.snapshotColor);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixelSize.width(), pixelSize.height());
-        glBindRenderbuffer(GL_RENDERBUFFER, snapshotDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.snapshotDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelSize.width(), pixelSize.height());
-        glBindFramebuffer(GL_FRAMEBUFFER, snapshotFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, snapshotColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, snapshotDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.snapshotFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.snapshotColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.snapshotDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             qWarning() << "scene: snapshot framebuffer incomplete";
             return {};
         }
-        snapshotSize_ = pixelSize;
+        g.snapshotSize = pixelSize;
     }
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    render(pixelSize, snapshotFbo_, devicePixelRatio);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, snapshotFbo_);
+    render(pixelSize, g.snapshotFbo, devicePixelRatio);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.snapshotFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, pixelSize.width(), pixelSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
@@ -388,19 +402,20 @@ bool Renderer::prepare(const NodeRef& node) {
     if (!node || !ensureGL()) return false;
     std::vector<Drawable> list;
     collect(node, QMatrix4x4(), 1.0, false, Presentation::Model, list);
+    gl::Resources& resources = *gl_->resources;
     bool ok = true;
     for (const Drawable& d : list) {
         const Material& m = *d.material;
         gl::DiffuseKind kind = gl::DiffuseKind::None;
         const Material::Contents& contents = m.diffuseContents();
         if (auto t = std::get_if<TextureRef>(&contents)) {
-            if (resources_->texture(**t)) kind = gl::DiffuseKind::Texture;
+            if (resources.texture(**t)) kind = gl::DiffuseKind::Texture;
         } else if (auto f = std::get_if<FrameSourceRef>(&contents)) {
-            if (resources_->frameTexture(*f)) kind = gl::DiffuseKind::Texture;
+            if (resources.frameTexture(*f)) kind = gl::DiffuseKind::Texture;
         } else if (std::holds_alternative<QColor>(contents)) {
             kind = gl::DiffuseKind::Color;
         }
-        resources_->materialProgram(m, kind);
+        resources.materialProgram(m, kind);
         if (!m.shaderError().isEmpty()) ok = false;
     }
     return ok;
@@ -409,21 +424,22 @@ bool Renderer::prepare(const NodeRef& node) {
 void Renderer::releaseResources() {
     const bool current = ownContextIsCurrent();
     releaseOwnObjects();
-    if (resources_ && current) resources_->releaseAll();
-    resources_.reset();
-    context_ = nullptr;
+    if (gl_->resources && current) gl_->resources->releaseAll();
+    gl_->resources.reset();
+    gl_->context = nullptr;
 }
 
 void Renderer::releaseOwnObjects() {
+    GLObjects& g = *gl_;
     if (ownContextIsCurrent()) {
-        if (vao_) glDeleteVertexArrays(1, &vao_);
-        if (quad_) glDeleteBuffers(1, &quad_);
-        if (snapshotFbo_) glDeleteFramebuffers(1, &snapshotFbo_);
-        if (snapshotColor_) glDeleteRenderbuffers(1, &snapshotColor_);
-        if (snapshotDepth_) glDeleteRenderbuffers(1, &snapshotDepth_);
+        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        if (g.quad) glDeleteBuffers(1, &g.quad);
+        if (g.snapshotFbo) glDeleteFramebuffers(1, &g.snapshotFbo);
+        if (g.snapshotColor) glDeleteRenderbuffers(1, &g.snapshotColor);
+        if (g.snapshotDepth) glDeleteRenderbuffers(1, &g.snapshotDepth);
     }
-    vao_ = quad_ = snapshotFbo_ = snapshotColor_ = snapshotDepth_ = 0;
-    snapshotSize_ = {};
+    g.vao = g.quad = g.snapshotFbo = g.snapshotColor = g.snapshotDepth = 0;
+    g.snapshotSize = {};
 }
 
 // ---- Hit tests and projection ----

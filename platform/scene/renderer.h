@@ -19,8 +19,6 @@
 // objects to the old context and makes new ones. Without a current context it draws
 // nothing. Hit tests and projections need no context.
 
-#include <epoxy/gl.h>
-
 #include <scene/node.h>
 #include <scene/scene.h>
 
@@ -30,6 +28,7 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,9 +36,6 @@ namespace scene {
 
 class OverlayScene;
 class Renderer;
-namespace gl {
-class Resources;
-}
 
 class RendererDelegate {
 public:
@@ -109,8 +105,9 @@ public:
     QSizeF viewportSize() const { return viewport_; }
     void setViewportSize(const QSizeF& size) { viewport_ = size; }
 
-    // Draws one frame into framebuffer (0: the default one) of the current context.
-    void render(const QSize& pixelSize, GLuint framebuffer = 0, qreal devicePixelRatio = 1.0);
+    // Draws one frame into framebuffer (a GL framebuffer name; 0: the default one) of
+    // the current context.
+    void render(const QSize& pixelSize, std::uint32_t framebuffer = 0, qreal devicePixelRatio = 1.0);
     // The same into an offscreen framebuffer of that size, read back with alpha
     // (premultiplied ARGB). Null when no context is current or the size is beyond
     // what GL or memory allow.
@@ -159,12 +156,8 @@ private:
     QColor background_ = QColor(0, 0, 0, 0);
     QSizeF viewport_{0, 0};
 
-    std::shared_ptr<gl::Resources> resources_;
-    const void* context_ = nullptr; // the context the objects below belong to
-    GLuint vao_ = 0;
-    GLuint quad_ = 0;
-    GLuint snapshotFbo_ = 0, snapshotColor_ = 0, snapshotDepth_ = 0;
-    QSize snapshotSize_;
+    struct GLObjects;
+    std::unique_ptr<GLObjects> gl_;
 };
 
 } // namespace scene

@@ -1,5 +1,3 @@
-#include <epoxy/gl.h>
-
 #include <foundation/clock.h>
 #include <animation/animatable.h>
 #include <scene/offscreen.h>
@@ -369,7 +367,16 @@ QImage Window::renderFrame() {
 
 // ---- On screen ----
 
-WindowHost::WindowHost(ui::Window& window, QWindow* parent) : QOpenGLWindow(NoPartialUpdate, parent), window_(window) {
+// The host's GL objects, of its own context.
+struct WindowHost::GLState {
+    std::unique_ptr<QOpenGLTextureBlitter> blitter;
+    std::unique_ptr<QOpenGLTexture> viewTexture;
+    std::unique_ptr<QOpenGLTexture> sceneTexture;
+    uint64_t uploaded = 0; // the view image serial in viewTexture
+};
+
+WindowHost::WindowHost(ui::Window& window, QWindow* parent)
+    : QOpenGLWindow(NoPartialUpdate, parent), window_(window), gl_(std::make_unique<GLState>()) {
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
@@ -384,16 +391,16 @@ WindowHost::~WindowHost() {
     window_.setFrameRequestHandler(nullptr);
     makeCurrent();
     for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
-    viewTexture_.reset();
-    sceneTexture_.reset();
-    if (blitter_) blitter_->destroy();
-    blitter_.reset();
+    gl_->viewTexture.reset();
+    gl_->sceneTexture.reset();
+    if (gl_->blitter) gl_->blitter->destroy();
+    gl_->blitter.reset();
     doneCurrent();
 }
 
 void WindowHost::initializeGL() {
-    blitter_ = std::make_unique<QOpenGLTextureBlitter>();
-    blitter_->create();
+    gl_->blitter = std::make_unique<QOpenGLTextureBlitter>();
+    gl_->blitter->create();
 }
 
 void WindowHost::resizeGL(int w, int h) {
@@ -417,6 +424,7 @@ void upload(std::unique_ptr<QOpenGLTexture>& texture, const QImage& image) {
 
 void WindowHost::paintGL() {
     auto* f = context()->functions();
+    GLState& g = *gl_;
     const QColor bg = window_.backgroundColor();
     f->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -436,30 +444,30 @@ void WindowHost::paintGL() {
         }
         const QImage picture = s->renderScene(window_.scale());
         if (picture.isNull()) continue;
-        upload(sceneTexture_, picture);
+        upload(g.sceneTexture, picture);
         f->glEnable(GL_BLEND);
         f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         f->glViewport(0, 0, px.width(), px.height());
-        blitter_->bind();
-        blitter_->setOpacity(float(alpha));
+        g.blitter->bind();
+        g.blitter->setOpacity(float(alpha));
         const QRect to =
             QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
-        blitter_->blit(sceneTexture_->textureId(), QOpenGLTextureBlitter::targetTransform(to, target),
-                       QOpenGLTextureBlitter::OriginTopLeft);
-        blitter_->release();
+        g.blitter->blit(g.sceneTexture->textureId(), QOpenGLTextureBlitter::targetTransform(to, target),
+                        QOpenGLTextureBlitter::OriginTopLeft);
+        g.blitter->release();
     }
-    if (uploaded_ != window_.viewImageSerial() || !viewTexture_) {
-        upload(viewTexture_, window_.viewImage());
-        uploaded_ = window_.viewImageSerial();
+    if (g.uploaded != window_.viewImageSerial() || !g.viewTexture) {
+        upload(g.viewTexture, window_.viewImage());
+        g.uploaded = window_.viewImageSerial();
     }
     f->glEnable(GL_BLEND);
     f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     f->glViewport(0, 0, px.width(), px.height());
-    blitter_->bind();
-    blitter_->setOpacity(1);
-    blitter_->blit(viewTexture_->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
-                   QOpenGLTextureBlitter::OriginTopLeft);
-    blitter_->release();
+    g.blitter->bind();
+    g.blitter->setOpacity(1);
+    g.blitter->blit(g.viewTexture->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
+                    QOpenGLTextureBlitter::OriginTopLeft);
+    g.blitter->release();
     emit frameRendered();
     if (window_.needsFrame()) update();
 }

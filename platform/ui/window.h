@@ -10,14 +10,10 @@
 // (a Qt OpenGL window) shows it and turns mouse, touch and keys into touches and
 // remote presses.
 
-#include <epoxy/gl.h>
-
 #include <ui/view.h>
 
 #include <QImage>
 #include <QObject>
-#include <QOpenGLTexture>
-#include <QOpenGLTextureBlitter>
 #include <QOpenGLWindow>
 #include <QRegion>
 #include <QSizeF>
@@ -155,10 +151,8 @@ protected:
 
 private:
     ui::Window& window_;
-    std::unique_ptr<QOpenGLTextureBlitter> blitter_;
-    std::unique_ptr<QOpenGLTexture> viewTexture_;
-    std::unique_ptr<QOpenGLTexture> sceneTexture_;
-    uint64_t uploaded_ = 0;
+    struct GLState;
+    std::unique_ptr<GLState> gl_;
     bool mouseDown_ = false;
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QStringList fuzzKeys = {"root", "a", "b", "child", "title", "foo", "value", "NS.objects", "$class"};
+const QStringList kFuzzKeys = {"root", "a", "b", "child", "title", "foo", "value", "NS.objects", "$class"};
 
 } // namespace
 
@@ -33,7 +33,7 @@ public:
     }
 
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override {
-        for (const QString& key : fuzzKeys) {
+        for (const QString& key : kFuzzKeys) {
             if (!coder.containsValueForKey(key)) continue;
             const QVariant v = coder.decodeObjectForKey(key);
             if (foundation::isBoxedObject(v))

@@ -8,6 +8,10 @@ those of the layers below it; the programs (tools/, the app host, benchmarks,
 fuzzers) may include any layer; nothing includes them, the privileged helper, or
 a test's helpers from code that ships.
 
+A private header (name_p.h) is included only by the sources and private headers of
+its own folder and by that folder's tests; the GL loader (<epoxy/...>) only by
+sources, private headers, tests and benchmarks, so that public headers carry no GL.
+
     check_layers.py [source-dir]
 """
 
@@ -71,6 +75,8 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 SKIP_FOLDERS = {"fixtures", "corpus", "corpus-plist", "build"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+PRIVATE_SUFFIX = "_p.h"
+GL_LOADER = "epoxy/"
 
 
 def classify(rel):
@@ -103,6 +109,18 @@ def allowed(source, target):
     if (source, target) in SIBLING_EDGES:
         return True
     return RANKS[target] < RANKS[source]
+
+
+def is_public_header(rel):
+    return rel.endswith((".h", ".hpp")) and not rel.endswith(PRIVATE_SUFFIX)
+
+
+def private_reach(source, target):
+    """Whether source may include target, a private header: from its folder, or that folder's tests."""
+    folder = os.path.dirname(target)
+    if source.startswith("tests/"):
+        return os.path.dirname(source) == "tests/" + folder
+    return os.path.dirname(source) == folder and not is_public_header(source)
 
 
 def resolve(root, including_dir, name):
@@ -142,14 +160,20 @@ def check(root):
             m = INCLUDE.match(line)
             if not m:
                 continue
+            where = f"{rel}:{number}"
+            if m.group(2).startswith(GL_LOADER) and is_public_header(rel) and not is_test:
+                problems.append(f"{where}: the public header {rel} includes the GL loader; keep GL in a "
+                                f"private header (name{PRIVATE_SUFFIX}) or a source")
+                continue
             target = resolve(root, os.path.dirname(path), m.group(2))
             if target is None:
                 continue
             target_layer, target_is_test = classify(target)
             if target_layer is None:
                 continue  # a generated or resource file
-            where = f"{rel}:{number}"
-            if target_is_test and not is_test:
+            if target.endswith(PRIVATE_SUFFIX) and not private_reach(rel, target):
+                problems.append(f"{where}: {rel} includes {target}, private to {os.path.dirname(target)}/")
+            elif target_is_test and not is_test:
                 problems.append(f"{where}: {rel} ships but includes the test helper {target}")
             elif not allowed(layer, target_layer):
                 problems.append(f"{where}: {rel} ({layer}) includes {target} ({target_layer}), "

@@ -15,6 +15,7 @@ TREE = {
     "platform/graphics/color.h": "",
     "platform/animation/timing.h": "",
     "platform/scene/node.h": "",
+    "platform/scene/cache_p.h": "",
     "platform/media/audio.h": "",
     "platform/ui/view.h": "",
     "library/model/QFNThing.h": "",
@@ -57,6 +58,19 @@ CASES = [
     ("tests/platform/foundation/a_test.cpp", '#include "../../support/common.h"', False),
     ("bench/a.cpp", '#include "../tests/platform/scene/scenetest.h"', False),
     ("tests/fuzz/a_fuzz.cpp", '#include "player/QFNPage.h"', False),
+    # Private headers stay in their folder and its tests.
+    ("platform/scene/a.cpp", "#include <scene/cache_p.h>", False),
+    ("platform/scene/a_p.h", '#include "cache_p.h"', False),
+    ("tests/platform/scene/a_test.cpp", "#include <scene/cache_p.h>", False),
+    ("platform/scene/a.h", "#include <scene/cache_p.h>", True),  # would hand it on
+    ("platform/ui/a.cpp", "#include <scene/cache_p.h>", True),
+    ("tests/platform/ui/a_test.cpp", "#include <scene/cache_p.h>", True),
+    ("bench/a.cpp", "#include <scene/cache_p.h>", True),
+    # The GL loader stays out of public headers.
+    ("platform/scene/a.h", "#include <epoxy/gl.h>", True),
+    ("platform/scene/a_p.h", "#include <epoxy/gl.h>", False),
+    ("platform/scene/a.cpp", "#include <epoxy/gl.h>", False),
+    ("bench/a.h", "#include <epoxy/gl.h>", False),
 ]
 
 

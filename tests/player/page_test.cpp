@@ -3,6 +3,7 @@
 
 #include "page_test_support.h"
 
+#include <foundation/bundle.h>
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
@@ -11,7 +12,10 @@
 #include <model/QFNEventRule.h>
 #include <model/QFNSceneLayerModel.h>
 #include <model/QFNSceneModel.h>
+#include <runtime/QFNCharacterNode.h>
 #include <runtime/QFNRuntimeClasses.h>
+#include <player/QFNPlayerClasses.h>
+#include <player/QFNReadingChaperone.h>
 
 #include <gtest/gtest.h>
 
@@ -354,4 +358,71 @@ TEST_F(PageTest, OnlyAPageInAWindowPreparesTheMoveToTheNextPage) {
     QFNViewController::setTransitionToNextPreparer(nullptr);
     page->prepareTransitionToNextViewController();
     EXPECT_EQ(prepared, 1);
+}
+
+namespace {
+
+QFNNodeRef sheetLayer(int tiles, double interval) {
+    QImage image(tiles * 10, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    auto node = QFNNode::node();
+    node->updateTextureWithTexture(QFNTexture::textureWithImage(image), uint64_t(tiles));
+    node->setFrameInterval(interval);
+    return node;
+}
+
+QPointF shownTile(const QFNNodeRef& node) {
+    return node->layerMaterial()->presentationUniform(QStringLiteral("tileCoordinate")).toVec2().toPointF();
+}
+
+class PageSheets : public SteppedPageTest<QFNViewController> {
+protected:
+    void SetUp() override {
+        SteppedPageTest::SetUp();
+        QFNRegisterPlayerClasses();
+        foundation::Bundle::setMainBundlePath(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
+    }
+    void TearDown() override {
+        foundation::Bundle::setMainBundlePath(QString());
+        SteppedPageTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PageSheets, PlainSheetsLoopFromTheirFirstTileOnceThePageShowsAndStopWithIt) {
+    const QFNNodeRef wings = sheetLayer(4, 0.2);
+    const QFNNodeRef group = QFNNode::node();
+    const QFNNodeRef nested = sheetLayer(3, 0.5);
+    group->addChildNode(nested);
+    // A talking character and the chaperone play their own sheets.
+    const auto fox = QFNCharacterNode::characterNode();
+    const QFNNodeRef mouth = sheetLayer(6, 0.1);
+    fox->addChildNode(mouth);
+    const auto chaperone = QFNReadingChaperone::chaperone();
+    for (const scene::NodeRef& node : std::vector<scene::NodeRef>{wings, group, fox, chaperone}) {
+        page->addLoadManagedObject(node);
+        page->scene()->rootNode()->addChildNode(node);
+    }
+    step(3); // built a while before it is shown
+    EXPECT_FALSE(wings->isAnimating());
+    page->willShowPage();
+    page->viewWillAppear(true);
+    for (int frame = 0; frame < 6; ++frame) {
+        step(frame == 0 ? 0.1 : 0.2);
+        EXPECT_EQ(shownTile(wings), QPointF(frame % 4, 0)) << frame;
+    }
+    EXPECT_EQ(shownTile(nested), QPointF(2, 0)); // 1.1 s at 0.5 s a tile
+    EXPECT_FALSE(mouth->isAnimating());
+    EXPECT_FALSE(chaperone->entranceSprite()->isAnimating());
+    EXPECT_FALSE(chaperone->promptSprite()->isAnimating());
+    // Showing again keeps the pace.
+    page->viewWillAppear(true);
+    step(0.2);
+    EXPECT_EQ(shownTile(wings), QPointF(2, 0));
+
+    page->didRemovePage();
+    step(0);
+    EXPECT_FALSE(wings->isAnimating());
+    EXPECT_FALSE(nested->isAnimating());
 }

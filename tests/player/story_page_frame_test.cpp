@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString Expected = QStringLiteral(QUILLON_SOURCE_DIR "/tests/player/fixtures/story-page-mid-narration.png");
+const QString kExpected = QStringLiteral(QUILLON_SOURCE_DIR "/tests/player/fixtures/story-page-mid-narration.png");
 
 QImage drawn(QSize size, const std::function<void(QPainter&)>& paint) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -176,7 +176,7 @@ TEST_F(StoryPageFrame, MidNarrationTheSpokenWordIsLitAndTheHintPulses) {
     ASSERT_EQ(frame.size(), QSize(1024, 768));
     const QString written = QDir::temp().filePath("story-page-mid-narration.png");
     frame.save(written);
-    const QImage expected(Expected);
+    const QImage expected(kExpected);
     ASSERT_FALSE(expected.isNull()) << "no expected picture; this run's frame is " << written.toStdString();
     ASSERT_EQ(expected.size(), frame.size());
     double largeShare = 0;

@@ -16,17 +16,18 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr int Tile = 128;
+constexpr int kTile = 128;
 
-const QColor Fur(176, 122, 74);
-const QColor FurDark(120, 78, 44);
-const QColor Belly(238, 212, 170);
-const QColor Ink(48, 32, 24);
-const QColor Cheek(236, 140, 120);
-const QColor Scarf(70, 140, 210);
+const QColor kFur(176, 122, 74);
+const QColor kFurDark(120, 78, 44);
+const QColor kBelly(238, 212, 170);
+const QColor kInk(48, 32, 24);
+const QColor kCheek(236, 140, 120);
+const QColor kScarf(70, 140, 210);
 
 struct Pose {
     QPointF centre{64, 70}; // body centre in the tile
@@ -44,9 +45,9 @@ void limb(QPainter& p, QPointF shoulder, double angle, double length, double wid
     p.translate(shoulder);
     p.rotate(angle);
     p.setPen(Qt::NoPen);
-    p.setBrush(FurDark);
+    p.setBrush(kFurDark);
     p.drawRoundedRect(QRectF(-width / 2, 0, width, length), width / 2, width / 2);
-    p.setBrush(Fur);
+    p.setBrush(kFur);
     p.drawEllipse(QPointF(0, length), width * 0.65, width * 0.6);
     p.restore();
 }
@@ -65,23 +66,23 @@ void marmot(QPainter& p, const Pose& pose) {
 
     // Feet.
     p.setPen(Qt::NoPen);
-    p.setBrush(FurDark);
+    p.setBrush(kFurDark);
     p.drawEllipse(QPointF(-14, 40), 11, 6);
     p.drawEllipse(QPointF(14, 40), 11, 6);
 
     // Body and belly.
     QRadialGradient body(QPointF(-8, -10), 52);
-    body.setColorAt(0, Fur.lighter(115));
-    body.setColorAt(1, Fur.darker(110));
+    body.setColorAt(0, kFur.lighter(115));
+    body.setColorAt(1, kFur.darker(110));
     p.setBrush(body);
-    p.setPen(QPen(FurDark, 2));
+    p.setPen(QPen(kFurDark, 2));
     p.drawEllipse(QPointF(0, 8), 30, 34);
     p.setPen(Qt::NoPen);
-    p.setBrush(Belly);
+    p.setBrush(kBelly);
     p.drawEllipse(QPointF(0, 16), 18, 22);
 
     // Scarf with a trailing end.
-    p.setBrush(Scarf);
+    p.setBrush(kScarf);
     p.drawRoundedRect(QRectF(-24, -20, 48, 9), 4, 4);
     QPainterPath end;
     end.moveTo(14, -14);
@@ -92,26 +93,26 @@ void marmot(QPainter& p, const Pose& pose) {
     p.drawPath(end);
 
     // Head: ears, face, muzzle.
-    p.setBrush(FurDark);
+    p.setBrush(kFurDark);
     p.drawEllipse(QPointF(-19, -50), 8, 8);
     p.drawEllipse(QPointF(19, -50), 8, 8);
-    p.setBrush(Cheek);
+    p.setBrush(kCheek);
     p.drawEllipse(QPointF(-19, -50), 4, 4);
     p.drawEllipse(QPointF(19, -50), 4, 4);
     QRadialGradient head(QPointF(-6, -44), 36);
-    head.setColorAt(0, Fur.lighter(118));
-    head.setColorAt(1, Fur);
+    head.setColorAt(0, kFur.lighter(118));
+    head.setColorAt(1, kFur);
     p.setBrush(head);
-    p.setPen(QPen(FurDark, 2));
+    p.setPen(QPen(kFurDark, 2));
     p.drawEllipse(QPointF(0, -36), 26, 22);
     p.setPen(Qt::NoPen);
-    p.setBrush(Belly);
+    p.setBrush(kBelly);
     p.drawEllipse(QPointF(0, -28), 13, 9);
 
     // Eyes, nose, mouth, cheeks.
-    p.setBrush(Ink);
+    p.setBrush(kInk);
     if (pose.eyesClosed) {
-        p.setPen(QPen(Ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(kInk, 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(-15, -45, 9, 7), 0, 180 * 16);
         p.drawArc(QRectF(6, -45, 9, 7), 0, 180 * 16);
         p.setPen(Qt::NoPen);
@@ -122,9 +123,9 @@ void marmot(QPainter& p, const Pose& pose) {
         p.drawEllipse(QPointF(-9, -42.5), 1.3, 1.3);
         p.drawEllipse(QPointF(11, -42.5), 1.3, 1.3);
     }
-    p.setBrush(Ink);
+    p.setBrush(kInk);
     p.drawEllipse(QPointF(0, -32), 4, 3);
-    p.setPen(QPen(Ink, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kInk, 1.8, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     if (pose.mouthOpen) {
         p.setBrush(QColor(190, 70, 70));
@@ -134,7 +135,7 @@ void marmot(QPainter& p, const Pose& pose) {
         p.drawArc(QRectF(0, -31, 6, 6), 180 * 16, 180 * 16);
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(Cheek.red(), Cheek.green(), Cheek.blue(), 120));
+    p.setBrush(QColor(kCheek.red(), kCheek.green(), kCheek.blue(), 120));
     p.drawEllipse(QPointF(-17, -31), 4.5, 3);
     p.drawEllipse(QPointF(17, -31), 4.5, 3);
     p.restore();
@@ -153,13 +154,13 @@ void trail(QPainter& p, QPointF from, double length, int alpha) {
 }
 
 QImage sheet(int tiles, int columns, int rows, const std::function<void(QPainter&, int)>& draw) {
-    QImage image(columns * Tile, rows * Tile, QImage::Format_ARGB32_Premultiplied);
+    QImage image(columns * kTile, rows * kTile, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     for (int t = 0; t < tiles; ++t) {
         p.save();
-        p.translate((t % columns) * Tile, (t / columns) * Tile);
-        p.setClipRect(QRect(0, 0, Tile, Tile));
+        p.translate((t % columns) * kTile, (t / columns) * kTile);
+        p.setClipRect(QRect(0, 0, kTile, kTile));
         draw(p, t);
         p.restore();
     }
@@ -172,7 +173,7 @@ QImage flight() {
         const double f = t / 9.0;
         const double ease = 1 - std::pow(1 - std::min(1.0, f * 1.25), 3);
         Pose pose;
-        pose.centre = QPointF(64 + (1 - ease) * 70, 70 - (1 - ease) * 70 + std::sin(f * M_PI) * -6);
+        pose.centre = QPointF(64 + (1 - ease) * 70, 70 - (1 - ease) * 70 + std::sin(f * std::numbers::pi) * -6);
         pose.scale = 0.55 + 0.45 * ease;
         pose.tilt = (1 - ease) * -28;
         pose.leftArm = 110 + 40 * std::sin(t * 1.7);
@@ -192,7 +193,7 @@ QImage flight() {
 QImage wave() {
     return sheet(8, 3, 3, [](QPainter& p, int t) {
         Pose pose;
-        const double swing = std::sin(t / 8.0 * 2 * M_PI * 2);
+        const double swing = std::sin(t / 8.0 * 2 * std::numbers::pi * 2);
         pose.rightArm = 140 + 25 * swing;
         pose.leftArm = 20;
         pose.tilt = 3 * swing;
@@ -235,7 +236,7 @@ QImage loadingMask(int size) {
     QPainterPath petals;
     const int points = 7;
     for (int i = 0; i <= 720; ++i) {
-        const double a = i / 720.0 * 2 * M_PI;
+        const double a = i / 720.0 * 2 * std::numbers::pi;
         const double r = size * (0.36 + 0.08 * std::cos(points * a));
         const QPointF q = c + QPointF(r * std::cos(a), r * std::sin(a));
         if (i == 0)

@@ -7,12 +7,11 @@
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <numbers>
 
 namespace art {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 QImage blank(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -29,7 +28,7 @@ void flower(QPainter& p, QPointF c, double r, QColor petals) {
     p.setPen(Qt::NoPen);
     p.setBrush(petals);
     for (int i = 0; i < 5; ++i) {
-        const double a = 2 * kPi * i / 5;
+        const double a = 2 * std::numbers::pi * i / 5;
         p.drawEllipse(QPointF(c.x() + std::cos(a) * r, c.y() + std::sin(a) * r), r * 0.8, r * 0.8);
     }
     p.setBrush(QColor(255, 214, 64));
@@ -88,7 +87,7 @@ QImage sun(int d) {
     const double body = d * 0.3;
     p.setPen(outline(d * 0.035, QColor(240, 150, 30)));
     for (int i = 0; i < 12; ++i) {
-        const double a = 2 * kPi * i / 12;
+        const double a = 2 * std::numbers::pi * i / 12;
         const double inner = body * 1.25, outer = d * (i % 2 ? 0.44 : 0.48);
         p.drawLine(QPointF(c.x() + std::cos(a) * inner, c.y() + std::sin(a) * inner),
                    QPointF(c.x() + std::cos(a) * outer, c.y() + std::sin(a) * outer));
@@ -132,7 +131,7 @@ QImage star(int s) {
     smooth(p);
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
-        const double a = -kPi / 2 + kPi * i / 5;
+        const double a = -std::numbers::pi / 2 + std::numbers::pi * i / 5;
         const double r = (i % 2 ? 0.2 : 0.48) * s;
         const QPointF pt(s / 2.0 + std::cos(a) * r, s / 2.0 + std::sin(a) * r);
         if (i == 0)
@@ -680,7 +679,7 @@ QImage chaperoneSheet(QSize tile, int tiles, int columns) {
         const QPointF o((t % columns) * tile.width(), (t / columns) * tile.height());
         const double s = tile.width() * (0.45 + 0.5 * progress);
         const QPointF c(o.x() + tile.width() / 2.0, o.y() + tile.height() * (0.3 + 0.25 * progress));
-        const double flap = std::sin(progress * kPi * 6) * (1 - progress);
+        const double flap = std::sin(progress * std::numbers::pi * 6) * (1 - progress);
         p.setPen(outline(2, QColor(90, 60, 40)));
         p.setBrush(QColor(160, 120, 90));
         for (int side : {-1, 1}) {

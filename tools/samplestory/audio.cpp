@@ -12,12 +12,12 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace audio {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kGap = 0.07;
 
 // The samples of a 16-bit mono WAV, resampled to kSampleRate when needed.
@@ -92,9 +92,10 @@ std::vector<int16_t> hummedWord(const Word& word) {
         const double pitch = 220 * std::pow(2.0, ((s * 3) % 5) / 12.0);
         for (int i = 0; i < n; ++i) {
             const double t = double(i) / kSampleRate;
-            const double env = std::sin(kPi * i / n);
-            const double v = std::sin(2 * kPi * pitch * t) * 0.6 + std::sin(4 * kPi * pitch * t) * 0.25 +
-                             std::sin(6 * kPi * pitch * t) * 0.1;
+            const double env = std::sin(std::numbers::pi * i / n);
+            const double v = std::sin(2 * std::numbers::pi * pitch * t) * 0.6 +
+                             std::sin(4 * std::numbers::pi * pitch * t) * 0.25 +
+                             std::sin(6 * std::numbers::pi * pitch * t) * 0.1;
             out.push_back(int16_t(v * env * 9000));
         }
     }
@@ -154,8 +155,8 @@ Clip melody(const QList<int>& notes, double beat, double brightness) {
             const double f = 220.0 * std::pow(2.0, notes[index] / 12.0);
             const double env = std::min(1.0, local / 0.01) * std::exp(-local * 3.0);
             v += env *
-                 (std::sin(2 * kPi * f * t) + brightness * 0.3 * std::sin(4 * kPi * f * t) +
-                  brightness * 0.1 * std::sin(6 * kPi * f * t)) *
+                 (std::sin(2 * std::numbers::pi * f * t) + brightness * 0.3 * std::sin(4 * std::numbers::pi * f * t) +
+                  brightness * 0.1 * std::sin(6 * std::numbers::pi * f * t)) *
                  0.32;
         }
         // A quiet bass on every second beat, a fifth under the bar's first note.
@@ -163,7 +164,7 @@ Clip melody(const QList<int>& notes, double beat, double brightness) {
         if (notes[bar] > -100) {
             const double f = 110.0 * std::pow(2.0, (notes[bar] % 12) / 12.0) / 1.5;
             const double barLocal = t - bar * beat;
-            v += std::sin(2 * kPi * f * t) * 0.12 * std::exp(-std::fmod(barLocal, 2 * beat) * 1.5);
+            v += std::sin(2 * std::numbers::pi * f * t) * 0.12 * std::exp(-std::fmod(barLocal, 2 * beat) * 1.5);
         }
         // Fade the ends so the loop joins without a click.
         const double edge = std::min({1.0, t / 0.05, (total - t) / 0.05});
@@ -174,7 +175,7 @@ Clip melody(const QList<int>& notes, double beat, double brightness) {
 Clip pop() {
     return fromFunction(0.18, [](double t) {
         const double f = 500 + 1400 * t / 0.18;
-        return std::sin(2 * kPi * f * t) * std::exp(-t * 28) * 0.8;
+        return std::sin(2 * std::numbers::pi * f * t) * std::exp(-t * 28) * 0.8;
     });
 }
 
@@ -184,7 +185,8 @@ Clip chime() {
         const double notes[] = {880, 1108.7, 1318.5};
         for (int i = 0; i < 3; ++i) {
             const double start = i * 0.12;
-            if (t >= start) v += std::sin(2 * kPi * notes[i] * (t - start)) * std::exp(-(t - start) * 4) * 0.3;
+            if (t >= start)
+                v += std::sin(2 * std::numbers::pi * notes[i] * (t - start)) * std::exp(-(t - start) * 4) * 0.3;
         }
         return v;
     });
@@ -197,7 +199,7 @@ Clip swish() {
         seed = seed * 1664525u + 1013904223u;
         const double noise = (double(seed >> 8) / double(1 << 24)) * 2 - 1;
         low += (noise - low) * (0.05 + 0.4 * t / 0.35);
-        return low * std::sin(kPi * t / 0.35) * 0.9;
+        return low * std::sin(std::numbers::pi * t / 0.35) * 0.9;
     });
 }
 

@@ -32,11 +32,11 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const QSize kCanvas(1024, 768);
 
 using Layer = std::shared_ptr<QFNSceneLayerModel>;
@@ -166,7 +166,7 @@ std::shared_ptr<QFNAnimation> animation(const QString& name, quint64 type, const
 std::shared_ptr<QFNAnimation> spin(const Layer& target) {
     auto a = animation("Spin", QFNAnimationTypeRotation, target);
     a->addKeyframeWithValue(0.0, 0);
-    a->addKeyframeWithValue(2 * kPi, 1.4, QFNTimingCurveEaseInEaseOut);
+    a->addKeyframeWithValue(2 * std::numbers::pi, 1.4, QFNTimingCurveEaseInEaseOut);
     return a;
 }
 

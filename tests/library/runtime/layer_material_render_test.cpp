@@ -5,6 +5,7 @@
 
 #include <scene/shadermodifier.h>
 
+#include <numbers>
 #include <thread>
 
 #include "../../platform/scene/scenetest.h"
@@ -92,7 +93,7 @@ TEST_F(LayerMaterialRender, LayerModifiersMoveThePlaneForParallaxOscillationAndO
         {"at rest", {0, 0, 1, 0}, {1, 1, 1}, {}, 0, {0, 0}},
         {"point parallax", {0, 0, 1, 0}, {1, 1, 1}, point, 0, {20, -40}},
         // The shift is taken out of the node's own rotation and scale first.
-        {"point parallax, turned and scaled", {0, 0, 1, float(M_PI / 2)}, {2, 2, 1}, point, 0, {20, -40}},
+        {"point parallax, turned and scaled", {0, 0, 1, float(std::numbers::pi / 2)}, {2, 2, 1}, point, 0, {20, -40}},
         {"point parallax, stretched", {0, 0, 1, 0}, {2, 0.5f, 1}, point, 0, {20, -40}},
         {"oscillation at t = 1",
          {0, 0, 1, 0},

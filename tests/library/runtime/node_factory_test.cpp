@@ -22,6 +22,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -272,6 +274,29 @@ TEST_F(NodeFactoryTest, DrawScalesMultiplyDownTheTreeCappedAtOne) {
     QFNNodeRef root = build(scene, {{QFNNodeFactoryPreventRedrawKey, true}});
     ASSERT_TRUE(root);
     EXPECT_EQ(child(*root, "Inner")->drawnScale(), QSizeF(0.5, 0.5));
+}
+
+TEST_F(NodeFactoryTest, SheetsTakeTheirCountsAndPaceFromTheLayer) {
+    const struct {
+        double stored, expected;
+    } cases[] = {
+        {0.25, 0.25}, {0, 0.1}, {-1, 0.1}, {std::nan(""), 0.1}, {std::numeric_limits<double>::infinity(), 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto sheet = image("Wings", "wings");
+        sheet->setTiles(4);
+        sheet->setRows(2);
+        sheet->setColumns(2);
+        sheet->setFrameInterval(c.stored);
+        auto scene = std::make_shared<QFNSceneModel>();
+        scene->setSubmodels(QFNModelSet{sheet});
+        QFNNodeRef root = build(scene);
+        ASSERT_TRUE(root);
+        const QFNNodeRef wings = child(*root, "Wings");
+        EXPECT_EQ(wings->tileCount(), 4u);
+        EXPECT_EQ(wings->columnCount(), 2u);
+        EXPECT_EQ(wings->frameInterval(), c.expected);
+    }
 }
 
 TEST_F(NodeFactoryTest, DeviceVariantsOfAssetsAreTakenWhenTheyExist) {

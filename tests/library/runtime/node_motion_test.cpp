@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST(LayerNodeMotion, RotationPhysicsNeedsInertiaAndWrapsAngles) {
     spinning->setAngle(3.1);
     spinning->setAngularVelocity(1);
     frame(spinning, 0.1, {0, 0, 0}, kNoForce);
-    EXPECT_NEAR(spinning->angle(), 3.2 - 2 * M_PI, 1e-9);
+    EXPECT_NEAR(spinning->angle(), 3.2 - 2 * std::numbers::pi, 1e-9);
     spinning->setAngle(-3.1);
     spinning->setAngularVelocity(-1);
     frame(spinning, 0.1, {0, 0, 0}, kNoForce);
@@ -190,7 +191,7 @@ TEST(LayerNodeMotion, ForcesOverrideSupplementAndTurnIntoTheChildsFrame) {
     parent->setMomentOfInertia(1e9);
     parent->setAngle(0);
     parent->setRotationForceOverride({3, 0, 0});
-    parent->setRotationForceSupplement({4, float(M_PI / 2), 0});
+    parent->setRotationForceSupplement({4, float(std::numbers::pi / 2), 0});
     frame(parent, 0.1, {0, 0, 0}, {2, 1, 7});
     EXPECT_NEAR(probe->received.x, 5, 1e-5);
     EXPECT_NEAR(probe->received.y, std::atan2(4.0, 3.0) - parent->angle(), 1e-5);
@@ -250,7 +251,7 @@ TEST(LayerNodeTouch, ParallaxCorrectionTurnsAndScalesTheAngleIntoTheNode) {
     } cases[] = {
         {"plain", 0, {1, 1, 1}, {50 - 2 * 0.1, 25 + 2 * 0.2}},
         {"scaled", 0, {2, 4, 1}, {50 - 2 * 0.05, 25 + 2 * 0.05}},
-        {"turned a quarter", float(M_PI / 2), {1, 1, 1}, {50 - 2 * 0.2, 25 - 2 * 0.1}},
+        {"turned a quarter", float(std::numbers::pi / 2), {1, 1, 1}, {50 - 2 * 0.2, 25 - 2 * 0.1}},
     };
     for (const Case& c : cases) {
         auto node = imageNode(100, 50);

@@ -230,6 +230,77 @@ TEST_F(TileAnimation, AutoreversingWithoutTimingsPlaysInOrder) {
     }
 }
 
+TEST_F(TileAnimation, TheTileLoopPlaysEveryTileAtTheFrameIntervalForEver) {
+    auto node = sheetNode(2, 2);
+    node->setFrameInterval(0.25);
+    node->setDefaultTileIndex(3);
+    step(7); // the loop begins when it is started, not when the node was made
+    node->startTileLoop();
+    EXPECT_TRUE(node->isPlayingTileLoop());
+    for (int frame = 0; frame < 10; ++frame) {
+        step(frame == 0 ? 0.1 : 0.25);
+        EXPECT_EQ(shownTileOf(node), node->tileCoordinateForIndex(uint64_t(frame % 4))) << frame;
+    }
+    // Started again while playing: it keeps its pace.
+    node->startTileLoop();
+    step(0.25);
+    EXPECT_EQ(shownTileOf(node), node->tileCoordinateForIndex(2));
+    node->stopAnimation();
+    step(0);
+    EXPECT_FALSE(node->isAnimating());
+    EXPECT_EQ(shownTileOf(node), node->tileCoordinateForIndex(3));
+
+    // No loop for one tile or a pace that is not a positive number.
+    for (double interval : {0.0, -1.0, std::nan(""), kInf}) {
+        auto paced = sheetNode(2, 1);
+        paced->setFrameInterval(interval);
+        paced->startTileLoop();
+        EXPECT_FALSE(paced->isAnimating()) << interval;
+    }
+    auto single = sheetNode(1, 1);
+    single->startTileLoop();
+    EXPECT_FALSE(single->isAnimating());
+}
+
+TEST_F(TileAnimation, WhatTheStoryGivesASheetTakesThePlaceOfItsLoop) {
+    // A tile set by the story holds, even after the loop's stop is reported.
+    auto held = sheetNode(4, 1);
+    held->setDefaultTileIndex(1);
+    held->startTileLoop();
+    step(0.05);
+    held->setTileIndex(2);
+    EXPECT_FALSE(held->isAnimating());
+    step(0.3);
+    EXPECT_EQ(tileOf(held), QPointF(2, 0));
+    EXPECT_EQ(shownTileOf(held), QPointF(2, 0));
+
+    // So does an animation of its own: it plays, then rests on the default tile.
+    auto played = sheetNode(4, 1);
+    auto delegate = std::make_shared<RecordingDelegate>();
+    played->setAnimationDelegate(delegate);
+    played->setDefaultTileIndex(1);
+    played->startTileLoop();
+    step(0.15);
+    played->setChoreography(QFNSpriteChoreography::choreographyWithIndices({3, 2}, {0.0, 0.2, 0.4}));
+    played->startAnimationWithLoopCount(1);
+    EXPECT_TRUE(played->isAnimating());
+    EXPECT_FALSE(played->isPlayingTileLoop());
+    step(0.1);
+    EXPECT_EQ(shownTileOf(played), QPointF(3, 0));
+    step(0.2);
+    EXPECT_EQ(shownTileOf(played), QPointF(2, 0));
+    step(0.2);
+    step(0);
+    EXPECT_FALSE(played->isAnimating());
+    EXPECT_EQ(shownTileOf(played), QPointF(1, 0));
+    // The loop's end and the animation's end, the latter finished.
+    EXPECT_EQ(delegate->stops, (std::vector<bool>{false, true}));
+    // An animation of the story is never taken for the loop.
+    played->startAnimation();
+    played->startTileLoop();
+    EXPECT_FALSE(played->isPlayingTileLoop());
+}
+
 TEST_F(TileAnimation, AnOpacityAnimationOfTheNodeAnimatesItsMaterial) {
     auto node = sheetNode(1, 1);
     auto fade = animation::BasicAnimation::animationWithKeyPath(QStringLiteral("opacity"));

@@ -6,5 +6,5 @@ class RuntimeEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { QFNRegisterRuntimeClasses(); }
 };
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
 } // namespace

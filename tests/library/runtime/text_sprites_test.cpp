@@ -21,9 +21,9 @@
 
 namespace {
 
-const QString FontsDir = QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts");
-const graphics::Color Ink = graphics::Color::fromRGB255(0, 0, 255);
-const graphics::Color Highlight = graphics::Color::fromRGB255(255, 0, 0);
+const QString kFontsDir = QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts");
+const graphics::Color kInk = graphics::Color::fromRGB255(0, 0, 255);
+const graphics::Color kHighlight = graphics::Color::fromRGB255(255, 0, 0);
 
 struct TestTheme : QFNSubtitleTheme {
     std::optional<QFont> font;
@@ -37,15 +37,15 @@ struct TestTheme : QFNSubtitleTheme {
 
 class TextSprites : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { graphics::FontRegistry::shared().registerFontsInFolder(FontsDir); }
+    static void SetUpTestSuite() { graphics::FontRegistry::shared().registerFontsInFolder(kFontsDir); }
     void SetUp() override {
         clock = foundation::useManualClock(100);
         foundation::MainQueue::main().cancelAll();
         theme = std::make_shared<TestTheme>();
         theme->font = graphics::FontRegistry::shared().font("RobotoSlab-Light", 20);
         ASSERT_TRUE(theme->font);
-        theme->normal = Ink;
-        theme->highlight = Highlight;
+        theme->normal = kInk;
+        theme->highlight = kHighlight;
         QFNSubtitleTheme::setCurrent(theme);
         QFNReadingUIText::setPreviousGlyphIndex(std::numeric_limits<quint64>::max());
     }
@@ -94,7 +94,7 @@ TEST_F(TextSprites, AttributesFollowTheThemeAndStopAtTheFirstMissingValue) {
     EXPECT_EQ(attributes.paragraphStyle->minimumLineHeight, 32);
     EXPECT_EQ(attributes.paragraphStyle->maximumLineHeight, 32);
     EXPECT_EQ(attributes.paragraphStyle->lineBreakMode, graphics::LineBreakMode::WordWrap);
-    EXPECT_EQ(attributes.color, Ink);
+    EXPECT_EQ(attributes.color, kInk);
     EXPECT_EQ(attributes.baselineOffset, 3);
 
     theme->normal.reset();
@@ -406,11 +406,11 @@ class RenderedReadingText : public scenetest::GLTest {};
 
 TEST_F(RenderedReadingText, TheSpokenWordShowsInTheHighlightColourOnScreen) {
     auto clock = foundation::useManualClock(100);
-    graphics::FontRegistry::shared().registerFontsInFolder(FontsDir);
+    graphics::FontRegistry::shared().registerFontsInFolder(kFontsDir);
     auto theme = std::make_shared<TestTheme>();
     theme->font = graphics::FontRegistry::shared().font("RobotoSlab-Light", 20);
-    theme->normal = Ink;
-    theme->highlight = Highlight;
+    theme->normal = kInk;
+    theme->highlight = kHighlight;
     QFNSubtitleTheme::setCurrent(theme);
     QFNReadingUIText::setPreviousGlyphIndex(std::numeric_limits<quint64>::max());
 

@@ -1,10 +1,11 @@
+#include "archiver_test_classes.h"
+
 #include <foundation/archiver.h>
 #include <foundation/propertylist.h>
 #include <foundation/registry.h>
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,73 +18,11 @@ using namespace foundation;
 
 namespace {
 
-// Strict equality of decoded graphs: same types all the way down, objects by isEqual.
-bool sameGraph(const QVariant& a, const QVariant& b);
-
-bool sameLists(const QVariantList& a, const QVariantList& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (!sameGraph(a[i], b[i])) return false;
-    return true;
-}
-
-bool sameGraph(const QVariant& a, const QVariant& b) {
-    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
-    if (a.metaType() != b.metaType()) return false;
-    const int id = a.metaType().id();
-    if (id == QMetaType::QVariantList) return sameLists(a.toList(), b.toList());
-    if (id == QMetaType::QVariantMap) {
-        const QVariantMap x = a.toMap(), y = b.toMap();
-        return x.keys() == y.keys() && sameLists(x.values(), y.values());
-    }
-    if (a.metaType() == QMetaType::fromType<VariantSet>()) {
-        const VariantSet x = a.value<VariantSet>(), y = b.value<VariantSet>();
-        if (x.ordered != y.ordered || x.members.size() != y.members.size()) return false;
-        if (x.ordered) return sameLists(x.members, y.members);
-        for (const QVariant& m : x.members)
-            if (std::none_of(y.members.begin(), y.members.end(), [&](const QVariant& n) { return sameGraph(m, n); }))
-                return false;
-        return true;
-    }
-    if (a.metaType() == QMetaType::fromType<ObjectSet>())
-        return sameLists(a.value<ObjectSet>().toVariantList(), b.value<ObjectSet>().toVariantList());
-    if (isBoxedObject(a)) {
-        const ObjectRef x = unboxObject(a), y = unboxObject(b);
-        return (!x && !y) || (x && y && x->isEqual(y.get()));
-    }
-    return a == b;
-}
-
 std::string describe(const QVariant& v) {
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(v.typeName()), v.toString()).toStdString();
 }
 
 } // namespace
-
-// Archives every key it knows as an object, so reference archives of any shape read into it.
-class TestDummy : public Object {
-    Q_OBJECT
-public:
-    QVariantMap values;
-
-    static QStringList knownKeys() {
-        return {"foo",  "typeBool",       "typeInt",     "typeFloat",  "typeString",
-                "data", "arrayOfStrings", "arrayOfInts", "dictionary", "set",
-                "url",  "regex",          "value",       "other",      "$weird"};
-    }
-    void encodeWithCoder(KeyedArchiver& coder) const override {
-        for (auto it = values.begin(); it != values.end(); ++it) coder.encodeObject(it.value(), it.key());
-    }
-    bool initWithCoder(KeyedUnarchiver& coder) override {
-        for (const QString& key : knownKeys())
-            if (coder.containsValueForKey(key)) values.insert(key, coder.decodeObjectForKey(key));
-        return true;
-    }
-    bool isEqual(const Object* other) const override {
-        auto o = dynamic_cast<const TestDummy*>(other);
-        return o && o->metaObject() == metaObject() && sameGraph(values, o->values);
-    }
-};
 
 class TestDummyExtended : public TestDummy {
     Q_OBJECT
@@ -119,27 +58,6 @@ public:
     }
 };
 
-// A tree node whose parent link is weak, as object graphs with back links are.
-class TreeNode : public Object {
-    Q_OBJECT
-public:
-    QString name;
-    QVariantList children;
-    std::weak_ptr<Object> parent;
-
-    void encodeWithCoder(KeyedArchiver& coder) const override {
-        coder.encodeObject(name, "name");
-        coder.encodeObject(children, "children");
-        coder.encodeObject(parent.lock(), "parent");
-    }
-    bool initWithCoder(KeyedUnarchiver& coder) override {
-        name = coder.decodeStringForKey("name");
-        children = coder.decodeArrayForKey("children");
-        parent = coder.decodeObjectOfClass<TreeNode>("parent");
-        return true;
-    }
-};
-
 // Refuses to decode, as an initialiser that returns nothing does.
 class Refusing : public Object {
     Q_OBJECT
@@ -161,17 +79,17 @@ public:
 
 namespace {
 
-const QString FixtureDir = QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives");
+const QString kFixtureDir = QStringLiteral(QUILLON_FIXTURES_DIR "/keyed-archives");
 
 QByteArray fixture(const QString& relative) {
-    QFile f(FixtureDir + u'/' + relative);
+    QFile f(kFixtureDir + u'/' + relative);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
     return f.readAll();
 }
 
-const QList<const QMetaObject*> testClasses = {&TestDummy::staticMetaObject, &Note::staticMetaObject,
-                                               &TreeNode::staticMetaObject, &Refusing::staticMetaObject,
-                                               &CoderProbe::staticMetaObject};
+const QList<const QMetaObject*> kTestClasses = {&TestDummy::staticMetaObject, &Note::staticMetaObject,
+                                                &TreeNode::staticMetaObject, &Refusing::staticMetaObject,
+                                                &CoderProbe::staticMetaObject};
 
 template <class T> QVariant dummy(QVariantMap values = {}) {
     auto d = std::make_shared<T>();
@@ -194,7 +112,7 @@ QVariantMap classEntry(const QString& name, const QStringList& chain = {}) {
 }
 
 QVariant decode(const QByteArray& data, Error* error = nullptr) {
-    return KeyedUnarchiver::unarchivedObjectOfClasses(testClasses, data, error);
+    return KeyedUnarchiver::unarchivedObjectOfClasses(kTestClasses, data, error);
 }
 
 QVariant roundTrip(const QVariant& value, Error* error = nullptr) {
@@ -831,7 +749,7 @@ TEST_F(Archiver, OldClassNamesReadAsCurrentClasses) {
 
     KeyedUnarchiver local(data);
     local.setClass(&Note::staticMetaObject, "QuillonOldNote");
-    local.setAllowedClasses(testClasses);
+    local.setAllowedClasses(kTestClasses);
     auto note = unboxObjectAs<Note>(local.decodeTopLevelObjectForKey());
     ASSERT_TRUE(note) << local.error().toString().toStdString();
     EXPECT_EQ(note->title, "old");
@@ -891,88 +809,6 @@ TEST_F(Archiver, FilesRoundTrip) {
     EXPECT_EQ(error.code(), KeyedUnarchiver::ReadFailed);
     EXPECT_FALSE(KeyedArchiver::archiveRootObject(QVariantList{"x"}, dir.filePath("no/dir/doc.aro"), &error));
     EXPECT_EQ(error.code(), KeyedArchiver::WriteFailed);
-}
-
-// Writes archives and plain property lists of every kind for the independent reader
-// check (check_archives.py sets QUILLON_ARCHIVE_SAMPLES to a directory and knows
-// what each holds).
-TEST_F(Archiver, SamplesForIndependentReader) {
-    QTemporaryDir scratch;
-    const QString dir = qEnvironmentVariableIsSet("QUILLON_ARCHIVE_SAMPLES")
-                            ? qEnvironmentVariable("QUILLON_ARCHIVE_SAMPLES")
-                            : scratch.path();
-    auto parent = std::make_shared<TreeNode>();
-    auto child = std::make_shared<TreeNode>();
-    child->parent = parent;
-    parent->children = {boxObject(child)};
-    auto shared = std::make_shared<TestDummy>();
-    shared->values = {{"foo", "bar"}};
-    QStringList many;
-    for (int i = 0; i < 300; ++i) many << QStringLiteral("s%1").arg(i);
-    const QVariantList sharedList{"in", "both"};
-    const QDateTime date(QDate(2039, 5, 12), QTime(20, 5, 12), Qt::UTC);
-    const QDateTime oldDate(QDate(1969, 7, 20), QTime(20, 17, 40, 500), Qt::UTC);
-    const QVariantMap scalars{
-        {"widths", QVariantList{qint64(0), qint64(255), qint64(256), qint64(65535), qint64(65536), qint64(4294967295),
-                                qint64(4294967296)}},
-        {"negative", qint64(-5)},
-        {"min", std::numeric_limits<qint64>::min()},
-        {"max", std::numeric_limits<qint64>::max()},
-        {"unicode", QStringLiteral("héllo ✓")},
-        {"emoji", QStringLiteral("\U0001F600 x")},
-        {"zero inside", QString::fromLatin1("a\0b", 3)},
-        {"empty string", QString("")},
-        {"reals", QVariantList{0.1, -2.5, 1e300, 0.0}},
-        {"bool", false},
-        {"data", QByteArray("\x00\x01\xff", 3)},
-        {"empty data", QByteArray("")},
-        {"empty list", QVariantList{}},
-        {"empty map", QVariantMap{}},
-        {"date", date},
-        {"old date", oldDate},
-        {"nested", QVariantMap{{"a", QVariantList{QVariantMap{{"b", QVariantList{true, false}}}}}}},
-        {"many", many},
-    };
-    QVariantMap kinds = scalars;
-    kinds.insert({
-        {"url", QUrl("https://example.com/a%20b?q=1#f")},
-        {"uuid", QUuid("e98a110a-1409-47ab-b9c9-66f2633f570f")},
-        {"point", QPointF(1.5, -2)},
-        {"size", QSizeF(3, 4.25)},
-        {"rect", QRectF(0, 0.5, 1, 2)},
-        {"range", QVariant::fromValue(Range{1, 2})},
-        {"set", QVariant::fromValue(VariantSet{{"x", "y"}, false})},
-        {"ordered set", QVariant::fromValue(VariantSet{{"b", "a"}, true})},
-        {"set in map", QVariantMap{{"s", QVariant::fromValue(VariantSet{{"z"}, false})}}},
-        {"shared list 1", sharedList},
-        {"shared list 2", sharedList},
-        {"shared object 1", boxObject(shared)},
-        {"shared object 2", boxObject(shared)},
-        {"nothing", QVariant()},
-    });
-    QVariantMap plain = scalars;
-    plain.insert("unsigned", std::numeric_limits<quint64>::max());
-    plain.insert("uid", QVariant::fromValue(PlistUid{7}));
-    plain.insert("large data", QByteArray(70000, 'd'));
-    plain.insert("far date", QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC));
-    const QVariantMap samples{
-        {"kinds", kinds},
-        {"collections", QVariantList{QVariantList{}, QVariant::fromValue(VariantSet{{"a"}, false}),
-                                     QVariant::fromValue(VariantSet{{"b"}, true})}},
-        {"objects", boxObject(parent)},
-        {"cycle", decode(fixture("reference/circularReference.plist"))},
-        {"null", QVariant()},
-    };
-    for (auto it = samples.begin(); it != samples.end(); ++it) {
-        Error error;
-        ASSERT_TRUE(KeyedArchiver::archiveRootObject(it.value(), QDir(dir).filePath(it.key() + ".plist"), &error))
-            << error.toString().toStdString();
-    }
-    Error error;
-    ASSERT_TRUE(
-        PropertyList::writeFile(plain, QDir(dir).filePath("plain.bplist"), PropertyList::Format::Binary, &error))
-        << error.toString().toStdString();
-    EXPECT_EQ(QDir(dir).entryList({"*.plist"}).size(), samples.size());
 }
 
 #include "archiver_test.moc"

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks archives and property lists written by our code with an independent reader.
 
-Usage: check_archives.py <foundation_tests binary> [<directory of the platform's archives>]
-Runs the sample-writing test into a temporary directory, then checks every file there:
+Usage: check_archives.py <directory archive_samples wrote> [<directory of the platform's archives>]
+Checks that the samples are all there, then every file in the directory:
 - the binary layout as the platform's writer lays it out (minimal offset, reference
   and integer widths, ASCII or UTF-16 strings, counts, no overlapping objects; the
   platform's own reference archives pass the same checks);
@@ -10,15 +10,13 @@ Runs the sample-writing test into a temporary directory, then checks every file 
   "$objects"[0] == "$null", every UID inside the object table, every class entry well
   formed;
 - the values: "kinds.plist" decoded by a small unarchiver here, "plain.bplist" read by
-  plistlib, against what the test wrote.
+  plistlib, against what archive_samples wrote.
 """
 import datetime
 import os
 import plistlib
 import struct
-import subprocess
 import sys
-import tempfile
 import uuid
 
 UID = plistlib.UID
@@ -67,6 +65,8 @@ KINDS = dict(SCALARS, **{
     "shared object 2": {"$class": "TestDummy", "foo": "bar"},
     "nothing": None,
 })
+# Every file archive_samples writes.
+SAMPLES = ["collections.plist", "cycle.plist", "kinds.plist", "null.plist", "objects.plist", "plain.bplist"]
 # Keys whose values must be one object referenced twice.
 SHARED = [("shared list 1", "shared list 2"), ("shared object 1", "shared object 2")]
 
@@ -248,7 +248,7 @@ def differences(expected, actual):
         if key not in actual:
             found.append("%s: missing" % key)
         elif key not in expected:
-            found.append("%s: not written by the test" % key)
+            found.append("%s: not written by archive_samples" % key)
         elif type(expected[key]) != type(actual[key]) or expected[key] != actual[key]:
             found.append("%s: %r, expected %r" % (key, actual[key], expected[key]))
     return found
@@ -273,22 +273,19 @@ def check(path):
 
 
 def main():
-    binary = sys.argv[1]
-    with tempfile.TemporaryDirectory() as out:
-        env = dict(os.environ, QUILLON_ARCHIVE_SAMPLES=out, QT_QPA_PLATFORM="offscreen")
-        subprocess.run([binary, "--gtest_filter=Archiver.SamplesForIndependentReader"], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
-        files = sorted(f for f in os.listdir(out) if f.endswith((".plist", ".bplist")))
-        if "kinds.plist" not in files or "plain.bplist" not in files:
-            print("the sample files were not written")
-            return 1
-        failed = False
-        for name in files:
-            problems = check(os.path.join(out, name))
-            for p in problems:
-                print("%s: %s" % (name, p))
-            failed = failed or bool(problems)
-        print("%d files checked" % len(files))
+    out = sys.argv[1]
+    files = sorted(f for f in os.listdir(out) if f.endswith((".plist", ".bplist")))
+    missing = sorted(set(SAMPLES) - set(files))
+    if missing:
+        print("the samples were not written: %s" % ", ".join(missing))
+        return 1
+    failed = False
+    for name in files:
+        problems = check(os.path.join(out, name))
+        for p in problems:
+            print("%s: %s" % (name, p))
+        failed = failed or bool(problems)
+    print("%d files checked" % len(files))
     # The layout checks hold for the platform's own files, or they check something else.
     if len(sys.argv) > 2:
         for name in sorted(os.listdir(sys.argv[2])):

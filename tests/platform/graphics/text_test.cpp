@@ -15,11 +15,11 @@ using namespace graphics;
 
 namespace {
 
-const QString FontsDir = QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts");
+const QString kFontsDir = QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts");
 
 class Text : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { FontRegistry::shared().registerFontsInFolder(FontsDir); }
+    static void SetUpTestSuite() { FontRegistry::shared().registerFontsInFolder(kFontsDir); }
 
     static QFont font(double size = 20) { return *FontRegistry::shared().font("RobotoSlab-Light", size); }
 
@@ -47,7 +47,7 @@ TEST_F(Text, BundledFontsRegisterAndStandInForTheOriginalNames) {
     EXPECT_EQ(QFontInfo(gotham).family(), "League Spartan");
     EXPECT_LT(QFontInfo(gotham).weight(), QFont::Normal);
     // Registering the folder again adds nothing.
-    EXPECT_EQ(FontRegistry::shared().registerFontsInFolder(FontsDir), 0);
+    EXPECT_EQ(FontRegistry::shared().registerFontsInFolder(kFontsDir), 0);
 }
 
 TEST_F(Text, UnknownFontNamesFallBackToTheSystemFont) {
@@ -75,7 +75,7 @@ TEST_F(Text, DamagedFontFilesGiveErrors) {
 }
 
 TEST_F(Text, FontNamesAreReadSafelyFromCutOrCorruptFiles) {
-    QFile file(FontsDir + "/RobotoSlab-Light.otf");
+    QFile file(kFontsDir + "/RobotoSlab-Light.otf");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
     const auto faces = sfnt::readFaceNames(data);

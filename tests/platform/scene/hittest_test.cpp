@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace scene;
 using namespace scenetest;
@@ -34,7 +35,7 @@ TEST_F(HitFixture, AllPlanesUnderThePointFrontFirstWithLocalCoordinates) {
     auto front = addPlane(world, 100, 50, colorMaterial(Qt::green), {50, 20, 10});
     front->setName(QStringLiteral("front"));
     front->setScale({2, 2, 1});
-    front->setRotation({0, 0, 1, float(M_PI / 2)});
+    front->setRotation({0, 0, 1, float(std::numbers::pi / 2)});
     // View (592, 334) is scene (80, 50): 30 right and 30 up of the front plane's centre,
     // which after the quarter turn and the scale is local (15, -15).
     auto hits = renderer.hitTest(QPointF(592, 334));
@@ -83,7 +84,7 @@ TEST_F(HitFixture, CoplanarPlanesAnswerTheLaterDrawnFirst) {
 
 TEST_F(HitFixture, PlanesSeenFromBehindAreHitOnlyWhenDoubleSided) {
     auto node = addPlane(world, 100, 100, colorMaterial(Qt::red));
-    node->setRotation({0, 1, 0, float(M_PI)});
+    node->setRotation({0, 1, 0, float(std::numbers::pi)});
     EXPECT_TRUE(renderer.hitTest(QPointF(512, 384)).empty());
     node->geometry()->firstMaterial()->setDoubleSided(true);
     EXPECT_EQ(renderer.hitTest(QPointF(512, 384)).size(), 1u);

@@ -8,6 +8,8 @@
 #include <animation/animation.h>
 #include <animation/transaction.h>
 
+#include <numbers>
+
 using namespace scene;
 
 namespace {
@@ -90,7 +92,7 @@ TEST(NodeTree, LookUpByNameDepthFirstAndUnload) {
 TEST(NodePlacement, TransformComposesAndDecomposes) {
     auto n = Node::node();
     n->setPosition({10, 20, 30});
-    n->setRotation({0, 0, 1, float(M_PI / 2)});
+    n->setRotation({0, 0, 1, float(std::numbers::pi / 2)});
     n->setScale({2, 3, 1});
     n->setPivot(translationTransform(5, 0, 0));
     // Local (5, 0, 0) is the pivot: it lands on the position.
@@ -104,7 +106,7 @@ TEST(NodePlacement, TransformComposesAndDecomposes) {
     copy->setTransform(t);
     EXPECT_TRUE(close(copy->position(), n->position()));
     EXPECT_TRUE(close(copy->scale(), n->scale()));
-    EXPECT_NEAR(copy->rotation().w, float(M_PI / 2), 1e-5);
+    EXPECT_NEAR(copy->rotation().w, float(std::numbers::pi / 2), 1e-5);
 }
 
 TEST(NodePlacement, ConvertsPositionsBetweenNodes) {
@@ -115,7 +117,7 @@ TEST(NodePlacement, ConvertsPositionsBetweenNodes) {
     a->setPosition({100, 0, 0});
     a->setScale({2, 2, 2});
     b->setPosition({0, 50, 0});
-    b->setRotation({0, 0, 1, float(M_PI)});
+    b->setRotation({0, 0, 1, float(std::numbers::pi)});
     Vector3 inB = a->convertPosition({10, 0, 0}, b.get()); // world (120, 0) -> b: turned half round
     EXPECT_TRUE(close(inB, {-120, 50, 0})) << inB.x << "," << inB.y;
     EXPECT_TRUE(close(b->convertPositionFrom(inB, a.get()), {10, 0, 0}) == false);

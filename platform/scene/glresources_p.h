@@ -3,10 +3,12 @@
 // GL objects shared by every renderer of one context share group: uploaded
 // textures and compiled programs. Used by the renderer and the overlay drawer;
 // contexts of one group may draw on several threads at once, so the tables are locked.
+// Private to the scene layer: its public headers carry no GL.
 
 #include <epoxy/gl.h>
 
 #include <scene/framesource.h>
+#include <scene/glprogram.h>
 #include <scene/material.h>
 #include <scene/texture.h>
 
@@ -97,8 +99,5 @@ private:
 
 // The context current on this thread (an EGLContext or a QOpenGLContext), or null.
 const void* currentContextHandle();
-
-// Compiles and links a program from two stages; on failure answers 0 and the log.
-GLuint linkProgram(const QString& vertex, const QString& fragment, QString* error);
 
 } // namespace scene::gl

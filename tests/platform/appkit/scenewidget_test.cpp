@@ -1,17 +1,19 @@
-// The Qt hosts draw the same renderer on screen. They need an OpenGL context from Qt's
+// The widget host draws the renderer on screen. It needs an OpenGL context from Qt's
 // platform: under the offscreen platform that takes an X display (run the suite under
-// xvfb-run to include them); without one the checks are skipped.
+// xvfb-run to include it); without one the check is skipped. The host's frames and
+// input need only the headless context.
 
 #include "scenetest.h"
 
 #include <foundation/clock.h>
 #include <scene/overlay.h>
-#include <scene/sceneview.h>
+#include <appkit/scenewidget.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
+using namespace appkit;
 using namespace scene;
 
 namespace {
@@ -21,13 +23,6 @@ scene::SceneRef redScene() {
     scenetest::addDesignCamera(world);
     scenetest::addPlane(world, 2000, 2000, scenetest::colorMaterial(Qt::red));
     return world;
-}
-
-// Gives the host the scene and counts the frames it draws.
-template <class Host> void setUp(Host& host, int& frames) {
-    host.resize(64, 48);
-    host.renderer().setScene(redScene());
-    QObject::connect(&host.host(), &SceneHost::frameRendered, [&] { ++frames; });
 }
 
 } // namespace
@@ -40,25 +35,7 @@ template <class Host> void setUp(Host& host, int& frames) {
         GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";                                          \
     } while (false)
 
-TEST(SceneViewSmoke, WindowDrawsTheRenderersScene) {
-    QOpenGLContext probe;
-    if (!probe.create()) SKIP_WITHOUT_QT_GL();
-    int frames = 0;
-    SceneWindow window;
-    setUp(window, frames);
-    window.show(); // a window draws once exposed
-    // The window system exposes it when it gets round to it, which on a busy machine
-    // takes more than one pass of the event loop: wait on its events (no timing) until
-    // the first frame is drawn. A window never exposed ends at the suite's timeout.
-    for (int pass = 0; pass < 10000 && frames == 0; ++pass)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QImage img = window.grabFramebuffer();
-    ASSERT_FALSE(img.isNull());
-    EXPECT_GE(frames, 1);
-    EXPECT_TRUE(scenetest::near(img.pixelColor(32, 24), QColor(255, 0, 0)));
-}
-
-TEST(SceneViewSmoke, WidgetDrawsTheRenderersScene) {
+TEST(SceneWidgetOnScreen, DrawsTheRenderersScene) {
     // Widgets need a widget application; a suite on a plain GUI application skips them.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         GTEST_SKIP() << "no QApplication: the widget host is not checked";
@@ -66,7 +43,9 @@ TEST(SceneViewSmoke, WidgetDrawsTheRenderersScene) {
     if (!probe.create()) SKIP_WITHOUT_QT_GL();
     int frames = 0;
     SceneWidget widget;
-    setUp(widget, frames);
+    widget.resize(64, 48);
+    widget.renderer().setScene(redScene());
+    QObject::connect(&widget.host(), &SceneHost::frameRendered, [&] { ++frames; });
     QImage img = widget.grabFramebuffer(); // draws a frame itself
     ASSERT_FALSE(img.isNull());
     EXPECT_GE(frames, 1);
@@ -102,7 +81,7 @@ public:
 };
 } // namespace
 
-TEST(SceneViewSmoke, MouseGoesToTheOverlayFirstThenOutAsSignals) {
+TEST(SceneHostInput, MouseGoesToTheOverlayFirstThenOutAsSignals) {
     SceneHost host;
     auto overlay = OverlayScene::scene(QSizeF(400, 300));
     overlay->setViewSize(QSizeF(400, 300));

@@ -1,34 +1,22 @@
 #include <animation/animatable.h>
 #include <scene/overlay.h>
-#include <scene/sceneview.h>
+#include <appkit/scenehost.h>
 
 #include <QMouseEvent>
-#include <QSurfaceFormat>
 
-namespace scene {
+namespace appkit {
 
 namespace {
-// The renderer's programs are GLSL 3.30 core.
-QSurfaceFormat sceneFormat() {
-    QSurfaceFormat f = QSurfaceFormat::defaultFormat();
-    if (f.majorVersion() < 3 || (f.majorVersion() == 3 && f.minorVersion() < 3)) f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-    f.setDepthBufferSize(24);
-    f.setAlphaBufferSize(8);
-    return f;
-}
-
 // Overlay actions (fades, moves) advance only when frames are drawn.
-bool runsActions(const OverlayNode& node) {
+bool runsActions(const scene::OverlayNode& node) {
     if (node.hasActions()) return true;
     for (const auto& child : node.children())
         if (runsActions(*child)) return true;
     return false;
 }
-
 } // namespace
 
-bool SceneHost::paint(const QSize& logicalSize, qreal dpr, GLuint fbo) {
+bool SceneHost::paint(const QSize& logicalSize, qreal dpr, std::uint32_t fbo) {
     renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
     emit frameRendered();
     const auto& overlay = renderer_.overlayScene();
@@ -37,7 +25,7 @@ bool SceneHost::paint(const QSize& logicalSize, qreal dpr, GLuint fbo) {
 
 void SceneHost::pointer(QMouseEvent* event, PointerPhase phase) {
     const auto& overlay = renderer_.overlayScene();
-    Touch t;
+    scene::Touch t;
     t.id = 1; // one pointer
     t.location = event->position();
     t.timestamp = double(event->timestamp()) / 1000.0;
@@ -58,28 +46,4 @@ void SceneHost::pointer(QMouseEvent* event, PointerPhase phase) {
     }
 }
 
-SceneWindow::SceneWindow(QWindow* parent) : QOpenGLWindow(NoPartialUpdate, parent) { setFormat(sceneFormat()); }
-
-SceneWindow::~SceneWindow() {
-    makeCurrent();
-    renderer().releaseOwnObjects();
-    doneCurrent();
-}
-
-void SceneWindow::paintGL() {
-    if (host_.paint(size(), devicePixelRatio(), defaultFramebufferObject())) update();
-}
-
-SceneWidget::SceneWidget(QWidget* parent) : QOpenGLWidget(parent) { setFormat(sceneFormat()); }
-
-SceneWidget::~SceneWidget() {
-    makeCurrent();
-    renderer().releaseOwnObjects();
-    doneCurrent();
-}
-
-void SceneWidget::paintGL() {
-    if (host_.paint(size(), devicePixelRatioF(), defaultFramebufferObject())) update();
-}
-
-} // namespace scene
+} // namespace appkit
