@@ -18,6 +18,7 @@
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNRootViewController.h>
 #include <player/QFNSceneSelectScene.h>
+#include <player/QFNSceneSelectTab.h>
 
 #include <memory>
 #include <vector>

@@ -92,27 +92,3 @@ void QFNSceneSelectScene::updateStateImages(bool animated) {
                 if (*row[i]) (*row[i])->setAlpha(i == look ? 1.0 : 0.0);
     });
 }
-
-void QFNSceneSelectTab::setIndicator(const QImage& image) {
-    indicator_ = image;
-    if (!indicatorView_) {
-        indicatorView_ = std::make_shared<ui::ImageView>();
-        indicatorView_->setUserInteractionEnabled(false);
-        addSubview(indicatorView_);
-        // Centred at a quarter of the tab's width and height.
-        indicatorView_->setProportions(ui::View::Proportions{{}, {}, {}, {}, 0.25, 0.25});
-        indicatorView_->setTransform(isSelected() ? QTransform() : QTransform().rotateRadians(kUnselectedTurn));
-    }
-    indicatorView_->setImage(image);
-    indicatorView_->sizeToFit();
-    setNeedsLayout();
-}
-
-void QFNSceneSelectTab::setSelected(bool s) {
-    Button::setSelected(s);
-    if (indicatorView_) indicatorView_->setTransform(s ? QTransform() : QTransform().rotateRadians(kUnselectedTurn));
-}
-
-bool QFNSceneSelectTab::pointInside(const QPointF& p) const {
-    return Button::pointInside(p) && p.x() + p.y() <= bounds().bottom();
-}

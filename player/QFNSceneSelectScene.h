@@ -1,9 +1,8 @@
 #pragma once
 
-// The scene picker's parts: a tile per scene (its thumbnail in colour once visited,
-// in black and white before, between themed state images that cross-fade with the
-// tile's state) and the picker's tab (touchable above its diagonal only, with an
-// arrow turned by its state).
+// The scene picker's tile for one scene: its thumbnail in colour once visited, in
+// black and white before, between themed state images that cross-fade with the
+// tile's state.
 
 #include <graphics/image.h>
 #include <ui/control.h>
@@ -49,21 +48,4 @@ private:
     bool visited_ = false;
     std::shared_ptr<ui::ImageView> underNormal_, underHighlighted_, underSelected_;
     std::shared_ptr<ui::ImageView> overNormal_, overHighlighted_, overSelected_;
-};
-
-class QFNSceneSelectTab : public ui::Button {
-public:
-    using ui::Button::Button;
-
-    static constexpr double kUnselectedTurn = 3.141492653589793;
-
-    const QImage& indicator() const { return indicator_; }
-    void setIndicator(const QImage& image);
-    const std::shared_ptr<ui::ImageView>& indicatorView() const { return indicatorView_; }
-    void setSelected(bool s) override;
-    bool pointInside(const QPointF& point) const override;
-
-private:
-    QImage indicator_;
-    std::shared_ptr<ui::ImageView> indicatorView_;
 };

@@ -34,6 +34,7 @@
 #include <runtime/QFNNode.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNInputManager.h>
+#include <player/QFNInputRecognizer.h>
 #include <player/QFNMoviePlayerController.h>
 #include <player/QFNSceneView.h>
 

@@ -5,6 +5,7 @@
 #include <foundation/device.h>
 #include <ui/view.h>
 #include <player/QFNInputManager.h>
+#include <player/QFNInputRecognizer.h>
 
 #include <gtest/gtest.h>
 

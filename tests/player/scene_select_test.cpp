@@ -7,6 +7,7 @@
 #include <animation/animatable.h>
 #include <ui/window.h>
 #include <player/QFNSceneSelectScene.h>
+#include <player/QFNSceneSelectTab.h>
 #include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>
