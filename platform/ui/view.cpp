@@ -835,6 +835,8 @@ QImage View::snapshot(double scale) const {
     const QRectF b = presentationBounds();
     const QSize px(int(std::ceil(b.width() * scale)), int(std::ceil(b.height() * scale)));
     if (px.width() <= 0 || px.height() <= 0) return {};
+    if (snapshotDepth == 0)
+        if (Window* w = window()) w->updateSceneFrames(*this);
     QImage image = transparentImage(px);
     QPainter p(&image);
     pointToLayer(p, scale, b.topLeft());

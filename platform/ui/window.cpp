@@ -320,6 +320,16 @@ std::vector<SceneView*> Window::sceneViews() const {
     return out;
 }
 
+void Window::updateSceneFrames(const View& under) {
+    if (!sceneFrameRenderer_ || under.window() != this) return;
+    std::vector<SceneView*> scenes;
+    // Only the scene views' last frames change; the views themselves are the window's own.
+    forEachShown(const_cast<View&>(under), [&](View& v) {
+        if (auto* s = dynamic_cast<SceneView*>(&v)) scenes.push_back(s);
+    });
+    if (!scenes.empty()) sceneFrameRenderer_(scenes);
+}
+
 bool Window::needsFrame() const {
     if (!dirty_.isEmpty() || !dirtyBox_.isEmpty() || animation::Animator::shared().isAnimating()) return true;
     for (SceneView* s : sceneViews())
@@ -385,10 +395,19 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     setFormat(format);
     resize(QSize(int(window.size().width()), int(window.size().height())));
     window_.setFrameRequestHandler([this] { update(); });
+    // A full-window scene is drawn straight to the screen and leaves no picture behind.
+    window_.setSceneFrameRenderer([this](const std::vector<SceneView*>& scenes) {
+        if (!context()) return;
+        const bool wasCurrent = QOpenGLContext::currentContext() == context();
+        if (!wasCurrent) makeCurrent();
+        for (SceneView* s : scenes) s->renderScene(window_.scale());
+        if (!wasCurrent) doneCurrent();
+    });
 }
 
 WindowHost::~WindowHost() {
     window_.setFrameRequestHandler(nullptr);
+    window_.setSceneFrameRenderer(nullptr);
     makeCurrent();
     for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
     gl_->viewTexture.reset();

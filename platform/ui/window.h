@@ -85,6 +85,12 @@ public:
     bool needsFrame() const;
     // Told when something changed that needs a frame (hosts schedule one).
     void setFrameRequestHandler(std::function<void()> handler) { frameRequest_ = std::move(handler); }
+    // Renders the shown scene views at or under the view into their last frames, so a
+    // snapshot of the view tree shows the scenes as they are now. Headless frames keep
+    // those up to date; a host that draws scenes straight to the screen renders them here.
+    void updateSceneFrames(const View& under);
+    using SceneFrameRenderer = std::function<void(const std::vector<SceneView*>& scenes)>;
+    void setSceneFrameRenderer(SceneFrameRenderer renderer) { sceneFrameRenderer_ = std::move(renderer); }
 
     // ---- Repaint bookkeeping (used by views) ----
     void invalidate(const QRectF& windowRect);
@@ -113,6 +119,7 @@ private:
     QRegion dirty_;
     qint64 lastPainted_ = 0;
     std::function<void()> frameRequest_;
+    SceneFrameRenderer sceneFrameRenderer_;
     struct TouchState {
         TouchRef touch;
         std::vector<GestureRecognizerRef> recognizers;

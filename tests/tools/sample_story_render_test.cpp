@@ -2,8 +2,6 @@
 // headless: the layers land where the story put them, in front of each other as
 // the story orders them.
 
-#include "scenetest.h"
-
 #include <foundation/bundle.h>
 #include <foundation/mainqueue.h>
 #include <model/QFNDocument.h>
@@ -14,6 +12,8 @@
 #include <runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
+
+#include "../platform/scene/scenetest.h"
 
 namespace {
 

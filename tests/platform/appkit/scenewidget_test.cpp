@@ -3,8 +3,6 @@
 // xvfb-run to include it); without one the check is skipped. The host's frames and
 // input need only the headless context.
 
-#include "scenetest.h"
-
 #include <foundation/clock.h>
 #include <scene/overlay.h>
 #include <appkit/scenewidget.h>
@@ -12,6 +10,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+
+#include "../scene/scenetest.h"
 
 using namespace appkit;
 using namespace scene;

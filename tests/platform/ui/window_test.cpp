@@ -1,7 +1,6 @@
 // The window's frames with a scene underneath: headless through the offscreen EGL
 // context, and on screen in a Qt window (run under xvfb-run; skipped without a display).
 
-#include "scenetest.h"
 #include "uitest.h"
 
 #include <ui/control.h>
@@ -12,6 +11,8 @@
 #include <QOpenGLContext>
 
 #include <optional>
+
+#include "../scene/scenetest.h"
 
 using namespace ui;
 
@@ -30,11 +31,11 @@ QImage solid(const QSize& size, const QColor& c) {
     return img;
 }
 
-// A scene view filling the window and a white button over it.
-std::shared_ptr<Button> buildSceneWithButton(Window& window) {
+// A scene view filling the window (in parent, else in the root view) and a white button over it.
+std::shared_ptr<Button> buildSceneWithButton(Window& window, const ViewRef& parent = nullptr) {
     auto sceneView = std::make_shared<SceneView>(window.bounds());
     sceneView->renderer().setScene(redScene());
-    window.rootView()->addSubview(sceneView);
+    (parent ? parent : window.rootView())->addSubview(sceneView);
     auto button = std::make_shared<Button>(QRectF(20, 20, 60, 30));
     button->setBackgroundImage(solid(QSize(60, 30), Qt::white));
     sceneView->addSubview(button);
@@ -191,6 +192,27 @@ TEST_F(WindowFrames, ADissolveAwayFromASceneStartsFromWhatWasShown) {
     }
 }
 
+namespace {
+// Shows the host and waits for the X server's exposure (bounded), never for time.
+bool exposeOnScreen(WindowHost& host) {
+    host.show();
+    for (int i = 0; i < 100 && !(host.isExposed() && host.isValid()); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    return host.isExposed();
+}
+
+// A new frame of the host, read back as it is drawn, at the window's size.
+QImage drawnFrame(WindowHost& host) {
+    QImage shot;
+    const auto reader = QObject::connect(&host, &WindowHost::frameRendered, [&] { shot = host.grabFramebuffer(); });
+    host.update();
+    for (int i = 0; i < 100 && shot.isNull(); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(reader);
+    return shot.scaled(host.uiWindow().size().toSize());
+}
+} // namespace
+
 TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     QOpenGLContext probe;
     if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
@@ -199,15 +221,9 @@ TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     int taps = 0;
     button->addTarget(nullptr, TouchUpInside, [&](Control&) { ++taps; });
     WindowHost host(window);
-    host.show();
-    // Exposure arrives from the X server; wait for its events (bounded), never for time.
-    for (int i = 0; i < 100 && !(host.isExposed() && host.isValid()); ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(host.isExposed());
-    QImage shot = host.grabFramebuffer();
+    ASSERT_TRUE(exposeOnScreen(host));
+    const QImage shot = drawnFrame(host);
     ASSERT_FALSE(shot.isNull());
-    shot = shot.scaled(200, 150);
     EXPECT_TRUE(uitest::near(shot.pixelColor(150, 120), Qt::red, 6));
     EXPECT_TRUE(uitest::near(shot.pixelColor(50, 35), Qt::white, 6));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 35), QPointF(50, 35), QPointF(50, 35), Qt::LeftButton,
@@ -217,4 +233,38 @@ TEST(WindowOnScreen, ShowsTheSceneWithAButtonOverIt) {
     QCoreApplication::sendEvent(&host, &press);
     QCoreApplication::sendEvent(&host, &release);
     EXPECT_EQ(taps, 1) << "mouse clicks arrive as touches";
+}
+
+TEST(WindowOnScreen, ADissolveAwayFromAFullWindowSceneStartsFromThatScene) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    foundation::MainQueue::main().cancelAll();
+    foundation::useManualClock(50.0);
+    {
+        Window window(QSizeF(200, 150));
+        // A page's scene, as the player's root controller shows it.
+        auto pages = View::make(window.bounds());
+        window.rootView()->addSubview(pages);
+        buildSceneWithButton(window, pages);
+        WindowHost host(window);
+        ASSERT_TRUE(exposeOnScreen(host));
+        // The frames so far drew the scene straight to the screen.
+        ASSERT_TRUE(uitest::near(drawnFrame(host).pixelColor(150, 120), Qt::red, 6));
+        auto next = View::make(window.bounds());
+        next->setBackgroundColor(QColor(Qt::blue));
+        View::transition(pages, 1.0, [&] {
+            pages->subviews().front()->removeFromSuperview();
+            pages->addSubview(next);
+        });
+        const QImage start = drawnFrame(host);
+        EXPECT_TRUE(uitest::near(start.pixelColor(150, 120), Qt::red, 6)) << "the old scene as the dissolve starts";
+        EXPECT_TRUE(uitest::near(start.pixelColor(50, 35), Qt::white, 6)) << "with its button";
+        foundation::MainQueue::main().advance(0.5);
+        const QColor middle = drawnFrame(host).pixelColor(150, 120);
+        EXPECT_TRUE(uitest::near(middle, QColor(128, 0, 128), 12)) << "half way";
+        foundation::MainQueue::main().advance(0.6);
+        EXPECT_TRUE(uitest::near(drawnFrame(host).pixelColor(150, 120), Qt::blue, 6));
+    }
+    foundation::MainQueue::main().cancelAll();
+    foundation::setClock(nullptr);
 }
