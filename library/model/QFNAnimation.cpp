@@ -227,6 +227,17 @@ void QFNAnimation::addKeyframes(const QList<KeyframeRef>& keyframes) {
     for (const KeyframeRef& k : keyframes) addKeyframe(k);
 }
 
+void QFNAnimation::setKeyframes(const QList<KeyframeRef>& keyframes) {
+    const KeyframeSet old = keyframes_;
+    keyframes_.clear();
+    if (!old.isEmpty()) {
+        const auto me = self();
+        for (const KeyframeRef& k : old) k->didRemoveFromAnimation(me);
+    }
+    if (keyframes.isEmpty()) updatePath();
+    addKeyframes(keyframes);
+}
+
 void QFNAnimation::insertKeyframe(const KeyframeRef& keyframe, qsizetype index) {
     if (!keyframe) return;
     keyframes_.insert(index, keyframe);
@@ -319,37 +330,59 @@ void QFNAnimation::migrateReferencedIDs(const QFNDuplicationRecord& record) {
 
 // Archives
 
+namespace {
+
+using QFNCoding::Kind;
+
+QVariant keyframesArchiveForm(const QFNAnimation& animation) {
+    return QVariant::fromValue(foundation::ObjectSet(animation.sortedKeyframes()));
+}
+
+// Keyframes of another class are converted to the type's class on the way in.
+void setKeyframesFromArchive(QFNAnimation& animation, const QVariant& stored) {
+    animation.setKeyframes(qfnDecodedObjectsOf<QFNAnimationKeyframe>(stored));
+}
+
+QVariant affectedLayersArchiveForm(const QFNAnimation& animation) {
+    QVariantList layers;
+    for (const auto& layer : animation.affectedLayers())
+        layers.append(QVariant::fromValue(foundation::ObjectRef(layer)));
+    return layers;
+}
+
+void setAffectedLayersFromArchive(QFNAnimation& animation, const QVariant& stored) {
+    animation.setAffectedLayers(qfnDecodedObjectsOf<QFNElementMetaData>(stored));
+}
+
+const QFNCoding::FieldTable<QFNAnimation>& animationFields() {
+    using A = QFNAnimation;
+    // The type comes first: it picks the class the keyframes are read into. Decoding
+    // does not run init, so an archive without "additive" is not additive.
+    static const QFNCoding::FieldTable<A> fields{
+        {QFNAnimationAnimationTypeKey, Kind::Integer, &A::animationType, &A::setAnimationType, 0},
+        {QFNAnimationKeyframesKey, Kind::Object, keyframesArchiveForm, setKeyframesFromArchive, QVariant()},
+        {QFNAnimationAffectedLayersKey, Kind::Object, affectedLayersArchiveForm, setAffectedLayersFromArchive,
+         QVariant()},
+        {QFNAnimationRepeatCountKey, Kind::Double, &A::repeatCount, &A::setRepeatCount, 1.0},
+        {QFNAnimationRepeatForeverKey, Kind::Bool, &A::repeatForever, &A::setRepeatForever, false},
+        {QFNAnimationTimeOffsetKey, Kind::Double, &A::offset, &A::setOffset, 0.0},
+        {QFNAnimationAdditiveKey, Kind::Bool, &A::additive, &A::setAdditive, false},
+        {QFNAnimationAutoreversesKey, Kind::Bool, &A::autoreverses, &A::setAutoreverses, false},
+        {QFNAnimationResetsKey, Kind::Bool, &A::doesReset, &A::setResets, false},
+    };
+    return fields;
+}
+
+} // namespace
+
 void QFNAnimation::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeInteger(coder, qint64(animationType_), QFNAnimationAnimationTypeKey);
-    QFNCoding::encodeObject(coder, QVariant::fromValue(foundation::ObjectSet(keyframes_)), QFNAnimationKeyframesKey);
-    QVariantList layers;
-    for (const auto& layer : affectedLayers_) layers.append(QVariant::fromValue(foundation::ObjectRef(layer)));
-    QFNCoding::encodeObject(coder, layers, QFNAnimationAffectedLayersKey);
-    QFNCoding::encodeDouble(coder, repeatCount_, QFNAnimationRepeatCountKey);
-    QFNCoding::encodeBool(coder, repeatForever_, QFNAnimationRepeatForeverKey);
-    QFNCoding::encodeDouble(coder, offset_, QFNAnimationTimeOffsetKey);
-    QFNCoding::encodeBool(coder, additive_, QFNAnimationAdditiveKey);
-    QFNCoding::encodeBool(coder, autoreverses_, QFNAnimationAutoreversesKey);
-    QFNCoding::encodeBool(coder, resets_, QFNAnimationResetsKey);
+    QFNCoding::encode(animationFields(), *this, coder);
 }
 
 bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    setAnimationType(quint64(QFNCoding::decodeIntegerForKey(coder, QFNAnimationAnimationTypeKey, 0)));
-    keyframes_.clear();
-    // Keyframes of another class are converted to the type's class on the way in.
-    addKeyframes(
-        qfnDecodedObjectsOf<QFNAnimationKeyframe>(QFNCoding::decodeObjectForKey(coder, QFNAnimationKeyframesKey)));
-    affectedLayers_ =
-        qfnDecodedObjectsOf<QFNElementMetaData>(QFNCoding::decodeObjectForKey(coder, QFNAnimationAffectedLayersKey));
-    repeatCount_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationRepeatCountKey, 1.0);
-    repeatForever_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationRepeatForeverKey, false);
-    offset_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationTimeOffsetKey, 0.0);
-    // Decoding does not run init, so an archive without the key is not additive.
-    additive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationAdditiveKey, false);
-    autoreverses_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationAutoreversesKey, false);
-    resets_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationResetsKey, false);
+    QFNCoding::decode(animationFields(), *this, coder);
     // The key drawn when this object was made is already a fresh one.
     speed_ = 1.0;
     return true;

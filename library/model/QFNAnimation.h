@@ -87,6 +87,8 @@ public:
     // the list sorted and answers the keyframe that was added.
     KeyframeRef addKeyframe(const KeyframeRef& keyframe);
     void addKeyframes(const QList<KeyframeRef>& keyframes);
+    // Replaces the keyframes with these, added as addKeyframe adds them.
+    void setKeyframes(const QList<KeyframeRef>& keyframes);
     void insertKeyframe(const KeyframeRef& keyframe, qsizetype index);
     // Position in the sorted list, or -1.
     qsizetype indexOfKeyframe(const QFNAnimationKeyframe* keyframe) const;

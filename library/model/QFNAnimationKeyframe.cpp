@@ -239,94 +239,152 @@ void QFNAnimationTransformKeyframe::setTransform(const foundation::Transform3D& 
 
 // Archives
 
+namespace {
+
+using QFNCoding::Kind;
+
+const QFNCoding::FieldTable<QFNAnimationKeyframe>& keyframeFields() {
+    using K = QFNAnimationKeyframe;
+    static const QFNCoding::FieldTable<K> fields{
+        {QFNAnimationKeyframeKeyTimeKey, Kind::Double, &K::keyTime, &K::setKeyTime, 0.0},
+        {QFNAnimationKeyframeStartTimingControlPointKey, Kind::Point, &K::startTimingControlPoint,
+         &K::setStartTimingControlPoint, QFNTimingCurveDefault.start},
+        {QFNAnimationKeyframeEndTimingControlPointKey, Kind::Point, &K::endTimingControlPoint,
+         &K::setEndTimingControlPoint, QFNTimingCurveDefault.end},
+    };
+    return fields;
+}
+
+const QFNCoding::FieldTable<QFNAnimationAlphaKeyframe>& alphaFields() {
+    using K = QFNAnimationAlphaKeyframe;
+    static const QFNCoding::FieldTable<K> fields{
+        {QFNAnimationKeyframeAlphaKey, Kind::Double, &K::alpha, &K::setAlpha, 0.0},
+    };
+    return fields;
+}
+
+// The control points are stored as offsets from the position.
+const QFNCoding::FieldTable<QFNAnimationPositionKeyframe>& positionFields() {
+    using K = QFNAnimationPositionKeyframe;
+    static const QFNCoding::FieldTable<K> fields{
+        {QFNAnimationKeyframePositionKey, Kind::Point, &K::position, &K::setPosition, Point()},
+        {QFNAnimationKeyframePositionPhoneKey, Kind::Point, &K::positionPhone, &K::setPositionPhone, Point()},
+        {QFNAnimationKeyframePositionTVKey, Kind::Point, &K::positionTV, &K::setPositionTV, Point()},
+        {QFNAnimationKeyframePreviousControlPointKey, Kind::Point, &K::previousControlPointOffset,
+         &K::setPreviousControlPointOffset, Point()},
+        {QFNAnimationKeyframeNextControlPointKey, Kind::Point, &K::nextControlPointOffset,
+         &K::setNextControlPointOffset, Point()},
+        {QFNAnimationKeyframePositionPhoneXActiveKey, Kind::Bool, &K::positionPhoneXActive, &K::setPositionPhoneXActive,
+         QFNCoding::current},
+        {QFNAnimationKeyframePositionPhoneYActiveKey, Kind::Bool, &K::positionPhoneYActive, &K::setPositionPhoneYActive,
+         QFNCoding::current},
+        {QFNAnimationKeyframePositionTVXActiveKey, Kind::Bool, &K::positionTVXActive, &K::setPositionTVXActive,
+         QFNCoding::current},
+        {QFNAnimationKeyframePositionTVYActiveKey, Kind::Bool, &K::positionTVYActive, &K::setPositionTVYActive,
+         QFNCoding::current},
+    };
+    return fields;
+}
+
+const QFNCoding::FieldTable<QFNAnimationRotationKeyframe>& rotationFields() {
+    using K = QFNAnimationRotationKeyframe;
+    static const QFNCoding::FieldTable<K> fields{
+        {QFNAnimationKeyframeRotationKey, Kind::Vector4, &K::rotation, &K::setRotation, QFNVector4{0, 0, 1, 0}},
+    };
+    return fields;
+}
+
+const QFNCoding::FieldTable<QFNAnimationScaleKeyframe>& scaleFields() {
+    using K = QFNAnimationScaleKeyframe;
+    static const QFNCoding::FieldTable<K> fields{
+        {QFNAnimationKeyframeScaleKey, Kind::Vector3, &K::scale, &K::setScale, QFNVector3{0, 0, 0}},
+    };
+    return fields;
+}
+
+// A size is archived in its string form "{w, h}".
+QString scaleArchiveForm(const QFNAnimationTransformKeyframe& keyframe) {
+    return foundation::stringFromSize(keyframe.scale());
+}
+
+void setScaleFromArchive(QFNAnimationTransformKeyframe& keyframe, const QString& stored) {
+    keyframe.setScale(foundation::sizeFromString(stored));
+}
+
+const QFNCoding::FieldTable<QFNAnimationTransformKeyframe>& transformFields() {
+    using K = QFNAnimationTransformKeyframe;
+    static const QFNCoding::FieldTable<K> fields{
+        {QFNAnimationKeyframeRotationKey, Kind::Double, &K::rotation, &K::setRotation, 0.0},
+        {QFNAnimationKeyframeScaleKey, Kind::String, scaleArchiveForm, setScaleFromArchive, QString()},
+    };
+    return fields;
+}
+
+} // namespace
+
 void QFNAnimationKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
-    QFNCoding::encodeDouble(coder, keyTime_, QFNAnimationKeyframeKeyTimeKey);
-    QFNCoding::encodePoint(coder, start_, QFNAnimationKeyframeStartTimingControlPointKey);
-    QFNCoding::encodePoint(coder, end_, QFNAnimationKeyframeEndTimingControlPointKey);
+    QFNCoding::encode(keyframeFields(), *this, coder);
 }
 
 bool QFNAnimationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    keyTime_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationKeyframeKeyTimeKey, 0.0);
-    start_ = QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeStartTimingControlPointKey,
-                                            QFNTimingCurveDefault.start);
-    end_ =
-        QFNCoding::decodeCGPointForKey(coder, QFNAnimationKeyframeEndTimingControlPointKey, QFNTimingCurveDefault.end);
+    QFNCoding::decode(keyframeFields(), *this, coder);
     return true;
 }
 
 void QFNAnimationAlphaKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAnimationKeyframe::encodeWithCoder(coder);
-    QFNCoding::encodeDouble(coder, alpha_, QFNAnimationKeyframeAlphaKey);
+    QFNCoding::encode(alphaFields(), *this, coder);
 }
 
 bool QFNAnimationAlphaKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
-    alpha_ = QFNCoding::decodeDoubleForKey(coder, QFNAnimationKeyframeAlphaKey, 0.0);
+    QFNCoding::decode(alphaFields(), *this, coder);
     return true;
 }
 
 void QFNAnimationPositionKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAnimationKeyframe::encodeWithCoder(coder);
-    QFNCoding::encodePoint(coder, position_, QFNAnimationKeyframePositionKey);
-    QFNCoding::encodePoint(coder, positionPhone_, QFNAnimationKeyframePositionPhoneKey);
-    QFNCoding::encodePoint(coder, positionTV_, QFNAnimationKeyframePositionTVKey);
-    QFNCoding::encodePoint(coder, previousOffset_, QFNAnimationKeyframePreviousControlPointKey);
-    QFNCoding::encodePoint(coder, nextOffset_, QFNAnimationKeyframeNextControlPointKey);
-    QFNCoding::encodeBool(coder, phoneXActive_, QFNAnimationKeyframePositionPhoneXActiveKey);
-    QFNCoding::encodeBool(coder, phoneYActive_, QFNAnimationKeyframePositionPhoneYActiveKey);
-    QFNCoding::encodeBool(coder, tvXActive_, QFNAnimationKeyframePositionTVXActiveKey);
-    QFNCoding::encodeBool(coder, tvYActive_, QFNAnimationKeyframePositionTVYActiveKey);
+    QFNCoding::encode(positionFields(), *this, coder);
 }
 
 bool QFNAnimationPositionKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
-    phoneXActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionPhoneXActiveKey, phoneXActive_);
-    phoneYActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionPhoneYActiveKey, phoneYActive_);
-    tvXActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionTVXActiveKey, tvXActive_);
-    tvYActive_ = QFNCoding::decodeBoolForKey(coder, QFNAnimationKeyframePositionTVYActiveKey, tvYActive_);
-    position_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionKey);
-    positionPhone_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionPhoneKey);
-    positionTV_ = coder.decodeCGPointForKey(QFNAnimationKeyframePositionTVKey);
-    previousOffset_ = coder.decodeCGPointForKey(QFNAnimationKeyframePreviousControlPointKey);
-    nextOffset_ = coder.decodeCGPointForKey(QFNAnimationKeyframeNextControlPointKey);
+    QFNCoding::decode(positionFields(), *this, coder);
     resolveForDevice(QFNRunningDeviceSpecification());
     return true;
 }
 
 void QFNAnimationRotationKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAnimationKeyframe::encodeWithCoder(coder);
-    QFNCoding::encodeVector4(coder, rotation_, QFNAnimationKeyframeRotationKey);
+    QFNCoding::encode(rotationFields(), *this, coder);
 }
 
 bool QFNAnimationRotationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
-    rotation_ = QFNCoding::decodeVector4ForKey(coder, QFNAnimationKeyframeRotationKey, {0, 0, 1, 0});
+    QFNCoding::decode(rotationFields(), *this, coder);
     return true;
 }
 
 void QFNAnimationScaleKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAnimationKeyframe::encodeWithCoder(coder);
-    QFNCoding::encodeVector3(coder, scale_, QFNAnimationKeyframeScaleKey);
+    QFNCoding::encode(scaleFields(), *this, coder);
 }
 
 bool QFNAnimationScaleKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
-    scale_ = QFNCoding::decodeVector3ForKey(coder, QFNAnimationKeyframeScaleKey, {0, 0, 0});
+    QFNCoding::decode(scaleFields(), *this, coder);
     return true;
 }
 
 void QFNAnimationTransformKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAnimationKeyframe::encodeWithCoder(coder);
-    QFNCoding::encodeDouble(coder, rotation(), QFNAnimationKeyframeRotationKey);
-    // A size is archived in its string form "{w, h}".
-    QFNCoding::encodeString(coder, foundation::stringFromSize(scale()), QFNAnimationKeyframeScaleKey);
+    QFNCoding::encode(transformFields(), *this, coder);
 }
 
 bool QFNAnimationTransformKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
     scaleKeyFrame_ = std::make_shared<QFNAnimationScaleKeyframe>();
     rotationKeyFrame_ = std::make_shared<QFNAnimationRotationKeyframe>();
-    setRotation(coder.decodeDoubleForKey(QFNAnimationKeyframeRotationKey));
-    setScale(foundation::sizeFromString(coder.decodeStringForKey(QFNAnimationKeyframeScaleKey)));
+    QFNCoding::decode(transformFields(), *this, coder);
     return true;
 }

@@ -198,7 +198,9 @@ public:
     void setNextControlPointY(double y) { nextOffset_.setY(y - position_.y()); }
     // The stored offsets themselves.
     foundation::Point previousControlPointOffset() const { return previousOffset_; }
+    void setPreviousControlPointOffset(const foundation::Point& offset) { previousOffset_ = offset; }
     foundation::Point nextControlPointOffset() const { return nextOffset_; }
+    void setNextControlPointOffset(const foundation::Point& offset) { nextOffset_ = offset; }
 
     foundation::Point positionPhone() const { return positionPhone_; }
     void setPositionPhone(const foundation::Point& p) { positionPhone_ = p; }

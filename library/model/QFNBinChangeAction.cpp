@@ -5,6 +5,14 @@ namespace {
 
 const QString kBinKey = QStringLiteral("Bin");
 
+const QFNCoding::FieldTable<QFNBinChangeAction>& binFields() {
+    using B = QFNBinChangeAction;
+    static const QFNCoding::FieldTable<B> fields{
+        {kBinKey, QFNCoding::Kind::String, &B::binName, &B::setBinName, QString()},
+    };
+    return fields;
+}
+
 } // namespace
 
 void QFNBinChangeAction::copyPropertiesIntoAction(QFNAction& action) const {
@@ -12,15 +20,13 @@ void QFNBinChangeAction::copyPropertiesIntoAction(QFNAction& action) const {
     if (auto* copy = qobject_cast<QFNBinChangeAction*>(&action)) copy->binName_ = binName_;
 }
 
-// Object keys use the plain decoder: absent reads as none.
-
 void QFNBinChangeAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeString(coder, binName_, kBinKey);
+    QFNCoding::encode(binFields(), *this, coder);
 }
 
 bool QFNBinChangeAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    binName_ = QFNCoding::decodeStringForKey(coder, kBinKey);
+    QFNCoding::decode(binFields(), *this, coder);
     return true;
 }

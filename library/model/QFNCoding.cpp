@@ -2,7 +2,10 @@
 #include <foundation/numbers.h>
 #include <model/QFNCoding.h>
 
+#include <QDebug>
+
 #include <cmath>
+#include <limits>
 
 namespace QFNCoding {
 
@@ -97,6 +100,16 @@ QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const QString
                                            const QFNParallaxDepth& defaultValue) {
     if (!coder.containsValueForKey(key)) return defaultValue;
     return decodeParallaxDepthForKey(coder, key);
+}
+
+quint64 countFromDouble(double value) {
+    if (!(value > 0)) return 0; // negative, zero and NaN
+    if (value >= 18446744073709551615.0) return std::numeric_limits<quint64>::max();
+    return quint64(value);
+}
+
+void detail::failKind(const QString& key) {
+    qFatal("field table: the member of \"%s\" is not of its kind's type", qPrintable(key));
 }
 
 } // namespace QFNCoding

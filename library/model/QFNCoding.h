@@ -12,6 +12,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 namespace foundation {
 class KeyedArchiver;
 class KeyedUnarchiver;
@@ -66,5 +71,176 @@ QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const QString
 // The depth form above, for other coders.
 QVariantList parallaxDepthArchiveForm(const QFNParallaxDepth& value);
 QFNParallaxDepth parallaxDepthFromArchiveForm(const QVariant& stored);
+
+// A stored count (a double) cut toward zero into an unsigned count; negative and NaN give 0.
+quint64 countFromDouble(double value);
+
+// Field tables ---------------------------------------------------------------
+//
+// A class whose archive is a fixed list of fields describes it once, as a table of
+// rows {key, kind, getter, setter, decode default}; encode and decode walk the rows
+// in order, so the table's order is the archive's order. Getters and setters are the
+// class's own accessors (member function pointers, or lambdas for a field whose
+// archive form differs from the member), so a setter that does more than store runs
+// on decoding as it would for any caller. The decode default is what a key that is
+// absent reads as; it is part of the stored format and may differ from the
+// constructor's default. Quirks (migrations, keys read in several forms, values
+// fixed up after reading) stay as explicit code beside the walk.
+
+// The stored form of a field, and the member type it takes.
+enum class Kind {
+    Bool,    // bool
+    Double,  // double
+    Integer, // an integral member, stored as an integer
+    Count,   // an unsigned member, stored as a double, read back through countFromDouble
+    Point,   // foundation::Point
+    Depth,   // QFNParallaxDepth
+    Vector3, // QFNVector3, an array of three numbers
+    Vector4, // QFNVector4, a 16-byte run
+    String,  // QString; a null string writes nothing
+    Object,  // a QVariant as it is, or std::shared_ptr<T> of an archived class T (another stored
+             // value, or none, reads as the default)
+};
+
+// Decode defaults other than a value: the member's value before decoding (the
+// setter still runs), or no write at all when the key is absent.
+struct Current {};
+inline constexpr Current current{};
+struct Unchanged {};
+inline constexpr Unchanged unchanged{};
+
+namespace detail {
+
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+template <class V> bool kindTakes(Kind kind) {
+    if constexpr (std::is_same_v<V, bool>)
+        return kind == Kind::Bool;
+    else if constexpr (std::is_integral_v<V>)
+        return kind == Kind::Integer || (kind == Kind::Count && std::is_unsigned_v<V>);
+    else if constexpr (std::is_same_v<V, double>)
+        return kind == Kind::Double;
+    else if constexpr (std::is_same_v<V, foundation::Point>)
+        return kind == Kind::Point;
+    else if constexpr (std::is_same_v<V, QFNParallaxDepth>)
+        return kind == Kind::Depth;
+    else if constexpr (std::is_same_v<V, QFNVector3>)
+        return kind == Kind::Vector3;
+    else if constexpr (std::is_same_v<V, QFNVector4>)
+        return kind == Kind::Vector4;
+    else if constexpr (std::is_same_v<V, QString>)
+        return kind == Kind::String;
+    else if constexpr (std::is_same_v<V, QVariant> || IsSharedPtr<V>::value)
+        return kind == Kind::Object;
+    else
+        return false;
+}
+
+void failKind(const QString& key);
+
+template <class V> void encodeValue(KeyedArchiver& coder, Kind kind, const V& value, const QString& key) {
+    if constexpr (std::is_same_v<V, bool>)
+        encodeBool(coder, value, key);
+    else if constexpr (std::is_integral_v<V>) {
+        if (kind == Kind::Count)
+            encodeDouble(coder, double(value), key);
+        else
+            encodeInteger(coder, qint64(value), key);
+    } else if constexpr (std::is_same_v<V, double>)
+        encodeDouble(coder, value, key);
+    else if constexpr (std::is_same_v<V, foundation::Point>)
+        encodePoint(coder, value, key);
+    else if constexpr (std::is_same_v<V, QFNParallaxDepth>)
+        encodeParallaxDepth(coder, value, key);
+    else if constexpr (std::is_same_v<V, QFNVector3>)
+        encodeVector3(coder, value, key);
+    else if constexpr (std::is_same_v<V, QFNVector4>)
+        encodeVector4(coder, value, key);
+    else if constexpr (std::is_same_v<V, QString>)
+        encodeString(coder, value, key);
+    else if constexpr (IsSharedPtr<V>::value)
+        encodeObject(coder, foundation::boxObject(value), key);
+    else
+        encodeObject(coder, value, key);
+}
+
+template <class V> V decodeValue(KeyedUnarchiver& coder, Kind kind, const QString& key, const V& defaultValue) {
+    if constexpr (std::is_same_v<V, bool>)
+        return decodeBoolForKey(coder, key, defaultValue);
+    else if constexpr (std::is_integral_v<V>) {
+        if (kind == Kind::Count) return V(countFromDouble(decodeDoubleForKey(coder, key, double(defaultValue))));
+        return V(decodeIntegerForKey(coder, key, qint64(defaultValue)));
+    } else if constexpr (std::is_same_v<V, double>)
+        return decodeDoubleForKey(coder, key, defaultValue);
+    else if constexpr (std::is_same_v<V, foundation::Point>)
+        return decodeCGPointForKey(coder, key, defaultValue);
+    else if constexpr (std::is_same_v<V, QFNParallaxDepth>)
+        return decodeParallaxDepthForKey(coder, key, defaultValue);
+    else if constexpr (std::is_same_v<V, QFNVector3>)
+        return decodeVector3ForKey(coder, key, defaultValue);
+    else if constexpr (std::is_same_v<V, QFNVector4>)
+        return decodeVector4ForKey(coder, key, defaultValue);
+    else if constexpr (std::is_same_v<V, QString>)
+        return decodeStringForKey(coder, key, defaultValue);
+    else if constexpr (IsSharedPtr<V>::value) {
+        if (auto object = foundation::unboxObjectAs<typename V::element_type>(decodeObjectForKey(coder, key)))
+            return object;
+        return defaultValue;
+    } else
+        return decodeObjectForKey(coder, key, defaultValue);
+}
+
+} // namespace detail
+
+template <class Owner> class Field {
+public:
+    // get(const Owner&) answers the member's value, set(Owner&, value) stores one;
+    // decodeDefault is a value of the member's type, current or unchanged.
+    template <class Get, class Set, class Default>
+    Field(const QString& key, Kind kind, Get get, Set set, Default decodeDefault) : key_(key), kind_(kind) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const Owner&>>;
+        if (!detail::kindTakes<V>(kind)) detail::failKind(key);
+        encode_ = [get](const Owner& object, KeyedArchiver& coder, Kind k, const QString& name) {
+            detail::encodeValue<V>(coder, k, std::invoke(get, object), name);
+        };
+        decode_ = [get, set, decodeDefault](Owner& object, KeyedUnarchiver& coder, Kind k, const QString& name) {
+            if constexpr (std::is_same_v<Default, Unchanged>) {
+                if (!containsValueForKey(coder, name)) return;
+            }
+            if constexpr (std::is_same_v<Default, Current> || std::is_same_v<Default, Unchanged>)
+                std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(std::invoke(get, object))));
+            else
+                std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(decodeDefault)));
+        };
+        copy_ = [get, set](const Owner& from, Owner& to) { std::invoke(set, to, V(std::invoke(get, from))); };
+    }
+
+    const QString& key() const { return key_; }
+    Kind kind() const { return kind_; }
+    void encode(const Owner& object, KeyedArchiver& coder) const { encode_(object, coder, kind_, key_); }
+    void decode(Owner& object, KeyedUnarchiver& coder) const { decode_(object, coder, kind_, key_); }
+    // Stores the field's value of one object into another, through the same accessors.
+    void copy(const Owner& from, Owner& to) const { copy_(from, to); }
+
+private:
+    QString key_;
+    Kind kind_;
+    std::function<void(const Owner&, KeyedArchiver&, Kind, const QString&)> encode_;
+    std::function<void(Owner&, KeyedUnarchiver&, Kind, const QString&)> decode_;
+    std::function<void(const Owner&, Owner&)> copy_;
+};
+
+template <class Owner> using FieldTable = std::vector<Field<Owner>>;
+
+template <class Owner>
+void encode(const FieldTable<Owner>& fields, const std::type_identity_t<Owner>& object, KeyedArchiver& coder) {
+    for (const Field<Owner>& field : fields) field.encode(object, coder);
+}
+
+template <class Owner>
+void decode(const FieldTable<Owner>& fields, std::type_identity_t<Owner>& object, KeyedUnarchiver& coder) {
+    for (const Field<Owner>& field : fields) field.decode(object, coder);
+}
 
 } // namespace QFNCoding

@@ -14,6 +14,32 @@ const QString kSoundEffectIDKey = QStringLiteral("soundEffectID");
 const QString kEffectTypeKey = QStringLiteral("effectType");
 const QString kTargetIDKey = QStringLiteral("targetID");
 
+const QFNCoding::FieldTable<QFNSceneChangeAction>& sceneChangeFields() {
+    using S = QFNSceneChangeAction;
+    static const QFNCoding::FieldTable<S> fields{
+        {kDestinationKey, QFNCoding::Kind::Integer, &S::destination, &S::setDestination, 0},
+    };
+    return fields;
+}
+
+const QFNCoding::FieldTable<QFNSoundEffectAction>& soundEffectFields() {
+    using S = QFNSoundEffectAction;
+    static const QFNCoding::FieldTable<S> fields{
+        {kSoundEffectIDKey, QFNCoding::Kind::String, &S::soundEffectID, &S::setSoundEffectID, QString()},
+    };
+    return fields;
+}
+
+// Decoding makes no new action: an archive without the effect type plays.
+const QFNCoding::FieldTable<QFNVideoNodeAction>& videoFields() {
+    using V = QFNVideoNodeAction;
+    static const QFNCoding::FieldTable<V> fields{
+        {kEffectTypeKey, QFNCoding::Kind::Integer, &V::effectType, &V::setEffectType, 0},
+        {kTargetIDKey, QFNCoding::Kind::String, &V::targetID, &V::setTargetID, QString()},
+    };
+    return fields;
+}
+
 std::mutex navigatorLock;
 std::weak_ptr<QFNSceneNavigating>& navigatorSlot() {
     static std::weak_ptr<QFNSceneNavigating> slot;
@@ -67,12 +93,12 @@ void QFNSceneChangeAction::copyPropertiesIntoAction(QFNAction& action) const {
 
 void QFNSceneChangeAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeInteger(coder, qint64(destination_), kDestinationKey);
+    QFNCoding::encode(sceneChangeFields(), *this, coder);
 }
 
 bool QFNSceneChangeAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    destination_ = quint64(QFNCoding::decodeIntegerForKey(coder, kDestinationKey, 0));
+    QFNCoding::decode(sceneChangeFields(), *this, coder);
     return true;
 }
 
@@ -135,12 +161,12 @@ void QFNSoundEffectAction::copyPropertiesIntoAction(QFNAction& action) const {
 
 void QFNSoundEffectAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeString(coder, soundEffectID_, kSoundEffectIDKey);
+    QFNCoding::encode(soundEffectFields(), *this, coder);
 }
 
 bool QFNSoundEffectAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    soundEffectID_ = QFNCoding::decodeStringForKey(coder, kSoundEffectIDKey);
+    QFNCoding::decode(soundEffectFields(), *this, coder);
     return true;
 }
 
@@ -213,21 +239,16 @@ void QFNVideoNodeAction::copyPropertiesIntoAction(QFNAction& action) const {
 
 void QFNVideoNodeAction::migrateReferencedIDs(const QFNDuplicationRecord& record) {
     QFNAction::migrateReferencedIDs(record);
-    if (targetID_.isNull()) return;
-    if (const auto* copy = dynamic_cast<const QFNDocumentIdentifiable*>(record.value(targetID_).get()))
-        targetID_ = copy->documentID();
+    targetID_ = QFNMigratedID(targetID_, record);
 }
 
 void QFNVideoNodeAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeInteger(coder, qint64(effectType_), kEffectTypeKey);
-    QFNCoding::encodeString(coder, targetID_, kTargetIDKey);
+    QFNCoding::encode(videoFields(), *this, coder);
 }
 
 bool QFNVideoNodeAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    // Decoding makes no new action: an archive without the key plays.
-    effectType_ = quint64(QFNCoding::decodeIntegerForKey(coder, kEffectTypeKey, 0));
-    targetID_ = QFNCoding::decodeStringForKey(coder, kTargetIDKey);
+    QFNCoding::decode(videoFields(), *this, coder);
     return true;
 }

@@ -6,6 +6,15 @@ namespace {
 const QString kPoseKey = QStringLiteral("Pose");
 const QString kTargetKey = QStringLiteral("Target");
 
+const QFNCoding::FieldTable<QFNPoseChangeAction>& poseFields() {
+    using P = QFNPoseChangeAction;
+    static const QFNCoding::FieldTable<P> fields{
+        {kPoseKey, QFNCoding::Kind::String, &P::poseName, &P::setPoseName, QString()},
+        {kTargetKey, QFNCoding::Kind::String, &P::targetID, &P::setTargetID, QString()},
+    };
+    return fields;
+}
+
 } // namespace
 
 void QFNPoseChangeAction::copyPropertiesIntoAction(QFNAction& action) const {
@@ -21,17 +30,13 @@ void QFNPoseChangeAction::migrateReferencedIDs(const QFNDuplicationRecord& recor
     targetID_ = QFNMigratedID(targetID_, record);
 }
 
-// Object keys use the plain decoder: absent reads as none.
-
 void QFNPoseChangeAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeString(coder, poseName_, kPoseKey);
-    QFNCoding::encodeString(coder, targetID_, kTargetKey);
+    QFNCoding::encode(poseFields(), *this, coder);
 }
 
 bool QFNPoseChangeAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    poseName_ = QFNCoding::decodeStringForKey(coder, kPoseKey);
-    targetID_ = QFNCoding::decodeStringForKey(coder, kTargetKey);
+    QFNCoding::decode(poseFields(), *this, coder);
     return true;
 }

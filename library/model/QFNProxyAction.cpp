@@ -6,6 +6,15 @@ namespace {
 const QString kTargetKey = QStringLiteral("Target");
 const QString kDocumentKey = QStringLiteral("Document");
 
+const QFNCoding::FieldTable<QFNProxyAction>& proxyFields() {
+    using P = QFNProxyAction;
+    static const QFNCoding::FieldTable<P> fields{
+        {kTargetKey, QFNCoding::Kind::String, &P::targetID, &P::setTargetID, QString()},
+        {kDocumentKey, QFNCoding::Kind::String, &P::documentID, &P::setReferencedID, QString()},
+    };
+    return fields;
+}
+
 } // namespace
 
 QFNProxyAction::QFNProxyAction(const QString& documentID) : referencedID_(documentID) {}
@@ -22,17 +31,13 @@ void QFNProxyAction::migrateReferencedIDs(const QFNDuplicationRecord& record) {
     targetID_ = QFNMigratedID(targetID_, record);
 }
 
-// Object keys use the plain decoder: absent reads as none.
-
 void QFNProxyAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeString(coder, targetID_, kTargetKey);
-    QFNCoding::encodeString(coder, referencedID_, kDocumentKey);
+    QFNCoding::encode(proxyFields(), *this, coder);
 }
 
 bool QFNProxyAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    targetID_ = QFNCoding::decodeStringForKey(coder, kTargetKey);
-    referencedID_ = QFNCoding::decodeStringForKey(coder, kDocumentKey);
+    QFNCoding::decode(proxyFields(), *this, coder);
     return true;
 }

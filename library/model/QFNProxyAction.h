@@ -15,6 +15,7 @@ public:
 
     // The identifier of the action it stands for; it hides the proxy's own identity.
     QString documentID() const override { return referencedID_; }
+    void setReferencedID(const QString& id) { referencedID_ = id; }
     QString targetID() const { return targetID_; }
     void setTargetID(const QString& id) { targetID_ = id; }
 

@@ -1,77 +1,120 @@
 // Archive form, migration of older layouts and duplication of a layer.
 
 #include <foundation/archiver.h>
-#include <foundation/kvc.h>
 #include <model/QFNCoding.h>
 #include <model/QFNSceneLayerModel.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
 
-enum class Kind { Bool, Double, Point, Count, Depth, Vector3, String, TimingFunction, Expressions };
+using Layer = QFNSceneLayerModel;
+using QFNCoding::Kind;
 
-struct LayerField {
-    const QString& key; // also the property's name
-    Kind kind;
-};
+QVariant expressionsArchiveForm(const Layer& layer) {
+    return QVariant::fromValue(foundation::ObjectSet(layer.characterExpressions()));
+}
 
-// Every stored field, in the order the archive writes and reads them.
-const std::vector<LayerField>& layerFields() {
-    static const std::vector<LayerField> fields{
-        {QFNSceneLayerInteractableKey, Kind::Bool},
-        {QFNSceneLayerAlphaHitTestingKey, Kind::Bool},
-        {QFNSceneLayerHiddenKey, Kind::Bool},
-        {QFNSceneLayerAlphaKey, Kind::Double},
-        {QFNSceneLayerScaledLocationKey, Kind::Point},
-        {QFNSceneLayerScaledLocationPhoneKey, Kind::Point},
-        {QFNSceneLayerScaledLocationTVKey, Kind::Point},
-        {QFNSceneLayerReferencePointKey, Kind::Point},
-        {QFNSceneLayerAnchorPointKey, Kind::Point},
-        {QFNSceneLayerScaledLocationPhoneXActiveKey, Kind::Bool},
-        {QFNSceneLayerScaledLocationPhoneYActiveKey, Kind::Bool},
-        {QFNSceneLayerScaledLocationTVXActiveKey, Kind::Bool},
-        {QFNSceneLayerScaledLocationTVYActiveKey, Kind::Bool},
-        {QFNSceneLayerTilesKey, Kind::Count},
-        {QFNSceneLayerRowsKey, Kind::Count},
-        {QFNSceneLayerColumnsKey, Kind::Count},
-        {QFNSceneLayerFrameIntervalKey, Kind::Double},
-        {QFNSceneLayerDefaultRotationKey, Kind::Double},
-        {QFNSceneLayerScaleWidthKey, Kind::Double},
-        {QFNSceneLayerScaleHeightKey, Kind::Double},
-        {QFNSceneLayerPointDepthKey, Kind::Depth},
-        {QFNSceneLayerPointDepthActiveKey, Kind::Bool},
-        {QFNSceneLayerLineDepthKey, Kind::Depth},
-        {QFNSceneLayerLineDepthActiveKey, Kind::Bool},
-        {QFNSceneLayerPlaneDepthKey, Kind::Depth},
-        {QFNSceneLayerPlaneDepthActiveKey, Kind::Bool},
-        {QFNSceneLayerCharacterActiveKey, Kind::Bool},
-        {QFNSceneLayerCharacterExpressionsKey, Kind::Expressions},
-        {QFNSceneLayerDurationKey, Kind::Double},
-        {QFNSceneLayerTimeOffsetMultipleKey, Kind::Double},
-        {QFNSceneLayerTimingFunctionKey, Kind::TimingFunction},
-        {QFNSceneLayerOpacityAnimationKey, Kind::Double},
-        {QFNSceneLayerTranslateXAnimationKey, Kind::Double},
-        {QFNSceneLayerTranslateYAnimationKey, Kind::Double},
-        {QFNSceneLayerScaleWidthAnimationKey, Kind::Double},
-        {QFNSceneLayerScaleHeightAnimationKey, Kind::Double},
-        {QFNSceneLayerRotateAngleAnimationKey, Kind::Double},
-        {QFNSceneLayerBoundingRectExitingBehaviorNameKey, Kind::String},
-        {QFNSceneLayerAmplitudeKey, Kind::Vector3},
-        {QFNSceneLayerFrequencyKey, Kind::Vector3},
-        {QFNSceneLayerCycleOffsetKey, Kind::Vector3},
-        {QFNSceneLayerAngleMinimumKey, Kind::Double},
-        {QFNSceneLayerAngleMaximumKey, Kind::Double},
-        {QFNSceneLayerMomentOfInertiaKey, Kind::Double},
-        {QFNSceneLayerDampingCoefficientKey, Kind::Double},
-        {QFNSceneLayerRotationForceOverrideKey, Kind::Vector3},
-        {QFNSceneLayerRotationForceOverrideActiveKey, Kind::Bool},
-        {QFNSceneLayerRotationForceSupplementKey, Kind::Vector3},
-        {QFNSceneLayerAngleLimitExceedingBehaviorNameKey, Kind::String},
-        {QFNSceneLayerTimeOffsetKey, Kind::Double},
-        {QFNSceneLayerExpressionNameKey, Kind::String},
+// Read from an ordered set, a set's plain form or an array; anything else empties them.
+void setExpressionsFromArchive(Layer& layer, const QVariant& stored) {
+    foundation::ObjectSet members;
+    if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>())
+        members = stored.value<foundation::ObjectSet>();
+    else if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())
+        members = foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members);
+    else if (stored.metaType().id() == QMetaType::QVariantList)
+        members = foundation::objectSetFromVariantList(stored.toList());
+    layer.setCharacterExpressions(foundation::typedSet<QFNExpressionDescriptor>(members));
+}
+
+// Every stored field, in the order the archive writes and reads them. An absent key
+// keeps what the layer holds; only a timing curve replaces the layer's curve.
+const QFNCoding::FieldTable<Layer>& layerFields() {
+    static const QFNCoding::FieldTable<Layer> fields{
+        {QFNSceneLayerInteractableKey, Kind::Bool, &Layer::interactable, &Layer::setInteractable, QFNCoding::current},
+        {QFNSceneLayerAlphaHitTestingKey, Kind::Bool, &Layer::alphaHitTesting, &Layer::setAlphaHitTesting,
+         QFNCoding::current},
+        {QFNSceneLayerHiddenKey, Kind::Bool, &Layer::hiddenActive, &Layer::setHiddenActive, QFNCoding::current},
+        {QFNSceneLayerAlphaKey, Kind::Double, &Layer::alpha, &Layer::setAlpha, QFNCoding::current},
+        {QFNSceneLayerScaledLocationKey, Kind::Point, &Layer::scaledLocation, &Layer::setScaledLocation,
+         QFNCoding::current},
+        {QFNSceneLayerScaledLocationPhoneKey, Kind::Point, &Layer::scaledLocationPhone, &Layer::setScaledLocationPhone,
+         QFNCoding::current},
+        {QFNSceneLayerScaledLocationTVKey, Kind::Point, &Layer::scaledLocationTV, &Layer::setScaledLocationTV,
+         QFNCoding::current},
+        {QFNSceneLayerReferencePointKey, Kind::Point, &Layer::referencePoint, &Layer::setReferencePoint,
+         QFNCoding::current},
+        {QFNSceneLayerAnchorPointKey, Kind::Point, &Layer::anchorPoint, &Layer::setAnchorPoint, QFNCoding::current},
+        {QFNSceneLayerScaledLocationPhoneXActiveKey, Kind::Bool, &Layer::scaledLocationPhoneXActive,
+         &Layer::setScaledLocationPhoneXActive, QFNCoding::current},
+        {QFNSceneLayerScaledLocationPhoneYActiveKey, Kind::Bool, &Layer::scaledLocationPhoneYActive,
+         &Layer::setScaledLocationPhoneYActive, QFNCoding::current},
+        {QFNSceneLayerScaledLocationTVXActiveKey, Kind::Bool, &Layer::scaledLocationTVXActive,
+         &Layer::setScaledLocationTVXActive, QFNCoding::current},
+        {QFNSceneLayerScaledLocationTVYActiveKey, Kind::Bool, &Layer::scaledLocationTVYActive,
+         &Layer::setScaledLocationTVYActive, QFNCoding::current},
+        {QFNSceneLayerTilesKey, Kind::Count, &Layer::tiles, &Layer::setTiles, QFNCoding::current},
+        {QFNSceneLayerRowsKey, Kind::Count, &Layer::rows, &Layer::setRows, QFNCoding::current},
+        {QFNSceneLayerColumnsKey, Kind::Count, &Layer::columns, &Layer::setColumns, QFNCoding::current},
+        {QFNSceneLayerFrameIntervalKey, Kind::Double, &Layer::frameInterval, &Layer::setFrameInterval,
+         QFNCoding::current},
+        {QFNSceneLayerDefaultRotationKey, Kind::Double, &Layer::defaultRotation, &Layer::setDefaultRotation,
+         QFNCoding::current},
+        {QFNSceneLayerScaleWidthKey, Kind::Double, &Layer::scaleWidth, &Layer::setScaleWidth, QFNCoding::current},
+        {QFNSceneLayerScaleHeightKey, Kind::Double, &Layer::scaleHeight, &Layer::setScaleHeight, QFNCoding::current},
+        {QFNSceneLayerPointDepthKey, Kind::Depth, &Layer::pointDepth, &Layer::setPointDepth, QFNCoding::current},
+        {QFNSceneLayerPointDepthActiveKey, Kind::Bool, &Layer::pointDepthActive, &Layer::setPointDepthActive,
+         QFNCoding::current},
+        {QFNSceneLayerLineDepthKey, Kind::Depth, &Layer::lineDepth, &Layer::setLineDepth, QFNCoding::current},
+        {QFNSceneLayerLineDepthActiveKey, Kind::Bool, &Layer::lineDepthActive, &Layer::setLineDepthActive,
+         QFNCoding::current},
+        {QFNSceneLayerPlaneDepthKey, Kind::Depth, &Layer::planeDepth, &Layer::setPlaneDepth, QFNCoding::current},
+        {QFNSceneLayerPlaneDepthActiveKey, Kind::Bool, &Layer::planeDepthActive, &Layer::setPlaneDepthActive,
+         QFNCoding::current},
+        {QFNSceneLayerCharacterActiveKey, Kind::Bool, &Layer::characterActive, &Layer::setCharacterActive,
+         QFNCoding::current},
+        {QFNSceneLayerCharacterExpressionsKey, Kind::Object, expressionsArchiveForm, setExpressionsFromArchive,
+         QFNCoding::unchanged},
+        {QFNSceneLayerDurationKey, Kind::Double, &Layer::duration, &Layer::setDuration, QFNCoding::current},
+        {QFNSceneLayerTimeOffsetMultipleKey, Kind::Double, &Layer::timeOffsetMultiple, &Layer::setTimeOffsetMultiple,
+         QFNCoding::current},
+        {QFNSceneLayerTimingFunctionKey, Kind::Object, &Layer::timingFunction, &Layer::setTimingFunction,
+         QFNCoding::current},
+        {QFNSceneLayerOpacityAnimationKey, Kind::Double, &Layer::opacityAnimation, &Layer::setOpacityAnimation,
+         QFNCoding::current},
+        {QFNSceneLayerTranslateXAnimationKey, Kind::Double, &Layer::translateXAnimation, &Layer::setTranslateXAnimation,
+         QFNCoding::current},
+        {QFNSceneLayerTranslateYAnimationKey, Kind::Double, &Layer::translateYAnimation, &Layer::setTranslateYAnimation,
+         QFNCoding::current},
+        {QFNSceneLayerScaleWidthAnimationKey, Kind::Double, &Layer::scaleWidthAnimation, &Layer::setScaleWidthAnimation,
+         QFNCoding::current},
+        {QFNSceneLayerScaleHeightAnimationKey, Kind::Double, &Layer::scaleHeightAnimation,
+         &Layer::setScaleHeightAnimation, QFNCoding::current},
+        {QFNSceneLayerRotateAngleAnimationKey, Kind::Double, &Layer::rotateAngleAnimation,
+         &Layer::setRotateAngleAnimation, QFNCoding::current},
+        {QFNSceneLayerBoundingRectExitingBehaviorNameKey, Kind::String, &Layer::boundingRectExitingBehaviorName,
+         &Layer::setBoundingRectExitingBehaviorName, QFNCoding::current},
+        {QFNSceneLayerAmplitudeKey, Kind::Vector3, &Layer::amplitude, &Layer::setAmplitude, QFNCoding::current},
+        {QFNSceneLayerFrequencyKey, Kind::Vector3, &Layer::frequency, &Layer::setFrequency, QFNCoding::current},
+        {QFNSceneLayerCycleOffsetKey, Kind::Vector3, &Layer::cycleOffset, &Layer::setCycleOffset, QFNCoding::current},
+        {QFNSceneLayerAngleMinimumKey, Kind::Double, &Layer::angleMinimum, &Layer::setAngleMinimum, QFNCoding::current},
+        {QFNSceneLayerAngleMaximumKey, Kind::Double, &Layer::angleMaximum, &Layer::setAngleMaximum, QFNCoding::current},
+        {QFNSceneLayerMomentOfInertiaKey, Kind::Double, &Layer::momentOfInertia, &Layer::setMomentOfInertia,
+         QFNCoding::current},
+        {QFNSceneLayerDampingCoefficientKey, Kind::Double, &Layer::dampingCoefficient, &Layer::setDampingCoefficient,
+         QFNCoding::current},
+        {QFNSceneLayerRotationForceOverrideKey, Kind::Vector3, &Layer::rotationForceOverride,
+         &Layer::setRotationForceOverride, QFNCoding::current},
+        {QFNSceneLayerRotationForceOverrideActiveKey, Kind::Bool, &Layer::rotationForceOverrideActive,
+         &Layer::setRotationForceOverrideActive, QFNCoding::current},
+        {QFNSceneLayerRotationForceSupplementKey, Kind::Vector3, &Layer::rotationForceSupplement,
+         &Layer::setRotationForceSupplement, QFNCoding::current},
+        {QFNSceneLayerAngleLimitExceedingBehaviorNameKey, Kind::String, &Layer::angleLimitExceedingBehaviorName,
+         &Layer::setAngleLimitExceedingBehaviorName, QFNCoding::current},
+        {QFNSceneLayerTimeOffsetKey, Kind::Double, &Layer::timeOffset, &Layer::setTimeOffset, QFNCoding::current},
+        {QFNSceneLayerExpressionNameKey, Kind::String, &Layer::expressionName, &Layer::setExpressionName,
+         QFNCoding::current},
     };
     return fields;
 }
@@ -79,117 +122,24 @@ const std::vector<LayerField>& layerFields() {
 qsizetype indexOfField(const QString& key) {
     const auto& fields = layerFields();
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].key == key) return qsizetype(i);
+        if (fields[i].key() == key) return qsizetype(i);
     return -1;
-}
-
-// A stored sprite-sheet count (a double) cut toward zero into an unsigned count.
-quint64 countFromDouble(double value) {
-    if (!(value > 0)) return 0; // negative, zero and NaN
-    if (value >= 18446744073709551615.0) return std::numeric_limits<quint64>::max();
-    return quint64(value);
 }
 
 QPointF unitPointFromCornerOrigin(const QPointF& p) { return QPointF(p.x() - 0.5, (1.0 - p.y()) - 0.5); }
 
-void encodeField(const QFNSceneLayerModel& layer, const LayerField& field, foundation::KeyedArchiver& coder) {
-    const QVariant value = foundation::readProperty(layer, field.key).value_or(QVariant());
-    switch (field.kind) {
-    case Kind::Bool:
-        QFNCoding::encodeBool(coder, value.toBool(), field.key);
-        break;
-    case Kind::Double:
-        QFNCoding::encodeDouble(coder, value.toDouble(), field.key);
-        break;
-    case Kind::Count:
-        QFNCoding::encodeDouble(coder, double(value.toULongLong()), field.key);
-        break;
-    case Kind::Point:
-        QFNCoding::encodePoint(coder, value.toPointF(), field.key);
-        break;
-    case Kind::Depth:
-        QFNCoding::encodeParallaxDepth(coder, value.value<QFNParallaxDepth>(), field.key);
-        break;
-    case Kind::Vector3:
-        QFNCoding::encodeVector3(coder, value.value<foundation::Vector3>(), field.key);
-        break;
-    case Kind::String:
-        QFNCoding::encodeString(coder, value.toString(), field.key);
-        break;
-    case Kind::TimingFunction:
-        QFNCoding::encodeObject(coder, foundation::boxObject(layer.timingFunction()), field.key);
-        break;
-    case Kind::Expressions:
-        QFNCoding::encodeObject(coder, QVariant::fromValue(foundation::ObjectSet(layer.characterExpressions())),
-                                field.key);
-        break;
-    }
-}
-
-// Reads one field with its current value as the default and stores it through its setter.
-void decodeField(QFNSceneLayerModel& layer, const LayerField& field, foundation::KeyedUnarchiver& coder) {
-    const QVariant current = foundation::readProperty(layer, field.key).value_or(QVariant());
-    QVariant value;
-    switch (field.kind) {
-    case Kind::Bool:
-        value = QFNCoding::decodeBoolForKey(coder, field.key, current.toBool());
-        break;
-    case Kind::Double:
-        value = QFNCoding::decodeDoubleForKey(coder, field.key, current.toDouble());
-        break;
-    case Kind::Count:
-        value = QVariant::fromValue(
-            countFromDouble(QFNCoding::decodeDoubleForKey(coder, field.key, double(current.toULongLong()))));
-        break;
-    case Kind::Point:
-        value = QFNCoding::decodeCGPointForKey(coder, field.key, current.toPointF());
-        break;
-    case Kind::Depth:
-        value = QVariant::fromValue(
-            QFNCoding::decodeParallaxDepthForKey(coder, field.key, current.value<QFNParallaxDepth>()));
-        break;
-    case Kind::Vector3:
-        value =
-            QVariant::fromValue(QFNCoding::decodeVector3ForKey(coder, field.key, current.value<foundation::Vector3>()));
-        break;
-    case Kind::String:
-        value = QFNCoding::decodeStringForKey(coder, field.key, current.toString());
-        break;
-    case Kind::TimingFunction: {
-        // Only a curve replaces the default; a damaged entry never leaves the layer without one.
-        const QVariant stored = QFNCoding::decodeObjectForKey(coder, field.key);
-        if (auto curve = foundation::unboxObjectAs<QFNMediaTimingFunction>(stored)) layer.setTimingFunction(curve);
-        return;
-    }
-    case Kind::Expressions: {
-        if (!QFNCoding::containsValueForKey(coder, field.key)) return;
-        const QVariant stored = QFNCoding::decodeObjectForKey(coder, field.key);
-        foundation::ObjectSet members;
-        if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>())
-            members = stored.value<foundation::ObjectSet>();
-        else if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())
-            members = foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members);
-        else if (stored.metaType().id() == QMetaType::QVariantList)
-            members = foundation::objectSetFromVariantList(stored.toList());
-        layer.setCharacterExpressions(foundation::typedSet<QFNExpressionDescriptor>(members));
-        return;
-    }
-    }
-    foundation::writeProperty(layer, field.key, value);
-}
-
-void decodeFields(QFNSceneLayerModel& layer, const QString& firstKey, const QString& lastKey,
-                  foundation::KeyedUnarchiver& coder) {
+// The fields from firstKey to lastKey, in table order.
+void decodeFields(Layer& layer, const QString& firstKey, const QString& lastKey, foundation::KeyedUnarchiver& coder) {
     const auto& fields = layerFields();
     for (qsizetype i = indexOfField(firstKey), last = indexOfField(lastKey); i >= 0 && i <= last; ++i)
-        decodeField(layer, fields[size_t(i)], coder);
+        fields[size_t(i)].decode(layer, coder);
 }
 
 } // namespace
 
 void QFNSceneLayerModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNModel::encodeWithCoder(coder);
-    for (const LayerField& field : layerFields()) encodeField(*this, field, coder);
+    QFNCoding::encode(layerFields(), *this, coder);
 }
 
 bool QFNSceneLayerModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
@@ -246,11 +196,8 @@ QFNModelRef QFNSceneLayerModel::duplicateWithRecord(QFNDuplicationRecord* record
     QFNModelRef base = QFNModel::duplicateWithRecord(record);
     auto copy = std::dynamic_pointer_cast<QFNSceneLayerModel>(base);
     if (!copy) return base;
-    for (const LayerField& field : layerFields()) {
-        if (field.kind == Kind::Expressions) continue;
-        if (auto value = foundation::readProperty(*this, field.key))
-            foundation::writeProperty(*copy, field.key, *value);
-    }
+    for (const auto& field : layerFields())
+        if (field.key() != QFNSceneLayerCharacterExpressionsKey) field.copy(*this, *copy);
     QFNExpressionDescriptorSet descriptors;
     for (const auto& descriptor : characterExpressions()) descriptors.append(descriptor->duplicate());
     copy->setCharacterExpressions(descriptors);

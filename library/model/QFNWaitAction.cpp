@@ -5,8 +5,18 @@
 const QString QFNWaitActionWaitTimeKey = QStringLiteral("waitTime");
 
 namespace {
+
 const QString kCompleteSelector = QStringLiteral("complete");
+
+const QFNCoding::FieldTable<QFNWaitAction>& waitFields() {
+    using W = QFNWaitAction;
+    static const QFNCoding::FieldTable<W> fields{
+        {QFNWaitActionWaitTimeKey, QFNCoding::Kind::Double, &W::waitTime, &W::setWaitTime, 0.0},
+    };
+    return fields;
 }
+
+} // namespace
 
 QFNWaitAction::~QFNWaitAction() {
     foundation::MainQueue::main().cancelPreviousPerformRequests(this, kCompleteSelector);
@@ -46,11 +56,11 @@ void QFNWaitAction::copyPropertiesIntoAction(QFNAction& action) const {
 
 void QFNWaitAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAction::encodeWithCoder(coder);
-    QFNCoding::encodeDouble(coder, waitTime_, QFNWaitActionWaitTimeKey);
+    QFNCoding::encode(waitFields(), *this, coder);
 }
 
 bool QFNWaitAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
-    waitTime_ = QFNCoding::decodeDoubleForKey(coder, QFNWaitActionWaitTimeKey, 0.0);
+    QFNCoding::decode(waitFields(), *this, coder);
     return true;
 }
