@@ -63,7 +63,7 @@ void QFNCursor::setCenter(const QPointF& c) {
 
 void QFNCursor::queueRecentUpdateFade() {
     auto alive = alive_;
-    foundation::MainQueue::main().performAfterDelay(this, kSetInactive, kIdleDelay, [this, alive] {
+    foundation::MainQueue::main().performAfterDelay(this, kSetInactive, IdleDelay, [this, alive] {
         if (*alive) setInactive();
     });
 }

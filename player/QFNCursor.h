@@ -16,7 +16,7 @@ public:
     QFNCursor();
     ~QFNCursor() override;
 
-    static constexpr double kIdleDelay = 2.5;
+    static constexpr double IdleDelay = 2.5;
 
     void setCenter(const QPointF& center) override;
     bool wasRecentlyActive() const { return recentlyActive_; }

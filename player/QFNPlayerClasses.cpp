@@ -2,8 +2,11 @@
 #include <model/QFNModelClasses.h>
 #include <runtime/QFNRuntimeClasses.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNFadingArtLoadingViewController.h>
+#include <player/QFNGenericLoadingViewController.h>
 #include <player/QFNLoadingViewController.h>
 #include <player/QFNMovie.h>
+#include <player/QFNMovieLoadingViewController.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNReadingChaperone.h>
 #include <player/QFNReadingUI.h>

@@ -5,7 +5,7 @@
 #include <runtime/QFNNodeFactory.h>
 #include <player/QFNInputManager.h>
 #include <player/QFNPlayerConstants.h>
-#include <player/QFNPrompt.h>
+#include <player/QFNPromptController.h>
 #include <player/QFNScene.h>
 #include <player/QFNSettings.h>
 #include <player/QFNSwitchboard.h>

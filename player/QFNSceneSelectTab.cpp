@@ -8,7 +8,7 @@ void QFNSceneSelectTab::setIndicator(const QImage& image) {
         addSubview(indicatorView_);
         // Centred at a quarter of the tab's width and height.
         indicatorView_->setProportions(ui::View::Proportions{{}, {}, {}, {}, 0.25, 0.25});
-        indicatorView_->setTransform(isSelected() ? QTransform() : QTransform().rotateRadians(kUnselectedTurn));
+        indicatorView_->setTransform(isSelected() ? QTransform() : QTransform().rotateRadians(UnselectedTurn));
     }
     indicatorView_->setImage(image);
     indicatorView_->sizeToFit();
@@ -17,7 +17,7 @@ void QFNSceneSelectTab::setIndicator(const QImage& image) {
 
 void QFNSceneSelectTab::setSelected(bool s) {
     Button::setSelected(s);
-    if (indicatorView_) indicatorView_->setTransform(s ? QTransform() : QTransform().rotateRadians(kUnselectedTurn));
+    if (indicatorView_) indicatorView_->setTransform(s ? QTransform() : QTransform().rotateRadians(UnselectedTurn));
 }
 
 bool QFNSceneSelectTab::pointInside(const QPointF& p) const {

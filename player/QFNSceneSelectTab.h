@@ -13,7 +13,7 @@ class QFNSceneSelectTab : public ui::Button {
 public:
     using ui::Button::Button;
 
-    static constexpr double kUnselectedTurn = 3.141492653589793;
+    static constexpr double UnselectedTurn = 3.141492653589793;
 
     const QImage& indicator() const { return indicator_; }
     void setIndicator(const QImage& image);

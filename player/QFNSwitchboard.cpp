@@ -277,7 +277,7 @@ void QFNSwitchboard::sendRequest() {
     auto collect = [reply, blocks, size] {
         const QByteArray block = reply->readAll();
         *size += block.size();
-        if (*size > maxReplyBytes)
+        if (*size > MaxReplyBytes)
             reply->abort();
         else if (!block.isEmpty())
             blocks->append(block);
@@ -287,10 +287,10 @@ void QFNSwitchboard::sendRequest() {
         reply->deleteLater();
         auto self = weak.lock();
         if (!self) return;
-        if (*size <= maxReplyBytes) collect();
+        if (*size <= MaxReplyBytes) collect();
         // An answer from the server counts whatever its status; no answer, or one too large, is a failure.
         const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        if (!answered || *size > maxReplyBytes) {
+        if (!answered || *size > MaxReplyBytes) {
             self->connectionDidFailWithError();
             return;
         }
@@ -302,7 +302,7 @@ void QFNSwitchboard::sendRequest() {
 
 void QFNSwitchboard::connectionDidReceiveData(const QByteArray& block) {
     if (replyTooLarge_ || block.isEmpty()) return;
-    if (replyData_.size() + block.size() > maxReplyBytes) {
+    if (replyData_.size() + block.size() > MaxReplyBytes) {
         replyTooLarge_ = true;
         replyData_.clear();
         return;
@@ -350,7 +350,7 @@ void QFNSwitchboard::downloadAssetWithURL(const QUrl& url, const QString& folder
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received, tooLarge] {
         const QByteArray block = reply->readAll();
         if (*tooLarge) return;
-        if (received->size() + block.size() > 8 * maxReplyBytes) {
+        if (received->size() + block.size() > 8 * MaxReplyBytes) {
             *tooLarge = true;
             received->clear();
             reply->abort();

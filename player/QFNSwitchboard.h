@@ -111,7 +111,7 @@ public:
     void connectionDidFinishLoading();
     void connectionDidFailWithError();
     // A reply larger than this is dropped.
-    static constexpr qint64 maxReplyBytes = 4 << 20;
+    static constexpr qint64 MaxReplyBytes = 4 << 20;
 
     // Fetches an image and writes it atomically as `fileName` inside `folder`
     // (a plain file name only); the completion (on the main thread) says whether it worked.

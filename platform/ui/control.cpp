@@ -126,6 +126,7 @@ Button::Button(const QRectF& frame) : Control(frame) {
 
 template <typename T> T Button::lookup(const std::map<unsigned, T>& m, unsigned state) {
     // Exact state, then selected, highlighted or disabled alone, then normal.
+    if (m.empty()) return T();
     if (auto it = m.find(state); it != m.end()) return it->second;
     for (unsigned bit : {unsigned(StateSelected), unsigned(StateHighlighted), unsigned(StateDisabled)})
         if (state & bit)

@@ -266,10 +266,9 @@ QTransform View::transformToSuperview(bool presentation) const {
     const QRectF b = presentation ? presentationBounds() : bounds_;
     const QPointF c = presentation ? presentationCenter() : center_;
     const QTransform& t = presentation && pTransform_ ? *pTransform_ : transform_;
-    const double ax = b.x() + anchor_.x() * b.width();
-    const double ay = b.y() + anchor_.y() * b.height();
-    if (t.isIdentity()) return QTransform::fromTranslate(c.x() - ax, c.y() - ay);
-    return QTransform::fromTranslate(-ax, -ay) * t * QTransform::fromTranslate(c.x(), c.y());
+    const QPointF a = anchorIn(b);
+    if (t.isIdentity()) return QTransform::fromTranslate(c.x() - a.x(), c.y() - a.y());
+    return QTransform::fromTranslate(-a.x(), -a.y()) * t * QTransform::fromTranslate(c.x(), c.y());
 }
 
 QTransform View::transformToWindow(bool presentation) const {
@@ -357,14 +356,17 @@ void View::setClipsToBounds(bool c) {
     invalidateCoverage();
 }
 
+// A mask bounds what the view covers: both the old and the new box are repainted.
 void View::setMaskView(ViewRef mask) {
+    invalidateCoverage();
     maskView_ = std::move(mask);
-    setNeedsDisplay();
+    invalidateCoverage();
 }
 
 void View::setMaskImage(const QImage& image) {
+    invalidateCoverage();
     maskImage_ = image;
-    setNeedsDisplay();
+    invalidateCoverage();
 }
 
 // ---- Tree ----
@@ -624,7 +626,10 @@ void View::invalidateCoverage() {
     if (auto* w = window()) w->invalidate(windowCoverage());
 }
 
-void View::setNeedsDisplay() { invalidateCoverage(); }
+// The picture changes, not the box it covers: the kept boxes stay.
+void View::setNeedsDisplay() {
+    if (auto* w = window()) w->invalidate(windowCoverage());
+}
 
 // The box of the view and its subviews in its own bounds space.
 QRectF localCoverage(const View& v) {
@@ -658,10 +663,48 @@ void pointToLayer(QPainter& p, double scale, const QPointF& origin) {
 
 } // namespace
 
+void View::keepSuperCoverage() const { superCoverage_ = transformToSuperview(true).mapRect(localCoverage(*this)); }
+
+namespace {
+
+// Whether a box of a view's superview space misses the repainted region's device box; the
+// painter's transform is mostly a plain scale, mapped without a general matrix product.
+class ClipTest {
+public:
+    ClipTest(const QRectF& deviceClip, const QTransform& world)
+        : clip_(deviceClip), world_(world), scales_(world.type() <= QTransform::TxScale), sx_(world.m11()),
+          sy_(world.m22()), dx_(world.dx()), dy_(world.dy()) {}
+    bool misses(const QRectF& box) const {
+        QRectF device;
+        if (scales_) {
+            device = QRectF(box.x() * sx_ + dx_, box.y() * sy_ + dy_, box.width() * sx_, box.height() * sy_);
+            if (sx_ < 0 || sy_ < 0) device = device.normalized(); // mirrored
+        } else {
+            device = world_.mapRect(box);
+        }
+        return device.right() <= clip_.left() || device.left() >= clip_.right() || device.bottom() <= clip_.top() ||
+               device.top() >= clip_.bottom();
+    }
+
+private:
+    const QRectF& clip_;
+    const QTransform& world_;
+    bool scales_;
+    double sx_, sy_, dx_, dy_;
+};
+
+} // namespace
+
 QRectF View::windowCoverage() const {
+    QRectF r = localCoverage(*this);
+    // Most views are only moved, not turned or scaled: their offsets add up without matrix products.
+    const View* v = this;
+    for (; v && (v->pTransform_ ? *v->pTransform_ : v->transform_).isIdentity(); v = v->superview_)
+        r.translate(v->presentationCenter() - v->anchorIn(v->presentationBounds()));
+    if (!v) return r;
     QTransform t;
-    for (const View* v = superview_; v; v = v->superview_) t *= v->transformToSuperview(true);
-    return (transformToSuperview(true) * t).mapRect(localCoverage(*this));
+    for (; v; v = v->superview_) t *= v->transformToSuperview(true);
+    return t.mapRect(r);
 }
 
 void View::paintContent(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& world,
@@ -701,8 +744,20 @@ void View::paintContent(QPainter& painter, double scale, const QRectF* deviceCli
         }
     }
     if (draws) draw(painter, b);
-    for (auto& s : subviews_) s->paintTree(painter, scale, deviceClip, world, opacity);
+    paintSubviews(painter, scale, deviceClip, world, opacity);
     if (clips_) painter.restore();
+}
+
+void View::paintSubviews(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& world,
+                         double opacity) const {
+    if (!deviceClip) {
+        for (auto& s : subviews_) s->paintTree(painter, scale, nullptr, world, opacity);
+        return;
+    }
+    // Views whose picture lies outside the repainted region are skipped here, before any call.
+    const ClipTest test(*deviceClip, world);
+    for (auto& s : subviews_)
+        if (!s->hidden_ && !test.misses(s->superCoverage())) s->paintTree(painter, scale, deviceClip, world, opacity);
 }
 
 void View::paint(QPainter& painter, double scale, const QRectF* windowClip) const {
@@ -710,7 +765,8 @@ void View::paint(QPainter& painter, double scale, const QRectF* windowClip) cons
     const double outerOpacity = painter.opacity();
     if (windowClip) {
         const QRectF deviceClip(windowClip->topLeft() * scale, windowClip->size() * scale);
-        paintTree(painter, scale, &deviceClip, outerWorld, outerOpacity);
+        if (!ClipTest(deviceClip, outerWorld).misses(superCoverage()))
+            paintTree(painter, scale, &deviceClip, outerWorld, outerOpacity);
     } else {
         paintTree(painter, scale, nullptr, outerWorld, outerOpacity);
     }
@@ -722,23 +778,6 @@ void View::paintTree(QPainter& painter, double scale, const QRectF* deviceClip, 
                      double outerOpacity) const {
     const double a = presentationAlpha();
     if (hidden_ || (a <= 0 && !transitionFade_)) return;
-    if (deviceClip) {
-        // Views whose picture lies outside the repainted region are skipped; their box is
-        // kept between changes, and the painter's transform is mostly a plain scale.
-        if (!superCoverage_) superCoverage_ = transformToSuperview(true).mapRect(localCoverage(*this));
-        const QRectF& box = *superCoverage_;
-        QRectF device;
-        if (outerWorld.type() <= QTransform::TxScale) {
-            device = QRectF(box.x() * outerWorld.m11() + outerWorld.dx(), box.y() * outerWorld.m22() + outerWorld.dy(),
-                            box.width() * outerWorld.m11(), box.height() * outerWorld.m22());
-            if (outerWorld.m11() < 0 || outerWorld.m22() < 0) device = device.normalized(); // mirrored
-        } else {
-            device = outerWorld.mapRect(box);
-        }
-        if (device.right() <= deviceClip->left() || device.left() >= deviceClip->right() ||
-            device.bottom() <= deviceClip->top() || device.top() >= deviceClip->bottom())
-            return;
-    }
     const QTransform world = transformToSuperview(true) * outerWorld;
     const bool masked = maskView_ || !maskImage_.isNull();
     const bool group = (a < 1 && !subviews_.empty()) || transitionFade_.has_value();

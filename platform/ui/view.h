@@ -290,6 +290,19 @@ private:
                       double opacity) const;
     void paintTree(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& outerWorld,
                    double outerOpacity) const;
+    // Paints the shown subviews whose box meets deviceClip; world: this view's bounds space.
+    void paintSubviews(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& world,
+                       double opacity) const;
+    // localCoverage in the superview's space, kept between changes.
+    const QRectF& superCoverage() const {
+        if (!superCoverage_) keepSuperCoverage();
+        return *superCoverage_;
+    }
+    void keepSuperCoverage() const;
+    // The anchor point's place in a box of the bounds space.
+    QPointF anchorIn(const QRectF& b) const {
+        return QPointF(b.x() + anchor_.x() * b.width(), b.y() + anchor_.y() * b.height());
+    }
     void setWindowRoot(Window* w) { rootWindow_ = w; }
     void notifyWindowChange(Window* newWindow);
     void applyProportions();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -212,13 +213,22 @@ void Window::pressEnded(PressType type) {
 void Window::invalidate(const QRectF& windowRect) {
     const QRectF r = windowRect.intersected(bounds());
     if (r.isEmpty()) return;
-    const bool wasClean = dirty_.isEmpty();
     const QRect aligned = r.toAlignedRect();
-    // QRegion::contains(QRect) only tells overlap; a rect already inside the one dirty
-    // box is the common repeat worth skipping.
-    if (!wasClean && dirty_.rectCount() == 1 && dirty_.boundingRect().contains(aligned)) return;
+    if (dirty_.isEmpty()) {
+        if (dirtyBox_.isEmpty()) {
+            dirtyBox_ = aligned;
+            requestFrame();
+            return;
+        }
+        if (dirtyBox_.contains(aligned)) return;
+        dirty_ = QRegion(dirtyBox_);
+        dirtyBox_ = QRect();
+    } else if (dirty_.rectCount() == 1 && dirty_.boundingRect().contains(aligned)) {
+        // QRegion::contains(QRect) only tells overlap; a rect inside the one dirty box is
+        // the common repeat worth skipping.
+        return;
+    }
     dirty_ += aligned;
-    if (wasClean) requestFrame();
 }
 
 void Window::registerLiveView(const std::shared_ptr<VideoView>& view) {
@@ -259,34 +269,45 @@ bool Window::paintViews() {
     if (image_.size() != px) {
         image_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
         image_.fill(Qt::transparent);
-        dirty_ = QRegion(bounds().toAlignedRect());
+        dirty_ = QRegion();
+        dirtyBox_ = bounds().toAlignedRect();
     }
     lastPainted_ = 0;
-    if (dirty_.isEmpty() || px.isEmpty()) return false;
+    if ((dirty_.isEmpty() && dirtyBox_.isEmpty()) || px.isEmpty()) return false;
     QRegion region;
     std::swap(region, dirty_);
+    const QRect box = std::exchange(dirtyBox_, QRect());
+    auto toDevice = [this](const QRect& r) {
+        if (scale_ == 1) return r;
+        return QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_).toAlignedRect();
+    };
+    // A plain rectangle clips and fills faster than a region.
+    QRect deviceBox;
     QRegion device;
-    if (scale_ == 1) {
-        device = region;
+    if (region.isEmpty()) {
+        deviceBox = toDevice(box);
     } else {
-        for (const QRect& r : region)
-            device += QRectF(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_).toAlignedRect();
+        for (const QRect& r : region) device += toDevice(r);
+        if (device.rectCount() == 1) deviceBox = device.boundingRect();
     }
-    for (const QRect& d : device) lastPainted_ += qint64(d.width()) * d.height();
     QPainter p(&image_);
-    // A plain rectangle clips faster than a region.
-    if (device.rectCount() == 1)
-        p.setClipRect(device.boundingRect());
-    else
+    if (!deviceBox.isEmpty()) {
+        lastPainted_ = qint64(deviceBox.width()) * deviceBox.height();
+        p.setClipRect(deviceBox);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(deviceBox, Qt::transparent);
+    } else {
+        for (const QRect& d : device) lastPainted_ += qint64(d.width()) * d.height();
         p.setClipRegion(device);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : device) p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : device) p.fillRect(r, Qt::transparent);
+    }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (scale_ != 1) p.scale(scale_, scale_);
-    const QRectF clip = device.boundingRect();
+    const QRectF clip = deviceBox.isEmpty() ? QRectF(device.boundingRect()) : QRectF(deviceBox);
     const QTransform base = p.worldTransform();
-    for (auto& s : root_->subviews()) s->paintTree(p, scale_, &clip, base, 1.0);
+    root_->paintSubviews(p, scale_, &clip, base, 1.0);
     ++serial_;
     return true;
 }
@@ -310,7 +331,7 @@ void Window::updateSceneFrames(const View& under) {
 }
 
 bool Window::needsFrame() const {
-    if (!dirty_.isEmpty() || animation::Animator::shared().isAnimating()) return true;
+    if (!dirty_.isEmpty() || !dirtyBox_.isEmpty() || animation::Animator::shared().isAnimating()) return true;
     for (SceneView* s : sceneViews())
         if (s->renderer().isPlaying()) return true;
     return false;

@@ -94,7 +94,7 @@ public:
 
     // ---- Repaint bookkeeping (used by views) ----
     void invalidate(const QRectF& windowRect);
-    const QRegion& dirtyRegion() const { return dirty_; }
+    QRegion dirtyRegion() const { return dirty_.isEmpty() ? QRegion(dirtyBox_) : dirty_; }
     // Video views ask each frame whether their source has a new picture.
     void registerLiveView(const std::shared_ptr<VideoView>& view);
     // Pixels the last paintViews() repainted.
@@ -113,6 +113,9 @@ private:
     Responder* firstResponder_ = nullptr;
     QImage image_;
     uint64_t serial_ = 0;
+    // What waits for repainting: one box, kept without a region's allocation, until a
+    // second box that it does not hold arrives.
+    QRect dirtyBox_;
     QRegion dirty_;
     qint64 lastPainted_ = 0;
     std::function<void()> frameRequest_;

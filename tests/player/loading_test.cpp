@@ -7,7 +7,10 @@
 #include <foundation/device.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNFadingArtLoadingViewController.h>
+#include <player/QFNGenericLoadingViewController.h>
 #include <player/QFNLoadingViewController.h>
+#include <player/QFNMovieLoadingViewController.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNSettings.h>

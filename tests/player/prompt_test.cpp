@@ -5,7 +5,7 @@
 #include <foundation/device.h>
 #include <foundation/mainqueue.h>
 #include <player/QFNPlayerClasses.h>
-#include <player/QFNPrompt.h>
+#include <player/QFNPromptController.h>
 #include <player/QFNScene.h>
 
 #include <gtest/gtest.h>

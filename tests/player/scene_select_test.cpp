@@ -90,7 +90,7 @@ TEST_F(SceneSelectTest, TabTakesTouchesAboveItsDiagonalAndTurnsItsArrow) {
     EXPECT_EQ(tab->indicatorView()->center(), QPointF(25, 25)) << "a quarter of the way in";
     EXPECT_EQ(tab->indicatorView()->bounds().size(), QSizeF(20, 10));
     EXPECT_NEAR(std::atan2(tab->indicatorView()->transform().m12(), tab->indicatorView()->transform().m11()),
-                QFNSceneSelectTab::kUnselectedTurn, 1e-9);
+                QFNSceneSelectTab::UnselectedTurn, 1e-9);
     tab->setSelected(true);
     EXPECT_TRUE(tab->indicatorView()->transform().isIdentity());
     ui::Window window(QSizeF(200, 200));

@@ -12,7 +12,7 @@
 #include <runtime/QFNReadingUIText.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
-#include <player/QFNPrompt.h>
+#include <player/QFNPromptController.h>
 #include <player/QFNReadingUI.h>
 #include <player/QFNScene.h>
 #include <player/QFNSettings.h>

@@ -14,7 +14,7 @@
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
-#include <player/QFNPrompt.h>
+#include <player/QFNPromptController.h>
 #include <player/QFNScene.h>
 #include <player/QFNSettings.h>
 

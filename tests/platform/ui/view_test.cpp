@@ -298,6 +298,33 @@ TEST_F(UITest, PaintingHonoursAlphaClippingCornersAndMasks) {
     EXPECT_TRUE(uitest::near(f.pixelColor(301, 101), Qt::black)) << "a rounded corner";
 }
 
+// A mask set on a view already shown takes away what stuck out of it, as a view does.
+TEST_F(UITest, AMaskSetAfterAFrameCutsWhatStuckOut) {
+    QImage opaque(40, 40, QImage::Format_ARGB32_Premultiplied);
+    opaque.fill(Qt::black);
+    const std::function<void(View&)> masks[] = {
+        [&](View& v) { v.setMaskImage(opaque); },
+        [](View& v) {
+            auto mask = View::make(QRectF(0, 0, 40, 40));
+            mask->setBackgroundColor(QColor(Qt::black));
+            v.setMaskView(mask);
+        },
+    };
+    for (const auto& mask : masks) {
+        window = std::make_unique<Window>(QSizeF(400, 300));
+        auto holder = View::make(QRectF(100, 100, 40, 40));
+        auto wide = View::make(QRectF(0, 0, 120, 20));
+        wide->setBackgroundColor(QColor(Qt::white));
+        holder->addSubview(wide);
+        window->rootView()->addSubview(holder);
+        ASSERT_TRUE(uitest::near(window->renderFrame().pixelColor(200, 110), Qt::white));
+        mask(*holder);
+        const QImage f = window->renderFrame();
+        EXPECT_TRUE(uitest::near(f.pixelColor(110, 110), Qt::white)) << "inside the mask";
+        EXPECT_TRUE(uitest::near(f.pixelColor(200, 110), Qt::black)) << "outside the mask";
+    }
+}
+
 TEST_F(UITest, LabelsSizeToTheirTextAndDrawIt) {
     auto label = std::make_shared<Label>("Hello, reader");
     label->setFont(QFont(label->font().family(), 20));
