@@ -107,8 +107,8 @@ void BM_DecodeOverBareParse(benchmark::State& state) {
     double oursMin = inf, bareMin = inf;
     for (auto _ : state) {
         oursMin = std::min(oursMin, millisecondsOf([&] { benchmark::DoNotOptimize(decoded(data)); }));
-        bareMin = std::min(bareMin,
-                           millisecondsOf([&] { benchmark::DoNotOptimize(foundation::PropertyList::read(data)); }));
+        bareMin =
+            std::min(bareMin, millisecondsOf([&] { benchmark::DoNotOptimize(foundation::PropertyList::read(data)); }));
     }
     state.counters["decode_ms"] = oursMin;
     state.counters["bare_ms"] = bareMin;
