@@ -1,6 +1,5 @@
 #include <foundation/bundle.h>
 #include <foundation/propertylist.h>
-#include <foundation/random.h>
 #include <model/QFNActivityLogger.h>
 #include <player/QFNSwitchboard.h>
 
@@ -34,7 +33,6 @@ const QString QFNSwitchboard::lastWrittenVersionKey = QStringLiteral("last writt
 
 namespace {
 
-const QString kCohortKey = QStringLiteral("cohort");
 constexpr double kOldestReadableCacheVersion = 5.0;
 
 bool isMap(const QVariant& value) {
@@ -65,55 +63,6 @@ bool hostIsReachable(const QString& host) {
 
 } // namespace
 
-// Experiments ----------------------------------------------------------------
-
-QFNSwitchboardExperiment::QFNSwitchboardExperiment(const QString& name, const QVariantMap& parametersAndDefaultValues)
-    : name_(name), parameters_(parametersAndDefaultValues.keys()), defaultProperties_(parametersAndDefaultValues) {}
-
-std::shared_ptr<QFNSwitchboardExperiment>
-QFNSwitchboardExperiment::experimentWithName(const QString& name, const QVariantMap& parametersAndDefaultValues) {
-    return std::make_shared<QFNSwitchboardExperiment>(name, parametersAndDefaultValues);
-}
-
-std::shared_ptr<QFNSwitchboardExperiment>
-QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(const QString& name, const QVariantMap& dictionary) {
-    auto experiment = experimentWithName(name, dictionary);
-    experiment->updateProperties(dictionary);
-    return experiment;
-}
-
-void QFNSwitchboardExperiment::addCohortWithProperties(const QVariantMap& properties) {
-    const QVariant cohort = properties.value(kCohortKey);
-    if (cohort.metaType().id() != QMetaType::QString) return;
-    cohortedProperties_.insert(cohort.toString(), properties);
-}
-
-void QFNSwitchboardExperiment::randomizeCohort() {
-    const QStringList names = cohorts();
-    if (names.isEmpty()) {
-        cohort_ = QString();
-        return;
-    }
-    cohort_ = names.at(int(foundation::randomUniform(quint32(names.size()))));
-    activeProperties_ = cohortedProperties_.value(cohort_);
-}
-
-void QFNSwitchboardExperiment::updateProperties(const QVariantMap& properties) {
-    if (!activeProperties_) activeProperties_ = QVariantMap();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) activeProperties_->insert(it.key(), it.value());
-    const QVariant cohort = activeProperties_->value(kCohortKey);
-    cohort_ = cohort.metaType().id() == QMetaType::QString ? cohort.toString() : QString();
-}
-
-QVariant QFNSwitchboardExperiment::objectForKeyedSubscript(const QString& parameter) const {
-    if (activeProperties_ && activeProperties_->contains(parameter)) return activeProperties_->value(parameter);
-    return defaultProperties_.value(parameter);
-}
-
-QString QFNSwitchboardExperiment::description() const { return QStringLiteral("%1(%2)").arg(className(), name_); }
-
-// Switchboard ------------------------------------------------------------------
-
 std::shared_ptr<QFNSwitchboard> QFNSwitchboard::mainInstance() {
     static std::once_flag once;
     static std::shared_ptr<QFNSwitchboard> instance;
@@ -123,10 +72,11 @@ std::shared_ptr<QFNSwitchboard> QFNSwitchboard::mainInstance() {
 
 QFNSwitchboard::QFNSwitchboard() {
     addExperiment(QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(
-        QStringLiteral("Book End Experience 5.0"), {{bookEndExperience, 1}, {kCohortKey, QString("")}}));
+        QStringLiteral("Book End Experience 5.0"),
+        {{bookEndExperience, 1}, {QFNSwitchboardExperiment::CohortKey, QString("")}}));
     addExperiment(QFNSwitchboardExperiment::experimentWithNameRestoredFromDictionary(
         QStringLiteral("Autoplay Experiment 4.1"),
-        {{cameraMoves, true}, {autoplayInterruptable, false}, {kCohortKey, QString("")}}));
+        {{cameraMoves, true}, {autoplayInterruptable, false}, {QFNSwitchboardExperiment::CohortKey, QString("")}}));
 }
 
 QFNSwitchboard::~QFNSwitchboard() = default;
@@ -199,7 +149,8 @@ void QFNSwitchboard::applyExperiments(const QVariantMap& merged) {
     for (const auto& experiment : experiments_) {
         if (!experiment->activeProperties()) experiment->randomizeCohort();
         const auto& active = experiment->activeProperties();
-        logger->updatePlayerProperty(experiment->name(), active ? active->value(kCohortKey) : QVariant());
+        logger->updatePlayerProperty(experiment->name(),
+                                     active ? active->value(QFNSwitchboardExperiment::CohortKey) : QVariant());
     }
     saveLocalExperimentProperties();
 }

@@ -7,6 +7,7 @@
 // server's reply.
 
 #include <foundation/object.h>
+#include <player/QFNSwitchboardExperiment.h>
 
 #include <QMap>
 #include <QString>
@@ -26,48 +27,6 @@ extern const QString autoplayInterruptable;     // "dialogue is interruptable"
 extern const QString bookEndExperience;         // "book end experience"
 extern const QString parentSignupMessageText;   // "parent signup message text"
 extern const QString parentBackgroundAssetName; // "parent background asset name"
-
-class QFNSwitchboardExperiment : public foundation::Object {
-    Q_OBJECT
-    Q_PROPERTY(QString name READ name)
-    Q_PROPERTY(QString cohort READ cohort)
-public:
-    QFNSwitchboardExperiment() = default;
-    // Declares the dictionary's keys as parameters, with its values as defaults; no cohort yet.
-    QFNSwitchboardExperiment(const QString& name, const QVariantMap& parametersAndDefaultValues);
-    static std::shared_ptr<QFNSwitchboardExperiment> experimentWithName(const QString& name,
-                                                                        const QVariantMap& parametersAndDefaultValues);
-    // As above, with the dictionary also in force (so its cohort too).
-    static std::shared_ptr<QFNSwitchboardExperiment>
-    experimentWithNameRestoredFromDictionary(const QString& name, const QVariantMap& dictionary);
-
-    QString name() const { return name_; }
-    QStringList parameters() const { return parameters_; }
-    // Null until a cohort is in force.
-    QString cohort() const { return cohort_; }
-    QVariantMap defaultProperties() const { return defaultProperties_; }
-    QStringList cohorts() const { return cohortedProperties_.keys(); }
-    // Stores the values under their "cohort"; values without one are ignored.
-    void addCohortWithProperties(const QVariantMap& properties);
-    // One of the known cohorts, uniformly, becomes the one in force; none leaves nothing in force.
-    void randomizeCohort();
-    const std::optional<QVariantMap>& activeProperties() const { return activeProperties_; }
-    // Copies the entries into the values in force; the cohort follows their "cohort".
-    void updateProperties(const QVariantMap& properties);
-    // The value in force, else the default, else none.
-    QVariant objectForKeyedSubscript(const QString& parameter) const;
-    QString description() const override;
-
-private:
-    QString name_;
-    QStringList parameters_;
-    QString cohort_;
-    QVariantMap defaultProperties_;
-    QMap<QString, QVariantMap> cohortedProperties_;
-    std::optional<QVariantMap> activeProperties_;
-};
-
-using QFNSwitchboardExperimentRef = std::shared_ptr<QFNSwitchboardExperiment>;
 
 class QFNSwitchboard : public foundation::Object {
     Q_OBJECT

@@ -22,6 +22,8 @@ public:
     QImage renderScene(double scale);
     // The last picture renderScene made (shown by View::snapshot of an ancestor).
     const QImage& lastFrame() const { return lastFrame_; }
+    // The picture a host showed of the scene when it drew the scene itself.
+    void setLastFrame(const QImage& frame) { lastFrame_ = frame; }
 
     void draw(QPainter& painter, const QRectF& rect) const override;
 

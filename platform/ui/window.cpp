@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLTexture>
 #include <QOpenGLTextureBlitter>
@@ -383,6 +384,9 @@ struct WindowHost::GLState {
     std::unique_ptr<QOpenGLTexture> viewTexture;
     std::unique_ptr<QOpenGLTexture> sceneTexture;
     uint64_t uploaded = 0; // the view image serial in viewTexture
+    // The full-window scene of the last frame, kept so a snapshot can show it as shown.
+    std::unique_ptr<QOpenGLFramebufferObject> sceneFrame;
+    std::weak_ptr<View> sceneFrameView;
 };
 
 WindowHost::WindowHost(ui::Window& window, QWindow* parent)
@@ -395,13 +399,18 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     setFormat(format);
     resize(QSize(int(window.size().width()), int(window.size().height())));
     window_.setFrameRequestHandler([this] { update(); });
-    // A full-window scene is drawn straight to the screen and leaves no picture behind.
+    // A full-window scene is drawn into a framebuffer of its own; the others keep their pictures.
     window_.setSceneFrameRenderer([this](const std::vector<SceneView*>& scenes) {
-        if (!context()) return;
-        const bool wasCurrent = QOpenGLContext::currentContext() == context();
-        if (!wasCurrent) makeCurrent();
-        for (SceneView* s : scenes) s->renderScene(window_.scale());
-        if (!wasCurrent) doneCurrent();
+        GLState& g = *gl_;
+        const std::shared_ptr<View> shown = g.sceneFrameView.lock();
+        if (!context() || !g.sceneFrame || !shown) return;
+        for (SceneView* s : scenes) {
+            if (s != shown.get()) continue;
+            const bool wasCurrent = QOpenGLContext::currentContext() == context();
+            if (!wasCurrent) makeCurrent();
+            s->setLastFrame(g.sceneFrame->toImage());
+            if (!wasCurrent) doneCurrent();
+        }
     });
 }
 
@@ -412,6 +421,7 @@ WindowHost::~WindowHost() {
     for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
     gl_->viewTexture.reset();
     gl_->sceneTexture.reset();
+    gl_->sceneFrame.reset();
     if (gl_->blitter) gl_->blitter->destroy();
     gl_->blitter.reset();
     doneCurrent();
@@ -451,42 +461,45 @@ void WindowHost::paintGL() {
     window_.paintViews();
     const QSize px(int(std::lround(width() * devicePixelRatio())), int(std::lround(height() * devicePixelRatio())));
     const QRect target(QPoint(0, 0), px);
+    // Premultiplied pictures over what the window shows so far.
+    auto blit = [&](GLuint texture, const QRect& to, double opacity, QOpenGLTextureBlitter::Origin origin) {
+        f->glEnable(GL_BLEND);
+        f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        f->glViewport(0, 0, px.width(), px.height());
+        g.blitter->bind();
+        g.blitter->setOpacity(float(opacity));
+        g.blitter->blit(texture, QOpenGLTextureBlitter::targetTransform(to, target), origin);
+        g.blitter->release();
+    };
+    g.sceneFrameView.reset();
     for (SceneView* s : window_.sceneViews()) {
         const QRectF frame = s->convertRectToView(s->bounds(), nullptr);
         double alpha = 1;
         for (const View* v = s; v; v = v->superview()) alpha *= v->presentationAlpha();
         if (frame == window_.bounds() && alpha >= 1 && s->presentationTransform().isIdentity()) {
-            // The common case: a full-window scene renders straight into the window.
+            // The common case: a full-window scene renders on the GPU alone, with no read-back.
+            if (!g.sceneFrame || g.sceneFrame->size() != px)
+                g.sceneFrame =
+                    std::make_unique<QOpenGLFramebufferObject>(px, QOpenGLFramebufferObject::CombinedDepthStencil);
             s->renderer().setViewportSize(window_.size());
-            s->renderer().render(px, defaultFramebufferObject(), devicePixelRatio());
+            s->renderer().render(px, g.sceneFrame->handle(), devicePixelRatio());
+            g.sceneFrameView = s->shared_from_this();
+            f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+            blit(g.sceneFrame->texture(), target, 1, QOpenGLTextureBlitter::OriginBottomLeft);
             continue;
         }
         const QImage picture = s->renderScene(window_.scale());
         if (picture.isNull()) continue;
         upload(g.sceneTexture, picture);
-        f->glEnable(GL_BLEND);
-        f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        f->glViewport(0, 0, px.width(), px.height());
-        g.blitter->bind();
-        g.blitter->setOpacity(float(alpha));
         const QRect to =
             QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
-        g.blitter->blit(g.sceneTexture->textureId(), QOpenGLTextureBlitter::targetTransform(to, target),
-                        QOpenGLTextureBlitter::OriginTopLeft);
-        g.blitter->release();
+        blit(g.sceneTexture->textureId(), to, alpha, QOpenGLTextureBlitter::OriginTopLeft);
     }
     if (g.uploaded != window_.viewImageSerial() || !g.viewTexture) {
         upload(g.viewTexture, window_.viewImage());
         g.uploaded = window_.viewImageSerial();
     }
-    f->glEnable(GL_BLEND);
-    f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    f->glViewport(0, 0, px.width(), px.height());
-    g.blitter->bind();
-    g.blitter->setOpacity(1);
-    g.blitter->blit(g.viewTexture->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
-                    QOpenGLTextureBlitter::OriginTopLeft);
-    g.blitter->release();
+    blit(g.viewTexture->textureId(), target, 1, QOpenGLTextureBlitter::OriginTopLeft);
     emit frameRendered();
     if (window_.needsFrame()) update();
 }

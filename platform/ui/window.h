@@ -85,9 +85,9 @@ public:
     bool needsFrame() const;
     // Told when something changed that needs a frame (hosts schedule one).
     void setFrameRequestHandler(std::function<void()> handler) { frameRequest_ = std::move(handler); }
-    // Renders the shown scene views at or under the view into their last frames, so a
-    // snapshot of the view tree shows the scenes as they are now. Headless frames keep
-    // those up to date; a host that draws scenes straight to the screen renders them here.
+    // Gives the shown scene views at or under the view the picture the last frame showed
+    // of them, so a snapshot of the view tree shows the scenes as they were on screen.
+    // Headless frames keep those pictures; a host that keeps a scene on the GPU reads it here.
     void updateSceneFrames(const View& under);
     using SceneFrameRenderer = std::function<void(const std::vector<SceneView*>& scenes)>;
     void setSceneFrameRenderer(SceneFrameRenderer renderer) { sceneFrameRenderer_ = std::move(renderer); }

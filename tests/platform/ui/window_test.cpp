@@ -18,12 +18,14 @@ using namespace ui;
 
 namespace {
 
-scene::SceneRef redScene() {
+scene::SceneRef colourScene(const QColor& colour) {
     auto world = scene::Scene::scene();
     scenetest::addDesignCamera(world);
-    scenetest::addPlane(world, 4000, 4000, scenetest::colorMaterial(Qt::red));
+    scenetest::addPlane(world, 4000, 4000, scenetest::colorMaterial(colour));
     return world;
 }
+
+scene::SceneRef redScene() { return colourScene(Qt::red); }
 
 QImage solid(const QSize& size, const QColor& c) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -245,11 +247,12 @@ TEST(WindowOnScreen, ADissolveAwayFromAFullWindowSceneStartsFromThatScene) {
         // A page's scene, as the player's root controller shows it.
         auto pages = View::make(window.bounds());
         window.rootView()->addSubview(pages);
-        buildSceneWithButton(window, pages);
+        auto* shown = dynamic_cast<SceneView*>(buildSceneWithButton(window, pages)->superview());
         WindowHost host(window);
         ASSERT_TRUE(exposeOnScreen(host));
-        // The frames so far drew the scene straight to the screen.
         ASSERT_TRUE(uitest::near(drawnFrame(host).pixelColor(150, 120), Qt::red, 6));
+        // What changes after the last frame was never on screen: the dissolve starts from that frame.
+        shown->renderer().setScene(colourScene(Qt::green));
         auto next = View::make(window.bounds());
         next->setBackgroundColor(QColor(Qt::blue));
         View::transition(pages, 1.0, [&] {
