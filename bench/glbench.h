@@ -6,7 +6,9 @@
 
 #include <epoxy/gl.h>
 
+#include <scene/camera.h>
 #include <scene/glprogram.h>
+#include <scene/node.h>
 #include <scene/offscreen.h>
 
 #include <benchmark/benchmark.h>
@@ -119,6 +121,17 @@ void main() { color = texture(u_texture, v_uv) * u_opacity; }
         glFinish();
     }
 };
+
+// A camera looking down at the layers from z = 1000, one point per pixel of a frame of that height.
+inline scene::NodeRef orthographicCamera(double height) {
+    auto node = scene::Node::node();
+    auto camera = scene::Camera::camera();
+    camera->setOrthographicScale(height / 2.0);
+    camera->setZFar(2000);
+    node->setCamera(camera);
+    node->setPosition({0, 0, 1000});
+    return node;
+}
 
 // Times frame(fixture) per iteration after one warm-up call; skips when the fixture failed.
 template <class Fixture, class Frame>

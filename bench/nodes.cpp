@@ -67,13 +67,7 @@ struct Page {
         }
         target.create(kWidth, kHeight);
         if (!bare.build()) return;
-        auto cameraNode = scene::Node::node();
-        auto camera = scene::Camera::camera();
-        camera->setOrthographicScale(kHeight / 2.0);
-        camera->setZFar(2000);
-        cameraNode->setCamera(camera);
-        cameraNode->setPosition({0, 0, 1000});
-        world->rootNode()->addChildNode(cameraNode);
+        world->rootNode()->addChildNode(glbench::orthographicCamera(kHeight));
 
         int index = 0;
         for (int g = 0; g < kGroups; ++g) {

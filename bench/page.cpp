@@ -10,8 +10,9 @@
 //
 // Opening: a 30-layer page loaded through the page (document read, nodes built and
 // wired, scene prepared) up to its first drawn frame, against opening the same
-// document as the scene layer's benchmark does (read, build, upload). Target: at most
-// 1.5 times. Minimums of each side, measured alternately in one run.
+// document as the scene layer's benchmark does (read, build, upload) and drawing the
+// same first frame with the scene layer's renderer. Target: at most 1.5 times. Minimums
+// of each side, measured alternately in one run.
 
 #include "glbench.h"
 #include "gui_main.h"
@@ -21,6 +22,7 @@
 #include <foundation/mainqueue.h>
 #include <media/audiooutput.h>
 #include <scene/renderer.h>
+#include <scene/scene.h>
 #include <ui/view.h>
 #include <model/QFNActionGroup.h>
 #include <model/QFNBlockAction.h>
@@ -160,6 +162,7 @@ BENCHMARK(BM_PageFrameStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 struct OpenBench {
     scene::OffscreenContext context;
     scene::Renderer renderer;
+    scene::SceneRef world = scene::Scene::scene();
     std::shared_ptr<QFNMobileAssetManager> assets = std::make_shared<QFNMobileAssetManager>();
     std::shared_ptr<QFNNodeFactory> factory = std::make_shared<QFNNodeFactory>();
     std::unique_ptr<benchstory::Story> story;
@@ -174,18 +177,27 @@ struct OpenBench {
         }
         story = std::make_unique<benchstory::Story>(30);
         foundation::Bundle::setMainBundlePath(story->dir.path());
-        renderer.setScene(scene::Scene::scene());
+        world->rootNode()->addChildNode(glbench::orthographicCamera(768));
+        renderer.setScene(world);
+        renderer.setBackgroundColor(Qt::white); // as pages draw
         factory->setAssetSource(assets);
         ok = true;
     }
-    // The scene layer's opening: read, build, upload.
+    // The scene layer's opening: read, build, upload, and the first frame drawn.
     size_t sceneOpen() {
         const QFNModelRef model = QFNDocument::readModelFromFile(story->document);
         QFNNodeRef root;
         factory->createNodesFromModel(model, {}, [&](const QFNNodeRef& node) { root = node; });
         if (!root || !renderer.prepare(root)) return 0;
+        world->rootNode()->addChildNode(root);
+        renderer.render(QSize(1024, 768), frame());
         glFinish();
+        root->removeFromParentNode();
         return root->childNodes().size();
+    }
+    GLuint frame() {
+        if (!framebuffer.fbo) framebuffer.create(1024, 768);
+        return framebuffer.fbo;
     }
     // A page loaded to its first drawn frame.
     size_t pageOpen() {
@@ -202,8 +214,7 @@ struct OpenBench {
             if (!done) QThread::yieldCurrentThread();
         }
         // The first frame drawn into a framebuffer, as a window would show it (no read-back).
-        if (!framebuffer.fbo) framebuffer.create(1024, 768);
-        page->view()->renderer().render(QSize(1024, 768), framebuffer.fbo);
+        page->view()->renderer().render(QSize(1024, 768), frame());
         glFinish();
         const size_t made = success ? size_t(page->childNodes().size()) : 0;
         page->unload();

@@ -67,13 +67,7 @@ struct Fixture {
     }
 
     void buildScene() {
-        auto cameraNode = scene::Node::node();
-        auto camera = scene::Camera::camera();
-        camera->setOrthographicScale(kHeight / 2.0);
-        camera->setZFar(2000);
-        cameraNode->setCamera(camera);
-        cameraNode->setPosition({0, 0, 1000});
-        world->rootNode()->addChildNode(cameraNode);
+        world->rootNode()->addChildNode(glbench::orthographicCamera(kHeight));
         for (int i = 0; i < kLayers; ++i) {
             auto node = scene::Node::node();
             auto plane = scene::Plane::plane(kWidth, kHeight);

@@ -1,10 +1,9 @@
 #pragma once
 
-// Sound effects and music. QFNAudioMixer plays effect players at one master
-// volume; QFNMusicMixer, the process-wide music mixer, also keeps the music that
-// plays, fades out and waits for the next cross-fade. Fades advance only on
-// updateWithInterval(), once per rendered frame. Main thread only; mixers are
-// held in a shared_ptr (they are their players' weak delegates).
+// Sound effects: QFNAudioMixer plays effect players at one master volume
+// (QFNMusicMixer adds the music). Fades advance only on updateWithInterval(), once
+// per rendered frame. Main thread only; mixers are held in a shared_ptr (they are
+// their players' weak delegates).
 
 #include <foundation/object.h>
 #include <model/QFNFadingAudioPlayer.h>
@@ -18,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 using QFNFadingAudioPlayerSet = std::unordered_set<QFNFadingAudioPlayerRef>;
 
@@ -51,40 +51,13 @@ public:
     const QFNFadingAudioPlayerSet& activePlayers() const { return activePlayers_; }
 
 protected:
+    // The set's players, to go through while the set may change.
+    static std::vector<QFNFadingAudioPlayerRef> copyOf(const QFNFadingAudioPlayerSet& set) {
+        return {set.begin(), set.end()};
+    }
+
     QFNFadingAudioPlayerSet activePlayers_;
 
 private:
     std::atomic<double> volume_{1.0};
-};
-
-class QFNMusicMixer : public QFNAudioMixer {
-    Q_OBJECT
-public:
-    QFNMusicMixer();
-    static std::shared_ptr<QFNMusicMixer> mainInstance();
-
-    // Effects, then the active music, then the music fading out.
-    void updateWithInterval(double interval) override;
-    void fadingAudioPlayerDidFinishFade(const QFNFadingAudioPlayerRef& player, bool fadingIn) override;
-
-    // Chooses the music for the next cross-fade: music fading out is rescued,
-    // music playing is kept, other paths get new players. Entries that are not
-    // text are skipped. Answers the queued players.
-    QList<QFNFadingAudioPlayerRef> queueMusicWithPaths(const QVariantList& paths, bool looping = true);
-    QList<QFNFadingAudioPlayerRef> queueMusicWithPaths(const QStringList& paths, bool looping = true);
-    // Fades out the music not queued and fades in the queued music over duration seconds.
-    void processMusicQueueWithDuration(double duration);
-    // Effect players and active music.
-    void stopPlayer(const QFNFadingAudioPlayerRef& player) override;
-    // Music fading out is left to finish its fade.
-    void stopAllPlayers() override;
-
-    const QFNFadingAudioPlayerSet& activeMusicPlayers() const { return activeMusicPlayers_; }
-    const QFNFadingAudioPlayerSet& fadingMusicPlayers() const { return fadingMusicPlayers_; }
-    const QFNFadingAudioPlayerSet& queuedMusicPlayers() const { return queuedMusicPlayers_; }
-
-private:
-    QFNFadingAudioPlayerSet activeMusicPlayers_;
-    QFNFadingAudioPlayerSet fadingMusicPlayers_;
-    QFNFadingAudioPlayerSet queuedMusicPlayers_;
 };

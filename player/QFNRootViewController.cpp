@@ -6,6 +6,7 @@
 #include <player/QFNAudioMixer.h>
 #include <player/QFNCursor.h>
 #include <player/QFNInputManager.h>
+#include <player/QFNMusicMixer.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNReadingUI.h>
 #include <player/QFNRootViewController.h>

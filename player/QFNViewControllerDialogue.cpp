@@ -6,6 +6,7 @@
 #include <model/QFNActivityLogger.h>
 #include <runtime/QFNDiscourseTimings.h>
 #include <player/QFNAudioMixer.h>
+#include <player/QFNMusicMixer.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNViewController.h>
 

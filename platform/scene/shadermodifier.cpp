@@ -74,14 +74,16 @@ QString withoutComments(const QString& text) {
     return out;
 }
 
-} // namespace
+// Parsed texts kept; an editor being typed into makes many distinct ones.
+constexpr qsizetype kKeptSnippets = 256;
 
-ParsedModifier parseShaderModifier(const QString& source) {
+ParsedModifier parse(const QString& source) {
     ParsedModifier out;
     const QString snippet = withoutComments(source);
     enum class Section { Plain, Arguments, Body } section = Section::Plain;
-    const bool hasBody = snippet.contains(
-        QRegularExpression(QStringLiteral(R"(^\s*#pragma\s+body\b)"), QRegularExpression::MultilineOption));
+    static const QRegularExpression bodyPragma(QStringLiteral(R"(^\s*#pragma\s+body\b)"),
+                                               QRegularExpression::MultilineOption);
+    const bool hasBody = snippet.contains(bodyPragma);
     static const QRegularExpression pragma(QStringLiteral(R"(^\s*#pragma\s+(\w+))"));
     // Declarations and body keep the snippet's line numbers (other lines left blank),
     // so compiler messages point at the snippet's own lines.
@@ -117,6 +119,24 @@ ParsedModifier parseShaderModifier(const QString& source) {
     hoistUniforms(body, out);
     out.declarations = declarations;
     out.body = body;
+    return out;
+}
+
+} // namespace
+
+// Every layer's material sets the same few snippets: each text is parsed once.
+ParsedModifier parseShaderModifier(const QString& source) {
+    static std::mutex mutex;
+    static QHash<QString, ParsedModifier> parsed;
+    {
+        std::lock_guard lock(mutex);
+        auto it = parsed.constFind(source);
+        if (it != parsed.constEnd()) return *it;
+    }
+    ParsedModifier out = parse(source);
+    std::lock_guard lock(mutex);
+    if (parsed.size() >= kKeptSnippets) parsed.clear();
+    parsed.insert(source, out);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include <player/QFNAudioMixer.h>
+#include <player/QFNMusicMixer.h>
 
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include <QMetaProperty>
 
 #include <cmath>
+#include <numbers>
 
 using foundation::Point;
 using foundation::Size;
@@ -201,7 +202,7 @@ TEST(Keyframes, RotationAndScaleAccessors) {
     r.setAngle(0.5);
     EXPECT_EQ(r.rotation(), (Vector4{0, 0, 1, 0.5f}));
     r.setAngleAsDegrees(90);
-    EXPECT_FLOAT_EQ(r.rotation().w, float(M_PI / 2));
+    EXPECT_FLOAT_EQ(r.rotation().w, float(std::numbers::pi / 2));
     EXPECT_NEAR(r.angleAsDegrees(), 90, 1e-5);
 
     QFNAnimationScaleKeyframe s;
@@ -216,7 +217,7 @@ TEST(Keyframes, RotationAndScaleAccessors) {
     t.setScaleWidth(5);
     EXPECT_EQ(t.scale(), Size(5, 3));
     t.setRotation(180);
-    EXPECT_NEAR(t.rotationKeyFrame()->angle(), M_PI, 1e-6);
+    EXPECT_NEAR(t.rotationKeyFrame()->angle(), std::numbers::pi, 1e-6);
 }
 
 TEST(Keyframes, MatrixConversions) {

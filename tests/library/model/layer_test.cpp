@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using foundation::KeyedArchiver;
 using foundation::Vector3;
@@ -61,8 +62,8 @@ TEST_F(LayerTest, NewLayerDefaults) {
     EXPECT_FALSE(layer.pointDepthActive() || layer.lineDepthActive() || layer.planeDepthActive());
     EXPECT_EQ(layer.frequency(), (Vector3{1, 1, 1}));
     EXPECT_EQ(layer.amplitude(), (Vector3{0, 0, 0}));
-    EXPECT_EQ(layer.angleMinimum(), -M_PI);
-    EXPECT_EQ(layer.angleMaximum(), M_PI);
+    EXPECT_EQ(layer.angleMinimum(), -std::numbers::pi);
+    EXPECT_EQ(layer.angleMaximum(), std::numbers::pi);
     EXPECT_EQ(layer.dampingCoefficient(), 0.5);
     EXPECT_EQ(layer.opacityAnimation(), 1.0);
     EXPECT_EQ(layer.scaleWidthAnimation(), 1.0);
