@@ -120,8 +120,7 @@ TEST(ArchiveDefaults, AnAbsentKeyReadsAsItsDefault) {
         const auto object = actiontest::decode<foundation::Object>(actiontest::archiveAs(className, entries));
         ASSERT_TRUE(object) << row.className;
         const QVariant read = object->valueForKey(QString::fromLatin1(row.property ? row.property : row.key));
-        EXPECT_TRUE(read == row.expected) << row.className << " " << row.key << ": read "
-                                          << qPrintable(shown(read)) << ", expected "
-                                          << qPrintable(shown(row.expected));
+        EXPECT_TRUE(read == row.expected) << row.className << " " << row.key << ": read " << qPrintable(shown(read))
+                                          << ", expected " << qPrintable(shown(row.expected));
     }
 }
