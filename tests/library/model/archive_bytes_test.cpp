@@ -171,11 +171,11 @@ std::shared_ptr<QFNSceneModel> storyScene() {
     scene->setName(QStringLiteral("Harbour"));
     scene->setSubmodels(QFNModelSet{storyLayer()});
     scene->addDiscourseBin(QFNElementMetaData::metaDataWithID(QStringLiteral("bin-1"), QStringLiteral("Talk")));
-    scene->setHorizontalAlignmentName(QStringLiteral("Right"));
-    scene->setVerticalAlignmentName(QStringLiteral("Top"));
-    scene->setCustomOffset({1.5, -2.25});
-    scene->setCustomOffsetPhone({3, 4});
-    scene->setCustomOffsetTV({-5, 6.125});
+    scene->setHorizontalAlignmentName(QStringLiteral("Left"));
+    scene->setVerticalAlignmentName(QStringLiteral("Bottom"));
+    scene->setCustomOffset({2.5, -1.25});
+    scene->setCustomOffsetPhone({7, 8});
+    scene->setCustomOffsetTV({-9, 10.125});
     scene->setCustomOffsetPhoneXActive(true);
     scene->setCustomOffsetTVYActive(true);
     return scene;
@@ -210,7 +210,7 @@ TEST_F(ArchiveBytesTest, EveryFieldSurvivesARoundTripByteForByte) {
     ASSERT_TRUE(scene);
     EXPECT_EQ(archived(scene), first);
     // What was read is what was made, not a run of defaults.
-    EXPECT_EQ(scene->customOffsetTV(), QPointF(-5, 6.125));
+    EXPECT_EQ(scene->customOffsetTV(), QPointF(-9, 10.125));
     EXPECT_EQ(scene->discourseBins().size(), 1);
     ASSERT_EQ(scene->submodels().size(), 1);
     const auto read = std::dynamic_pointer_cast<QFNSceneLayerModel>(scene->submodels().first());
