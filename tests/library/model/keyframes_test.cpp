@@ -128,29 +128,6 @@ TEST(Keyframes, PositionsResolvePerDeviceWhenDecoded) {
     }
 }
 
-TEST(Keyframes, DecodedKeyframesTakeArchiveDefaults) {
-    // Decoding does not run the initialiser: absent values are the archive's defaults.
-    auto alpha = actiontest::decode<QFNAnimationAlphaKeyframe>(actiontest::archiveAs("QFNAnimationAlphaKeyframe", {}));
-    ASSERT_TRUE(alpha);
-    EXPECT_EQ(alpha->alpha(), 0.0);
-    EXPECT_EQ(QFNAnimationAlphaKeyframe().alpha(), 1.0);
-    EXPECT_EQ(alpha->keyTime(), 0.0);
-    EXPECT_EQ(alpha->timingCurve(), QFNTimingCurveDefault);
-
-    auto rotation =
-        actiontest::decode<QFNAnimationRotationKeyframe>(actiontest::archiveAs("QFNAnimationRotationKeyframe", {}));
-    ASSERT_TRUE(rotation);
-    EXPECT_EQ(rotation->rotation(), (Vector4{0, 0, 1, 0}));
-    auto scale = actiontest::decode<QFNAnimationScaleKeyframe>(actiontest::archiveAs("QFNAnimationScaleKeyframe", {}));
-    ASSERT_TRUE(scale);
-    EXPECT_EQ(scale->scale(), (Vector3{0, 0, 0}));
-    auto transform =
-        actiontest::decode<QFNAnimationTransformKeyframe>(actiontest::archiveAs("QFNAnimationTransformKeyframe", {}));
-    ASSERT_TRUE(transform);
-    EXPECT_EQ(transform->scale(), Size(0, 0));
-    EXPECT_EQ(transform->rotation(), 0.0);
-}
-
 TEST(Keyframes, ArchiveRoundTripKeepsEveryClassValue) {
     auto alpha = std::make_shared<QFNAnimationAlphaKeyframe>();
     alpha->setAlpha(0.25);

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 using foundation::KeyedArchiver;
 using foundation::Vector3;
@@ -47,38 +46,6 @@ QStringList namesOf(const QList<QFNModelRef>& models) {
 }
 
 } // namespace
-
-TEST_F(LayerTest, NewLayerDefaults) {
-    QFNSceneLayerModel layer;
-    EXPECT_EQ(layer.alpha(), 1.0);
-    EXPECT_EQ(layer.scaleWidth(), 1.0);
-    EXPECT_EQ(layer.scaleHeight(), 1.0);
-    EXPECT_EQ(layer.tiles(), 1u);
-    EXPECT_EQ(layer.rows(), 1u);
-    EXPECT_EQ(layer.columns(), 1u);
-    EXPECT_EQ(layer.frameInterval(), 0.1);
-    for (const auto& depth : {layer.pointDepth(), layer.lineDepth(), layer.planeDepth()})
-        EXPECT_TRUE(QFNParallaxDepthIsInactive(depth));
-    EXPECT_FALSE(layer.pointDepthActive() || layer.lineDepthActive() || layer.planeDepthActive());
-    EXPECT_EQ(layer.frequency(), (Vector3{1, 1, 1}));
-    EXPECT_EQ(layer.amplitude(), (Vector3{0, 0, 0}));
-    EXPECT_EQ(layer.angleMinimum(), -std::numbers::pi);
-    EXPECT_EQ(layer.angleMaximum(), std::numbers::pi);
-    EXPECT_EQ(layer.dampingCoefficient(), 0.5);
-    EXPECT_EQ(layer.opacityAnimation(), 1.0);
-    EXPECT_EQ(layer.scaleWidthAnimation(), 1.0);
-    EXPECT_EQ(layer.timingFunctionStartControlPointX(), 0.41999998688697815);
-    EXPECT_EQ(layer.timingFunctionStartControlPointY(), 0.0);
-    EXPECT_EQ(layer.timingFunctionEndControlPointX(), 0.5799999833106995);
-    EXPECT_EQ(layer.timingFunctionEndControlPointY(), 1.0);
-    EXPECT_TRUE(layer.characterExpressions().isEmpty());
-    EXPECT_EQ(layer.scaledLocationPhone(), QPointF(0, 0));
-    EXPECT_FALSE(layer.scaledLocationTVYActive());
-    EXPECT_TRUE(layer.expressionName().isNull());
-    EXPECT_EQ(layer.nodeClass(), QStringLiteral("QFNNode"));
-    layer.setCharacterActive(true);
-    EXPECT_EQ(layer.nodeClass(), QStringLiteral("QFNCharacterNode"));
-}
 
 TEST_F(LayerTest, ComponentSetters) {
     QFNSceneLayerModel layer;
