@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_layers import sources  # noqa: E402
+from check_layers import report, sources  # noqa: E402
 
 LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 PI_MACRO = re.compile(r"\bM_PI\w*\b")
@@ -115,11 +115,7 @@ def check(root):
 
 
 def main(argv):
-    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    problems = check(os.path.abspath(root))
-    for p in problems:
-        print(p)
-    return 1 if problems else 0
+    return report(argv, check, "{count} spelling(s) differ from the project's one spelling")
 
 
 if __name__ == "__main__":
