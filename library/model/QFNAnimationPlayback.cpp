@@ -9,6 +9,7 @@
 #include <model/QFNNodeInterfaces.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using foundation::Point;
@@ -17,7 +18,6 @@ using foundation::Vector4;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 const QString kPositionKeyPath = QStringLiteral("position");
 const QString kOpacityKeyPath = QStringLiteral("opacity");
 const QString kRotationKeyPath = QStringLiteral("rotation");
@@ -173,7 +173,7 @@ void fillTransform(const Recipe& r, scene::Node& node, animation::AnimationGroup
     QList<Vector3> scales;
     for (qsizetype i = 0; i < r.keyframes.size(); ++i)
         if (const auto k = r.at<QFNAnimationTransformKeyframe>(i)) {
-            rotations.append(Vector4{0, 0, 1, float(k->rotation() * kPi / 180.0)});
+            rotations.append(Vector4{0, 0, 1, float(k->rotation() * std::numbers::pi / 180.0)});
             scales.append(Vector3{float(k->scaleWidth() - 1.0), float(k->scaleHeight() - 1.0), 1.0f});
         }
     group.addAnimation(keyframeAnimation(r, kRotationKeyPath, relativeRotations(r, node, rotations)));

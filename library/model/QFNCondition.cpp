@@ -15,11 +15,11 @@ const QString QFNEventLegacyTriggerKey = QStringLiteral("nodeID");
 const QString QFNEventLegacyTargetKey = QStringLiteral("endNodeID");
 
 namespace {
-const QString KeyKey = QStringLiteral("Key");
-const QString ObjectKey = QStringLiteral("Object");
-const QString EqualsKey = QStringLiteral("Equals");
-const QString PrimitiveKey = QStringLiteral("Primitive");
-const QString RelatedByKey = QStringLiteral("Related By");
+const QString kKeyKey = QStringLiteral("Key");
+const QString kObjectKey = QStringLiteral("Object");
+const QString kEqualsKey = QStringLiteral("Equals");
+const QString kPrimitiveKey = QStringLiteral("Primitive");
+const QString kRelatedByKey = QStringLiteral("Related By");
 } // namespace
 
 std::optional<QVariant> qfnEventValueForKey(const foundation::Object& event, const QString& key) {
@@ -49,11 +49,11 @@ QFNConditionRef QFNCondition::copy() const {
 void QFNCondition::copyPropertiesIntoCondition(QFNCondition& condition) const { condition.setKey(key_); }
 
 void QFNCondition::encodeWithCoder(foundation::KeyedArchiver& coder) const {
-    QFNCoding::encodeString(coder, key_, KeyKey);
+    QFNCoding::encodeString(coder, key_, kKeyKey);
 }
 
 bool QFNCondition::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    key_ = QFNCoding::decodeStringForKey(coder, KeyKey);
+    key_ = QFNCoding::decodeStringForKey(coder, kKeyKey);
     if (key_ == QFNEventLegacyTriggerKey)
         key_ = QFNEventTriggerIDKey;
     else if (key_ == QFNEventLegacyTargetKey)
@@ -86,14 +86,14 @@ void QFNConditionObject::copyPropertiesIntoCondition(QFNCondition& condition) co
 
 void QFNConditionObject::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNCondition::encodeWithCoder(coder);
-    QFNCoding::encodeObject(coder, object_, ObjectKey);
-    QFNCoding::encodeBool(coder, equals_, EqualsKey);
+    QFNCoding::encodeObject(coder, object_, kObjectKey);
+    QFNCoding::encodeBool(coder, equals_, kEqualsKey);
 }
 
 bool QFNConditionObject::initWithCoder(foundation::KeyedUnarchiver& coder) {
     QFNCondition::initWithCoder(coder);
-    object_ = QFNCoding::decodeObjectForKey(coder, ObjectKey);
-    equals_ = QFNCoding::decodeBoolForKey(coder, EqualsKey, false);
+    object_ = QFNCoding::decodeObjectForKey(coder, kObjectKey);
+    equals_ = QFNCoding::decodeBoolForKey(coder, kEqualsKey, false);
     return true;
 }
 
@@ -167,14 +167,14 @@ void QFNConditionPrimitive::copyPropertiesIntoCondition(QFNCondition& condition)
 
 void QFNConditionPrimitive::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNCondition::encodeWithCoder(coder);
-    QFNCoding::encodeDouble(coder, value_, PrimitiveKey);
-    QFNCoding::encodeInteger(coder, qint64(relation_), RelatedByKey);
+    QFNCoding::encodeDouble(coder, value_, kPrimitiveKey);
+    QFNCoding::encodeInteger(coder, qint64(relation_), kRelatedByKey);
 }
 
 bool QFNConditionPrimitive::initWithCoder(foundation::KeyedUnarchiver& coder) {
     QFNCondition::initWithCoder(coder);
-    value_ = QFNCoding::decodeDoubleForKey(coder, PrimitiveKey, 0.0);
-    relation_ = quint64(QFNCoding::decodeIntegerForKey(coder, RelatedByKey, 0));
+    value_ = QFNCoding::decodeDoubleForKey(coder, kPrimitiveKey, 0.0);
+    relation_ = quint64(QFNCoding::decodeIntegerForKey(coder, kRelatedByKey, 0));
     return true;
 }
 

@@ -11,11 +11,11 @@ const QString QFNEventRuleBaseEventClassName = QStringLiteral("QFNEvent");
 const QString QFNEventRuleDefaultEventClassName = QStringLiteral("QFNTapEvent");
 
 namespace {
-const QString EventClassKey = QStringLiteral("eventClass");
-const QString ActionKey = QStringLiteral("action");
-const QString RuleNameKey = QStringLiteral("ruleName");
-const QString ConditionsKey = QStringLiteral("conditions");
-const QString BooleanOperatorsKey = QStringLiteral("booleanOperators");
+const QString kEventClassKey = QStringLiteral("eventClass");
+const QString kActionKey = QStringLiteral("action");
+const QString kRuleNameKey = QStringLiteral("ruleName");
+const QString kConditionsKey = QStringLiteral("conditions");
+const QString kBooleanOperatorsKey = QStringLiteral("booleanOperators");
 
 // The decoded value under key, with the condition classes allowed while reading it.
 QVariant decodeWithConditionClasses(foundation::KeyedUnarchiver& coder, const QString& key) {
@@ -227,9 +227,9 @@ void QFNEventRule::migrateReferencedIDs(const QFNDuplicationRecord& record) {
 // Archive
 
 void QFNEventRule::encodeWithCoder(foundation::KeyedArchiver& coder) const {
-    QFNCoding::encodeString(coder, archivedEventClassName_, EventClassKey);
-    QFNCoding::encodeObject(coder, foundation::boxObject(action_), ActionKey);
-    QFNCoding::encodeString(coder, name_, RuleNameKey);
+    QFNCoding::encodeString(coder, archivedEventClassName_, kEventClassKey);
+    QFNCoding::encodeObject(coder, foundation::boxObject(action_), kActionKey);
+    QFNCoding::encodeString(coder, name_, kRuleNameKey);
     if (hasConditions_) {
         QVariantMap table;
         for (auto it = conditions_.cbegin(); it != conditions_.cend(); ++it) {
@@ -237,27 +237,27 @@ void QFNEventRule::encodeWithCoder(foundation::KeyedArchiver& coder) const {
             for (const QFNConditionRef& condition : it.value()) list.append(foundation::boxObject(condition));
             table.insert(it.key(), list);
         }
-        QFNCoding::encodeObject(coder, table, ConditionsKey);
+        QFNCoding::encodeObject(coder, table, kConditionsKey);
     }
     if (hasOperators_) {
         QVariantMap table;
         for (auto it = operators_.cbegin(); it != operators_.cend(); ++it) table.insert(it.key(), it.value());
-        QFNCoding::encodeObject(coder, table, BooleanOperatorsKey);
+        QFNCoding::encodeObject(coder, table, kBooleanOperatorsKey);
     }
 }
 
 bool QFNEventRule::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    if (QFNCoding::containsValueForKey(coder, EventClassKey)) {
-        const QString name = QFNCoding::decodeStringForKey(coder, EventClassKey);
+    if (QFNCoding::containsValueForKey(coder, kEventClassKey)) {
+        const QString name = QFNCoding::decodeStringForKey(coder, kEventClassKey);
         eventClass_ = eventClassNamed(name);
         archivedEventClassName_ = eventClass_ ? foundation::nameOfClass(eventClass_) : name;
     }
-    if (QFNCoding::containsValueForKey(coder, ActionKey))
-        action_ = foundation::unboxObjectAs<QFNAction>(QFNCoding::decodeObjectForKey(coder, ActionKey));
-    name_ = QFNCoding::decodeStringForKey(coder, RuleNameKey, name_);
+    if (QFNCoding::containsValueForKey(coder, kActionKey))
+        action_ = foundation::unboxObjectAs<QFNAction>(QFNCoding::decodeObjectForKey(coder, kActionKey));
+    name_ = QFNCoding::decodeStringForKey(coder, kRuleNameKey, name_);
 
-    if (QFNCoding::containsValueForKey(coder, ConditionsKey)) {
-        const QVariant stored = decodeWithConditionClasses(coder, ConditionsKey);
+    if (QFNCoding::containsValueForKey(coder, kConditionsKey)) {
+        const QVariant stored = decodeWithConditionClasses(coder, kConditionsKey);
         if (stored.metaType().id() == QMetaType::QVariantMap) {
             ConditionTable table;
             const QVariantMap map = stored.toMap();
@@ -268,8 +268,8 @@ bool QFNEventRule::initWithCoder(foundation::KeyedUnarchiver& coder) {
             setKeysToConditions(table);
         }
     }
-    if (QFNCoding::containsValueForKey(coder, BooleanOperatorsKey)) {
-        const QVariant stored = QFNCoding::decodeObjectForKey(coder, BooleanOperatorsKey);
+    if (QFNCoding::containsValueForKey(coder, kBooleanOperatorsKey)) {
+        const QVariant stored = QFNCoding::decodeObjectForKey(coder, kBooleanOperatorsKey);
         if (stored.metaType().id() == QMetaType::QVariantMap) {
             OperatorTable table;
             const QVariantMap map = stored.toMap();

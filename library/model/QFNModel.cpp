@@ -61,103 +61,49 @@ QFNModel::QFNModel()
 
 QString QFNModel::absoluteID() const { return documentID(); }
 
-QString QFNModel::documentID() const {
-    std::lock_guard lock(lock_);
-    return documentID_;
-}
+QString QFNModel::documentID() const { return documentID_; }
 
-void QFNModel::setDocumentID(const QString& documentID) {
-    std::lock_guard lock(lock_);
-    documentID_ = documentID;
-}
+void QFNModel::setDocumentID(const QString& documentID) { documentID_ = documentID; }
 
-QString QFNModel::heritageID() const {
-    std::lock_guard lock(lock_);
-    return heritageID_;
-}
+QString QFNModel::heritageID() const { return heritageID_; }
 
-void QFNModel::setHeritageID(const QString& heritageID) {
-    std::lock_guard lock(lock_);
-    heritageID_ = heritageID;
-}
+void QFNModel::setHeritageID(const QString& heritageID) { heritageID_ = heritageID; }
 
-QString QFNModel::name() const {
-    std::lock_guard lock(lock_);
-    return name_;
-}
+QString QFNModel::name() const { return name_; }
 
-void QFNModel::setName(const QString& name) {
-    std::lock_guard lock(lock_);
-    name_ = name;
-}
+void QFNModel::setName(const QString& name) { name_ = name; }
 
-uint64_t QFNModel::linkedType() const {
-    std::lock_guard lock(lock_);
-    return linkedType_;
-}
+uint64_t QFNModel::linkedType() const { return linkedType_; }
 
-void QFNModel::setLinkedType(uint64_t linkedType) {
-    std::lock_guard lock(lock_);
-    linkedType_ = linkedType;
-}
+void QFNModel::setLinkedType(uint64_t linkedType) { linkedType_ = linkedType; }
 
-QString QFNModel::linkedName() const {
-    std::lock_guard lock(lock_);
-    return linkedName_;
-}
+QString QFNModel::linkedName() const { return linkedName_; }
 
-void QFNModel::setLinkedName(const QString& linkedName) {
-    std::lock_guard lock(lock_);
-    linkedName_ = linkedName;
-}
+void QFNModel::setLinkedName(const QString& linkedName) { linkedName_ = linkedName; }
 
-double QFNModel::documentVersion() const {
-    std::lock_guard lock(lock_);
-    return documentVersion_;
-}
+double QFNModel::documentVersion() const { return documentVersion_; }
 
-void QFNModel::setDocumentVersion(double version) {
-    std::lock_guard lock(lock_);
-    documentVersion_ = version;
-}
+void QFNModel::setDocumentVersion(double version) { documentVersion_ = version; }
 
-QFNModelSet QFNModel::submodels() const {
-    std::lock_guard lock(lock_);
-    return submodels_;
-}
+QFNModelSet QFNModel::submodels() const { return submodels_; }
 
-void QFNModel::setSubmodels(const QFNModelSet& submodels) {
-    std::lock_guard lock(lock_);
-    submodels_ = submodels;
-}
+void QFNModel::setSubmodels(const QFNModelSet& submodels) { submodels_ = submodels; }
 
-QFNActionSet QFNModel::actions() const {
-    std::lock_guard lock(lock_);
-    return actions_;
-}
+QFNActionSet QFNModel::actions() const { return actions_; }
 
 void QFNModel::setActions(const foundation::ObjectSet& actions) {
     setActions(foundation::typedSet<QFNAction>(actions));
 }
 
-void QFNModel::setActions(const QFNActionSet& actions) {
-    std::lock_guard lock(lock_);
-    actions_ = actions;
-}
+void QFNModel::setActions(const QFNActionSet& actions) { actions_ = actions; }
 
-QFNEventRuleSet QFNModel::eventRules() const {
-    std::lock_guard lock(lock_);
-    return eventRules_;
-}
+QFNEventRuleSet QFNModel::eventRules() const { return eventRules_; }
 
 void QFNModel::setEventRules(const foundation::ObjectSet& rules) {
     setEventRules(foundation::typedSet<QFNEventRule>(rules));
 }
 
-void QFNModel::setEventRules(const QFNEventRuleSet& rules) {
-    std::lock_guard lock(lock_);
-    eventRules_ = rules;
-}
+void QFNModel::setEventRules(const QFNEventRuleSet& rules) { eventRules_ = rules; }
 
 QString QFNModel::nodeClass() const { return QStringLiteral("QFNNode"); }
 

@@ -17,7 +17,6 @@
 #include <QVariantMap>
 
 #include <memory>
-#include <mutex>
 
 class QFNModel;
 using QFNModelRef = std::shared_ptr<QFNModel>;
@@ -48,6 +47,11 @@ extern const QString QFNModelDocumentSourcingDocumentUTIKey;          // "docume
 extern const QString QFNModelDocumentBookmarkingLastKnownURLKey;      // "lastKnownDocumentURL"
 extern const QString QFNModelDocumentReferencingDocumentExtensionKey; // "documentExtension"
 
+// Threading: a model tree belongs to one thread at a time, and nothing drives one
+// model object from two threads at once. Trees read off the main thread (documents
+// opened in the background, linked models loaded by the node factory) are made
+// there whole and handed over complete; after that only the main thread touches
+// them. So models hold plain fields and take no locks.
 class QFNModel : public foundation::Object, public QFNNamed, public QFNDocumentIdentifiable, public QFNFileLinking {
     Q_OBJECT
     Q_PROPERTY(foundation::ObjectSet submodels READ submodels)
@@ -142,7 +146,6 @@ private:
     QFNModelRef self() const;
     void readLegacyLink(foundation::KeyedUnarchiver& coder);
 
-    mutable std::mutex lock_;
     QFNModelSet submodels_;
     QString name_;
     QString documentID_;

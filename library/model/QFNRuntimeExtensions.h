@@ -51,7 +51,7 @@ void qfnUnloadAll(foundation::ObjectSet& set);
 
 // Node ordering --------------------------------------------------------------
 
-namespace qfndetail {
+namespace detail {
 template <class N, class C> qsizetype indexIn(const C& children, const N* node) {
     qsizetype i = 0;
     for (const auto& child : children) {
@@ -60,7 +60,7 @@ template <class N, class C> qsizetype indexIn(const C& children, const N* node) 
     }
     return -1;
 }
-} // namespace qfndetail
+} // namespace detail
 
 // Both are taken by value: they may be elements of the child list being changed.
 // Puts node just after sibling among parent's children; at the end when sibling is
@@ -69,7 +69,7 @@ template <class N> void qfnInsertNodeAboveNode(N& parent, std::shared_ptr<N> nod
     if (!node) return;
     node->removeFromParentNode();
     const auto& children = parent.childNodes();
-    const qsizetype index = sibling ? qfndetail::indexIn(children, sibling.get()) : -1;
+    const qsizetype index = sibling ? detail::indexIn(children, sibling.get()) : -1;
     if (index >= 0 && index + 1 < qsizetype(std::size(children)))
         parent.insertChildNode(node, size_t(index + 1));
     else
@@ -80,7 +80,7 @@ template <class N> void qfnInsertNodeAboveNode(N& parent, std::shared_ptr<N> nod
 template <class N> void qfnInsertNodeBelowNode(N& parent, std::shared_ptr<N> node, std::shared_ptr<N> sibling) {
     if (!node) return;
     node->removeFromParentNode();
-    const qsizetype index = sibling ? qfndetail::indexIn(parent.childNodes(), sibling.get()) : -1;
+    const qsizetype index = sibling ? detail::indexIn(parent.childNodes(), sibling.get()) : -1;
     if (index >= 0)
         parent.insertChildNode(node, size_t(index));
     else

@@ -107,31 +107,49 @@ QFNModelRef QFNSceneModel::duplicateWithRecord(QFNDuplicationRecord* record) con
     return copy;
 }
 
+namespace {
+
+using QFNCoding::Kind;
+
+QVariant discourseBinsArchiveForm(const QFNSceneModel& scene) { return scene.discourseBinValues(); }
+
+void setDiscourseBinsFromArchive(QFNSceneModel& scene, const QVariant& stored) {
+    scene.setDiscourseBins(qfnDecodedObjects(stored));
+}
+
+const QFNCoding::FieldTable<QFNSceneModel>& sceneFields() {
+    using S = QFNSceneModel;
+    static const QFNCoding::FieldTable<S> fields{
+        {QFNSceneModelDiscourseBinsKey, Kind::Object, discourseBinsArchiveForm, setDiscourseBinsFromArchive,
+         QVariant()},
+        {QFNSceneModelHorizontalAlignmentNameKey, Kind::String, &S::horizontalAlignmentName,
+         &S::setHorizontalAlignmentName, QString()},
+        {QFNSceneModelVerticalAlignmentNameKey, Kind::String, &S::verticalAlignmentName, &S::setVerticalAlignmentName,
+         QString()},
+        {QFNSceneModelCustomOffsetKey, Kind::Point, &S::customOffset, &S::setCustomOffset, QPointF()},
+        {QFNSceneModelCustomOffsetPhoneKey, Kind::Point, &S::customOffsetPhone, &S::setCustomOffsetPhone, QPointF()},
+        {QFNSceneModelCustomOffsetTVKey, Kind::Point, &S::customOffsetTV, &S::setCustomOffsetTV, QPointF()},
+        {QFNSceneModelCustomOffsetPhoneXActiveKey, Kind::Bool, &S::customOffsetPhoneXActive,
+         &S::setCustomOffsetPhoneXActive, false},
+        {QFNSceneModelCustomOffsetPhoneYActiveKey, Kind::Bool, &S::customOffsetPhoneYActive,
+         &S::setCustomOffsetPhoneYActive, false},
+        {QFNSceneModelCustomOffsetTVXActiveKey, Kind::Bool, &S::customOffsetTVXActive, &S::setCustomOffsetTVXActive,
+         false},
+        {QFNSceneModelCustomOffsetTVYActiveKey, Kind::Bool, &S::customOffsetTVYActive, &S::setCustomOffsetTVYActive,
+         false},
+    };
+    return fields;
+}
+
+} // namespace
+
 void QFNSceneModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNModel::encodeWithCoder(coder);
-    QFNCoding::encodeObject(coder, discourseBinValues(), QFNSceneModelDiscourseBinsKey);
-    QFNCoding::encodeString(coder, horizontalAlignmentName_, QFNSceneModelHorizontalAlignmentNameKey);
-    QFNCoding::encodeString(coder, verticalAlignmentName_, QFNSceneModelVerticalAlignmentNameKey);
-    QFNCoding::encodePoint(coder, customOffset_, QFNSceneModelCustomOffsetKey);
-    QFNCoding::encodePoint(coder, customOffsetPhone_, QFNSceneModelCustomOffsetPhoneKey);
-    QFNCoding::encodePoint(coder, customOffsetTV_, QFNSceneModelCustomOffsetTVKey);
-    QFNCoding::encodeBool(coder, customOffsetPhoneXActive_, QFNSceneModelCustomOffsetPhoneXActiveKey);
-    QFNCoding::encodeBool(coder, customOffsetPhoneYActive_, QFNSceneModelCustomOffsetPhoneYActiveKey);
-    QFNCoding::encodeBool(coder, customOffsetTVXActive_, QFNSceneModelCustomOffsetTVXActiveKey);
-    QFNCoding::encodeBool(coder, customOffsetTVYActive_, QFNSceneModelCustomOffsetTVYActiveKey);
+    QFNCoding::encode(sceneFields(), *this, coder);
 }
 
 bool QFNSceneModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNModel::initWithCoder(coder)) return false;
-    discourseBins_ = qfnDecodedObjects(QFNCoding::decodeObjectForKey(coder, QFNSceneModelDiscourseBinsKey));
-    horizontalAlignmentName_ = QFNCoding::decodeStringForKey(coder, QFNSceneModelHorizontalAlignmentNameKey);
-    verticalAlignmentName_ = QFNCoding::decodeStringForKey(coder, QFNSceneModelVerticalAlignmentNameKey);
-    customOffset_ = QFNCoding::decodeCGPointForKey(coder, QFNSceneModelCustomOffsetKey, {});
-    customOffsetPhone_ = QFNCoding::decodeCGPointForKey(coder, QFNSceneModelCustomOffsetPhoneKey, {});
-    customOffsetTV_ = QFNCoding::decodeCGPointForKey(coder, QFNSceneModelCustomOffsetTVKey, {});
-    customOffsetPhoneXActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetPhoneXActiveKey, false);
-    customOffsetPhoneYActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetPhoneYActiveKey, false);
-    customOffsetTVXActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetTVXActiveKey, false);
-    customOffsetTVYActive_ = QFNCoding::decodeBoolForKey(coder, QFNSceneModelCustomOffsetTVYActiveKey, false);
+    QFNCoding::decode(sceneFields(), *this, coder);
     return true;
 }

@@ -1,7 +1,8 @@
 // A whole page, headless on the stepped clock: a hand-built scene document of two
 // layers with one tap rule is opened, wired and drawn; a scripted tap plays a sound
 // and runs the rule's animation, whose end the page reports; the pixels before and
-// after show the layer where the animation put it.
+// after show the layer where the animation put it. A sprite-sheet layer's pixels
+// show its tiles in turn from the moment its page is shown.
 
 #include "page_test_support.h"
 
@@ -80,6 +81,17 @@ protected:
         media::AudioOutput::useDefaultOutput();
     }
     QString asset(const QString& name) const { return QDir(bundle.path()).filePath("Assets/" + name); }
+    // A page of the bundle's scene document, loaded; null when the load failed.
+    template <class Page> std::shared_ptr<Page> openPage(const QString& document) {
+        auto assets = std::make_shared<QFNMobileAssetManager>();
+        auto page = std::make_shared<Page>();
+        page->initWithParameters({{"QFNConfigurationSceneDocumentURL", assets->modelURLForID(document)},
+                                  {"QFNConfigurationAssetSource", foundation::boxObject(assets)}});
+        QList<bool> loaded;
+        page->loadWithCompletion([&](bool success) { loaded << success; });
+        const bool done = waitFor([&] { return !loaded.isEmpty(); });
+        return done && loaded == QList<bool>{true} ? page : nullptr;
+    }
     void step(double seconds) {
         clock->advance(seconds);
         animation::Animator::shared().sample();
@@ -119,14 +131,8 @@ TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
     scene->setSubmodels(QFNModelSet{ball, sky}); // the first submodel is the topmost layer
     ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(scene), asset("meadow.aro")));
 
-    auto assets = std::make_shared<QFNMobileAssetManager>();
-    auto page = std::make_shared<EndToEndPage>();
-    page->initWithParameters({{"QFNConfigurationSceneDocumentURL", assets->modelURLForID("meadow")},
-                              {"QFNConfigurationAssetSource", foundation::boxObject(assets)}});
-    QList<bool> loaded;
-    page->loadWithCompletion([&](bool success) { loaded << success; });
-    ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); }));
-    ASSERT_EQ(loaded, QList<bool>{true});
+    const auto page = openPage<EndToEndPage>("meadow");
+    ASSERT_TRUE(page);
     ASSERT_EQ(page->childNodes().size(), 2);
 
     page->willShowPage();
@@ -163,4 +169,40 @@ TEST_F(PageEndToEnd, ATapOnALayerPlaysASoundRunsItsAnimationAndReportsTheEnd) {
     page->willRemovePage();
     page->didRemovePage();
     EXPECT_TRUE(page->loadManagedObjects().isEmpty());
+}
+
+TEST_F(PageEndToEnd, ASpriteSheetLayerPlaysItsTilesFromThePagesShowingAtItsFrameInterval) {
+    const QColor tiles[] = {QColor(220, 40, 40), QColor(40, 200, 60), QColor(40, 60, 220)};
+    QImage sheet(3 * 60, 60, QImage::Format_ARGB32);
+    for (int t = 0; t < 3; ++t) QPainter(&sheet).fillRect(t * 60, 0, 60, 60, tiles[t]);
+    ASSERT_TRUE(sheet.save(asset("wings.png")));
+    auto wings = pictureLayer("wings", {0, 0});
+    wings->setTiles(3);
+    wings->setColumns(3);
+    wings->setFrameInterval(0.25);
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(QFNModelSet{wings});
+    ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(scene), asset("flight.aro")));
+
+    const auto page = openPage<QFNViewController>("flight");
+    ASSERT_TRUE(page);
+    step(2); // the page waits behind its loading screen
+    auto shown = [&] {
+        page->rendererUpdateAtTime(page->view()->renderer(), clock->now());
+        return page->view()->renderScene(1.0).pixelColor(512, 384);
+    };
+    EXPECT_TRUE(near(shown(), tiles[0], 6));
+
+    page->willShowPage();
+    page->viewWillAppear(false);
+    page->didShowPage();
+    for (int frame = 0; frame < 7; ++frame) {
+        step(frame == 0 ? 0.1 : 0.25);
+        EXPECT_TRUE(near(shown(), tiles[frame % 3], 6)) << frame << " " << shown().name().toStdString();
+    }
+    const QFNNodeRef node = page->childNodes().value(0);
+    ASSERT_TRUE(node);
+    page->willRemovePage();
+    page->didRemovePage();
+    EXPECT_FALSE(node->isAnimating());
 }

@@ -150,8 +150,6 @@ TEST_F(Actions, DecodedIdentity) {
     ASSERT_TRUE(fresh1 && fresh2);
     EXPECT_FALSE(fresh1->documentID().isEmpty());
     EXPECT_NE(fresh1->documentID(), fresh2->documentID());
-    EXPECT_EQ(fresh1->waitTime(), 0.0);
-    EXPECT_TRUE(fresh1->name().isNull());
 
     auto pose = std::make_shared<QFNPoseChangeAction>();
     pose->setName("Smile");

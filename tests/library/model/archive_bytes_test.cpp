@@ -14,6 +14,7 @@
 #include <model/QFNProxyAction.h>
 #include <model/QFNSceneChangeAction.h>
 #include <model/QFNSceneLayerModel.h>
+#include <model/QFNSceneModel.h>
 #include <model/QFNSoundEffectAction.h>
 #include <model/QFNVideoNodeAction.h>
 #include <model/QFNWaitAction.h>
@@ -164,6 +165,22 @@ QFNSceneLayerModelRef storyLayer() {
     return layer;
 }
 
+// A page holding the layer above, with every scene field set.
+std::shared_ptr<QFNSceneModel> storyScene() {
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setName(QStringLiteral("Harbour"));
+    scene->setSubmodels(QFNModelSet{storyLayer()});
+    scene->addDiscourseBin(QFNElementMetaData::metaDataWithID(QStringLiteral("bin-1"), QStringLiteral("Talk")));
+    scene->setHorizontalAlignmentName(QStringLiteral("Left"));
+    scene->setVerticalAlignmentName(QStringLiteral("Bottom"));
+    scene->setCustomOffset({2.5, -1.25});
+    scene->setCustomOffsetPhone({7, 8});
+    scene->setCustomOffsetTV({-9, 10.125});
+    scene->setCustomOffsetPhoneXActive(true);
+    scene->setCustomOffsetTVYActive(true);
+    return scene;
+}
+
 QStringList storedArchives() {
     QStringList paths;
     for (const QString& name : QDir(kArchivesDir).entryList({QStringLiteral("*.archive")}, QDir::Files))
@@ -188,11 +205,16 @@ TEST_F(ArchiveBytesTest, StoredArchivesWriteBackTheSameBytes) {
 }
 
 TEST_F(ArchiveBytesTest, EveryFieldSurvivesARoundTripByteForByte) {
-    const QByteArray first = archived(storyLayer());
-    const auto read = readArchive<QFNSceneLayerModel>(first);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(archived(read), first);
+    const QByteArray first = archived(storyScene());
+    const auto scene = readArchive<QFNSceneModel>(first);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(archived(scene), first);
     // What was read is what was made, not a run of defaults.
+    EXPECT_EQ(scene->customOffsetTV(), QPointF(-9, 10.125));
+    EXPECT_EQ(scene->discourseBins().size(), 1);
+    ASSERT_EQ(scene->submodels().size(), 1);
+    const auto read = std::dynamic_pointer_cast<QFNSceneLayerModel>(scene->submodels().first());
+    ASSERT_TRUE(read);
     EXPECT_EQ(read->tiles(), 7u);
     EXPECT_EQ(read->expressionName(), QStringLiteral("smile"));
     ASSERT_EQ(read->actions().size(), 2);

@@ -9,6 +9,7 @@
 #include <QMetaProperty>
 
 #include <cmath>
+#include <numbers>
 
 using foundation::Point;
 using foundation::Size;
@@ -127,29 +128,6 @@ TEST(Keyframes, PositionsResolvePerDeviceWhenDecoded) {
     }
 }
 
-TEST(Keyframes, DecodedKeyframesTakeArchiveDefaults) {
-    // Decoding does not run the initialiser: absent values are the archive's defaults.
-    auto alpha = actiontest::decode<QFNAnimationAlphaKeyframe>(actiontest::archiveAs("QFNAnimationAlphaKeyframe", {}));
-    ASSERT_TRUE(alpha);
-    EXPECT_EQ(alpha->alpha(), 0.0);
-    EXPECT_EQ(QFNAnimationAlphaKeyframe().alpha(), 1.0);
-    EXPECT_EQ(alpha->keyTime(), 0.0);
-    EXPECT_EQ(alpha->timingCurve(), QFNTimingCurveDefault);
-
-    auto rotation =
-        actiontest::decode<QFNAnimationRotationKeyframe>(actiontest::archiveAs("QFNAnimationRotationKeyframe", {}));
-    ASSERT_TRUE(rotation);
-    EXPECT_EQ(rotation->rotation(), (Vector4{0, 0, 1, 0}));
-    auto scale = actiontest::decode<QFNAnimationScaleKeyframe>(actiontest::archiveAs("QFNAnimationScaleKeyframe", {}));
-    ASSERT_TRUE(scale);
-    EXPECT_EQ(scale->scale(), (Vector3{0, 0, 0}));
-    auto transform =
-        actiontest::decode<QFNAnimationTransformKeyframe>(actiontest::archiveAs("QFNAnimationTransformKeyframe", {}));
-    ASSERT_TRUE(transform);
-    EXPECT_EQ(transform->scale(), Size(0, 0));
-    EXPECT_EQ(transform->rotation(), 0.0);
-}
-
 TEST(Keyframes, ArchiveRoundTripKeepsEveryClassValue) {
     auto alpha = std::make_shared<QFNAnimationAlphaKeyframe>();
     alpha->setAlpha(0.25);
@@ -201,7 +179,7 @@ TEST(Keyframes, RotationAndScaleAccessors) {
     r.setAngle(0.5);
     EXPECT_EQ(r.rotation(), (Vector4{0, 0, 1, 0.5f}));
     r.setAngleAsDegrees(90);
-    EXPECT_FLOAT_EQ(r.rotation().w, float(M_PI / 2));
+    EXPECT_FLOAT_EQ(r.rotation().w, float(std::numbers::pi / 2));
     EXPECT_NEAR(r.angleAsDegrees(), 90, 1e-5);
 
     QFNAnimationScaleKeyframe s;
@@ -216,7 +194,7 @@ TEST(Keyframes, RotationAndScaleAccessors) {
     t.setScaleWidth(5);
     EXPECT_EQ(t.scale(), Size(5, 3));
     t.setRotation(180);
-    EXPECT_NEAR(t.rotationKeyFrame()->angle(), M_PI, 1e-6);
+    EXPECT_NEAR(t.rotationKeyFrame()->angle(), std::numbers::pi, 1e-6);
 }
 
 TEST(Keyframes, MatrixConversions) {

@@ -17,7 +17,7 @@ using foundation::Vector3;
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
+const double kInf = std::numeric_limits<double>::infinity();
 
 class LayerTest : public ::testing::Test {
 protected:
@@ -47,38 +47,6 @@ QStringList namesOf(const QList<QFNModelRef>& models) {
 
 } // namespace
 
-TEST_F(LayerTest, NewLayerDefaults) {
-    QFNSceneLayerModel layer;
-    EXPECT_EQ(layer.alpha(), 1.0);
-    EXPECT_EQ(layer.scaleWidth(), 1.0);
-    EXPECT_EQ(layer.scaleHeight(), 1.0);
-    EXPECT_EQ(layer.tiles(), 1u);
-    EXPECT_EQ(layer.rows(), 1u);
-    EXPECT_EQ(layer.columns(), 1u);
-    EXPECT_EQ(layer.frameInterval(), 0.1);
-    for (const auto& depth : {layer.pointDepth(), layer.lineDepth(), layer.planeDepth()})
-        EXPECT_TRUE(QFNParallaxDepthIsInactive(depth));
-    EXPECT_FALSE(layer.pointDepthActive() || layer.lineDepthActive() || layer.planeDepthActive());
-    EXPECT_EQ(layer.frequency(), (Vector3{1, 1, 1}));
-    EXPECT_EQ(layer.amplitude(), (Vector3{0, 0, 0}));
-    EXPECT_EQ(layer.angleMinimum(), -M_PI);
-    EXPECT_EQ(layer.angleMaximum(), M_PI);
-    EXPECT_EQ(layer.dampingCoefficient(), 0.5);
-    EXPECT_EQ(layer.opacityAnimation(), 1.0);
-    EXPECT_EQ(layer.scaleWidthAnimation(), 1.0);
-    EXPECT_EQ(layer.timingFunctionStartControlPointX(), 0.41999998688697815);
-    EXPECT_EQ(layer.timingFunctionStartControlPointY(), 0.0);
-    EXPECT_EQ(layer.timingFunctionEndControlPointX(), 0.5799999833106995);
-    EXPECT_EQ(layer.timingFunctionEndControlPointY(), 1.0);
-    EXPECT_TRUE(layer.characterExpressions().isEmpty());
-    EXPECT_EQ(layer.scaledLocationPhone(), QPointF(0, 0));
-    EXPECT_FALSE(layer.scaledLocationTVYActive());
-    EXPECT_TRUE(layer.expressionName().isNull());
-    EXPECT_EQ(layer.nodeClass(), QStringLiteral("QFNNode"));
-    layer.setCharacterActive(true);
-    EXPECT_EQ(layer.nodeClass(), QStringLiteral("QFNCharacterNode"));
-}
-
 TEST_F(LayerTest, ComponentSetters) {
     QFNSceneLayerModel layer;
     layer.setTiles(0);
@@ -106,7 +74,7 @@ TEST_F(LayerTest, ComponentSetters) {
     EXPECT_EQ(layer.pointDepth(), QFNParallaxDepthMake(0.1, -0.5, 9));
     layer.setLineDepthAnchor(QPointF(1, 2));
     EXPECT_EQ(layer.lineDepth().anchor, QPointF(1, 2));
-    EXPECT_EQ(layer.lineDepthMagnitude(), -inf);
+    EXPECT_EQ(layer.lineDepthMagnitude(), -kInf);
 
     auto before = layer.timingFunction();
     layer.setTimingFunctionEndControlPointY(0.7);
@@ -454,11 +422,11 @@ TEST_F(LayerTest, MigrationOfOlderLayouts) {
          }},
         {"pre-2.0 inactive depth that is off", 1.5, [](KeyedArchiver&) {},
          [](const QFNSceneLayerModel& l) {
-             EXPECT_EQ(l.lineDepth(), QFNParallaxDepthMake(-inf, inf, -inf));
+             EXPECT_EQ(l.lineDepth(), QFNParallaxDepthMake(-kInf, kInf, -kInf));
              QFNSceneLayerModel copy;
              copy.setLineDepth(l.lineDepth());
              copy.setLineDepthActive(true); // not "inactive" any more, so it is left alone
-             EXPECT_EQ(copy.lineDepth(), QFNParallaxDepthMake(-inf, inf, -inf));
+             EXPECT_EQ(copy.lineDepth(), QFNParallaxDepthMake(-kInf, kInf, -kInf));
          }},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using foundation::Point;
 
@@ -62,8 +63,8 @@ TEST(MotionPath, TangentAngles) {
     path.addCurveToPoint({100, 100}, {100, 100.0 / 3}, {100, 200.0 / 3});
     path.addCurveToPoint({0, 0}, {200.0 / 3, 200.0 / 3}, {100.0 / 3, 100.0 / 3});
     EXPECT_NEAR(path.angleAtTime(0.1), 0.0, 1e-9);
-    EXPECT_NEAR(path.angleAtTime(0.4), M_PI / 2, 1e-9);
-    EXPECT_NEAR(path.angleAtTime(0.9), -3 * M_PI / 4, 1e-9);
+    EXPECT_NEAR(path.angleAtTime(0.4), std::numbers::pi / 2, 1e-9);
+    EXPECT_NEAR(path.angleAtTime(0.9), -3 * std::numbers::pi / 4, 1e-9);
 }
 
 TEST(MotionPath, InflectionTimes) {

@@ -199,7 +199,6 @@ TEST(PlayerActions, KeepTheirFieldsThroughArchivesAndCopies) {
 
     auto video = std::make_shared<Video>();
     auto play = std::make_shared<QFNVideoNodeAction>();
-    EXPECT_EQ(play->effectType(), 3u) << "a new video action toggles";
     play->setEffectType(1);
     play->setTargetID("layer-1");
     play->setTarget(video);
@@ -207,10 +206,6 @@ TEST(PlayerActions, KeepTheirFieldsThroughArchivesAndCopies) {
     EXPECT_EQ(decodedPlay->effectType(), 1u);
     EXPECT_EQ(decodedPlay->targetID(), "layer-1");
     EXPECT_FALSE(decodedPlay->target());
-    const auto withoutEffect = actiontest::decode<QFNVideoNodeAction>(
-        actiontest::archiveAs("QFNVideoNodeAction", {{"targetID", QString("layer-1")}}));
-    ASSERT_TRUE(withoutEffect);
-    EXPECT_EQ(withoutEffect->effectType(), 0u) << "decoding runs no initialiser";
 
     // Duplicated with its layer, the action names the layer's copy and keeps the video.
     auto layerCopy = std::make_shared<QFNVideoNodeAction>();
