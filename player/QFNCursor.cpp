@@ -1,7 +1,6 @@
-#include "QFNCursor.h"
-
 #include <foundation/clock.h>
 #include <foundation/mainqueue.h>
+#include <player/QFNCursor.h>
 
 #include <library/model/QFNRuntimeExtensions.h>
 

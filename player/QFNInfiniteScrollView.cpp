@@ -1,4 +1,4 @@
-#include "QFNInfiniteScrollView.h"
+#include <player/QFNInfiniteScrollView.h>
 
 #include <algorithm>
 #include <cmath>

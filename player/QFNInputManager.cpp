@@ -1,6 +1,5 @@
-#include "QFNInputManager.h"
-
 #include <foundation/device.h>
+#include <player/QFNInputManager.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,7 @@
-#include "QFNInterfaceButton.h"
-
-#include "QFNUIKitExtensions.h"
-
 #include <foundation/device.h>
 #include <ui/window.h>
+#include <player/QFNInterfaceButton.h>
+#include <player/QFNUIKitExtensions.h>
 
 #include <cmath>
 

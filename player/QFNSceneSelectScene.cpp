@@ -1,8 +1,6 @@
-#include "QFNSceneSelectScene.h"
-
-#include "QFNSettings.h"
-
 #include <foundation/device.h>
+#include <player/QFNSceneSelectScene.h>
+#include <player/QFNSettings.h>
 
 namespace {
 QFNSceneSelectScene::ImageProvider& provider() {

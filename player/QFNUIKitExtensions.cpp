@@ -1,11 +1,10 @@
-#include "QFNUIKitExtensions.h"
-
 #include <foundation/bundle.h>
 #include <foundation/random.h>
 #include <graphics/context.h>
 #include <graphics/fonts.h>
 #include <graphics/gradient.h>
 #include <graphics/textlayout.h>
+#include <player/QFNUIKitExtensions.h>
 
 #include <QPainter>
 

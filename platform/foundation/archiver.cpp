@@ -1,6 +1,5 @@
-#include "archiver_p.h"
-
 #include <foundation/archiver.h>
+#include <foundation/archiver_p.h>
 #include <foundation/numbers.h>
 
 namespace foundation {

@@ -1,11 +1,10 @@
 // Reading keyed archives: only allowed classes are made, every value's type is
 // checked, and damaged or hostile input fails with an error.
 
-#include "archiver_p.h"
-#include "propertylist_p.h"
-
 #include <foundation/archiver.h>
+#include <foundation/archiver_p.h>
 #include <foundation/numbers.h>
+#include <foundation/propertylist_p.h>
 #include <foundation/registry.h>
 #include <foundation/values.h>
 

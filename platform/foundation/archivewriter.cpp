@@ -1,11 +1,10 @@
 // Writing keyed archives: objects numbered as the platform numbers them, value
 // classes stored once, in binary or XML form.
 
-#include "archiver_p.h"
-#include "propertylist_p.h"
-
 #include <foundation/archiver.h>
+#include <foundation/archiver_p.h>
 #include <foundation/numbers.h>
+#include <foundation/propertylist_p.h>
 #include <foundation/registry.h>
 #include <foundation/values.h>
 

@@ -1,6 +1,5 @@
-#include "propertylist_p.h"
-
 #include <foundation/propertylist.h>
+#include <foundation/propertylist_p.h>
 
 #include <QDate>
 #include <QFile>

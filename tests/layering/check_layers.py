@@ -184,16 +184,22 @@ def check(root):
     return problems
 
 
-def main(argv):
+def report(argv, check_tree, summary):
+    """Runs a check over the source dir named in argv (default: this tree), prints what it found and
+    the summary (with {count} filled in); the exit code."""
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    problems = check(os.path.abspath(root))
+    problems = check_tree(os.path.abspath(root))
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) break the layer order: foundation < graphics, animation < "
-              f"scene, media, motion < ui < model < runtime < player < editor")
+        print(summary.format(count=len(problems)))
         return 1
     return 0
+
+
+def main(argv):
+    return report(argv, check, "{count} include(s) break the layer order: foundation < graphics, animation < "
+                  "scene, media, motion < ui < model < runtime < player < editor")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ using foundation::Vector4;
 
 namespace {
 const QString kKey = QStringLiteral("value");
-const double inf = std::numeric_limits<double>::infinity();
+const double kInf = std::numeric_limits<double>::infinity();
 } // namespace
 
 TEST(CoderForms, ThreeFloatVectorShapes) {
@@ -102,7 +102,7 @@ TEST(CoderForms, InactiveDepthSurvivesTheArchive) {
     probeArchive([](KeyedArchiver& a) { QFNCoding::encodeParallaxDepth(a, QFNParallaxDepthInactive, kKey); },
                  [&](KeyedUnarchiver& u) { read = QFNCoding::decodeParallaxDepthForKey(u, kKey, QFNParallaxDepth{}); });
     EXPECT_TRUE(QFNParallaxDepthIsInactive(read));
-    EXPECT_EQ(read.anchor.x(), -inf);
+    EXPECT_EQ(read.anchor.x(), -kInf);
 }
 
 TEST(CoderForms, FourFloatRuns) {

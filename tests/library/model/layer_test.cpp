@@ -17,7 +17,7 @@ using foundation::Vector3;
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
+const double kInf = std::numeric_limits<double>::infinity();
 
 class LayerTest : public ::testing::Test {
 protected:
@@ -74,7 +74,7 @@ TEST_F(LayerTest, ComponentSetters) {
     EXPECT_EQ(layer.pointDepth(), QFNParallaxDepthMake(0.1, -0.5, 9));
     layer.setLineDepthAnchor(QPointF(1, 2));
     EXPECT_EQ(layer.lineDepth().anchor, QPointF(1, 2));
-    EXPECT_EQ(layer.lineDepthMagnitude(), -inf);
+    EXPECT_EQ(layer.lineDepthMagnitude(), -kInf);
 
     auto before = layer.timingFunction();
     layer.setTimingFunctionEndControlPointY(0.7);
@@ -422,11 +422,11 @@ TEST_F(LayerTest, MigrationOfOlderLayouts) {
          }},
         {"pre-2.0 inactive depth that is off", 1.5, [](KeyedArchiver&) {},
          [](const QFNSceneLayerModel& l) {
-             EXPECT_EQ(l.lineDepth(), QFNParallaxDepthMake(-inf, inf, -inf));
+             EXPECT_EQ(l.lineDepth(), QFNParallaxDepthMake(-kInf, kInf, -kInf));
              QFNSceneLayerModel copy;
              copy.setLineDepth(l.lineDepth());
              copy.setLineDepthActive(true); // not "inactive" any more, so it is left alone
-             EXPECT_EQ(copy.lineDepth(), QFNParallaxDepthMake(-inf, inf, -inf));
+             EXPECT_EQ(copy.lineDepth(), QFNParallaxDepthMake(-kInf, kInf, -kInf));
          }},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ using foundation::KeyedArchiver;
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
+const double kInf = std::numeric_limits<double>::infinity();
 
 // A bundle folder with files under Assets; the main bundle while it lives.
 class AssetBundle {
@@ -203,7 +203,7 @@ TEST_F(SceneDocumentTest, ScenePropertiesFillOnlyWhatThePageHasNotSet) {
         {foundation::DeviceProfile::tablet(), 0, 0, QFNDeviceOffsetUnspecified, 2, 3, {10, 20}},
         // What the page has is kept; one infinite coordinate is a set offset.
         {foundation::DeviceProfile::phone(), 1, 4, {5, 6}, 1, 4, {5, 6}},
-        {foundation::DeviceProfile::phone(), 0, 1, {inf, 0}, 2, 1, {inf, 0}},
+        {foundation::DeviceProfile::phone(), 0, 1, {kInf, 0}, 2, 1, {kInf, 0}},
     };
     for (const Case& c : cases) {
         foundation::Device::overrideForTesting(c.device);
