@@ -275,7 +275,7 @@ TEST(FieldTable, StoredCountsAreCutTowardZero) {
         double stored;
         quint64 expected;
     };
-    for (const Case& c : std::vector<Case>{{2.9, 2}, {-3, 0}, {std::nan(""), 0}, {inf, ~quint64(0)}}) {
+    for (const Case& c : std::vector<Case>{{2.9, 2}, {-3, 0}, {std::nan(""), 0}, {kInf, ~quint64(0)}}) {
         Holder read;
         probeArchive([&](KeyedArchiver& a) { a.encodeDouble(c.stored, QStringLiteral("count")); },
                      [&](KeyedUnarchiver& u) { QFNCoding::decode(holderFields(), read, u); });
