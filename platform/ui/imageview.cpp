@@ -8,12 +8,6 @@ namespace ui {
 
 ImageView::ImageView(const QImage& image) : image_(image) { setFrame(QRectF(QPointF(0, 0), pointSize(image))); }
 
-QSizeF ImageView::pointSize(const QImage& image) {
-    if (image.isNull()) return {0, 0};
-    const double dpr = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
-    return QSizeF(image.width() / dpr, image.height() / dpr);
-}
-
 QImage ImageView::fromImage(const graphics::Image& image) {
     if (image.isNull()) return {};
     QImage q = image.qimage();

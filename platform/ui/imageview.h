@@ -32,7 +32,11 @@ public:
 
     // Where an image of that size lands in rect for the content mode.
     static QRectF placement(const QSizeF& imageSize, const QRectF& rect, ContentMode mode);
-    static QSizeF pointSize(const QImage& image);
+    static QSizeF pointSize(const QImage& image) {
+        if (image.isNull()) return {0, 0};
+        const double dpr = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
+        return QSizeF(image.width() / dpr, image.height() / dpr);
+    }
     // A graphics image as a QImage carrying its scale as device pixel ratio.
     static QImage fromImage(const graphics::Image& image);
 

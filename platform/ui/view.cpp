@@ -676,24 +676,30 @@ public:
         bool invertible = false;
         if (world.type() <= QTransform::TxScale) {
             const QTransform back = world.inverted(&invertible);
-            if (invertible) local_ = back.mapRect(deviceClip);
+            if (invertible) {
+                const QRectF local = back.mapRect(deviceClip);
+                left_ = local.left();
+                right_ = local.right();
+                top_ = local.top();
+                bottom_ = local.bottom();
+            }
         }
-        localValid_ = invertible;
+        local_ = invertible;
     }
     bool misses(const QRectF& box) const {
-        if (localValid_) return outside(box, local_);
-        return outside(world_.mapRect(box), clip_);
+        if (local_)
+            return box.x() + box.width() <= left_ || box.x() >= right_ || box.y() + box.height() <= top_ ||
+                   box.y() >= bottom_;
+        const QRectF device = world_.mapRect(box);
+        return device.right() <= clip_.left() || device.left() >= clip_.right() || device.bottom() <= clip_.top() ||
+               device.top() >= clip_.bottom();
     }
 
 private:
-    static bool outside(const QRectF& box, const QRectF& clip) {
-        return box.right() <= clip.left() || box.left() >= clip.right() || box.bottom() <= clip.top() ||
-               box.top() >= clip.bottom();
-    }
     const QRectF& clip_;
     const QTransform& world_;
-    QRectF local_;
-    bool localValid_ = false;
+    bool local_ = false;
+    double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
 } // namespace
@@ -753,6 +759,7 @@ void View::paintContent(QPainter& painter, double scale, const QRectF* deviceCli
 
 void View::paintSubviews(QPainter& painter, double scale, const QRectF* deviceClip, const QTransform& world,
                          double opacity) const {
+    if (subviews_.empty()) return;
     if (!deviceClip) {
         for (auto& s : subviews_) s->paintTree(painter, scale, nullptr, world, opacity);
         return;
