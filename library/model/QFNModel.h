@@ -47,11 +47,12 @@ extern const QString QFNModelDocumentSourcingDocumentUTIKey;          // "docume
 extern const QString QFNModelDocumentBookmarkingLastKnownURLKey;      // "lastKnownDocumentURL"
 extern const QString QFNModelDocumentReferencingDocumentExtensionKey; // "documentExtension"
 
-// Threading: a model tree belongs to one thread at a time, and nothing drives one
-// model object from two threads at once. Trees read off the main thread (documents
-// opened in the background, linked models loaded by the node factory) are made
-// there whole and handed over complete; after that only the main thread touches
-// them. So models hold plain fields and take no locks.
+// Threading: a model tree belongs to one thread at a time; nothing drives one model
+// object from two threads at once. A tree moves between threads only whole, and
+// the hand-over orders the accesses: a document read in the background or a linked
+// model loaded by the node factory is made there and passed to the main queue
+// complete, a build on a worker thread gets its tree before it starts and gives it
+// back when done. So models hold plain fields and take no locks.
 class QFNModel : public foundation::Object, public QFNNamed, public QFNDocumentIdentifiable, public QFNFileLinking {
     Q_OBJECT
     Q_PROPERTY(foundation::ObjectSet submodels READ submodels)

@@ -191,3 +191,94 @@ TEST(TimingFunction, ArchivesItsControlPointsUnchanged) {
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isEqual(curve.get()));
 }
+
+namespace {
+
+// A plain holder of one value of each kind; setter calls are counted.
+struct Holder {
+    bool flag = true;
+    quint64 count = 1;
+    quint64 integer = 3;
+    QString text = QStringLiteral("start");
+    QFNVector4 turn{0, 0, 1, 0};
+    int writes = 0;
+    int textWrites = 0;
+    bool getFlag() const { return flag; }
+    void setFlag(bool on) {
+        flag = on;
+        ++writes;
+    }
+    quint64 getCount() const { return count; }
+    void setCount(quint64 n) { count = n; }
+    quint64 getInteger() const { return integer; }
+    void setInteger(quint64 n) { integer = n; }
+    QString getText() const { return text; }
+    void setText(const QString& s) {
+        text = s;
+        ++textWrites;
+    }
+    QFNVector4 getTurn() const { return turn; }
+    void setTurn(const QFNVector4& v) { turn = v; }
+};
+
+const QFNCoding::FieldTable<Holder>& holderFields() {
+    using QFNCoding::Kind;
+    static const QFNCoding::FieldTable<Holder> fields{
+        {QStringLiteral("flag"), Kind::Bool, &Holder::getFlag, &Holder::setFlag, QFNCoding::current},
+        {QStringLiteral("count"), Kind::Count, &Holder::getCount, &Holder::setCount, 9},
+        {QStringLiteral("integer"), Kind::Integer, &Holder::getInteger, &Holder::setInteger, 0},
+        {QStringLiteral("text"), Kind::String, &Holder::getText, &Holder::setText, QFNCoding::unchanged},
+        {QStringLiteral("turn"), Kind::Vector4, &Holder::getTurn, &Holder::setTurn, QFNVector4{1, 2, 3, 4}},
+    };
+    return fields;
+}
+
+} // namespace
+
+TEST(FieldTable, ReadsBackWhatItWroteAndCopiesThroughTheAccessors) {
+    Holder written;
+    written.flag = false;
+    written.count = 7;
+    written.integer = 12;
+    written.text = QStringLiteral("kept");
+    written.turn = {0.5f, 0, 0, 2};
+    Holder read;
+    probeArchive([&](KeyedArchiver& a) { QFNCoding::encode(holderFields(), written, a); },
+                 [&](KeyedUnarchiver& u) { QFNCoding::decode(holderFields(), read, u); });
+    EXPECT_FALSE(read.flag);
+    EXPECT_EQ(read.count, 7u);
+    EXPECT_EQ(read.integer, 12u);
+    EXPECT_EQ(read.text, QStringLiteral("kept"));
+    EXPECT_EQ(read.turn, (QFNVector4{0.5f, 0, 0, 2}));
+
+    // A copy goes through the same accessors.
+    Holder copy;
+    for (const auto& field : holderFields()) field.copy(written, copy);
+    EXPECT_EQ(copy.count, 7u);
+    EXPECT_EQ(copy.text, QStringLiteral("kept"));
+}
+
+TEST(FieldTable, AbsentKeysTakeEachFieldsDefault) {
+    Holder read;
+    probeArchive([](KeyedArchiver&) {}, [&](KeyedUnarchiver& u) { QFNCoding::decode(holderFields(), read, u); });
+    EXPECT_TRUE(read.flag) << "current: the value it held";
+    EXPECT_EQ(read.writes, 1) << "current: the setter still runs";
+    EXPECT_EQ(read.count, 9u);
+    EXPECT_EQ(read.integer, 0u);
+    EXPECT_EQ(read.text, QStringLiteral("start"));
+    EXPECT_EQ(read.textWrites, 0) << "unchanged: no write at all";
+    EXPECT_EQ(read.turn, (QFNVector4{1, 2, 3, 4}));
+}
+
+TEST(FieldTable, StoredCountsAreCutTowardZero) {
+    struct Case {
+        double stored;
+        quint64 expected;
+    };
+    for (const Case& c : std::vector<Case>{{2.9, 2}, {-3, 0}, {std::nan(""), 0}, {kInf, ~quint64(0)}}) {
+        Holder read;
+        probeArchive([&](KeyedArchiver& a) { a.encodeDouble(c.stored, QStringLiteral("count")); },
+                     [&](KeyedUnarchiver& u) { QFNCoding::decode(holderFields(), read, u); });
+        EXPECT_EQ(read.count, c.expected) << c.stored;
+    }
+}
