@@ -667,30 +667,33 @@ void View::keepSuperCoverage() const { superCoverage_ = transformToSuperview(tru
 
 namespace {
 
-// Whether a box of a view's superview space misses the repainted region's device box; the
-// painter's transform is mostly a plain scale, mapped without a general matrix product.
+// Whether a box of a view's superview space misses the repainted region's device box. The
+// painter mostly only scales and moves: the region is then mapped once into that space and
+// each box compared as it is.
 class ClipTest {
 public:
-    ClipTest(const QRectF& deviceClip, const QTransform& world)
-        : clip_(deviceClip), world_(world), scales_(world.type() <= QTransform::TxScale), sx_(world.m11()),
-          sy_(world.m22()), dx_(world.dx()), dy_(world.dy()) {}
-    bool misses(const QRectF& box) const {
-        QRectF device;
-        if (scales_) {
-            device = QRectF(box.x() * sx_ + dx_, box.y() * sy_ + dy_, box.width() * sx_, box.height() * sy_);
-            if (sx_ < 0 || sy_ < 0) device = device.normalized(); // mirrored
-        } else {
-            device = world_.mapRect(box);
+    ClipTest(const QRectF& deviceClip, const QTransform& world) : clip_(deviceClip), world_(world) {
+        bool invertible = false;
+        if (world.type() <= QTransform::TxScale) {
+            const QTransform back = world.inverted(&invertible);
+            if (invertible) local_ = back.mapRect(deviceClip);
         }
-        return device.right() <= clip_.left() || device.left() >= clip_.right() || device.bottom() <= clip_.top() ||
-               device.top() >= clip_.bottom();
+        localValid_ = invertible;
+    }
+    bool misses(const QRectF& box) const {
+        if (localValid_) return outside(box, local_);
+        return outside(world_.mapRect(box), clip_);
     }
 
 private:
+    static bool outside(const QRectF& box, const QRectF& clip) {
+        return box.right() <= clip.left() || box.left() >= clip.right() || box.bottom() <= clip.top() ||
+               box.top() >= clip.bottom();
+    }
     const QRectF& clip_;
     const QTransform& world_;
-    bool scales_;
-    double sx_, sy_, dx_, dy_;
+    QRectF local_;
+    bool localValid_ = false;
 };
 
 } // namespace
