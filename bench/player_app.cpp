@@ -25,6 +25,7 @@
 #include <model/QFNStoryParameters.h>
 #include <runtime/QFNNodeFactory.h>
 #include <player/QFNApp.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNRootViewController.h>
 

@@ -2,6 +2,7 @@
 #include <model/QFNStoryParameters.h>
 #include <player/QFNApp.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNRootViewController.h>
 #include <player/QFNSettings.h>
 

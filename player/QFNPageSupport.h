@@ -2,6 +2,7 @@
 
 // Small helpers of the page controllers.
 
+#include <foundation/device.h>
 #include <graphics/image.h>
 
 #include <QImage>
@@ -9,8 +10,6 @@
 // The picture for a view: the image's pixels with its scale as pixel ratio, so
 // views size it in points.
 QImage qfnViewImage(const graphics::Image& image);
-
-#include <foundation/device.h>
 
 // The value for the running device's interface idiom (tablets and anything else: other).
 template <class T> T qfnPerIdiom(T phone, T tv, T other) {

@@ -2,6 +2,7 @@
 #include <model/QFNModelClasses.h>
 #include <runtime/QFNRuntimeClasses.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNFadingArtLoadingViewController.h>
 #include <player/QFNGenericLoadingViewController.h>
 #include <player/QFNLoadingViewController.h>

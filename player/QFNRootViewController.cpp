@@ -4,6 +4,7 @@
 #include <ui/control.h>
 #include <player/QFNAssetManager.h>
 #include <player/QFNAudioMixer.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNCursor.h>
 #include <player/QFNInputManager.h>
 #include <player/QFNMusicMixer.h>

@@ -3,6 +3,7 @@
 #include <animation/animation.h>
 #include <model/QFNSceneChangeAction.h>
 #include <runtime/QFNNodeFactory.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNInputManager.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNPromptController.h>

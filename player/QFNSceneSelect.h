@@ -16,6 +16,7 @@
 #include <ui/scrollview.h>
 #include <ui/view.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNRootViewController.h>
 #include <player/QFNSceneSelectScene.h>
 #include <player/QFNSceneSelectTab.h>

@@ -18,12 +18,12 @@
 #include <QVariant>
 
 #include <functional>
-
-class QFNAssetSource;
-class QFNStoryParameters;
 #include <memory>
 #include <optional>
 #include <variant>
+
+class QFNAssetSource;
+class QFNStoryParameters;
 
 // The reading overlay's image slots that the story parameters fill.
 class QFNReadingInterfaceImages {

@@ -7,6 +7,7 @@
 #include <foundation/bundle.h>
 #include <model/QFNStoryParameters.h>
 #include <player/QFNApp.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNRootViewController.h>
 #include <player/QFNSettings.h>

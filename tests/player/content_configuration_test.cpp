@@ -2,6 +2,7 @@
 #include <foundation/registry.h>
 #include <player/QFNAssetManager.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 

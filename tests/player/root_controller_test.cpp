@@ -10,6 +10,7 @@
 #include <ui/window.h>
 #include <model/QFNSceneChangeAction.h>
 #include <player/QFNAudioMixer.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNMusicMixer.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNRootViewController.h>

@@ -2,6 +2,7 @@
 #include <model/QFNMobileAssetManager.h>
 #include <model/QFNStoryParameters.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 

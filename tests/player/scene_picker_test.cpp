@@ -6,6 +6,7 @@
 
 #include <foundation/notifications.h>
 #include <foundation/userdefaults.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNSceneSelect.h>
 #include <player/QFNSettings.h>

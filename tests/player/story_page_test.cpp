@@ -12,6 +12,7 @@
 #include <runtime/QFNDiscourseTree.h>
 #include <runtime/QFNNodeFactory.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNPromptController.h>

@@ -15,6 +15,7 @@
 #include <runtime/QFNDiscourseTree.h>
 #include <runtime/QFNRuntimeClasses.h>
 #include <player/QFNContentConfiguration.h>
+#include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 
