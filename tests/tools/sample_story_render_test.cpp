@@ -106,7 +106,7 @@ TEST_F(SampleStoryRender, TheOtherPagesDrawTheirOwnSkies) {
     };
     const Case cases[] = {
         {1, -480, 370, 70, 150, 230, "the noon sky"},
-        {1, -120, -290, 225, 70, 65, "the apple on the grass"},
+        {1, -130, -205, 225, 70, 65, "the apple on the hill"},
         {2, -480, 370, 40, 36, 100, "the evening sky"},
         {2, -375, 250, 255, 246, 200, "the moon"},
     };

@@ -458,8 +458,8 @@ Page orchard() {
     auto smallTree = layer("Tree", "tree", QPointF(380, -110), 26);
     smallTree->setScaleWidth(0.8);
     smallTree->setScaleHeight(0.8);
-    auto basket = layer("Basket", "basket", QPointF(300, -270), 48);
-    auto apple = layer("Apple", "apple", QPointF(-120, -290), 50);
+    auto basket = layer("Basket", "basket", QPointF(300, -185), 48);
+    auto apple = layer("Apple", "apple", QPointF(-130, -205), 50);
     auto fox = pip(QPointF(60, -150), 44);
     fox->setScaleWidth(-1); // facing the tree
     auto grass = layer("Grass", "grass-orchard", QPointF(0, -320), 56);
