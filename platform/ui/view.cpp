@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace ui {
 
@@ -673,18 +674,15 @@ namespace {
 class ClipTest {
 public:
     ClipTest(const QRectF& deviceClip, const QTransform& world) : clip_(deviceClip), world_(world) {
-        bool invertible = false;
-        if (world.type() <= QTransform::TxScale) {
-            const QTransform back = world.inverted(&invertible);
-            if (invertible) {
-                const QRectF local = back.mapRect(deviceClip);
-                left_ = local.left();
-                right_ = local.right();
-                top_ = local.top();
-                bottom_ = local.bottom();
-            }
-        }
-        local_ = invertible;
+        const double sx = world.m11(), sy = world.m22();
+        local_ = world.type() <= QTransform::TxScale && sx != 0 && sy != 0;
+        if (!local_) return;
+        left_ = (deviceClip.left() - world.dx()) / sx;
+        right_ = (deviceClip.right() - world.dx()) / sx;
+        top_ = (deviceClip.top() - world.dy()) / sy;
+        bottom_ = (deviceClip.bottom() - world.dy()) / sy;
+        if (sx < 0) std::swap(left_, right_); // mirrored
+        if (sy < 0) std::swap(top_, bottom_);
     }
     bool misses(const QRectF& box) const {
         if (local_)
