@@ -6,21 +6,12 @@
 
 namespace appkit {
 
-namespace {
-// Overlay actions (fades, moves) advance only when frames are drawn.
-bool runsActions(const scene::OverlayNode& node) {
-    if (node.hasActions()) return true;
-    for (const auto& child : node.children())
-        if (runsActions(*child)) return true;
-    return false;
-}
-} // namespace
-
 bool SceneHost::paint(const QSize& logicalSize, qreal dpr, std::uint32_t fbo) {
     renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
     emit frameRendered();
     const auto& overlay = renderer_.overlayScene();
-    return renderer_.isPlaying() || animation::Animator::shared().isAnimating() || (overlay && runsActions(*overlay));
+    return renderer_.isPlaying() || animation::Animator::shared().isAnimating() ||
+           (overlay && overlay->subtreeHasActions());
 }
 
 void SceneHost::pointer(QMouseEvent* event, PointerPhase phase) {

@@ -359,6 +359,13 @@ void OverlayNode::runAction(const OverlayActionRef& action, const QString& key, 
     runs_.push_back(std::move(r));
 }
 
+bool OverlayNode::subtreeHasActions() const {
+    if (hasActions()) return true;
+    for (const auto& child : children())
+        if (child->subtreeHasActions()) return true;
+    return false;
+}
+
 bool OverlayNode::hasActionForKey(const QString& key) const {
     return std::any_of(runs_.begin(), runs_.end(),
                        [&](const auto& r) { return !r->done && !key.isEmpty() && r->key == key; });

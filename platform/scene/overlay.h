@@ -157,6 +157,8 @@ public:
     void runAction(const OverlayActionRef& action, const QString& key = QString(),
                    std::function<void()> completion = nullptr);
     bool hasActions() const { return !runs_.empty(); }
+    // Whether this node or a descendant runs an action (hosts keep drawing frames then).
+    bool subtreeHasActions() const;
     bool hasActionForKey(const QString& key) const;
     void removeActionForKey(const QString& key);
     void removeAllActions();

@@ -1,9 +1,11 @@
+#include <scene/overlay.h>
 #include <ui/imageview.h>
 #include <ui/sceneview.h>
 #include <ui/window.h>
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -25,6 +27,63 @@ QImage SceneView::renderScene(double scale) {
 // (a cross-dissolve's old picture) shows its last rendered frame.
 void SceneView::draw(QPainter& painter, const QRectF& rect) const {
     if (!lastFrame_.isNull()) painter.drawImage(rect, lastFrame_);
+}
+
+namespace {
+scene::Touch overlayTouch(const Touch& touch, const View* view) {
+    scene::Touch t;
+    t.id = touch.identifier();
+    t.location = touch.locationInView(view);
+    t.timestamp = touch.timestamp();
+    return t;
+}
+} // namespace
+
+void SceneView::touchesBegan(const Touches& touches) {
+    const auto& overlay = renderer_.overlayScene();
+    Touches rest;
+    for (const TouchRef& touch : touches) {
+        if (overlay && overlay->touchBegan(overlayTouch(*touch, this)))
+            overlayTouches_.push_back(touch->identifier());
+        else
+            rest.push_back(touch);
+    }
+    if (!rest.empty()) View::touchesBegan(rest);
+}
+
+Touches SceneView::routeToOverlay(const Touches& touches, Phase phase) {
+    const auto& overlay = renderer_.overlayScene();
+    Touches rest;
+    for (const TouchRef& touch : touches) {
+        const auto owned = std::find(overlayTouches_.begin(), overlayTouches_.end(), touch->identifier());
+        if (owned == overlayTouches_.end()) {
+            rest.push_back(touch);
+            continue;
+        }
+        if (overlay) {
+            const scene::Touch t = overlayTouch(*touch, this);
+            if (phase == Phase::Moved)
+                overlay->touchMoved(t);
+            else if (phase == Phase::Ended)
+                overlay->touchEnded(t);
+            else
+                overlay->touchCancelled(t);
+        }
+        if (phase != Phase::Moved) overlayTouches_.erase(owned);
+    }
+    return rest;
+}
+
+void SceneView::touchesMoved(const Touches& touches) {
+    if (const Touches rest = routeToOverlay(touches, Phase::Moved); !rest.empty()) View::touchesMoved(rest);
+}
+
+void SceneView::touchesEnded(const Touches& touches) {
+    if (const Touches rest = routeToOverlay(touches, Phase::Ended); !rest.empty()) View::touchesEnded(rest);
+}
+
+void SceneView::touchesCancelled(const Touches& touches) {
+    if (const Touches rest = routeToOverlay(touches, Phase::Cancelled); !rest.empty()) View::touchesCancelled(rest);
 }
 
 VideoView::VideoView(scene::FrameSourceRef source) : source_(std::move(source)) {

@@ -8,6 +8,8 @@
 #include <scene/renderer.h>
 #include <ui/view.h>
 
+#include <vector>
+
 namespace ui {
 
 class SceneView : public View {
@@ -27,9 +29,21 @@ public:
 
     void draw(QPainter& painter, const QRectF& rect) const override;
 
+    // The overlay scene is offered every touch first: a touch one of its nodes takes
+    // stays with the overlay to its end; the others go on to the next responder.
+    void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
+    void touchesEnded(const Touches& touches) override;
+    void touchesCancelled(const Touches& touches) override;
+
 private:
+    enum class Phase { Moved, Ended, Cancelled };
+    // The touches the overlay does not own, after handing it the ones it does.
+    Touches routeToOverlay(const Touches& touches, Phase phase);
+
     scene::Renderer renderer_;
     QImage lastFrame_;
+    std::vector<int> overlayTouches_;
 };
 
 class VideoView : public View {

@@ -170,6 +170,7 @@ void View::transition(const ViewRef& view, double duration, const Animations& ch
     view->invalidateCoverage();
     view->transitionImage_ = old;
     view->transitionFade_ = 1.0;
+    ++view->transitionSerial_;
     animate(
         duration, 0, {AnimationCurve::EaseInOut, true, false},
         [&] { view->animatableChange("transitionFade", 1.0, [] {}); }, std::move(completion));
@@ -195,7 +196,23 @@ void View::animatableChange(const char* keyPath, const QVariant& from, const std
     anim->setTimingFunction(timingFunctionFor(ctx->options.curve));
     auto counter = ctx->counter;
     counter->pending++;
-    anim->setStopHandler([counter](const animation::AnimationRef&, bool finished) { counter->leave(finished); });
+    if (key == kFade) {
+        // The old picture was put up by hand, so it is taken down by hand too: an animator
+        // that never showed the fade (a first sample past its end) has nothing to clear.
+        std::weak_ptr<View> weak = weak_from_this();
+        anim->setStopHandler(
+            [counter, weak, serial = transitionSerial_](const animation::AnimationRef&, bool finished) {
+                if (auto v = weak.lock(); v && v->transitionSerial_ == serial && v->transitionImage_) {
+                    v->invalidateCoverage();
+                    v->transitionFade_.reset();
+                    v->transitionImage_.reset();
+                    v->invalidateCoverage();
+                }
+                counter->leave(finished);
+            });
+    } else {
+        anim->setStopHandler([counter](const animation::AnimationRef&, bool finished) { counter->leave(finished); });
+    }
     addAnimation(anim, key);
     if (auto* w = window()) w->requestFrame();
 }

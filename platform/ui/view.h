@@ -327,6 +327,7 @@ private:
     std::optional<QColor> pBackground_;
     std::optional<QImage> transitionImage_; // the old picture during a cross-dissolve
     std::optional<double> transitionFade_;  // its opacity
+    uint64_t transitionSerial_ = 0;         // which dissolve the fade belongs to
     View* superview_ = nullptr;
     Window* rootWindow_ = nullptr;
     ViewController* controller_ = nullptr;

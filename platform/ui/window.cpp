@@ -1,6 +1,7 @@
 #include <foundation/clock.h>
 #include <animation/animatable.h>
 #include <scene/offscreen.h>
+#include <scene/overlay.h>
 #include <ui/gesture.h>
 #include <ui/sceneview.h>
 #include <ui/viewcontroller.h>
@@ -333,8 +334,12 @@ void Window::updateSceneFrames(const View& under) {
 
 bool Window::needsFrame() const {
     if (!dirty_.isEmpty() || !dirtyBox_.isEmpty() || animation::Animator::shared().isAnimating()) return true;
-    for (SceneView* s : sceneViews())
+    for (SceneView* s : sceneViews()) {
         if (s->renderer().isPlaying()) return true;
+        // Overlay actions (fades, moves) advance only when frames are drawn.
+        const auto& overlay = s->renderer().overlayScene();
+        if (overlay && overlay->subtreeHasActions()) return true;
+    }
     return false;
 }
 

@@ -118,6 +118,21 @@ TEST(PlayerProgram, PlaysTheSampleStoryHeadlessToPageTwo) {
     EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
 }
 
+// The reading overlay's next button, shown once Pip has read the page, is pressed by a
+// tap like any reader's; half-second frames also check that a dissolve ending between
+// two frames still leaves the new page on screen.
+TEST(PlayerProgram, TheNextButtonTurnsThePageOnATap) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    runPlayer({"--frames", "64", "--fps", "2", "--out", out.path(), "--tap", "985,730@28"}, true);
+    auto frame = [&](int i) { return QImage(out.filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0')))); };
+    expectPage(frame(55), "page-1.png", "page-2.png", "page 1 with its next button");
+    bool loadingBetween = false;
+    for (int i = 56; i < 63; ++i) loadingBetween = loadingBetween || isLoadingScreen(frame(i));
+    EXPECT_TRUE(loadingBetween) << "the tap turned the page behind the loading screen";
+    expectPage(frame(63), "page-2.png", "page-1.png", "page 2 after the tap");
+}
+
 TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no display (runs under xvfb-run)";
     QTemporaryDir out;

@@ -1,9 +1,11 @@
 #include "uitest.h"
 
+#include <scene/overlay.h>
 #include <ui/control.h>
 #include <ui/gesture.h>
 #include <ui/imageview.h>
 #include <ui/label.h>
+#include <ui/sceneview.h>
 #include <ui/viewcontroller.h>
 
 #include <QPainter>
@@ -89,6 +91,45 @@ TEST_F(UITest, TouchesReachTheHitViewWithLocationsAndTimestamps) {
     window->touchEnded(1, QPointF(300, 125));
     EXPECT_EQ(v->log, (std::vector<std::string>{"began 10,20", "moved 200,20", "ended 200,25"}))
         << "moves and ends go to the view the touch began on, even outside it";
+}
+
+// A node of the scene's overlay that takes touches (a reading button) gets the whole
+// touch; touches beside it reach the page behind, and a running overlay action keeps
+// the window drawing frames.
+TEST_F(UITest, SceneViewOffersTouchesToItsOverlayFirst) {
+    auto page = std::make_shared<Recording>(QRectF(0, 0, 400, 300));
+    auto view = std::make_shared<SceneView>(QRectF(0, 0, 400, 300));
+    page->addSubview(view);
+    window->rootView()->addSubview(page);
+    auto overlay = scene::OverlayScene::scene(QSizeF(400, 300));
+    overlay->setViewSize(QSizeF(400, 300));
+    struct Button : scene::SpriteNode {
+        using SpriteNode::SpriteNode;
+        void touchesBegan(const std::vector<scene::Touch>&) override { log.push_back("began"); }
+        void touchesMoved(const std::vector<scene::Touch>&) override { log.push_back("moved"); }
+        void touchesEnded(const std::vector<scene::Touch>&) override { log.push_back("ended"); }
+        std::vector<std::string> log;
+    };
+    auto button = std::make_shared<Button>(QColor(Qt::red), QSizeF(40, 40));
+    button->setPosition(QPointF(360, 40)); // scene y up: near the lower-right corner of the view
+    button->setUserInteractionEnabled(true);
+    overlay->addChild(button);
+    view->renderer().setOverlayScene(overlay);
+
+    window->touchBegan(1, QPointF(360, 260));
+    window->touchMoved(1, QPointF(365, 262));
+    window->touchEnded(1, QPointF(365, 262));
+    EXPECT_EQ(button->log, (std::vector<std::string>{"began", "moved", "ended"}));
+    EXPECT_TRUE(page->log.empty()) << "the overlay kept the touch to its end";
+
+    tap(QPointF(100, 100));
+    EXPECT_EQ(button->log.size(), 3u);
+    EXPECT_EQ(page->log, (std::vector<std::string>{"began 100,100", "ended 100,100"}));
+
+    window->renderFrame();
+    EXPECT_FALSE(window->needsFrame());
+    button->runAction(scene::OverlayAction::fadeOut(1.0));
+    EXPECT_TRUE(window->needsFrame()) << "the fade advances only on drawn frames";
 }
 
 TEST_F(UITest, ButtonHighlightsDuringTheTouchAndActsOnUpInsideOnly) {
@@ -372,6 +413,13 @@ TEST_F(UITest, CrossDissolveTransitionFadesTheOldPictureOut) {
     advance(0.6);
     EXPECT_TRUE(uitest::near(window->renderFrame().pixelColor(50, 50), Qt::blue));
     EXPECT_EQ(done, 1);
+
+    // A frame that comes only after the whole dissolve (a stalled or slow host) shows the new picture.
+    View::transition(
+        v, 0.5, [&] { v->setBackgroundColor(QColor(Qt::green)); }, [&](bool) { ++done; });
+    advance(0.5);
+    EXPECT_TRUE(uitest::near(window->renderFrame().pixelColor(50, 50), Qt::green));
+    EXPECT_EQ(done, 2);
 }
 
 TEST_F(UITest, ProportionalLayoutFollowsTheSuperviewsSize) {
