@@ -6,6 +6,8 @@
 #include <player/QFNRootViewController.h>
 #include <player/QFNSettings.h>
 
+#include <QDebug>
+
 namespace {
 QFNApp::ConfigurationHook& configurationHook() {
     static QFNApp::ConfigurationHook hook;
@@ -23,7 +25,9 @@ std::unique_ptr<ui::Window> QFNApp::appWindowWithFrame(const QRectF& frame) {
 
 void QFNApp::updateWithContentsOfConfig(const QString& path) {
     auto source = std::make_shared<QFNMobileAssetManager>();
-    const auto story = QFNStoryParameters::parametersWithContentsOfFile(path);
+    foundation::Error error;
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(path, &error);
+    if (!story) qWarning().noquote() << "the story parameters" << path << "cannot be read:" << error.toString();
     QFNSettings::updateWithParameters(story, source);
     QFNContentConfigurationSet configurations;
     if (story)

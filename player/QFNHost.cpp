@@ -202,6 +202,17 @@ QFNHost::QFNHost(int& argc, char** argv) {
     foundation::Bundle::setMainBundlePath(QFileInfo(options_.bundlePath).absoluteFilePath());
     QFNRegisterPlayerClasses();
     foundation::registerClass<QFNNarratedScene>();
+    // A bundle whose story cannot be read would only show an empty window.
+    foundation::Error error;
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(configPath(), &error);
+    if (!story || story->sceneParameters().isEmpty()) {
+        QTextStream(stderr) << "quillon-player: " << configPath()
+                            << (story ? QStringLiteral(" holds no pages") : " cannot be read: " + error.toString())
+                            << "\n";
+        exit_ = true;
+        status_ = 1;
+        return;
+    }
     applyManifest();
     if (options_.headless) {
         foundation::useManualClock(0);

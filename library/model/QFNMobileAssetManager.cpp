@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSet>
 
 #include <mutex>
 
@@ -33,6 +34,23 @@ QFNTextureMakers QFNInstalledTextureMakers() {
     return installedMakers;
 }
 
+namespace {
+// Once per name: a page asks for its pictures each time it is built.
+void reportMissingPicture(const QString& name, const QUrl& file) {
+    static std::mutex lock;
+    static QSet<QString> reported;
+    {
+        std::lock_guard hold(lock);
+        if (reported.contains(name)) return;
+        reported.insert(name);
+    }
+    if (file.isEmpty())
+        qWarning().noquote() << "picture" << name << "is not in the story bundle; its layer shows nothing";
+    else
+        qWarning().noquote() << "picture" << file.toLocalFile() << "cannot be read; its layer shows nothing";
+}
+} // namespace
+
 QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) {
     if (!QFNIsPlainAssetName(identifier)) {
         qWarning().noquote() << "asset identifier" << identifier.toUtf8().toPercentEncoding()
@@ -58,7 +76,10 @@ std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const Q
         if (auto texture = makers.named(name)) return texture;
     // Pictures of a story live with its other assets.
     const QUrl file = imageURLForID(name, 0, 1.0);
-    return file.isEmpty() || !makers.fromFile ? nullptr : makers.fromFile(file.toLocalFile());
+    if (!makers.fromFile) return nullptr;
+    auto texture = file.isEmpty() ? nullptr : makers.fromFile(file.toLocalFile());
+    if (!texture) reportMissingPicture(name, file);
+    return texture;
 }
 
 QUrl QFNMobileAssetManager::imageURLForID(const QString& identifier, quint64, double) const {

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -19,8 +23,13 @@ const QString kPlayer = QStringLiteral(QUILLON_PLAYER);
 const QString kStory = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
 const QString kExpected = QStringLiteral(QUILLON_SOURCE_DIR "/tests/app/expected");
 
-// Runs the player; its standard output, or a failure.
-QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 240000) {
+struct PlayerRun {
+    int exitCode = -1;
+    QString output, errors;
+};
+
+// Runs the player on a bundle to its end.
+PlayerRun runPlayerOn(const QString& bundle, const QStringList& arguments, bool headless, int timeoutMs = 240000) {
     QProcess player;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (headless) {
@@ -31,11 +40,34 @@ QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 2
     }
     env.insert("QUILLON_AUDIO", "null");
     player.setProcessEnvironment(env);
-    player.start(kPlayer, QStringList{kStory} + arguments);
+    player.start(kPlayer, QStringList{bundle} + arguments);
     EXPECT_TRUE(player.waitForFinished(timeoutMs)) << "the player did not end";
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
-    return QString::fromUtf8(player.readAllStandardOutput());
+    return {player.exitCode(), QString::fromUtf8(player.readAllStandardOutput()),
+            QString::fromUtf8(player.readAllStandardError())};
+}
+
+// Runs the player on the sample story; its standard output, or a failure.
+QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 240000) {
+    const PlayerRun run = runPlayerOn(kStory, arguments, headless, timeoutMs);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    return run.output;
+}
+
+// A copy of the sample story to damage.
+bool copyStory(const QString& to) {
+    QDirIterator it(kStory, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString target = to + "/" + QDir(kStory).relativeFilePath(from);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(from, target)) return false;
+    }
+    return true;
+}
+
+bool overwrite(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Mean difference of the channels (0-255) of two pictures seen at 128 x 96.
@@ -131,6 +163,45 @@ TEST(PlayerProgram, TheNextButtonTurnsThePageOnATap) {
     for (int i = 56; i < 63; ++i) loadingBetween = loadingBetween || isLoadingScreen(frame(i));
     EXPECT_TRUE(loadingBetween) << "the tap turned the page behind the loading screen";
     expectPage(frame(63), "page-2.png", "page-1.png", "page 2 after the tap");
+}
+
+// A bundle whose story cannot be read ends with the reason instead of an empty window;
+// a missing or damaged picture is named once and the story plays on without it.
+TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+        int exitCode;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {"no story parameters",
+         [](const QString& b) { return QFile::remove(b + "/ProjectConfig.config"); },
+         1,
+         {"ProjectConfig.config cannot be read", "No such file"}},
+        {"story parameters that are no archive",
+         [](const QString& b) { return overwrite(b + "/ProjectConfig.config", QByteArray(300, 'x')); },
+         1,
+         {"ProjectConfig.config cannot be read", "not a keyed archive"}},
+        {"a missing and a damaged picture",
+         [](const QString& b) {
+             return QFile::remove(b + "/Assets/butterfly.png") && QFile::remove(b + "/butterfly.png") &&
+                    overwrite(b + "/Assets/cloud.png", "not a picture") && overwrite(b + "/cloud.png", "no");
+         },
+         0,
+         {"picture butterfly is not in the story bundle", "Assets/cloud.png cannot be read"}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir bundle, out;
+        ASSERT_TRUE(bundle.isValid() && out.isValid());
+        ASSERT_TRUE(copyStory(bundle.path()) && c.damage(bundle.path())) << c.what;
+        const PlayerRun run = runPlayerOn(bundle.path(), {"--frames", "20", "--fps", "10", "--out", out.path()}, true);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors.toStdString();
+        for (const QString& text : c.says)
+            EXPECT_TRUE(run.errors.contains(text)) << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count("picture butterfly"), c.exitCode == 0 ? 1 : 0) << c.what << ": once";
+        EXPECT_EQ(QDir(out.path()).entryList({"frame-*.png"}).size(), c.exitCode == 0 ? 20 : 0) << c.what;
+    }
 }
 
 TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {
