@@ -222,14 +222,24 @@ QFNHost::QFNHost(int& argc, char** argv) {
 
 void QFNHost::applyManifest() {
     QFile file(QDir(options_.bundlePath).filePath(QStringLiteral("SampleStory.json")));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QJsonParseError error;
-    const QJsonObject manifest = QJsonDocument::fromJson(file.readAll(), &error).object();
-    if (error.error != QJsonParseError::NoError) {
-        QTextStream(stderr) << "quillon-player: " << file.fileName() << " is no JSON object (" << error.errorString()
+    const QFileInfo info(file.fileName());
+    if (!info.exists() && !info.isSymLink()) return;
+    // Only a regular file: a pipe would block the start for ever.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "quillon-player: " << file.fileName() << " cannot be read ("
+                            << (info.isFile() ? file.errorString() : QStringLiteral("not a regular file"))
                             << "); ignored\n";
         return;
     }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        QTextStream(stderr) << "quillon-player: " << file.fileName() << " is no JSON object ("
+                            << (document.isNull() ? error.errorString() : QStringLiteral("not an object"))
+                            << "); ignored\n";
+        return;
+    }
+    const QJsonObject manifest = document.object();
     // Theme pictures by settings key: a picture name, or a sprite sheet for the chaperone.
     const QJsonObject theme = manifest.value("theme").toObject();
     const auto noAsset = [](const QString&) { return QString(); };

@@ -42,7 +42,8 @@ QFNReadingUI::QFNReadingUI() {
     addChild(nextButton_);
 
     const graphics::Image mask = QFNSettings::textAreaMask();
-    displayedText_ = QFNReadingUIText::readingText(mask.isNull() ? QSizeF(0, 0) : mask.size(), mask);
+    // Without its picture the text takes the theme's text area (or the library's default size).
+    displayedText_ = QFNReadingUIText::readingText(mask.isNull() ? QFNSettings::textAreaSize() : mask.size(), mask);
     displayedText_->setPosition(QPointF(size.width() / 2.0, nextButton_->size().height() / 2.0));
     addChild(displayedText_);
     updateUIVisibility();

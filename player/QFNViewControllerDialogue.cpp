@@ -110,10 +110,10 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
             bundle->pathForResource(QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), QString());
         if (!path.isEmpty()) {
             foundation::Error error;
-            if (auto parsed = QFNDiscourseTimings::timingFileWithContentsOfFile(path, &error))
-                table->files.insert(stringFile, *parsed);
-            else
-                qWarning() << "QFNViewController: unreadable timing file" << path << error.message();
+            // A damaged file is named once and its lines go without timings.
+            const auto parsed = QFNDiscourseTimings::timingFileWithContentsOfFile(path, &error);
+            if (!parsed) qWarning() << "QFNViewController: unreadable timing file" << path << error.message();
+            table->files.insert(stringFile, parsed.value_or(QJsonObject()));
         }
     }
     std::optional<QJsonObject> timings;

@@ -1,6 +1,7 @@
 #include <runtime/QFNDiscourseTimings.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -62,7 +63,9 @@ std::optional<QJsonObject> QFNDiscourseTimings::timingFileWithContentsOfFile(con
         return std::nullopt;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(1, QStringLiteral("cannot read the timing file %1").arg(path));
+    // A pipe or device would block the reader forever.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(1, QStringLiteral("cannot read the timing file %1").arg(path));
     if (file.size() > kMaximumTimingFileSize)
         return fail(2, QStringLiteral("the timing file %1 is too large").arg(path));
     QJsonParseError parseError;

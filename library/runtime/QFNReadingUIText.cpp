@@ -12,6 +12,8 @@
 namespace {
 quint64 sharedPreviousGlyphIndex = std::numeric_limits<quint64>::max();
 constexpr double kLineMoveDuration = 0.4;
+// The usual panel picture's size: a text without its picture still has room for lines of words.
+constexpr QSizeF kDefaultSize(780, 150);
 
 scene::TextureRef textureOfImage(const graphics::Image& image) {
     if (image.isNull()) return nullptr;
@@ -21,12 +23,14 @@ scene::TextureRef textureOfImage(const graphics::Image& image) {
 }
 } // namespace
 
+QSizeF QFNReadingUIText::defaultSize() { return kDefaultSize; }
+
 const QString QFNReadingUIText::FadeActionKey = QStringLiteral("QFNReadingUIText.fade");
 const QString QFNReadingUIText::MoveActionKey = QStringLiteral("QFNReadingUIText.move");
 
 QFNReadingUIText::QFNReadingUIText(const QSizeF& size) {
     setColor(Qt::transparent);
-    setSize(size);
+    setSize(size.isEmpty() ? kDefaultSize : size);
     setUserInteractionEnabled(false);
 }
 
@@ -50,7 +54,8 @@ void QFNReadingUIText::setBackgroundImage(const graphics::Image& image) {
         auto self = weak.lock();
         if (!self) return;
         scene::TextureRef texture = textureOfImage(image);
-        const QSizeF size = texture ? texture->size() : QSizeF(0, 0);
+        // Without a picture the text keeps its size rather than collapse to nothing.
+        const QSizeF size = texture ? texture->size() : self->size();
         if (self->background_) {
             self->background_->setTexture(texture);
             // The background keeps its size when its picture changes, but one made without

@@ -25,13 +25,16 @@ using QFNReadingUITextRef = std::shared_ptr<QFNReadingUIText>;
 class QFNReadingUIText : public scene::SpriteNode {
     Q_OBJECT
 public:
-    // A clear sprite of the size without interaction. The background sprite (a child
+    // A text made without a size (its panel picture is missing) takes this one.
+    static QSizeF defaultSize();
+    // A clear sprite of the size (the default size when empty) without interaction. The background sprite (a child
     // named "Text Background") is made on the main queue's next turn.
     static QFNReadingUITextRef readingText(const QSizeF& size, const graphics::Image& backgroundImage);
     explicit QFNReadingUIText(const QSizeF& size);
 
     // On the main queue's next turn (after the background is made): the background
-    // shows the image and this node takes the image's size; the background keeps its own.
+    // shows the image and this node takes the image's size (keeps its own without an image);
+    // the background keeps its own.
     void setBackgroundImage(const graphics::Image& image);
 
     const std::optional<graphics::AttributedText>& attributedText() const { return text_; }

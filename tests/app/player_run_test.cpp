@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -190,6 +192,27 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          },
          0,
          {"picture butterfly is not in the story bundle", "Assets/cloud.png cannot be read"}},
+        // A pipe would block a reader for ever.
+        {"word timings that are a pipe",
+         [](const QString& b) {
+             return QFile::remove(b + "/meadow.json") && ::mkfifo(QFile::encodeName(b + "/meadow.json"), 0600) == 0;
+         },
+         0,
+         {"cannot read the timing file"}},
+        {"garbage word timings",
+         [](const QString& b) { return overwrite(b + "/meadow.json", QByteArray(3000, '\x9c')); },
+         0,
+         {"meadow.json is damaged"}},
+        {"a story manifest that is a folder",
+         [](const QString& b) {
+             return QFile::remove(b + "/SampleStory.json") && QDir().mkdir(b + "/SampleStory.json");
+         },
+         0,
+         {"SampleStory.json cannot be read (not a regular file)"}},
+        {"a story manifest that is no object",
+         [](const QString& b) { return overwrite(b + "/SampleStory.json", "[1, 2]"); },
+         0,
+         {"SampleStory.json is no JSON object (not an object)"}},
     };
     for (const Case& c : cases) {
         QTemporaryDir bundle, out;
@@ -197,9 +220,11 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
         ASSERT_TRUE(copyStory(bundle.path()) && c.damage(bundle.path())) << c.what;
         const PlayerRun run = runPlayerOn(bundle.path(), {"--frames", "20", "--fps", "10", "--out", out.path()}, true);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors.toStdString();
+        // Each fault is named, once.
         for (const QString& text : c.says)
-            EXPECT_TRUE(run.errors.contains(text)) << c.what << ": " << run.errors.toStdString();
-        EXPECT_EQ(run.errors.count("picture butterfly"), c.exitCode == 0 ? 1 : 0) << c.what << ": once";
+            EXPECT_EQ(run.errors.count(text), 1)
+                << c.what << ": " << text.toStdString() << " in " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count("picture butterfly"), c.says.join('|').count("picture butterfly")) << c.what;
         EXPECT_EQ(QDir(out.path()).entryList({"frame-*.png"}).size(), c.exitCode == 0 ? 20 : 0) << c.what;
     }
 }

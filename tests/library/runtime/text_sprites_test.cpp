@@ -355,6 +355,18 @@ TEST_F(TextSprites, TheBackgroundComesOnTheNextTurnAndAChangeResizesTheText) {
     EXPECT_EQ(bare->textBackground()->size(), QSizeF(40, 15));
 }
 
+TEST_F(TextSprites, WithoutItsPanelPictureTheTextKeepsRoomForLinesOfWords) {
+    auto text = QFNReadingUIText::readingText(QSizeF(0, 0), graphics::Image());
+    foundation::MainQueue::main().drain();
+    EXPECT_EQ(text->size(), QFNReadingUIText::defaultSize());
+    text->setBackgroundImage(graphics::Image());
+    foundation::MainQueue::main().drain();
+    EXPECT_EQ(text->size(), QFNReadingUIText::defaultSize()) << "a missing picture keeps the size";
+    text->setText("one two three four five six", {0, 3});
+    ASSERT_FALSE(text->lineArray().isEmpty());
+    EXPECT_EQ(lineStrings(*text).front(), "one two three four five six");
+}
+
 // The two lines of a highlighted text, drawn where they are placed, as one picture.
 TEST_F(TextSprites, AHighlightedTwoLineTextShowsTheSpokenWordInTheHighlightColour) {
     auto text = reading(150, 70);
