@@ -19,6 +19,9 @@ public:
     // The names ("Sepcification" included) are those callers already use.
     virtual std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64 deviceSpecification,
                                                               double scale) const = 0;
+    // Whether textureWithImageNamed may be called from several threads at once, so a
+    // page's pictures can be decoded side by side.
+    virtual bool answersTexturesOnAnyThread() const { return false; }
     virtual QUrl imageURLForID(const QString& identifier, quint64 deviceSpecification, double scale) const = 0;
     virtual QUrl videoURLForID(const QString& identifier) const = 0;
     // Reads on the caller's thread.

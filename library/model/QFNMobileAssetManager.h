@@ -17,6 +17,7 @@ public:
     // file (Assets/<name>.png or .jpg); device and scale play no part.
     std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64 deviceSpecification,
                                                       double scale) const override;
+    bool answersTexturesOnAnyThread() const override { return true; }
     // Assets/<id>.png, else Assets/<id>.jpg; device variants are the node factory's choice.
     QUrl imageURLForID(const QString& identifier, quint64 deviceSpecification, double scale) const override;
     // Assets/<id>.mp4, .mov, .mpeg, in that order.

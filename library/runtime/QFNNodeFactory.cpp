@@ -15,8 +15,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <optional>
 
 namespace {
 
@@ -42,6 +48,68 @@ QFNNodeRef newNodeOfClass(const QString& className) {
     return std::make_shared<QFNNode>();
 }
 
+double deviceScaleOf(const QVariantMap& parameters) {
+    return QFNNodeParameters::floatValue(parameters, QFNNodeFactoryDeviceScale).value_or(1.0f);
+}
+
+bool isImageLayer(const QFNModel& model) {
+    auto* layer = dynamic_cast<const QFNSceneLayerModel*>(&model);
+    return layer && !layer->linkedName().isEmpty() && layer->linkedType() == QFNLinkedTypeImage;
+}
+
+// The pictures of the image layers a build makes before it reads any linked document,
+// one entry per layer, in the order the build asks for them.
+void collectPictureNames(const QFNModelRef& model, QList<const QFNModel*>& path, QStringList& names) {
+    if (isImageLayer(*model)) names.append(model->linkedName());
+    path.append(model.get());
+    const QList<QFNModelRef> submodels = model->submodels().toList();
+    for (qsizetype i = submodels.size() - 1; i >= 0; --i) {
+        const QFNModelRef& submodel = submodels.at(i);
+        if (!submodel || path.contains(submodel.get()) || submodel->linkedType() == QFNLinkedTypeModel) continue;
+        collectPictureNames(submodel, path, names);
+    }
+    path.removeLast();
+}
+
+QFNTextureRef unscaledTexture(const std::shared_ptr<QFNAssetSource>& source, const QString& name,
+                              quint64 deviceSpecification, double scale) {
+    QFNTextureRef texture = source ? source->textureWithImageNamed(name, deviceSpecification, scale) : nullptr;
+    return texture ? texture : QFNTexture::textureWithImageNamed(name);
+}
+
+// Runs work(0) .. work(count - 1) on the global queue and the calling thread together
+// and returns when all have finished. The caller takes items itself too, so a busy
+// pool only slows it down and never leaves it waiting for a task that has not started.
+void runSideBySide(size_t count, const std::function<void(size_t)>& work) {
+    struct Shared {
+        std::function<void(size_t)> work;
+        size_t count = 0;
+        std::atomic<size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable allDone;
+        size_t done = 0;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->work = work;
+    shared->count = count;
+    auto take = [](Shared& s) {
+        size_t finished = 0;
+        for (size_t i = s.next++; i < s.count; i = s.next++) {
+            s.work(i);
+            ++finished;
+        }
+        if (finished == 0) return;
+        std::lock_guard lock(s.mutex);
+        s.done += finished;
+        if (s.done == s.count) s.allDone.notify_all();
+    };
+    const size_t helpers = std::min(count, size_t(std::max(1, QThread::idealThreadCount()))) - 1;
+    for (size_t i = 0; i < helpers; ++i) foundation::DispatchQueue::global().async([shared, take] { take(*shared); });
+    take(*shared);
+    std::unique_lock lock(shared->mutex);
+    shared->allDone.wait(lock, [&] { return shared->done == shared->count; });
+}
+
 // What one level waits for: a token of its own and one placeholder per child.
 struct PendingLevel {
     int pending = 1;
@@ -49,6 +117,21 @@ struct PendingLevel {
 };
 
 } // namespace
+
+// Textures decoded for the image layers of one build, each handed out once, to the
+// layer that asked for it. Read by the build's own thread only, after decoding ended.
+struct QFNNodeFactory::PictureCache {
+    double deviceScale = 1;
+    QHash<QString, std::deque<QFNTextureRef>> textures;
+
+    std::optional<QFNTextureRef> take(const QString& name, double scale) {
+        auto it = textures.find(name);
+        if (scale != deviceScale || it == textures.end() || it->empty()) return std::nullopt;
+        QFNTextureRef texture = std::move(it->front());
+        it->pop_front();
+        return texture;
+    }
+};
 
 std::shared_ptr<QFNNodeFactory> QFNNodeFactory::mainInstance() {
     static std::once_flag once;
@@ -101,10 +184,35 @@ void QFNNodeFactory::createNodesFromModel(const QFNModelRef& model, const QVaria
 
 void QFNNodeFactory::createSubnodeFromModel(const QFNModelRef& model, const QFNModelRef& rootModel,
                                             const QVariantMap& parameters, Configuration configuration) {
-    buildLevel(model, rootModel, parameters, {}, std::move(configuration));
+    if (!model) return;
+    BuildPath path;
+    path.pictures = decodePictures(model, parameters);
+    buildLevel(model, rootModel, parameters, path, std::move(configuration));
 }
 
-void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, const QVariantMap& parameters) const {
+std::shared_ptr<QFNNodeFactory::PictureCache> QFNNodeFactory::decodePictures(const QFNModelRef& model,
+                                                                             const QVariantMap& parameters) const {
+    const auto source = assetSource();
+    if (!source || !source->answersTexturesOnAnyThread()) return nullptr;
+    QStringList names;
+    QList<const QFNModel*> path;
+    collectPictureNames(model, path, names);
+    if (names.size() < 2) return nullptr;
+    // Names that are not plain are refused, with a warning, where the layer asks for them.
+    names.removeIf([](const QString& name) { return !QFNIsPlainAssetName(name); });
+    auto cache = std::make_shared<PictureCache>();
+    cache->deviceScale = deviceScaleOf(parameters);
+    const quint64 device = defaultDeviceSpecification();
+    std::vector<QFNTextureRef> decoded(size_t(names.size()));
+    runSideBySide(decoded.size(), [&](size_t i) {
+        decoded[i] = unscaledTexture(source, names.at(qsizetype(i)), device, cache->deviceScale);
+    });
+    for (size_t i = 0; i < decoded.size(); ++i) cache->textures[names.at(qsizetype(i))].push_back(decoded[i]);
+    return cache;
+}
+
+void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, const QVariantMap& parameters,
+                                       PictureCache* pictures) const {
     auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
     if (!layer || layer->linkedName().isEmpty()) return;
     const QString linkedName = layer->linkedName();
@@ -114,9 +222,12 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
             scale = QSizeF(1, 1);
         else
             scale = QSizeF(std::min(std::abs(scale.width()), 1.0), std::min(std::abs(scale.height()), 1.0));
-        const double deviceScale = QFNNodeParameters::floatValue(parameters, QFNNodeFactoryDeviceScale).value_or(1.0f);
+        const double deviceScale = deviceScaleOf(parameters);
+        const std::optional<QFNTextureRef> decoded =
+            pictures ? pictures->take(linkedName, deviceScale) : std::optional<QFNTextureRef>();
         const QFNTextureRef texture =
-            loadTextureForImageNamed(linkedName, scale, defaultDeviceSpecification(), deviceScale);
+            decoded ? QFNTexture::resizeTexture(*decoded, scale)
+                    : loadTextureForImageNamed(linkedName, scale, defaultDeviceSpecification(), deviceScale);
         node.updateTextureWithTexture(texture, layer->tiles(), layer->rows(), layer->columns(), scale);
         // The sheet's pace goes with its counts; a stored interval that is not a positive number keeps the node's.
         const double interval = layer->frameInterval();
@@ -144,7 +255,7 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
     below.models.append(model.get());
     const QVariant linkerID = parameters.value(QFNNodeFactoryLinkerIDKey);
     const QFNNodeRef node = newNodeOfClass(model->nodeClass());
-    attachLinkedMedia(model, *node, parameters);
+    attachLinkedMedia(model, *node, parameters, below.pictures.get());
 
     auto finish = [model, node, parameters, configuration, linkerID] {
         QVariantMap finishing = parameters;
@@ -264,10 +375,7 @@ void QFNNodeFactory::loadLinkedModel(const QFNModelRef& model, const QStringList
 
 QFNTextureRef QFNNodeFactory::loadTextureForImageNamed(const QString& name, const QSizeF& drawScale,
                                                        quint64 deviceSpecification, double scale) const {
-    const auto source = assetSource();
-    QFNTextureRef texture = source ? source->textureWithImageNamed(name, deviceSpecification, scale) : nullptr;
-    if (!texture) texture = QFNTexture::textureWithImageNamed(name);
-    return QFNTexture::resizeTexture(texture, drawScale);
+    return QFNTexture::resizeTexture(unscaledTexture(assetSource(), name, deviceSpecification, scale), drawScale);
 }
 
 QFNTextureRef QFNNodeFactory::loadTextureForImageNamed(const QString& name, quint64 deviceSpecification,

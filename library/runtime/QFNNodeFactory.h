@@ -78,14 +78,19 @@ private:
     // What is being built above a level: the linked documents, outermost first (a
     // document met again inside itself is not read again), and the models (a model
     // that holds itself, as a damaged document can, is not walked into again).
+    // A build's pictures, decoded side by side before its first level.
+    struct PictureCache;
     struct BuildPath {
         QStringList documents;
         QList<const QFNModel*> models;
+        std::shared_ptr<PictureCache> pictures;
     };
     void buildLevel(const QFNModelRef& model, const QFNModelRef& rootModel, const QVariantMap& parameters,
                     const BuildPath& path, Configuration configuration);
     void loadLinkedModel(const QFNModelRef& model, const QStringList& linkChain, ModelConfiguration configuration);
-    void attachLinkedMedia(const QFNModelRef& model, QFNNode& node, const QVariantMap& parameters) const;
+    void attachLinkedMedia(const QFNModelRef& model, QFNNode& node, const QVariantMap& parameters,
+                           PictureCache* pictures) const;
+    std::shared_ptr<PictureCache> decodePictures(const QFNModelRef& model, const QVariantMap& parameters) const;
 
     mutable std::mutex lock_;
     std::weak_ptr<QFNAssetSource> assetSource_;

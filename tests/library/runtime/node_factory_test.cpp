@@ -358,6 +358,61 @@ TEST_F(NodeFactoryTest, TheBundlesAssetsBuildAScene) {
     }
 }
 
+// The bundle's pictures are decoded side by side; each layer still gets a texture of its
+// own, of its own picture, and a missing picture is named once over several builds.
+TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Assets");
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
+    QFNModelSet layers;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        QImage picture(16, 8, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colours.at(i));
+        ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Assets/p%1.png").arg(i))));
+        layers.append(image(QStringLiteral("L%1").arg(i), QStringLiteral("p%1").arg(i)));
+    }
+    layers.append(image("Again", "p0", 0.5, 0.5));
+    layers.append(layer("Group", {}, {image("Inner", "p2"), image("Lost", "missing")}));
+    layers.append(image("Outside", "../p1"));
+    foundation::Bundle::setMainBundlePath(dir.path());
+    auto assets = std::make_shared<QFNMobileAssetManager>();
+    factory->setAssetSource(assets);
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels(layers);
+
+    static std::mutex warningsLock;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            std::lock_guard hold(warningsLock);
+            warnings.append(message);
+        });
+    const QFNNodeRef first = build(scene);
+    const QFNNodeRef second = build(scene);
+    qInstallMessageHandler(previous);
+    foundation::Bundle::setMainBundlePath(QString());
+
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(childNames(*first), childNames(*second));
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        auto node = child(*first, QStringLiteral("L%1").arg(i));
+        ASSERT_TRUE(node && node->texture()) << i;
+        EXPECT_EQ(node->texture()->image().pixelColor(0, 0), colours.at(i)) << i;
+    }
+    const auto again = child(*first, "Again"), inner = child(*first, "Inner");
+    ASSERT_TRUE(again && again->texture() && inner && inner->texture());
+    EXPECT_EQ(again->texture()->size(), QSizeF(8, 4));
+    EXPECT_EQ(again->texture()->image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(inner->texture()->image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_NE(inner->texture(), child(*first, "L2")->texture());
+    EXPECT_NE(child(*first, "L0")->texture(), child(*second, "L0")->texture());
+    EXPECT_FALSE(child(*first, "Lost")->texture() && !child(*first, "Lost")->texture()->size().isEmpty());
+    EXPECT_EQ(warnings.filter("picture missing is not in the story bundle").size(), 1)
+        << warnings.join('\n').toStdString();
+    EXPECT_EQ(warnings.filter("is not a plain name").size(), 2) << warnings.join('\n').toStdString();
+}
+
 TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
     const QFNCharacterNode::PoseNodeBuilder builder = &QFNNodeFactory::buildPoseNodes;
     auto pose = layer("Pose", "pose", {layer("Eye"), layer("Mouth")});
