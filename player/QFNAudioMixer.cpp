@@ -1,5 +1,7 @@
 #include <player/QFNAudioMixer.h>
 
+#include <QDebug>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -37,8 +39,14 @@ void QFNAudioMixer::fadingAudioPlayerDidFinishFade(const QFNFadingAudioPlayerRef
 
 QFNFadingAudioPlayerRef QFNAudioMixer::playerForPath(const QString& path, bool loops, bool meteringEnabled) {
     if (path.isEmpty()) return nullptr;
-    auto player = QFNFadingAudioPlayer::playerWithContentsOfFile(path);
-    if (!player) return nullptr;
+    foundation::Error error;
+    auto player = QFNFadingAudioPlayer::playerWithContentsOfFile(path, &error);
+    if (!player) {
+        // The story plays on without this sound; its file is named once.
+        if (!unplayable_.contains(path)) qWarning().noquote() << "sound: cannot play" << path << "-" << error.message();
+        unplayable_.insert(path);
+        return nullptr;
+    }
     if (auto self = std::dynamic_pointer_cast<QFNAudioMixer>(ref())) {
         player->setDelegate(std::static_pointer_cast<media::AudioPlayerDelegate>(self));
         player->setFadeDelegate(std::static_pointer_cast<QFNAudioFadeDelegate>(self));

@@ -10,6 +10,7 @@
 #include <model/QFNSoundEffectAction.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -60,4 +61,6 @@ protected:
 
 private:
     std::atomic<double> volume_{1.0};
+    // Sound files already named as unplayable.
+    QSet<QString> unplayable_;
 };

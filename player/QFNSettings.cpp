@@ -11,6 +11,7 @@
 #include <player/QFNSettings.h>
 #include <player/QFNUIKitExtensions.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QVariantMap>
 
@@ -414,7 +415,11 @@ void QFNSettings::updateWithParameters(const QFNThemeParameters& parameters, con
     };
     for (const auto& entry : overlayImages) {
         const graphics::Image found = imageNamed(entry.name, assetImagePath);
-        if (found.isNull()) continue;
+        if (found.isNull()) {
+            if (!entry.name.isEmpty())
+                qWarning().noquote() << "theme picture" << entry.name << "cannot be read; the overlay keeps its own";
+            continue;
+        }
         setImage(entry.key, found);
         const auto& provider = appSettings().readingInterfaceProvider_;
         if (QFNReadingInterfaceImages* overlay = provider ? provider() : nullptr) (overlay->*entry.slot)(found);

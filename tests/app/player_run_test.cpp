@@ -203,6 +203,14 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          [](const QString& b) { return overwrite(b + "/meadow.json", QByteArray(3000, '\x9c')); },
          0,
          {"meadow.json is damaged"}},
+        {"no reading panel picture",
+         [](const QString& b) { return QFile::remove(b + "/reading-background.png"); },
+         0,
+         {"theme picture reading-background cannot be read"}},
+        {"damaged music",
+         [](const QString& b) { return overwrite(b + "/Assets/music-morning.caf", "not a sound"); },
+         0,
+         {"Assets/music-morning.caf - music-morning.caf: not a media file"}},
         {"a story manifest that is a folder",
          [](const QString& b) {
              return QFile::remove(b + "/SampleStory.json") && QDir().mkdir(b + "/SampleStory.json");
