@@ -26,7 +26,8 @@ std::optional<double> numberFromItem(QStringView item) {
     // out of range fail.
     bool ok = false;
     const double value = item.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
+    // The lip-sync runs on single-precision times: a time past their range is damage, not a time.
+    if (!ok || !std::isfinite(float(value))) return std::nullopt;
     return value;
 }
 } // namespace

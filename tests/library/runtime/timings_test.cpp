@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Items, TimingsArray,
                                            ArrayCase{"0.5, 0.75 ,1", QList<double>{0.5, 0.75, 1}},
                                            // A comma is never a decimal point, and half-read items are skipped.
                                            ArrayCase{"0;5,1.5s,2", QList<double>{2}},
-                                           ArrayCase{"inf,nan,1e999,3", QList<double>{3}}));
+                                           ArrayCase{"inf,nan,1e999,3", QList<double>{3}},
+                                           ArrayCase{"1e300,-1e300,4", QList<double>{4}}));
 
 // A locale whose decimal separator is a comma does not change how times read.
 TEST(TimingsArrayLocale, ReadsTheSameUnderACommaLocale) {
