@@ -5,6 +5,8 @@
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerConstants.h>
 
+#include <QDebug>
+
 QString QFNContentConfiguration::stringParameter(const QVariantMap& parameters, const QString& key) {
     const QVariant value = parameters.value(key);
     return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
@@ -110,6 +112,9 @@ QFNContentConfigurationRef contentConfigurationFromAssetCatalog(const QFNScenePa
             parameters.insert(QFNConfigurationSceneDocumentURL, document);
             parameters.insert(QFNConfigurationAssetSource,
                               foundation::boxObject(std::dynamic_pointer_cast<foundation::Object>(assetSource)));
+        } else {
+            qWarning().noquote() << "the scene document" << scene.identifier() + ".aro"
+                                 << "is not in the story bundle; its page shows nothing";
         }
         if (!scene.musicID().isEmpty()) {
             const QUrl music = assetSource->audioURLForID(scene.musicID());

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -634,6 +635,14 @@ QVariant KeyedUnarchiver::unarchivedObjectOfClasses(const QList<const QMetaObjec
 QVariant KeyedUnarchiver::unarchivedObjectOfClassesFromFile(const QList<const QMetaObject*>& classes,
                                                             const QString& path, Error* error) {
     QFile file(path);
+    const QFileInfo info(path);
+    // A pipe or device would block the reader for ever.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        if (error)
+            *error =
+                Error(ArchiveErrorDomain, ReadFailed, QStringLiteral("cannot read %1: not a regular file").arg(path));
+        return {};
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = Error(ArchiveErrorDomain, ReadFailed,

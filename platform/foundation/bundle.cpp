@@ -298,7 +298,9 @@ QStringList Bundle::localizations() { return {QStringLiteral("Base"), QStringLit
 QString Bundle::resolve(const QString& dir, const QString& fileName) const {
     const QString path = QDir::cleanPath(root_ + QLatin1Char('/') + dir + QLatin1Char('/') + fileName);
     if (!path.startsWith(root_ + QLatin1Char('/'))) return QString();
-    return QFileInfo::exists(path) ? path : QString();
+    // Only files and folders are resources: reading a pipe or device would block.
+    const QFileInfo info(path);
+    return info.isFile() || info.isDir() ? path : QString();
 }
 
 QString Bundle::pathForResource(const QString& name, const QString& type, const QString& subdirectory) const {

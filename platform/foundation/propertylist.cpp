@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -1061,6 +1062,12 @@ QVariant PropertyList::read(const QByteArray& bytes, Error* error) {
 
 QVariant PropertyList::readFile(const QString& path, Error* error) {
     QFile file(path);
+    const QFileInfo info(path);
+    // A pipe or device would block the reader for ever.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        if (error) *error = makeError(ReadFailed, QStringLiteral("cannot read %1: not a regular file").arg(path));
+        return {};
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = makeError(ReadFailed, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         return {};

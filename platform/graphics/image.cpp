@@ -44,6 +44,11 @@ double Image::scaleForFileName(const QString& path) {
 }
 
 Image Image::load(const QString& path, foundation::Error* error) {
+    // A pipe or device would block the reader for ever.
+    if (!QFileInfo(path).isFile()) {
+        setError(error, 1, QStringLiteral("Could not read the image %1: not a regular file").arg(path));
+        return {};
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return decode(reader, scaleForFileName(path), path, error);

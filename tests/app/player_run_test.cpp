@@ -72,6 +72,9 @@ bool overwrite(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Puts a pipe where the file was: a reader that opens it would wait for ever.
+bool pipe(const QString& path) { return QFile::remove(path) && ::mkfifo(QFile::encodeName(path), 0600) == 0; }
+
 // Mean difference of the channels (0-255) of two pictures seen at 128 x 96.
 double difference(const QImage& a, const QImage& b) {
     const QSize small(128, 96);
@@ -185,6 +188,10 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          [](const QString& b) { return overwrite(b + "/ProjectConfig.config", QByteArray(300, 'x')); },
          1,
          {"ProjectConfig.config cannot be read", "not a keyed archive"}},
+        {"story parameters that are a pipe",
+         [](const QString& b) { return pipe(b + "/ProjectConfig.config"); },
+         1,
+         {"ProjectConfig.config cannot be read", "not a regular file"}},
         {"a missing and a damaged picture",
          [](const QString& b) {
              return QFile::remove(b + "/Assets/butterfly.png") && QFile::remove(b + "/butterfly.png") &&
@@ -193,12 +200,19 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          0,
          {"picture butterfly is not in the story bundle", "Assets/cloud.png cannot be read"}},
         // A pipe would block a reader for ever.
-        {"word timings that are a pipe",
+        {"a scene document and a picture that are pipes",
          [](const QString& b) {
-             return QFile::remove(b + "/meadow.json") && ::mkfifo(QFile::encodeName(b + "/meadow.json"), 0600) == 0;
+             const QStringList documents = QDir(b + "/Assets").entryList({"*.aro"}, QDir::Files, QDir::Name);
+             return !documents.isEmpty() && pipe(b + "/Assets/" + documents.last()) &&
+                    pipe(b + "/Assets/sky-morning.png") && pipe(b + "/sky-morning.png");
          },
          0,
-         {"cannot read the timing file"}},
+         {"is not in the story bundle; its page shows nothing", "picture sky-morning is not in the story bundle"}},
+        // Left out as if missing: the page plays without lit words.
+        {"word timings and a strings table that are pipes",
+         [](const QString& b) { return pipe(b + "/meadow.json") && pipe(b + "/Base.lproj/Meadow.strings"); },
+         0,
+         {}},
         {"garbage word timings",
          [](const QString& b) { return overwrite(b + "/meadow.json", QByteArray(3000, '\x9c')); },
          0,
