@@ -39,6 +39,8 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 90;
 // Wall-clock seconds a headless run waits for a page to finish loading.
 constexpr double kLoadPatience = 60.0;
+// A story manifest is a few kilobytes; a bigger one is damaged, not worth the memory.
+constexpr qint64 kMaximumManifestSize = 32 * 1024 * 1024;
 
 bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
 
@@ -229,6 +231,10 @@ void QFNHost::applyManifest() {
         QTextStream(stderr) << "quillon-player: " << file.fileName() << " cannot be read ("
                             << (info.isFile() ? file.errorString() : QStringLiteral("not a regular file"))
                             << "); ignored\n";
+        return;
+    }
+    if (file.size() > kMaximumManifestSize) {
+        QTextStream(stderr) << "quillon-player: " << file.fileName() << " is too large for a story manifest; ignored\n";
         return;
     }
     QJsonParseError error;
