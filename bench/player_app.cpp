@@ -6,8 +6,9 @@
 // page behind the app loading screen, up to the page's first drawn frame.
 // Page turn: "next" from page 1 to page 2's first drawn frame.
 // Each against opening the same page's document as the scene layer's benchmark
-// does (read, build, upload). Target: each at most 1.5 times. Minimums of each
-// side, measured alternately in one run.
+// does (read, build, upload, and its first frame drawn, as the player must draw
+// it). Target: each at most 1.5 times. Minimums of each side, measured
+// alternately in one run.
 
 #include "glbench.h"
 #include "gui_main.h"
@@ -42,6 +43,7 @@ const QString kStory = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
 struct PlayerBench {
     scene::OffscreenContext context;
     scene::Renderer renderer;
+    scene::SceneRef world = scene::Scene::scene();
     std::shared_ptr<QFNMobileAssetManager> assets = std::make_shared<QFNMobileAssetManager>();
     std::shared_ptr<QFNNodeFactory> factory = std::make_shared<QFNNodeFactory>();
     glbench::Framebuffer framebuffer;
@@ -62,19 +64,24 @@ struct PlayerBench {
         // The book exactly as the entry point makes it.
         QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
         book = QFNRootViewController::mainInstance()->contentGroupAtIndex(0);
-        renderer.setScene(scene::Scene::scene());
+        world->rootNode()->addChildNode(glbench::orthographicCamera(768));
+        renderer.setScene(world);
+        renderer.setBackgroundColor(Qt::white); // as pages draw
         factory->setAssetSource(assets);
         framebuffer.create(1024, 768);
         ok = book && book->contentConfigurations().size() >= 2;
     }
 
-    // The scene layer's opening of a document: read, build, upload.
+    // The scene layer's opening of a document: read, build, upload, first frame.
     bool sceneOpen(const QString& document) {
         const QFNModelRef model = QFNDocument::readModelFromFile(document);
         QFNNodeRef root;
         factory->createNodesFromModel(model, {}, [&](const QFNNodeRef& node) { root = node; });
         if (!root || !renderer.prepare(root)) return false;
+        world->rootNode()->addChildNode(root);
+        renderer.render(QSize(1024, 768), framebuffer.fbo);
         glFinish();
+        root->removeFromParentNode();
         return true;
     }
 
