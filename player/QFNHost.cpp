@@ -1,5 +1,6 @@
 #include <foundation/bundle.h>
 #include <foundation/clock.h>
+#include <foundation/files.h>
 #include <foundation/mainqueue.h>
 #include <foundation/notifications.h>
 #include <foundation/registry.h>
@@ -223,24 +224,22 @@ QFNHost::QFNHost(int& argc, char** argv) {
 }
 
 void QFNHost::applyManifest() {
-    QFile file(QDir(options_.bundlePath).filePath(QStringLiteral("SampleStory.json")));
-    const QFileInfo info(file.fileName());
+    const QString path = QDir(options_.bundlePath).filePath(QStringLiteral("SampleStory.json"));
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return;
-    // Only a regular file: a pipe would block the start for ever.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        QTextStream(stderr) << "quillon-player: " << file.fileName() << " cannot be read ("
-                            << (info.isFile() ? file.errorString() : QStringLiteral("not a regular file"))
-                            << "); ignored\n";
+    const foundation::FileContents file = foundation::readRegularFile(path, kMaximumManifestSize);
+    if (file.failure == foundation::FileContents::TooLarge) {
+        QTextStream(stderr) << "quillon-player: " << path << " is too large for a story manifest; ignored\n";
         return;
     }
-    if (file.size() > kMaximumManifestSize) {
-        QTextStream(stderr) << "quillon-player: " << file.fileName() << " is too large for a story manifest; ignored\n";
+    if (!file) {
+        QTextStream(stderr) << "quillon-player: " << path << " cannot be read (" << file.reason << "); ignored\n";
         return;
     }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        QTextStream(stderr) << "quillon-player: " << file.fileName() << " is no JSON object ("
+        QTextStream(stderr) << "quillon-player: " << path << " is no JSON object ("
                             << (document.isNull() ? error.errorString() : QStringLiteral("not an object"))
                             << "); ignored\n";
         return;

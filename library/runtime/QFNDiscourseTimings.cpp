@@ -1,7 +1,6 @@
+#include <foundation/files.h>
 #include <runtime/QFNDiscourseTimings.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -63,14 +62,12 @@ std::optional<QJsonObject> QFNDiscourseTimings::timingFileWithContentsOfFile(con
         if (error) *error = foundation::Error(QFNDiscourseTimingsErrorDomain, code, message);
         return std::nullopt;
     };
-    QFile file(path);
-    // A pipe or device would block the reader forever.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(1, QStringLiteral("cannot read the timing file %1").arg(path));
-    if (file.size() > kMaximumTimingFileSize)
+    const foundation::FileContents file = foundation::readRegularFile(path, kMaximumTimingFileSize);
+    if (file.failure == foundation::FileContents::TooLarge)
         return fail(2, QStringLiteral("the timing file %1 is too large").arg(path));
+    if (!file) return fail(1, QStringLiteral("cannot read the timing file %1").arg(path));
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaximumTimingFileSize + 1), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(3, QStringLiteral("the timing file %1 is damaged: %2").arg(path, parseError.errorString()));
     if (!document.isObject()) return fail(3, QStringLiteral("the timing file %1 holds no object").arg(path));

@@ -3,14 +3,13 @@
 
 #include <foundation/archiver.h>
 #include <foundation/archiver_p.h>
+#include <foundation/files.h>
 #include <foundation/numbers.h>
 #include <foundation/propertylist_p.h>
 #include <foundation/registry.h>
 #include <foundation/values.h>
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -634,27 +633,17 @@ QVariant KeyedUnarchiver::unarchivedObjectOfClasses(const QList<const QMetaObjec
 
 QVariant KeyedUnarchiver::unarchivedObjectOfClassesFromFile(const QList<const QMetaObject*>& classes,
                                                             const QString& path, Error* error) {
-    QFile file(path);
-    const QFileInfo info(path);
-    // A pipe or device would block the reader for ever.
-    if (info.exists() && !info.isFile() && !info.isDir()) {
+    const FileContents file = readRegularFile(path, PropertyList::MaxBytes);
+    if (!file) {
         if (error)
             *error =
-                Error(ArchiveErrorDomain, ReadFailed, QStringLiteral("cannot read %1: not a regular file").arg(path));
+                file.failure == FileContents::TooLarge
+                    ? Error(ArchiveErrorDomain, TooComplex, QStringLiteral("%1 is too large for an archive").arg(path))
+                    : Error(ArchiveErrorDomain, ReadFailed,
+                            QStringLiteral("cannot read %1: %2").arg(path, file.reason));
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = Error(ArchiveErrorDomain, ReadFailed,
-                           QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return {};
-    }
-    if (file.size() > PropertyList::MaxBytes) {
-        if (error)
-            *error = Error(ArchiveErrorDomain, TooComplex, QStringLiteral("%1 is too large for an archive").arg(path));
-        return {};
-    }
-    return unarchivedObjectOfClasses(classes, file.readAll(), error);
+    return unarchivedObjectOfClasses(classes, file.bytes, error);
 }
 
 ObjectRef KeyedUnarchiver::unarchivedObjectOfClass(const QMetaObject* cls, const QByteArray& data, Error* error) {

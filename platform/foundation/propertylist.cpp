@@ -1,9 +1,8 @@
+#include <foundation/files.h>
 #include <foundation/propertylist.h>
 #include <foundation/propertylist_p.h>
 
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -1061,22 +1060,15 @@ QVariant PropertyList::read(const QByteArray& bytes, Error* error) {
 }
 
 QVariant PropertyList::readFile(const QString& path, Error* error) {
-    QFile file(path);
-    const QFileInfo info(path);
-    // A pipe or device would block the reader for ever.
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        if (error) *error = makeError(ReadFailed, QStringLiteral("cannot read %1: not a regular file").arg(path));
+    const FileContents file = readRegularFile(path, MaxBytes);
+    if (!file) {
+        if (error)
+            *error = file.failure == FileContents::TooLarge
+                         ? makeError(TooLarge, QStringLiteral("%1 is too large for a property list").arg(path))
+                         : makeError(ReadFailed, QStringLiteral("cannot read %1: %2").arg(path, file.reason));
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = makeError(ReadFailed, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return {};
-    }
-    if (file.size() > MaxBytes) {
-        if (error) *error = makeError(TooLarge, QStringLiteral("%1 is too large for a property list").arg(path));
-        return {};
-    }
-    return read(file.readAll(), error);
+    return read(file.bytes, error);
 }
 
 QByteArray PropertyList::write(const QVariant& value, Format format, Error* error) {
