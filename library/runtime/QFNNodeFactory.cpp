@@ -16,11 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QThread>
 
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <optional>
 
@@ -75,39 +72,6 @@ QFNTextureRef unscaledTexture(const std::shared_ptr<QFNAssetSource>& source, con
                               quint64 deviceSpecification, double scale) {
     QFNTextureRef texture = source ? source->textureWithImageNamed(name, deviceSpecification, scale) : nullptr;
     return texture ? texture : QFNTexture::textureWithImageNamed(name);
-}
-
-// Runs work(0) .. work(count - 1) on the global queue and the calling thread together
-// and returns when all have finished. The caller takes items itself too, so a busy
-// pool only slows it down and never leaves it waiting for a task that has not started.
-void runSideBySide(size_t count, const std::function<void(size_t)>& work) {
-    struct Shared {
-        std::function<void(size_t)> work;
-        size_t count = 0;
-        std::atomic<size_t> next{0};
-        std::mutex mutex;
-        std::condition_variable allDone;
-        size_t done = 0;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->work = work;
-    shared->count = count;
-    auto take = [](Shared& s) {
-        size_t finished = 0;
-        for (size_t i = s.next++; i < s.count; i = s.next++) {
-            s.work(i);
-            ++finished;
-        }
-        if (finished == 0) return;
-        std::lock_guard lock(s.mutex);
-        s.done += finished;
-        if (s.done == s.count) s.allDone.notify_all();
-    };
-    const size_t helpers = std::min(count, size_t(std::max(1, QThread::idealThreadCount()))) - 1;
-    for (size_t i = 0; i < helpers; ++i) foundation::DispatchQueue::global().async([shared, take] { take(*shared); });
-    take(*shared);
-    std::unique_lock lock(shared->mutex);
-    shared->allDone.wait(lock, [&] { return shared->done == shared->count; });
 }
 
 // What one level waits for: a token of its own and one placeholder per child.
@@ -204,7 +168,7 @@ std::shared_ptr<QFNNodeFactory::PictureCache> QFNNodeFactory::decodePictures(con
     cache->deviceScale = deviceScaleOf(parameters);
     const quint64 device = defaultDeviceSpecification();
     std::vector<QFNTextureRef> decoded(size_t(names.size()));
-    runSideBySide(decoded.size(), [&](size_t i) {
+    foundation::concurrentPerform(decoded.size(), [&](size_t i) {
         decoded[i] = unscaledTexture(source, names.at(qsizetype(i)), device, cache->deviceScale);
     });
     for (size_t i = 0; i < decoded.size(); ++i) cache->textures[names.at(qsizetype(i))].push_back(decoded[i]);

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <deque>
@@ -231,5 +232,36 @@ bool DispatchQueue::isCurrent() const {
 }
 
 QString DispatchQueue::currentLabel() { return tCurrent.empty() ? QString() : tCurrent.back()->label; }
+
+void concurrentPerform(size_t count, const std::function<void(size_t)>& work) {
+    if (count == 0) return;
+    struct Shared {
+        std::function<void(size_t)> work;
+        size_t count = 0;
+        std::atomic<size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable allDone;
+        size_t done = 0;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->work = work;
+    shared->count = count;
+    auto take = [](Shared& s) {
+        size_t finished = 0;
+        for (size_t i = s.next++; i < s.count; i = s.next++) {
+            s.work(i);
+            ++finished;
+        }
+        if (finished == 0) return;
+        std::lock_guard lock(s.mutex);
+        s.done += finished;
+        if (s.done == s.count) s.allDone.notify_all();
+    };
+    const size_t helpers = std::min(count, size_t(std::max(1, QThread::idealThreadCount()))) - 1;
+    for (size_t i = 0; i < helpers; ++i) DispatchQueue::global().async([shared, take] { take(*shared); });
+    take(*shared);
+    std::unique_lock lock(shared->mutex);
+    shared->allDone.wait(lock, [&] { return shared->done == shared->count; });
+}
 
 } // namespace foundation

@@ -57,6 +57,11 @@ private:
 };
 
 // One-time initialisation, safe against concurrent first calls.
+// Runs work(0) .. work(count - 1) on the global queue and the calling thread together
+// and returns when all have finished. The caller takes items itself too, so a busy
+// pool only slows it down and never leaves it waiting for a task that has not started.
+void concurrentPerform(size_t count, const std::function<void(size_t)>& work);
+
 using OnceFlag = std::once_flag;
 template <class F> void once(OnceFlag& flag, F&& fn) { std::call_once(flag, std::forward<F>(fn)); }
 

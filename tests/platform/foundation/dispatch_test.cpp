@@ -115,3 +115,12 @@ TEST(Dispatch, OnceRunsExactlyOnceUnderConcurrentFirstCalls) {
     once(flag, [&] { ++calls; });
     EXPECT_EQ(calls.load(), 1);
 }
+
+// Every index runs once, side by side, and the call returns only after the last.
+TEST(ConcurrentPerform, RunsEachIndexOnceAndWaitsForAll) {
+    for (size_t count : {size_t(0), size_t(1), size_t(200)}) {
+        std::vector<std::atomic<int>> runs(count);
+        foundation::concurrentPerform(count, [&](size_t i) { runs[i]++; });
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << i << " of " << count;
+    }
+}
