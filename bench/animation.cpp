@@ -1,4 +1,4 @@
-// bench-deps: animation
+// bench-deps: Quillon::animation
 // One frame step of many running animation groups (a position and an opacity keyframe
 // animation each, with timing curves per segment) against a bare loop that evaluates the
 // same curves and interpolates the same values into the same nodes' presentation fields,
@@ -6,9 +6,9 @@
 // one run; each case reports both in nanoseconds per animation, what ours takes above the
 // bare loop, and their ratio.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
 
 #include <benchmark/benchmark.h>
 

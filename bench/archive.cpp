@@ -1,10 +1,10 @@
-// bench-deps: foundation
+// bench-deps: Quillon::foundation
 // Keyed archives: our full decode and encode of a large archive (about 20,000 objects:
 // arrays of dictionaries of strings, numbers and boxed points) beside libplist alone on
 // the same bytes and tree. Targets: decode at most 2x the bare parse, encode at most 2x
 // the bare binary write.
 
-#include <foundation/archiver.h>
+#include <platform/foundation/archiver.h>
 
 #include <benchmark/benchmark.h>
 

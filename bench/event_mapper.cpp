@@ -1,15 +1,15 @@
-// bench-deps: runtime
+// bench-deps: Quillon::runtime
 // The event decision tree over a scene-sized rule set (about 2,000 rules, most of them
 // tap rules on one of 1,000 triggers, some drag, action and tilt rules, a few "any of"
 // trigger lists, position tests and rules without a trigger) beside testing every rule
 // of the event's class one by one. Target: the tree answers a tap at least 20x faster.
 
-#include <foundation/registry.h>
-#include <model/QFNAction.h>
-#include <model/QFNEventRule.h>
-#include <runtime/QFNEvent.h>
-#include <runtime/QFNEventMapper.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNEventRule.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNEventMapper.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 
 #include <epoxy/gl.h>
 
-#include <scene/camera.h>
-#include <scene/glprogram.h>
-#include <scene/node.h>
-#include <scene/offscreen.h>
+#include <platform/scene/camera.h>
+#include <platform/scene/glprogram.h>
+#include <platform/scene/node.h>
+#include <platform/scene/offscreen.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-// bench-deps: runtime
+// bench-deps: Quillon::runtime
 // The lip-sync choreography of a 30-second line (about 75 words, 300 phonemes) for a
 // five-tile mouth, built as the line is prepared. Target: under 1 ms.
 
-#include <foundation/bundle.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/bundle.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <benchmark/benchmark.h>
 

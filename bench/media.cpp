@@ -1,4 +1,4 @@
-// bench-deps: media
+// bench-deps: Quillon::media
 // Audio: eight 10-second 44.1 kHz stereo streams opened by our players and mixed
 // through the output, against a bare loop that decodes and resamples the same files
 // into one buffer. Video: a 640x480 clip decoded into frames for the frame source,
@@ -6,11 +6,11 @@
 // turn; the figures are the fastest of each side, and ratio = ours / bare.
 // Targets: audio ratio at most 1.3, video ratio at most 1.2.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
-#include <media/audioplayer.h>
-#include <media/videoplayer.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <platform/media/audioplayer.h>
+#include <platform/media/videoplayer.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,19 +1,19 @@
-// bench-deps: model
+// bench-deps: Quillon::model
 // Story models through keyed archives: a page of 200 layers with every stored field
 // set, each holding a position and an alpha animation of four keyframes and a wait
 // action, decoded into model objects and encoded again, beside the bare parse of the
 // same bytes as a property list. Target: decoding at most 2.5 times the bare parse.
 // Minimums of each side, measured alternately in one run.
 
-#include <foundation/archiver.h>
-#include <foundation/propertylist.h>
-#include <foundation/userdefaults.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNMediaTimingFunction.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNWaitAction.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNMediaTimingFunction.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNWaitAction.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-// bench-deps: runtime scene
+// bench-deps: Quillon::runtime Quillon::scene
 // A story page of 60 layer nodes (12 layers with 4 child layers each: point and line
 // parallax, oscillation, 10 sprite sheets animating their tiles) stepped and drawn per
 // frame at 1024 x 768 offscreen, against the bare GL loop drawing the same 60 textured
@@ -11,12 +11,12 @@
 #include "glbench.h"
 #include "gui_main.h"
 
-#include <animation/animatable.h>
-#include <scene/offscreen.h>
-#include <scene/renderer.h>
-#include <scene/scene.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNTexture.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/offscreen.h>
+#include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <benchmark/benchmark.h>
 

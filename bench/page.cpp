@@ -1,4 +1,4 @@
-// bench-deps: player runtime scene
+// bench-deps: Quillon::player Quillon::runtime Quillon::scene
 // The page controller's costs.
 //
 // Frame step: a page of 60 layers (two of them talking characters whose mouths follow
@@ -18,19 +18,19 @@
 #include "gui_main.h"
 #include "story_page.h"
 
-#include <foundation/bundle.h>
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
-#include <scene/renderer.h>
-#include <scene/scene.h>
-#include <ui/view.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNBlockAction.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNNodeFactory.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
+#include <platform/ui/view.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNBlockAction.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNNodeFactory.h>
+#include <library/runtime/QFNTexture.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNViewController.h>
 

@@ -1,4 +1,4 @@
-// bench-deps: player runtime scene
+// bench-deps: Quillon::player Quillon::runtime Quillon::scene
 // The player program's costs on the sample story, on the stepped clock (so the
 // loading screen's hold and the cross-fades cost no waiting, only their work).
 //
@@ -13,18 +13,18 @@
 #include "glbench.h"
 #include "gui_main.h"
 
-#include <foundation/bundle.h>
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <media/audiooutput.h>
-#include <scene/offscreen.h>
-#include <scene/renderer.h>
-#include <ui/window.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNStoryParameters.h>
-#include <runtime/QFNNodeFactory.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/media/audiooutput.h>
+#include <platform/scene/offscreen.h>
+#include <platform/scene/renderer.h>
+#include <platform/ui/window.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNNodeFactory.h>
 #include <player/QFNApp.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>

@@ -1,4 +1,4 @@
-// bench-deps: runtime
+// bench-deps: Quillon::runtime
 // A 40-word reading text laid out (word by word, by measured height) and drawn into
 // one texture per line, beside the bare work for the same lines: one QTextLayout
 // line and one QPainter drawing into an image of the same pixel size per line.
@@ -7,10 +7,10 @@
 
 #include "gui_main.h"
 
-#include <graphics/fonts.h>
-#include <graphics/textlayout.h>
-#include <runtime/QFNLabelNode.h>
-#include <runtime/QFNReadingUIText.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/textlayout.h>
+#include <library/runtime/QFNLabelNode.h>
+#include <library/runtime/QFNReadingUIText.h>
 
 #include <benchmark/benchmark.h>
 

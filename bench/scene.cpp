@@ -1,4 +1,4 @@
-// bench-deps: scene
+// bench-deps: Quillon::scene
 // A story page's worth of drawing: 30 full-screen textured layers with the layer
 // shader modifiers (tiles, parallax, oscillation, offset, opacity) at 1024 x 768
 // offscreen, against a bare GL loop that draws the same 30 textured quads with a
@@ -9,9 +9,9 @@
 #include "glbench.h"
 #include "gui_main.h"
 
-#include <scene/offscreen.h>
-#include <scene/renderer.h>
-#include <scene/scene.h>
+#include <platform/scene/offscreen.h>
+#include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
 
 #include <benchmark/benchmark.h>
 

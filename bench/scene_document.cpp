@@ -1,4 +1,4 @@
-// bench-deps: runtime scene
+// bench-deps: Quillon::runtime Quillon::scene
 // Opening a story page: a scene document of image layers read from disk, built
 // into layer nodes by the node factory with the bundle's asset source (pictures
 // decoded from their files) and its textures uploaded, against the bare work of
@@ -11,17 +11,17 @@
 #include "gui_main.h"
 #include "story_page.h"
 
-#include <foundation/archiver.h>
-#include <foundation/bundle.h>
-#include <scene/renderer.h>
-#include <scene/scene.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNNodeFactory.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
+#include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNNodeFactory.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <benchmark/benchmark.h>
 

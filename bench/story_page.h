@@ -3,9 +3,9 @@
 // A bundle holding one story page of image layers, each with a picture of its own,
 // for the benchmarks that open pages.
 
-#include <foundation/archiver.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
+#include <platform/foundation/archiver.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-// bench-deps: ui
+// bench-deps: Quillon::ui
 // A 1024x768 overlay of 40 views (plain, image, label and button views) in which one
 // button changes state every frame, against a bare QPainter loop repainting the same
 // region with the same picture; and a frame in which nothing changed (it must paint
@@ -6,11 +6,11 @@
 
 #include "gui_main.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <ui/control.h>
-#include <ui/window.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/ui/control.h>
+#include <platform/ui/window.h>
 
 #include <benchmark/benchmark.h>
 

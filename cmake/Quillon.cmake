@@ -19,15 +19,23 @@ function(_quillon_automoc target sources)
   target_sources(${target} PRIVATE ${listing_file})
 endfunction()
 
-# quillon_library(<target> [DEPS <targets>...])
-# Collects *.cpp/*.h of the calling folder (not recursive).
-function(quillon_library target)
+# quillon_library(<layer> [DEPS <targets>...])
+# Collects *.cpp/*.h of the calling folder (not recursive) into the static library
+# quillon_<layer>, known to the rest of the build as Quillon::<layer> (an unknown
+# Quillon:: name is a configure error, not a late link error). Every project header
+# is included from the source root: <platform/foundation/x.h>, <library/model/x.h>.
+function(quillon_library layer)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(target quillon_${layer})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
+  add_library(Quillon::${layer} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
   _quillon_automoc(${target} "${sources}")
   target_compile_options(${target} PRIVATE ${QUILLON_WARNINGS})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:include/quillon>)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 

@@ -1,5 +1,5 @@
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNStoryParameters.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
 #include <player/QFNApp.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>

@@ -4,7 +4,7 @@
 // the story configuration the editor exported ("ProjectConfig.config") and start
 // playing it. Both reach the process-wide root controller. Main thread only.
 
-#include <ui/window.h>
+#include <platform/ui/window.h>
 
 #include <QRectF>
 #include <QString>

@@ -3,8 +3,8 @@
 // The player's view of on-demand resources: one tag downloader per tag. Disabled
 // (the initial state), every tag counts as available and nothing is installed.
 
-#include <foundation/object.h>
-#include <foundation/tagstore.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/tagstore.h>
 #include <player/QFNTagDownloader.h>
 
 #include <QMap>

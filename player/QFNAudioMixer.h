@@ -5,9 +5,9 @@
 // per rendered frame. Main thread only; mixers are held in a shared_ptr (they are
 // their players' weak delegates).
 
-#include <foundation/object.h>
-#include <model/QFNFadingAudioPlayer.h>
-#include <model/QFNSoundEffectAction.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNFadingAudioPlayer.h>
+#include <library/model/QFNSoundEffectAction.h>
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include <foundation/registry.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNStoryParameters.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerConstants.h>

@@ -12,9 +12,9 @@
 // QFNRegisterPlayerClasses(). A name that matches no class makes a configuration
 // that creates nothing; it is no error.
 
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <foundation/object.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNProtocols.h>
 #include <player/QFNContentConfiguration.h>
 
 #include <QString>

@@ -1,8 +1,7 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <player/QFNCursor.h>
-
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
 #include <library/model/QFNRuntimeExtensions.h>
+#include <player/QFNCursor.h>
 
 #include <algorithm>
 #include <mutex>

@@ -5,7 +5,7 @@
 // after 2.5 s without a move or press; pages take it as their input, since it answers
 // where it is, where it was and a time stamp.
 
-#include <ui/imageview.h>
+#include <platform/ui/imageview.h>
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
-#include <foundation/bundle.h>
-#include <foundation/random.h>
-#include <animation/animation.h>
-#include <media/audioplayer.h>
-#include <model/QFNRuntimeExtensions.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/random.h>
+#include <platform/animation/animation.h>
+#include <platform/media/audioplayer.h>
+#include <library/model/QFNRuntimeExtensions.h>
 #include <player/QFNFadingArtLoadingViewController.h>
 #include <player/QFNPageSupport.h>
 #include <player/QFNPlayerConstants.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/imageview.h>
+#include <platform/ui/imageview.h>
 #include <player/QFNLoadingViewController.h>
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include <graphics/fonts.h>
+#include <platform/graphics/fonts.h>
 #include <player/QFNGenericLoadingViewController.h>
 #include <player/QFNPageSupport.h>
 #include <player/QFNSettings.h>

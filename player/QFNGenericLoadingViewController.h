@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ui/imageview.h>
-#include <ui/label.h>
+#include <platform/ui/imageview.h>
+#include <platform/ui/label.h>
 #include <player/QFNGlintView.h>
 #include <player/QFNLoadingViewController.h>
 

@@ -1,4 +1,4 @@
-#include <animation/animation.h>
+#include <platform/animation/animation.h>
 #include <player/QFNGlintView.h>
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/view.h>
+#include <platform/ui/view.h>
 
 #include <QString>
 #include <QVariant>

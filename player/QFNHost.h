@@ -13,8 +13,8 @@
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) the player runs headless;
 // --frames defaults to 90 frames there.
 
-#include <motion/motion.h>
-#include <ui/window.h>
+#include <platform/motion/motion.h>
+#include <platform/ui/window.h>
 
 #include <QGuiApplication>
 #include <QList>

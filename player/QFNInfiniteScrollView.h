@@ -7,7 +7,7 @@
 // visible span are placed (reused on the other side), and the offset quietly returns
 // to the middle of the content when it has drifted.
 
-#include <ui/scrollview.h>
+#include <platform/ui/scrollview.h>
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include <foundation/device.h>
+#include <platform/foundation/device.h>
 #include <player/QFNInputManager.h>
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // The player's motion input: a parallax angle from the device's tilt, a rotation force
 // for layer physics and a shake state, all corrected for the screen's orientation.
 
-#include <foundation/values.h>
-#include <motion/motion.h>
-#include <ui/view.h>
+#include <platform/foundation/values.h>
+#include <platform/motion/motion.h>
+#include <platform/ui/view.h>
 
 #include <QPointF>
 

@@ -1,5 +1,5 @@
-#include <foundation/device.h>
-#include <ui/window.h>
+#include <platform/foundation/device.h>
+#include <platform/ui/window.h>
 #include <player/QFNInterfaceButton.h>
 #include <player/QFNUIKitExtensions.h>
 

@@ -5,10 +5,10 @@
 // follow the state (normal, highlighted, selected, disabled). Sized from its parts
 // when given QFNInterfaceButtonAutoResizingSize.
 
-#include <foundation/notifications.h>
-#include <graphics/color.h>
-#include <graphics/image.h>
-#include <ui/control.h>
+#include <platform/foundation/notifications.h>
+#include <platform/graphics/color.h>
+#include <platform/graphics/image.h>
+#include <platform/ui/control.h>
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include <foundation/mainqueue.h>
+#include <platform/foundation/mainqueue.h>
 #include <player/QFNLoadingViewController.h>
 
 QFNLoadingViewController::QFNLoadingViewController() = default;

@@ -1,4 +1,4 @@
-#include <foundation/bundle.h>
+#include <platform/foundation/bundle.h>
 #include <player/QFNMovie.h>
 #include <player/QFNPlayerConstants.h>
 

@@ -1,5 +1,5 @@
-#include <foundation/clock.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <platform/foundation/clock.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <player/QFNMoviePlayerController.h>
 
 #include <cmath>

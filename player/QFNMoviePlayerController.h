@@ -5,12 +5,12 @@
 // the movie has finished and records play and end events under a tracked name.
 // Main thread only.
 
-#include <foundation/notifications.h>
-#include <foundation/object.h>
-#include <media/videoplayer.h>
-#include <ui/sceneview.h>
-#include <model/QFNActivityLogger.h>
-#include <model/QFNNodeInterfaces.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/object.h>
+#include <platform/media/videoplayer.h>
+#include <platform/ui/sceneview.h>
+#include <library/model/QFNActivityLogger.h>
+#include <library/model/QFNNodeInterfaces.h>
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include <runtime/QFNDiscourseScript.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <player/QFNNarratedScene.h>
 #include <player/QFNPlayerConstants.h>
 

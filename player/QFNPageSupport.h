@@ -2,8 +2,8 @@
 
 // Small helpers of the page controllers.
 
-#include <foundation/device.h>
-#include <graphics/image.h>
+#include <platform/foundation/device.h>
+#include <platform/graphics/image.h>
 
 #include <QImage>
 

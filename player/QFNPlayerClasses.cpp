@@ -1,6 +1,6 @@
-#include <foundation/registry.h>
-#include <model/QFNModelClasses.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNFadingArtLoadingViewController.h>

@@ -4,10 +4,10 @@
 // names a gesture (touch, press, swipe, drag), optionally the layer node it points
 // at, and the dialogue that says what to do (QFNPromptController shows them).
 
-#include <foundation/object.h>
-#include <foundation/values.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNNode.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/values.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNNode.h>
 
 #include <memory>
 

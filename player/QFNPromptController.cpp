@@ -1,6 +1,6 @@
-#include <foundation/device.h>
-#include <ui/window.h>
-#include <model/QFNRuntimeExtensions.h>
+#include <platform/foundation/device.h>
+#include <platform/ui/window.h>
+#include <library/model/QFNRuntimeExtensions.h>
 #include <player/QFNPageSupport.h>
 #include <player/QFNPromptController.h>
 #include <player/QFNSceneView.h>

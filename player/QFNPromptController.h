@@ -5,10 +5,10 @@
 // prompt's dialogue one sequence at a time. The story page drives it. Main thread
 // only.
 
-#include <foundation/object.h>
-#include <animation/animation.h>
-#include <ui/imageview.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <platform/foundation/object.h>
+#include <platform/animation/animation.h>
+#include <platform/ui/imageview.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <player/QFNPrompt.h>
 #include <player/QFNResizingView.h>
 

@@ -1,5 +1,5 @@
-#include <foundation/device.h>
-#include <model/QFNRuntimeExtensions.h>
+#include <platform/foundation/device.h>
+#include <library/model/QFNRuntimeExtensions.h>
 #include <player/QFNPageSupport.h>
 #include <player/QFNReadingChaperone.h>
 #include <player/QFNSettings.h>

@@ -7,7 +7,7 @@
 // from the library's resource bundle otherwise. It reports the end of each
 // animation to its delegate and never chains them itself. Main thread only.
 
-#include <runtime/QFNNode.h>
+#include <library/runtime/QFNNode.h>
 
 #include <memory>
 

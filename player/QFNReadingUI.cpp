@@ -1,7 +1,7 @@
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <foundation/registry.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/registry.h>
 #include <player/QFNPageSupport.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNReadingUI.h>

@@ -7,10 +7,10 @@
 // read and switches its parts on and off. A press posts a notification the root
 // turns into a page transition. Main thread only.
 
-#include <foundation/values.h>
-#include <graphics/image.h>
-#include <scene/overlay.h>
-#include <runtime/QFNReadingUIText.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/image.h>
+#include <platform/scene/overlay.h>
+#include <library/runtime/QFNReadingUIText.h>
 #include <player/QFNReadingUIButton.h>
 #include <player/QFNSettings.h>
 

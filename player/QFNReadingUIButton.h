@@ -1,7 +1,7 @@
 #pragma once
 
-#include <graphics/image.h>
-#include <scene/overlay.h>
+#include <platform/graphics/image.h>
+#include <platform/scene/overlay.h>
 
 #include <QSizeF>
 

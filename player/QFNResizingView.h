@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/view.h>
+#include <platform/ui/view.h>
 
 // A transparent container that ignores touches and, once in a window, takes its
 // superview's bounds as its frame.

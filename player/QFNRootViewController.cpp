@@ -1,7 +1,7 @@
-#include <foundation/bundle.h>
-#include <foundation/exceptions.h>
-#include <foundation/mainqueue.h>
-#include <ui/control.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/exceptions.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/ui/control.h>
 #include <player/QFNAssetManager.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNContentGroup.h>

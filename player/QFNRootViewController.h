@@ -14,10 +14,10 @@
 // screen left the window before holding out, or the page never reports its
 // load), so one broken page never stops navigation for the rest of the process.
 
-#include <foundation/notifications.h>
-#include <foundation/values.h>
-#include <ui/viewcontroller.h>
-#include <model/QFNSceneChangeAction.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/values.h>
+#include <platform/ui/viewcontroller.h>
+#include <library/model/QFNSceneChangeAction.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNTransitionLoading.h>
 #include <player/QFNViewController.h>

@@ -1,8 +1,8 @@
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <animation/animation.h>
-#include <model/QFNSceneChangeAction.h>
-#include <runtime/QFNNodeFactory.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/animation/animation.h>
+#include <library/model/QFNSceneChangeAction.h>
+#include <library/runtime/QFNNodeFactory.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNInputManager.h>
 #include <player/QFNPlayerConstants.h>

@@ -18,7 +18,7 @@
 // Triggers are compared with QFNAutoplayTrigger and QFNPromptTrigger by identity:
 // the very constant, not a string of the same text. Main thread only.
 
-#include <animation/animatable.h>
+#include <platform/animation/animatable.h>
 #include <player/QFNReadingChaperone.h>
 #include <player/QFNViewController.h>
 

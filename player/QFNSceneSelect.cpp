@@ -1,5 +1,5 @@
-#include <foundation/device.h>
-#include <foundation/notifications.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/notifications.h>
 #include <player/QFNInterfaceButton.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNSceneSelect.h>

@@ -12,9 +12,9 @@
 // QFNSceneSelectTabPressedNotification, user info QFNNotificationObjectKey the
 // tab's new selected state (true: opening). Main thread only.
 
-#include <ui/imageview.h>
-#include <ui/scrollview.h>
-#include <ui/view.h>
+#include <platform/ui/imageview.h>
+#include <platform/ui/scrollview.h>
+#include <platform/ui/view.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNRootViewController.h>

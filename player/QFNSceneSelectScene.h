@@ -4,8 +4,8 @@
 // black and white before, between themed state images that cross-fade with the
 // tile's state.
 
-#include <graphics/image.h>
-#include <ui/control.h>
+#include <platform/graphics/image.h>
+#include <platform/ui/control.h>
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ui/control.h>
-#include <ui/imageview.h>
+#include <platform/ui/control.h>
+#include <platform/ui/imageview.h>
 
 #include <QImage>
 

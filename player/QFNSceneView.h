@@ -4,7 +4,7 @@
 // page's scene, camera and frame callback. It never takes the focus of
 // remote-control navigation.
 
-#include <ui/sceneview.h>
+#include <platform/ui/sceneview.h>
 
 #include <memory>
 

@@ -1,13 +1,13 @@
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <foundation/registry.h>
-#include <foundation/userdefaults.h>
-#include <graphics/fonts.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNRuntimeExtensions.h>
-#include <model/QFNStoryParameters.h>
-#include <model/QFNTypes.h>
-#include <runtime/QFNLabelNode.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/registry.h>
+#include <platform/foundation/userdefaults.h>
+#include <platform/graphics/fonts.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNRuntimeExtensions.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/model/QFNTypes.h>
+#include <library/runtime/QFNLabelNode.h>
 #include <player/QFNSettings.h>
 #include <player/QFNUIKitExtensions.h>
 

@@ -8,8 +8,8 @@
 // and the story parameters set them at every launch. Progress flags live in the
 // standard user defaults. Main thread only.
 
-#include <graphics/color.h>
-#include <graphics/image.h>
+#include <platform/graphics/color.h>
+#include <platform/graphics/image.h>
 
 #include <QFont>
 #include <QHash>

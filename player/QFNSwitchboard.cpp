@@ -1,6 +1,6 @@
-#include <foundation/bundle.h>
-#include <foundation/propertylist.h>
-#include <model/QFNActivityLogger.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/propertylist.h>
+#include <library/model/QFNActivityLogger.h>
 #include <player/QFNSwitchboard.h>
 
 #include <QDir>

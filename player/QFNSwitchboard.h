@@ -6,7 +6,7 @@
 // built-in defaults, the local cache file (rewritten after every update) and the
 // server's reply.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 #include <player/QFNSwitchboardExperiment.h>
 
 #include <QMap>

@@ -1,4 +1,4 @@
-#include <foundation/random.h>
+#include <platform/foundation/random.h>
 #include <player/QFNSwitchboardExperiment.h>
 
 const QString QFNSwitchboardExperiment::CohortKey = QStringLiteral("cohort");

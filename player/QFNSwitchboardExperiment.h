@@ -1,6 +1,6 @@
 #pragma once
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QMap>
 #include <QString>

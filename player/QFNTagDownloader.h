@@ -1,7 +1,7 @@
 #pragma once
 
-#include <foundation/object.h>
-#include <foundation/tagstore.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/tagstore.h>
 
 #include <QString>
 

@@ -1,14 +1,13 @@
-#include <foundation/bundle.h>
-#include <foundation/random.h>
-#include <graphics/context.h>
-#include <graphics/fonts.h>
-#include <graphics/gradient.h>
-#include <graphics/textlayout.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/random.h>
+#include <platform/graphics/context.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/gradient.h>
+#include <platform/graphics/textlayout.h>
+#include <library/runtime/QFNTexture.h>
 #include <player/QFNUIKitExtensions.h>
 
 #include <QPainter>
-
-#include <library/runtime/QFNTexture.h>
 
 #include <algorithm>
 #include <cmath>

@@ -5,14 +5,14 @@
 // from the library's resources and the line-height rule, image makers, the styled
 // label, the input messages every responder accepts, and view helpers.
 
-#include <foundation/device.h>
-#include <foundation/values.h>
-#include <graphics/color.h>
-#include <graphics/image.h>
-#include <graphics/path.h>
-#include <graphics/text.h>
-#include <ui/imageview.h>
-#include <ui/label.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/color.h>
+#include <platform/graphics/image.h>
+#include <platform/graphics/path.h>
+#include <platform/graphics/text.h>
+#include <platform/ui/imageview.h>
+#include <platform/ui/label.h>
 
 #include <QFont>
 #include <QPointF>

@@ -1,16 +1,16 @@
 // The page controller: creation, configuration, view and scene, lifecycle, the
 // preload handshake, placement on the screen and the small scene operations.
 
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <foundation/registry.h>
-#include <animation/animation.h>
-#include <scene/camera.h>
-#include <model/QFNActivityLogger.h>
-#include <model/QFNRuntimeExtensions.h>
-#include <model/QFNVideoNodeAction.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNNodeFactory.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/registry.h>
+#include <platform/animation/animation.h>
+#include <platform/scene/camera.h>
+#include <library/model/QFNActivityLogger.h>
+#include <library/model/QFNRuntimeExtensions.h>
+#include <library/model/QFNVideoNodeAction.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNNodeFactory.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNMoviePlayerController.h>
 #include <player/QFNPageSupport.h>

@@ -13,25 +13,25 @@
 // are weak. Subclasses override the virtual hooks and call the inherited ones.
 // Main thread only, except the renderer callback.
 
-#include <foundation/notifications.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <scene/node.h>
-#include <scene/renderer.h>
-#include <scene/scene.h>
-#include <ui/viewcontroller.h>
-#include <model/QFNAction.h>
-#include <model/QFNActionController.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNDocument.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNTypes.h>
-#include <runtime/QFNDiscourseController.h>
-#include <runtime/QFNDiscourseScript.h>
-#include <runtime/QFNEvent.h>
-#include <runtime/QFNEventMapper.h>
-#include <runtime/QFNGradientNode.h>
-#include <runtime/QFNNode.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/scene/node.h>
+#include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
+#include <platform/ui/viewcontroller.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNActionController.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNTypes.h>
+#include <library/runtime/QFNDiscourseController.h>
+#include <library/runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNEventMapper.h>
+#include <library/runtime/QFNGradientNode.h>
+#include <library/runtime/QFNNode.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNInputManager.h>
 #include <player/QFNInputRecognizer.h>

@@ -1,9 +1,9 @@
 // The page's actions and the events their start and end raise, the event runner,
 // and the dialogue script's stage reports.
 
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNVideoNodeAction.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNVideoNodeAction.h>
 #include <player/QFNViewController.h>
 
 namespace {

@@ -2,9 +2,9 @@
 // lines built from string files and their timing files), its sound effects and its
 // usage tracking.
 
-#include <foundation/bundle.h>
-#include <model/QFNActivityLogger.h>
-#include <runtime/QFNDiscourseTimings.h>
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNActivityLogger.h>
+#include <library/runtime/QFNDiscourseTimings.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNMusicMixer.h>
 #include <player/QFNPlayerConstants.h>

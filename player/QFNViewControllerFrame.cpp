@@ -2,7 +2,7 @@
 // the main thread, where the frame step turns tilt and shake into events, moves
 // the layers, ticks sound and dialogue and refreshes the rendering order.
 
-#include <foundation/mainqueue.h>
+#include <platform/foundation/mainqueue.h>
 #include <player/QFNViewController.h>
 
 void QFNViewController::rendererUpdateAtTime(scene::Renderer& renderer, double time) {

@@ -1,8 +1,8 @@
 // Which layer nodes a point of the page's view touches (following the pixels of the
 // layers, topmost first), and moving dragged nodes.
 
-#include <model/QFNActionGroup.h>
-#include <model/QFNBlockAction.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNBlockAction.h>
 #include <player/QFNViewController.h>
 
 #include <QSet>

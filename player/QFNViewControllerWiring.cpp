@@ -4,15 +4,15 @@
 // against a layer are copied for every instance of it inside linked objects, and
 // the rules and conversations are loaded into the page.
 
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNAnimationKeyframe.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNSoundEffectAction.h>
-#include <model/QFNVideoNodeAction.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNNode.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNSoundEffectAction.h>
+#include <library/model/QFNVideoNodeAction.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNNode.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNViewController.h>
 

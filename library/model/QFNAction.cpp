@@ -1,9 +1,9 @@
-#include <foundation/archiver.h>
-#include <foundation/orderedset.h>
-#include <model/QFNAction.h>
-#include <model/QFNCoding.h>
-#include <model/QFNInstantiation.h>
-#include <model/QFNUniqueIdentifierGenerator.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/orderedset.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNInstantiation.h>
+#include <library/model/QFNUniqueIdentifierGenerator.h>
 
 const QString QFNActionNameKey = QStringLiteral("name");
 const QString QFNActionDocumentIdentifierKey = QStringLiteral("documentID");

@@ -4,8 +4,8 @@
 // with reference migration, cloning and the start/stop/pause protocol.
 // The simple action classes and groups build on it.
 
-#include <foundation/object.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QList>
 

@@ -1,16 +1,16 @@
-#include <foundation/registry.h>
-#include <model/QFNActionClasses.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNBinChangeAction.h>
-#include <model/QFNBlockAction.h>
-#include <model/QFNElementMetaData.h>
-#include <model/QFNPoseChangeAction.h>
-#include <model/QFNProxyAction.h>
-#include <model/QFNSceneChangeAction.h>
-#include <model/QFNSoundEffectAction.h>
-#include <model/QFNVideoNodeAction.h>
-#include <model/QFNWaitAction.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNActionClasses.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNBinChangeAction.h>
+#include <library/model/QFNBlockAction.h>
+#include <library/model/QFNElementMetaData.h>
+#include <library/model/QFNPoseChangeAction.h>
+#include <library/model/QFNProxyAction.h>
+#include <library/model/QFNSceneChangeAction.h>
+#include <library/model/QFNSoundEffectAction.h>
+#include <library/model/QFNVideoNodeAction.h>
+#include <library/model/QFNWaitAction.h>
 
 void QFNRegisterActionClasses() {
     foundation::registerClass<QFNAction>();

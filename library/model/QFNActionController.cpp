@@ -1,5 +1,5 @@
-#include <model/QFNActionController.h>
-#include <model/QFNActionGroup.h>
+#include <library/model/QFNActionController.h>
+#include <library/model/QFNActionGroup.h>
 
 namespace {
 

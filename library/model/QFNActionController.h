@@ -4,7 +4,7 @@
 // actions themselves), links each clone back to its source, passes every finish
 // on to its delegate and releases finished clones.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 #include <QHash>
 

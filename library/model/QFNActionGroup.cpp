@@ -1,7 +1,7 @@
-#include <foundation/mainqueue.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNCoding.h>
-#include <model/QFNSceneTransaction.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNSceneTransaction.h>
 
 #include <algorithm>
 #include <vector>

@@ -4,8 +4,8 @@
 // number of times or for ever. Each child reports to the group, and the group
 // passes every report it receives on to its own delegate first.
 
-#include <foundation/orderedset.h>
-#include <model/QFNAction.h>
+#include <platform/foundation/orderedset.h>
+#include <library/model/QFNAction.h>
 
 #include <limits>
 

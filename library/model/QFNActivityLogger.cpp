@@ -1,5 +1,5 @@
-#include <foundation/notifications.h>
-#include <model/QFNActivityLogger.h>
+#include <platform/foundation/notifications.h>
+#include <library/model/QFNActivityLogger.h>
 
 #include <mutex>
 

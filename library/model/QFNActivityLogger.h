@@ -4,7 +4,7 @@
 // build records nothing: what exists is the naming of event kinds, the property
 // keys and the last page and book shown.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QString>
 #include <QVariantMap>

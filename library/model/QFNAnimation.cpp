@@ -1,7 +1,7 @@
-#include <foundation/archiver.h>
-#include <foundation/random.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNCoding.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/random.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNCoding.h>
 
 #include <algorithm>
 

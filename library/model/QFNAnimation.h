@@ -4,11 +4,11 @@
 // key-time order, the layers it affects and how it repeats and relates to the
 // layers' current state.
 
-#include <foundation/orderedset.h>
-#include <graphics/path.h>
-#include <model/QFNAction.h>
-#include <model/QFNAnimationKeyframe.h>
-#include <model/QFNElementMetaData.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/graphics/path.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNElementMetaData.h>
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include <foundation/archiver.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNAnimationKeyframe.h>
-#include <model/QFNCoding.h>
-#include <model/QFNTypes.h>
+#include <platform/foundation/archiver.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNTypes.h>
 
 #include <cmath>
 #include <numbers>

@@ -3,8 +3,8 @@
 // Keyframes of keyframe animations: a key time, the value reached then and the
 // cubic timing curve that shapes the motion towards the next keyframe.
 
-#include <foundation/object.h>
-#include <foundation/values.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/values.h>
 
 #include <QVariantList>
 

@@ -1,12 +1,12 @@
 // How a keyframe animation plays on its target nodes through the animation layer.
 
-#include <foundation/mainqueue.h>
-#include <animation/animation.h>
-#include <animation/transaction.h>
-#include <scene/node.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNBezierPath.h>
-#include <model/QFNNodeInterfaces.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animation.h>
+#include <platform/animation/transaction.h>
+#include <platform/scene/node.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNBezierPath.h>
+#include <library/model/QFNNodeInterfaces.h>
 
 #include <cmath>
 #include <numbers>

@@ -4,7 +4,7 @@
 // texture or a loaded model. Identifiers come from archives, so a source answers
 // nothing for one that is not a plain file name.
 
-#include <model/QFNModel.h>
+#include <library/model/QFNModel.h>
 
 #include <QString>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include <model/QFNBezierPath.h>
+#include <library/model/QFNBezierPath.h>
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // A path of cubic Bezier curves that can be walked at an even pace: a normalized
 // time in [0, 1] is shared out among the curves by their lengths.
 
-#include <foundation/values.h>
-#include <graphics/path.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/path.h>
 
 #include <QVariantList>
 

@@ -1,5 +1,5 @@
-#include <model/QFNBinChangeAction.h>
-#include <model/QFNCoding.h>
+#include <library/model/QFNBinChangeAction.h>
+#include <library/model/QFNCoding.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // Switches the dialogue bin. Nothing in the player runs it, so it never reports a finish.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 class QFNBinChangeAction : public QFNAction {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include <model/QFNBlockAction.h>
+#include <library/model/QFNBlockAction.h>
 
 std::shared_ptr<QFNBlockAction> QFNBlockAction::actionWithBlock(Block block) {
     auto action = QFNAction::action<QFNBlockAction>();

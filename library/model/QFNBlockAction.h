@@ -2,7 +2,7 @@
 
 // An action that runs a block of code supplied at run time and finishes at once.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include <foundation/archiver.h>
-#include <foundation/numbers.h>
-#include <model/QFNCoding.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/numbers.h>
+#include <library/model/QFNCoding.h>
 
 #include <QDebug>
 

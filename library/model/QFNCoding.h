@@ -4,9 +4,9 @@
 // keep a default when a key is absent. Every model, layer and action coder goes
 // through these.
 
-#include <foundation/object.h>
-#include <foundation/values.h>
-#include <model/QFNTypes.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/values.h>
+#include <library/model/QFNTypes.h>
 
 #include <QByteArray>
 #include <QString>

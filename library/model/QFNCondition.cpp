@@ -1,10 +1,10 @@
-#include <foundation/archiver.h>
-#include <foundation/kvc.h>
-#include <foundation/numbers.h>
-#include <foundation/registry.h>
-#include <model/QFNCoding.h>
-#include <model/QFNCondition.h>
-#include <model/QFNInstantiation.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/kvc.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNInstantiation.h>
 
 #include <cmath>
 #include <mutex>

@@ -3,7 +3,7 @@
 // Tests of one event property that event rules are made of: equality with a
 // stored object, or a relation to a stored number.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QString>
 #include <QVariant>

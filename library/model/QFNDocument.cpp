@@ -1,9 +1,9 @@
-#include <foundation/archiver.h>
-#include <foundation/dispatch.h>
-#include <foundation/mainqueue.h>
-#include <foundation/registry.h>
-#include <model/QFNDocument.h>
-#include <model/QFNModelClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/dispatch.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNModelClasses.h>
 
 #include <QFileInfo>
 #include <QSet>

@@ -4,11 +4,11 @@
 // root object is the document's model. Opening reads it on a global queue and
 // hands the model over on the main queue.
 
-#include <foundation/error.h>
-#include <foundation/object.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNModel.h>
-#include <model/QFNSceneModel.h>
+#include <platform/foundation/error.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNSceneModel.h>
 
 #include <QUrl>
 

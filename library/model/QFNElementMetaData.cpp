@@ -1,5 +1,5 @@
-#include <model/QFNCoding.h>
-#include <model/QFNElementMetaData.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNElementMetaData.h>
 
 namespace {
 const QString kDocumentIDKey = QStringLiteral("documentID");

@@ -2,8 +2,8 @@
 
 // A reference to a story element by document identifier, with a name to show.
 
-#include <foundation/object.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include <foundation/archiver.h>
-#include <foundation/numbers.h>
-#include <foundation/registry.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNCoding.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNInstantiation.h>
-#include <model/QFNProxyAction.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNInstantiation.h>
+#include <library/model/QFNProxyAction.h>
 
 const QString QFNEventRuleBaseEventClassName = QStringLiteral("QFNEvent");
 const QString QFNEventRuleDefaultEventClassName = QStringLiteral("QFNTapEvent");

@@ -10,10 +10,10 @@
 // or read (an unregistered or non-event class name gives a rule without an
 // event class, which applies to nothing).
 
-#include <foundation/object.h>
-#include <model/QFNAction.h>
-#include <model/QFNCondition.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include <foundation/archiver.h>
-#include <model/QFNCoding.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNModel.h>
+#include <platform/foundation/archiver.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNModel.h>
 
 const QString QFNExpressionDescriptorNameKey = QStringLiteral("name");
 const QString QFNExpressionDescriptorEyeTitlesKey = QStringLiteral("eyeTitles");

@@ -3,8 +3,8 @@
 // One named expression of a talking character: the eye and mouth layers shown
 // with it. An archive stores only their names; relinking finds the layers.
 
-#include <foundation/object.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QList>
 #include <QStringList>

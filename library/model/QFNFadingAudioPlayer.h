@@ -3,7 +3,7 @@
 // An audio player whose volume fades in and out at a set speed. It has no clock
 // of its own: the owner advances fades with updateWithInterval() once a frame.
 
-#include <media/audioplayer.h>
+#include <platform/media/audioplayer.h>
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include <foundation/uti.h>
-#include <model/QFNCoding.h>
-#include <model/QFNFileLinker.h>
+#include <platform/foundation/uti.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNFileLinker.h>
 
 #include <QSet>
 #include <QStringList>

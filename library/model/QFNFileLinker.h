@@ -3,7 +3,7 @@
 // Reads, writes and copies the link fields (linkedType, linkedName) of every
 // linking object, including the keys of older archives.
 
-#include <model/QFNProtocols.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QByteArray>
 #include <QString>

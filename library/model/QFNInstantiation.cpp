@@ -1,5 +1,5 @@
-#include <foundation/registry.h>
-#include <model/QFNInstantiation.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNInstantiation.h>
 
 foundation::ObjectRef qfnNewObjectOfClass(const QMetaObject* cls) {
     if (!cls) return nullptr;

@@ -3,7 +3,7 @@
 // Making a fresh object of an object's own class: through the class registry,
 // else through the class's invokable default constructor.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <memory>
 

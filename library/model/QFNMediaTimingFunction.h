@@ -3,8 +3,8 @@
 // A cubic timing curve from (0, 0) to (1, 1) with two free control points held
 // in single precision, with value equality.
 
-#include <foundation/object.h>
-#include <animation/timingfunction.h>
+#include <platform/foundation/object.h>
+#include <platform/animation/timingfunction.h>
 
 #include <QPointF>
 

@@ -1,8 +1,8 @@
-#include <foundation/archiver.h>
-#include <foundation/bundle.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNModelClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNModelClasses.h>
 
 #include <QDebug>
 #include <QFileInfo>

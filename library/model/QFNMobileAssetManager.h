@@ -3,8 +3,8 @@
 // The player's asset source: every asset lives in the folder "Assets" of the
 // app bundle, named by its identifier and a file extension.
 
-#include <foundation/object.h>
-#include <model/QFNAssetSource.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNAssetSource.h>
 
 #include <QStringList>
 

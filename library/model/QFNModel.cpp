@@ -1,12 +1,12 @@
-#include <foundation/archiver.h>
-#include <foundation/kvc.h>
-#include <foundation/numbers.h>
-#include <foundation/typecodes.h>
-#include <model/QFNCoding.h>
-#include <model/QFNFileLinker.h>
-#include <model/QFNInstantiation.h>
-#include <model/QFNModel.h>
-#include <model/QFNUniqueIdentifierGenerator.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/kvc.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/typecodes.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNFileLinker.h>
+#include <library/model/QFNInstantiation.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNUniqueIdentifierGenerator.h>
 
 #include <QSet>
 

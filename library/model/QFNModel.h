@@ -4,12 +4,12 @@
 // submodels, actions and event rules, a link to an asset; tree lookups, key-value
 // access with string conversion and a path syntax, duplication and archiving.
 
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <model/QFNAction.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNNodeInterfaces.h>
-#include <model/QFNProtocols.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNNodeInterfaces.h>
+#include <library/model/QFNProtocols.h>
 
 #include <QHash>
 #include <QList>

@@ -1,17 +1,17 @@
-#include <foundation/registry.h>
-#include <model/QFNAction.h>
-#include <model/QFNActionClasses.h>
-#include <model/QFNDocument.h>
-#include <model/QFNElementMetaData.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNMediaTimingFunction.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNModel.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNActionClasses.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNElementMetaData.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNMediaTimingFunction.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNStoryParameters.h>
 
 #include <mutex>
 

@@ -3,9 +3,9 @@
 // What the model needs of a rendered node, so the model can fill nodes before
 // the scene graph's node classes exist; the runtime's layer node implements it.
 
-#include <foundation/object.h>
-#include <foundation/values.h>
-#include <model/QFNTypes.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/values.h>
+#include <library/model/QFNTypes.h>
 
 #include <QList>
 #include <QPointF>

@@ -1,5 +1,5 @@
-#include <foundation/numbers.h>
-#include <model/QFNNodeParameters.h>
+#include <platform/foundation/numbers.h>
+#include <library/model/QFNNodeParameters.h>
 
 const QString QFNNodeFactoryDrawScaleKey = QStringLiteral("Draw Scale");
 const QString QFNNodeFactoryPreventRedrawKey = QStringLiteral("Prevent Redraw");

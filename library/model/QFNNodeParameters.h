@@ -3,7 +3,7 @@
 // Keys of the parameters a node build carries from level to level, read by the
 // node factory and by the models filling their nodes.
 
-#include <foundation/values.h>
+#include <platform/foundation/values.h>
 
 #include <QSizeF>
 #include <QString>

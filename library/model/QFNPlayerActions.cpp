@@ -1,9 +1,9 @@
 // The actions that act on the player: scene change, sound effect, video.
 
-#include <model/QFNCoding.h>
-#include <model/QFNSceneChangeAction.h>
-#include <model/QFNSoundEffectAction.h>
-#include <model/QFNVideoNodeAction.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNSceneChangeAction.h>
+#include <library/model/QFNSoundEffectAction.h>
+#include <library/model/QFNVideoNodeAction.h>
 
 #include <mutex>
 

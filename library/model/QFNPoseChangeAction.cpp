@@ -1,5 +1,5 @@
-#include <model/QFNCoding.h>
-#include <model/QFNPoseChangeAction.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNPoseChangeAction.h>
 
 namespace {
 

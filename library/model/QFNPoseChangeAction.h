@@ -3,7 +3,7 @@
 // Switches a character layer to another pose. Nothing in the player runs it, so
 // it never reports a finish.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 class QFNPoseChangeAction : public QFNAction {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // The small interfaces that story elements share: a name, a document identity,
 // a link to an asset, duplication with a shared record.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,5 @@
-#include <model/QFNCoding.h>
-#include <model/QFNProxyAction.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNProxyAction.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Stands for another action by document identifier (event rules refer to the
 // scene's actions this way); the player replaces proxies before anything runs.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 class QFNProxyAction : public QFNAction {
     Q_OBJECT

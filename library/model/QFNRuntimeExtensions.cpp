@@ -1,7 +1,7 @@
-#include <foundation/archiver.h>
-#include <foundation/device.h>
-#include <foundation/random.h>
-#include <model/QFNRuntimeExtensions.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/random.h>
+#include <library/model/QFNRuntimeExtensions.h>
 
 #include <QDir>
 #include <QDirIterator>

@@ -11,10 +11,10 @@
 // Layer geometry works on any layer type L with QPointF position(), setPosition(QPointF),
 // QRectF bounds(), QPointF anchorPoint() and setAnchorPoint(QPointF).
 
-#include <foundation/bundle.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <graphics/image.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/graphics/image.h>
 
 #include <QDateTime>
 #include <QPointF>

@@ -4,7 +4,7 @@
 // that runs it is taken down by the move, so it never reports a finish of its
 // own; stopping it reports NO.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include <model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <QMap>
 

@@ -4,12 +4,12 @@
 // kind of device, its anchoring, sprite sheet, parallax depths, rotation physics,
 // oscillation, ambient animation and a character's expressions.
 
-#include <foundation/orderedset.h>
-#include <foundation/values.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNMediaTimingFunction.h>
-#include <model/QFNModel.h>
-#include <model/QFNTypes.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/values.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNMediaTimingFunction.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNTypes.h>
 
 #include <QPointF>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Archive form, migration of older layouts and duplication of a layer.
 
-#include <foundation/archiver.h>
-#include <model/QFNCoding.h>
-#include <model/QFNSceneLayerModel.h>
+#include <platform/foundation/archiver.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <cmath>
 #include <vector>

@@ -1,10 +1,10 @@
 // How a layer model's settings reach its layer node.
 
-#include <scene/node.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNNodeParameters.h>
-#include <model/QFNSceneLayerModel.h>
+#include <platform/scene/node.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNNodeParameters.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include <foundation/archiver.h>
-#include <model/QFNCoding.h>
-#include <model/QFNSceneModel.h>
+#include <platform/foundation/archiver.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNSceneModel.h>
 
 const QString QFNSceneModelDiscourseBinsKey = QStringLiteral("discourseBins");
 const QString QFNSceneModelHorizontalAlignmentNameKey = QStringLiteral("horizontalAlignmentName");

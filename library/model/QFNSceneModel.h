@@ -3,8 +3,8 @@
 // A scene: its layers are the submodels; it also holds the scene's dialogue bins
 // and how its page is aligned and offset on each kind of device.
 
-#include <model/QFNModel.h>
-#include <model/QFNTypes.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNTypes.h>
 
 #include <QPointF>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include <animation/transaction.h>
-#include <model/QFNSceneTransaction.h>
+#include <platform/animation/transaction.h>
+#include <library/model/QFNSceneTransaction.h>
 
 QFNSceneTransaction::QFNSceneTransaction() {
     animation::Transaction::begin();

@@ -4,8 +4,8 @@
 // has played out. Without a mixer or a readable file it reports NO at once, so a
 // sequence never stalls at a missing sound.
 
-#include <model/QFNAction.h>
-#include <model/QFNFadingAudioPlayer.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNFadingAudioPlayer.h>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include <foundation/archiver.h>
-#include <foundation/registry.h>
-#include <model/QFNCoding.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNStoryParameters.h>
 
 namespace {
 // Scene keys.

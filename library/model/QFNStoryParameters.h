@@ -5,9 +5,9 @@
 // their music and navigation buttons, and the look of the reading interface and
 // the loading screen.
 
-#include <foundation/error.h>
-#include <foundation/object.h>
-#include <graphics/color.h>
+#include <platform/foundation/error.h>
+#include <platform/foundation/object.h>
+#include <platform/graphics/color.h>
 
 #include <QMap>
 #include <QString>

@@ -1,5 +1,5 @@
-#include <foundation/device.h>
-#include <model/QFNTypes.h>
+#include <platform/foundation/device.h>
+#include <library/model/QFNTypes.h>
 
 namespace {
 constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();

@@ -3,7 +3,7 @@
 // Small value types of the story model: vectors, parallax depths, device kinds
 // and design canvas sizes.
 
-#include <foundation/values.h>
+#include <platform/foundation/values.h>
 
 #include <QMetaType>
 #include <QSizeF>

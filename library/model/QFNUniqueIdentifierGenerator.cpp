@@ -1,6 +1,6 @@
-#include <foundation/random.h>
-#include <foundation/userdefaults.h>
-#include <model/QFNUniqueIdentifierGenerator.h>
+#include <platform/foundation/random.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNUniqueIdentifierGenerator.h>
 
 #include <QDateTime>
 

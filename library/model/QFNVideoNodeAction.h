@@ -4,8 +4,8 @@
 // finishes when the video ends; a stop that stopped a playing video reports NO at
 // once. A new action toggles; a decoded one without an effect type plays.
 
-#include <model/QFNAction.h>
-#include <model/QFNVideoPlayable.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNVideoPlayable.h>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include <foundation/mainqueue.h>
-#include <model/QFNCoding.h>
-#include <model/QFNWaitAction.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNWaitAction.h>
 
 const QString QFNWaitActionWaitTimeKey = QStringLiteral("waitTime");
 

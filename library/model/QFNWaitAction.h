@@ -2,7 +2,7 @@
 
 // An action that finishes after a number of seconds on the main queue's clock.
 
-#include <model/QFNAction.h>
+#include <library/model/QFNAction.h>
 
 extern const QString QFNWaitActionWaitTimeKey; // "waitTime"
 

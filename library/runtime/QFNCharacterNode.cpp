@@ -1,10 +1,10 @@
-#include <foundation/bundle.h>
-#include <foundation/random.h>
-#include <model/QFNDocument.h>
-#include <model/QFNNodeParameters.h>
-#include <model/QFNTypes.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNNodeFactory.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/random.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNNodeParameters.h>
+#include <library/model/QFNTypes.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNNodeFactory.h>
 
 #include <QDebug>
 #include <QSizeF>

@@ -7,12 +7,12 @@
 // mouth follows a lip-sync choreography built from the line's phoneme times, or, for
 // lines without them, shows the tile that matches the audio power.
 
-#include <foundation/object.h>
-#include <model/QFNModel.h>
-#include <runtime/QFNDiscourseController.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNPhonemeMapping.h>
-#include <runtime/QFNSpriteChoreography.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNModel.h>
+#include <library/runtime/QFNDiscourseController.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNPhonemeMapping.h>
+#include <library/runtime/QFNSpriteChoreography.h>
 
 #include <QHash>
 #include <QList>

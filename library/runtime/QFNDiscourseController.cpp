@@ -1,4 +1,4 @@
-#include <runtime/QFNDiscourseController.h>
+#include <library/runtime/QFNDiscourseController.h>
 
 #include <QDebug>
 

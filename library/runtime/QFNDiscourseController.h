@@ -5,9 +5,9 @@
 // it, the audio power fed to them for lines without phoneme timings, and the
 // delegate told when each line begins and ends.
 
-#include <foundation/object.h>
-#include <model/QFNFadingAudioPlayer.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNFadingAudioPlayer.h>
+#include <library/runtime/QFNDiscourseTree.h>
 
 #include <QCache>
 #include <QList>

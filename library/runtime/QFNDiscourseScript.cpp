@@ -1,4 +1,4 @@
-#include <runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNDiscourseScript.h>
 
 #include <QStringList>
 

@@ -6,8 +6,8 @@
 // rotates through its stanza's sequences, one per utterance; exhausting an active
 // stanza queues the next stage, which the next new utterance applies.
 
-#include <foundation/object.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <platform/foundation/object.h>
+#include <library/runtime/QFNDiscourseTree.h>
 
 #include <QHash>
 #include <QMap>

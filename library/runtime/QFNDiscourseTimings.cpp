@@ -1,5 +1,5 @@
-#include <foundation/files.h>
-#include <runtime/QFNDiscourseTimings.h>
+#include <platform/foundation/files.h>
+#include <library/runtime/QFNDiscourseTimings.h>
 
 #include <QJsonDocument>
 #include <QJsonValue>

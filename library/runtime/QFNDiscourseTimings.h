@@ -6,8 +6,8 @@
 // "phonemes", "phonemestart", "phonemeend", "wordstart" and "wordend" are strings
 // of items separated by ",".
 
-#include <foundation/error.h>
-#include <foundation/object.h>
+#include <platform/foundation/error.h>
+#include <platform/foundation/object.h>
 
 #include <QJsonObject>
 #include <QList>

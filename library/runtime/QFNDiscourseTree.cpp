@@ -1,13 +1,13 @@
-#include <foundation/archiver.h>
-#include <foundation/exceptions.h>
-#include <model/QFNAction.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNCoding.h>
-#include <model/QFNFileLinker.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNUniqueIdentifierGenerator.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/exceptions.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNFileLinker.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNUniqueIdentifierGenerator.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <QSet>
 

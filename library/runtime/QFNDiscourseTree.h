@@ -7,12 +7,12 @@
 // subtitle with its voice audio. Owners hold their children strongly, parent
 // links are weak. Playback state lives in the script, not here.
 
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <foundation/values.h>
-#include <model/QFNNodeInterfaces.h>
-#include <model/QFNProtocols.h>
-#include <runtime/QFNDiscourseTimings.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/values.h>
+#include <library/model/QFNNodeInterfaces.h>
+#include <library/model/QFNProtocols.h>
+#include <library/runtime/QFNDiscourseTimings.h>
 
 #include <QList>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include <runtime/QFNEvent.h>
+#include <library/runtime/QFNEvent.h>
 
 namespace {
 const QString kTiltNames[] = {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"),

@@ -5,8 +5,8 @@
 // property names are part of the interface. Each class is matched by its exact
 // class name; a subclass never matches rules written for its base.
 
-#include <foundation/object.h>
-#include <model/QFNCondition.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNCondition.h>
 
 #include <QPointF>
 #include <QString>

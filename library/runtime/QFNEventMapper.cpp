@@ -1,6 +1,6 @@
-#include <foundation/numbers.h>
-#include <foundation/registry.h>
-#include <runtime/QFNEventMapper.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/registry.h>
+#include <library/runtime/QFNEventMapper.h>
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 // at the node and is tested at every event that passes it. A key is split on at
 // most once per path, so building always ends.
 
-#include <foundation/object.h>
-#include <model/QFNEventRule.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNEventRule.h>
 
 #include <QHash>
 #include <QList>

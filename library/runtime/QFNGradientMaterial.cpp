@@ -1,4 +1,4 @@
-#include <runtime/QFNGradientMaterial.h>
+#include <library/runtime/QFNGradientMaterial.h>
 
 #include <QVector4D>
 

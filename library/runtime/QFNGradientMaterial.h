@@ -4,9 +4,9 @@
 // top colour at the top edge, the bottom colour at the bottom, linear in between.
 // Keeps every layer effect of its base (parallax, oscillation, offset, opacity).
 
-#include <foundation/values.h>
-#include <graphics/color.h>
-#include <runtime/QFNMaterial.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/color.h>
+#include <library/runtime/QFNMaterial.h>
 
 #include <optional>
 

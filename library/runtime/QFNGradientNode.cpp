@@ -1,5 +1,5 @@
-#include <scene/geometry.h>
-#include <runtime/QFNGradientNode.h>
+#include <platform/scene/geometry.h>
+#include <library/runtime/QFNGradientNode.h>
 
 QFNGradientNode::QFNGradientNode() = default;
 

@@ -3,9 +3,9 @@
 // A layer node that shows a vertical gradient (or one flat colour): the page's
 // background, sized to the scene. It has no geometry until its first setSize.
 
-#include <graphics/color.h>
-#include <runtime/QFNGradientMaterial.h>
-#include <runtime/QFNNode.h>
+#include <platform/graphics/color.h>
+#include <library/runtime/QFNGradientMaterial.h>
+#include <library/runtime/QFNNode.h>
 
 #include <optional>
 

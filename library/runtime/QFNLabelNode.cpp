@@ -1,7 +1,7 @@
-#include <graphics/context.h>
-#include <graphics/fonts.h>
-#include <graphics/textlayout.h>
-#include <runtime/QFNLabelNode.h>
+#include <platform/graphics/context.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/textlayout.h>
+#include <library/runtime/QFNLabelNode.h>
 
 #include <QGuiApplication>
 #include <QScreen>

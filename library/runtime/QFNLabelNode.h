@@ -5,10 +5,10 @@
 // player's theme, read anew on every use; the class's own setters are inert so that
 // a story cannot override the theme line by line.
 
-#include <foundation/values.h>
-#include <graphics/color.h>
-#include <graphics/text.h>
-#include <scene/overlay.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/color.h>
+#include <platform/graphics/text.h>
+#include <platform/scene/overlay.h>
 
 #include <QFont>
 #include <QSizeF>

@@ -1,6 +1,6 @@
-#include <runtime/QFNMaterial.h>
-#include <runtime/QFNMaterialModifiers.h>
-#include <runtime/QFNTexture.h>
+#include <library/runtime/QFNMaterial.h>
+#include <library/runtime/QFNMaterialModifiers.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <QMatrix4x4>
 #include <QVector2D>

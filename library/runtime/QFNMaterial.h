@@ -8,9 +8,9 @@
 // Points of the layer are measured from its top-left corner, x right and y down,
 // in the units of boundingSize. Depth anchors are fractions of the bounding size.
 
-#include <foundation/values.h>
-#include <scene/material.h>
-#include <model/QFNTypes.h>
+#include <platform/foundation/values.h>
+#include <platform/scene/material.h>
+#include <library/model/QFNTypes.h>
 
 #include <QPointF>
 

@@ -1,5 +1,5 @@
-#include <foundation/mainqueue.h>
-#include <runtime/QFNMovieMaterial.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/runtime/QFNMovieMaterial.h>
 
 namespace {
 

@@ -5,11 +5,11 @@
 // layer node makes it for a video URL and sizes its plane to contentSize; the video
 // action plays it and hears its end through the delegate, always on the main queue.
 
-#include <foundation/device.h>
-#include <foundation/notifications.h>
-#include <media/videoplayer.h>
-#include <model/QFNVideoPlayable.h>
-#include <runtime/QFNMaterial.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/notifications.h>
+#include <platform/media/videoplayer.h>
+#include <library/model/QFNVideoPlayable.h>
+#include <library/runtime/QFNMaterial.h>
 
 #include <QSizeF>
 #include <QUrl>

@@ -1,11 +1,11 @@
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <animation/transaction.h>
-#include <scene/geometry.h>
-#include <model/QFNModel.h>
-#include <model/QFNUniqueIdentifierGenerator.h>
-#include <runtime/QFNMovieMaterial.h>
-#include <runtime/QFNNode.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/transaction.h>
+#include <platform/scene/geometry.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNUniqueIdentifierGenerator.h>
+#include <library/runtime/QFNMovieMaterial.h>
+#include <library/runtime/QFNNode.h>
 
 #include <QVector3D>
 

@@ -15,17 +15,17 @@
 //
 // Main thread only.
 
-#include <foundation/values.h>
-#include <animation/animation.h>
-#include <scene/node.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNNodeInterfaces.h>
-#include <model/QFNProtocols.h>
-#include <model/QFNTypes.h>
-#include <model/QFNVideoPlayable.h>
-#include <runtime/QFNMaterial.h>
-#include <runtime/QFNSpriteChoreography.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/values.h>
+#include <platform/animation/animation.h>
+#include <platform/scene/node.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNNodeInterfaces.h>
+#include <library/model/QFNProtocols.h>
+#include <library/model/QFNTypes.h>
+#include <library/model/QFNVideoPlayable.h>
+#include <library/runtime/QFNMaterial.h>
+#include <library/runtime/QFNSpriteChoreography.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <QHash>
 #include <QPointF>

@@ -1,16 +1,12 @@
-#include <foundation/dispatch.h>
-#include <foundation/mainqueue.h>
-#include <foundation/numbers.h>
-#include <foundation/registry.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNTypes.h>
-#include <runtime/QFNNodeFactory.h>
-
-#if __has_include(<media/videoplayer.h>)
-#include <media/videoplayer.h>
-#define QFN_HAS_VIDEO_FRAMES 1
-#endif
+#include <platform/foundation/dispatch.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/registry.h>
+#include <platform/media/videoplayer.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNTypes.h>
+#include <library/runtime/QFNNodeFactory.h>
 
 #include <QDebug>
 #include <QDir>
@@ -200,12 +196,10 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
         const auto source = assetSource();
         const QUrl url = source ? source->videoURLForID(linkedName) : QUrl();
         if (boxedFlag(parameters, QFNNodeFactoryUseStaticContentKey)) {
-#ifdef QFN_HAS_VIDEO_FRAMES
             foundation::Error error;
             const QImage frame =
                 url.isLocalFile() ? media::VideoPlayer::firstFrameImage(url.toLocalFile(), &error) : QImage();
             if (!frame.isNull() && !error) node.updateTextureWithTexture(QFNTexture::textureWithImage(frame));
-#endif
         } else {
             node.setVideoURL(source ? source->videoURLForID(linkedName) : QUrl());
         }

@@ -5,12 +5,12 @@
 // resolved through the asset source, every node filled by its model once its
 // children are finished, and the finished root handed to a configuration block.
 
-#include <foundation/object.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNModel.h>
-#include <model/QFNNodeParameters.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNNodeParameters.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <QStringList>
 #include <QUrl>

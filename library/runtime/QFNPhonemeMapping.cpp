@@ -1,5 +1,5 @@
-#include <foundation/bundle.h>
-#include <runtime/QFNPhonemeMapping.h>
+#include <platform/foundation/bundle.h>
+#include <library/runtime/QFNPhonemeMapping.h>
 
 #include <QDebug>
 #include <QFile>

@@ -4,7 +4,7 @@
 // number of mouth tiles ("phoneme-<tiles>.json" in the base resources bundle).
 // The file's top level maps phoneme symbols to arrays of steps {"index", "time"}.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include <foundation/mainqueue.h>
-#include <graphics/fonts.h>
-#include <graphics/textlayout.h>
-#include <runtime/QFNReadingUIText.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/textlayout.h>
+#include <library/runtime/QFNReadingUIText.h>
 
 #include <QFontMetricsF>
 

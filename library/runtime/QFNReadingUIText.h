@@ -5,11 +5,11 @@
 // and the spoken word coloured. Each line's character range covers its words and one
 // separator, so ranges of the whole text map to lines character for character.
 
-#include <foundation/values.h>
-#include <graphics/image.h>
-#include <graphics/text.h>
-#include <scene/overlay.h>
-#include <runtime/QFNLabelNode.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/image.h>
+#include <platform/graphics/text.h>
+#include <platform/scene/overlay.h>
+#include <library/runtime/QFNLabelNode.h>
 
 #include <QList>
 #include <QPointF>

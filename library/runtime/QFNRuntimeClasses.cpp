@@ -1,17 +1,17 @@
-#include <foundation/registry.h>
-#include <graphics/image.h>
-#include <model/QFNAssetSource.h>
-#include <model/QFNCondition.h>
-#include <model/QFNModelClasses.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNEvent.h>
-#include <runtime/QFNGradientNode.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNNodeFactory.h>
-#include <runtime/QFNRuntimeClasses.h>
-#include <runtime/QFNSpriteChoreography.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/registry.h>
+#include <platform/graphics/image.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNGradientNode.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNNodeFactory.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+#include <library/runtime/QFNSpriteChoreography.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
-#include <foundation/archiver.h>
-#include <foundation/numbers.h>
-#include <model/QFNCoding.h>
-#include <runtime/QFNSpriteChoreography.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/numbers.h>
+#include <library/model/QFNCoding.h>
+#include <library/runtime/QFNSpriteChoreography.h>
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // The order (and optionally the timing) in which a sprite-sheet node shows its
 // tiles: a named order derived from the tile count, or an explicit index list.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QList>
 #include <QString>

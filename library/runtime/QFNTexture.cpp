@@ -1,7 +1,7 @@
-#include <foundation/bundle.h>
-#include <foundation/dispatch.h>
-#include <graphics/image.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/dispatch.h>
+#include <platform/graphics/image.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <cmath>
 #include <mutex>

@@ -9,7 +9,7 @@
 // published whole: a reader sees no mask or a complete one, and a mask switched
 // off while it was being computed never appears.
 
-#include <scene/texture.h>
+#include <platform/scene/texture.h>
 
 #include <QByteArray>
 #include <QImage>

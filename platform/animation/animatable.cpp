@@ -1,8 +1,8 @@
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <animation/completion.h>
-#include <animation/program.h>
-#include <animation/transaction.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/animation/completion.h>
+#include <platform/animation/program.h>
+#include <platform/animation/transaction.h>
 
 #include <cmath>
 #include <limits>

@@ -8,9 +8,9 @@
 // Main thread only. A target may be destroyed at any time: its runs go with it and
 // report stop with finished = false.
 
-#include <animation/animation.h>
-#include <animation/keypath.h>
-#include <animation/value.h>
+#include <platform/animation/animation.h>
+#include <platform/animation/keypath.h>
+#include <platform/animation/value.h>
 
 #include <QString>
 #include <QStringList>

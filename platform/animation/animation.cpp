@@ -1,5 +1,5 @@
-#include <foundation/clock.h>
-#include <animation/animation.h>
+#include <platform/foundation/clock.h>
+#include <platform/animation/animation.h>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // An animation is read when it is added to a target; changing it afterwards does not
 // touch runs already added. One description may be added to several targets.
 
-#include <animation/timingfunction.h>
+#include <platform/animation/timingfunction.h>
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include <animation/keypath.h>
+#include <platform/animation/keypath.h>
 
 #include <QHash>
 

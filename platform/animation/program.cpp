@@ -1,5 +1,5 @@
-#include <animation/animatable.h>
-#include <animation/program.h>
+#include <platform/animation/animatable.h>
+#include <platform/animation/program.h>
 
 #include <QDebug>
 

@@ -3,9 +3,9 @@
 // Internal: an added animation flattened into arrays of timing nodes and typed
 // keyframe data, so a frame walks plain memory without boxing or string lookups.
 
-#include <animation/animation.h>
-#include <animation/keypath.h>
-#include <animation/value.h>
+#include <platform/animation/animation.h>
+#include <platform/animation/keypath.h>
+#include <platform/animation/value.h>
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include <animation/timingfunction.h>
+#include <platform/animation/timingfunction.h>
 
 #include <algorithm>
 #include <cmath>

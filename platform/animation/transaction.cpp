@@ -1,6 +1,6 @@
-#include <foundation/mainqueue.h>
-#include <animation/completion.h>
-#include <animation/transaction.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/completion.h>
+#include <platform/animation/transaction.h>
 
 #include <vector>
 

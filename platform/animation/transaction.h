@@ -5,7 +5,7 @@
 // Nested transactions inherit what they do not set; the setters act on the innermost
 // open transaction and do nothing when none is open. Main thread only.
 
-#include <animation/timingfunction.h>
+#include <platform/animation/timingfunction.h>
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include <animation/value.h>
+#include <platform/animation/value.h>
 
 #include <algorithm>
 #include <cmath>

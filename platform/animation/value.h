@@ -3,7 +3,7 @@
 // The typed values animations interpolate: a kind and up to sixteen doubles, so the
 // per-frame path never boxes. Convertible to and from QVariant at the edges.
 
-#include <foundation/values.h>
+#include <platform/foundation/values.h>
 
 #include <QColor>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include <animation/animatable.h>
-#include <scene/overlay.h>
-#include <appkit/scenehost.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/overlay.h>
+#include <platform/appkit/scenehost.h>
 
 #include <QMouseEvent>
 

@@ -5,7 +5,7 @@
 // run or overlay nodes run actions), and hands mouse input to the overlay scene first;
 // what the overlay does not take comes out as signals (view points).
 
-#include <scene/renderer.h>
+#include <platform/scene/renderer.h>
 
 #include <QObject>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include <appkit/scenewidget.h>
+#include <platform/appkit/scenewidget.h>
 
 #include <QSurfaceFormat>
 

@@ -3,7 +3,7 @@
 // A renderer on screen in a widget tree: a Qt OpenGL widget drawing its SceneHost's
 // renderer, redrawing while the host asks for frames, mouse input through the host.
 
-#include <appkit/scenehost.h>
+#include <platform/appkit/scenehost.h>
 
 #include <QOpenGLWidget>
 

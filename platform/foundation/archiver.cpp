@@ -1,6 +1,6 @@
-#include <foundation/archiver.h>
-#include <foundation/archiver_p.h>
-#include <foundation/numbers.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/archiver_p.h>
+#include <platform/foundation/numbers.h>
 
 namespace foundation {
 

@@ -38,11 +38,11 @@
 // crashing, recursing without end or taking unbounded memory. An unarchiver is used
 // by one thread at a time; different unarchivers may run on different threads.
 
-#include <foundation/error.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <foundation/propertylist.h>
-#include <foundation/values.h>
+#include <platform/foundation/error.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/values.h>
 
 #include <QByteArray>
 #include <QHash>

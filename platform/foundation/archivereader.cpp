@@ -1,13 +1,13 @@
 // Reading keyed archives: only allowed classes are made, every value's type is
 // checked, and damaged or hostile input fails with an error.
 
-#include <foundation/archiver.h>
-#include <foundation/archiver_p.h>
-#include <foundation/files.h>
-#include <foundation/numbers.h>
-#include <foundation/propertylist_p.h>
-#include <foundation/registry.h>
-#include <foundation/values.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/archiver_p.h>
+#include <platform/foundation/files.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/propertylist_p.h>
+#include <platform/foundation/registry.h>
+#include <platform/foundation/values.h>
 
 #include <QDate>
 #include <QHash>

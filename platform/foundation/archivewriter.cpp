@@ -1,12 +1,12 @@
 // Writing keyed archives: objects numbered as the platform numbers them, value
 // classes stored once, in binary or XML form.
 
-#include <foundation/archiver.h>
-#include <foundation/archiver_p.h>
-#include <foundation/numbers.h>
-#include <foundation/propertylist_p.h>
-#include <foundation/registry.h>
-#include <foundation/values.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/archiver_p.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/propertylist_p.h>
+#include <platform/foundation/registry.h>
+#include <platform/foundation/values.h>
 
 #include <QDate>
 #include <QHash>

@@ -5,7 +5,7 @@
 // ("BaseResources-iOS.bundle") are found by name. Names come from documents, so
 // every name must be a plain file name and every path stays inside the bundle.
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,5 @@
-#include <foundation/clock.h>
-#include <foundation/replaceable_p.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/replaceable_p.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include <foundation/dispatch.h>
+#include <platform/foundation/dispatch.h>
 
 #include <QThread>
 #include <QThreadPool>

@@ -1,4 +1,4 @@
-#include <foundation/exceptions.h>
+#include <platform/foundation/exceptions.h>
 
 namespace foundation {
 

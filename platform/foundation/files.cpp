@@ -1,4 +1,4 @@
-#include <foundation/files.h>
+#include <platform/foundation/files.h>
 
 #include <QFile>
 #include <QFileInfo>

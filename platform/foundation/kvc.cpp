@@ -1,8 +1,8 @@
-#include <foundation/kvc.h>
-#include <foundation/numbers.h>
-#include <foundation/orderedset.h>
-#include <foundation/typecodes.h>
-#include <foundation/values.h>
+#include <platform/foundation/kvc.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/typecodes.h>
+#include <platform/foundation/values.h>
 
 #include <QLoggingCategory>
 

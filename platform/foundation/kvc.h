@@ -19,7 +19,7 @@
 //   other types           <- the value when it converts (QVariant's conversions)
 // A refused write leaves the property unchanged.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QMetaProperty>
 #include <QString>

@@ -1,4 +1,4 @@
-#include <foundation/notifications.h>
+#include <platform/foundation/notifications.h>
 
 #include <atomic>
 #include <mutex>

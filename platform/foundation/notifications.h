@@ -3,7 +3,7 @@
 // The notification centre: named broadcasts with a sender and a user-info map,
 // delivered synchronously on the posting thread to every matching observer.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QString>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
-#include <foundation/numbers.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
 
 #include <QHash>
 

@@ -1,5 +1,5 @@
-#include <foundation/kvc.h>
-#include <foundation/object.h>
+#include <platform/foundation/kvc.h>
+#include <platform/foundation/object.h>
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include <foundation/orderedset.h>
+#include <platform/foundation/orderedset.h>
 
 namespace foundation {
 

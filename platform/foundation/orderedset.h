@@ -12,7 +12,7 @@
 // converts to it implicitly, so a Q_PROPERTY of type foundation::ObjectSet can be
 // read through a getter that returns a typed set.
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QList>
 #include <QVariantList>

@@ -1,6 +1,6 @@
-#include <foundation/files.h>
-#include <foundation/propertylist.h>
-#include <foundation/propertylist_p.h>
+#include <platform/foundation/files.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/propertylist_p.h>
 
 #include <QDate>
 #include <QSaveFile>

@@ -11,7 +11,7 @@
 // and writes as its two's-complement signed value (the file format stores
 // signed 64-bit integers).
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QByteArray>
 #include <QMetaType>

@@ -3,8 +3,8 @@
 // Shared by the property-list and keyed-archive code: owning libplist handles and a
 // parse that refuses input libplist would choke on.
 
-#include <foundation/error.h>
-#include <foundation/propertylist.h>
+#include <platform/foundation/error.h>
+#include <platform/foundation/propertylist.h>
 
 #include <QByteArray>
 #include <QDateTime>

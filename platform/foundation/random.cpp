@@ -1,5 +1,5 @@
-#include <foundation/random.h>
-#include <foundation/replaceable_p.h>
+#include <platform/foundation/random.h>
+#include <platform/foundation/replaceable_p.h>
 
 #include <QRandomGenerator>
 

@@ -1,4 +1,4 @@
-#include <foundation/registry.h>
+#include <platform/foundation/registry.h>
 
 #include <QHash>
 

@@ -17,7 +17,7 @@
 // (known by name, never made). Registering also declares std::shared_ptr<T> as an
 // object type (see object.h).
 
-#include <foundation/object.h>
+#include <platform/foundation/object.h>
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include <foundation/bundle.h>
-#include <foundation/mainqueue.h>
-#include <foundation/tagstore.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/tagstore.h>
 
 #include <QDir>
 #include <QDirIterator>

@@ -9,7 +9,7 @@
 // Two stores: LocalTagStore, whose tags are folders of a content source that are
 // installed by copying, and ScriptedTagStore, which tests drive by hand.
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include <foundation/typecodes.h>
+#include <platform/foundation/typecodes.h>
 
 #include <QHash>
 

@@ -16,8 +16,8 @@
 // Only the properties of foundation::Object and its subclasses count: QObject's
 // own (objectName) is never reachable by key.
 
-#include <foundation/object.h>
-#include <foundation/values.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/values.h>
 
 #include <QMetaProperty>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include <foundation/propertylist.h>
-#include <foundation/userdefaults.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/userdefaults.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 // Registered defaults answer for keys that were never set. A damaged file is set
 // aside and reported through lastError(), never fatal.
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include <foundation/numbers.h>
-#include <foundation/values.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/values.h>
 
 #include <QLocale>
 #include <QtNumeric>

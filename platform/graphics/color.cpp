@@ -1,4 +1,4 @@
-#include <graphics/color.h>
+#include <platform/graphics/color.h>
 
 #include <algorithm>
 

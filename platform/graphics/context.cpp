@@ -1,5 +1,5 @@
-#include <graphics/context.h>
-#include <graphics/textlayout.h>
+#include <platform/graphics/context.h>
+#include <platform/graphics/textlayout.h>
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -9,10 +9,10 @@
 // from the bottom-left corner, as plain bitmap contexts of the original platform).
 // Images and text are drawn upright in both. Memory row 0 is the top row either way.
 
-#include <graphics/color.h>
-#include <graphics/gradient.h>
-#include <graphics/image.h>
-#include <graphics/path.h>
+#include <platform/graphics/color.h>
+#include <platform/graphics/gradient.h>
+#include <platform/graphics/image.h>
+#include <platform/graphics/path.h>
 
 #include <QImage>
 #include <QPointF>

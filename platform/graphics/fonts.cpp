@@ -1,5 +1,5 @@
-#include <graphics/fonts.h>
-#include <graphics/sfnt.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/sfnt.h>
 
 #include <QDir>
 #include <QFile>

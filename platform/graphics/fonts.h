@@ -8,7 +8,7 @@
 // screen's dots per inch; layoutFont() gives the font Qt must be handed for our units
 // (widgets that want text the same size as in the contexts draw with it too).
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QFont>
 #include <QHash>

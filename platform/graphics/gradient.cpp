@@ -1,4 +1,4 @@
-#include <graphics/gradient.h>
+#include <platform/graphics/gradient.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 // Colour gradients: colours with optional locations (0...1, one per colour).
 
-#include <graphics/color.h>
+#include <platform/graphics/color.h>
 
 #include <QGradientStops>
 

@@ -1,4 +1,4 @@
-#include <graphics/image.h>
+#include <platform/graphics/image.h>
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // held (grey, palette, RGB without alpha, 16-bit), so code that reads the raw bytes
 // always finds alpha at byte 3 of each pixel. Row 0 is the top of the picture.
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QByteArray>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include <graphics/path.h>
+#include <platform/graphics/path.h>
 
 #include <cmath>
 #include <numbers>

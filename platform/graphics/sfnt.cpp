@@ -1,4 +1,4 @@
-#include <graphics/sfnt.h>
+#include <platform/graphics/sfnt.h>
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include <graphics/text.h>
+#include <platform/graphics/text.h>
 
 #include <algorithm>
 

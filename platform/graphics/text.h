@@ -3,8 +3,8 @@
 // Attributed text: a string with runs of font, colour, paragraph style, kerning,
 // baseline offset and underline. Ranges are in UTF-16 code units, as QString's.
 
-#include <foundation/values.h>
-#include <graphics/color.h>
+#include <platform/foundation/values.h>
+#include <platform/graphics/color.h>
 
 #include <QFont>
 #include <QString>

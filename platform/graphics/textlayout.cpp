@@ -1,5 +1,5 @@
-#include <graphics/fonts.h>
-#include <graphics/textlayout.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/textlayout.h>
 
 #include <QPainter>
 #include <QTextLayout>

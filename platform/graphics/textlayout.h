@@ -10,7 +10,7 @@
 // word too and only act on the last line allowed by a line limit, which then ends
 // in an ellipsis ("…") when text is left over (truncating modes).
 
-#include <graphics/text.h>
+#include <platform/graphics/text.h>
 
 #include <QGlyphRun>
 #include <QRectF>

@@ -1,5 +1,5 @@
-#include <media/audiodecode_p.h>
-#include <media/ffmpeg_p.h>
+#include <platform/media/audiodecode_p.h>
+#include <platform/media/ffmpeg_p.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>

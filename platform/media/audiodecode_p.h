@@ -2,7 +2,7 @@
 
 // Whole-file audio decoding into 16-bit samples at the mixing rate.
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
-#include <media/audiovoice_p.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <platform/media/audiovoice_p.h>
 
 #include <QAudioDevice>
 #include <QAudioFormat>

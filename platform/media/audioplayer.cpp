@@ -1,7 +1,7 @@
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
-#include <media/audioplayer.h>
-#include <media/audiovoice_p.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <platform/media/audioplayer.h>
+#include <platform/media/audiovoice_p.h>
 
 #include <QFileInfo>
 

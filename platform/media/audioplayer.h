@@ -4,7 +4,7 @@
 // shared output while it plays. Main thread only; hold players in a shared_ptr
 // (the finish callback reaches only players that still exist).
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QString>
 #include <QUrl>

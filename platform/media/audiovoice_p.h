@@ -3,7 +3,7 @@
 // What the mixer and a player share: the samples, the play position and the
 // settings the mix reads. Guarded by the output's mutex.
 
-#include <media/audiodecode_p.h>
+#include <platform/media/audiodecode_p.h>
 
 #include <functional>
 #include <memory>

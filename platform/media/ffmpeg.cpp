@@ -1,4 +1,4 @@
-#include <media/ffmpeg_p.h>
+#include <platform/media/ffmpeg_p.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
-#include <foundation/error.h>
+#include <platform/foundation/error.h>
 
 #include <QString>
 

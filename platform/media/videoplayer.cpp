@@ -1,9 +1,9 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <media/audioplayer.h>
-#include <media/ffmpeg_p.h>
-#include <media/videoplayer.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/media/audioplayer.h>
+#include <platform/media/ffmpeg_p.h>
+#include <platform/media/videoplayer.h>
 
 extern "C" {
 #include <libswscale/swscale.h>

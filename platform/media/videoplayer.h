@@ -8,8 +8,8 @@
 // notifications (object: the player) on the main queue. Transport calls come
 // on the main thread; hold players in a shared_ptr.
 
-#include <foundation/error.h>
-#include <scene/framesource.h>
+#include <platform/foundation/error.h>
+#include <platform/scene/framesource.h>
 
 #include <QImage>
 #include <QSize>

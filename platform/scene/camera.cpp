@@ -1,4 +1,4 @@
-#include <scene/camera.h>
+#include <platform/scene/camera.h>
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include <scene/geometry.h>
+#include <platform/scene/geometry.h>
 
 namespace scene {
 

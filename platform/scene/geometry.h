@@ -3,7 +3,7 @@
 // Geometry of a node: a plane of a width and height centred on the node's origin in
 // its x-y plane, facing +z, with its materials (the plane draws its first one).
 
-#include <scene/material.h>
+#include <platform/scene/material.h>
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include <epoxy/egl.h>
 
-#include <scene/glresources_p.h>
+#include <platform/scene/glresources_p.h>
 
 #include <QDebug>
 #include <QOpenGLContext>

@@ -7,10 +7,10 @@
 
 #include <epoxy/gl.h>
 
-#include <scene/framesource.h>
-#include <scene/glprogram.h>
-#include <scene/material.h>
-#include <scene/texture.h>
+#include <platform/scene/framesource.h>
+#include <platform/scene/glprogram.h>
+#include <platform/scene/material.h>
+#include <platform/scene/texture.h>
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,5 @@
-#include <scene/material.h>
-#include <scene/shadermodifier.h>
+#include <platform/scene/material.h>
+#include <platform/scene/shadermodifier.h>
 
 namespace scene {
 

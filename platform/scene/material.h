@@ -7,11 +7,11 @@
 // Lighting is constant: the output colour is the surface's diffuse colour.
 // Colours are blended premultiplied (source over).
 
-#include <animation/animatable.h>
-#include <scene/framesource.h>
-#include <scene/shadermodifier.h>
-#include <scene/texture.h>
-#include <scene/uniform.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/framesource.h>
+#include <platform/scene/shadermodifier.h>
+#include <platform/scene/texture.h>
+#include <platform/scene/uniform.h>
 
 #include <QColor>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include <scene/math.h>
+#include <platform/scene/math.h>
 
 #include <cmath>
 #include <numbers>

@@ -5,7 +5,7 @@
 // translation in m41..m43) and Qt's math types used for computing
 // (QVector3D, QMatrix4x4, column-vector convention).
 
-#include <foundation/values.h>
+#include <platform/foundation/values.h>
 
 #include <QMatrix4x4>
 #include <QQuaternion>

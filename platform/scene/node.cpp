@@ -1,5 +1,5 @@
-#include <foundation/mainqueue.h>
-#include <scene/node.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/scene/node.h>
 
 #include <QDebug>
 

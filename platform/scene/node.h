@@ -17,11 +17,11 @@
 // Main thread, or one other thread for a tree that the main thread never sees
 // (offscreen renders): nodes are not locked.
 
-#include <foundation/object.h>
-#include <animation/animatable.h>
-#include <scene/camera.h>
-#include <scene/geometry.h>
-#include <scene/math.h>
+#include <platform/foundation/object.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/camera.h>
+#include <platform/scene/geometry.h>
+#include <platform/scene/math.h>
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include <scene/glresources_p.h>
-#include <scene/offscreen.h>
+#include <platform/scene/glresources_p.h>
+#include <platform/scene/offscreen.h>
 
 #include <mutex>
 

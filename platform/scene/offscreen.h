@@ -5,7 +5,7 @@
 // bound to such a context for snapshots. A worker thread makes its own context;
 // two contexts may share textures and programs when one is made with the other.
 
-#include <scene/renderer.h>
+#include <platform/scene/renderer.h>
 
 #include <QImage>
 #include <QSize>

@@ -1,5 +1,5 @@
-#include <foundation/clock.h>
-#include <scene/overlay.h>
+#include <platform/foundation/clock.h>
+#include <platform/scene/overlay.h>
 
 #include <QDebug>
 #include <QTransform>

@@ -16,9 +16,9 @@
 //
 // Main thread (or one other thread for a scene only that thread sees).
 
-#include <foundation/object.h>
-#include <scene/framesource.h>
-#include <scene/texture.h>
+#include <platform/foundation/object.h>
+#include <platform/scene/framesource.h>
+#include <platform/scene/texture.h>
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include <scene/glresources_p.h>
-#include <scene/overlay.h>
-#include <scene/overlaydrawer_p.h>
+#include <platform/scene/glresources_p.h>
+#include <platform/scene/overlay.h>
+#include <platform/scene/overlaydrawer_p.h>
 
 #include <QMatrix4x4>
 

@@ -1,10 +1,10 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <scene/glresources_p.h>
-#include <scene/overlay.h>
-#include <scene/overlaydrawer_p.h>
-#include <scene/renderer.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/glresources_p.h>
+#include <platform/scene/overlay.h>
+#include <platform/scene/overlaydrawer_p.h>
+#include <platform/scene/renderer.h>
 
 #include <QDebug>
 

@@ -19,8 +19,8 @@
 // objects to the old context and makes new ones. Without a current context it draws
 // nothing. Hit tests and projections need no context.
 
-#include <scene/node.h>
-#include <scene/scene.h>
+#include <platform/scene/node.h>
+#include <platform/scene/scene.h>
 
 #include <QColor>
 #include <QImage>

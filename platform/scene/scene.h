@@ -2,7 +2,7 @@
 
 // A scene: the root of a node tree, a background and a paused flag.
 
-#include <scene/node.h>
+#include <platform/scene/node.h>
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include <scene/shadermodifier.h>
+#include <platform/scene/shadermodifier.h>
 
 #include <QDebug>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include <scene/texture.h>
+#include <platform/scene/texture.h>
 
 #include <QFileInfo>
 #include <QImageReader>

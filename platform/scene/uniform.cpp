@@ -1,4 +1,4 @@
-#include <scene/uniform.h>
+#include <platform/scene/uniform.h>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 // A value of a custom shader uniform: float, vec2, vec3, vec4 or mat4.
 
-#include <scene/math.h>
+#include <platform/scene/math.h>
 
 #include <QPointF>
 #include <QSizeF>

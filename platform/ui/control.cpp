@@ -1,4 +1,4 @@
-#include <ui/control.h>
+#include <platform/ui/control.h>
 
 #include <QPainter>
 

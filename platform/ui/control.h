@@ -7,8 +7,8 @@
 // A button shows a background image, an image and a title per state; a state
 // without its own falls back to the normal state's.
 
-#include <ui/imageview.h>
-#include <ui/label.h>
+#include <platform/ui/imageview.h>
+#include <platform/ui/label.h>
 
 #include <functional>
 #include <map>

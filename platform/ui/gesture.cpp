@@ -1,6 +1,6 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <ui/gesture.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/ui/gesture.h>
 
 #include <QLineF>
 

@@ -6,7 +6,7 @@
 // Cancelled). Once one begins or is recognized its view's touches are cancelled
 // (cancelsTouchesInView). Targets hear every state change but Possible and Failed.
 
-#include <ui/view.h>
+#include <platform/ui/view.h>
 
 #include <QPointF>
 

@@ -1,4 +1,4 @@
-#include <ui/imageview.h>
+#include <platform/ui/imageview.h>
 
 #include <QPainter>
 

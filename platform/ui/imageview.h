@@ -2,8 +2,8 @@
 
 // A view showing an image, placed by its content mode; sized to the image by sizeToFit.
 
-#include <graphics/image.h>
-#include <ui/view.h>
+#include <platform/graphics/image.h>
+#include <platform/ui/view.h>
 
 #include <QImage>
 

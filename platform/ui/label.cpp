@@ -1,5 +1,5 @@
-#include <graphics/textlayout.h>
-#include <ui/label.h>
+#include <platform/graphics/textlayout.h>
+#include <platform/ui/label.h>
 
 #include <QPainter>
 

@@ -3,9 +3,9 @@
 // A label: attributed text laid out by graphics::TextLayout within its width, at most
 // numberOfLines lines (0: any), centred vertically in its bounds as a label is.
 
-#include <graphics/text.h>
-#include <graphics/textlayout.h>
-#include <ui/view.h>
+#include <platform/graphics/text.h>
+#include <platform/graphics/textlayout.h>
+#include <platform/ui/view.h>
 
 #include <QFont>
 

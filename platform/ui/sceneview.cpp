@@ -1,7 +1,7 @@
-#include <scene/overlay.h>
-#include <ui/imageview.h>
-#include <ui/sceneview.h>
-#include <ui/window.h>
+#include <platform/scene/overlay.h>
+#include <platform/ui/imageview.h>
+#include <platform/ui/sceneview.h>
+#include <platform/ui/window.h>
 
 #include <QPainter>
 

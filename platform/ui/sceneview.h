@@ -4,9 +4,9 @@
 // overlay scene, drawn by the window's scene layer under the view tree) and video
 // (the current picture of a frame source, repainted when its serial changes).
 
-#include <scene/framesource.h>
-#include <scene/renderer.h>
-#include <ui/view.h>
+#include <platform/scene/framesource.h>
+#include <platform/scene/renderer.h>
+#include <platform/ui/view.h>
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <ui/scrollview.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/ui/scrollview.h>
 
 #include <algorithm>
 #include <cmath>

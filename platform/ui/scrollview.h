@@ -5,8 +5,8 @@
 // direction of the flick) in steps on the main queue, so tests step the clock.
 // setContentOffset is the one way the offset changes, so subclasses can follow it.
 
-#include <ui/gesture.h>
-#include <ui/view.h>
+#include <platform/ui/gesture.h>
+#include <platform/ui/view.h>
 
 namespace ui {
 

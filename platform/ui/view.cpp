@@ -1,10 +1,10 @@
-#include <foundation/mainqueue.h>
-#include <foundation/values.h>
-#include <animation/animation.h>
-#include <ui/gesture.h>
-#include <ui/view.h>
-#include <ui/viewcontroller.h>
-#include <ui/window.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/values.h>
+#include <platform/animation/animation.h>
+#include <platform/ui/gesture.h>
+#include <platform/ui/view.h>
+#include <platform/ui/viewcontroller.h>
+#include <platform/ui/window.h>
 
 #include <QPainter>
 #include <QPainterPath>

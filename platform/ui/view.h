@@ -14,8 +14,8 @@
 // Every change marks the window region the view covers, so a window repaints only
 // what changed. Main thread only.
 
-#include <animation/animatable.h>
-#include <animation/timingfunction.h>
+#include <platform/animation/animatable.h>
+#include <platform/animation/timingfunction.h>
 
 #include <QColor>
 #include <QImage>

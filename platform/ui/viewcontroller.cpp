@@ -1,5 +1,5 @@
-#include <ui/viewcontroller.h>
-#include <ui/window.h>
+#include <platform/ui/viewcontroller.h>
+#include <platform/ui/window.h>
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // will/did disappear), child controllers, and a navigation stack whose push and pop
 // cross-dissolve from the old top view to the new one.
 
-#include <ui/view.h>
+#include <platform/ui/view.h>
 
 #include <memory>
 #include <vector>

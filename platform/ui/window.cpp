@@ -1,11 +1,11 @@
-#include <foundation/clock.h>
-#include <animation/animatable.h>
-#include <scene/offscreen.h>
-#include <scene/overlay.h>
-#include <ui/gesture.h>
-#include <ui/sceneview.h>
-#include <ui/viewcontroller.h>
-#include <ui/window.h>
+#include <platform/foundation/clock.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/offscreen.h>
+#include <platform/scene/overlay.h>
+#include <platform/ui/gesture.h>
+#include <platform/ui/sceneview.h>
+#include <platform/ui/viewcontroller.h>
+#include <platform/ui/window.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -10,7 +10,7 @@
 // (a Qt OpenGL window) shows it and turns mouse, touch and keys into touches and
 // remote presses.
 
-#include <ui/view.h>
+#include <platform/ui/view.h>
 
 #include <QImage>
 #include <QObject>

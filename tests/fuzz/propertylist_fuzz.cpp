@@ -2,7 +2,7 @@
 // or an error, never a crash, a hang or runaway memory. What reads is written again
 // in both formats and must read back (the binary form as the same value).
 
-#include <foundation/propertylist.h>
+#include <platform/foundation/propertylist.h>
 
 #include <QDateTime>
 #include <QVariant>

@@ -2,9 +2,9 @@
 // give a value or an error, never a crash, a hang or runaway memory. What decodes is
 // written again and must read back.
 
-#include <foundation/archiver.h>
-#include <foundation/propertylist.h>
-#include <foundation/registry.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/registry.h>
 
 #include <QVariant>
 

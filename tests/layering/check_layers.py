@@ -28,10 +28,27 @@ RANKS = {
     "media": 2,
     "motion": 2,
     "ui": 3,
+    "appkit": 3,
     "model": 4,
     "runtime": 5,
     "player": 6,
-    "editor": 7,
+    "desktop": 6,  # the library's desktop additions: the editor's own build of the story library
+    "widgets": 7,
+    "project": 7,  # package and stores: no widgets
+    "export": 8,
+    "editor": 9,  # the editor's screens (hub, panel, inspector, ...)
+    "editor-app": 10,
+}
+# The two programs built on the library: neither side includes the other.
+SIDES = {
+    "player": "player",
+    "appkit": "editor",
+    "widgets": "editor",
+    "desktop": "editor",
+    "project": "editor",
+    "export": "editor",
+    "editor": "editor",
+    "editor-app": "editor",
 }
 # Layers of one rank stay apart, but for these edges.
 SIBLING_EDGES = {
@@ -52,12 +69,16 @@ FOLDERS = {
     "platform/media": "media",
     "platform/motion": "motion",
     "platform/ui": "ui",
-    "platform/appkit": "editor",  # widgets live on the editor's side
+    "platform/appkit": "appkit",
     "library/model": "model",
     "library/runtime": "runtime",
-    "library/desktop": "editor",
+    "library/desktop": "desktop",
     "player": "player",
     "editor": "editor",
+    "editor/widgets": "widgets",
+    "editor/project": "project",
+    "editor/export": "export",
+    "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,
     "app": PROGRAM,
@@ -70,7 +91,7 @@ FOLDERS = {
 # Folders whose sources are searched; a new folder in them needs a line in FOLDERS.
 SOURCE_ROOTS = ["platform", "library", "player", "editor", "helper", "tools", "app", "bench", "tests"]
 # Where "#include <x/y.h>" is looked up after the including file's own folder.
-INCLUDE_ROOTS = ["platform", "library", "."]
+INCLUDE_ROOTS = ["."]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 SKIP_FOLDERS = {"fixtures", "corpus", "corpus-plist", "build"}
 
@@ -108,6 +129,8 @@ def allowed(source, target):
         return False
     if (source, target) in SIBLING_EDGES:
         return True
+    if SIDES.get(source, SIDES.get(target)) != SIDES.get(target, SIDES.get(source)):
+        return False
     return RANKS[target] < RANKS[source]
 
 
@@ -199,7 +222,9 @@ def report(argv, check_tree, summary):
 
 def main(argv):
     return report(argv, check, "{count} include(s) break the layer order: foundation < graphics, animation < "
-                  "scene, media, motion < ui < model < runtime < player < editor")
+                  "scene, media, motion < ui, appkit < model < runtime < player | library/desktop < editor/widgets, editor/project < "
+                  "editor/export < "
+                  "editor < editor/app; the player and the editor never include each other")
 
 
 if __name__ == "__main__":

@@ -21,6 +21,13 @@ TREE = {
     "library/model/QFNThing.h": "",
     "library/runtime/QFNRunner.h": "",
     "player/QFNPage.h": "",
+    "platform/appkit/panel.h": "",
+    "editor/widgets/QVEButton.h": "",
+    "editor/project/QVEStore.h": "",
+    "library/desktop/QFNEditing.h": "",
+    "editor/export/QVEExport.h": "",
+    "editor/app/QVEShell.h": "",
+    "editor/hub/QVEHub.h": "",
     "tools/maker/story.h": "",
     "helper/service.h": "",
     "tests/platform/scene/scenetest.h": "",
@@ -29,22 +36,22 @@ TREE = {
 
 # (including file, include line, refused)
 CASES = [
-    ("platform/scene/a.cpp", "#include <foundation/object.h>", False),
-    ("platform/scene/a.cpp", "#include <animation/timing.h>", False),
-    ("platform/foundation/a.cpp", "#include <scene/node.h>", True),
-    ("platform/graphics/a.cpp", "#include <animation/timing.h>", True),  # siblings stay apart
-    ("platform/media/a.cpp", "#include <scene/node.h>", False),  # the one sibling edge
-    ("platform/scene/a.cpp", "#include <media/audio.h>", True),
-    ("platform/ui/a.cpp", "#include <media/audio.h>", False),
-    ("library/model/a.cpp", '#include "model/QFNThing.h"', False),
-    ("library/model/a.cpp", '#include "runtime/QFNRunner.h"', True),
-    ("library/model/a.cpp", "  #  include <ui/view.h>", False),
+    ("platform/scene/a.cpp", "#include <platform/foundation/object.h>", False),
+    ("platform/scene/a.cpp", "#include <platform/animation/timing.h>", False),
+    ("platform/foundation/a.cpp", "#include <platform/scene/node.h>", True),
+    ("platform/graphics/a.cpp", "#include <platform/animation/timing.h>", True),  # siblings stay apart
+    ("platform/media/a.cpp", "#include <platform/scene/node.h>", False),  # the one sibling edge
+    ("platform/scene/a.cpp", "#include <platform/media/audio.h>", True),
+    ("platform/ui/a.cpp", "#include <platform/media/audio.h>", False),
+    ("library/model/a.cpp", '#include "library/model/QFNThing.h"', False),
+    ("library/model/a.cpp", '#include "library/runtime/QFNRunner.h"', True),
+    ("library/model/a.cpp", "  #  include <platform/ui/view.h>", False),
     ("library/runtime/a.cpp", '#include "player/QFNPage.h"', True),
-    ("player/a.cpp", '#include "runtime/QFNRunner.h"', False),
+    ("player/a.cpp", '#include "library/runtime/QFNRunner.h"', False),
     ("player/a.cpp", '#include "tools/maker/story.h"', True),
     ("player/a.cpp", "#include <helper/service.h>", True),
-    ("helper/a.cpp", "#include <foundation/object.h>", False),
-    ("helper/a.cpp", "#include <graphics/color.h>", True),
+    ("helper/a.cpp", "#include <platform/foundation/object.h>", False),
+    ("helper/a.cpp", "#include <platform/graphics/color.h>", True),
     ("tools/maker/a.cpp", '#include "player/QFNPage.h"', False),
     ("platform/scene/a.cpp", '#include "node.h"', False),  # its own folder first
     ("platform/scene/a.cpp", '#include "../ui/view.h"', True),  # relative paths resolve too
@@ -52,20 +59,40 @@ CASES = [
     ("platform/scene/a.cpp", '#include "a.moc"', False),  # generated
     ("platform/scene/a.cpp", '#include "../../tests/platform/scene/scenetest.h"', True),  # ships
     ("tests/platform/scene/a_test.cpp", '#include "scenetest.h"', False),
-    ("tests/platform/scene/a_test.cpp", '#include "model/QFNThing.h"', True),  # a layer's tests stay in it
+    ("tests/platform/scene/a_test.cpp", '#include "library/model/QFNThing.h"', True),  # a layer's tests stay in it
     ("tests/library/runtime/a_test.cpp", '#include "../../platform/scene/scenetest.h"', False),
     ("tests/platform/foundation/a_test.cpp", '#include "../scene/scenetest.h"', True),
     ("tests/platform/foundation/a_test.cpp", '#include "../../support/common.h"', False),
     ("bench/a.cpp", '#include "../tests/platform/scene/scenetest.h"', False),
     ("tests/fuzz/a_fuzz.cpp", '#include "player/QFNPage.h"', False),
+    # The editor's side: desktop library < kit, stores < export < screens < the program.
+    ("editor/widgets/a.cpp", "#include <platform/appkit/panel.h>", False),
+    ("editor/widgets/a.cpp", "#include <library/model/QFNThing.h>", False),
+    ("editor/widgets/a.cpp", "#include <editor/app/QVEShell.h>", True),
+    ("editor/widgets/a.cpp", "#include <editor/project/QVEStore.h>", True),
+    ("editor/widgets/a.cpp", "#include <library/desktop/QFNEditing.h>", False),
+    ("editor/project/a.cpp", "#include <editor/widgets/QVEButton.h>", True),  # one rank, apart
+    ("editor/project/a.cpp", "#include <library/desktop/QFNEditing.h>", False),
+    ("library/desktop/a.cpp", "#include <library/runtime/QFNRunner.h>", False),
+    ("library/desktop/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
+    ("editor/export/a.cpp", "#include <editor/project/QVEStore.h>", False),
+    ("editor/export/a.cpp", "#include <editor/hub/QVEHub.h>", True),
+    ("editor/hub/a.cpp", "#include <editor/export/QVEExport.h>", False),
+    ("editor/app/a.cpp", "#include <editor/hub/QVEHub.h>", False),
+    ("platform/appkit/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
+    # The player and the editor never include each other.
+    ("player/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
+    ("player/a.cpp", "#include <platform/appkit/panel.h>", True),
+    ("library/desktop/a.cpp", "#include <player/QFNPage.h>", True),
+    ("editor/app/a.cpp", "#include <player/QFNPage.h>", True),
     # Private headers stay in their folder and its tests.
-    ("platform/scene/a.cpp", "#include <scene/cache_p.h>", False),
+    ("platform/scene/a.cpp", "#include <platform/scene/cache_p.h>", False),
     ("platform/scene/a_p.h", '#include "cache_p.h"', False),
-    ("tests/platform/scene/a_test.cpp", "#include <scene/cache_p.h>", False),
-    ("platform/scene/a.h", "#include <scene/cache_p.h>", True),  # would hand it on
-    ("platform/ui/a.cpp", "#include <scene/cache_p.h>", True),
-    ("tests/platform/ui/a_test.cpp", "#include <scene/cache_p.h>", True),
-    ("bench/a.cpp", "#include <scene/cache_p.h>", True),
+    ("tests/platform/scene/a_test.cpp", "#include <platform/scene/cache_p.h>", False),
+    ("platform/scene/a.h", "#include <platform/scene/cache_p.h>", True),  # would hand it on
+    ("platform/ui/a.cpp", "#include <platform/scene/cache_p.h>", True),
+    ("tests/platform/ui/a_test.cpp", "#include <platform/scene/cache_p.h>", True),
+    ("bench/a.cpp", "#include <platform/scene/cache_p.h>", True),
     # The GL loader stays out of public headers.
     ("platform/scene/a.h", "#include <epoxy/gl.h>", True),
     ("platform/scene/a_p.h", "#include <epoxy/gl.h>", False),
@@ -96,7 +123,7 @@ class LayerCheck(unittest.TestCase):
     def test_a_folder_of_no_layer_is_reported(self):
         with tempfile.TemporaryDirectory() as root:
             write(root, "platform/foundation/object.h", "")
-            write(root, "library/newpart/a.cpp", "#include <foundation/object.h>\n")
+            write(root, "library/newpart/a.cpp", "#include <platform/foundation/object.h>\n")
             problems = check_layers.check(root)
             self.assertEqual(len(problems), 1, problems)
             self.assertIn("library/newpart/", problems[0])

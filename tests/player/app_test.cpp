@@ -4,8 +4,8 @@
 
 #include "clockedtest.h"
 
-#include <foundation/bundle.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNStoryParameters.h>
 #include <player/QFNApp.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerConstants.h>

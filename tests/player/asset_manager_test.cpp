@@ -1,5 +1,5 @@
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
 #include <player/QFNAssetManager.h>
 #include <player/QFNPlayerConstants.h>
 

@@ -3,8 +3,8 @@
 // Player suites on the stepped clock and the null audio output, with a tablet and
 // a temporary main bundle the test fills.
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
 #include <player/QFNPlayerClasses.h>
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The reading chaperone: its built-in and themed sheets, where its entrance sits
 // on each device, resting on the last tile, and what its delegate hears.
 
-#include <foundation/bundle.h>
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNReadingChaperone.h>
 #include <player/QFNSettings.h>

@@ -3,9 +3,9 @@
 // A fixture for view code that waits: a manual clock and an empty main queue per
 // test; advance() steps time, runs what came due and samples the animations.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
 
 #include <gtest/gtest.h>
 

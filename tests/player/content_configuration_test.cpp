@@ -1,5 +1,5 @@
-#include <foundation/mainqueue.h>
-#include <foundation/registry.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/registry.h>
 #include <player/QFNAssetManager.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>

@@ -2,9 +2,9 @@
 
 #include "clockedtest.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
 #include <player/QFNCursor.h>
 
 #include <gtest/gtest.h>

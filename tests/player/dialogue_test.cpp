@@ -2,11 +2,11 @@
 
 #include "page_test_support.h"
 
-#include <foundation/bundle.h>
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNPlayerClasses.h>
 

@@ -3,10 +3,10 @@
 
 #include "page_test_support.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
 

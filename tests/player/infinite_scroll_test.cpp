@@ -2,9 +2,9 @@
 
 #include "clockedtest.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <ui/window.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/ui/window.h>
 #include <player/QFNInfiniteScrollView.h>
 
 #include <gtest/gtest.h>

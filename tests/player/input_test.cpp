@@ -1,9 +1,9 @@
 // Device input: parallax, rotation force and shakes from motion samples, and the
 // recognizers that follow one input.
 
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <ui/view.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/ui/view.h>
 #include <player/QFNInputManager.h>
 #include <player/QFNInputRecognizer.h>
 

@@ -2,11 +2,11 @@
 
 #include "clockedtest.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <graphics/fonts.h>
-#include <ui/window.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/graphics/fonts.h>
+#include <platform/ui/window.h>
 #include <player/QFNInterfaceButton.h>
 #include <player/QFNUIKitExtensions.h>
 

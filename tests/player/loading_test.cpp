@@ -3,8 +3,8 @@
 
 #include "bundletest.h"
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNFadingArtLoadingViewController.h>

@@ -3,9 +3,9 @@
 
 #include "bundletest.h"
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <model/QFNSceneChangeAction.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <library/model/QFNSceneChangeAction.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNMovie.h>
 #include <player/QFNPlayerClasses.h>

@@ -1,4 +1,4 @@
-#include <runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <player/QFNMoviePlayerController.h>
 
 #include <vector>

@@ -6,20 +6,20 @@
 
 #include "page_test_support.h"
 
-#include <foundation/archiver.h>
-#include <foundation/bundle.h>
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <media/audiooutput.h>
-#include <ui/view.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNProxyAction.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNSoundEffectAction.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/media/audiooutput.h>
+#include <platform/ui/view.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNProxyAction.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNSoundEffectAction.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNPlayerClasses.h>
 

@@ -3,14 +3,14 @@
 
 #include "page_test_support.h"
 
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <ui/view.h>
-#include <model/QFNWaitAction.h>
-#include <runtime/QFNRuntimeClasses.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/ui/view.h>
+#include <library/model/QFNWaitAction.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <gtest/gtest.h>
 

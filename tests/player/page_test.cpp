@@ -3,17 +3,17 @@
 
 #include "page_test_support.h"
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNBlockAction.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNBlockAction.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNReadingChaperone.h>
 

@@ -3,18 +3,18 @@
 // Shared helpers of the page suites: a page that records its hooks, rules whose
 // action records that it ran, and waiting for work of the global queues.
 
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <foundation/dispatch.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNBlockAction.h>
-#include <model/QFNCondition.h>
-#include <model/QFNEventRule.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNRuntimeClasses.h>
-#include <runtime/QFNTexture.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/dispatch.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNBlockAction.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNEventRule.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+#include <library/runtime/QFNTexture.h>
 #include <player/QFNViewController.h>
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Prompts over a story page's scene view: the keyed queue, the indicator and its
 // built-in gestures on the stepped clock, the drag curve, dialogue by sequence.
 
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPromptController.h>
 #include <player/QFNScene.h>

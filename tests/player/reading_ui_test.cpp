@@ -1,9 +1,9 @@
 // The reading overlay: its landscape size, what each visibility shows, button
 // icons fitted into the buttons, press notifications and the shared instance.
 
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNReadingUI.h>

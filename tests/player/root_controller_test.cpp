@@ -5,10 +5,10 @@
 
 #include "clockedtest.h"
 
-#include <foundation/exceptions.h>
-#include <foundation/registry.h>
-#include <ui/window.h>
-#include <model/QFNSceneChangeAction.h>
+#include <platform/foundation/exceptions.h>
+#include <platform/foundation/registry.h>
+#include <platform/ui/window.h>
+#include <library/model/QFNSceneChangeAction.h>
 #include <player/QFNAudioMixer.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNMusicMixer.h>

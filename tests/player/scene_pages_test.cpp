@@ -1,6 +1,6 @@
-#include <foundation/bundle.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>

@@ -4,8 +4,8 @@
 
 #include "clockedtest.h"
 
-#include <foundation/notifications.h>
-#include <foundation/userdefaults.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/userdefaults.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNSceneSelect.h>

@@ -2,10 +2,10 @@
 
 #include "clockedtest.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <ui/window.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/ui/window.h>
 #include <player/QFNSceneSelectScene.h>
 #include <player/QFNSceneSelectTab.h>
 #include <player/QFNSettings.h>

@@ -1,11 +1,11 @@
 // The theme settings store and the reader's progress flags.
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <foundation/userdefaults.h>
-#include <graphics/fonts.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/userdefaults.h>
+#include <platform/graphics/fonts.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
 #include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // scene, the reading overlay with the spoken word lit, and a touch hint pulsing
 // over the character. Compared with the expected picture within a small tolerance.
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <foundation/notifications.h>
-#include <animation/animatable.h>
-#include <graphics/fonts.h>
-#include <ui/window.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNReadingUIText.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/notifications.h>
+#include <platform/animation/animatable.h>
+#include <platform/graphics/fonts.h>
+#include <platform/ui/window.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNReadingUIText.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNPlayerConstants.h>
 #include <player/QFNPromptController.h>

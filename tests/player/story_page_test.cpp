@@ -4,13 +4,13 @@
 
 #include "bundletest.h"
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <foundation/notifications.h>
-#include <foundation/userdefaults.h>
-#include <model/QFNSceneChangeAction.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNNodeFactory.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNSceneChangeAction.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNNodeFactory.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>

@@ -1,7 +1,7 @@
 // Subtitle lines drawn by the runtime take the theme's font and colours from the settings store.
 
-#include <graphics/fonts.h>
-#include <runtime/QFNLabelNode.h>
+#include <platform/graphics/fonts.h>
+#include <library/runtime/QFNLabelNode.h>
 #include <player/QFNSettings.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include <foundation/propertylist.h>
-#include <foundation/random.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/random.h>
 #include <player/QFNSwitchboard.h>
 
 #include <gtest/gtest.h>

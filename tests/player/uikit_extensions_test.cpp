@@ -1,7 +1,7 @@
 // The toolkit conveniences: colours, the line-height rule, curves, image makers,
 // the styled label and the view helpers.
 
-#include <graphics/fonts.h>
+#include <platform/graphics/fonts.h>
 #include <player/QFNUIKitExtensions.h>
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 
 #include "page_test_support.h"
 
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNAnimationKeyframe.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
 

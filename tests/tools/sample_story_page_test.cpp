@@ -2,15 +2,15 @@
 // document opens, its rules compile to the actions the story means, and its
 // lines come from the string files with their word times.
 
-#include <foundation/bundle.h>
-#include <foundation/mainqueue.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNStoryParameters.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNEvent.h>
-#include <runtime/QFNEventMapper.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNEventMapper.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNPlayerClasses.h>
 #include <player/QFNViewController.h>

@@ -2,14 +2,14 @@
 // headless: the layers land where the story put them, in front of each other as
 // the story orders them.
 
-#include <foundation/bundle.h>
-#include <foundation/mainqueue.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNStoryParameters.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNNodeFactory.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNNodeFactory.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
 

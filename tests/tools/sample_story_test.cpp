@@ -2,18 +2,18 @@
 // story parameters, every scene document, every asset a scene, a line or the
 // theme names, and the dialogue timing files.
 
-#include <foundation/bundle.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNCondition.h>
-#include <model/QFNDocument.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNStoryParameters.h>
-#include <runtime/QFNDiscourseTimings.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNDiscourseTimings.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <player/QFNContentConfiguration.h>
 #include <player/QFNContentGroup.h>
 #include <player/QFNPlayerClasses.h>

@@ -3,20 +3,20 @@
 #include "art.h"
 #include "audio.h"
 
-#include <foundation/archiver.h>
-#include <foundation/propertylist.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNCondition.h>
-#include <model/QFNElementMetaData.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNStoryParameters.h>
-#include <runtime/QFNDiscourseTree.h>
-#include <runtime/QFNEvent.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNElementMetaData.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 // archives that hold only chosen keys under a chosen class name (as older writers
 // produced them).
 
-#include <foundation/archiver.h>
-#include <foundation/object.h>
-#include <model/QFNActionClasses.h>
-#include <model/QFNModelClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNActionClasses.h>
+#include <library/model/QFNModelClasses.h>
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "action_test_support.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/transaction.h>
-#include <model/QFNActionController.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNBinChangeAction.h>
-#include <model/QFNBlockAction.h>
-#include <model/QFNModel.h>
-#include <model/QFNPoseChangeAction.h>
-#include <model/QFNProxyAction.h>
-#include <model/QFNWaitAction.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/transaction.h>
+#include <library/model/QFNActionController.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNBinChangeAction.h>
+#include <library/model/QFNBlockAction.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNPoseChangeAction.h>
+#include <library/model/QFNProxyAction.h>
+#include <library/model/QFNWaitAction.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "action_test_support.h"
 
-#include <foundation/random.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNModel.h>
+#include <platform/foundation/random.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNModel.h>
 
 #include <gtest/gtest.h>
 

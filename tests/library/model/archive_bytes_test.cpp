@@ -4,20 +4,20 @@
 
 #include "archive_support.h"
 
-#include <foundation/userdefaults.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNBinChangeAction.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNMediaTimingFunction.h>
-#include <model/QFNPoseChangeAction.h>
-#include <model/QFNProxyAction.h>
-#include <model/QFNSceneChangeAction.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <model/QFNSoundEffectAction.h>
-#include <model/QFNVideoNodeAction.h>
-#include <model/QFNWaitAction.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNBinChangeAction.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNMediaTimingFunction.h>
+#include <library/model/QFNPoseChangeAction.h>
+#include <library/model/QFNProxyAction.h>
+#include <library/model/QFNSceneChangeAction.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNSoundEffectAction.h>
+#include <library/model/QFNVideoNodeAction.h>
+#include <library/model/QFNWaitAction.h>
 
 #include <gtest/gtest.h>
 

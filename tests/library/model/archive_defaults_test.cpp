@@ -4,10 +4,10 @@
 
 #include "action_test_support.h"
 
-#include <foundation/userdefaults.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNModel.h>
-#include <model/QFNSceneLayerModel.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "archive_support.h"
 
-#include <foundation/registry.h>
+#include <platform/foundation/registry.h>
 
 void probeArchive(std::function<void(foundation::KeyedArchiver&)> write,
                   std::function<void(foundation::KeyedUnarchiver&)> read) {

@@ -3,9 +3,9 @@
 // Hand-made archives for reader tests: an object whose entries a test writes
 // itself, archived under the class name the reader expects.
 
-#include <foundation/archiver.h>
-#include <foundation/object.h>
-#include <model/QFNModelClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/object.h>
+#include <library/model/QFNModelClasses.h>
 
 #include <QByteArray>
 

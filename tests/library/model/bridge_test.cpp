@@ -1,12 +1,12 @@
 #include "layer_node_support.h"
 
-#include <foundation/device.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNNodeParameters.h>
-#include <model/QFNSceneLayerModel.h>
+#include <platform/foundation/device.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNNodeParameters.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "archive_support.h"
 
-#include <model/QFNCoding.h>
-#include <model/QFNMediaTimingFunction.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNMediaTimingFunction.h>
 
 #include <gtest/gtest.h>
 

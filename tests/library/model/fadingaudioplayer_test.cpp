@@ -1,4 +1,4 @@
-#include <model/QFNFadingAudioPlayer.h>
+#include <library/model/QFNFadingAudioPlayer.h>
 
 #include <limits>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "archive_support.h"
 
-#include <foundation/userdefaults.h>
-#include <model/QFNElementMetaData.h>
-#include <model/QFNUniqueIdentifierGenerator.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNElementMetaData.h>
+#include <library/model/QFNUniqueIdentifierGenerator.h>
 
 #include <gtest/gtest.h>
 

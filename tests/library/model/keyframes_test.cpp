@@ -1,8 +1,8 @@
 #include "action_test_support.h"
 
-#include <foundation/device.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNAnimationKeyframe.h>
+#include <platform/foundation/device.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
 
 #include <gtest/gtest.h>
 

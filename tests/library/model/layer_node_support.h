@@ -3,10 +3,10 @@
 // A scene node with the layer node's settings recorded, for the model's playback
 // and bridge tests (the runtime's layer node sets them on itself).
 
-#include <scene/node.h>
-#include <model/QFNAction.h>
-#include <model/QFNModel.h>
-#include <model/QFNNodeInterfaces.h>
+#include <platform/scene/node.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNNodeInterfaces.h>
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "archive_support.h"
 #include "model_test_support.h"
 
-#include <foundation/propertylist.h>
-#include <foundation/typecodes.h>
-#include <foundation/userdefaults.h>
-#include <model/QFNCoding.h>
-#include <model/QFNSceneLayerModel.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/typecodes.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNCoding.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "archive_support.h"
 #include "model_test_support.h"
 
-#include <foundation/userdefaults.h>
-#include <model/QFNFileLinker.h>
-#include <model/QFNModel.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNSceneLayerModel.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNFileLinker.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 

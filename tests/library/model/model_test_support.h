@@ -2,7 +2,7 @@
 
 // Small model trees for tests: a model of any class with a name and its submodels.
 
-#include <model/QFNModel.h>
+#include <library/model/QFNModel.h>
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "layer_node_support.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <animation/animation.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNModelClasses.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/animation/animation.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNModelClasses.h>
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "action_test_support.h"
 
-#include <model/QFNSceneChangeAction.h>
-#include <model/QFNSoundEffectAction.h>
-#include <model/QFNVideoNodeAction.h>
+#include <library/model/QFNSceneChangeAction.h>
+#include <library/model/QFNSoundEffectAction.h>
+#include <library/model/QFNVideoNodeAction.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <foundation/device.h>
-#include <foundation/random.h>
-#include <model/QFNRuntimeExtensions.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/random.h>
+#include <library/model/QFNRuntimeExtensions.h>
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "archive_support.h"
 
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <foundation/registry.h>
-#include <model/QFNActionGroup.h>
-#include <model/QFNActivityLogger.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNActivityLogger.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
 
 #include <gtest/gtest.h>
 

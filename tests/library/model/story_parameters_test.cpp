@@ -1,8 +1,8 @@
 #include "archive_support.h"
 
-#include <foundation/archiver.h>
-#include <foundation/registry.h>
-#include <model/QFNStoryParameters.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNStoryParameters.h>
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 
 #include "node_test_support.h"
 
-#include <foundation/archiver.h>
-#include <foundation/bundle.h>
-#include <foundation/random.h>
-#include <media/audiooutput.h>
-#include <model/QFNExpressionDescriptor.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNDiscourseController.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/random.h>
+#include <platform/media/audiooutput.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNDiscourseController.h>
 
 #include <QDir>
 #include <QFile>

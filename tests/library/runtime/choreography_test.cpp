@@ -2,9 +2,9 @@
 
 #include "runtime_test_support.h"
 
-#include <foundation/bundle.h>
-#include <runtime/QFNPhonemeMapping.h>
-#include <runtime/QFNSpriteChoreography.h>
+#include <platform/foundation/bundle.h>
+#include <library/runtime/QFNPhonemeMapping.h>
+#include <library/runtime/QFNSpriteChoreography.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Dialogue playback on the stepped clock and the clocked null audio output: the
 // queue, began and ended reports, stop, metering and the speaking nodes' hooks.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
-#include <model/QFNAssetSource.h>
-#include <runtime/QFNDiscourseController.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <library/model/QFNAssetSource.h>
+#include <library/runtime/QFNDiscourseController.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "runtime_test_support.h"
 
-#include <foundation/exceptions.h>
-#include <runtime/QFNDiscourseScript.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <platform/foundation/exceptions.h>
+#include <library/runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNDiscourseTree.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "layer_modifiers.h"
 
-#include <scene/shadermodifier.h>
+#include <platform/scene/shadermodifier.h>
 
 #include <numbers>
 #include <thread>

@@ -4,7 +4,7 @@
 // at rest. Shared by the tests and the benchmark.
 
 // The runtime's layer material installs the same snippets; they are plain text.
-#include <scene/material.h>
+#include <platform/scene/material.h>
 
 #include <QSizeF>
 

@@ -3,11 +3,11 @@
 
 #include "runtime_test_support.h"
 
-#include <foundation/registry.h>
-#include <model/QFNAction.h>
-#include <model/QFNEventRule.h>
-#include <runtime/QFNEvent.h>
-#include <runtime/QFNEventMapper.h>
+#include <platform/foundation/registry.h>
+#include <library/model/QFNAction.h>
+#include <library/model/QFNEventRule.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNEventMapper.h>
 
 #include <gtest/gtest.h>
 

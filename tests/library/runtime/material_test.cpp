@@ -1,8 +1,8 @@
 #include "node_test_support.h"
 
-#include <runtime/QFNGradientNode.h>
-#include <runtime/QFNMaterial.h>
-#include <runtime/QFNNode.h>
+#include <library/runtime/QFNGradientNode.h>
+#include <library/runtime/QFNMaterial.h>
+#include <library/runtime/QFNNode.h>
 
 #include <cmath>
 #include <deque>

@@ -1,10 +1,10 @@
-#include <foundation/clock.h>
-#include <foundation/device.h>
-#include <foundation/mainqueue.h>
-#include <foundation/notifications.h>
-#include <media/audiooutput.h>
-#include <runtime/QFNMovieMaterial.h>
-#include <runtime/QFNNode.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/media/audiooutput.h>
+#include <library/runtime/QFNMovieMaterial.h>
+#include <library/runtime/QFNNode.h>
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "node_test_support.h"
 
-#include <foundation/archiver.h>
-#include <foundation/bundle.h>
-#include <foundation/device.h>
-#include <media/videoplayer.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNModelClasses.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNCharacterNode.h>
-#include <runtime/QFNMovieMaterial.h>
-#include <runtime/QFNNodeFactory.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/device.h>
+#include <platform/media/videoplayer.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNMovieMaterial.h>
+#include <library/runtime/QFNNodeFactory.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "node_test_support.h"
 
-#include <foundation/device.h>
-#include <runtime/QFNNode.h>
+#include <platform/foundation/device.h>
+#include <library/runtime/QFNNode.h>
 
 #include <cmath>
 #include <limits>

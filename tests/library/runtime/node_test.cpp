@@ -1,9 +1,9 @@
 #include "node_test_support.h"
 
-#include <foundation/registry.h>
-#include <animation/animation.h>
-#include <model/QFNSceneLayerModel.h>
-#include <runtime/QFNNode.h>
+#include <platform/foundation/registry.h>
+#include <platform/animation/animation.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/runtime/QFNNode.h>
 
 #include <cmath>
 #include <limits>

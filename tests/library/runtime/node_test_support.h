@@ -3,11 +3,11 @@
 // Helpers of the layer node tests: a manual clock stepped by hand, the main queue
 // drained after each step, and sprite sheets whose tiles have distinct colours.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <runtime/QFNNode.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <library/runtime/QFNNode.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
 

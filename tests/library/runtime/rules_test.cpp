@@ -2,12 +2,12 @@
 
 #include "runtime_test_support.h"
 
-#include <model/QFNActionGroup.h>
-#include <model/QFNEventRule.h>
-#include <model/QFNModel.h>
-#include <model/QFNProxyAction.h>
-#include <model/QFNWaitAction.h>
-#include <runtime/QFNEvent.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNProxyAction.h>
+#include <library/model/QFNWaitAction.h>
+#include <library/runtime/QFNEvent.h>
 
 #include <gtest/gtest.h>
 

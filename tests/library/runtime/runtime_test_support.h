@@ -1,9 +1,9 @@
 #pragma once
 
-#include <foundation/archiver.h>
-#include <foundation/propertylist.h>
-#include <model/QFNModelClasses.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <gtest/gtest.h>
 

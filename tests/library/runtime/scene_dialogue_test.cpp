@@ -1,9 +1,9 @@
 #include "runtime_test_support.h"
 
-#include <model/QFNDocument.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // A small scene document read from disk, built into layer nodes and drawn
 // headless at two clock times: a still layer, a parallax layer and an animated one.
 
-#include <foundation/archiver.h>
-#include <foundation/bundle.h>
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <model/QFNAnimation.h>
-#include <model/QFNDocument.h>
-#include <model/QFNMobileAssetManager.h>
-#include <model/QFNSceneLayerModel.h>
-#include <model/QFNSceneModel.h>
-#include <runtime/QFNNodeFactory.h>
-#include <runtime/QFNRuntimeClasses.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNNodeFactory.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 
 #include <QDir>
 #include <QPainter>

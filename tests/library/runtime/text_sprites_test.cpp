@@ -1,12 +1,12 @@
 // Subtitle lines and the reading text: attributes from the theme, line breaking with
 // ranges, focus, fades and moves on the stepped clock, and the drawn highlight.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <graphics/fonts.h>
-#include <graphics/textlayout.h>
-#include <runtime/QFNLabelNode.h>
-#include <runtime/QFNReadingUIText.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/textlayout.h>
+#include <library/runtime/QFNLabelNode.h>
+#include <library/runtime/QFNReadingUIText.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <runtime/QFNTexture.h>
+#include <library/runtime/QFNTexture.h>
 
 #include <gtest/gtest.h>
 

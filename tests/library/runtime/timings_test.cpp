@@ -1,7 +1,7 @@
 // Discourse timing files: the number lists, the file and key names, reading a file.
 
-#include <runtime/QFNDiscourseTimings.h>
-#include <runtime/QFNDiscourseTree.h>
+#include <library/runtime/QFNDiscourseTimings.h>
+#include <library/runtime/QFNDiscourseTree.h>
 
 #include <gtest/gtest.h>
 

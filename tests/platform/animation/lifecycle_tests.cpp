@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include <animation/transaction.h>
+#include <platform/animation/transaction.h>
 
 #include <functional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include <animation/timingfunction.h>
+#include <platform/animation/timingfunction.h>
 
 #include <gtest/gtest.h>
 

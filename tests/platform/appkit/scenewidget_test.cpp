@@ -3,9 +3,9 @@
 // xvfb-run to include it); without one the check is skipped. The host's frames and
 // input need only the headless context.
 
-#include <foundation/clock.h>
-#include <scene/overlay.h>
-#include <appkit/scenewidget.h>
+#include <platform/foundation/clock.h>
+#include <platform/scene/overlay.h>
+#include <platform/appkit/scenewidget.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,9 +4,9 @@
 
 #include "archiver_test_classes.h"
 
-#include <foundation/archiver.h>
-#include <foundation/propertylist.h>
-#include <foundation/registry.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/registry.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 // Classes and helpers shared by the archiver suite and the program that writes the
 // samples for the independent reader.
 
-#include <foundation/archiver.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
 
 #include <QStringList>
 #include <QVariant>

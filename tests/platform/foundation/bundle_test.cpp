@@ -1,5 +1,5 @@
-#include <foundation/bundle.h>
-#include <foundation/propertylist.h>
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/propertylist.h>
 
 #include <gtest/gtest.h>
 

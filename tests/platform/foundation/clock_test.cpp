@@ -1,4 +1,4 @@
-#include <foundation/clock.h>
+#include <platform/foundation/clock.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <foundation/device.h>
-#include <foundation/random.h>
+#include <platform/foundation/device.h>
+#include <platform/foundation/random.h>
 
 #include <gtest/gtest.h>
 

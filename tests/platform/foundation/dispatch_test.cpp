@@ -1,5 +1,5 @@
-#include <foundation/dispatch.h>
-#include <foundation/mainqueue.h>
+#include <platform/foundation/dispatch.h>
+#include <platform/foundation/mainqueue.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kvc_test_classes.h"
 
-#include <foundation/numbers.h>
+#include <platform/foundation/numbers.h>
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 // Small class hierarchy for the key-value and introspection suites: A <- B <- C.
 
-#include <foundation/kvc.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <foundation/typecodes.h>
-#include <foundation/values.h>
+#include <platform/foundation/kvc.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/typecodes.h>
+#include <platform/foundation/values.h>
 
 #include <QPointF>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
 
 #include <gtest/gtest.h>
 

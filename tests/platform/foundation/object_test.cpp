@@ -1,7 +1,7 @@
 #include "kvc_test_classes.h"
 
-#include <foundation/error.h>
-#include <foundation/exceptions.h>
+#include <platform/foundation/error.h>
+#include <platform/foundation/exceptions.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kvc_test_classes.h"
 
-#include <foundation/orderedset.h>
+#include <platform/foundation/orderedset.h>
 
 #include <gtest/gtest.h>
 

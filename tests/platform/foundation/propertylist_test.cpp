@@ -1,5 +1,5 @@
-#include <foundation/archiver.h>
-#include <foundation/propertylist.h>
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
 
 #include <gtest/gtest.h>
 

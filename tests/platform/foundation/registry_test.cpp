@@ -1,6 +1,6 @@
 #include "kvc_test_classes.h"
 
-#include <foundation/registry.h>
+#include <platform/foundation/registry.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <foundation/mainqueue.h>
-#include <foundation/tagstore.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/tagstore.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <foundation/uti.h>
+#include <platform/foundation/uti.h>
 
 #include <gtest/gtest.h>
 

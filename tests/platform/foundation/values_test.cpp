@@ -1,7 +1,7 @@
-#include <foundation/numbers.h>
-#include <foundation/object.h>
-#include <foundation/orderedset.h>
-#include <foundation/values.h>
+#include <platform/foundation/numbers.h>
+#include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/values.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <graphics/context.h>
+#include <platform/graphics/context.h>
 
 #include <gtest/gtest.h>
 

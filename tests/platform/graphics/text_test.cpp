@@ -1,7 +1,7 @@
-#include <graphics/context.h>
-#include <graphics/fonts.h>
-#include <graphics/sfnt.h>
-#include <graphics/textlayout.h>
+#include <platform/graphics/context.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/sfnt.h>
+#include <platform/graphics/textlayout.h>
 
 #include <gtest/gtest.h>
 

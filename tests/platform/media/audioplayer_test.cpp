@@ -1,6 +1,6 @@
 #include "mediatest.h"
 
-#include <media/audioplayer.h>
+#include <platform/media/audioplayer.h>
 
 #include <QDir>
 

@@ -3,9 +3,9 @@
 // Media suites run on a manual clock and the clocked null output, so time is
 // stepped by hand and nothing needs sound hardware.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <media/audiooutput.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "mediatest.h"
 
-#include <foundation/notifications.h>
-#include <media/audioplayer.h>
-#include <media/videoplayer.h>
+#include <platform/foundation/notifications.h>
+#include <platform/media/audioplayer.h>
+#include <platform/media/videoplayer.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "mediatest.h"
 
-#include <foundation/notifications.h>
-#include <media/videoplayer.h>
+#include <platform/foundation/notifications.h>
+#include <platform/media/videoplayer.h>
 
 #include <QDir>
 

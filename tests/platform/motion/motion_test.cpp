@@ -1,5 +1,5 @@
-#include <foundation/clock.h>
-#include <motion/motion.h>
+#include <platform/foundation/clock.h>
+#include <platform/motion/motion.h>
 
 #include <gtest/gtest.h>
 

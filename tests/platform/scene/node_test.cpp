@@ -2,11 +2,11 @@
 
 #include "scenetest.h"
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <animation/animation.h>
-#include <animation/transaction.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/animation/animation.h>
+#include <platform/animation/transaction.h>
 
 #include <numbers>
 

@@ -2,8 +2,8 @@
 
 #include "scenetest.h"
 
-#include <foundation/clock.h>
-#include <scene/overlay.h>
+#include <platform/foundation/clock.h>
+#include <platform/scene/overlay.h>
 
 using namespace scene;
 

@@ -5,9 +5,9 @@
 
 #include "scenetest.h"
 
-#include <foundation/clock.h>
-#include <scene/framesource.h>
-#include <scene/shadermodifier.h>
+#include <platform/foundation/clock.h>
+#include <platform/scene/framesource.h>
+#include <platform/scene/shadermodifier.h>
 
 #include <QPainter>
 

@@ -3,9 +3,9 @@
 // Helpers of the scene tests: a headless context per test (skipped, with the reason,
 // where EGL cannot make one) and a camera that maps one scene unit to one pixel.
 
-#include <scene/offscreen.h>
-#include <scene/renderer.h>
-#include <scene/scene.h>
+#include <platform/scene/offscreen.h>
+#include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Splitting snippets: hoisted uniforms, declarations above "#pragma body", argument
 // blocks, pragmas, and words in comments left alone.
 
-#include <scene/material.h>
-#include <scene/shadermodifier.h>
+#include <platform/scene/material.h>
+#include <platform/scene/shadermodifier.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Textures: point sizes, sub-rectangles in unit coordinates (origin bottom-left), files.
 
-#include <scene/overlay.h>
-#include <scene/texture.h>
+#include <platform/scene/overlay.h>
+#include <platform/scene/texture.h>
 
 #include <gtest/gtest.h>
 

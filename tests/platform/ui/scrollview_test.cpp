@@ -1,6 +1,6 @@
 #include "uitest.h"
 
-#include <ui/scrollview.h>
+#include <platform/ui/scrollview.h>
 
 using namespace ui;
 using uitest::UITest;

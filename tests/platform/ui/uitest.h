@@ -3,10 +3,10 @@
 // Helpers of the view tests: a manual clock and an empty main queue per test, and
 // touches sent through a window.
 
-#include <foundation/clock.h>
-#include <foundation/mainqueue.h>
-#include <animation/animatable.h>
-#include <ui/window.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/ui/window.h>
 
 #include <gtest/gtest.h>
 

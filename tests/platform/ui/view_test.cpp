@@ -1,12 +1,12 @@
 #include "uitest.h"
 
-#include <scene/overlay.h>
-#include <ui/control.h>
-#include <ui/gesture.h>
-#include <ui/imageview.h>
-#include <ui/label.h>
-#include <ui/sceneview.h>
-#include <ui/viewcontroller.h>
+#include <platform/scene/overlay.h>
+#include <platform/ui/control.h>
+#include <platform/ui/gesture.h>
+#include <platform/ui/imageview.h>
+#include <platform/ui/label.h>
+#include <platform/ui/sceneview.h>
+#include <platform/ui/viewcontroller.h>
 
 #include <QPainter>
 

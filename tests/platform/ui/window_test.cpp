@@ -3,8 +3,8 @@
 
 #include "uitest.h"
 
-#include <ui/control.h>
-#include <ui/sceneview.h>
+#include <platform/ui/control.h>
+#include <platform/ui/sceneview.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
