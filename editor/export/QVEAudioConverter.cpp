@@ -1,7 +1,6 @@
-#include <editor/export/QVEAudioConverter.h>
-
 #include <platform/foundation/dispatch.h>
 #include <platform/media/audioconvert.h>
+#include <editor/export/QVEAudioConverter.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -17,6 +17,5 @@ public:
     // own serial queue "mediaInputQueue" and the completion runs there, so callers
     // must not assume the main thread. A failed conversion leaves an earlier output of
     // that name as it was.
-    static void convertWavAtURL(const QUrl& source, const QString& name, const QUrl& directory,
-                                Completion completion);
+    static void convertWavAtURL(const QUrl& source, const QString& name, const QUrl& directory, Completion completion);
 };

@@ -79,8 +79,8 @@ bool convertAudioFileToCaf(const QString& sourcePath, const QString& destination
         av_channel_layout_copy(&inLayout, &decoder->ch_layout);
     AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* rawSwr = nullptr;
-    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, kOutputRate, &inLayout,
-                                 decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
+    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout, AV_SAMPLE_FMT_S16, kOutputRate, &inLayout, decoder->sample_fmt,
+                                 decoder->sample_rate, 0, nullptr);
     std::unique_ptr<SwrContext, SwrFree> swr(rawSwr);
     const int inChannels = inLayout.nb_channels;
     av_channel_layout_uninit(&inLayout);

@@ -43,11 +43,19 @@ TEST(AssetCatalogWriter, WritesTheGivenVariantsAndTheirListing) {
     };
     const QString none;
     const Case cases[] = {
-        {"all three", retina, plain, phone, {"Contents.json", "iPadNonRetina.jpg", "iPadRetina.png", "iPhone.png"},
+        {"all three",
+         retina,
+         plain,
+         phone,
+         {"Contents.json", "iPadNonRetina.jpg", "iPadRetina.png", "iPhone.png"},
          R"({"images":[{"filename":"iPadRetina.png","idiom":"ipad","scale":"2x"},)"
          R"({"filename":"iPadNonRetina.jpg","idiom":"ipad","scale":"1x"},)"
          R"({"filename":"iPhone.png","idiom":"iphone","scale":"2x"}]})"},
-        {"phone only", none, none, phone, {"Contents.json", "iPhone.png"},
+        {"phone only",
+         none,
+         none,
+         phone,
+         {"Contents.json", "iPhone.png"},
          R"({"images":[{"filename":"iPhone.png","idiom":"iphone","scale":"2x"}]})"},
         {"nothing", none, none, none, {"Contents.json"}, R"({"images":[]})"},
     };

@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -42,8 +42,7 @@ QByteArray sineWav(int rate, int channels, bool floatSamples, int seconds = 1) {
     w << quint32(36 + data.size());
     w.writeRawData("WAVEfmt ", 8);
     w << quint32(16) << quint16(floatSamples ? 3 : 1) << quint16(channels) << quint32(rate)
-      << quint32(rate * channels * bytesPerSample) << quint16(channels * bytesPerSample)
-      << quint16(bytesPerSample * 8);
+      << quint32(rate * channels * bytesPerSample) << quint16(channels * bytesPerSample) << quint16(bytesPerSample * 8);
     w.writeRawData("data", 4);
     w << quint32(data.size());
     wav.append(data);
