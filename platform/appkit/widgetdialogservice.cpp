@@ -24,9 +24,12 @@ QWidget* windowOf(QObject* window) {
 
 QMessageBox::Icon iconFor(Alert::Style style) {
     switch (style) {
-    case Alert::Style::Informational: return QMessageBox::Information;
-    case Alert::Style::Critical: return QMessageBox::Critical;
-    case Alert::Style::Warning: break;
+    case Alert::Style::Informational:
+        return QMessageBox::Information;
+    case Alert::Style::Critical:
+        return QMessageBox::Critical;
+    case Alert::Style::Warning:
+        break;
     }
     return QMessageBox::Warning;
 }
@@ -56,8 +59,8 @@ Box makeBox(const Alert& alert, QWidget* parent) {
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const bool cancel = titles.at(i) == QStringLiteral("Cancel");
-        const auto role = i == 0 ? QMessageBox::AcceptRole
-                                 : (cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        const auto role =
+            i == 0 ? QMessageBox::AcceptRole : (cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole);
         QPushButton* button = b.box->addButton(titles.at(i), role);
         b.buttons << button;
         if (i == 0) b.box->setDefaultButton(button);
@@ -113,8 +116,7 @@ QFileDialog* makeDialog(const FilePanel& panel, QWidget* parent, bool save) {
         if (panel.canChooseDirectories && !panel.canChooseFiles)
             dialog->setFileMode(QFileDialog::Directory);
         else
-            dialog->setFileMode(panel.allowsMultipleSelection ? QFileDialog::ExistingFiles
-                                                              : QFileDialog::ExistingFile);
+            dialog->setFileMode(panel.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
     return dialog;
 }

@@ -9,8 +9,7 @@
 namespace foundation {
 
 QString Alert::effectiveSuppressionTitle() const {
-    return suppressionButtonTitle.isEmpty() ? QStringLiteral("Do not show this message again")
-                                            : suppressionButtonTitle;
+    return suppressionButtonTitle.isEmpty() ? QStringLiteral("Do not show this message again") : suppressionButtonTitle;
 }
 
 namespace {
@@ -24,9 +23,10 @@ QString bareExtension(const QString& type) {
 }
 
 // The concrete types a family like "public.image" covers, for listing extensions.
-const QStringList kConcreteTypes = {uti::Png,  uti::Jpeg,       uti::Tiff, uti::Gif,       uti::Wave,
-                                    uti::Mp3,  uti::Mpeg4Audio, uti::Aiff, uti::CoreAudio, uti::Mpeg4,
-                                    uti::QuickTimeMovie, uti::Json, uti::PlainText, uti::PropertyList};
+const QStringList kConcreteTypes = {uti::Png,       uti::Jpeg,        uti::Tiff,           uti::Gif,
+                                    uti::Wave,      uti::Mp3,         uti::Mpeg4Audio,     uti::Aiff,
+                                    uti::CoreAudio, uti::Mpeg4,       uti::QuickTimeMovie, uti::Json,
+                                    uti::PlainText, uti::PropertyList};
 
 } // namespace
 
@@ -167,8 +167,7 @@ PanelResponse ScriptedDialogService::runPanel(Kind kind, const FilePanel& panel)
     return nextPanelAnswer();
 }
 
-void ScriptedDialogService::beginPanel(Kind kind, const FilePanel& panel, QObject* window,
-                                       PanelCompletion completion) {
+void ScriptedDialogService::beginPanel(Kind kind, const FilePanel& panel, QObject* window, PanelCompletion completion) {
     shown_.append({kind, {}, panel, true, window});
     hold([this, completion = std::move(completion)] {
         const PanelResponse answer = nextPanelAnswer();

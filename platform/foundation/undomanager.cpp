@@ -45,7 +45,7 @@ struct UndoManager::Impl {
     UndoManager* q = nullptr;
     std::deque<Group> undoStack;
     std::deque<Group> redoStack;
-    Group open;            // the outermost open group, with its nested ones folded in
+    Group open; // the outermost open group, with its nested ones folded in
     int level = 0;
     bool eventGroup = false; // the outermost open group was opened by event grouping
     bool closeScheduled = false;

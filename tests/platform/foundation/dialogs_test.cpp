@@ -90,8 +90,8 @@ TEST(FilePanel, AllowedTypesTakeExtensionsAndTypeIdentifiers) {
     struct Case {
         const char* name;
         bool allowed;
-    } cases[] = {{"a.wav", true}, {"a.WAV", true}, {"a.png", true}, {"a.jpeg", true},
-                 {"a.mp3", false}, {"a", false}, {"a.txt", false}};
+    } cases[] = {{"a.wav", true},  {"a.WAV", true}, {"a.png", true}, {"a.jpeg", true},
+                 {"a.mp3", false}, {"a", false},    {"a.txt", false}};
     for (const Case& c : cases) EXPECT_EQ(panel.allows(dir.filePath(c.name)), c.allowed) << c.name;
     // Folders pass the types so the author can move through them; the name filter has the last word.
     EXPECT_TRUE(panel.allows(dir.path()));

@@ -115,8 +115,8 @@ TEST_F(UndoManagerTest, ChangeNotificationsCarryTheLevelAfterTheClose) {
     undo.endUndoGrouping();
     undo.undo();
     undo.redo();
-    EXPECT_EQ(recorder.events, (QStringList{"DidCloseUndoGroup@1", "DidCloseUndoGroup@0", "DidUndoChange@0",
-                                            "DidRedoChange@0"}));
+    EXPECT_EQ(recorder.events,
+              (QStringList{"DidCloseUndoGroup@1", "DidCloseUndoGroup@0", "DidUndoChange@0", "DidRedoChange@0"}));
 }
 
 TEST_F(UndoManagerTest, GroupingByEventClosesOnTheNextTurnAfterExplicitGroupsInside) {
