@@ -20,6 +20,7 @@ extern "C" {
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace mediamaker {
@@ -176,7 +177,7 @@ inline bool makeFilm(const QString& path, const Film& film, QString* error = nul
 
 struct Sound {
     int rate = 44100;
-    int channels = 2;               // FFmpeg's default layout of the count (6: 5.1)
+    int channels = 2; // FFmpeg's default layout of the count (6: 5.1)
     double seconds = 1;
     const char* codec = "pcm_s16le"; // encoder
     const char* container = "wav";   // muxer
@@ -217,14 +218,15 @@ inline bool makeSound(const QString& path, const Sound& sound, QString* error = 
         frame->nb_samples = fixedBlocks ? perFrame : int(std::min<int64_t>(perFrame, total - at));
         ok = av_frame_get_buffer(frame, 0) >= 0;
         for (int i = 0; ok && i < frame->nb_samples; ++i) {
-            const double phase = 2 * M_PI * sound.frequency * double(at + i) / sound.rate;
+            const double phase = 2 * std::numbers::pi * sound.frequency * double(at + i) / sound.rate;
             for (int ch = 0; ch < sound.channels; ++ch) {
                 const double level = size_t(ch) < sound.levels.size() ? sound.levels[size_t(ch)] : 0.0;
                 const double x = level * std::sin(phase);
                 if (c->sample_fmt == AV_SAMPLE_FMT_FLTP)
                     reinterpret_cast<float*>(frame->extended_data[ch])[i] = float(x);
                 else if (c->sample_fmt == AV_SAMPLE_FMT_S16)
-                    reinterpret_cast<int16_t*>(frame->data[0])[i * sound.channels + ch] = int16_t(std::lrint(x * 32767));
+                    reinterpret_cast<int16_t*>(frame->data[0])[i * sound.channels + ch] =
+                        int16_t(std::lrint(x * 32767));
                 else if (c->sample_fmt == AV_SAMPLE_FMT_S16P)
                     reinterpret_cast<int16_t*>(frame->extended_data[ch])[i] = int16_t(std::lrint(x * 32767));
                 else if (c->sample_fmt == AV_SAMPLE_FMT_S32P)

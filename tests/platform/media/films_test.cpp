@@ -5,11 +5,12 @@
 
 #include "mediatest.h"
 
-#include <tests/support/mediamaker.h>
 #include <platform/foundation/notifications.h>
 #include <platform/media/videoplayer.h>
 
 #include <QTemporaryDir>
+
+#include <tests/support/mediamaker.h>
 
 #include <memory>
 
@@ -23,8 +24,7 @@ struct FilmCase {
     QSize shown; // natural size and picture size
 };
 
-mediamaker::Film film(int width, int height, const char* codec = "mpeg4", const char* container = "mp4",
-                      int fps = 10) {
+mediamaker::Film film(int width, int height, const char* codec = "mpeg4", const char* container = "mp4", int fps = 10) {
     mediamaker::Film f;
     f.width = width;
     f.height = height;
