@@ -1,6 +1,5 @@
-#include <editor/widgets/FontAdditions.h>
-
 #include <platform/graphics/fonts.h>
+#include <editor/widgets/FontAdditions.h>
 
 #include <QDir>
 

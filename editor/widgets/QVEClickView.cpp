@@ -1,7 +1,6 @@
-#include <editor/widgets/QVEClickView.h>
-
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/keymonitor.h>
+#include <editor/widgets/QVEClickView.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>

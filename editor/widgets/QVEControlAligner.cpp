@@ -1,6 +1,5 @@
-#include <editor/widgets/QVEControlAligner.h>
-
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/QVEControlAligner.h>
 
 #include <QWidget>
 
@@ -9,20 +8,28 @@ namespace {
 // The moved view's share: keep, minimum, maximum or centre.
 double ownPart(std::int64_t field, double origin, double size) {
     switch (field) {
-    case 3: return -0.5 * size;
-    case 2: return -size;
-    case 1: return 0;
-    default: return origin;
+    case 3:
+        return -0.5 * size;
+    case 2:
+        return -size;
+    case 1:
+        return 0;
+    default:
+        return origin;
     }
 }
 
 // The reference's share: nothing, minimum, maximum or middle.
 double referencePart(std::int64_t field, double origin, double size) {
     switch (field) {
-    case 3: return origin + 0.5 * size;
-    case 2: return origin + size;
-    case 1: return origin;
-    default: return 0;
+    case 3:
+        return origin + 0.5 * size;
+    case 2:
+        return origin + size;
+    case 1:
+        return origin;
+    default:
+        return 0;
     }
 }
 

@@ -1,11 +1,11 @@
-#include <editor/widgets/QVEStyle.h>
-
-#include <editor/widgets/FontAdditions.h>
 #include <platform/graphics/color.h>
+#include <editor/widgets/FontAdditions.h>
+#include <editor/widgets/QVEStyle.h>
+#include <library/desktop/QFNColorExtensions.h>
 
 namespace {
 
-QColor hex(uint32_t rgb, double alpha) { return graphics::Color::fromHex(rgb, alpha).toQColor(); }
+QColor hex(uint32_t rgb, double alpha) { return QFNColorExtensions::colorWithHex(rgb, alpha); }
 
 struct Theme {
     QFont largeFont = fontWithConditionalName(QStringLiteral("Gotham-Book"), 11);

@@ -8,8 +8,8 @@
 // (registerApplicationFonts), else the system font at the same size. Font sizes are in
 // points (QFont::pointSizeF); kit painters draw a point as a pixel at scale 1.
 
-#include <platform/appkit/shadow.h>
 #include <platform/graphics/gradient.h>
+#include <platform/appkit/shadow.h>
 
 #include <QColor>
 #include <QFont>
@@ -84,9 +84,9 @@ public:
     static const QColor& sliderTrackColor();
     static const QColor& sliderBarColor();
     static const QColor& imageViewEmptyBackgroundColor();
-    static const QColor& buttonIconColorNormalColor();  // the same object as dialogueHeaderColor()
-    static const QColor& buttonIconColorHoveringColor();  // the same object as brightestColorText()
-    static const QColor& buttonIconColorHighlightedColor();  // the same object as sidePanelColor()
+    static const QColor& buttonIconColorNormalColor();      // the same object as dialogueHeaderColor()
+    static const QColor& buttonIconColorHoveringColor();    // the same object as brightestColorText()
+    static const QColor& buttonIconColorHighlightedColor(); // the same object as sidePanelColor()
     static const QColor& disabledIconColor();
     static const QColor& welcomeScreenBrightestColor();
     static const QColor& uploadButtonHoverColor();

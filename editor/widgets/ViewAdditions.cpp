@@ -1,6 +1,5 @@
-#include <editor/widgets/ViewAdditions.h>
-
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/ViewAdditions.h>
 
 #include <QPixmap>
 #include <QWidget>
@@ -13,8 +12,8 @@ void setCenter(QWidget* view, QPointF c) {
     if (!view) return;
     if (std::isnan(c.x()) || std::isnan(c.y())) return appkit::setFrameOrigin(view, QPointF(0, 0));
     const QRectF f = appkit::frame(view);
-    appkit::setFrameOrigin(view, QPointF(appkit::roundHalfAway(c.x() - f.width() / 2),
-                                         appkit::roundHalfAway(c.y() - f.height() / 2)));
+    appkit::setFrameOrigin(
+        view, QPointF(appkit::roundHalfAway(c.x() - f.width() / 2), appkit::roundHalfAway(c.y() - f.height() / 2)));
 }
 
 std::shared_ptr<appkit::Image> snapshotContents(QWidget* view) {

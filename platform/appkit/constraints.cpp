@@ -1,5 +1,4 @@
 #include <platform/appkit/constraints.h>
-
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/view.h>
 
@@ -65,16 +64,25 @@ private:
 std::array<double, 4> coefficients(LayoutAttribute a) {
     switch (a) {
     case LayoutAttribute::Left:
-    case LayoutAttribute::Leading: return {1, 0, 0, 0};
+    case LayoutAttribute::Leading:
+        return {1, 0, 0, 0};
     case LayoutAttribute::Right:
-    case LayoutAttribute::Trailing: return {1, 0, 1, 0};
-    case LayoutAttribute::Top: return {0, 1, 0, 0};
-    case LayoutAttribute::Bottom: return {0, 1, 0, 1};
-    case LayoutAttribute::Width: return {0, 0, 1, 0};
-    case LayoutAttribute::Height: return {0, 0, 0, 1};
-    case LayoutAttribute::CenterX: return {1, 0, 0.5, 0};
-    case LayoutAttribute::CenterY: return {0, 1, 0, 0.5};
-    case LayoutAttribute::NotAnAttribute: break;
+    case LayoutAttribute::Trailing:
+        return {1, 0, 1, 0};
+    case LayoutAttribute::Top:
+        return {0, 1, 0, 0};
+    case LayoutAttribute::Bottom:
+        return {0, 1, 0, 1};
+    case LayoutAttribute::Width:
+        return {0, 0, 1, 0};
+    case LayoutAttribute::Height:
+        return {0, 0, 0, 1};
+    case LayoutAttribute::CenterX:
+        return {1, 0, 0.5, 0};
+    case LayoutAttribute::CenterY:
+        return {0, 1, 0, 0.5};
+    case LayoutAttribute::NotAnAttribute:
+        break;
     }
     return {0, 0, 0, 0};
 }

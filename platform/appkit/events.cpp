@@ -1,5 +1,4 @@
 #include <platform/appkit/events.h>
-
 #include <platform/appkit/geometry.h>
 
 #include <QHash>
@@ -117,16 +116,25 @@ std::uint16_t keypadCode(int qtKey) {
                                            Keypad5, Keypad6, Keypad7, Keypad8, Keypad9};
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return digits[qtKey - Qt::Key_0];
     switch (qtKey) {
-    case Qt::Key_Period: return KeypadDecimal;
-    case Qt::Key_Asterisk: return KeypadMultiply;
-    case Qt::Key_Plus: return KeypadPlus;
-    case Qt::Key_Minus: return KeypadMinus;
-    case Qt::Key_Slash: return KeypadDivide;
-    case Qt::Key_Equal: return KeypadEquals;
+    case Qt::Key_Period:
+        return KeypadDecimal;
+    case Qt::Key_Asterisk:
+        return KeypadMultiply;
+    case Qt::Key_Plus:
+        return KeypadPlus;
+    case Qt::Key_Minus:
+        return KeypadMinus;
+    case Qt::Key_Slash:
+        return KeypadDivide;
+    case Qt::Key_Equal:
+        return KeypadEquals;
     case Qt::Key_Enter:
-    case Qt::Key_Return: return KeypadEnter;
-    case Qt::Key_Clear: return KeypadClear;
-    default: return Unknown;
+    case Qt::Key_Return:
+        return KeypadEnter;
+    case Qt::Key_Clear:
+        return KeypadClear;
+    default:
+        return Unknown;
     }
 }
 
@@ -167,16 +175,23 @@ MouseEvent MouseEvent::fromQt(const QMouseEvent* event, const QWidget* receiver)
     MouseEvent e;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: e.type = Type::Down; break;
-    case QEvent::MouseButtonRelease: e.type = Type::Up; break;
-    default: e.type = (event->buttons() != Qt::NoButton) ? Type::Dragged : Type::Moved; break;
+    case QEvent::MouseButtonDblClick:
+        e.type = Type::Down;
+        break;
+    case QEvent::MouseButtonRelease:
+        e.type = Type::Up;
+        break;
+    default:
+        e.type = (event->buttons() != Qt::NoButton) ? Type::Dragged : Type::Moved;
+        break;
     }
     e.window = receiver ? receiver->window() : nullptr;
     e.locationInWindow = receiver ? windowLocation(receiver, event->position()) : event->position();
     e.timestamp = double(event->timestamp()) / 1000.0;
     e.modifierFlags = modifierFlagsForQt(event->modifiers().toInt());
     e.clickCount = event->type() == QEvent::MouseButtonDblClick ? 2 : (e.type == Type::Down ? 1 : 0);
-    const Qt::MouseButton b = event->button() != Qt::NoButton ? event->button() : Qt::MouseButton(event->buttons().toInt());
+    const Qt::MouseButton b =
+        event->button() != Qt::NoButton ? event->button() : Qt::MouseButton(event->buttons().toInt());
     e.button = b & Qt::RightButton ? 1 : (b & Qt::LeftButton || b == Qt::NoButton ? 0 : 2);
     // Several widgets may read one event; they all get the movement measured once.
     LastMouse& last = lastMouse();
@@ -205,8 +220,12 @@ KeyEvent KeyEvent::fromQt(const QKeyEvent* event, QWidget* window) {
     case Qt::Key_AltGr:
     case Qt::Key_CapsLock:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R: e.type = Type::FlagsChanged; break;
-    default: e.type = event->type() == QEvent::KeyRelease ? Type::Up : Type::Down; break;
+    case Qt::Key_Super_R:
+        e.type = Type::FlagsChanged;
+        break;
+    default:
+        e.type = event->type() == QEvent::KeyRelease ? Type::Up : Type::Down;
+        break;
     }
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     e.keyCode = keyCodeForQtKey(event->key(), keypad);

@@ -43,8 +43,8 @@ constexpr std::uint16_t Return = 0x24, Tab = 0x30, Space = 0x31, Delete = 0x33, 
                         RightOption = 0x3D, RightControl = 0x3E, Function = 0x3F;
 constexpr std::uint16_t KeypadDecimal = 0x41, KeypadMultiply = 0x43, KeypadPlus = 0x45, KeypadClear = 0x47,
                         KeypadDivide = 0x4B, KeypadEnter = 0x4C, KeypadMinus = 0x4E, KeypadEquals = 0x51,
-                        Keypad0 = 0x52, Keypad1 = 0x53, Keypad2 = 0x54, Keypad3 = 0x55, Keypad4 = 0x56,
-                        Keypad5 = 0x57, Keypad6 = 0x58, Keypad7 = 0x59, Keypad8 = 0x5B, Keypad9 = 0x5C;
+                        Keypad0 = 0x52, Keypad1 = 0x53, Keypad2 = 0x54, Keypad3 = 0x55, Keypad4 = 0x56, Keypad5 = 0x57,
+                        Keypad6 = 0x58, Keypad7 = 0x59, Keypad8 = 0x5B, Keypad9 = 0x5C;
 constexpr std::uint16_t F1 = 0x7A, F2 = 0x78, F3 = 0x63, F4 = 0x76, F5 = 0x60, F6 = 0x61, F7 = 0x62, F8 = 0x64,
                         F9 = 0x65, F10 = 0x6D, F11 = 0x67, F12 = 0x6F;
 constexpr std::uint16_t Help = 0x72, Home = 0x73, PageUp = 0x74, ForwardDelete = 0x75, End = 0x77, PageDown = 0x79,
@@ -66,7 +66,7 @@ inline bool containsModifierFlags(std::uint64_t flags, std::uint64_t mask) { ret
 struct MouseEvent {
     enum class Type { Down, Dragged, Up, Moved, Entered, Exited };
     Type type = Type::Moved;
-    QPointF locationInWindow; // base coordinates of the window: origin bottom left, y up
+    QPointF locationInWindow;      // base coordinates of the window: origin bottom left, y up
     double deltaX = 0, deltaY = 0; // movement since the previous mouse event, y down
     double timestamp = 0;          // seconds
     std::uint64_t modifierFlags = 0;

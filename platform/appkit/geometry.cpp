@@ -1,5 +1,4 @@
 #include <platform/appkit/geometry.h>
-
 #include <platform/appkit/view.h>
 
 #include <QWidget>

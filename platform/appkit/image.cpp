@@ -1,5 +1,4 @@
 #include <platform/appkit/image.h>
-
 #include <platform/appkit/painter.h>
 
 #include <QDir>

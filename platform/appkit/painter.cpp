@@ -1,10 +1,9 @@
-#include <platform/appkit/painter.h>
-
-#include <platform/appkit/geometry.h>
-#include <platform/appkit/image.h>
-#include <platform/appkit/view.h>
 #include <platform/graphics/context.h>
 #include <platform/graphics/fonts.h>
+#include <platform/appkit/geometry.h>
+#include <platform/appkit/image.h>
+#include <platform/appkit/painter.h>
+#include <platform/appkit/view.h>
 
 #include <QWidget>
 
@@ -15,18 +14,30 @@ namespace appkit {
 
 QPainter::CompositionMode qtCompositionMode(Compositing op) {
     switch (op) {
-    case Compositing::Clear: return QPainter::CompositionMode_Clear;
-    case Compositing::Copy: return QPainter::CompositionMode_Source;
-    case Compositing::SourceOver: return QPainter::CompositionMode_SourceOver;
-    case Compositing::SourceIn: return QPainter::CompositionMode_SourceIn;
-    case Compositing::SourceOut: return QPainter::CompositionMode_SourceOut;
-    case Compositing::SourceAtop: return QPainter::CompositionMode_SourceAtop;
-    case Compositing::DestinationOver: return QPainter::CompositionMode_DestinationOver;
-    case Compositing::DestinationIn: return QPainter::CompositionMode_DestinationIn;
-    case Compositing::DestinationOut: return QPainter::CompositionMode_DestinationOut;
-    case Compositing::DestinationAtop: return QPainter::CompositionMode_DestinationAtop;
-    case Compositing::Xor: return QPainter::CompositionMode_Xor;
-    case Compositing::PlusLighter: return QPainter::CompositionMode_Plus;
+    case Compositing::Clear:
+        return QPainter::CompositionMode_Clear;
+    case Compositing::Copy:
+        return QPainter::CompositionMode_Source;
+    case Compositing::SourceOver:
+        return QPainter::CompositionMode_SourceOver;
+    case Compositing::SourceIn:
+        return QPainter::CompositionMode_SourceIn;
+    case Compositing::SourceOut:
+        return QPainter::CompositionMode_SourceOut;
+    case Compositing::SourceAtop:
+        return QPainter::CompositionMode_SourceAtop;
+    case Compositing::DestinationOver:
+        return QPainter::CompositionMode_DestinationOver;
+    case Compositing::DestinationIn:
+        return QPainter::CompositionMode_DestinationIn;
+    case Compositing::DestinationOut:
+        return QPainter::CompositionMode_DestinationOut;
+    case Compositing::DestinationAtop:
+        return QPainter::CompositionMode_DestinationAtop;
+    case Compositing::Xor:
+        return QPainter::CompositionMode_Xor;
+    case Compositing::PlusLighter:
+        return QPainter::CompositionMode_Plus;
     }
     return QPainter::CompositionMode_SourceOver;
 }
@@ -142,8 +153,7 @@ void Painter::castShadow(const std::function<void(QPainter&)>& paint) {
     painter_.restore();
 }
 
-template <class Op>
-void Painter::draw(Compositing op, Op&& paint) {
+template <class Op> void Painter::draw(Compositing op, Op&& paint) {
     if (ended_) return;
     if (state().shadow && state().shadow->color.alpha() > 0) castShadow(paint);
     painter_.setCompositionMode(qtCompositionMode(op));

@@ -13,9 +13,9 @@
 // Text and images draw upright in flipped and unflipped views alike. Font sizes are
 // in points, one point a pixel at scale 1 (graphics::layoutFont).
 
-#include <platform/appkit/shadow.h>
 #include <platform/graphics/gradient.h>
 #include <platform/graphics/path.h>
+#include <platform/appkit/shadow.h>
 
 #include <QColor>
 #include <QFont>
@@ -119,8 +119,7 @@ private:
     const State& state() const { return states_.back(); }
     void begin(QImage* target, const QSizeF& size, bool flipped, double scale);
     // Draws with the shadow (if any) and the operation.
-    template <class Op>
-    void draw(Compositing op, Op&& paint);
+    template <class Op> void draw(Compositing op, Op&& paint);
     void castShadow(const std::function<void(QPainter&)>& paint);
 
     QWidget* view_ = nullptr;

@@ -1,6 +1,5 @@
-#include <platform/appkit/popover.h>
-
 #include <platform/appkit/geometry.h>
+#include <platform/appkit/popover.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,8 +43,12 @@ void Popover::showRelativeTo(const QRectF& rect, QWidget* view, Edge edge) {
     const bool flipped = isFlipped(view);
     QPoint pos;
     switch (edge) {
-    case Edge::MinX: pos = {anchor.left() - s.width(), anchor.center().y() - s.height() / 2}; break;
-    case Edge::MaxX: pos = {anchor.right() + 1, anchor.center().y() - s.height() / 2}; break;
+    case Edge::MinX:
+        pos = {anchor.left() - s.width(), anchor.center().y() - s.height() / 2};
+        break;
+    case Edge::MaxX:
+        pos = {anchor.right() + 1, anchor.center().y() - s.height() / 2};
+        break;
     case Edge::MinY:
     case Edge::MaxY: {
         const bool below = (edge == Edge::MinY) != flipped;

@@ -15,7 +15,7 @@ namespace appkit {
 class TargetAction {
 public:
     template <class T>
-        requires std::derived_from<T, QObject>
+    requires std::derived_from<T, QObject>
     void set(T* target, void (T::*action)(QObject* sender)) {
         QPointer<T> weak(target);
         alive_ = [weak] { return !weak.isNull(); };
@@ -24,8 +24,7 @@ public:
         };
         target_ = [weak]() -> const void* { return weak.data(); };
     }
-    template <class T>
-    void set(const std::shared_ptr<T>& target, void (T::*action)(QObject* sender)) {
+    template <class T> void set(const std::shared_ptr<T>& target, void (T::*action)(QObject* sender)) {
         std::weak_ptr<T> weak(target);
         alive_ = [weak] { return !weak.expired(); };
         send_ = [weak, action](QObject* sender) {

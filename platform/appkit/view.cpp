@@ -1,7 +1,6 @@
-#include <platform/appkit/view.h>
-
 #include <platform/appkit/constraints.h>
 #include <platform/appkit/geometry.h>
+#include <platform/appkit/view.h>
 
 #include <QDateTime>
 #include <QEnterEvent>
@@ -51,8 +50,8 @@ void ViewHooks::updateHover(const QPointF& qtPos, const QMouseEvent* event, bool
     const unsigned options = trackingArea_->options;
     bool inside = false;
     if (!leaving) {
-        const QRectF area = (options & TrackingInVisibleRect) ? QRectF(widget_->rect())
-                                                              : toQt(widget_, trackingArea_->rect);
+        const QRectF area =
+            (options & TrackingInVisibleRect) ? QRectF(widget_->rect()) : toQt(widget_, trackingArea_->rect);
         inside = area.contains(qtPos);
     }
     MouseEvent e;
@@ -90,14 +89,19 @@ void ViewHooks::noteViewEvent(QEvent* event) {
     case QEvent::Resize:
         if (lastSize_ != QSizeF(widget_->size())) sizeChanged(lastSize_);
         break;
-    case QEvent::Enter: updateHover(static_cast<QEnterEvent*>(event)->position(), nullptr, false); break;
-    case QEvent::Leave: updateHover({}, nullptr, true); break;
+    case QEvent::Enter:
+        updateHover(static_cast<QEnterEvent*>(event)->position(), nullptr, false);
+        break;
+    case QEvent::Leave:
+        updateHover({}, nullptr, true);
+        break;
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
         updateHover(m->position(), m, false);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

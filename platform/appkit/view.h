@@ -116,8 +116,7 @@ private:
 
 // A Qt widget class with the hooks above. Base is any QWidget subclass whose
 // constructor takes the parent.
-template <class Base = QWidget>
-class View : public Base, public ViewHooks {
+template <class Base = QWidget> class View : public Base, public ViewHooks {
 public:
     explicit View(QWidget* parent = nullptr) : Base(parent), ViewHooks(this) {}
 

@@ -12,8 +12,7 @@
 
 namespace appkit {
 
-template <class T>
-class Weak {
+template <class T> class Weak {
 public:
     Weak() = default;
     Weak(std::nullptr_t) {}
@@ -24,8 +23,8 @@ public:
         watched_ = !guard_.isNull();
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Weak(const std::shared_ptr<U>& object) : shared_(std::shared_ptr<T>(object)), isShared_(object != nullptr) {}
+    requires std::convertible_to<U*, T*> Weak(const std::shared_ptr<U>& object)
+        : shared_(std::shared_ptr<T>(object)), isShared_(object != nullptr) {}
 
     T* get() const {
         if (isShared_) return shared_.lock().get();

@@ -18,8 +18,9 @@ std::vector<Page>& registry() {
 Registration::Registration(QString name, QString title, std::function<QWidget*()> make, int order) {
     auto& all = registry();
     all.push_back({std::move(name), std::move(title), std::move(make), order});
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Page& a, const Page& b) { return std::tie(a.order, a.name) < std::tie(b.order, b.name); });
+    std::stable_sort(all.begin(), all.end(), [](const Page& a, const Page& b) {
+        return std::tie(a.order, a.name) < std::tie(b.order, b.name);
+    });
 }
 
 const std::vector<Page>& pages() { return registry(); }

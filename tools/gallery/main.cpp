@@ -10,10 +10,10 @@
 
 #include "gallery.h"
 
+#include <platform/appkit/image.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVEClickView.h>
 #include <editor/widgets/QVEStyle.h>
-#include <platform/appkit/image.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
     QPixmap shot;
     if (parser.isSet(screenOption) && window.windowHandle() && window.screen()) {
         const QPoint origin = subject->mapTo(&window, QPoint(0, 0));
-        shot = window.screen()->grabWindow(window.winId(), origin.x(), origin.y(), subject->width(),
-                                           subject->height());
+        shot = window.screen()->grabWindow(window.winId(), origin.x(), origin.y(), subject->width(), subject->height());
     } else {
         shot = subject ? subject->grab() : QPixmap();
     }

@@ -7,11 +7,11 @@
 
 #include "gallery.h"
 
-#include <editor/widgets/QVEControlAligner.h>
-#include <editor/widgets/QVEStyle.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
+#include <editor/widgets/QVEControlAligner.h>
+#include <editor/widgets/QVEStyle.h>
 
 namespace {
 

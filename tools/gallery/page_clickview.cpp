@@ -3,10 +3,10 @@
 
 #include "gallery.h"
 
-#include <editor/widgets/QVEClickView.h>
-#include <editor/widgets/QVEStyle.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
+#include <editor/widgets/QVEClickView.h>
+#include <editor/widgets/QVEStyle.h>
 
 #include <QLabel>
 
@@ -19,20 +19,28 @@ public:
         setDelegate(static_cast<QVEClickViewDelegate*>(this));
     }
 
-    void didMouseDownInView(QVEClickView*, QPointF point, QPointF delta, double interval, std::uint64_t flags) override {
+    void didMouseDownInView(QVEClickView*, QPointF point, QPointF delta, double interval,
+                            std::uint64_t flags) override {
         show("down", point, delta, interval, flags);
         last_ = point;
     }
-    void didMouseDragInView(QVEClickView*, QPointF point, QPointF delta, double interval, std::uint64_t flags) override {
+    void didMouseDragInView(QVEClickView*, QPointF point, QPointF delta, double interval,
+                            std::uint64_t flags) override {
         show("drag", point, delta, interval, flags);
         last_ = point;
     }
     void didMouseUpInView(QVEClickView*, QPointF point, QPointF delta, double interval, std::uint64_t flags) override {
         show("up", point, delta, interval, flags);
     }
-    void didKeyDownInView(QVEClickView*, std::uint16_t key, std::uint64_t flags) override { showKey("key down", key, flags); }
-    void didKeyRepeatInView(QVEClickView*, std::uint16_t key, std::uint64_t flags) override { showKey("key repeat", key, flags); }
-    void didKeyUpInView(QVEClickView*, std::uint16_t key, std::uint64_t flags) override { showKey("key up", key, flags); }
+    void didKeyDownInView(QVEClickView*, std::uint16_t key, std::uint64_t flags) override {
+        showKey("key down", key, flags);
+    }
+    void didKeyRepeatInView(QVEClickView*, std::uint16_t key, std::uint64_t flags) override {
+        showKey("key repeat", key, flags);
+    }
+    void didKeyUpInView(QVEClickView*, std::uint16_t key, std::uint64_t flags) override {
+        showKey("key up", key, flags);
+    }
     void didChangeFlagsInView(QVEClickView*, std::uint64_t flags) override {
         log_->setText(QStringLiteral("flags 0x%1").arg(flags, 0, 16));
     }
@@ -59,7 +67,8 @@ private:
         update();
     }
     void showKey(const char* what, std::uint16_t key, std::uint64_t flags) {
-        log_->setText(QStringLiteral("%1 code %2, flags 0x%3").arg(QString::fromLatin1(what)).arg(key).arg(flags, 0, 16));
+        log_->setText(
+            QStringLiteral("%1 code %2, flags 0x%3").arg(QString::fromLatin1(what)).arg(key).arg(flags, 0, 16));
     }
 
     QLabel* log_;

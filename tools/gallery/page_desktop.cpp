@@ -7,12 +7,12 @@
 
 #include "gallery.h"
 
-#include <editor/widgets/ImageAdditions.h>
-#include <editor/widgets/QVEStyle.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
+#include <editor/widgets/ImageAdditions.h>
+#include <editor/widgets/QVEStyle.h>
 
 #include <functional>
 

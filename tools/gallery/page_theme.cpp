@@ -6,10 +6,10 @@
 
 #include "gallery.h"
 
-#include <editor/widgets/ColorAdditions.h>
-#include <editor/widgets/QVEStyle.h>
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
+#include <editor/widgets/ColorAdditions.h>
+#include <editor/widgets/QVEStyle.h>
 
 namespace {
 
@@ -18,84 +18,78 @@ struct NamedColor {
     const QColor& (*get)();
 };
 
-const NamedColor kColors[] = {
-        {"brightestColor", &QVEStyle::brightestColor},
-        {"brightestColorText", &QVEStyle::brightestColorText},
-        {"secondaryTextColor", &QVEStyle::secondaryTextColor},
-        {"primaryTextBoxColor", &QVEStyle::primaryTextBoxColor},
-        {"darkestColor", &QVEStyle::darkestColor},
-        {"secondaryBrightColor", &QVEStyle::secondaryBrightColor},
-        {"mainButtonColor", &QVEStyle::mainButtonColor},
-        {"mainButtonDownstateColor", &QVEStyle::mainButtonDownstateColor},
-        {"brighterButtonColor", &QVEStyle::brighterButtonColor},
-        {"sidePanelColor", &QVEStyle::sidePanelColor},
-        {"selectionColor", &QVEStyle::selectionColor},
-        {"panelSelectionColor", &QVEStyle::panelSelectionColor},
-        {"timelineSelectionColor", &QVEStyle::timelineSelectionColor},
-        {"highlightColor", &QVEStyle::highlightColor},
-        {"assetManagerHeaderColor", &QVEStyle::assetManagerHeaderColor},
-        {"assetManagerMainButtonColor", &QVEStyle::assetManagerMainButtonColor},
-        {"assetManagerUploadButtonColor", &QVEStyle::assetManagerUploadButtonColor},
-        {"assetManagerBorderColor", &QVEStyle::assetManagerBorderColor},
-        {"brighterPanelColor", &QVEStyle::brighterPanelColor},
-        {"lighterSecondaryPanelColor", &QVEStyle::lighterSecondaryPanelColor},
-        {"darkerSecondaryPanelColor", &QVEStyle::darkerSecondaryPanelColor},
-        {"gridLineColor", &QVEStyle::gridLineColor},
-        {"titleBarColor", &QVEStyle::titleBarColor},
-        {"overviewPanelColor", &QVEStyle::overviewPanelColor},
-        {"overviewDarkBackgroundColor", &QVEStyle::overviewDarkBackgroundColor},
-        {"createNewColor", &QVEStyle::createNewColor},
-        {"openRecentColor", &QVEStyle::openRecentColor},
-        {"refPrexistingColor", &QVEStyle::refPrexistingColor},
-        {"embossHighlightColor", &QVEStyle::embossHighlightColor},
-        {"shadowColor", &QVEStyle::shadowColor},
-        {"headerColor", &QVEStyle::headerColor},
-        {"transparentButtonColor", &QVEStyle::transparentButtonColor},
-        {"disabledButtonColor", &QVEStyle::disabledButtonColor},
-        {"tutorialMessageBackgroundColor", &QVEStyle::tutorialMessageBackgroundColor},
-        {"tutorialMessageSelectedColor", &QVEStyle::tutorialMessageSelectedColor},
-        {"tutorialMessageNormalColor", &QVEStyle::tutorialMessageNormalColor},
-        {"affectedLayerTagColor", &QVEStyle::affectedLayerTagColor},
-        {"backgroundDarkestColor", &QVEStyle::backgroundDarkestColor},
-        {"entryFieldBackgroundColor", &QVEStyle::entryFieldBackgroundColor},
-        {"entryFieldTextColor", &QVEStyle::entryFieldTextColor},
-        {"dialogueSectionBackground", &QVEStyle::dialogueSectionBackground},
-        {"dialogueHeaderColor", &QVEStyle::dialogueHeaderColor},
-        {"popupTitlebarColor", &QVEStyle::popupTitlebarColor},
-        {"sliderTrackColor", &QVEStyle::sliderTrackColor},
-        {"sliderBarColor", &QVEStyle::sliderBarColor},
-        {"imageViewEmptyBackgroundColor", &QVEStyle::imageViewEmptyBackgroundColor},
-        {"buttonIconColorNormalColor", &QVEStyle::buttonIconColorNormalColor},
-        {"buttonIconColorHoveringColor", &QVEStyle::buttonIconColorHoveringColor},
-        {"buttonIconColorHighlightedColor", &QVEStyle::buttonIconColorHighlightedColor},
-        {"disabledIconColor", &QVEStyle::disabledIconColor},
-        {"welcomeScreenBrightestColor", &QVEStyle::welcomeScreenBrightestColor},
-        {"uploadButtonHoverColor", &QVEStyle::uploadButtonHoverColor},
-        {"segmentedControlSectionColor", &QVEStyle::segmentedControlSectionColor},
-        {"segmentedControlImageColor", &QVEStyle::segmentedControlImageColor},
-        {"segmentedControlDisabledImageColor", &QVEStyle::segmentedControlDisabledImageColor},
-        {"animationScrubberColor", &QVEStyle::animationScrubberColor},
-        {"animationKeyframeOutlineColor", &QVEStyle::animationKeyframeOutlineColor},
-        {"previousControlPointFillColor", &QVEStyle::previousControlPointFillColor},
-        {"previousControlPointStrokeColor", &QVEStyle::previousControlPointStrokeColor},
-        {"nextControlPointFillColor", &QVEStyle::nextControlPointFillColor},
-        {"nextControlPointStrokeColor", &QVEStyle::nextControlPointStrokeColor},
-        {"animationTimelineLineColor", &QVEStyle::animationTimelineLineColor}};
+const NamedColor kColors[] = {{"brightestColor", &QVEStyle::brightestColor},
+                              {"brightestColorText", &QVEStyle::brightestColorText},
+                              {"secondaryTextColor", &QVEStyle::secondaryTextColor},
+                              {"primaryTextBoxColor", &QVEStyle::primaryTextBoxColor},
+                              {"darkestColor", &QVEStyle::darkestColor},
+                              {"secondaryBrightColor", &QVEStyle::secondaryBrightColor},
+                              {"mainButtonColor", &QVEStyle::mainButtonColor},
+                              {"mainButtonDownstateColor", &QVEStyle::mainButtonDownstateColor},
+                              {"brighterButtonColor", &QVEStyle::brighterButtonColor},
+                              {"sidePanelColor", &QVEStyle::sidePanelColor},
+                              {"selectionColor", &QVEStyle::selectionColor},
+                              {"panelSelectionColor", &QVEStyle::panelSelectionColor},
+                              {"timelineSelectionColor", &QVEStyle::timelineSelectionColor},
+                              {"highlightColor", &QVEStyle::highlightColor},
+                              {"assetManagerHeaderColor", &QVEStyle::assetManagerHeaderColor},
+                              {"assetManagerMainButtonColor", &QVEStyle::assetManagerMainButtonColor},
+                              {"assetManagerUploadButtonColor", &QVEStyle::assetManagerUploadButtonColor},
+                              {"assetManagerBorderColor", &QVEStyle::assetManagerBorderColor},
+                              {"brighterPanelColor", &QVEStyle::brighterPanelColor},
+                              {"lighterSecondaryPanelColor", &QVEStyle::lighterSecondaryPanelColor},
+                              {"darkerSecondaryPanelColor", &QVEStyle::darkerSecondaryPanelColor},
+                              {"gridLineColor", &QVEStyle::gridLineColor},
+                              {"titleBarColor", &QVEStyle::titleBarColor},
+                              {"overviewPanelColor", &QVEStyle::overviewPanelColor},
+                              {"overviewDarkBackgroundColor", &QVEStyle::overviewDarkBackgroundColor},
+                              {"createNewColor", &QVEStyle::createNewColor},
+                              {"openRecentColor", &QVEStyle::openRecentColor},
+                              {"refPrexistingColor", &QVEStyle::refPrexistingColor},
+                              {"embossHighlightColor", &QVEStyle::embossHighlightColor},
+                              {"shadowColor", &QVEStyle::shadowColor},
+                              {"headerColor", &QVEStyle::headerColor},
+                              {"transparentButtonColor", &QVEStyle::transparentButtonColor},
+                              {"disabledButtonColor", &QVEStyle::disabledButtonColor},
+                              {"tutorialMessageBackgroundColor", &QVEStyle::tutorialMessageBackgroundColor},
+                              {"tutorialMessageSelectedColor", &QVEStyle::tutorialMessageSelectedColor},
+                              {"tutorialMessageNormalColor", &QVEStyle::tutorialMessageNormalColor},
+                              {"affectedLayerTagColor", &QVEStyle::affectedLayerTagColor},
+                              {"backgroundDarkestColor", &QVEStyle::backgroundDarkestColor},
+                              {"entryFieldBackgroundColor", &QVEStyle::entryFieldBackgroundColor},
+                              {"entryFieldTextColor", &QVEStyle::entryFieldTextColor},
+                              {"dialogueSectionBackground", &QVEStyle::dialogueSectionBackground},
+                              {"dialogueHeaderColor", &QVEStyle::dialogueHeaderColor},
+                              {"popupTitlebarColor", &QVEStyle::popupTitlebarColor},
+                              {"sliderTrackColor", &QVEStyle::sliderTrackColor},
+                              {"sliderBarColor", &QVEStyle::sliderBarColor},
+                              {"imageViewEmptyBackgroundColor", &QVEStyle::imageViewEmptyBackgroundColor},
+                              {"buttonIconColorNormalColor", &QVEStyle::buttonIconColorNormalColor},
+                              {"buttonIconColorHoveringColor", &QVEStyle::buttonIconColorHoveringColor},
+                              {"buttonIconColorHighlightedColor", &QVEStyle::buttonIconColorHighlightedColor},
+                              {"disabledIconColor", &QVEStyle::disabledIconColor},
+                              {"welcomeScreenBrightestColor", &QVEStyle::welcomeScreenBrightestColor},
+                              {"uploadButtonHoverColor", &QVEStyle::uploadButtonHoverColor},
+                              {"segmentedControlSectionColor", &QVEStyle::segmentedControlSectionColor},
+                              {"segmentedControlImageColor", &QVEStyle::segmentedControlImageColor},
+                              {"segmentedControlDisabledImageColor", &QVEStyle::segmentedControlDisabledImageColor},
+                              {"animationScrubberColor", &QVEStyle::animationScrubberColor},
+                              {"animationKeyframeOutlineColor", &QVEStyle::animationKeyframeOutlineColor},
+                              {"previousControlPointFillColor", &QVEStyle::previousControlPointFillColor},
+                              {"previousControlPointStrokeColor", &QVEStyle::previousControlPointStrokeColor},
+                              {"nextControlPointFillColor", &QVEStyle::nextControlPointFillColor},
+                              {"nextControlPointStrokeColor", &QVEStyle::nextControlPointStrokeColor},
+                              {"animationTimelineLineColor", &QVEStyle::animationTimelineLineColor}};
 
 struct NamedFont {
     const char* name;
     const QFont& (*get)();
 };
 
-const NamedFont kFonts[] = {
-        {"largeFont", &QVEStyle::largeFont},
-        {"mediumFont", &QVEStyle::mediumFont},
-        {"smallFont", &QVEStyle::smallFont},
-        {"tinyFont", &QVEStyle::tinyFont},
-        {"largeBoldFont", &QVEStyle::largeBoldFont},
-        {"mediumBoldFont", &QVEStyle::mediumBoldFont},
-        {"tinyBoldFont", &QVEStyle::tinyBoldFont},
-        {"titleFont", &QVEStyle::titleFont}};
+const NamedFont kFonts[] = {{"largeFont", &QVEStyle::largeFont},         {"mediumFont", &QVEStyle::mediumFont},
+                            {"smallFont", &QVEStyle::smallFont},         {"tinyFont", &QVEStyle::tinyFont},
+                            {"largeBoldFont", &QVEStyle::largeBoldFont}, {"mediumBoldFont", &QVEStyle::mediumBoldFont},
+                            {"tinyBoldFont", &QVEStyle::tinyBoldFont},   {"titleFont", &QVEStyle::titleFont}};
 
 class ThemePage : public appkit::View<QWidget> {
 public:

@@ -1,11 +1,11 @@
+#include <platform/appkit/geometry.h>
+#include <platform/appkit/painter.h>
+#include <platform/appkit/view.h>
 #include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/ImageAdditions.h>
 #include <editor/widgets/PathAdditions.h>
 #include <editor/widgets/QVEKeyWindow.h>
 #include <editor/widgets/ViewAdditions.h>
-#include <platform/appkit/geometry.h>
-#include <platform/appkit/painter.h>
-#include <platform/appkit/view.h>
 
 #include <gtest/gtest.h>
 

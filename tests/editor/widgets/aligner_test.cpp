@@ -1,7 +1,7 @@
-#include <editor/widgets/QVEControlAligner.h>
-#include <editor/widgets/QVEEditorVerticalSplitView.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/view.h>
+#include <editor/widgets/QVEControlAligner.h>
+#include <editor/widgets/QVEEditorVerticalSplitView.h>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@ TEST(ControlAligner, RulesPlaceTheViewAgainstTheReference) {
         bool flipped;
         QPointF origin; // of a 40 x 10 view first at (7, 9), against a reference at (100, 50, 31, 20)
     } cases[] = {
-        {0, {5, 0}, false, {12, 9}},      // both fields 0: the offset moves it
-        {9, {4, 0}, false, {135, 9}},     // left edge 4 right of the reference's right edge, y kept
-        {15, {0, 0}, false, {96, 9}},     // 100 + 15.5 - 20 = 95.5, halves away from zero
-        {159, {0, 2}, false, {96, 72}},   // unflipped: above the reference (y up)
-        {159, {0, 2}, true, {96, 72}},    // flipped: the same numbers, below it on screen
+        {0, {5, 0}, false, {12, 9}},          // both fields 0: the offset moves it
+        {9, {4, 0}, false, {135, 9}},         // left edge 4 right of the reference's right edge, y kept
+        {15, {0, 0}, false, {96, 9}},         // 100 + 15.5 - 20 = 95.5, halves away from zero
+        {159, {0, 2}, false, {96, 72}},       // unflipped: above the reference (y up)
+        {159, {0, 2}, true, {96, 72}},        // flipped: the same numbers, below it on screen
         {0x100 | 9, {4, 0}, false, {135, 9}}, // bits above 7 are ignored
     };
     for (const auto& c : cases) {
@@ -42,7 +42,8 @@ TEST(ControlAligner, RulesPlaceTheViewAgainstTheReference) {
         auto* view = new Container(&super, false);
         appkit::setFrame(view, QRectF(7, 9, 40, 10));
         QVEControlAligner::alignView(view, reference, c.rule, c.offset.x(), c.offset.y());
-        EXPECT_EQ(appkit::frame(view), QRectF(c.origin, QSizeF(40, 10))) << "rule " << c.rule << " flipped " << c.flipped;
+        EXPECT_EQ(appkit::frame(view), QRectF(c.origin, QSizeF(40, 10)))
+            << "rule " << c.rule << " flipped " << c.flipped;
         if (c.rule == 159) {
             // On screen: above the reference unflipped, below it flipped.
             if (c.flipped) {

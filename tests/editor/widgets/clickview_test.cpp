@@ -1,5 +1,5 @@
-#include <editor/widgets/QVEClickView.h>
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/QVEClickView.h>
 
 #include <gtest/gtest.h>
 

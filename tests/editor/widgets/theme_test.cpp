@@ -1,9 +1,10 @@
+#include <platform/graphics/color.h>
+#include <platform/graphics/fonts.h>
+#include <platform/appkit/events.h>
 #include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVEStyle.h>
-#include <platform/appkit/events.h>
-#include <platform/graphics/color.h>
-#include <platform/graphics/fonts.h>
+#include <library/desktop/QFNColorExtensions.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@ namespace {
 // The editor registers its faces before the theme is first used.
 class Theme : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources"))); }
+    static void SetUpTestSuite() {
+        registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
+    }
 };
 
 struct ColorCase {
@@ -75,10 +78,10 @@ TEST_F(Theme, FontsHaveTheirFacesAndSizes) {
         const char* face;
         double size;
     } cases[] = {
-        {&QVEStyle::largeFont, "Gotham-Book", 11},   {&QVEStyle::mediumFont, "Gotham-Book", 10},
-        {&QVEStyle::smallFont, "Gotham-Book", 8},    {&QVEStyle::tinyFont, "Gotham-Book", 7},
+        {&QVEStyle::largeFont, "Gotham-Book", 11},     {&QVEStyle::mediumFont, "Gotham-Book", 10},
+        {&QVEStyle::smallFont, "Gotham-Book", 8},      {&QVEStyle::tinyFont, "Gotham-Book", 7},
         {&QVEStyle::largeBoldFont, "Gotham-Bold", 13}, {&QVEStyle::mediumBoldFont, "Gotham-Medium", 10},
-        {&QVEStyle::tinyBoldFont, "Gotham-Bold", 7}, {&QVEStyle::titleFont, "Gotham-Book", 12},
+        {&QVEStyle::tinyBoldFont, "Gotham-Bold", 7},   {&QVEStyle::titleFont, "Gotham-Book", 12},
     };
     for (const auto& c : cases) {
         const QFont& f = c.get();
@@ -116,8 +119,8 @@ TEST_F(Theme, ShadowsAndGradients) {
 }
 
 TEST_F(Theme, HexColoursIgnoreBitsAbove24) {
-    EXPECT_EQ(graphics::Color::fromHex(0xFF123456, 0.5), graphics::Color::fromHex(0x123456, 0.5));
-    EXPECT_EQ(graphics::Color::fromHex(0x123456).toQColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(QFNColorExtensions::colorWithHex(0xFF123456, 0.5), QFNColorExtensions::colorWithHex(0x123456, 0.5));
+    EXPECT_EQ(QFNColorExtensions::colorWithHex(0x123456, 1.0), QColor(0x12, 0x34, 0x56));
 }
 
 TEST_F(Theme, AlternatingRowColoursNeedBothSlots) {

@@ -23,7 +23,8 @@ TEST(Pasteboard, NamedBoardsAreSharedAndTyped) {
     EXPECT_EQ(board.availableType({QStringLiteral("public.png"), QStringLiteral("com.quillon.layer")}),
               QStringLiteral("com.quillon.layer"));
     // Another board does not see it.
-    EXPECT_TRUE(Pasteboard::withName(QStringLiteral("com.quillon.test.other")).data(QStringLiteral("com.quillon.layer"))
+    EXPECT_TRUE(Pasteboard::withName(QStringLiteral("com.quillon.test.other"))
+                    .data(QStringLiteral("com.quillon.layer"))
                     .isEmpty());
     board.clearContents();
     EXPECT_TRUE(board.types().isEmpty());
@@ -107,8 +108,8 @@ TEST(Popover, TransientClosesOnAnOutsideClickWithItsSignals) {
                        Qt::NoModifier);
     QApplication::sendEvent(&popover, &inside);
     EXPECT_TRUE(popover.isShown());
-    QMouseEvent outside(QEvent::MouseButtonPress, QPointF(150, 150), QPointF(150, 150), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent outside(QEvent::MouseButtonPress, QPointF(150, 150), QPointF(150, 150), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&window, &outside);
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(log, (std::vector<std::string>{"willShow", "willClose", "didClose"}));
@@ -144,7 +145,8 @@ TEST(HoverTracking, OneAreaPerViewReplacedNotPiledUp) {
     view.setTrackingArea(TrackingArea{QRectF(0, 0, 50, 100), TrackingMouseEnteredAndExited});
     move(&view, {10, 10});
     // Replacing the area (even with the same one, again and again) never doubles the calls.
-    for (int i = 0; i < 3; ++i) view.setTrackingArea(TrackingArea{QRectF(0, 0, 50, 100), TrackingMouseEnteredAndExited});
+    for (int i = 0; i < 3; ++i)
+        view.setTrackingArea(TrackingArea{QRectF(0, 0, 50, 100), TrackingMouseEnteredAndExited});
     move(&view, {80, 10});
     move(&view, {20, 10});
     EXPECT_EQ(view.entered, 2);
@@ -162,11 +164,11 @@ TEST(KeyCodes, QtKeysMapToTheFixedTable) {
         int qt;
         bool keypad;
         std::uint16_t code;
-    } cases[] = {{Qt::Key_A, false, 0x00},      {Qt::Key_Z, false, 0x06},     {Qt::Key_Return, false, 0x24},
+    } cases[] = {{Qt::Key_A, false, 0x00},      {Qt::Key_Z, false, 0x06},         {Qt::Key_Return, false, 0x24},
                  {Qt::Key_Escape, false, 0x35}, {Qt::Key_Backspace, false, 0x33}, {Qt::Key_Delete, false, 0x75},
-                 {Qt::Key_Left, false, 123},    {Qt::Key_Right, false, 124},  {Qt::Key_Down, false, 125},
-                 {Qt::Key_Up, false, 126},      {Qt::Key_Space, false, 0x31}, {Qt::Key_1, true, 0x53},
-                 {Qt::Key_1, false, 0x12},      {Qt::Key_Enter, false, 0x4C}, {Qt::Key_F1, false, 0x7A}};
+                 {Qt::Key_Left, false, 123},    {Qt::Key_Right, false, 124},      {Qt::Key_Down, false, 125},
+                 {Qt::Key_Up, false, 126},      {Qt::Key_Space, false, 0x31},     {Qt::Key_1, true, 0x53},
+                 {Qt::Key_1, false, 0x12},      {Qt::Key_Enter, false, 0x4C},     {Qt::Key_F1, false, 0x7A}};
     for (const auto& c : cases) EXPECT_EQ(keyCodeForQtKey(c.qt, c.keypad), c.code) << c.qt;
     EXPECT_EQ(modifierFlagsForQt(Qt::ShiftModifier | Qt::ControlModifier), ShiftKeyMask | CommandKeyMask);
     EXPECT_EQ(modifierFlagsForQt(Qt::AltModifier | Qt::MetaModifier), OptionKeyMask | ControlKeyMask);

@@ -31,7 +31,7 @@ TEST(Gallery, ThemeSwatchesShowTheirColours) {
     ASSERT_FALSE(img.isNull());
     // Swatch k at (12 + 250 * column, 12 + 30 * row), 21 to a column.
     auto swatch = [&](int k) { return at(img, 12 + 250 * (k / 21) + 12, 12 + 30 * (k % 21) + 12); };
-    EXPECT_EQ(swatch(1), QColor(0xDF, 0xDF, 0xDF)); // brightestColorText
+    EXPECT_EQ(swatch(1), QColor(0xDF, 0xDF, 0xDF));  // brightestColorText
     EXPECT_EQ(swatch(13), QColor(0xEF, 0xFF, 0x5C)); // highlightColor
     EXPECT_EQ(swatch(26), QColor(0xEB, 0x44, 0x74)); // openRecentColor
 }

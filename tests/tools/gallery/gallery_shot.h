@@ -4,12 +4,12 @@
 // gallery failed; the reason goes to the test's output). A page's coordinates are its
 // own: Qt's, y down from its top left, at scale 1.
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace gallery_test {
 
