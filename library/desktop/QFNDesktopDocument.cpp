@@ -1,9 +1,9 @@
-#include <library/desktop/QFNDesktopDocument.h>
-#include <library/desktop/QFNModelEditing.h>
-#include <library/model/QFNDocument.h>
-#include <library/model/QFNModelClasses.h>
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/uti.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/desktop/QFNDesktopDocument.h>
+#include <library/desktop/QFNModelEditing.h>
 
 #include <QHash>
 
@@ -34,7 +34,8 @@ bool QFNDesktopDocument::takeModel(const QVariant& root, foundation::Error readE
     }
     if (candidate && candidate->documentVersion() < 2.0) candidate = QFNModelEditing::updateModel(candidate);
     if (!candidate) {
-        if (!readError) readError = foundation::Error(kReadErrorDomain, 1, QStringLiteral("the document holds no model"));
+        if (!readError)
+            readError = foundation::Error(kReadErrorDomain, 1, QStringLiteral("the document holds no model"));
         if (error) *error = readError;
         return false;
     }
@@ -46,7 +47,8 @@ bool QFNDesktopDocument::takeModel(const QVariant& root, foundation::Error readE
 QByteArray QFNDesktopDocument::dataOfType(const QString&, foundation::Error* error) const {
     QByteArray data;
     foundation::Error writeError;
-    if (model_) data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::boxObject(model_), &writeError);
+    if (model_)
+        data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::boxObject(model_), &writeError);
     if (data.isEmpty() || writeError) {
         if (error) *error = foundation::Error(QFNCocoaErrorDomain, QFNFileWriteUnknownError, writeError.message());
         return {};
@@ -59,7 +61,8 @@ QString QFNDesktopDocument::fileNameExtensionForType(const QString& typeName) {
     static const QHash<QString, QString> fixed{{foundation::uti::Jpeg, QStringLiteral("jpg")}};
     const QString preferred = foundation::UniformTypes::preferredExtension(typeName);
     const QString mine = fixed.value(typeName);
-    if (!mine.isNull() && foundation::UniformTypes::conformsTo(foundation::UniformTypes::typeForExtension(mine), typeName))
+    if (!mine.isNull() &&
+        foundation::UniformTypes::conformsTo(foundation::UniformTypes::typeForExtension(mine), typeName))
         return mine;
     return preferred;
 }

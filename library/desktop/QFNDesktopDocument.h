@@ -5,9 +5,9 @@
 // documents of the older desktop format ("vbd") through it; those come from
 // outside, so they are read with the model classes' allow-list only.
 
+#include <platform/foundation/error.h>
 #include <library/model/QFNAssetSource.h>
 #include <library/model/QFNModel.h>
-#include <platform/foundation/error.h>
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include <library/desktop/QFNDesktopLibrary.h>
-#include <library/desktop/QFNModelEditing.h>
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
+#include <library/desktop/QFNDesktopLibrary.h>
+#include <library/desktop/QFNModelEditing.h>
 
 void QFNDesktopLibrary::install() {
     static const QFNDesktopLibrary form;

@@ -16,4 +16,10 @@ public:
     void didDuplicateSubmodels(QFNModel& copy) const override;
     // A scene older than version 2 adopts the layers its "layers" list holds, in order.
     void didReadSceneModelPart(QFNSceneModel& scene, foundation::KeyedUnarchiver& coder) const override;
+    // Keyframes keep every device's position, start with handles at (-20, -20) and
+    // (20, 20), and tell their animation when changed by key.
+    bool resolvesKeyframesWhenRead() const override { return false; }
+    QPointF initialPreviousControlPointOffset() const override { return {-20, -20}; }
+    QPointF initialNextControlPointOffset() const override { return {20, 20}; }
+    bool keyframesReportChanges() const override { return true; }
 };

@@ -1,7 +1,7 @@
-#include <library/desktop/QFNModelEditing.h>
+#include <platform/foundation/numbers.h>
 #include <library/model/QFNNodeParameters.h>
 #include <library/model/QFNTypes.h>
-#include <platform/foundation/numbers.h>
+#include <library/desktop/QFNModelEditing.h>
 
 #include <QSet>
 

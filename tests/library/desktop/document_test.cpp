@@ -1,11 +1,11 @@
 #include "archives.h"
 
-#include <library/desktop/QFNDesktopDocument.h>
-#include <library/desktop/QFNModelEditing.h>
+#include <platform/foundation/uti.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
-#include <platform/foundation/uti.h>
+#include <library/desktop/QFNDesktopDocument.h>
+#include <library/desktop/QFNModelEditing.h>
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ TEST(DesktopDocument, ReadsScenesAndUpgradesOldModels) {
     EXPECT_TRUE(layer->submodels().isEmpty());
 
     // A version 1 scene keeps its legacy layers.
-    const QByteArray oldScene =
-        archiveAs("QFNSceneModel", {{"documentVersion", 1.0},
-                                    {"layers", QVariantList{foundation::boxObject(std::make_shared<QFNSceneLayerModel>())}}});
+    const QByteArray oldScene = archiveAs(
+        "QFNSceneModel", {{"documentVersion", 1.0},
+                          {"layers", QVariantList{foundation::boxObject(std::make_shared<QFNSceneLayerModel>())}}});
     ASSERT_TRUE(reader.readFromData(oldScene, "vbd", &error));
     EXPECT_EQ(reader.model()->submodels().size(), 1);
 }

@@ -1,9 +1,9 @@
 #include "archives.h"
 
-#include <library/desktop/QFNModelEditing.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNNodeParameters.h>
 #include <library/model/QFNTypes.h>
+#include <library/desktop/QFNModelEditing.h>
 
 #include <gtest/gtest.h>
 
