@@ -1,6 +1,6 @@
-#include <library/desktop/QFNColorExtensions.h>
 #include <platform/foundation/random.h>
 #include <platform/graphics/color.h>
+#include <library/desktop/QFNColorExtensions.h>
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 // QFNDelegatingPlayer, replaced whenever the content changes; the video preview
 // shows that player's frames. Main-thread objects; hold them in a shared_ptr.
 
-#include <library/model/QFNVideoPlayable.h>
 #include <platform/foundation/notifications.h>
 #include <platform/media/videoplayer.h>
+#include <library/model/QFNVideoPlayable.h>
 
 #include <QStringList>
 #include <QUrl>

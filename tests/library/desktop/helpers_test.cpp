@@ -1,7 +1,7 @@
+#include <platform/foundation/random.h>
 #include <library/desktop/QFNColorExtensions.h>
 #include <library/desktop/QFNImageExtensions.h>
 #include <library/desktop/QFNValueExtensions.h>
-#include <platform/foundation/random.h>
 
 #include <gtest/gtest.h>
 

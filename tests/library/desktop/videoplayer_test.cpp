@@ -1,8 +1,8 @@
-#include <library/desktop/QFNVideoPlayer.h>
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
 #include <platform/media/audiooutput.h>
+#include <library/desktop/QFNVideoPlayer.h>
 
 #include <gtest/gtest.h>
 
