@@ -58,8 +58,8 @@ std::optional<QDateTime> QVEModelManager::fileModificationDate(const QUrl& url) 
     return QVEFileModificationDate(url.toLocalFile());
 }
 
-QFNModelRef QVEModelManager::readArchive(const QString& path) const {
-    if (!QFileInfo(path).isFile()) return nullptr;
+QFNModelRef QVEModelManager::readArchive(const QString& path, bool checkFile) const {
+    if (checkFile && !QFileInfo(path).isFile()) return nullptr;
     foundation::Error error;
     QFNModelRef model = QFNDocument::readModelFromFile(path, &error);
     if (model && !model->metaObject()->inherits(modelClass_)) model.reset();
@@ -193,28 +193,79 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
         known.unite(guarded_->removed);
         cached = guarded_->models.values();
     });
+    {
+        // A scan under way answers this request too: opening a project starts one, and the
+        // editor's first request would otherwise read every archive a second time.
+        std::lock_guard lock(scanLock_);
+        if (scan_) {
+            scan_->waiters.push_back(completion);
+            completion(cached, true);
+            return;
+        }
+        scan_ = std::make_shared<Scan>();
+        scan_->waiters.push_back(completion);
+    }
     auto self = shared_from_this();
-    foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Utility).async([self, known, completion] {
+    foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Utility).async([self, folder, known] {
         QList<QFNModelRef> loaded;
         QHash<QString, QDateTime> loadedDates;
-        for (const QString& name : self->storedModelIDs()) {
+        const QString package = self->packagePath();
+        const bool inside = QVEPathIsInside(package, folder);
+        if (!inside && QFileInfo(folder).exists())
+            QVEReportProjectProblem(
+                package, QStringLiteral("folder %1").arg(folder),
+                QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
+        const QStringList names = inside ? self->storedModelIDs() : QStringList();
+        for (const QString& name : names) {
             if (known.contains(name)) continue;
-            const QUrl url = self->modelURL(name);
-            if (url.isEmpty()) continue;
-            QFNModelRef model = self->readArchive(url.toLocalFile());
+            if (!QVEIsDocumentIdentifier(name)) {
+                self->modelFolder(name); // names it
+                continue;
+            }
+            // Entries of a folder inside the package are inside unless they are links.
+            const QString modelFolder = folder + QLatin1Char('/') + name;
+            const QString archive = modelFolder + QLatin1Char('/') + ArchivedModelFilename;
+            const QFileInfo archiveInfo(archive);
+            if (QFileInfo(modelFolder).isSymLink() || archiveInfo.isSymLink()) {
+                QVEReportProjectProblem(package, QStringLiteral("folder %1").arg(modelFolder),
+                                        QStringLiteral("\"%1\" is a link; it was left alone.").arg(modelFolder));
+                continue;
+            }
+            if (!archiveInfo.isFile()) continue;
+            QFNModelRef model = self->readArchive(archive, false);
             if (!model) continue;
+            if (!QVEIsDocumentIdentifier(model->documentID())) {
+                self->modelFolder(model->documentID()); // names it
+                continue;
+            }
             loaded << model;
-            if (const auto date = fileModificationDate(url)) loadedDates.insert(name, *date);
+            const QDateTime date = archiveInfo.fileTime(QFileDevice::FileModificationTime);
+            if (date.isValid()) loadedDates.insert(name, date);
         }
-        for (const QFNModelRef& model : loaded) {
-            if (model->documentID() == self->inUseID()) continue;
-            const QString identifier = model->documentID();
-            self->cacheModel(model, loadedDates.contains(identifier) ? std::optional(loadedDates.value(identifier))
-                                                                     : std::nullopt);
-        }
+        // Cached as cacheModel would, in one item: the model in use and modified models stay.
+        self->queue_.barrierAsync([g = self->guarded_, loaded, loadedDates] {
+            for (const QFNModelRef& model : loaded) {
+                const QString identifier = model->documentID();
+                if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier))
+                    continue;
+                g->models.insert(identifier, model);
+                if (loadedDates.contains(identifier))
+                    g->dates.insert(identifier, loadedDates.value(identifier));
+                else
+                    g->dates.remove(identifier);
+            }
+        });
         const QList<QFNModelRef> all = self->allModels();
         const bool updated = !loaded.isEmpty();
-        foundation::dispatchAsyncMain([completion, all, updated] { completion(all, updated); });
+        std::vector<ModelsCompletion> waiters;
+        {
+            std::lock_guard lock(self->scanLock_);
+            waiters = std::move(self->scan_->waiters);
+            self->scan_.reset();
+        }
+        foundation::dispatchAsyncMain([waiters, all, updated] {
+            for (const auto& waiter : waiters) waiter(all, updated);
+        });
     });
     completion(cached, true);
 }

@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 extern const QString QVEUpdateEditedModelNotification; // "QVEUpdateEditedModelNotification"
 extern const QString
@@ -109,7 +110,7 @@ private:
     QString packagePath() const;
     // The model folder's path when the identifier and the folder are safe to use.
     QString modelFolder(const QString& identifier) const;
-    QFNModelRef readArchive(const QString& path) const;
+    QFNModelRef readArchive(const QString& path, bool checkFile = true) const;
     void askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window, SaveResult& result);
     void applyRemovals(const QString& destinationFolder);
 
@@ -126,6 +127,12 @@ private:
     };
     std::shared_ptr<Guarded> guarded_ = std::make_shared<Guarded>();
     QVEStoreBinding binding_;
+    // The scan under way and the requests waiting for it.
+    struct Scan {
+        std::vector<ModelsCompletion> waiters;
+    };
+    std::mutex scanLock_;
+    std::shared_ptr<Scan> scan_;
     std::weak_ptr<foundation::Object> project_;
 };
 
