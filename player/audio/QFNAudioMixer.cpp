@@ -1,3 +1,4 @@
+#include <platform/foundation/problems.h>
 #include <player/audio/QFNAudioMixer.h>
 
 #include <QDebug>
@@ -43,8 +44,8 @@ QFNFadingAudioPlayerRef QFNAudioMixer::playerForPath(const QString& path, bool l
     auto player = QFNFadingAudioPlayer::playerWithContentsOfFile(path, &error);
     if (!player) {
         // The story plays on without this sound; its file is named once.
-        if (!unplayable_.contains(path)) qWarning().noquote() << "sound: cannot play" << path << "-" << error.message();
-        unplayable_.insert(path);
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path,
+                                     QStringLiteral("sound: cannot play %1 - %2").arg(path, error.message()));
         return nullptr;
     }
     if (auto self = std::dynamic_pointer_cast<QFNAudioMixer>(ref())) {

@@ -60,7 +60,8 @@ protected:
         for (const QString& file : resources.entryList({"*.json"}))
             QFile::copy(resources.filePath(file), base + "/" + file);
         write("BaseResources-iOS.bundle/phoneme-10.json",
-              R"({"AA": [{"index": 12, "time": 0.0}, {"index": 3, "time": 0.5}], "B": [{"index": 9, "time": 0.0}]})");
+              R"({"AA": [{"index": 12, "time": 0.0}, {"index": 3, "time": 0.5}], "B": [{"index": 9, "time": 0.0}],
+                 "CH": [{"index": 10, "time": 0.0}]})");
         foundation::Bundle::setMainBundlePath(dir.path());
         foundation::useSeededRandom(17);
         QFNCharacterNode::setPoseNodeBuilder(nullptr);
@@ -162,6 +163,10 @@ TEST_F(CharacterTest, LipSyncStepsFollowPhonemesAndWordEnds) {
          10,
          QJsonObject{{"phonemes", "AA,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}},
          {{0, 0}, {0, 1}, {0.2, 3}, {0.4, 9}}},
+        {"a step at the tile count is past the sheet too",
+         10,
+         QJsonObject{{"phonemes", "CH,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}},
+         {{0, 0}, {0, 1}, {0.4, 9}}},
         {"no mapping file: the first and word-end steps only",
          12,
          QJsonObject{{"phonemes", "AA,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}, {"wordend", "0.6"}},

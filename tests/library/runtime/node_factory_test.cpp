@@ -242,6 +242,25 @@ TEST_F(NodeFactoryTest, AMissingLinkedDocumentStillGivesTheLinkingLayersNode) {
     EXPECT_EQ(lost->documentID(), QStringLiteral("9"));
 }
 
+// The zoom belongs to the page's own layers: layers nested in them are built as they
+// would be at the zoomed draw scale without it.
+TEST_F(NodeFactoryTest, LayersNestedUnderThePagesLayersAreBuiltWithoutTheZoom) {
+    auto scene = [] {
+        auto s = std::make_shared<QFNSceneModel>();
+        s->setSubmodels(QFNModelSet{layer("Group", "g", {image("Pic", "pic", 0.5, 0.5)})});
+        return s;
+    };
+    const QFNNodeRef zoomed =
+        build(scene(), {{QFNNodeFactoryDrawScaleKey, QSizeF(1, 1)}, {QFNNodeFactorySceneAutoplayZoomScale, 0.5}});
+    const QFNNodeRef plain = build(scene(), {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}});
+    ASSERT_TRUE(zoomed && plain);
+    const QFNNodeRef inner = child(*zoomed, "Pic"), expected = child(*plain, "Pic");
+    ASSERT_TRUE(inner && expected);
+    EXPECT_EQ(inner->scale(), expected->scale());
+    EXPECT_EQ(inner->position(), expected->position());
+    EXPECT_EQ(inner->drawnScale(), expected->drawnScale());
+}
+
 TEST_F(NodeFactoryTest, DrawScalesMultiplyDownTheTreeCappedAtOne) {
     struct Case {
         const char* what;
