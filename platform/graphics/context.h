@@ -150,6 +150,8 @@ public:
     void fillPathWithGradient(const Path& p, const Gradient& g, double angleDegrees);
     // Draws one line of text (no wrapping) with its baseline starting at the point.
     void drawTextLine(const AttributedText& text, const QPointF& baselineOrigin);
+    // The same for a line already laid out: the layout's first line's baseline starts at the point.
+    void drawTextLine(const TextLayout& line, const QPointF& baselineOrigin);
     // Draws laid-out text with the top-left of its first line at the rectangle's
     // top-left (the top is the larger y in a BottomLeft context), clipped to it.
     void drawText(const TextLayout& layout, const QRectF& rect);
@@ -195,5 +197,9 @@ private:
 // (R, G, B, A bytes), as used for Hue, Saturation, Color and Luminosity; alpha scales
 // the source's alpha in full precision.
 void blendPixel(BlendMode mode, const uchar* source, uchar* destination, double alpha = 1.0);
+
+// Gaussian blur of an Alpha8 image in place (three box passes each way); sigma in
+// pixels, nothing below 0.1 or NaN.
+void blurAlpha(QImage& alphaImage, double sigma);
 
 } // namespace graphics
