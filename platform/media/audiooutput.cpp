@@ -73,6 +73,36 @@ void AudioOutput::removeVoice(const std::shared_ptr<Voice>& voice) {
     voicesChanged();
 }
 
+namespace {
+
+// Adds n frames of the voice from s into o (stereo), at its gain; a ramping gain
+// moves by one step per frame.
+void mixFrames(Voice& v, const int16_t* s, int channels, float* o, int n) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    int k = 0;
+    for (; k < n && v.rampLeft > 0; ++k) {
+        v.gain += v.rampStep;
+        if (--v.rampLeft == 0) v.gain = v.volume;
+        const float g = v.gain * kScale;
+        const float l = float(s[k * channels]) * g;
+        o[2 * k] += l;
+        o[2 * k + 1] += channels == 1 ? l : float(s[k * channels + 1]) * g;
+    }
+    const float g = v.gain * kScale;
+    if (g == 0.0f) return;
+    if (channels == 1) {
+        for (; k < n; ++k) {
+            const float x = float(s[k]) * g;
+            o[2 * k] += x;
+            o[2 * k + 1] += x;
+        }
+    } else {
+        for (k *= 2; k < 2 * n; ++k) o[k] += float(s[k]) * g;
+    }
+}
+
+} // namespace
+
 // Lock held by the caller.
 void AudioOutput::mix(float* out, int frames) {
     std::fill(out, out + size_t(frames) * Channels, 0.0f);
@@ -82,23 +112,17 @@ void AudioOutput::mix(float* out, int frames) {
         const Pcm& pcm = *v.pcm;
         int done = 0;
         while (v.playing && done < frames) {
-            const int n = int(std::min<int64_t>(frames - done, pcm.frames - v.position));
-            const float g = v.volume * (1.0f / 32768.0f);
+            int n = int(std::min<int64_t>(frames - done, pcm.frames - v.position));
+            // A fading copy plays only to the end of its fade.
+            if (v.endsWhenSilent) n = std::min(n, v.rampLeft);
             float* o = out + size_t(done) * Channels;
-            if (n > 0 && g != 0.0f) {
-                const int16_t* s = pcm.samples.data() + size_t(v.position) * pcm.channels;
-                if (pcm.channels == 1) {
-                    for (int k = 0; k < n; ++k) {
-                        const float x = float(s[k]) * g;
-                        o[2 * k] += x;
-                        o[2 * k + 1] += x;
-                    }
-                } else {
-                    for (int k = 0; k < 2 * n; ++k) o[k] += float(s[k]) * g;
-                }
-            }
+            if (n > 0) mixFrames(v, pcm.samples.data() + size_t(v.position) * pcm.channels, pcm.channels, o, n);
             done += std::max(n, 0);
             v.position += std::max(n, 0);
+            if (v.endsWhenSilent && v.rampLeft == 0) {
+                v.playing = false;
+                break;
+            }
             if (v.position >= pcm.frames) {
                 v.position = 0;
                 if (v.loopsLeft != 0) {
