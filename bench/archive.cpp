@@ -1,16 +1,24 @@
 // bench-deps: Quillon::foundation
-// Keyed archives: our full decode and encode of a large archive (about 20,000 objects:
-// arrays of dictionaries of strings, numbers and boxed points) beside libplist alone on
-// the same bytes and tree. Targets: decode at most 2x the bare parse, encode at most 2x
-// the bare binary write.
+// Keyed archives: our full decode and encode of a large archive (about 24,000 objects:
+// an array of 4,000 dictionaries of strings, numbers and boxed points) beside two others on the
+// same bytes. The floor does the least work of each: decoding parses the binary property
+// list into its flat object table and resolves every reference, nothing else; encoding
+// writes that table back as the same bytes. libplist, a peer, parses the bytes into its
+// tree and writes its tree. Ours, the floor and the peer alternate in one run; minimums.
 
 #include <platform/foundation/archiver.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QPointF>
 
 #include <plist/plist.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -43,57 +51,246 @@ const QByteArray& archive() {
     return a;
 }
 
+// ---- The floor: the flat object table of a binary property list ----
+
+uint64_t bigEndian(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+struct FlatObject {
+    uint8_t marker = 0;       // type in the high nibble
+    uint32_t payloadSize = 0; // bytes of a scalar's payload
+    const uint8_t* payload = nullptr;
+    uint32_t count = 0;    // items (arrays), entries (dictionaries)
+    uint32_t firstRef = 0; // into FlatTable::refs: arrays' items, dictionaries' keys then values
+};
+
+struct FlatTable {
+    std::vector<FlatObject> objects;
+    std::vector<uint32_t> refs; // resolved: indices into objects
+    uint32_t top = 0;
+    int offsetSize = 0, refSize = 0;
+
+    // Parses and checks; false for anything damaged.
+    bool parse(const QByteArray& plist) {
+        const auto* d = reinterpret_cast<const uint8_t*>(plist.constData());
+        const uint64_t n = uint64_t(plist.size());
+        if (n < 40 || std::memcmp(d, "bplist00", 8) != 0) return false;
+        const uint8_t* t = d + n - 32;
+        offsetSize = t[6];
+        refSize = t[7];
+        const uint64_t count = bigEndian(t + 8, 8), tableAt = bigEndian(t + 24, 8);
+        top = uint32_t(bigEndian(t + 16, 8));
+        if (offsetSize < 1 || refSize < 1 || tableAt + count * uint64_t(offsetSize) > n - 32 || top >= count)
+            return false;
+        objects.assign(count, {});
+        refs.clear();
+        for (uint64_t i = 0; i < count; ++i) {
+            uint64_t at = bigEndian(d + tableAt + i * uint64_t(offsetSize), offsetSize);
+            if (at >= tableAt) return false;
+            FlatObject& o = objects[i];
+            o.marker = d[at++];
+            const uint8_t kind = o.marker >> 4, low = o.marker & 0x0F;
+            uint64_t length = low;
+            const bool counted = kind == 0x4 || kind == 0x5 || kind == 0x6 || kind == 0xA || kind == 0xD;
+            if (counted && low == 0x0F) {
+                const int bytes = 1 << (d[at] & 0x0F);
+                length = bigEndian(d + at + 1, bytes);
+                at += 1 + uint64_t(bytes);
+            }
+            o.payload = d + at;
+            if (kind == 0xA || kind == 0xD) {
+                const uint64_t m = kind == 0xD ? 2 * length : length;
+                if (at + m * uint64_t(refSize) > tableAt) return false;
+                o.count = uint32_t(length);
+                o.firstRef = uint32_t(refs.size());
+                for (uint64_t r = 0; r < m; ++r) {
+                    const uint64_t ref = bigEndian(d + at + r * uint64_t(refSize), refSize);
+                    if (ref >= count) return false;
+                    refs.push_back(uint32_t(ref));
+                }
+            } else {
+                const uint64_t size = kind == 0x0                  ? 0
+                                      : kind == 0x1 || kind == 0x2 ? uint64_t(1) << low
+                                      : kind == 0x3                ? 8
+                                      : kind == 0x6                ? 2 * length
+                                      : kind == 0x8                ? uint64_t(low) + 1
+                                                                   : length;
+                if (at + size > tableAt) return false;
+                o.payloadSize = uint32_t(size);
+            }
+        }
+        return true;
+    }
+
+    // The same table written back: objects in order, then the offsets and the trailer.
+    QByteArray write() const {
+        QByteArray out;
+        out.reserve(qsizetype(objects.size() * 8 + refs.size() * size_t(refSize) + 64));
+        out.append("bplist00", 8);
+        std::vector<uint64_t> offsets(objects.size());
+        auto appendBE = [&](uint64_t v, int bytes) {
+            for (int i = bytes - 1; i >= 0; --i) out.append(char(v >> (8 * i)));
+        };
+        auto appendCount = [&](uint8_t kind, uint32_t length) {
+            if (length < 15) {
+                out.append(char((kind << 4) | length));
+                return;
+            }
+            out.append(char((kind << 4) | 0x0F));
+            const int log = length < 0x100 ? 0 : length < 0x10000 ? 1 : 2;
+            out.append(char(0x10 | log));
+            appendBE(length, 1 << log);
+        };
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const FlatObject& o = objects[i];
+            offsets[i] = uint64_t(out.size());
+            const uint8_t kind = o.marker >> 4;
+            if (kind == 0xA || kind == 0xD) {
+                appendCount(kind, o.count);
+                const uint32_t m = kind == 0xD ? 2 * o.count : o.count;
+                for (uint32_t r = 0; r < m; ++r) appendBE(refs[o.firstRef + r], refSize);
+                continue;
+            }
+            if (kind == 0x4 || kind == 0x5 || kind == 0x6)
+                appendCount(kind, kind == 0x6 ? o.payloadSize / 2 : o.payloadSize);
+            else
+                out.append(char(o.marker));
+            out.append(reinterpret_cast<const char*>(o.payload), qsizetype(o.payloadSize));
+        }
+        const uint64_t tableAt = uint64_t(out.size());
+        for (uint64_t off : offsets) appendBE(off, offsetSize);
+        out.append(QByteArray(6, '\0'));
+        out.append(char(offsetSize));
+        out.append(char(refSize));
+        appendBE(objects.size(), 8);
+        appendBE(top, 8);
+        appendBE(tableAt, 8);
+        return out;
+    }
+
+    // The value under an ASCII key of a dictionary object, or -1.
+    int64_t find(uint32_t dict, const char* key) const {
+        const FlatObject& o = objects[dict];
+        const size_t length = std::strlen(key);
+        for (uint32_t k = 0; k < o.count; ++k) {
+            const FlatObject& name = objects[refs[o.firstRef + k]];
+            if (name.marker >> 4 == 0x5 && name.payloadSize == length && std::memcmp(name.payload, key, length) == 0)
+                return refs[o.firstRef + o.count + k];
+        }
+        return -1;
+    }
+    // The object a UID object refers to, as an index of "$objects", or -1.
+    int64_t member(uint32_t objectsArray, int64_t uidObject) const {
+        if (uidObject < 0 || objects[size_t(uidObject)].marker >> 4 != 0x8) return -1;
+        const FlatObject& u = objects[size_t(uidObject)];
+        const uint64_t uid = bigEndian(u.payload, int(u.payloadSize));
+        return uid < objects[objectsArray].count ? refs[objects[objectsArray].firstRef + uid] : -1;
+    }
+};
+
+// What the decode's tree shows of the table: the number of items under the root and of
+// entries in the first item, read from the table by following references.
+std::pair<int64_t, int64_t> shapeOfTable(const FlatTable& t) {
+    const int64_t objectsArray = t.find(t.top, "$objects"), topDict = t.find(t.top, "$top");
+    if (objectsArray < 0 || topDict < 0) return {-1, -1};
+    const auto array = [&](int64_t uidObject) -> int64_t {
+        const int64_t o = t.member(uint32_t(objectsArray), uidObject);
+        return o < 0 ? -1 : t.find(uint32_t(o), "NS.objects");
+    };
+    const int64_t groups = array(t.find(uint32_t(topDict), "root"));
+    if (groups < 0) return {-1, -1};
+    const FlatObject& g = t.objects[size_t(groups)];
+    if (g.count == 0) return {0, 0};
+    const int64_t first = array(t.refs[g.firstRef]);
+    return {g.count, first < 0 ? -1 : t.objects[size_t(first)].count};
+}
+
+template <class F> double millisecondsOf(F&& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Decoding: ours, the flat-table floor and libplist's parse, alternately.
 void BM_DecodeArchive(benchmark::State& state) {
     const QByteArray& data = archive();
-    for (auto _ : state) {
-        foundation::Error error;
-        QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, data, &error);
-        if (error) state.SkipWithError(qPrintable(error.toString()));
-        benchmark::DoNotOptimize(root);
+    foundation::Error error;
+    const QVariant decoded = foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, data, &error);
+    FlatTable table;
+    if (error || !table.parse(data)) {
+        state.SkipWithError("the archive did not decode");
+        return;
     }
-    plist_t parsed = nullptr;
-    plist_from_bin(data.constData(), uint32_t(data.size()), &parsed);
-    state.counters["objects"] = plist_array_get_size(plist_dict_get_item(parsed, "$objects"));
-    state.counters["bytes"] = double(data.size());
-    plist_free(parsed);
-}
-BENCHMARK(BM_DecodeArchive)->Unit(benchmark::kMillisecond);
+    const auto shape = shapeOfTable(table);
+    const QVariantList groups = decoded.toList();
 
-// libplist alone: parse the same bytes into its tree (and free it again).
-void BM_ParseBareLibplist(benchmark::State& state) {
-    const QByteArray& data = archive();
-    for (auto _ : state) {
-        plist_t root = nullptr;
-        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-        benchmark::DoNotOptimize(root);
-        plist_free(root);
+    if (shape.first != groups.size() || groups.isEmpty() || shape.second != groups.first().toMap().size()) {
+        state.SkipWithError("the floor's table does not hold what ours decoded");
+        return;
     }
+    double ours = kInf, floor = kInf, peer = kInf;
+    for (auto _ : state) {
+        ours = std::min(ours, millisecondsOf([&] {
+                            benchmark::DoNotOptimize(
+                                foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, data, &error));
+                        }));
+        floor = std::min(floor, millisecondsOf([&] {
+                             FlatTable t;
+                             benchmark::DoNotOptimize(t.parse(data));
+                         }));
+        peer = std::min(peer, millisecondsOf([&] {
+                            plist_t root = nullptr;
+                            plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+                            benchmark::DoNotOptimize(root);
+                            plist_free(root);
+                        }));
+    }
+    state.counters["plist_objects"] = double(table.objects.size());
+    state.counters["ours_ms"] = ours;
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = ours / floor;
+    state.counters["libplist_ms"] = peer;
 }
-BENCHMARK(BM_ParseBareLibplist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeArchive)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Encoding: ours from the tree, the floor writing the parsed table back, libplist writing its tree.
 void BM_EncodeArchive(benchmark::State& state) {
     const QVariant& root = tree();
-    for (auto _ : state) {
-        QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(root);
-        benchmark::DoNotOptimize(data);
+    FlatTable table;
+    if (!table.parse(archive()) || table.write() != archive() ||
+        foundation::KeyedArchiver::archivedDataWithRootObject(root) != archive()) {
+        state.SkipWithError("the floor does not write the bytes ours writes");
+        return;
     }
-}
-BENCHMARK(BM_EncodeArchive)->Unit(benchmark::kMillisecond);
-
-// libplist alone: write the archive's own tree as a binary property list.
-void BM_WriteBareLibplist(benchmark::State& state) {
     plist_t parsed = nullptr;
     plist_from_bin(archive().constData(), uint32_t(archive().size()), &parsed);
+    double ours = kInf, floor = kInf, peer = kInf;
     for (auto _ : state) {
-        char* out = nullptr;
-        uint32_t len = 0;
-        plist_to_bin(parsed, &out, &len);
-        benchmark::DoNotOptimize(out);
-        plist_to_bin_free(out);
+        ours = std::min(ours, millisecondsOf([&] {
+                            benchmark::DoNotOptimize(foundation::KeyedArchiver::archivedDataWithRootObject(root));
+                        }));
+        floor = std::min(floor, millisecondsOf([&] { benchmark::DoNotOptimize(table.write()); }));
+        peer = std::min(peer, millisecondsOf([&] {
+                            char* out = nullptr;
+                            uint32_t len = 0;
+                            plist_to_bin(parsed, &out, &len);
+                            benchmark::DoNotOptimize(out);
+                            plist_to_bin_free(out);
+                        }));
     }
     plist_free(parsed);
+    state.counters["ours_ms"] = ours;
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = ours / floor;
+    state.counters["libplist_ms"] = peer;
 }
-BENCHMARK(BM_WriteBareLibplist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeArchive)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 } // namespace
 

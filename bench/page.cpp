@@ -31,8 +31,8 @@
 #include <library/runtime/QFNCharacterNode.h>
 #include <library/runtime/QFNNodeFactory.h>
 #include <library/runtime/QFNTexture.h>
-#include <player/QFNPlayerClasses.h>
-#include <player/QFNViewController.h>
+#include <player/app/QFNPlayerClasses.h>
+#include <player/page/QFNViewController.h>
 
 #include <benchmark/benchmark.h>
 

@@ -25,10 +25,10 @@
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNStoryParameters.h>
 #include <library/runtime/QFNNodeFactory.h>
-#include <player/QFNApp.h>
-#include <player/QFNContentGroup.h>
-#include <player/QFNPlayerClasses.h>
-#include <player/QFNRootViewController.h>
+#include <player/app/QFNApp.h>
+#include <player/app/QFNPlayerClasses.h>
+#include <player/navigation/QFNContentGroup.h>
+#include <player/navigation/QFNRootViewController.h>
 
 #include <benchmark/benchmark.h>
 

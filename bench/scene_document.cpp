@@ -2,10 +2,12 @@
 // Opening a story page: a scene document of image layers read from disk, built
 // into layer nodes by the node factory with the bundle's asset source (pictures
 // decoded from their files) and its textures uploaded, against the bare work of
-// decoding the same archive with the keyed unarchiver and decoding and uploading
-// the same pictures as GL textures. Targets: 30 layers at most 1.5 times the
-// bare work; the cost per layer at 300 layers at most 1.3 times that at 30
-// (linear growth). Minimums of each side, measured alternately in one run.
+// decoding the same archive with the keyed unarchiver and decoding the same pictures
+// side by side (as ours does, on the global queue with the calling thread) and
+// uploading them as GL textures. Both report wall time and the process's CPU time.
+// Targets: 30 layers at most 1.5 times the bare work; the cost per layer at 300
+// layers at most 1.3 times that at 30 (linear growth). Minimums of each side,
+// measured alternately in one run.
 
 #include "glbench.h"
 #include "gui_main.h"
@@ -13,6 +15,7 @@
 
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/dispatch.h>
 #include <platform/scene/renderer.h>
 #include <platform/scene/scene.h>
 #include <library/model/QFNDocument.h>
@@ -26,11 +29,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -79,12 +84,31 @@ struct Bench {
         const QVariant root =
             foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), s.document);
         benchmark::DoNotOptimize(root);
-        for (const QString& path : s.pictures) bare.upload(QImage(path));
+        std::vector<QImage> images(size_t(s.pictures.size()));
+        foundation::concurrentPerform(images.size(),
+                                      [&](size_t i) { images[i] = QImage(s.pictures.at(qsizetype(i))); });
+        for (const QImage& image : images) bare.upload(image);
         glFinish();
         const size_t made = bare.textures.size();
         glDeleteTextures(GLsizei(bare.textures.size()), bare.textures.data());
         bare.textures.clear();
         return made;
+    }
+};
+
+// Wall and process CPU milliseconds of one call.
+struct Cost {
+    double wall = std::numeric_limits<double>::infinity(), cpu = wall;
+    template <class F> void keepLeast(F&& f) {
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        const double w = double(timer.nsecsElapsed()) / 1e6;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        wall = std::min(wall, w);
+        cpu = std::min(cpu, double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
     }
 };
 
@@ -117,20 +141,26 @@ void BM_OpenOverBare(benchmark::State& state) {
     }
     Story& small = b.story(30);
     Story& large = b.story(300);
-    const double inf = std::numeric_limits<double>::infinity();
-    double oursMin = inf, bareMin = inf, largeMin = inf;
+    if (b.open(small) != b.bareOpen(small)) {
+        state.SkipWithError("the floor made another number of textures");
+        return;
+    }
+    Cost ours, bare, ours300;
     for (auto _ : state) {
         b.story(30);
-        oursMin = std::min(oursMin, glbench::millisecondsOf([&] { b.open(small); }));
-        bareMin = std::min(bareMin, glbench::millisecondsOf([&] { b.bareOpen(small); }));
+        ours.keepLeast([&] { b.open(small); });
+        bare.keepLeast([&] { b.bareOpen(small); });
         b.story(300);
-        largeMin = std::min(largeMin, glbench::millisecondsOf([&] { b.open(large); }));
+        ours300.keepLeast([&] { b.open(large); });
     }
-    state.counters["open30_ms"] = oursMin;
-    state.counters["bare30_ms"] = bareMin;
-    state.counters["ratio"] = oursMin / bareMin;
-    state.counters["open300_ms"] = largeMin;
-    state.counters["per_layer_300_over_30"] = (largeMin / 300) / (oursMin / 30);
+    state.counters["open30_ms"] = ours.wall;
+    state.counters["bare30_ms"] = bare.wall;
+    state.counters["ratio"] = ours.wall / bare.wall;
+    state.counters["open30_cpu_ms"] = ours.cpu;
+    state.counters["bare30_cpu_ms"] = bare.cpu;
+    state.counters["cpu_ratio"] = ours.cpu / bare.cpu;
+    state.counters["open300_ms"] = ours300.wall;
+    state.counters["per_layer_300_over_30"] = (ours300.wall / 300) / (ours.wall / 30);
 }
 BENCHMARK(BM_OpenOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 

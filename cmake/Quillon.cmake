@@ -19,15 +19,21 @@ function(_quillon_automoc target sources)
   target_sources(${target} PRIVATE ${listing_file})
 endfunction()
 
-# quillon_library(<layer> [DEPS <targets>...])
-# Collects *.cpp/*.h of the calling folder (not recursive) into the static library
+# quillon_library(<layer> [RECURSE] [DEPS <targets>...])
+# Collects *.cpp/*.h of the calling folder (with RECURSE, of its subfolders too: the
+# player's rooms are one library) into the static library
 # quillon_<layer>, known to the rest of the build as Quillon::<layer> (an unknown
 # Quillon:: name is a configure error, not a late link error). Every project header
 # is included from the source root: <platform/foundation/x.h>, <library/model/x.h>.
 function(quillon_library layer)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
   set(target quillon_${layer})
-  file(GLOB sources CONFIGURE_DEPENDS
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
   add_library(Quillon::${layer} ALIAS ${target})

@@ -71,7 +71,18 @@ struct Reader {
     quint64 count = 0;
     std::vector<Entry> entries;
     std::vector<ClassInfo> classes;
-    std::vector<Node> scopes; // dictionary of the object being decoded; [0] is "$top"
+    // The dictionary of the object being decoded; [0] is "$top". Decoders ask for keys
+    // in about the order they were written, so the entry after the last one found is
+    // tried first; any other key is found through a hash of the scope's keys, built on
+    // its first miss in keySlots (a stack, as scopes are).
+    struct Scope {
+        Node dict;
+        quint64 next = 0;      // the entry tried first
+        qsizetype hashAt = -1; // the hash's first slot in keySlots, -1: none yet
+        quint32 slotMask = 0;  // slot count - 1
+    };
+    std::vector<Scope> scopes;
+    std::vector<quint32> keySlots; // entry + 1 per used slot, 0: free
     std::vector<Frame> frames;
     QList<const QMetaObject*> allowed;
     QHash<QString, const QMetaObject*> localClasses;
@@ -158,7 +169,7 @@ struct Reader {
         }
         count = objects.count;
         entries.resize(size_t(count));
-        scopes.push_back(top);
+        enterScope(top);
         // Decoding reuses every finished value, so honest archives need about one
         // step per object, one per member reference or dictionary entry (each takes
         // a byte at least) and one per 16 bytes of scalars; the rest bounds archives
@@ -170,9 +181,87 @@ struct Reader {
     // The entry of "$objects" at uid (in range).
     Node entry(quint64 uid) const { return plist.object(plist.ref(objects, uid)); }
 
-    Node lookup(const QString& key) const {
+    // One hash for the code units of keys in the archive and of keys asked for.
+    static quint64 mixUnit(quint64 h, char16_t unit) { return (h ^ unit) * 0x100000001b3ull; }
+    static constexpr quint64 HashSeed = 0xcbf29ce484222325ull;
+
+    static quint64 hashKey(QStringView key) {
+        quint64 h = HashSeed;
+        if (key.startsWith(u'$')) h = mixUnit(h, u'$'); // stored escaped
+        for (QChar c : key) h = mixUnit(h, c.unicode());
+        return h;
+    }
+    // The code units of a stored string key (ASCII keys read as Latin-1, as strings do).
+    template <class F> static bool forEachUnit(const Node& k, F&& f) {
+        if (k.type == Type::Ascii) {
+            for (quint64 i = 0; i < k.count; ++i) f(char16_t(k.at[i]));
+            return true;
+        }
+        if (k.type != Type::Utf16) return false;
+        for (quint64 i = 0; i < k.count; ++i) f(char16_t((k.at[2 * i] << 8) | k.at[2 * i + 1]));
+        return true;
+    }
+    static bool keyIs(const Node& k, QStringView key) {
+        const bool escaped = key.startsWith(u'$');
+        if (k.count != quint64(key.size()) + escaped) return false;
+        const char16_t* want = reinterpret_cast<const char16_t*>(key.utf16());
+        quint64 i = 0;
+        auto unitAt = [&](quint64 at) -> char16_t {
+            return k.type == Type::Ascii ? char16_t(k.at[at]) : char16_t((k.at[2 * at] << 8) | k.at[2 * at + 1]);
+        };
+        if (k.type != Type::Ascii && k.type != Type::Utf16) return false;
+        if (escaped && unitAt(i++) != u'$') return false;
+        for (qsizetype j = 0; j < key.size(); ++j, ++i)
+            if (unitAt(i) != want[j]) return false;
+        return true;
+    }
+
+    void buildKeySlots(Scope& s) {
+        quint32 size = 8;
+        while (size < s.dict.count * 2) size *= 2;
+        s.hashAt = qsizetype(keySlots.size());
+        s.slotMask = size - 1;
+        keySlots.resize(keySlots.size() + size, 0);
+        quint32* table = keySlots.data() + s.hashAt;
+        for (quint64 i = 0; i < s.dict.count; ++i) {
+            quint64 h = HashSeed;
+            if (!forEachUnit(plist.object(plist.ref(s.dict, i)), [&](char16_t u) { h = mixUnit(h, u); })) continue;
+            quint32 at = quint32(h) & s.slotMask;
+            while (table[at]) at = (at + 1) & s.slotMask;
+            table[at] = quint32(i + 1);
+        }
+    }
+
+    Node lookup(const QString& key) {
         if (failed() || scopes.empty()) return {};
-        return plist.find(scopes.back(), escapedKey(key));
+        Scope& s = scopes.back();
+        const Node& dict = s.dict;
+        if (dict.type != Type::Dict) return {};
+        auto found = [&](quint64 i) {
+            s.next = i + 1;
+            return plist.object(plist.ref(dict, dict.count + i));
+        };
+        if (s.next < dict.count && keyIs(plist.object(plist.ref(dict, s.next)), key)) return found(s.next);
+        if (s.hashAt < 0) {
+            // Dictionaries are capped by the archive's size, so entry numbers fit the slots.
+            if (dict.count > std::numeric_limits<quint32>::max() / 4) return plist.find(dict, escapedKey(key));
+            buildKeySlots(s);
+        }
+        const quint32* table = keySlots.data() + s.hashAt;
+        for (quint32 at = quint32(hashKey(key)) & s.slotMask; table[at]; at = (at + 1) & s.slotMask) {
+            const quint64 i = table[at] - 1;
+            if (keyIs(plist.object(plist.ref(dict, i)), key)) return found(i);
+        }
+        return {};
+    }
+
+    void enterScope(const Node& dict) { scopes.push_back({dict}); }
+    void leaveScopesTo(size_t depth) {
+        while (scopes.size() > depth) {
+            if (scopes.back().hashAt >= 0) keySlots.resize(size_t(scopes.back().hashAt));
+            scopes.pop_back();
+        }
+        scopes.resize(depth);
     }
 
     // A key's value: a reference, or a scalar stored in place.
@@ -512,9 +601,10 @@ struct Reader {
             return fail(KeyedUnarchiver::UnknownClass,
                         QStringLiteral("objects of class %1 cannot be made").arg(info.name));
         entries[size_t(uid)].value = boxObject(obj); // visible to references from inside, so object cycles work
-        scopes.push_back(dict);
+        const size_t depth = scopes.size();
+        enterScope(dict);
         const bool ok = obj->initWithCoder(*owner);
-        scopes.pop_back();
+        leaveScopesTo(depth);
         if (failed()) return {};
         return ok ? boxObject(obj) : QVariant();
     }
@@ -673,7 +763,7 @@ QVariant KeyedUnarchiver::decodeTopLevelObjectForKey(const QString& key) {
     if (r_->failed()) return {};
     const BinaryPlist::Node node = r_->plist.find(r_->top, escapedKey(key));
     if (!node.isValid()) return r_->fail(MissingRoot, QStringLiteral("archive has no \"%1\" object").arg(key));
-    r_->scopes.resize(1);
+    r_->leaveScopesTo(1);
     return r_->decodeNode(node);
 }
 
@@ -798,6 +888,6 @@ Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key, const Vector3& 
 
 const Error& KeyedUnarchiver::error() const { return r_->error; }
 
-void KeyedUnarchiver::finishDecoding() { r_->scopes.clear(); }
+void KeyedUnarchiver::finishDecoding() { r_->leaveScopesTo(0); }
 
 } // namespace foundation

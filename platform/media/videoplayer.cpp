@@ -49,9 +49,19 @@ struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-// Converts decoded pictures to upright RGBA images.
+// Converts decoded pictures to upright RGBA images. The scaler's vector code writes
+// whole blocks past the end of a row, so pictures live in buffers laid out the way
+// FFmpeg lays out its own frames (rows aligned, spare bytes past the last one), and
+// the image hands its buffer back to the pool when its last copy goes: a fresh
+// 1 MB picture per frame would cost the system its pages every time.
 class Converter {
 public:
+    Converter() = default;
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    // The pool itself goes once the last picture handed out is gone.
+    ~Converter() { av_buffer_pool_uninit(&pool_); }
+
     QImage convert(const AVFrame* frame) {
         if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaximumDimension ||
             frame->height > kMaximumDimension)
@@ -60,33 +70,35 @@ public:
                                         frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
                                         nullptr));
         if (!sws_) return {};
-        QImage* slot = freeImage(frame->width, frame->height);
-        if (!slot) return {};
-        // Written through the pool's own reference, which nothing else shares now.
-        QImage& image = *slot;
-        uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-        return image;
+        const int stride = (frame->width * 4 + RowAlignment - 1) / RowAlignment * RowAlignment;
+        const size_t size = size_t(stride) * size_t(frame->height) + AV_INPUT_BUFFER_PADDING_SIZE + RowAlignment;
+        if (!pool_ || size != poolSize_) {
+            av_buffer_pool_uninit(&pool_);
+            pool_ = av_buffer_pool_init(size, av_buffer_alloc);
+            poolSize_ = size;
+        }
+        AVBufferRef* buffer = pool_ ? av_buffer_pool_get(pool_) : nullptr;
+        if (!buffer) return {};
+        uint8_t* dst[4] = {buffer->data, nullptr, nullptr, nullptr};
+        int dstStride[4] = {stride, 0, 0, 0};
+        if (sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride) != frame->height) {
+            av_buffer_unref(&buffer);
+            return {};
+        }
+        return QImage(
+            buffer->data, frame->width, frame->height, stride, QImage::Format_RGBA8888_Premultiplied,
+            [](void* ref) {
+                auto* b = static_cast<AVBufferRef*>(ref);
+                av_buffer_unref(&b);
+            },
+            buffer);
     }
 
 private:
-    // Reuses a picture nobody holds any more: a fresh 1 MB picture per frame costs
-    // the system its pages every time.
-    QImage* freeImage(int width, int height) {
-        for (QImage& image : pool_) {
-            if (image.isDetached() && image.width() == width && image.height() == height) return &image;
-        }
-        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-        if (image.isNull()) return nullptr;
-        if (pool_.size() >= PoolSize) pool_.erase(pool_.begin());
-        pool_.push_back(std::move(image));
-        return &pool_.back();
-    }
-
-    static constexpr size_t PoolSize = kFramesAhead + 3;
+    static constexpr int RowAlignment = 64;
     std::unique_ptr<SwsContext, SwsFree> sws_;
-    std::vector<QImage> pool_;
+    AVBufferPool* pool_ = nullptr;
+    size_t poolSize_ = 0;
 };
 
 // Reads packets of one stream into a decoder and hands out its frames.

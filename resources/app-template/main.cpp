@@ -1,8 +1,8 @@
 // The host app of an exported story: opens the player's window and plays the
 // story bundle given on the command line.
 
-#include <player/QFNApp.h>
-#include <player/QFNHost.h>
+#include <player/app/QFNApp.h>
+#include <player/app/QFNHost.h>
 
 int main(int argc, char** argv) {
     QFNHost host(argc, argv);

@@ -5,7 +5,7 @@
 
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
-#include <player/QFNPlayerClasses.h>
+#include <player/app/QFNPlayerClasses.h>
 
 #include <QDir>
 #include <QFile>

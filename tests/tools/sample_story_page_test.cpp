@@ -11,9 +11,9 @@
 #include <library/runtime/QFNEvent.h>
 #include <library/runtime/QFNEventMapper.h>
 #include <library/runtime/QFNRuntimeClasses.h>
-#include <player/QFNContentConfiguration.h>
-#include <player/QFNPlayerClasses.h>
-#include <player/QFNViewController.h>
+#include <player/app/QFNPlayerClasses.h>
+#include <player/navigation/QFNContentConfiguration.h>
+#include <player/page/QFNViewController.h>
 
 #include <gtest/gtest.h>
 

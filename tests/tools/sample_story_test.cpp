@@ -14,10 +14,10 @@
 #include <library/runtime/QFNDiscourseTimings.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNRuntimeClasses.h>
-#include <player/QFNContentConfiguration.h>
-#include <player/QFNContentGroup.h>
-#include <player/QFNPlayerClasses.h>
-#include <player/QFNPlayerConstants.h>
+#include <player/app/QFNPlayerClasses.h>
+#include <player/app/QFNPlayerConstants.h>
+#include <player/navigation/QFNContentConfiguration.h>
+#include <player/navigation/QFNContentGroup.h>
 
 #include <gtest/gtest.h>
 

@@ -812,3 +812,40 @@ TEST_F(Archiver, FilesRoundTrip) {
 }
 
 #include "archiver_test.moc"
+
+TEST_F(Archiver, KeysAreFoundInAnyOrderAndAtAnyDepth) {
+    // Keys read in another order than written, absent, escaped and non-ASCII keys, and a
+    // nested object read between two keys of its parent.
+    QStringList keys;
+    for (int i = 0; i < 20; ++i) keys << QStringLiteral("key%1").arg(i);
+    keys << "$dollar" << QStringLiteral("gr\u00f6\u00dfe") << "a"
+         << "aa";
+    int depth = 0, decoded = 0;
+    QStringList wrong;
+    CoderProbe::encodeHook = [&](KeyedArchiver& coder) {
+        const int level = depth++;
+        for (qsizetype i = 0; i < keys.size(); ++i) coder.encodeInteger(i * 10 + level, keys[i]);
+        if (level == 0) coder.encodeObject(std::make_shared<CoderProbe>(), "child");
+        --depth;
+    };
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& coder) {
+        const int level = depth++;
+        ++decoded;
+        for (qsizetype i = keys.size(); i-- > 0;) {
+            if (level == 0 && i == keys.size() / 2 && !coder.decodeObjectOfClass<CoderProbe>("child")) wrong << "child";
+            if (coder.decodeIntegerForKey(keys[i]) != i * 10 + level) wrong << keys[i];
+        }
+        for (const QString& absent : {QStringLiteral("key20"), QStringLiteral("dollar"), QStringLiteral("$key1"),
+                                      QStringLiteral("gr\u00f6\u00dfen"), QStringLiteral("")})
+            if (coder.containsValueForKey(absent)) wrong << absent;
+        if (level == 1 && coder.containsValueForKey("child")) wrong << "child in child";
+        --depth;
+        return true;
+    };
+    Error error;
+    const QVariant back = roundTrip(boxObject(std::make_shared<CoderProbe>()), &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    EXPECT_TRUE(unboxObjectAs<CoderProbe>(back));
+    EXPECT_EQ(decoded, 2);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+}

@@ -1,0 +1,66 @@
+#include <editor/export/QVEAssetCatalogWriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+const QString QVEAssetCatalogErrorDomain = QStringLiteral("QVEAssetCatalogErrorDomain");
+
+namespace {
+
+struct Variant {
+    const char* baseName;
+    const char* idiom;
+    const char* scale;
+};
+constexpr Variant kVariants[] = {
+    {"iPadRetina", "ipad", "2x"},
+    {"iPadNonRetina", "ipad", "1x"},
+    {"iPhone", "iphone", "2x"},
+};
+
+bool fail(foundation::Error* error, qint64 code, const QString& message) {
+    if (error) *error = foundation::Error(QVEAssetCatalogErrorDomain, code, message);
+    return false;
+}
+
+} // namespace
+
+bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iPadRetinaImageURL,
+                                              const QUrl& iPadNonRetinaImageURL, const QUrl& iPhoneImageURL,
+                                              foundation::Error* error) {
+    const QString setPath = setURL.toLocalFile();
+    if (setPath.isEmpty()) return fail(error, 1, QStringLiteral("an image set needs a folder"));
+    const QFileInfo info(setPath);
+    if (info.isDir() && !info.isSymLink() && !QDir(setPath).removeRecursively())
+        return fail(error, 2, QStringLiteral("the image set %1 cannot be removed").arg(setPath));
+    if (info.isSymLink() && !QFile::remove(setPath))
+        return fail(error, 2, QStringLiteral("the image set %1 cannot be removed").arg(setPath));
+    if (QFileInfo::exists(setPath) || !QDir().mkpath(setPath))
+        return fail(error, 3, QStringLiteral("the image set %1 cannot be made").arg(setPath));
+
+    const QUrl sources[] = {iPadRetinaImageURL, iPadNonRetinaImageURL, iPhoneImageURL};
+    QJsonArray images;
+    for (int i = 0; i < 3; ++i) {
+        if (sources[i].isEmpty()) continue;
+        const QString source = sources[i].toLocalFile();
+        const QString fileName =
+            QString::fromLatin1(kVariants[i].baseName) + QLatin1Char('.') + QFileInfo(source).suffix();
+        if (!QFile::copy(source, QDir(setPath).filePath(fileName)))
+            return fail(error, 4, QStringLiteral("the image %1 cannot be copied into %2").arg(source, setPath));
+        images.append(QJsonObject{{QStringLiteral("filename"), fileName},
+                                  {QStringLiteral("idiom"), QString::fromLatin1(kVariants[i].idiom)},
+                                  {QStringLiteral("scale"), QString::fromLatin1(kVariants[i].scale)}});
+    }
+    QSaveFile contents(QDir(setPath).filePath(QStringLiteral("Contents.json")));
+    if (!contents.open(QIODevice::WriteOnly) ||
+        contents.write(QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact)) <
+            0 ||
+        !contents.commit())
+        return fail(error, 5, QStringLiteral("the listing of %1 cannot be written").arg(setPath));
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// One image set of an asset catalogue: a folder "<name>.imageset" with copies of up
+// to three device images and the "Contents.json" that lists them.
+
+#include <platform/foundation/error.h>
+
+#include <QUrl>
+
+class QVEAssetCatalogWriter {
+public:
+    // Replaces the folder at setURL (a folder there is removed first) with the given
+    // images, named iPadRetina / iPadNonRetina / iPhone with the source's own
+    // extension, and a compact "Contents.json". Any failure (the old folder cannot be
+    // removed, the new one made, an image copied, the listing written) answers false
+    // with an error that names it. Empty URLs leave their variant out.
+    static bool makeImageSetAtURL(const QUrl& setURL, const QUrl& iPadRetinaImageURL, const QUrl& iPadNonRetinaImageURL,
+                                  const QUrl& iPhoneImageURL, foundation::Error* error = nullptr);
+};
+
+extern const QString QVEAssetCatalogErrorDomain;

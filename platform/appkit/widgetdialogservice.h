@@ -1,0 +1,25 @@
+#pragma once
+
+// The desktop form of the dialog service: alerts as message boxes (a sheet is a
+// window-modal box on the window), panels as file dialogs.
+
+#include <platform/foundation/dialogs.h>
+
+class QWidget;
+
+namespace appkit {
+
+class WidgetDialogService : public foundation::DialogService {
+public:
+    foundation::AlertResponse runModal(const foundation::Alert& alert) override;
+    void beginSheet(const foundation::Alert& alert, QObject* window, AlertCompletion completion) override;
+    foundation::PanelResponse runOpenPanel(const foundation::FilePanel& panel) override;
+    void beginOpenPanel(const foundation::FilePanel& panel, QObject* window, PanelCompletion completion) override;
+    foundation::PanelResponse runSavePanel(const foundation::FilePanel& panel) override;
+    void beginSavePanel(const foundation::FilePanel& panel, QObject* window, PanelCompletion completion) override;
+
+    // Installs this form as the process's dialog service.
+    static void install();
+};
+
+} // namespace appkit

@@ -1,0 +1,45 @@
+#include <library/model/QFNMobileAssetManager.h>
+#include <library/model/QFNStoryParameters.h>
+#include <player/app/QFNApp.h>
+#include <player/navigation/QFNContentConfiguration.h>
+#include <player/navigation/QFNContentGroup.h>
+#include <player/navigation/QFNRootViewController.h>
+#include <player/theme/QFNSettings.h>
+
+#include <QDebug>
+
+namespace {
+QFNApp::ConfigurationHook& configurationHook() {
+    static QFNApp::ConfigurationHook hook;
+    return hook;
+}
+} // namespace
+
+void QFNApp::setConfigurationHook(ConfigurationHook hook) { configurationHook() = std::move(hook); }
+
+std::unique_ptr<ui::Window> QFNApp::appWindowWithFrame(const QRectF& frame) {
+    auto window = std::make_unique<ui::Window>(frame.size());
+    window->setRootViewController(QFNRootViewController::mainInstance());
+    return window;
+}
+
+void QFNApp::updateWithContentsOfConfig(const QString& path) {
+    auto source = std::make_shared<QFNMobileAssetManager>();
+    foundation::Error error;
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(path, &error);
+    if (!story) qWarning().noquote() << "the story parameters" << path << "cannot be read:" << error.toString();
+    QFNSettings::updateWithParameters(story, source);
+    QFNContentConfigurationSet configurations;
+    if (story)
+        for (const QFNSceneParametersRef& scene : story->sceneParameters())
+            if (scene)
+                if (auto configuration = contentConfigurationFromAssetCatalog(*scene, source)) {
+                    if (const auto& hook = configurationHook()) configuration = hook(configuration, *scene);
+                    if (configuration) configurations.append(configuration);
+                }
+    auto group = std::make_shared<QFNContentGroup>();
+    group->setContentConfigurations(configurations);
+    const auto root = QFNRootViewController::mainInstance();
+    root->setContentGroups(foundation::OrderedSet<QFNContentGroupRef>{group});
+    root->transitionToDefault();
+}

@@ -1,0 +1,424 @@
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/foundation/files.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/registry.h>
+#include <platform/animation/animatable.h>
+#include <platform/media/audiooutput.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <player/app/QFNApp.h>
+#include <player/app/QFNHost.h>
+#include <player/app/QFNPlayerClasses.h>
+#include <player/app/QFNPlayerConstants.h>
+#include <player/navigation/QFNContentConfiguration.h>
+#include <player/navigation/QFNRootViewController.h>
+#include <player/page/QFNInputManager.h>
+#include <player/story/QFNNarratedScene.h>
+#include <player/theme/QFNSettings.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QThread>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 90;
+// Wall-clock seconds a headless run waits for a page to finish loading.
+constexpr double kLoadPatience = 60.0;
+// A story manifest is a few kilobytes; a bigger one is damaged, not worth the memory.
+constexpr qint64 kMaximumManifestSize = 32 * 1024 * 1024;
+
+bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
+
+// Mouse hover and arrow keys tilt the simulated device.
+class MotionFilter : public QObject {
+public:
+    MotionFilter(std::shared_ptr<motion::SimulatedMotionSource> source, QWindow* window)
+        : source_(std::move(source)), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            source_->pointerMoved(mouse->position(), QSizeF(window_->size()));
+        } else if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+                source_->keyPressed(motion::SimulatedMotionSource::Key::Up);
+                break;
+            case Qt::Key_Down:
+                source_->keyPressed(motion::SimulatedMotionSource::Key::Down);
+                break;
+            case Qt::Key_S:
+                source_->shake();
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::shared_ptr<motion::SimulatedMotionSource> source_;
+    QWindow* window_;
+};
+
+// A WAV file of interleaved 32-bit float stereo.
+bool writeWav(const QString& path, const std::vector<float>& samples, int sampleRate) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const quint32 channels = media::AudioOutput::Channels, bytes = quint32(samples.size() * sizeof(float));
+    auto u32 = [&](quint32 v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    file.write("RIFF");
+    u32(36 + bytes);
+    file.write("WAVEfmt ");
+    u32(16);
+    u16(3); // IEEE float
+    u16(quint16(channels));
+    u32(quint32(sampleRate));
+    u32(quint32(sampleRate) * channels * 4);
+    u16(quint16(channels * 4));
+    u16(32);
+    file.write("data");
+    u32(bytes);
+    file.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
+    static const QRegularExpression eventForm(
+        QStringLiteral("^--(tap|next|previous|home|quit)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
+    auto fail = [&](const QString& text) {
+        if (message) *message = text;
+        return false;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        auto value = [&](QString* out) {
+            if (i + 1 >= arguments.size()) return false;
+            *out = arguments.at(++i);
+            return true;
+        };
+        QString v;
+        if (a == "--frames") {
+            bool ok = false;
+            if (!value(&v) || (options->frames = v.toInt(&ok), !ok) || *options->frames < 1)
+                return fail(QStringLiteral("--frames needs a positive number"));
+        } else if (a == "--out") {
+            if (!value(&options->outputFolder)) return fail(QStringLiteral("--out needs a folder"));
+        } else if (a == "--trace") {
+            options->trace = true;
+        } else if (a == "--audio-out") {
+            if (!value(&options->audioOutput)) return fail(QStringLiteral("--audio-out needs a file"));
+        } else if (a == "--fps") {
+            bool ok = false;
+            if (!value(&v) || (options->framesPerSecond = v.toDouble(&ok), !ok) || options->framesPerSecond <= 0)
+                return fail(QStringLiteral("--fps needs a positive number"));
+        } else if (a == "--size") {
+            const QStringList parts = value(&v) ? v.split('x') : QStringList();
+            const int w = parts.value(0).toInt(), h = parts.value(1).toInt();
+            if (parts.size() != 2 || w < 16 || h < 16) return fail(QStringLiteral("--size needs WIDTHxHEIGHT"));
+            options->size = QSize(w, h);
+        } else if (a == "--tap" && i + 1 < arguments.size()) {
+            // --tap X,Y@T
+            const QRegularExpressionMatch m = eventForm.match(QStringLiteral("--tap=") + arguments.at(++i));
+            if (!m.hasMatch() || m.captured(2).isEmpty()) return fail(QStringLiteral("--tap needs X,Y@SECONDS"));
+            options->script.append({QFNHostEvent::Kind::Tap, m.captured(4).toDouble(),
+                                    QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
+        } else if (const QRegularExpressionMatch m = eventForm.match(a); m.hasMatch()) {
+            const QString kind = m.captured(1);
+            if (kind == "tap" && m.captured(2).isEmpty()) return fail(QStringLiteral("--tap needs X,Y@SECONDS"));
+            const QFNHostEvent::Kind k = kind == "tap"        ? QFNHostEvent::Kind::Tap
+                                         : kind == "next"     ? QFNHostEvent::Kind::Next
+                                         : kind == "previous" ? QFNHostEvent::Kind::Previous
+                                         : kind == "quit"     ? QFNHostEvent::Kind::Quit
+                                                              : QFNHostEvent::Kind::Home;
+            options->script.append(
+                {k, m.captured(4).toDouble(), QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
+        } else if (a.startsWith("--")) {
+            return fail(QStringLiteral("unknown option %1").arg(a));
+        } else if (options->bundlePath.isEmpty()) {
+            options->bundlePath = a;
+        } else {
+            return fail(QStringLiteral("one story bundle only"));
+        }
+    }
+    if (options->bundlePath.isEmpty()) return fail(QStringLiteral("no story bundle folder given"));
+    if (!QFileInfo(options->bundlePath).isDir())
+        return fail(QStringLiteral("%1 is no folder").arg(options->bundlePath));
+    options->headless = options->frames.has_value() || !hasDisplay();
+    if (options->headless && !options->frames) options->frames = kDefaultHeadlessFrames;
+    if (options->headless && options->outputFolder.isEmpty()) options->outputFolder = QStringLiteral("frames");
+    std::stable_sort(options->script.begin(), options->script.end(),
+                     [](const QFNHostEvent& a, const QFNHostEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+QFNHost::QFNHost(int& argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const char* usage =
+        "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
+        "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav] [--quit@T] [--trace]\n"
+        "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
+        "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
+        "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
+        "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses;\n"
+        "--quit@T saves the picture on screen as DIR/screen.png and ends. --trace prints the read-along text.\n";
+    if (arguments.contains("--help") || arguments.contains("-h")) {
+        QTextStream(stdout) << usage;
+        exit_ = true;
+        return;
+    }
+    QString message;
+    const bool ok = QFNHostOptions::parse(arguments, &options_, &message);
+    if (ok && options_.headless) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QUILLON_AUDIO", "null");
+    }
+    if (!ok) {
+        QTextStream(stderr) << "quillon-player: " << message << "\n" << usage;
+        exit_ = true;
+        status_ = 2;
+        return;
+    }
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
+    foundation::Bundle::setMainBundlePath(QFileInfo(options_.bundlePath).absoluteFilePath());
+    QFNRegisterPlayerClasses();
+    foundation::registerClass<QFNNarratedScene>();
+    // A bundle whose story cannot be read would only show an empty window.
+    foundation::Error error;
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(configPath(), &error);
+    if (!story || story->sceneParameters().isEmpty()) {
+        QTextStream(stderr) << "quillon-player: " << configPath()
+                            << (story ? QStringLiteral(" holds no pages") : " cannot be read: " + error.toString())
+                            << "\n";
+        exit_ = true;
+        status_ = 1;
+        return;
+    }
+    applyManifest();
+    if (options_.headless) {
+        foundation::useManualClock(0);
+        media::AudioOutput::useNullOutput();
+    }
+}
+
+void QFNHost::applyManifest() {
+    const QString path = QDir(options_.bundlePath).filePath(QStringLiteral("SampleStory.json"));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return;
+    const foundation::FileContents file = foundation::readRegularFile(path, kMaximumManifestSize);
+    if (file.failure == foundation::FileContents::TooLarge) {
+        QTextStream(stderr) << "quillon-player: " << path << " is too large for a story manifest; ignored\n";
+        return;
+    }
+    if (!file) {
+        QTextStream(stderr) << "quillon-player: " << path << " cannot be read (" << file.reason << "); ignored\n";
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        QTextStream(stderr) << "quillon-player: " << path << " is no JSON object ("
+                            << (document.isNull() ? error.errorString() : QStringLiteral("not an object"))
+                            << "); ignored\n";
+        return;
+    }
+    const QJsonObject manifest = document.object();
+    // Theme pictures by settings key: a picture name, or a sprite sheet for the chaperone.
+    const QJsonObject theme = manifest.value("theme").toObject();
+    const auto noAsset = [](const QString&) { return QString(); };
+    for (auto it = theme.begin(); it != theme.end(); ++it) {
+        if (it.value().isString()) {
+            const graphics::Image image = QFNSettings::imageNamed(it.value().toString(), noAsset);
+            if (!image.isNull()) QFNSettings::appSettings().setValue(it.key(), image);
+        } else if (it.value().isObject()) {
+            const QJsonObject sheet = it.value().toObject();
+            const QString name = sheet.value("image").toString();
+            const qint64 tiles = sheet.value("tiles").toInt(), rows = sheet.value("rows").toInt(),
+                         columns = sheet.value("columns").toInt();
+            if (it.key().contains("entrance"))
+                QFNSettings::setReadingChaperoneEntranceImageName(name, tiles, rows, columns);
+            else if (it.key().contains("prompt"))
+                QFNSettings::setReadingChaperonePromptImageName(name, tiles, rows, columns);
+        }
+    }
+    struct Page {
+        QString thumb;
+        QStringList triggers;
+        QString stringFile;
+        QStringList lines;
+    };
+    QHash<QString, Page> pages;
+    for (const QJsonValue& value : manifest.value("pages").toArray()) {
+        const QJsonObject page = value.toObject();
+        Page p{page.value("thumb").toString(), {}, page.value("stringFile").toString(), {}};
+        for (const QJsonValue& line : page.value("lines").toArray()) p.lines << line.toString();
+        if (const QString trigger = page.value("autoplayTrigger").toString(); !trigger.isEmpty()) p.triggers << trigger;
+        pages.insert(page.value("scene").toString(), p);
+    }
+    QFNApp::setConfigurationHook(
+        [pages](const QFNContentConfigurationRef& configuration, const QFNSceneParameters& scene) {
+            const auto found = pages.constFind(scene.identifier());
+            if (found == pages.constEnd() || !configuration) return configuration;
+            QVariantMap parameters = configuration->configuredParameters();
+            parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
+            parameters.insert(QFNConfigurationStringFileName, found->stringFile);
+            parameters.insert(QStringLiteral("lineNames"), found->lines);
+            auto narrated =
+                QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
+            if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
+            return narrated;
+        });
+}
+
+QFNHost::~QFNHost() {
+    QFNApp::setConfigurationHook(nullptr);
+    host_.reset();
+    foundation::MainQueue::main().cancelAll();
+}
+
+QString QFNHost::configPath() const {
+    return QDir(options_.bundlePath).absoluteFilePath(QStringLiteral("ProjectConfig.config"));
+}
+
+void QFNHost::show(ui::Window& window) {
+    window_ = &window;
+    if (options_.headless) return;
+    host_ = std::make_unique<ui::WindowHost>(window);
+    host_->setTitle(QStringLiteral("Quillon"));
+    host_->resize(options_.size);
+    // The mouse and the arrow keys tilt the device the pages read their parallax from.
+    motion_ = std::dynamic_pointer_cast<motion::SimulatedMotionSource>(QFNInputManager::mainInstance().motionSource());
+    if (!motion_) {
+        motion_ = std::make_shared<motion::SimulatedMotionSource>();
+        QFNInputManager::mainInstance().setMotionSource(motion_);
+    }
+    host_->installEventFilter(new MotionFilter(motion_, host_.get()));
+    host_->show();
+}
+
+void QFNHost::apply(const QFNHostEvent& event) {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    switch (event.kind) {
+    case QFNHostEvent::Kind::Tap:
+        if (window_) {
+            window_->touchBegan(0, event.point);
+            window_->touchEnded(0, event.point);
+        }
+        break;
+    case QFNHostEvent::Kind::Next:
+        center.post(QFNReadingUINextPressedNotification);
+        break;
+    case QFNHostEvent::Kind::Previous:
+        center.post(QFNReadingUIPreviousPressedNotification);
+        break;
+    case QFNHostEvent::Kind::Home:
+        center.post(QFNSceneSelectHomePressedNotification);
+        break;
+    case QFNHostEvent::Kind::Quit:
+        // On screen: the picture shown now, then the end.
+        if (host_ && !options_.outputFolder.isEmpty() && QDir().mkpath(options_.outputFolder))
+            host_->grabFramebuffer().save(QDir(options_.outputFolder).filePath(QStringLiteral("screen.png")));
+        if (app_) app_->quit();
+        break;
+    }
+}
+
+int QFNHost::exec() {
+    if (exit_) return status_;
+    if (options_.trace)
+        foundation::NotificationCenter::defaultCenter().addObserver(
+            QFNSceneReadNotification, nullptr, [](const foundation::Notification& n) {
+                const auto range =
+                    n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey).value<foundation::Range>();
+                QTextStream(stdout) << "read " << range.location << " " << range.length << " "
+                                    << n.userInfo.value(QFNSceneReadNotificationTextKey).toString() << Qt::endl;
+            });
+    if (options_.headless) return runHeadless();
+    const QList<QFNHostEvent> script = options_.script;
+    for (const QFNHostEvent& event : script) foundation::dispatchAfter(event.time, [this, event] { apply(event); });
+    const int status = app_->exec();
+    // The on-screen window goes while the ui window it shows still exists.
+    host_.reset();
+    return status;
+}
+
+int QFNHost::runHeadless() {
+    QTextStream err(stderr);
+    if (!window_) return 1;
+    if (!QDir().mkpath(options_.outputFolder)) {
+        err << "quillon-player: cannot make " << options_.outputFolder << "\n";
+        return 1;
+    }
+    std::mutex audioLock;
+    std::vector<float> audio;
+    media::AudioOutput& output = media::AudioOutput::shared();
+    if (!options_.audioOutput.isEmpty())
+        output.setTap([&](const float* samples, int frames) {
+            std::lock_guard lock(audioLock);
+            audio.insert(audio.end(), samples, samples + frames * media::AudioOutput::Channels);
+        });
+    auto& queue = foundation::MainQueue::main();
+    const auto root = QFNRootViewController::mainInstance();
+    // Work of the global queues (documents opening) ends before the virtual clock
+    // moves, so every run shows the same frames.
+    auto settle = [&] {
+        QElapsedTimer patience;
+        patience.start();
+        queue.drain();
+        while (root->isWaitingForContent() && patience.elapsed() < kLoadPatience * 1000) {
+            QThread::yieldCurrentThread();
+            if (queue.drain() == 0) QThread::usleep(200);
+        }
+        queue.drain();
+    };
+    const double step = 1.0 / options_.framesPerSecond;
+    qsizetype next = 0;
+    for (int i = 0; i < *options_.frames; ++i) {
+        const double now = i * step;
+        while (next < options_.script.size() && options_.script.at(next).time <= now + 1e-9)
+            apply(options_.script.at(next++));
+        settle();
+        animation::Animator::shared().sample();
+        const QImage frame = window_->renderFrame();
+        settle();
+        const QString path =
+            QDir(options_.outputFolder).filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0')));
+        if (!frame.save(path)) {
+            err << "quillon-player: cannot write " << path << "\n";
+            return 1;
+        }
+        queue.advance(step);
+        output.sync();
+    }
+    if (!options_.audioOutput.isEmpty()) {
+        output.setTap(nullptr);
+        std::lock_guard lock(audioLock);
+        if (!writeWav(options_.audioOutput, audio, output.sampleRate())) {
+            err << "quillon-player: cannot write " << options_.audioOutput << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,203 @@
+// The page's dialogue (lines for a trigger, the controller's reports as events,
+// lines built from string files and their timing files), its sound effects and its
+// usage tracking.
+
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNActivityLogger.h>
+#include <library/runtime/QFNDiscourseTimings.h>
+#include <player/app/QFNPlayerConstants.h>
+#include <player/audio/QFNAudioMixer.h>
+#include <player/audio/QFNMusicMixer.h>
+#include <player/page/QFNViewController.h>
+
+#include <QDebug>
+
+namespace {
+
+// A name from a document that may name a file of the bundle: plain, no control character.
+bool isBundleFileName(const QString& name) {
+    if (!foundation::Bundle::isPlainName(name)) return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+QStringList absoluteIDsOf(const QList<foundation::ObjectRef>& nodes) {
+    QStringList ids;
+    for (const foundation::ObjectRef& node : nodes)
+        if (auto identifiable = dynamic_cast<const QFNDocumentIdentifiable*>(node.get()))
+            ids << identifiable->absoluteID();
+    return ids;
+}
+
+// The parsed timing files of one page, by string-file name; held by its load-managed set.
+class TimingFiles : public foundation::Object {
+public:
+    QHash<QString, QJsonObject> files;
+    void unload() override { files.clear(); }
+};
+
+} // namespace
+
+// ---- Dialogue for a trigger ----
+
+void QFNViewController::playDiscourseForTrigger(const scene::NodeRef& node) {
+    if (auto identifiable = dynamic_cast<const QFNDocumentIdentifiable*>(node.get()))
+        playDiscourseForTriggerID(identifiable->absoluteID());
+}
+
+void QFNViewController::playDiscourseForTriggerID(const QString& triggerID) {
+    const QFNDiscourseControllerRef controller = discourseController();
+    if (controller && controller->activeDiscoursePlayer() && controller->activeDiscoursePlayer()->isPlaying())
+        controller->stopDiscourse();
+    currentDiscourseTriggerID_ = triggerID;
+    QList<QFNDiscourseLineRef> lines;
+    if (const std::shared_ptr<QFNDiscourseScript> script = discourseScript()) {
+        QFNDiscourseLineRef line = script->nextDiscourseLineForLine(nullptr, triggerID, currentDiscourseBinName_);
+        // A sequence that leads back to a line already collected would never end.
+        while (line && !lines.contains(line)) {
+            lines << line;
+            line = script->nextDiscourseLineForLine(line, triggerID, currentDiscourseBinName_);
+        }
+    }
+    if (controller) controller->playDiscourseLines(lines, triggerID);
+}
+
+void QFNViewController::discourseBeganFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
+                                                  const QFNDiscourseLineRef& previousLine, bool successfully) {
+    // The controller lets go of a line's player before it reports the end; the
+    // end's progress is read from the player the line began with.
+    const QFNDiscourseControllerRef controller = discourseController();
+    lineDiscoursePlayer_ = controller ? controller->activeDiscoursePlayer() : nullptr;
+    QFNDiscourseBeganEvent event;
+    event.setTriggerID(trigger);
+    event.setDiscourseLineID(line ? line->documentID() : QString());
+    event.setPreviousDiscourseLineID(previousLine ? previousLine->documentID() : QString());
+    event.setSuccessfully(successfully);
+    event.setSpeakingNodeIDs(line ? absoluteIDsOf(line->speakingNodes()) : QStringList());
+    _runActionsFromEvent(event);
+}
+
+void QFNViewController::discourseEndedFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
+                                                  const QFNDiscourseLineRef& nextLine, bool successfully) {
+    logDiscourseEnd(discourseController(), line, successfully);
+    QFNDiscourseEndedEvent event;
+    event.setTriggerID(trigger);
+    event.setDiscourseLineID(line ? line->documentID() : QString());
+    event.setNextDiscourseLineID(nextLine ? nextLine->documentID() : QString());
+    event.setSuccessfully(successfully);
+    event.setSpeakingNodeIDs(line ? absoluteIDsOf(line->speakingNodes()) : QStringList());
+    _runActionsFromEvent(event);
+}
+
+// ---- Lines from string files ----
+
+QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString& stringFile, const QString& lineName,
+                                                                   const QList<foundation::ObjectRef>& speakers) {
+    const QString key = QStringLiteral("%1-%2").arg(stringFile, lineName).toLower().replace(u' ', u'-');
+    const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
+    const bool usable = bundle && isBundleFileName(stringFile) && isBundleFileName(key);
+    if (!usable) qWarning() << "QFNViewController: no dialogue line for the string file" << stringFile << lineName;
+
+    // The page's timing files, read once per string file.
+    auto table = std::static_pointer_cast<TimingFiles>(timingsJSON_.lock());
+    if (!table) {
+        table = addLoadManagedObject(std::make_shared<TimingFiles>());
+        timingsJSON_ = table;
+    }
+    if (usable && !table->files.contains(stringFile)) {
+        const QString path =
+            bundle->pathForResource(QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), QString());
+        if (!path.isEmpty()) {
+            foundation::Error error;
+            // A damaged file is named once and its lines go without timings.
+            const auto parsed = QFNDiscourseTimings::timingFileWithContentsOfFile(path, &error);
+            if (!parsed) qWarning() << "QFNViewController: unreadable timing file" << path << error.message();
+            table->files.insert(stringFile, parsed.value_or(QJsonObject()));
+        }
+    }
+    std::optional<QJsonObject> timings;
+    if (auto it = table->files.constFind(stringFile); it != table->files.constEnd())
+        timings = QFNDiscourseTimings::entryForLineName(*it, lineName);
+    std::optional<QList<double>> wordTimes =
+        timings ? QFNDiscourseTimings::timingsArrayFromString(timings->value(QStringLiteral("wordstart")).toString())
+                : std::nullopt;
+
+    QString text = usable ? bundle->localizedString(key, QStringLiteral(""), stringFile) : QString();
+    // No translation: the table answers the key itself.
+    if (text.isNull() || text.toLower() == key.toLower()) {
+        text = QString();
+        wordTimes.reset();
+    }
+    const QString audioPath = usable ? bundle->pathForResource(key, QStringLiteral("caf")) : QString();
+    return QFNDiscourseLine::lineWithSpeakingNodes(speakers, audioPath, text, wordTimes.value_or(QList<double>()), key,
+                                                   timings);
+}
+
+QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString& stringFile, const QString& lineName,
+                                                                   const foundation::ObjectRef& speaker) {
+    return discourseLineFromStringFile(
+        stringFile, lineName, speaker ? QList<foundation::ObjectRef>{speaker} : QList<foundation::ObjectRef>{});
+}
+
+// ---- Sound ----
+
+QFNFadingAudioPlayerRef QFNViewController::activateSoundEffectWithPath(const QString& path) {
+    const std::shared_ptr<QFNAudioMixer> mixer = soundEffectMixer();
+    return mixer ? mixer->activatePlayerWithPath(path) : nullptr;
+}
+
+void QFNViewController::updateAudioAndDialogue(double interval) {
+    if (auto mixer = soundEffectMixer()) mixer->updateWithInterval(interval);
+    if (auto music = QFNMusicMixer::mainInstance()) music->updateWithInterval(interval);
+    if (auto controller = discourseController()) controller->updateWithInterval(interval);
+}
+
+// ---- Tracking ----
+
+void QFNViewController::logEvent(const QString& name, quint64 type, const QVariantMap& properties) {
+    const QString untracked = QStringLiteral("QFNTrackingUntrackedName");
+    if (name.isEmpty() || name == untracked || trackedName_.isEmpty() || trackedName_ == untracked ||
+        trackedNamePrefix_ == untracked)
+        return;
+    sendUsageEvent(type, name, properties);
+}
+
+void QFNViewController::sendUsageEvent(quint64 type, const QString& name, const QVariantMap& properties) {
+    if (auto logger = QFNActivityLogger::mainInstance())
+        logger->logEvent(type, name, trackedName_, trackedNamePrefix_, properties);
+}
+
+void QFNViewController::logInputEvent(const QString& name) { logEvent(name, 0, {}); }
+
+void QFNViewController::logNavigationEvent(const QString& name, const QVariantMap& properties) {
+    logEvent(name, 2, properties);
+}
+
+void QFNViewController::logMediaEvent(const QString& name, double progress, double duration) {
+    logEvent(name, 1, {{QStringLiteral("Duration"), duration}, {QStringLiteral("Progress"), progress}});
+}
+
+void QFNViewController::logOpen() { logNavigationEvent(QStringLiteral("Open"), {}); }
+
+void QFNViewController::logClose() {
+    QVariantMap properties;
+    const QVariantMap extra = logCloseProperties();
+    for (auto it = extra.begin(); it != extra.end(); ++it) properties.insert(it.key(), it.value());
+    logNavigationEvent(QStringLiteral("Close"), properties);
+}
+
+void QFNViewController::logTouchOnNode(const scene::NodeRef& node) {
+    if (auto tracked = dynamic_cast<const QFNTracking*>(node.get())) logInputEvent(tracked->trackedName());
+}
+
+void QFNViewController::logDiscourseEnd(const QFNDiscourseControllerRef& controller, const QFNDiscourseLineRef& line,
+                                        bool successfully) {
+    (void)controller;
+    const QFNDiscourseControllerRef own = discourseController();
+    QFNFadingAudioPlayerRef player = own ? own->activeDiscoursePlayer() : nullptr;
+    if (!player) player = lineDiscoursePlayer_.lock();
+    const double duration = player ? player->duration() : 0.0;
+    const double time = successfully ? duration : (player ? player->currentTime() : 0.0);
+    logMediaEvent(line ? line->trackedName() : QString(), duration == 0 ? -1.0 : time / duration, duration);
+}

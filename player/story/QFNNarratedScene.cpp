@@ -1,0 +1,42 @@
+#include <library/runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <player/app/QFNPlayerConstants.h>
+#include <player/story/QFNNarratedScene.h>
+
+const QString QFNConfigurationAutoplayTriggers = QStringLiteral("autoplayTriggers");
+
+void QFNNarratedScene::initWithParameters(const QVariantMap& parameters) {
+    QFNScene::initWithParameters(parameters);
+    triggers_ = parameters.value(QFNConfigurationAutoplayTriggers).toStringList();
+    stringFile_ = parameters.value(QFNConfigurationStringFileName).toString();
+    lineNames_ = parameters.value(QStringLiteral("lineNames")).toStringList();
+}
+
+void QFNNarratedScene::willShowPage() {
+    QFNScene::willShowPage();
+    if (queued_) return;
+    queued_ = true;
+    // Archived lines carry no word times: the string file's lines replace them,
+    // spoken by the same nodes.
+    const auto script = discourseScript();
+    const QFNDiscourseBinRef bin = script ? script->binForName(currentDiscourseBinName()) : nullptr;
+    for (const QString& trigger : triggers_) {
+        if (bin && !stringFile_.isEmpty() && !lineNames_.isEmpty()) {
+            const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
+            QList<foundation::ObjectRef> speakers =
+                archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
+            // Archives keep no speakers: the narrator is the layer whose dialogue this is.
+            if (speakers.isEmpty() && scene())
+                for (const QFNNodeRef& node : _allChildNodesFromNode(scene()->rootNode()))
+                    if (node->documentID() == trigger) speakers.append(node);
+            auto sequence = std::make_shared<QFNDiscourseSequence>();
+            for (const QString& name : lineNames_)
+                if (const QFNDiscourseLineRef line = discourseLineFromStringFile(stringFile_, name, speakers)) {
+                    if (archived) line->setSpeakingNodeIDs(archived->speakingNodeIDs());
+                    sequence->appendLine(line);
+                }
+            bin->setComponent(sequence, trigger, 0);
+        }
+        addAutoplaySequenceForTriggerID(trigger);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <player/story/QFNScene.h>
+
+#include <QString>
+#include <QStringList>
+
+// The key under which a narrated page finds its triggers in its configuration.
+extern const QString QFNConfigurationAutoplayTriggers;
+
+// A story page that narrates the triggers its configuration lists
+// ("autoplayTriggers") when it comes on screen, with the lines of its string file
+// ("stringFile", "lineNames") and their word times, so the read-along highlight
+// follows the voice.
+class QFNNarratedScene : public QFNScene {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QFNNarratedScene() = default;
+    void initWithParameters(const QVariantMap& parameters) override;
+    void willShowPage() override;
+
+private:
+    QStringList triggers_;
+    QString stringFile_;
+    QStringList lineNames_;
+    bool queued_ = false;
+};
