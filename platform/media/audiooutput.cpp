@@ -1,5 +1,6 @@
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
+#include <platform/foundation/problems.h>
 #include <platform/media/audiooutput.h>
 #include <platform/media/audiovoice_p.h>
 
@@ -287,6 +288,11 @@ std::unique_ptr<AudioOutput> makeOutput() {
             if (!device.isFormatSupported(format)) format.setSampleFormat(QAudioFormat::Int16);
             if (device.isFormatSupported(format)) return std::make_unique<DeviceOutput>(device, format);
         }
+        // Sound was wanted: the reader hears nothing, so say so once.
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound output"),
+                                     device.isNull() ? QStringLiteral("No sound device was found: sound is off.")
+                                                     : QStringLiteral("The sound device plays none of our formats: "
+                                                                      "sound is off."));
     }
     return std::make_unique<NullOutput>(44100);
 }

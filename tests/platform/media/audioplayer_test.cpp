@@ -1,9 +1,11 @@
 #include "mediatest.h"
 
+#include <platform/foundation/problems.h>
 #include <platform/media/audioplayer.h>
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -399,4 +401,19 @@ TEST_F(AudioPlayerTest, TheOutputIsChosenFromTheEnvironment) {
     }
     qunsetenv("QUILLON_AUDIO");
     qputenv("QT_QPA_PLATFORM", platform);
+}
+
+TEST_F(AudioPlayerTest, SoundWantedWithoutADeviceIsSaidToBeOffOnce) {
+    const auto restore = qScopeGuard([] { qunsetenv("QUILLON_AUDIO"); });
+    foundation::ProblemCapture capture;
+    qputenv("QUILLON_AUDIO", "null");
+    media::AudioOutput::useDefaultOutput();
+    media::AudioOutput::shared();
+    EXPECT_EQ(capture.count("sound is off"), 0) << "silence asked for is no problem";
+    qputenv("QUILLON_AUDIO", "device");
+    for (int i = 0; i < 2; ++i) {
+        media::AudioOutput::useDefaultOutput();
+        if (!media::AudioOutput::shared().isNull()) GTEST_SKIP() << "this machine has a sound device";
+    }
+    EXPECT_EQ(capture.count("sound is off"), 1);
 }
