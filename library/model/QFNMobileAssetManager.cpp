@@ -83,7 +83,14 @@ std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const Q
 }
 
 QUrl QFNMobileAssetManager::imageURLForID(const QString& identifier, quint64, double) const {
-    return firstAsset(identifier, {QStringLiteral("png"), QStringLiteral("jpg")});
+    if (QUrl file = firstAsset(identifier, {QStringLiteral("png"), QStringLiteral("jpg")}); !file.isEmpty())
+        return file;
+    // An exported app carries its pictures in image sets, one variant per device.
+    const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
+    if (!bundle) return {};
+    const foundation::DeviceProfile device = foundation::Device::current();
+    const QString path = bundle->pathForCatalogImage(identifier, device.idiom, device.screenScale);
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 QUrl QFNMobileAssetManager::videoURLForID(const QString& identifier) const {

@@ -1,14 +1,18 @@
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/files.h>
 #include <platform/foundation/propertylist.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
 #include <QtDebug>
+
+#include <limits>
 
 namespace foundation {
 
@@ -315,6 +319,42 @@ QString Bundle::pathForResource(const QString& name, const QString& type, const 
         if (QString p = resolve(dir, fileName); !p.isEmpty()) return p;
     }
     return QString();
+}
+
+QString Bundle::pathForCatalogImage(const QString& name, DeviceIdiom idiom, double scale) const {
+    if (!isPlainFileName(name)) return QString();
+    const QString set = resolve(QStringLiteral("Assets.xcassets"), name + QStringLiteral(".imageset"));
+    if (set.isEmpty() || !QFileInfo(set).isDir()) return QString();
+    const FileContents contents = readRegularFile(set + QStringLiteral("/Contents.json"), 1 << 20);
+    if (!contents) return QString();
+    const QJsonValue images = QJsonDocument::fromJson(contents.bytes).object().value(QStringLiteral("images"));
+    const QString wanted = idiom == DeviceIdiom::Phone ? QStringLiteral("iphone")
+                           : idiom == DeviceIdiom::TV  ? QStringLiteral("tv")
+                                                       : QStringLiteral("ipad");
+    // Lower is better: the idiom's own entries, universal ones, then the rest; within
+    // each, the scale asked for, larger ones from the nearest, then smaller ones.
+    QString best;
+    double bestRank = std::numeric_limits<double>::infinity();
+    for (const QJsonValue& value : images.toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QString file = entry.value(QStringLiteral("filename")).toString();
+        if (!isPlainFileName(file)) continue;
+        const QString entryIdiom = entry.value(QStringLiteral("idiom")).toString();
+        QString scaleText = entry.value(QStringLiteral("scale")).toString(QStringLiteral("1x"));
+        if (scaleText.endsWith(QLatin1Char('x'))) scaleText.chop(1);
+        bool ok = false;
+        const double entryScale = scaleText.toDouble(&ok);
+        if (!ok || !(entryScale > 0)) continue;
+        const double idiomRank = entryIdiom == wanted ? 0 : entryIdiom == QLatin1String("universal") ? 1 : 2;
+        const double scaleRank = entryScale >= scale ? entryScale - scale : 100 + (scale - entryScale);
+        const double rank = idiomRank * 1000 + scaleRank;
+        if (rank >= bestRank) continue;
+        const QString path = QDir(set).filePath(file);
+        if (!QFileInfo(path).isFile()) continue;
+        best = path;
+        bestRank = rank;
+    }
+    return best;
 }
 
 QStringList Bundle::pathsForResources(const QString& type, const QString& subdirectory) const {

@@ -5,6 +5,7 @@
 // ("BaseResources-iOS.bundle") are found by name. Names come from documents, so
 // every name must be a plain file name and every path stays inside the bundle.
 
+#include <platform/foundation/device.h>
 #include <platform/foundation/error.h>
 
 #include <QHash>
@@ -37,6 +38,11 @@ public:
     // root (or its subdirectory) first, then in each localization folder. Empty
     // when absent or when a name is not plain.
     QString pathForResource(const QString& name, const QString& type, const QString& subdirectory = QString()) const;
+    // The picture of an image set "Assets.xcassets/<name>.imageset" for the idiom and
+    // scale, as a compiled asset catalogue chooses it: the idiom's entry at that scale,
+    // else its next larger scale, else its largest; then a universal entry, then any.
+    // Empty when the set, its "Contents.json" or the file it names is missing.
+    QString pathForCatalogImage(const QString& name, DeviceIdiom idiom, double scale) const;
     // Every file of the type in the root (or its subdirectory), sorted by name.
     QStringList pathsForResources(const QString& type, const QString& subdirectory = QString()) const;
     // The bundle "<name>.bundle" inside this one, kept once found; null when absent.

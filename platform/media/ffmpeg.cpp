@@ -16,7 +16,7 @@ foundation::Error mediaError(qint64 code, const QString& path, const QString& wh
                              {{QStringLiteral("path"), path}});
 }
 
-FormatPtr openInput(const QString& path, foundation::Error* error) {
+FormatPtr openInput(const QString& path, foundation::Error* error, bool streamInfo) {
     auto fail = [&](const QString& what) {
         if (error) *error = mediaError(MediaErrorCannotOpen, path, what);
         return FormatPtr();
@@ -37,6 +37,7 @@ FormatPtr openInput(const QString& path, foundation::Error* error) {
     av_dict_free(&options);
     if (rc < 0) return fail(QStringLiteral("not a media file we can read (%1)").arg(avErrorText(rc)));
     FormatPtr format(raw);
+    if (!streamInfo) return format;
     rc = avformat_find_stream_info(format.get(), nullptr);
     if (rc < 0) return fail(QStringLiteral("unreadable stream information (%1)").arg(avErrorText(rc)));
     return format;

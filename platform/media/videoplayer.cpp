@@ -5,6 +5,8 @@
 #include <platform/media/ffmpeg_p.h>
 #include <platform/media/videoplayer.h>
 
+#include <QTransform>
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -15,6 +17,7 @@ extern "C" {
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,7 +32,12 @@ using namespace detail;
 namespace {
 
 constexpr int kMaximumDimension = 8192;
+// A little more than 4K: each picture ahead costs width x height x 4 bytes.
+constexpr int64_t kMaximumArea = int64_t(4096) * 2304;
 constexpr size_t kFramesAhead = 3;
+// How much of a film's end is read at opening to find where its last picture ends.
+constexpr double kEndProbeSeconds = 2.0;
+constexpr int kEndProbePackets = 600;
 // How long a caller waits at most for the worker to reach a time: a guard
 // against a stuck decoder, far above the time any frame takes.
 constexpr auto kSettleLimit = std::chrono::milliseconds(3000);
@@ -45,6 +53,37 @@ constexpr double kTruncationSlack = 0.5;
 // Seconds of playback between looks at whether the pictures ran out.
 constexpr double kCheckInterval = 1.0;
 
+// Why pictures of the size cannot be shown, or empty when they can.
+QString pictureSizeProblem(int width, int height) {
+    if (width <= 0 || height <= 0) return QStringLiteral("bad picture size");
+    if (width > kMaximumDimension || height > kMaximumDimension || int64_t(width) * height > kMaximumArea)
+        return QStringLiteral("pictures too large (%1 x %2; at most %3 pixels a side and %4 in all)")
+            .arg(width)
+            .arg(height)
+            .arg(kMaximumDimension)
+            .arg(kMaximumArea);
+    return {};
+}
+
+// The stream's display matrix as a turn by quarters and a mirror of whole pictures;
+// other matrices (and none) show the pictures as stored.
+QTransform displayTransform(const AVStream* stream) {
+    size_t size = 0;
+    const auto* m = reinterpret_cast<const int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (!m || size < 9 * sizeof(int32_t)) return {};
+    double unit[4] = {m[0] / 65536.0, m[1] / 65536.0, m[3] / 65536.0, m[4] / 65536.0};
+    for (double& u : unit) {
+        const double snapped = std::round(u);
+        if (std::abs(u - snapped) > 0.01 || std::abs(snapped) > 1) return {};
+        u = snapped;
+    }
+    // x' = m0 x + m3 y, y' = m1 x + m4 y, in picture coordinates (y down).
+    const QTransform t(unit[0], unit[1], unit[2], unit[3], 0, 0);
+    const bool quarterTurns =
+        (unit[0] == 0) == (unit[3] == 0) && (unit[1] == 0) == (unit[2] == 0) && (unit[0] == 0) != (unit[1] == 0);
+    return quarterTurns ? t : QTransform();
+}
+
 struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
@@ -56,16 +95,14 @@ struct SwsFree {
 // 1 MB picture per frame would cost the system its pages every time.
 class Converter {
 public:
-    Converter() = default;
+    explicit Converter(const QTransform& turn = {}) : turn_(turn) {}
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     // The pool itself goes once the last picture handed out is gone.
     ~Converter() { av_buffer_pool_uninit(&pool_); }
 
     QImage convert(const AVFrame* frame) {
-        if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaximumDimension ||
-            frame->height > kMaximumDimension)
-            return {};
+        if (!pictureSizeProblem(frame->width, frame->height).isEmpty()) return {};
         sws_.reset(sws_getCachedContext(sws_.release(), frame->width, frame->height, AVPixelFormat(frame->format),
                                         frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
                                         nullptr));
@@ -85,17 +122,22 @@ public:
             av_buffer_unref(&buffer);
             return {};
         }
-        return QImage(
+        QImage image(
             buffer->data, frame->width, frame->height, stride, QImage::Format_RGBA8888_Premultiplied,
             [](void* ref) {
                 auto* b = static_cast<AVBufferRef*>(ref);
                 av_buffer_unref(&b);
             },
             buffer);
+        if (turn_.isIdentity()) return image;
+        QImage turned = image.transformed(turn_);
+        if (turned.format() != image.format()) turned.convertTo(image.format());
+        return turned;
     }
 
 private:
     static constexpr int RowAlignment = 64;
+    QTransform turn_;
     std::unique_ptr<SwsContext, SwsFree> sws_;
     AVBufferPool* pool_ = nullptr;
     size_t poolSize_ = 0;
@@ -104,8 +146,10 @@ private:
 // Reads packets of one stream into a decoder and hands out its frames.
 class FrameReader {
 public:
-    FrameReader(AVFormatContext* format, AVCodecContext* codec, int stream)
-        : format_(format), codec_(codec), stream_(stream), packet_(av_packet_alloc()) {}
+    // Pictures an edit list drops that start inside [0, length) are shown all the same.
+    FrameReader(AVFormatContext* format, AVCodecContext* codec, int stream,
+                double length = std::numeric_limits<double>::infinity())
+        : format_(format), codec_(codec), stream_(stream), length_(length), packet_(av_packet_alloc()) {}
 
     enum Result { Frame, End, Error };
     // A frame into frame, the end of the stream, or a read error.
@@ -135,6 +179,7 @@ public:
             }
             readErrors_ = 0;
             if (packet_->stream_index == stream_) {
+                if (packet_->flags & AV_PKT_FLAG_DISCARD) keepIfInside(packet_.get());
                 if (avcodec_send_packet(codec_, packet_.get()) < 0) ++badFrames_;
             }
             av_packet_unref(packet_.get());
@@ -148,9 +193,19 @@ public:
     QString error;
 
 private:
+    // An edit list that ends where the last picture starts would drop it.
+    void keepIfInside(AVPacket* packet) const {
+        if (packet->pts == AV_NOPTS_VALUE) return;
+        const AVStream* st = format_->streams[stream_];
+        const int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+        const double t = double(packet->pts - start) * av_q2d(st->time_base);
+        if (t >= 0 && t < length_) packet->flags &= ~AV_PKT_FLAG_DISCARD;
+    }
+
     AVFormatContext* format_;
     AVCodecContext* codec_;
     int stream_;
+    double length_;
     PacketPtr packet_;
     bool draining_ = false;
     int badFrames_ = 0;
@@ -165,6 +220,37 @@ double frameTime(const AVFrame* frame, const AVStream* stream) {
     return double(ts - start) * av_q2d(stream->time_base);
 }
 
+// The start and end of the film's last picture, from the packets of its last
+// seconds (an end the file does not give counts one frame); false when the file
+// cannot tell. Read through a second opening, so the player's own starts where it was.
+bool lastPicture(const QString& path, const AVStream* stream, double stated, double frameDuration, double* lastStart,
+                 double* lastEnd) {
+    FormatPtr format = openInput(path, nullptr, false);
+    if (!format || (format->iformat->flags & AVFMT_NOTIMESTAMPS) || int(format->nb_streams) <= stream->index)
+        return false;
+    const AVStream* st = format->streams[stream->index];
+    if (st->codecpar->codec_id != stream->codecpar->codec_id || av_cmp_q(st->time_base, stream->time_base) != 0)
+        return false;
+    const double tb = av_q2d(st->time_base);
+    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    const double from = std::max(stated - kEndProbeSeconds, 0.0);
+    if (from > 0 && av_seek_frame(format.get(), st->index, start + int64_t(from / tb), AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    *lastStart = -1;
+    PacketPtr packet(av_packet_alloc());
+    for (int i = 0; i < kEndProbePackets && av_read_frame(format.get(), packet.get()) >= 0; ++i) {
+        if (packet->stream_index == st->index && packet->pts != AV_NOPTS_VALUE) {
+            const double t = double(packet->pts - start) * tb;
+            if (t >= *lastStart) {
+                *lastStart = t;
+                *lastEnd = t + (packet->duration > 0 ? double(packet->duration) * tb : frameDuration);
+            }
+        }
+        av_packet_unref(packet.get());
+    }
+    return *lastStart >= 0;
+}
+
 } // namespace
 
 struct VideoPlayer::Decoder {
@@ -177,6 +263,8 @@ struct VideoPlayer::Decoder {
     CodecPtr codec;
     int stream = -1;
     double frameDuration = 0.04;
+    double length = 0;
+    QTransform turn;
 
     std::thread worker;
     mutable std::mutex mutex;
@@ -217,8 +305,8 @@ struct VideoPlayer::Decoder {
     }
 
     void run() {
-        FrameReader reader(format.get(), codec.get(), stream);
-        Converter converter;
+        FrameReader reader(format.get(), codec.get(), stream, length);
+        Converter converter(turn);
         FramePtr frame(av_frame_alloc());
         FramePtr held(av_frame_alloc()); // the latest picture before a seek target
         bool holding = false;
@@ -327,23 +415,36 @@ VideoPlayer::VideoPlayer(const QString& path) : path_(path) {
     if (!decoder->codec) return;
     const AVStream* st = decoder->format->streams[decoder->stream];
     const AVCodecParameters* par = st->codecpar;
-    if (par->width <= 0 || par->height <= 0 || par->width > kMaximumDimension || par->height > kMaximumDimension) {
-        openError_ = mediaError(MediaErrorNoStream, path, QStringLiteral("bad picture size"));
+    if (const QString problem = pictureSizeProblem(par->width, par->height); !problem.isEmpty()) {
+        openError_ = mediaError(MediaErrorNoStream, path, problem);
         return;
     }
     AVRational sar = av_guess_sample_aspect_ratio(decoder->format.get(), const_cast<AVStream*>(st), nullptr);
     const double aspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-    naturalSize_ = QSize(std::clamp(int(std::lround(par->width * aspect)), 1, kMaximumDimension), par->height);
+    decoder->turn = displayTransform(st);
+    naturalSize_ =
+        decoder->turn
+            .mapRect(QRect(0, 0, std::clamp(int(std::lround(par->width * aspect)), 1, kMaximumDimension), par->height))
+            .size();
     if (st->duration > 0 && st->duration != AV_NOPTS_VALUE)
         duration_ = double(st->duration) * av_q2d(st->time_base);
     else if (decoder->format->duration > 0)
         duration_ = double(decoder->format->duration) / AV_TIME_BASE;
     const AVRational fps = av_guess_frame_rate(decoder->format.get(), const_cast<AVStream*>(st), nullptr);
     if (fps.num > 0 && fps.den > 0) decoder->frameDuration = 1.0 / av_q2d(fps);
-    if (!(duration_ > 0) || !std::isfinite(duration_)) {
+    if (!std::isfinite(duration_)) duration_ = 0;
+    // A stated length that ends where the last picture starts (variable-rate files,
+    // single pictures) would drop that picture; a length that ends well before the
+    // pictures do is an edit, and stays.
+    double lastStart = -1, lastEnd = 0;
+    if (lastPicture(path, st, duration_, decoder->frameDuration, &lastStart, &lastEnd) &&
+        lastStart >= duration_ - 1e-3 && lastStart < duration_ + 2 * decoder->frameDuration)
+        duration_ = std::max(duration_, lastEnd);
+    if (!(duration_ > 0)) {
         openError_ = mediaError(MediaErrorDecode, path, QStringLiteral("no length"));
         return;
     }
+    decoder->length = duration_;
     const bool hasAudio = av_find_best_stream(decoder->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     decoder_ = std::move(decoder);
     decoder_->start();
@@ -383,10 +484,15 @@ QImage VideoPlayer::firstFrameImage(const QString& path, foundation::Error* erro
     int stream = -1;
     CodecPtr codec = openDecoder(format.get(), AVMEDIA_TYPE_VIDEO, &stream, path, error);
     if (!codec) return {};
+    const AVCodecParameters* par = format->streams[stream]->codecpar;
+    if (const QString problem = pictureSizeProblem(par->width, par->height); !problem.isEmpty()) {
+        if (error) *error = mediaError(MediaErrorNoStream, path, problem);
+        return {};
+    }
     FrameReader reader(format.get(), codec.get(), stream);
     FramePtr frame(av_frame_alloc());
     if (reader.next(frame.get()) == FrameReader::Frame) {
-        QImage image = Converter().convert(frame.get());
+        QImage image = Converter(displayTransform(format->streams[stream])).convert(frame.get());
         if (!image.isNull()) return image;
     }
     if (error) *error = mediaError(MediaErrorDecode, path, QStringLiteral("holds no decodable picture"));

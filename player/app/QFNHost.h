@@ -68,9 +68,6 @@ public:
     int exec();
 
 private:
-    // The bundle's host manifest ("SampleStory.json"), when it has one: each page's
-    // thumbnail and narration, and theme pictures by settings key.
-    void applyManifest();
     int runHeadless();
     void apply(const QFNHostEvent& event);
 

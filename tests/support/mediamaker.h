@@ -8,14 +8,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include <QColor>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QString>
 
 #include <cmath>
@@ -36,11 +32,14 @@ struct Film {
     const char* container = "mp4"; // muxer
     int frames = 10;
     int fps = 10;
-    // Stored in the display matrix: degrees counter-clockwise, then a horizontal flip.
+    // Stored in the display matrix: the pictures are shown turned clockwise by this many
+    // degrees (as av_display_rotation_set writes it), then mirrored left to right.
     double rotation = 0;
     bool flip = false;
     // Picture times in seconds (a variable frame rate) instead of frames at fps.
     std::vector<double> times;
+    // The last picture shows the quadrants in reverse order.
+    bool markLast = false;
 };
 
 namespace detail {
@@ -139,34 +138,43 @@ inline bool makeFilm(const QString& path, const Film& film, QString* error = nul
     }
     if (!writer.start(error)) return false;
 
-    QImage picture(film.width, film.height, QImage::Format_RGBA8888);
-    {
-        QPainter p(&picture);
-        const int w = film.width / 2, h = film.height / 2;
-        p.fillRect(0, 0, w, h, kQuadrants[0]);
-        p.fillRect(w, 0, film.width - w, h, kQuadrants[1]);
-        p.fillRect(0, h, w, film.height - h, kQuadrants[2]);
-        p.fillRect(w, h, film.width - w, film.height - h, kQuadrants[3]);
-    }
     AVFrame* frame = av_frame_alloc();
     frame->width = film.width;
     frame->height = film.height;
     frame->format = AV_PIX_FMT_YUV420P;
     bool ok = av_frame_get_buffer(frame, 0) >= 0;
-    SwsContext* sws = sws_getContext(film.width, film.height, AV_PIX_FMT_RGBA, film.width, film.height,
-                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (ok && sws) {
-        // Converted from a copy with room to spare: the scaler may read past a row.
-        std::vector<uint8_t> source(size_t(picture.bytesPerLine()) * film.height + 256);
-        std::copy(picture.constBits(), picture.constBits() + picture.sizeInBytes(), source.begin());
-        const uint8_t* src[1] = {source.data()};
-        const int srcStride[1] = {int(picture.bytesPerLine())};
-        sws_scale(sws, src, srcStride, 0, film.height, frame->data, frame->linesize);
-    }
-    sws_freeContext(sws);
+    // The quadrants straight in limited-range BT.601, so films of any size cost no picture of their own.
+    bool reversed = false;
+    auto quadrant = [&](int x, int y) {
+        const int q = (y >= film.height / 2 ? 2 : 0) + (x >= film.width / 2);
+        return kQuadrants[reversed ? 3 - q : q];
+    };
+    auto paint = [&] {
+        for (int y = 0; ok && y < film.height; ++y) {
+            for (int x = 0; x < film.width; ++x) {
+                const QColor c = quadrant(x, y);
+                frame->data[0][y * frame->linesize[0] + x] =
+                    uint8_t(std::lround(16 + (65.481 * c.red() + 128.553 * c.green() + 24.966 * c.blue()) / 255));
+            }
+        }
+        for (int y = 0; ok && y < (film.height + 1) / 2; ++y) {
+            for (int x = 0; x < (film.width + 1) / 2; ++x) {
+                const QColor c = quadrant(2 * x, 2 * y);
+                frame->data[1][y * frame->linesize[1] + x] =
+                    uint8_t(std::lround(128 + (-37.797 * c.red() - 74.203 * c.green() + 112.0 * c.blue()) / 255));
+                frame->data[2][y * frame->linesize[2] + x] =
+                    uint8_t(std::lround(128 + (112.0 * c.red() - 93.786 * c.green() - 18.214 * c.blue()) / 255));
+            }
+        }
+    };
+    paint();
     const int count = vfr ? int(film.times.size()) : film.frames;
     for (int i = 0; ok && i < count; ++i) {
         ok = av_frame_make_writable(frame) >= 0;
+        if (ok && film.markLast && i == count - 1) {
+            reversed = true;
+            paint();
+        }
         frame->pts = vfr ? std::llround(film.times[size_t(i)] * 1000) : i;
         ok = ok && detail::encode(writer.out, writer.codec, writer.stream, frame);
     }

@@ -84,6 +84,41 @@ TEST_F(BundleTest, NamesFromDataNeverLeaveTheBundle) {
     EXPECT_TRUE(main->pathsForResources("txt", "..").isEmpty());
 }
 
+// Image sets answer the variant a compiled asset catalogue would pick for the device.
+TEST_F(BundleTest, CatalogImagesAreChosenByIdiomAndScale) {
+    const QByteArray tree = R"({"images":[{"filename":"iPadRetina.png","idiom":"ipad","scale":"2x"},)"
+                            R"({"filename":"iPadNonRetina.jpg","idiom":"ipad","scale":"1x"},)"
+                            R"({"filename":"iPhone.png","idiom":"iphone","scale":"2x"}]})";
+    put("Assets.xcassets/tree.imageset/Contents.json", tree);
+    for (const char* file : {"iPadRetina.png", "iPadNonRetina.jpg", "iPhone.png"})
+        put(QStringLiteral("Assets.xcassets/tree.imageset/") + file, "x");
+    put("Assets.xcassets/listed.imageset/Contents.json",
+        R"({"images":[{"filename":"gone.png","idiom":"ipad","scale":"2x"},)"
+        R"({"filename":"../../music.mp3","idiom":"ipad","scale":"1x"}]})");
+    put("Assets.xcassets/damaged.imageset/Contents.json", "{\"images\":");
+    auto main = Bundle::mainBundle();
+    const QString set = root() + "/Assets.xcassets/tree.imageset/";
+    struct Case {
+        const char* name;
+        DeviceIdiom idiom;
+        double scale;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"tree", DeviceIdiom::Tablet, 2, set + "iPadRetina.png"},
+        {"tree", DeviceIdiom::Tablet, 1, set + "iPadNonRetina.jpg"},
+        {"tree", DeviceIdiom::Tablet, 3, set + "iPadRetina.png"}, // the largest when none is as sharp
+        {"tree", DeviceIdiom::Phone, 3, set + "iPhone.png"},
+        {"tree", DeviceIdiom::TV, 1, set + "iPadNonRetina.jpg"}, // no entry of its own: the nearest of the rest
+        {"listed", DeviceIdiom::Tablet, 2, ""},                  // a missing file, a name that leaves the set
+        {"damaged", DeviceIdiom::Tablet, 2, ""},
+        {"missing", DeviceIdiom::Tablet, 2, ""},
+        {"../App/Assets.xcassets/tree", DeviceIdiom::Tablet, 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(main->pathForCatalogImage(c.name, c.idiom, c.scale), c.expected) << c.name << " " << c.scale;
+}
+
 TEST_F(BundleTest, StringsTablesFallBackThroughFoldersAndToTheKey) {
     put("Base.lproj/Story.strings", "/* story lines */\n\"page-1\" = \"Once upon a time\";\n// a comment\n\"quote\" = "
                                     "\"She said \\\"hi\\\"\\n\\U00e9\";\n");
