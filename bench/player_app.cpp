@@ -3,12 +3,15 @@
 // loading screen's hold and the cross-fades cost no waiting, only their work).
 //
 // Start: a root controller in a window given the story's book goes to its first
-// page behind the app loading screen, up to the page's first drawn frame.
-// Page turn: "next" from page 1 to page 2's first drawn frame.
+// page behind the app loading screen, up to the page's first drawn frame and the
+// window's first paint of its views and their upload. Every start begins as a fresh
+// process does: the process-wide music mixer holds no player, so page 1's music is
+// decoded each time. Page turn: "next" from page 1 to page 2's first drawn frame.
 // Each against opening the same page's document as the scene layer's benchmark
 // does (read, build, upload, and its first frame drawn, as the player must draw
-// it). Target: each at most 1.5 times. Minimums of each side, measured
-// alternately in one run.
+// it, and one window-sized view picture uploaded). Target: each at most 1.5 times.
+// Minimums of each side, measured alternately in one run; the first (cold) start
+// and scene opening are reported too.
 
 #include "glbench.h"
 #include "gui_main.h"
@@ -27,6 +30,7 @@
 #include <library/runtime/QFNNodeFactory.h>
 #include <player/app/QFNApp.h>
 #include <player/app/QFNPlayerClasses.h>
+#include <player/audio/QFNMusicMixer.h>
 #include <player/navigation/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
 
@@ -47,6 +51,7 @@ struct PlayerBench {
     std::shared_ptr<QFNMobileAssetManager> assets = std::make_shared<QFNMobileAssetManager>();
     std::shared_ptr<QFNNodeFactory> factory = std::make_shared<QFNNodeFactory>();
     glbench::Framebuffer framebuffer;
+    GLuint viewTexture = 0;
     QFNContentGroupRef book;
     QStringList documents;
     bool ok = false;
@@ -69,7 +74,16 @@ struct PlayerBench {
         renderer.setBackgroundColor(Qt::white); // as pages draw
         factory->setAssetSource(assets);
         framebuffer.create(1024, 768);
+        glGenTextures(1, &viewTexture);
         ok = book && book->contentConfigurations().size() >= 2;
+    }
+
+    // The window's picture of its views into a texture, as its host shows it.
+    void uploadViews(const QImage& image) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        glBindTexture(GL_TEXTURE_2D, viewTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.constBits());
     }
 
     // The scene layer's opening of a document: read, build, upload, first frame.
@@ -80,13 +94,17 @@ struct PlayerBench {
         if (!root || !renderer.prepare(root)) return false;
         world->rootNode()->addChildNode(root);
         renderer.render(QSize(1024, 768), framebuffer.fbo);
+        QImage views(1024, 768, QImage::Format_ARGB32_Premultiplied);
+        views.fill(Qt::transparent);
+        uploadViews(views);
         glFinish();
         root->removeFromParentNode();
         return true;
     }
 
-    // Steps the virtual clock until the root shows the page of the configuration, then draws its first frame.
-    bool stepToPage(QFNRootViewController& root, const QFNContentConfigurationRef& configuration) {
+    // Steps the virtual clock until the root shows the page of the configuration, then draws its first
+    // frame: the page's scene and the window's views.
+    bool stepToPage(ui::Window& window, QFNRootViewController& root, const QFNContentConfigurationRef& configuration) {
         auto& queue = foundation::MainQueue::main();
         for (int step = 0; step < 6000; ++step) {
             queue.drain();
@@ -96,6 +114,9 @@ struct PlayerBench {
             const auto page = root.activeContent();
             if (page && page->initializingConfiguration() == configuration) {
                 page->view()->renderer().render(QSize(1024, 768), framebuffer.fbo);
+                window.prepareFrame();
+                window.paintViews();
+                uploadViews(window.viewImage());
                 glFinish();
                 return true;
             }
@@ -112,11 +133,12 @@ struct PlayerBench {
     // A fresh process's start: a new root controller in a window, the book, the default content.
     Shown start(bool* reached) {
         QFNRootViewController::resetForTesting();
+        QFNMusicMixer::mainInstance()->removeAllPlayers();
         Shown s{std::make_unique<ui::Window>(QSizeF(1024, 768)), std::make_shared<QFNRootViewController>()};
         s.window->setRootViewController(s.root);
         s.root->setContentGroups(foundation::OrderedSet<QFNContentGroupRef>{book});
         s.root->transitionToDefault();
-        *reached = stepToPage(*s.root, book->contentConfigurationAtIndex(0));
+        *reached = stepToPage(*s.window, *s.root, book->contentConfigurationAtIndex(0));
         return s;
     }
     static void close(Shown& s) {
@@ -137,21 +159,30 @@ void BM_StartToFirstFrameOverSceneOpen(benchmark::State& state) {
         return;
     }
     const double inf = std::numeric_limits<double>::infinity();
-    double startMin = inf, sceneMin = inf;
+    double startMin = inf, sceneMin = inf, startCold = 0, sceneCold = 0;
     for (auto _ : state) {
         bool reached = false;
         PlayerBench::Shown shown;
-        startMin = std::min(startMin, glbench::millisecondsOf([&] { shown = b->start(&reached); }));
+        const double start = glbench::millisecondsOf([&] { shown = b->start(&reached); });
         PlayerBench::close(shown);
         if (!reached) {
             state.SkipWithError("the first page never showed");
             return;
         }
-        sceneMin = std::min(sceneMin, glbench::millisecondsOf([&] { b->sceneOpen(b->documents.at(0)); }));
+        const double scene = glbench::millisecondsOf([&] { b->sceneOpen(b->documents.at(0)); });
+        if (startMin == inf) {
+            startCold = start;
+            sceneCold = scene;
+        }
+        startMin = std::min(startMin, start);
+        sceneMin = std::min(sceneMin, scene);
     }
     state.counters["start_ms"] = startMin;
     state.counters["scene_open_ms"] = sceneMin;
     state.counters["ratio"] = startMin / sceneMin;
+    state.counters["cold_start_ms"] = startCold;
+    state.counters["cold_scene_open_ms"] = sceneCold;
+    state.counters["cold_ratio"] = startCold / sceneCold;
 }
 BENCHMARK(BM_StartToFirstFrameOverSceneOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
@@ -172,7 +203,8 @@ void BM_PageTurnOverSceneOpen(benchmark::State& state) {
         }
         turnMin = std::min(turnMin, glbench::millisecondsOf([&] {
                                shown.root->transitionToNext();
-                               reached = b->stepToPage(*shown.root, b->book->contentConfigurationAtIndex(1));
+                               reached =
+                                   b->stepToPage(*shown.window, *shown.root, b->book->contentConfigurationAtIndex(1));
                            }));
         PlayerBench::close(shown);
         if (!reached) {

@@ -1,9 +1,10 @@
 // bench-deps: Quillon::runtime
-// A 40-word reading text laid out (word by word, by measured height) and drawn into
-// one texture per line, beside the bare work for the same lines: one QTextLayout
-// line and one QPainter drawing into an image of the same pixel size per line.
-// Both run alternately in every iteration; the minimum of each is kept. Target:
-// ours at most 1.5x the bare work.
+// A 40-word reading text laid out (once, broken into lines between words) and drawn
+// into one texture per line, beside the bare work for the same lines: one QTextLayout
+// line and one QPainter drawing into an image of the same pixel size per line. (The
+// reading text's tests compare its line textures with each line drawn alone.) Both
+// run alternately in every iteration; the minimum of each is kept. Target: ours at
+// most 1.3x the bare work.
 
 #include "gui_main.h"
 

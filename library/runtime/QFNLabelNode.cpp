@@ -43,6 +43,18 @@ QFNLabelNode::QFNLabelNode(const QSizeF& size, const graphics::AttributedText& t
     setAttributedText(text);
 }
 
+QFNLabelNode::QFNLabelNode(const QSizeF& size, const graphics::AttributedText& text,
+                           const graphics::TextLayout& laidOut) {
+    setColor(Qt::transparent);
+    setSize(size);
+    setUserInteractionEnabled(false);
+    text_ = text;
+    if (text.isEmpty())
+        setTexture(nullptr);
+    else
+        draw(laidOut);
+}
+
 std::optional<QFont> QFNLabelNode::font() { return QFNSubtitleTheme::current()->subtitleFont(); }
 std::optional<graphics::Color> QFNLabelNode::normalColor() {
     return QFNSubtitleTheme::current()->subtitleNormalColor();
@@ -95,6 +107,10 @@ void QFNLabelNode::draw() {
         setTexture(nullptr);
         return;
     }
+    draw(graphics::TextLayout::singleLine(*text_));
+}
+
+void QFNLabelNode::draw(const graphics::TextLayout& line) {
     const double scale = screenScale();
     graphics::BitmapContext context(size(), scale, graphics::Origin::BottomLeft);
     if (!context.isValid()) {
@@ -104,7 +120,7 @@ void QFNLabelNode::draw() {
     std::optional<QFont> font = QFNLabelNode::font();
     if (!font) font = text_->attributesAt(0).font;
     const double descender = graphics::fontMetrics(font ? *font : graphics::defaultTextFont()).descender;
-    context.drawTextLine(*text_, QPointF(0, -descender));
+    context.drawTextLine(line, QPointF(0, -descender));
     QImage image = context.qimage();
     image.setDevicePixelRatio(scale);
     setTexture(scene::Texture::withImage(image));

@@ -8,6 +8,7 @@
 #include <platform/foundation/values.h>
 #include <platform/graphics/color.h>
 #include <platform/graphics/text.h>
+#include <platform/graphics/textlayout.h>
 #include <platform/scene/overlay.h>
 
 #include <QFont>
@@ -38,6 +39,8 @@ class QFNLabelNode : public scene::SpriteNode {
 public:
     // A clear sprite of the size without interaction, showing the text.
     QFNLabelNode(const QSizeF& size, const graphics::AttributedText& text);
+    // The same, drawing the text as it was laid out already (one line of a layout of it).
+    QFNLabelNode(const QSizeF& size, const graphics::AttributedText& text, const graphics::TextLayout& laidOut);
 
     // The font, paragraph style (word wrap, every line lineHeight() high), normal
     // colour and baseline offset of subtitle text, stopping at the first missing
@@ -70,6 +73,8 @@ public:
     void setParagraphWidth(double width) { paragraphWidth_ = width; }
 
 private:
+    void draw(const graphics::TextLayout& line);
+
     std::optional<graphics::AttributedText> text_;
     double paragraphWidth_ = 0;
 };

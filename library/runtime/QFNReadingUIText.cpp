@@ -3,8 +3,6 @@
 #include <platform/graphics/textlayout.h>
 #include <library/runtime/QFNReadingUIText.h>
 
-#include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,11 +74,6 @@ double QFNReadingUIText::paragraphWidth() const {
         qint32(std::clamp(w, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()))));
 }
 
-QSizeF QFNReadingUIText::measure(const QString& string) const {
-    return graphics::boundingSize(graphics::AttributedText(string, QFNLabelNode::textAttributesNormal()),
-                                  paragraphWidth());
-}
-
 void QFNReadingUIText::emitLine(const QString& string, const QSizeF& size) {
     lines_.append(
         std::make_shared<QFNLabelNode>(size, graphics::AttributedText(string, QFNLabelNode::textAttributesNormal())));
@@ -92,68 +85,37 @@ void QFNReadingUIText::setAttributedText(const graphics::AttributedText& text) {
     lines_.clear();
     ranges_.clear();
 
-    const QString& string = text.string();
-    QList<QStringView> words;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= string.size(); ++i) {
-        if (i == string.size() || string.at(i).isSpace()) {
-            words.append(QStringView(string).mid(start, i - start));
-            start = i + 1;
-        }
-    }
-
-    // Laying out every candidate line in full is most of the work of a text; while a
-    // line is one line high, its width decides whether a word fits, so the words'
-    // advances answer unless a candidate comes near the edge.
+    // Words are split at every white space character and joined by one space, so the
+    // text is laid out once with every separator a space. Lines break only between words,
+    // each taking its separator, and are drawn as they were laid out. A word wider than
+    // the width wraps inside its line, which takes the words that fit the wrapped height.
+    QString joined = text.string();
+    for (QChar& c : joined)
+        if (c.isSpace()) c = u' ';
     const graphics::TextAttributes attributes = QFNLabelNode::textAttributesNormal();
-    const double width = paragraphWidth();
-    std::optional<QFontMetricsF> metrics;
-    if (attributes.font) {
-        QFont font = *attributes.font;
-        font.setHintingPreference(QFont::PreferNoHinting);
-        metrics.emplace(graphics::layoutFont(font));
-    }
-    constexpr double EdgeMargin = 2.0;
-    auto advance = [&](const QString& s) { return metrics ? metrics->horizontalAdvance(s) : 0.0; };
-    auto isOneLine = [&](double advanceWidth) { return metrics && advanceWidth <= width - EdgeMargin; };
-
-    QString current = words.front().toString();
-    // Measured only when a candidate must be measured in full.
-    std::optional<double> currentHeight;
-    double currentAdvance = advance(current);
-    bool oneLine = isOneLine(currentAdvance);
-    auto startLine = [&](const QString& word) {
-        emitLine(current, measure(current));
-        current = word;
-        currentHeight.reset();
-        currentAdvance = advance(current);
-        oneLine = isOneLine(currentAdvance);
-    };
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const QString word = words.at(i).toString();
-        if (oneLine) {
-            const double candidateAdvance = currentAdvance + advance(QLatin1Char(' ') + word);
-            if (candidateAdvance <= width - EdgeMargin) {
-                current += QLatin1Char(' ') + word;
-                currentAdvance = candidateAdvance;
-                continue;
-            }
-            if (candidateAdvance > width + EdgeMargin) {
-                startLine(word);
-                continue;
-            }
+    const graphics::TextLayout layout =
+        graphics::TextLayout::brokenAtSpaces(graphics::AttributedText(joined, attributes), paragraphWidth());
+    const std::vector<graphics::TextLine>& wrapped = layout.lines();
+    if (wrapped.empty()) emitLine(QString(), QSizeF(0, 0));
+    for (size_t first = 0; first < wrapped.size();) {
+        size_t last = first;
+        QSizeF size = wrapped[first].rect.size();
+        auto endOf = [&](size_t k) { return wrapped[k].range.location + wrapped[k].range.length; };
+        while (last + 1 < wrapped.size() && joined.at(endOf(last) - 1) != u' ') {
+            ++last;
+            size =
+                QSizeF(std::max(size.width(), wrapped[last].rect.width()), size.height() + wrapped[last].rect.height());
         }
-        const QString candidate = current + QLatin1Char(' ') + word;
-        if (!currentHeight) currentHeight = measure(current).height();
-        if (measure(candidate).height() > *currentHeight) {
-            startLine(word);
-        } else {
-            current = candidate;
-            currentAdvance = advance(current);
-            oneLine = isOneLine(currentAdvance);
-        }
+        const qsizetype location = wrapped[first].range.location;
+        qsizetype length = endOf(last) - location;
+        if (last + 1 < wrapped.size() && length > 0) --length; // the separator
+        const graphics::AttributedText string(joined.mid(location, length), attributes);
+        if (first == last)
+            lines_.append(std::make_shared<QFNLabelNode>(size, string, layout.lineLayout(int(first))));
+        else
+            lines_.append(std::make_shared<QFNLabelNode>(size, string));
+        first = last + 1;
     }
-    emitLine(current, measure(current));
 
     for (const QFNLabelNodeRef& line : lines_) {
         line->setAlpha(0);

@@ -72,7 +72,6 @@ public:
     static const QString MoveActionKey;
 
 private:
-    QSizeF measure(const QString& string) const;
     void emitLine(const QString& string, const QSizeF& size);
 
     qint32 labelHeight_ = 0;

@@ -591,7 +591,10 @@ void BitmapContext::fillPathWithGradient(const Path& path, const Gradient& g, do
 }
 
 void BitmapContext::drawTextLine(const AttributedText& text, const QPointF& baselineOrigin) {
-    const TextLayout layout = TextLayout::singleLine(text);
+    drawTextLine(TextLayout::singleLine(text), baselineOrigin);
+}
+
+void BitmapContext::drawTextLine(const TextLayout& layout, const QPointF& baselineOrigin) {
     if (layout.lineCount() == 0) return;
     const QTransform upright = uprightTransform(QRectF(baselineOrigin, QSizeF(0, 0)));
     paint([&](QPainter& p) {

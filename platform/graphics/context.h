@@ -150,6 +150,8 @@ public:
     void fillPathWithGradient(const Path& p, const Gradient& g, double angleDegrees);
     // Draws one line of text (no wrapping) with its baseline starting at the point.
     void drawTextLine(const AttributedText& text, const QPointF& baselineOrigin);
+    // The same for a line already laid out: the layout's first line's baseline starts at the point.
+    void drawTextLine(const TextLayout& line, const QPointF& baselineOrigin);
     // Draws laid-out text with the top-left of its first line at the rectangle's
     // top-left (the top is the larger y in a BottomLeft context), clipped to it.
     void drawText(const TextLayout& layout, const QRectF& rect);

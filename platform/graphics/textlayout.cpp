@@ -108,6 +108,7 @@ struct LayoutBuilder {
     TextLayout& out;
     double width;
     int maximumLines;
+    bool spacesOnly = false;
     double y = 0;
     double widest = 0;
 
@@ -132,6 +133,7 @@ struct LayoutBuilder {
         }
         line.setPosition(QPointF(x, baseline - ascent));
         out.lines_.push_back({range, QRectF(x, y, glyphWidth, height), baseline, ascent, descent});
+        out.firstPieces_.push_back(out.pieces_.size());
         y += height;
         widest = std::max(widest, glyphWidth);
 
@@ -161,6 +163,23 @@ struct LayoutBuilder {
         }
     }
 
+    // Moves a break that falls inside a word back to the white space before it; a line
+    // without white space keeps its break (the word is wider than the line).
+    static void keepWordsWhole(QTextLine& line, const QString& s) {
+        const int start = line.textStart(), end = start + line.textLength();
+        if (end >= s.size() || end <= start || s.at(end - 1).isSpace()) return;
+        int cut = end - 1;
+        while (cut > start && !s.at(cut).isSpace()) --cut;
+        if (!s.at(cut).isSpace()) return;
+        int spaces = cut;
+        while (spaces < s.size() && s.at(spaces).isSpace()) ++spaces;
+        // Qt counts the columns in glyphs: a ligature leaves room for more characters.
+        for (int columns = spaces - start; columns > 0; --columns) {
+            line.setNumColumns(columns);
+            if (line.textStart() + line.textLength() <= spaces) break;
+        }
+    }
+
     void emptyLine(const TextAttributes& a, qsizetype at) {
         const FontMetrics m = fontMetrics(givenFont(a));
         const ParagraphStyle style = styleOf(a);
@@ -170,6 +189,7 @@ struct LayoutBuilder {
         if (style.maximumLineHeight > 0) height = std::min(height, style.maximumLineHeight);
         const double baseline = y + (height - natural) + m.ascender;
         out.lines_.push_back({{at, 0}, QRectF(0, y, 0, height), baseline, m.ascender, -m.descender});
+        out.firstPieces_.push_back(out.pieces_.size());
         y += height;
     }
 
@@ -193,6 +213,7 @@ struct LayoutBuilder {
             QTextLine line = layout->createLine();
             if (!line.isValid()) break;
             line.setLineWidth(wraps ? std::max(0.0, width) : kWideLine);
+            if (wraps && spacesOnly) keepWordsWhole(line, para.string());
             made.push_back(line);
         }
         layout->endLayout();
@@ -223,8 +244,11 @@ struct LayoutBuilder {
 };
 
 TextLayout::TextLayout(const AttributedText& text, double width, int maximumLines)
+    : TextLayout(text, width, maximumLines, false) {}
+
+TextLayout::TextLayout(const AttributedText& text, double width, int maximumLines, bool spacesOnly)
     : text_(text), width_(std::isnan(width) ? Unlimited : width) {
-    LayoutBuilder b{*this, width_, std::max(0, maximumLines)};
+    LayoutBuilder b{*this, width_, std::max(0, maximumLines), spacesOnly};
     const QString& s = text.string();
     qsizetype start = 0;
     while (start < s.size() && !b.full()) {
@@ -257,6 +281,25 @@ TextLayout TextLayout::singleLine(const AttributedText& text) {
     TextLayout layout(flat, Unlimited, 1);
     layout.text_ = text;
     return layout;
+}
+
+TextLayout TextLayout::brokenAtSpaces(const AttributedText& text, double width) {
+    return TextLayout(text, width, 0, true);
+}
+
+TextLayout TextLayout::lineLayout(int k) const {
+    TextLayout one;
+    if (k < 0 || k >= lineCount()) return one;
+    const TextLine& line = lines_[size_t(k)];
+    one.text_ = text_.substring(line.range);
+    one.width_ = width_;
+    one.size_ = line.rect.size();
+    one.lines_.push_back(line);
+    one.firstPieces_.push_back(0);
+    const size_t from = firstPieces_[size_t(k)];
+    const size_t to = size_t(k) + 1 < firstPieces_.size() ? firstPieces_[size_t(k) + 1] : pieces_.size();
+    one.pieces_.assign(pieces_.begin() + qsizetype(from), pieces_.begin() + qsizetype(to));
+    return one;
 }
 
 int TextLayout::lineIndexForCharacter(qsizetype index) const {

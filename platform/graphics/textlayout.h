@@ -41,6 +41,12 @@ public:
     explicit TextLayout(const AttributedText& text, double width = Unlimited, int maximumLines = 0);
     // The whole text as one line, without wrapping.
     static TextLayout singleLine(const AttributedText& text);
+    // Lines no wider than width that break only after white space, but inside a word
+    // wider than the width.
+    static TextLayout brokenAtSpaces(const AttributedText& text, double width);
+    // Line k alone, its text that line's characters; its line and glyphs keep the place
+    // they had in this layout.
+    TextLayout lineLayout(int k) const;
 
     const AttributedText& text() const { return text_; }
     double width() const { return width_; }
@@ -64,12 +70,14 @@ private:
         QRectF underlineBox; // x extent and baseline-relative position of the underline
     };
     friend struct LayoutBuilder;
+    TextLayout(const AttributedText& text, double width, int maximumLines, bool spacesOnly);
 
     AttributedText text_;
     double width_ = Unlimited;
     QSizeF size_;
     std::vector<TextLine> lines_;
     std::vector<Piece> pieces_;
+    std::vector<size_t> firstPieces_; // per line, its first piece
 };
 
 // The size the text needs within the width and an unlimited height.

@@ -85,3 +85,11 @@ void QFNMusicMixer::stopAllPlayers() {
     QFNAudioMixer::stopAllPlayers();
     for (const auto& player : copyOf(activeMusicPlayers_)) stopPlayer(player);
 }
+
+void QFNMusicMixer::removeAllPlayers() {
+    stopAllPlayers();
+    for (const auto& player : copyOf(fadingMusicPlayers_)) player->stop();
+    fadingMusicPlayers_.clear();
+    for (const auto& player : copyOf(queuedMusicPlayers_)) player->stop();
+    queuedMusicPlayers_.clear();
+}

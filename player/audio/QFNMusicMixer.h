@@ -31,6 +31,9 @@ public:
     void stopPlayer(const QFNFadingAudioPlayerRef& player) override;
     // Music fading out is left to finish its fade.
     void stopAllPlayers() override;
+    // Stops every player, music fading out too, and forgets the queue: the mixer is as
+    // at the start of the process.
+    void removeAllPlayers();
 
     const QFNFadingAudioPlayerSet& activeMusicPlayers() const { return activeMusicPlayers_; }
     const QFNFadingAudioPlayerSet& fadingMusicPlayers() const { return fadingMusicPlayers_; }

@@ -218,10 +218,13 @@ TEST_F(TextSprites, LinesBreakByHeightAndTheirRangesCoverTheTextCharacterForChar
     EXPECT_TRUE(lineStrings(*text).front().startsWith("Supercalifragilisticexpialidociously "));
 }
 
-// Word by word, a word joins the line unless the joined line measures higher.
+// Word by word, a word joins the line unless the joined line measures higher. A line is
+// measured as it sits in the text: followed by its separator, unless it ends the text
+// (a trailing space lets the last glyph's overhang reach past the edge, as in any line).
 QStringList measuredLines(const QString& text, double width) {
-    auto measure = [&](const QString& s) {
-        return graphics::measureHeight(graphics::AttributedText(s, QFNLabelNode::textAttributesNormal()), width);
+    auto measure = [&](const QString& s, bool endsText) {
+        return graphics::measureHeight(
+            graphics::AttributedText(endsText ? s : s + ' ', QFNLabelNode::textAttributesNormal()), width);
     };
     QStringList words, lines;
     qsizetype start = 0;
@@ -231,13 +234,15 @@ QStringList measuredLines(const QString& text, double width) {
             start = i + 1;
         }
     QString current = words.takeFirst();
-    double height = measure(current);
-    for (const QString& word : words) {
+    double height = measure(current, words.isEmpty());
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QString& word = words.at(w);
+        const bool last = w + 1 == words.size();
         const QString candidate = current + ' ' + word;
-        if (measure(candidate) > height) {
+        if (measure(candidate, last) > height) {
             lines.append(current);
             current = word;
-            height = measure(word);
+            height = measure(word, last);
         } else {
             current = candidate;
         }
@@ -254,6 +259,22 @@ TEST_F(TextSprites, LinesAreThoseOfMeasuringEveryCandidateAtAnyWidth) {
         auto reading = QFNReadingUIText::readingText(QSizeF(width, 96), graphics::Image());
         reading->setAttributedText(graphics::AttributedText(text, QFNLabelNode::textAttributesNormal()));
         EXPECT_EQ(lineStrings(*reading), measuredLines(text, width)) << "width " << width;
+    }
+}
+
+TEST_F(TextSprites, LinesDrawnFromTheTextsLayoutLookAsEachLineDrawnAlone) {
+    const QString text = QString::fromUtf8("The quick brown fox jumps over the lazy dog while Wolfgang's "
+                                           "WAVY tapestry flutters: Avoid AV, To, Ty, and مرحبا");
+    for (double width : {120.0, 260.0, 700.0}) {
+        auto reading = QFNReadingUIText::readingText(QSizeF(width, 96), graphics::Image());
+        reading->setAttributedText(graphics::AttributedText(text, QFNLabelNode::textAttributesNormal()));
+        ASSERT_GT(reading->lineArray().size(), 1);
+        for (const QFNLabelNodeRef& line : reading->lineArray()) {
+            const QFNLabelNode alone(line->size(), *line->attributedText());
+            const QImage drawn = texture(*line);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_EQ(drawn, texture(alone)) << line->attributedText()->string().toStdString() << " at " << width;
+        }
     }
 }
 

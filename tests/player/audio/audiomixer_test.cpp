@@ -206,3 +206,26 @@ TEST_F(AudioMixerTest, TheMusicMixerIsOnePerProcess) {
     EXPECT_EQ(QFNMusicMixer::mainInstance(), QFNMusicMixer::mainInstance());
     EXPECT_TRUE(QFNMusicMixer::mainInstance());
 }
+
+TEST_F(AudioMixerTest, RemovingAllPlayersLeavesTheMixerAsAtTheStart) {
+    auto a = music->queueMusicWithPaths(QStringList{kA});
+    music->processMusicQueueWithDuration(0.0);
+    frame(music, 0.1);
+    music->queueMusicWithPaths(QStringList{kB}); // a fades out, b fades in
+    music->processMusicQueueWithDuration(1.0);
+    const auto queued = music->queueMusicWithPaths(QStringList{kB}); // b again, queued
+    auto effect = music->activatePlayerWithPath(kEffect);
+    ASSERT_TRUE(effect && a.size() == 1 && queued.size() == 1);
+    ASSERT_FALSE(music->fadingMusicPlayers().empty());
+
+    music->removeAllPlayers();
+    EXPECT_TRUE(music->activePlayers().empty());
+    EXPECT_TRUE(music->activeMusicPlayers().empty());
+    EXPECT_TRUE(music->fadingMusicPlayers().empty());
+    EXPECT_TRUE(music->queuedMusicPlayers().empty());
+    for (const auto& p : {a[0], queued[0], effect}) EXPECT_FALSE(p->isPlaying());
+    // The same music is a new player, decoded from its start.
+    const auto again = music->queueMusicWithPaths(QStringList{kA});
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_NE(again[0], a[0]);
+}
