@@ -74,34 +74,6 @@ QImage transparentLike(const QImage& like, QImage::Format format) {
     return img;
 }
 
-// Gaussian blur of an Alpha8 image by three box passes each way.
-void blurAlpha(QImage& img, double sigma) {
-    if (!(sigma > 0.1)) return; // also NaN
-    const int w = img.width(), h = img.height();
-    // Box width for three passes approximating the Gaussian. Beyond 2^24 every box average
-    // of a line (at most 16384 * 255) rounds to 0, as it does for any wider box; the bound
-    // keeps the window an int.
-    const double wanted = (std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0;
-    const int r = std::max(1, int(std::lround(std::min(wanted, double(1 << 24)))));
-    std::vector<int> line(size_t(std::max(w, h)));
-    auto pass = [&](uchar* base, int count, qsizetype stride) {
-        for (int i = 0; i < count; ++i) line[size_t(i)] = base[i * stride];
-        int sum = 0;
-        const int window = 2 * r + 1;
-        for (int i = 0; i <= r && i < count; ++i) sum += line[size_t(i)];
-        for (int i = 0; i < count; ++i) {
-            base[i * stride] = uchar((sum + window / 2) / window);
-            const int out = i - r, in = i + r + 1;
-            if (out >= 0) sum -= line[size_t(out)];
-            if (in < count) sum += line[size_t(in)];
-        }
-    };
-    for (int k = 0; k < 3; ++k) {
-        for (int y = 0; y < h; ++y) pass(img.scanLine(y), w, 1);
-        for (int x = 0; x < w; ++x) pass(img.bits() + x, h, img.bytesPerLine());
-    }
-}
-
 // dst = dst + (src - dst) * coverage, per premultiplied byte.
 void lerpByCoverage(QImage& dst, const QImage& src, const QImage& coverage) {
     for (int y = 0; y < dst.height(); ++y) {
@@ -218,6 +190,33 @@ Rgb setSat(Rgb c, double s) {
 }
 
 } // namespace
+
+void blurAlpha(QImage& img, double sigma) {
+    if (!(sigma > 0.1)) return; // also NaN
+    const int w = img.width(), h = img.height();
+    // Box width for three passes approximating the Gaussian. Beyond 2^24 every box average
+    // of a line (at most 16384 * 255) rounds to 0, as it does for any wider box; the bound
+    // keeps the window an int.
+    const double wanted = (std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0;
+    const int r = std::max(1, int(std::lround(std::min(wanted, double(1 << 24)))));
+    std::vector<int> line(size_t(std::max(w, h)));
+    auto pass = [&](uchar* base, int count, qsizetype stride) {
+        for (int i = 0; i < count; ++i) line[size_t(i)] = base[i * stride];
+        int sum = 0;
+        const int window = 2 * r + 1;
+        for (int i = 0; i <= r && i < count; ++i) sum += line[size_t(i)];
+        for (int i = 0; i < count; ++i) {
+            base[i * stride] = uchar((sum + window / 2) / window);
+            const int out = i - r, in = i + r + 1;
+            if (out >= 0) sum -= line[size_t(out)];
+            if (in < count) sum += line[size_t(in)];
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        for (int y = 0; y < h; ++y) pass(img.scanLine(y), w, 1);
+        for (int x = 0; x < w; ++x) pass(img.bits() + x, h, img.bytesPerLine());
+    }
+}
 
 void blendPixel(BlendMode mode, const uchar* s, uchar* d, double alpha) {
     const double sa = s[3] / 255.0, as = sa * alpha, ab = d[3] / 255.0;

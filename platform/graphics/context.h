@@ -198,4 +198,8 @@ private:
 // the source's alpha in full precision.
 void blendPixel(BlendMode mode, const uchar* source, uchar* destination, double alpha = 1.0);
 
+// Gaussian blur of an Alpha8 image in place (three box passes each way); sigma in
+// pixels, nothing below 0.1 or NaN.
+void blurAlpha(QImage& alphaImage, double sigma);
+
 } // namespace graphics

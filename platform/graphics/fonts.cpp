@@ -35,6 +35,8 @@ const std::vector<std::pair<QString, QString>>& FontRegistry::substitutes() {
         {QStringLiteral("Gotham-Book"), QStringLiteral("LeagueSpartan-Regular")},
         {QStringLiteral("Gotham-Medium"), QStringLiteral("LeagueSpartan-Medium")},
         {QStringLiteral("Gotham-Bold"), QStringLiteral("LeagueSpartan-Bold")},
+        // The editor's display face (resources/editor/fonts).
+        {QStringLiteral("Futura-Bold"), QStringLiteral("URWGothic-Demi")},
     };
     return table;
 }

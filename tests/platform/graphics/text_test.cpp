@@ -16,10 +16,15 @@ using namespace graphics;
 namespace {
 
 const QString kFontsDir = QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts");
+// The editor's own stand-ins.
+const QString kEditorFontsDir = QStringLiteral(QUILLON_SOURCE_DIR "/resources/editor/fonts");
 
 class Text : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { FontRegistry::shared().registerFontsInFolder(kFontsDir); }
+    static void SetUpTestSuite() {
+        FontRegistry::shared().registerFontsInFolder(kFontsDir);
+        FontRegistry::shared().registerFontsInFolder(kEditorFontsDir);
+    }
 
     static QFont font(double size = 20) { return *FontRegistry::shared().font("RobotoSlab-Light", size); }
 

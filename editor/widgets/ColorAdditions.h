@@ -1,0 +1,28 @@
+#pragma once
+
+// Colour queries that stand in for the platform's own across the editor, the logo
+// colours, and the checkered backdrop of empty or transparent image content.
+
+#include <QBrush>
+#include <QColor>
+
+#include <vector>
+
+// A colour with nothing of its own; the platform colour serves.
+using PlatformIndependentColor = QColor;
+
+// [odd, even] when both row colours of the theme are set, else [white, the standard
+// alternating row colour].
+std::vector<QColor> controlAlternatingRowBackgroundColors();
+// Both answer the theme's panelSelectionColor.
+const QColor& alternateSelectedControlColor();
+const QColor& secondarySelectedControlColor();
+
+// #535BD3 and #CDDA56, opaque; a new colour on each call.
+QColor logoBlue();
+QColor logoYellow();
+
+// A new pattern on each call: a 20 x 20 point tile of four 10-point squares, light
+// #393A40 where row + column is even (the square at the pattern's origin, the bottom
+// left of an unflipped view) and dark #33343B where it is odd.
+QBrush emptyCheckeredBackgroundPattern();

@@ -1,0 +1,19 @@
+#pragma once
+
+// Image additions: recolouring in place, and the image types an author may import.
+
+#include <platform/appkit/image.h>
+
+#include <QColor>
+#include <QStringList>
+
+// Recolours the image itself (a shared named image changes for every user of the
+// name): opaque pixels take the colour, transparent ones stay transparent, partly
+// transparent ones mix it in by their alpha.
+void tintWithColor(appkit::Image& image, const QColor& color);
+
+// The type identifiers of the images the editor reads, in the platform's order, less
+// portable documents, encapsulated PostScript and Photoshop images.
+QStringList importableImageTypes();
+// The type identifiers of every image format Qt reads here.
+QStringList imageTypes();

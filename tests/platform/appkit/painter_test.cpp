@@ -1,0 +1,157 @@
+#include <platform/appkit/geometry.h>
+#include <platform/appkit/image.h>
+#include <platform/appkit/painter.h>
+#include <platform/appkit/view.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace appkit;
+
+namespace {
+
+QImage blank(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+class Sketch : public View<QWidget> {
+public:
+    Sketch(QWidget* parent, std::function<void(Painter&)> draw) : View(parent), draw_(std::move(draw)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        Painter p(this);
+        draw_(p);
+    }
+
+private:
+    std::function<void(Painter&)> draw_;
+};
+
+} // namespace
+
+TEST(PainterPixels, TranslucentCopyFillReplacesOnlyTheViewsOwnPixels) {
+    // In the view's own pixels the copy replaces what it drew before: still translucent.
+    QImage img = blank(20, 20);
+    {
+        Painter p(&img, QSizeF(20, 20), false);
+        p.fillRect(p.bounds(), QColor(255, 0, 0));
+        p.fillRect(QRectF(5, 5, 10, 10), QColor(0, 0, 255, 128));
+    }
+    EXPECT_EQ(qAlpha(img.pixel(10, 10)), 128);
+    EXPECT_EQ(qRed(QColor::fromRgba(img.pixel(10, 10)).rgb()), 0);
+    // In a window, what lies beneath the view still shows through it.
+    QWidget window;
+    window.resize(40, 40);
+    window.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(255, 0, 0));
+    window.setPalette(palette);
+    auto* view = new Sketch(&window, [](Painter& p) { p.fillRect(p.bounds(), QColor(0, 0, 255, 128)); });
+    setFrame(view, QRectF(10, 10, 20, 20));
+    const QImage shot = window.grab().toImage();
+    const QColor c = shot.pixelColor(20, 20);
+    EXPECT_EQ(c.alpha(), 255);
+    EXPECT_NEAR(c.red(), 127, 3);
+    EXPECT_NEAR(c.blue(), 128, 3);
+}
+
+TEST(PainterPixels, ShadowOffsetDownFallsBelowTheShapeInFlippedAndUnflippedViews) {
+    for (bool flipped : {false, true}) {
+        QImage img = blank(40, 40);
+        {
+            Painter p(&img, QSizeF(40, 40), flipped);
+            p.setShadow(Shadow{QPointF(0, -4), 0, QColor(0, 0, 0)});
+            p.fillRect(QRectF(10, 10, 20, 20), QColor(255, 255, 255), Compositing::SourceOver);
+        }
+        // The shape covers Qt rows 10...29 either way; its shadow shows below them.
+        EXPECT_EQ(img.pixelColor(20, 20), QColor(255, 255, 255)) << flipped;
+        EXPECT_EQ(img.pixelColor(20, 32), QColor(0, 0, 0)) << flipped;
+        EXPECT_EQ(qAlpha(img.pixel(20, 8)), 0) << flipped;
+    }
+}
+
+TEST(PainterPixels, ShadowStateEndsWithRestoreAndBlursAsAGaussian) {
+    QImage img = blank(60, 60);
+    {
+        Painter p(&img, QSizeF(60, 60), true);
+        p.save();
+        p.setShadow(Shadow{QPointF(0, -10), 4, QColor(0, 0, 0)});
+        p.fillPath(graphics::Path::rect(QRectF(10, 10, 20, 20)), QColor(255, 255, 255));
+        p.restore();
+        EXPECT_FALSE(p.shadow());
+        p.fillPath(graphics::Path::rect(QRectF(40, 10, 10, 10)), QColor(255, 255, 255));
+    }
+    // Blurred: soft at the shadow's edge, solid inside it.
+    EXPECT_GT(qAlpha(img.pixel(20, 36)), 200);
+    const int edge = qAlpha(img.pixel(20, 41));
+    EXPECT_GT(edge, 10);
+    EXPECT_LT(edge, 245);
+    // The second shape casts nothing.
+    EXPECT_EQ(qAlpha(img.pixel(45, 25)), 0);
+}
+
+TEST(PainterPixels, EvenOddRingKeepsItsCentreClear) {
+    QImage img = blank(40, 40);
+    {
+        Painter p(&img, QSizeF(40, 40), false);
+        graphics::Path ring;
+        ring.addEllipse(QRectF(0, 0, 40, 40));
+        ring.addEllipse(QRectF(10, 10, 20, 20));
+        ring.setUsesEvenOddFill(true);
+        p.fillPath(ring, QColor(0, 255, 0));
+    }
+    EXPECT_EQ(qAlpha(img.pixel(20, 20)), 0);
+    EXPECT_EQ(img.pixelColor(20, 5), QColor(0, 255, 0));
+}
+
+TEST(PainterPixels, SourceAtopTintKeepsTransparency) {
+    Image transparent(QSizeF(10, 10));
+    transparent.tint(QColor(255, 0, 0));
+    EXPECT_EQ(qAlpha(transparent.pixels().pixel(5, 5)), 0);
+
+    Image shape(QSizeF(10, 10), 2.0);
+    shape.pixels().fill(QColor(0, 0, 255, 128));
+    shape.pixels().setPixelColor(0, 0, QColor(0, 0, 255));
+    // A half-transparent tint mixes with the image's own colour.
+    shape.tint(QColor(255, 0, 0, 128));
+    const QColor opaque = shape.pixels().pixelColor(0, 0);
+    EXPECT_EQ(opaque.alpha(), 255);
+    EXPECT_NEAR(opaque.red(), 128, 2);
+    EXPECT_NEAR(opaque.blue(), 127, 2);
+    EXPECT_NEAR(qAlpha(shape.pixels().pixel(10, 10)), 128, 1);
+}
+
+TEST(PainterPixels, TextAndImagesDrawUprightInUnflippedViews) {
+    QImage picture = blank(10, 10);
+    for (int x = 0; x < 10; ++x) picture.setPixelColor(x, 0, QColor(255, 0, 0)); // a red top row
+    for (bool flipped : {false, true}) {
+        QImage img = blank(20, 20);
+        {
+            Painter p(&img, QSizeF(20, 20), flipped);
+            p.drawImage(picture, QRectF(5, 5, 10, 10));
+        }
+        EXPECT_EQ(img.pixelColor(8, 5), QColor(255, 0, 0)) << flipped;
+        EXPECT_EQ(qAlpha(img.pixel(8, 14)), 0) << flipped;
+    }
+}
+
+TEST(NamedImages, OneSharedMutableObjectPerName) {
+    Image::resetCatalogue();
+    EXPECT_EQ(Image::named(QStringLiteral("Nothing")), nullptr);
+    EXPECT_EQ(Image::named(QStringLiteral("../etc/passwd")), nullptr);
+    auto image = std::make_shared<Image>(QSizeF(8, 8), 2.0);
+    image->pixels().fill(Qt::white);
+    Image::setNamed(QStringLiteral("Dot"), image);
+    Image::named(QStringLiteral("Dot"))->tint(QColor(0, 0, 255));
+    EXPECT_EQ(Image::named(QStringLiteral("Dot")).get(), image.get());
+    EXPECT_EQ(image->pixels().pixelColor(3, 3), QColor(0, 0, 255));
+    // Points are not pixels.
+    EXPECT_EQ(image->size(), QSizeF(8, 8));
+    EXPECT_EQ(image->pixels().size(), QSize(16, 16));
+    EXPECT_EQ(image->scale(), 2.0);
+    Image::resetCatalogue();
+}
