@@ -86,6 +86,7 @@ FOLDERS = {
     "tests/fuzz": PROGRAM,
     "tests/tools": PROGRAM,
     "tests/app": PROGRAM,
+    "tests/install": PROGRAM,
     "tests/support": TEST_SUPPORT,
 }
 # Folders whose sources are searched; a new folder in them needs a line in FOLDERS.

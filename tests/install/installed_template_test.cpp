@@ -1,0 +1,134 @@
+// The installed story library is all an exported app needs: `cmake --install` into a
+// temporary prefix, the app template copied out of the tree and built against that
+// prefix alone (no source folder on its command lines), and the program it makes plays
+// the sample story headless from a bundle that carries the installed resource bundles.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(QUILLON_SOURCE_DIR);
+const QString kStory = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
+constexpr int kFrames = 45;
+
+struct ProgramRun {
+    bool ok = false;
+    QString output;
+};
+
+// Runs a program to its end within ten minutes; ok when it exits with 0.
+ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!env.isEmpty()) process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(600000);
+    const QString output = QString::fromUtf8(process.readAll());
+    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            program + " " + arguments.join(' ') + "\n" + output};
+}
+
+// Copies a folder's files (following links) below another.
+bool copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target)) return false;
+    }
+    return true;
+}
+
+class InstalledLibrary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new QTemporaryDir;
+        ASSERT_TRUE(scratch_->isValid());
+        prefix_ = scratch_->filePath("prefix");
+        const ProgramRun install = run(QUILLON_CMAKE, {"--install", QUILLON_BUILD_DIR, "--prefix", prefix_});
+        ASSERT_TRUE(install.ok) << install.output.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    static inline QTemporaryDir* scratch_ = nullptr;
+    static inline QString prefix_;
+};
+
+TEST_F(InstalledLibrary, HoldsThePublicHeadersInTheSourceRootFormAndNoEditorOrPrivateOnes) {
+    const QString include = prefix_ + "/include/quillon";
+    for (const char* header : {"player/app/QFNApp.h", "player/app/QFNHost.h", "platform/ui/window.h",
+                               "library/model/QFNStoryParameters.h", "library/runtime/QFNNode.h"})
+        EXPECT_TRUE(QFileInfo::exists(include + "/" + header)) << header;
+    EXPECT_FALSE(QFileInfo::exists(include + "/platform/appkit"));
+    EXPECT_FALSE(QFileInfo::exists(include + "/library/desktop"));
+    QDirIterator it(include, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString header = it.next();
+        EXPECT_TRUE(header.endsWith(".h") && !header.endsWith("_p.h")) << header.toStdString();
+    }
+    const QString resources = prefix_ + "/share/QuillonFabuloniOS";
+    EXPECT_TRUE(QFileInfo::exists(resources + "/BaseResources-iOS.bundle/loading-mask.png"));
+    EXPECT_TRUE(QFileInfo::exists(resources + "/QFNResources-iOS.bundle/prompt-indicator.png"));
+    EXPECT_FALSE(QDir(resources + "/QFNResources-iOS.bundle").entryList({"*.otf"}).isEmpty());
+}
+
+TEST_F(InstalledLibrary, TheAppTemplateBuildsAgainstItAloneAndPlaysTheSampleStory) {
+    const QString source = scratch_->filePath("template"), build = scratch_->filePath("template-build");
+    ASSERT_TRUE(copyTree(kSourceDir + "/resources/app-template", source));
+    const ProgramRun configure =
+        run(QUILLON_CMAKE,
+            {"-S", source, "-B", build, "-G", QUILLON_GENERATOR, "-DCMAKE_CXX_COMPILER=" QUILLON_CXX_COMPILER,
+             // A sanitizer build's library needs its program built alike.
+             "-DCMAKE_CXX_FLAGS=" QUILLON_CXX_FLAGS, "-DCMAKE_EXE_LINKER_FLAGS=" QUILLON_EXE_LINKER_FLAGS,
+             "-DCMAKE_PREFIX_PATH=" + prefix_, "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"});
+    ASSERT_TRUE(configure.ok) << configure.output.toStdString();
+    const ProgramRun compile = run(QUILLON_CMAKE, {"--build", build});
+    ASSERT_TRUE(compile.ok) << compile.output.toStdString();
+    QFile commands(build + "/compile_commands.json");
+    ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
+    const QByteArray commandLines = commands.readAll();
+    EXPECT_TRUE(commandLines.contains(QFile::encodeName(prefix_ + "/include/quillon")));
+    EXPECT_FALSE(commandLines.contains(QFile::encodeName(kSourceDir))) << commandLines.toStdString();
+
+    // An exported bundle: the story's own files and the installed resource bundles, no host manifest.
+    const QString bundle = scratch_->filePath("bundle");
+    ASSERT_TRUE(copyTree(kStory, bundle));
+    for (const char* name : {"BaseResources-iOS.bundle", "QFNResources-iOS.bundle"}) {
+        ASSERT_TRUE(QDir(bundle + "/" + name).removeRecursively());
+        ASSERT_TRUE(copyTree(prefix_ + "/share/QuillonFabuloniOS/" + name, bundle + "/" + name));
+    }
+    ASSERT_TRUE(QFile::remove(bundle + "/SampleStory.json"));
+
+    const QString frames = scratch_->filePath("frames");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QUILLON_AUDIO", "null");
+    const ProgramRun play =
+        run(build + "/quillon-player", {bundle, "--frames", QString::number(kFrames), "--out", frames}, env);
+    ASSERT_TRUE(play.ok) << play.output.toStdString();
+    const QStringList written = QDir(frames).entryList({"frame-*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(written.size(), kFrames);
+    // The last frame shows the page, not a cleared surface.
+    const QImage last(frames + "/" + written.last());
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(last.size(), QSize(1024, 768));
+    QSet<QRgb> colours;
+    for (int y = 0; y < last.height(); y += 16)
+        for (int x = 0; x < last.width(); x += 16) colours.insert(last.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+}
+
+} // namespace
