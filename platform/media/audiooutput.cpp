@@ -29,7 +29,6 @@ std::mutex& mixMutex() {
 } // namespace detail
 
 using detail::mixMutex;
-using detail::Pcm;
 using detail::Voice;
 
 struct AudioOutput::State {
@@ -74,57 +73,40 @@ void AudioOutput::removeVoice(const std::shared_ptr<Voice>& voice) {
     voicesChanged();
 }
 
-namespace {
-
-// Adds n frames of the voice from s into o (stereo), at its gain; a ramping gain
-// moves by one step per frame.
-void mixFrames(Voice& v, const int16_t* s, int channels, float* o, int n) {
-    constexpr float kScale = 1.0f / 32768.0f;
-    int k = 0;
-    for (; k < n && v.rampLeft > 0; ++k) {
-        v.gain += v.rampStep;
-        if (--v.rampLeft == 0) v.gain = v.volume;
-        const float g = v.gain * kScale;
-        const float l = float(s[k * channels]) * g;
-        o[2 * k] += l;
-        o[2 * k + 1] += channels == 1 ? l : float(s[k * channels + 1]) * g;
-    }
-    const float g = v.gain * kScale;
-    if (g == 0.0f) return;
-    if (channels == 1) {
-        for (; k < n; ++k) {
-            const float x = float(s[k]) * g;
-            o[2 * k] += x;
-            o[2 * k + 1] += x;
-        }
-    } else {
-        for (k *= 2; k < 2 * n; ++k) o[k] += float(s[k]) * g;
-    }
-}
-
-} // namespace
-
 // Lock held by the caller.
 void AudioOutput::mix(float* out, int frames) {
     std::fill(out, out + size_t(frames) * Channels, 0.0f);
     auto& voices = state_->voices;
     for (size_t i = 0; i < voices.size();) {
         Voice& v = *voices[i];
-        const Pcm& pcm = *v.pcm;
+        detail::AudioStream& stream = *v.stream;
         int done = 0;
         while (v.playing && done < frames) {
-            int n = int(std::min<int64_t>(frames - done, pcm.frames - v.position));
+            stream.setPlayhead(v.position);
+            const int64_t length = stream.frames();
+            const bool complete = stream.isComplete();
+            int want = complete ? int(std::clamp<int64_t>(length - v.position, 0, frames - done)) : frames - done;
             // A fading copy plays only to the end of its fade.
-            if (v.endsWhenSilent) n = std::min(n, v.rampLeft);
+            if (v.endsWhenSilent) want = std::min(want, v.rampLeft);
+            if (waitsForDecoding()) stream.waitFor(v.position, v.position + want, DecodingPatience);
             float* o = out + size_t(done) * Channels;
-            if (n > 0) mixFrames(v, pcm.samples.data() + size_t(v.position) * pcm.channels, pcm.channels, o, n);
-            done += std::max(n, 0);
-            v.position += std::max(n, 0);
+            int n = 0;
+            // A changing gain moves one step a frame, then the rest plays at the new gain.
+            const int ramp = std::min(want, v.rampLeft);
+            if (ramp > 0) {
+                n = stream.mixRampInto(v.position, ramp, v.gain + v.rampStep, v.rampStep, o);
+                v.gain += v.rampStep * float(n);
+                v.rampLeft -= n;
+                if (v.rampLeft == 0) v.gain = v.volume;
+            }
+            if (n == ramp && want > n) n += stream.mixInto(v.position + n, want - n, v.gain, o + size_t(n) * Channels);
+            done += n;
+            v.position += n;
             if (v.endsWhenSilent && v.rampLeft == 0) {
                 v.playing = false;
                 break;
             }
-            if (v.position >= pcm.frames) {
+            if (stream.isComplete() && v.position >= stream.frames()) {
                 v.position = 0;
                 if (v.loopsLeft != 0) {
                     if (v.loopsLeft > 0) --v.loopsLeft;
@@ -132,13 +114,19 @@ void AudioOutput::mix(float* out, int frames) {
                     v.playing = false;
                     if (v.onFinish) v.onFinish();
                 }
+            } else if (n < want || n == 0) {
+                // Not decoded yet: the sound waits (silent) rather than skipping ahead.
+                break;
             }
         }
+        stream.setPlayhead(v.position);
         if (!v.playing)
             voices.erase(voices.begin() + long(i));
         else
             ++i;
     }
+    // Limited as a device limits what it plays, so what a tap records is what is heard.
+    for (float* o = out; o != out + size_t(frames) * Channels; ++o) *o = std::clamp(*o, -1.0f, 1.0f);
     if (state_->tap) state_->tap(out, frames);
 }
 
@@ -153,6 +141,8 @@ public:
     ~NullOutput() override { cancelTimer(); }
 
     bool isNull() const override { return true; }
+    // Time stands still for the decoder here: what is due is mixed, never skipped.
+    bool waitsForDecoding() const override { return true; }
 
     void sync() override {
         std::unique_lock lock(mixMutex());
@@ -183,7 +173,8 @@ protected:
         int64_t soonest = std::numeric_limits<int64_t>::max();
         for (auto& v : state_->voices) {
             if (v->loopsLeft < 0) continue;
-            const int64_t left = (v->pcm->frames - v->position) + int64_t(v->loopsLeft) * v->pcm->frames;
+            const int64_t frames = v->stream->frames();
+            const int64_t left = std::max<int64_t>(frames - v->position, 0) + int64_t(v->loopsLeft) * frames;
             soonest = std::min(soonest, left);
         }
         const double now = foundation::clock().now();
@@ -232,11 +223,10 @@ protected:
         mixer_(buffer_.data(), frames);
         if (format_.sampleFormat() == QAudioFormat::Float) {
             auto* out = reinterpret_cast<float*>(data);
-            for (size_t i = 0; i < buffer_.size(); ++i) out[i] = std::clamp(buffer_[i], -1.0f, 1.0f);
+            std::copy(buffer_.begin(), buffer_.end(), out);
         } else {
             auto* out = reinterpret_cast<int16_t*>(data);
-            for (size_t i = 0; i < buffer_.size(); ++i)
-                out[i] = int16_t(std::lrint(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f));
+            for (size_t i = 0; i < buffer_.size(); ++i) out[i] = int16_t(std::lrint(buffer_[i] * 32767.0f));
         }
         return qint64(frames) * bytesPerFrame;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the mixer and a player share: the samples, the play position and the
+// What the mixer and a player share: the sound, the play position and the
 // settings the mix reads. Guarded by the output's mutex.
 
-#include <platform/media/audiodecode_p.h>
+#include <platform/media/audiostream_p.h>
 
 #include <algorithm>
 #include <functional>
@@ -18,7 +18,7 @@ constexpr double kGainRampSeconds = 1.0 / 30.0;
 constexpr double kStopFadeSeconds = 0.006;
 
 struct Voice {
-    std::shared_ptr<const Pcm> pcm;
+    std::shared_ptr<AudioStream> stream;
     int64_t position = 0; // next frame to play
     float volume = 1.0f;  // the gain asked for
     float gain = 1.0f;    // the gain of the next frame, moving toward volume
@@ -31,7 +31,7 @@ struct Voice {
     // Called on the mixing thread, output lock held, when the sound has played out.
     std::function<void()> onFinish;
 
-    int framesFor(double seconds) const { return std::max(1, int(seconds * (pcm ? pcm->sampleRate : 44100))); }
+    int framesFor(double seconds) const { return std::max(1, int(seconds * (stream ? stream->sampleRate() : 44100))); }
     // Moves the gain to target over frames (at once when frames is 0 or less).
     void rampTo(float target, int frames) {
         volume = target;
