@@ -49,6 +49,20 @@ foundation::BundleRef QFNMobileAssetManager::resourceBundle() const {
     return bundle_ ? bundle_ : foundation::Bundle::mainBundle();
 }
 
+QString QFNMobileAssetManager::describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const {
+    const foundation::BundleRef bundle = resourceBundle();
+    if (!bundle || !QFNIsPlainAssetName(identifier)) return {};
+    for (const QString& extension : extensions) {
+        const QFileInfo info(bundle->bundlePath() + QLatin1Char('/') + assetsFolder + QLatin1Char('/') + identifier +
+                             QLatin1Char('.') + extension);
+        if (!info.exists() || info.isFile()) continue;
+        const QString target = info.isSymLink() ? info.symLinkTarget() : info.filePath();
+        const QString kind = info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a device or pipe");
+        return QStringLiteral("%1 (%2),").arg(kind, target);
+    }
+    return {};
+}
+
 QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) const {
     if (!QFNIsPlainAssetName(identifier)) {
         const QString shown = QString::fromLatin1(identifier.toUtf8().toPercentEncoding());
@@ -82,7 +96,13 @@ std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const Q
     if (!makers.fromFile) return nullptr;
     auto texture = file.isEmpty() ? nullptr : makers.fromFile(file.toLocalFile());
     // Named once per document: a page asks for its pictures each time it is built.
-    if (!texture && file.isEmpty())
+    const QString other =
+        texture ? QString() : describeUnreadableAsset(name, {QStringLiteral("png"), QStringLiteral("jpg")});
+    if (!other.isEmpty())
+        QFNReportAssetProblem(
+            this, QStringLiteral("picture ") + name,
+            QStringLiteral("picture %1 is %2 not a picture; its layer shows nothing").arg(name, other));
+    else if (!texture && file.isEmpty())
         QFNReportAssetProblem(
             this, QStringLiteral("picture ") + name,
             QStringLiteral("picture %1 is not in the story bundle; its layer shows nothing").arg(name));

@@ -33,6 +33,9 @@ public:
     foundation::BundleRef resourceBundle() const override;
 
     static const QString assetsFolder; // "Assets"
+    // What Assets/<id>.<ext> is when it exists but is no file ("a device or pipe
+    // (/dev/zero),"), for messages; empty otherwise.
+    QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const;
 
 private:
     // The first existing Assets/<id>.<ext> in the order given; empty for none or a

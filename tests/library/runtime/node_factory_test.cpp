@@ -412,6 +412,9 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     layers.append(image("Again", "p0", 0.5, 0.5));
     layers.append(layer("Group", {}, {image("Inner", "p2"), image("Lost", "missing")}));
     layers.append(image("Outside", "../p1"));
+    // A picture linked to a device is named for what it is.
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("Assets/zero.png")));
+    layers.append(image("Zero", "zero"));
     foundation::Bundle::setMainBundlePath(dir.path());
     auto assets = std::make_shared<QFNMobileAssetManager>();
     factory->setAssetSource(assets);
@@ -441,6 +444,8 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     EXPECT_EQ(problems.count("picture missing is not in the story bundle"), 1)
         << problems.texts().join('\n').toStdString();
     EXPECT_EQ(problems.count("is not a plain name"), 1) << problems.texts().join('\n').toStdString();
+    EXPECT_EQ(problems.count("picture zero is a device or pipe (/dev/zero), not a picture"), 1)
+        << problems.texts().join('\n').toStdString();
 }
 
 TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
