@@ -150,7 +150,9 @@ void Painter::castShadow(const std::function<void(QPainter&)>& paint) {
         p.setOpacity(painter_.opacity());
         paint(p);
     }
-    const QImage cast = shadowOf(shape, sh, scale_);
+    // Blur in device pixels: the layer's scale, or the window's ratio when drawing direct.
+    QImage cast = shadowOf(shape, sh, scale_ * deviceScale);
+    cast.setDevicePixelRatio(deviceScale);
     painter_.save();
     const QTransform t = painter_.transform();
     painter_.resetTransform();
