@@ -109,7 +109,9 @@ void QFNViewController::loadView() {
     cameraNode_ = scene::Node::node();
     cameraNode_->setName(QStringLiteral("camera"));
     auto camera = scene::Camera::camera();
-    camera->setOrthographicScale(view_->bounds().height() / 2.0);
+    // A window of its own size shows the design as large as covers it (its scene scale).
+    const double zoom = foundation::Device::current().assetScale;
+    camera->setOrthographicScale(view_->bounds().height() / 2.0 / (zoom > 0 ? zoom : 1.0));
     camera->setZFar(2000);
     cameraNode_->setCamera(camera);
     cameraNode_->setPosition(scene::Vector3{0, 0, 1000});

@@ -196,7 +196,20 @@ QString QFNSettings::sceneSelectInterfaceClass() {
     return get<QString>(kSceneSelectInterfaceClassKey).value_or(kSceneSelectClassName);
 }
 
+namespace {
+QSet<QString>& hostPickerClasses() {
+    static QSet<QString> names;
+    return names;
+}
+} // namespace
+
+void QFNSettings::addSceneSelectInterfaceClass(const QString& className) { hostPickerClasses().insert(className); }
+
 void QFNSettings::setSceneSelectInterfaceClass(const QString& className) {
+    if (hostPickerClasses().contains(className)) {
+        appSettings().setValue(kSceneSelectInterfaceClassKey, Value(className));
+        return;
+    }
     const bool fits = foundation::classIsSubclassOf(className, kSceneSelectClassName);
     appSettings().setValue(kSceneSelectInterfaceClassKey,
                            Value(fits ? foundation::resolveClassName(className) : kSceneSelectClassName));

@@ -142,7 +142,8 @@ TEST_F(SampleStoryPage, DroppingTheAppleInTheBasketBouncesIt) {
     QFNDragEndedEvent onBasket;
     onBasket.setTriggerID(apple);
     onBasket.setTargetID(basket);
-    EXPECT_EQ(actionNamesFor(onBasket), QStringList({"Bounce", "Hop"}));
+    // The apple goes into the basket and stays there.
+    EXPECT_EQ(actionNamesFor(onBasket), QStringList({"Bounce", "Hop", "Into the Basket", "Out of the Hand"}));
     QFNDragEndedEvent onTree;
     onTree.setTriggerID(apple);
     onTree.setTargetID(tree);
