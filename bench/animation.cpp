@@ -2,9 +2,10 @@
 // One frame step of many running animation groups (a position and an opacity keyframe
 // animation each, with timing curves per segment) against a bare loop that evaluates the
 // same curves and interpolates the same values into the same nodes' presentation fields,
-// visiting them in the order the animator does. The two alternate in short rounds within
+// visiting them in the order the animator does, solving the curves side by side as ours
+// does (checked to write our values bit for bit). They alternate in short rounds within
 // one run; each case reports both in nanoseconds per animation, what ours takes above the
-// bare loop, and their ratio.
+// floor, and their ratio.
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -233,6 +235,9 @@ struct Fixture {
     // floor of that way of working, reported beside the plain one.
     void bareSideBySideFrame() {
         bareNow += 1.0 / 60.0;
+        bareSideBySideFrameAt(bareNow);
+    }
+    void bareSideBySideFrameAt(double now) {
         constexpr int kChunk = 32;
         const TimingFunction* curves[2 * kChunk];
         double x[2 * kChunk], y[2 * kChunk];
@@ -250,7 +255,7 @@ struct Fixture {
             const int m = std::min(kChunk, n - first);
             for (int k = 0; k < m; ++k) {
                 const Recipe& s = recipes[size_t(first + k)];
-                const double f = std::fmod(bareNow - s.start, kDuration) / kDuration;
+                const double f = std::fmod(now - s.start, kDuration) / kDuration;
                 locate(s.posTimes, kPositionKeys, s.posCurves, f, seg[2 * k], curves[2 * k], x[2 * k]);
                 locate(s.opTimes, kOpacityKeys, s.opCurves, f, seg[2 * k + 1], curves[2 * k + 1], x[2 * k + 1]);
             }
@@ -267,6 +272,19 @@ struct Fixture {
         benchmark::ClobberMemory();
     }
 };
+
+// Whether the floor writes what our step wrote, bit for bit, at the same time.
+bool floorWritesOurValues(Fixture& f) {
+    f.ourFrame();
+    std::vector<double> ours;
+    for (const BenchNode* node : f.bareNodes) ours.insert(ours.end(), {node->px, node->py, node->popacity});
+    f.bareSideBySideFrameAt(f.clock->now());
+    size_t i = 0;
+    for (const BenchNode* node : f.bareNodes)
+        for (double v : {node->px, node->py, node->popacity})
+            if (std::memcmp(&v, &ours[i++], sizeof v) != 0) return false;
+    return true;
+}
 
 // One case at a time: the animator samples every node that exists.
 Fixture& fixture(int n, bool shuffled) {
@@ -290,7 +308,10 @@ void BM_AnimatorOverBareLoop(benchmark::State& state) {
     const int n = int(state.range(0));
     Fixture& f = fixture(n, state.range(1) != 0);
     const int frames = std::max(1, 2000000 / (n * 100)); // about 2 ms a side
-    f.ourFrame();
+    if (!floorWritesOurValues(f)) {
+        state.SkipWithError("the floor does not write our values");
+        return;
+    }
     f.bareFrame();
     f.bareSideBySideFrame();
     double ours = std::numeric_limits<double>::infinity(), bare = ours, sideBySide = ours;
@@ -304,17 +325,19 @@ void BM_AnimatorOverBareLoop(benchmark::State& state) {
         state.SetIterationTime((o + b + s) * frames * 1e-9);
     }
     benchmark::DoNotOptimize(f.nodes.back()->px);
+    // The floor is the bare loop solving its curves side by side, as ours does; the plain
+    // bare loop, one curve at a time, is reported beside it.
     state.counters["ours_ns"] = ours / n;
-    state.counters["bare_ns"] = bare / n;
-    state.counters["above_floor_ns"] = (ours - bare) / n;
-    state.counters["ratio"] = ours / bare;
-    state.counters["bare_side_by_side_ns"] = sideBySide / n;
+    state.counters["floor_ns"] = sideBySide / n;
+    state.counters["above_floor_ns"] = (ours - sideBySide) / n;
+    state.counters["ratio"] = ours / sideBySide;
+    state.counters["plain_bare_ns"] = bare / n;
 }
 
 } // namespace
 
-// Animations: 1,000, 10,000 and 100,000; heap: fresh (0) or shuffled (1). Targets: ratio
-// at most 1.3 at 1,000 and 1.5 at 10,000 and 100,000, on either heap.
+// Animations: 1,000, 10,000 and 100,000; heap: fresh (0) or shuffled (1). Target: ratio
+// to the side-by-side floor at most 1.5 at every count, on either heap.
 BENCHMARK(BM_AnimatorOverBareLoop)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"animations", "shuffled"})

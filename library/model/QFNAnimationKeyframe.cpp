@@ -2,6 +2,7 @@
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNAnimationKeyframe.h>
 #include <library/model/QFNCoding.h>
+#include <library/model/QFNLibraryVariant.h>
 #include <library/model/QFNTypes.h>
 
 #include <cmath>
@@ -111,10 +112,14 @@ QFNAnimationKeyframe::Ref QFNAnimationAlphaKeyframe::copy() const {
 
 // Position
 
+QFNAnimationPositionKeyframe::QFNAnimationPositionKeyframe()
+    : previousOffset_(QFNLibraryVariant::current().initialPreviousControlPointOffset()),
+      nextOffset_(QFNLibraryVariant::current().initialNextControlPointOffset()) {}
+
 void QFNAnimationPositionKeyframe::initWithKeyframe(const QFNAnimationKeyframe& other) {
     QFNAnimationKeyframe::initWithKeyframe(other);
     if (const auto* p = qobject_cast<const QFNAnimationPositionKeyframe*>(&other)) {
-        position_ = p->position_;
+        setPosition(p->position());
         positionPhone_ = p->positionPhone_;
         positionTV_ = p->positionTV_;
         previousOffset_ = p->previousOffset_;
@@ -134,6 +139,36 @@ QFNAnimationKeyframe::Ref QFNAnimationPositionKeyframe::copy() const {
     k->positionPhone_ = positionPhone_;
     k->positionTV_ = positionTV_;
     return k;
+}
+
+Point QFNAnimationPositionKeyframe::position() const {
+    Point p = position_;
+    if (deviceSpecification_ == QFNDeviceSpecificationPhone) {
+        if (phoneXActive_) p.setX(positionPhone_.x());
+        if (phoneYActive_) p.setY(positionPhone_.y());
+    } else if (deviceSpecification_ == QFNDeviceSpecificationTV) {
+        if (tvXActive_) p.setX(positionTV_.x());
+        if (tvYActive_) p.setY(positionTV_.y());
+    }
+    return p * deviceScale_;
+}
+
+void QFNAnimationPositionKeyframe::setPositionX(double x) {
+    if (phoneXActive_ && deviceSpecification_ == QFNDeviceSpecificationPhone)
+        positionPhone_.setX(x);
+    else if (tvXActive_ && deviceSpecification_ == QFNDeviceSpecificationTV)
+        positionTV_.setX(x);
+    else
+        position_.setX(x);
+}
+
+void QFNAnimationPositionKeyframe::setPositionY(double y) {
+    if (phoneYActive_ && deviceSpecification_ == QFNDeviceSpecificationPhone)
+        positionPhone_.setY(y);
+    else if (tvYActive_ && deviceSpecification_ == QFNDeviceSpecificationTV)
+        positionTV_.setY(y);
+    else
+        position_.setY(y);
 }
 
 void QFNAnimationPositionKeyframe::resolveForDevice(unsigned long long deviceSpecification) {
@@ -267,7 +302,7 @@ const QFNCoding::FieldTable<QFNAnimationAlphaKeyframe>& alphaFields() {
 const QFNCoding::FieldTable<QFNAnimationPositionKeyframe>& positionFields() {
     using K = QFNAnimationPositionKeyframe;
     static const QFNCoding::FieldTable<K> fields{
-        {QFNAnimationKeyframePositionKey, Kind::Point, &K::position, &K::setPosition, Point()},
+        {QFNAnimationKeyframePositionKey, Kind::Point, &K::standardizedPosition, &K::setStandardizedPosition, Point()},
         {QFNAnimationKeyframePositionPhoneKey, Kind::Point, &K::positionPhone, &K::setPositionPhone, Point()},
         {QFNAnimationKeyframePositionTVKey, Kind::Point, &K::positionTV, &K::setPositionTV, Point()},
         {QFNAnimationKeyframePreviousControlPointKey, Kind::Point, &K::previousControlPointOffset,
@@ -331,6 +366,13 @@ bool QFNAnimationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     return true;
 }
 
+void QFNAnimationKeyframe::setValueForKey(const QVariant& value, const QString& key) {
+    foundation::Object::setValueForKey(value, key);
+    if (!QFNLibraryVariant::current().keyframesReportChanges()) return;
+    if (const auto owner = animation())
+        owner->keyframeUpdated(std::static_pointer_cast<QFNAnimationKeyframe>(ref()), key);
+}
+
 void QFNAnimationAlphaKeyframe::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNAnimationKeyframe::encodeWithCoder(coder);
     QFNCoding::encode(alphaFields(), *this, coder);
@@ -350,7 +392,8 @@ void QFNAnimationPositionKeyframe::encodeWithCoder(foundation::KeyedArchiver& co
 bool QFNAnimationPositionKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAnimationKeyframe::initWithCoder(coder)) return false;
     QFNCoding::decode(positionFields(), *this, coder);
-    resolveForDevice(QFNRunningDeviceSpecification());
+    // The editor keeps every device's position and resolves it on each read.
+    if (QFNLibraryVariant::current().resolvesKeyframesWhenRead()) resolveForDevice(QFNRunningDeviceSpecification());
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
 
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    // In the editor's form the owning animation then hears of the change.
+    void setValueForKey(const QVariant& value, const QString& key) override;
 
     void didAddToAnimation(const std::shared_ptr<QFNAnimation>& animation);
     void didRemoveFromAnimation(const std::shared_ptr<QFNAnimation>& animation);
@@ -165,32 +167,51 @@ class QFNAnimationPositionKeyframe : public QFNAnimationKeyframe {
     Q_PROPERTY(double positionPhoneX READ positionPhoneX WRITE setPositionPhoneX)
     Q_PROPERTY(double positionPhoneY READ positionPhoneY WRITE setPositionPhoneY)
     Q_PROPERTY(QPointF positionTV READ positionTV WRITE setPositionTV)
+    Q_PROPERTY(QPointF standardizedPosition READ standardizedPosition WRITE setStandardizedPosition)
+    Q_PROPERTY(double standardizedPositionX READ standardizedPositionX WRITE setStandardizedPositionX)
+    Q_PROPERTY(double standardizedPositionY READ standardizedPositionY WRITE setStandardizedPositionY)
     Q_PROPERTY(double positionTVX READ positionTVX WRITE setPositionTVX)
     Q_PROPERTY(double positionTVY READ positionTVY WRITE setPositionTVY)
     QFN_KEYFRAME_CLASS(QFNAnimationPositionKeyframe)
 public:
-    Q_INVOKABLE QFNAnimationPositionKeyframe() = default;
+    // The control points start at the installed library form's offsets.
+    Q_INVOKABLE QFNAnimationPositionKeyframe();
     void initWithKeyframe(const QFNAnimationKeyframe& other) override;
     Ref copy() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
 
-    foundation::Point position() const { return position_; }
-    void setPosition(const foundation::Point& p) { position_ = p; }
-    double positionX() const { return position_.x(); }
-    void setPositionX(double x) { position_.setX(x); }
-    double positionY() const { return position_.y(); }
-    void setPositionY(double y) { position_.setY(y); }
+    // The position for the device set on the keyframe (an axis the author switched
+    // on takes the phone's or TV's value), times the device scale.
+    foundation::Point position() const;
+    // Each axis goes to the override of the keyframe's device when that axis is on,
+    // else to the tablet position; never divided by the scale.
+    void setPosition(const foundation::Point& p) {
+        setPositionX(p.x());
+        setPositionY(p.y());
+    }
+    double positionX() const { return position().x(); }
+    void setPositionX(double x);
+    double positionY() const { return position().y(); }
+    void setPositionY(double y);
+    // The stored tablet position, unresolved.
+    foundation::Point standardizedPosition() const { return position_; }
+    void setStandardizedPosition(const foundation::Point& p) { position_ = p; }
+    double standardizedPositionX() const { return position_.x(); }
+    void setStandardizedPositionX(double x) { position_.setX(x); }
+    double standardizedPositionY() const { return position_.y(); }
+    void setStandardizedPositionY(double y) { position_.setY(y); }
 
-    // Control points in absolute coordinates; they are kept as offsets from the
-    // position so that moving the keyframe moves its handles with it.
-    foundation::Point previousControlPoint() const { return position_ + previousOffset_; }
+    // Control points: stored as offsets from the stored tablet position (so moving the
+    // keyframe moves its handles with it), read back from the resolved position with
+    // the offset times the device scale.
+    foundation::Point previousControlPoint() const { return position() + previousOffset_ * deviceScale_; }
     void setPreviousControlPoint(const foundation::Point& p) { previousOffset_ = p - position_; }
     double previousControlPointX() const { return previousControlPoint().x(); }
     void setPreviousControlPointX(double x) { previousOffset_.setX(x - position_.x()); }
     double previousControlPointY() const { return previousControlPoint().y(); }
     void setPreviousControlPointY(double y) { previousOffset_.setY(y - position_.y()); }
-    foundation::Point nextControlPoint() const { return position_ + nextOffset_; }
+    foundation::Point nextControlPoint() const { return position() + nextOffset_ * deviceScale_; }
     void setNextControlPoint(const foundation::Point& p) { nextOffset_ = p - position_; }
     double nextControlPointX() const { return nextControlPoint().x(); }
     void setNextControlPointX(double x) { nextOffset_.setX(x - position_.x()); }
@@ -201,6 +222,14 @@ public:
     void setPreviousControlPointOffset(const foundation::Point& offset) { previousOffset_ = offset; }
     foundation::Point nextControlPointOffset() const { return nextOffset_; }
     void setNextControlPointOffset(const foundation::Point& offset) { nextOffset_ = offset; }
+
+    // What the positions are resolved for: 0 tablet, 1 phone, 2 TV, and the factor
+    // they are multiplied by. Neither is archived or copied. The player resolves once
+    // when reading and keeps these at tablet and 1; the editor's canvas sets them.
+    quint64 deviceSpecification() const { return deviceSpecification_; }
+    void setDeviceSpecification(quint64 device) { deviceSpecification_ = device; }
+    double deviceScale() const { return deviceScale_; }
+    void setDeviceScale(double scale) { deviceScale_ = scale; }
 
     foundation::Point positionPhone() const { return positionPhone_; }
     void setPositionPhone(const foundation::Point& p) { positionPhone_ = p; }
@@ -230,6 +259,8 @@ public:
 private:
     bool phoneXActive_ = false, phoneYActive_ = false, tvXActive_ = false, tvYActive_ = false;
     foundation::Point position_, previousOffset_, nextOffset_, positionPhone_, positionTV_;
+    quint64 deviceSpecification_ = 0;
+    double deviceScale_ = 1.0;
 };
 
 class QFNAnimationRotationKeyframe : public QFNAnimationKeyframe {

@@ -5,6 +5,7 @@
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNFileLinker.h>
 #include <library/model/QFNInstantiation.h>
+#include <library/model/QFNLibraryVariant.h>
 #include <library/model/QFNModel.h>
 #include <library/model/QFNUniqueIdentifierGenerator.h>
 
@@ -127,6 +128,7 @@ QFNModelRef QFNModel::duplicateWithRecord(QFNDuplicationRecord* record) const {
     for (const QFNModelRef& submodel : submodels())
         if (auto duplicate = submodel->duplicateWithRecord(record)) submodelCopies.append(duplicate);
     copy->setSubmodels(submodelCopies);
+    QFNLibraryVariant::current().didDuplicateSubmodels(*copy);
 
     QFNActionSet actionCopies;
     for (const QFNActionRef& action : actions())
@@ -300,8 +302,10 @@ void QFNModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 
 bool QFNModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
     setName(QFNCoding::decodeStringForKey(coder, QFNModelNameKey, name()));
-    if (QFNCoding::containsValueForKey(coder, QFNModelSubmodelsKey))
+    if (QFNCoding::containsValueForKey(coder, QFNModelSubmodelsKey)) {
         setSubmodels(membersOf<QFNModel>(QFNCoding::decodeObjectForKey(coder, QFNModelSubmodelsKey)));
+        QFNLibraryVariant::current().didReadSubmodels(*this);
+    }
     if (QFNCoding::containsValueForKey(coder, QFNSceneActionsKey))
         setActions(membersOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, QFNSceneActionsKey)));
     if (QFNCoding::containsValueForKey(coder, QFNSceneEventRulesKey))

@@ -85,6 +85,10 @@ public:
     QFNModelSet submodels() const;
     // Reading and duplication fill the submodels; tree editing replaces them.
     void setSubmodels(const QFNModelSet& submodels);
+    // The model whose submodels hold this one (held weakly). Only the editor's build
+    // keeps it; setting it never changes either model's submodels.
+    QFNModelRef parentModel() const { return parentModel_.lock(); }
+    void setParentModel(const QFNModelRef& parent) { parentModel_ = parent; }
     QFNActionSet actions() const;
     void setActions(const foundation::ObjectSet& actions);
     void setActions(const QFNActionSet& actions);
@@ -148,6 +152,7 @@ private:
     void readLegacyLink(foundation::KeyedUnarchiver& coder);
 
     QFNModelSet submodels_;
+    std::weak_ptr<QFNModel> parentModel_;
     QString name_;
     QString documentID_;
     QString heritageID_;

@@ -1,5 +1,6 @@
 #include <platform/foundation/archiver.h>
 #include <library/model/QFNCoding.h>
+#include <library/model/QFNLibraryVariant.h>
 #include <library/model/QFNSceneModel.h>
 
 const QString QFNSceneModelDiscourseBinsKey = QStringLiteral("discourseBins");
@@ -72,11 +73,15 @@ QPointF QFNSceneModel::offsetForDevice(quint64 deviceSpecification) const {
 }
 
 void QFNSceneModel::updateSceneProperties(QFNScenePage* page, const QVariantMap&) const {
+    updateScenePropertiesForDevice(page, QFNRunningDeviceSpecification());
+}
+
+void QFNSceneModel::updateScenePropertiesForDevice(QFNScenePage* page, quint64 deviceSpecification) const {
     if (!page) return;
     if (page->horizontalAlignment() == 0)
         page->setHorizontalAlignment(horizontalAlignmentForName(horizontalAlignmentName_));
     if (page->verticalAlignment() == 0) page->setVerticalAlignment(verticalAlignmentForName(verticalAlignmentName_));
-    if (QFNDeviceOffsetIsUnspecified(page->offset())) page->setOffset(offsetForDevice(QFNRunningDeviceSpecification()));
+    if (QFNDeviceOffsetIsUnspecified(page->offset())) page->setOffset(offsetForDevice(deviceSpecification));
 }
 
 QFNModelRef QFNSceneModel::duplicateWithRecord(QFNDuplicationRecord* record) const {
@@ -150,6 +155,7 @@ void QFNSceneModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 
 bool QFNSceneModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNModel::initWithCoder(coder)) return false;
+    QFNLibraryVariant::current().didReadSceneModelPart(*this, coder);
     QFNCoding::decode(sceneFields(), *this, coder);
     return true;
 }

@@ -102,6 +102,8 @@ public:
     // Gives the page the scene's alignments and offset for the running device,
     // where the page has none of its own yet. The parameters are not read.
     void updateSceneProperties(QFNScenePage* page, const QVariantMap& parameters = {}) const;
+    // The same for the given kind of device.
+    void updateScenePropertiesForDevice(QFNScenePage* page, quint64 deviceSpecification) const;
 
     // "Left", "Center", "Right", "Custom" -> 1..4; "Top", "Middle", "Bottom", "Custom" -> 1..4.
     static QStringList horizontalAlignmentNames();

@@ -103,7 +103,7 @@ struct TargetState {
     void handOver(size_t channel, bool has, const Value& value) {
         Channel& c = channels[channel];
         if (has) {
-            c.showing = true;
+            if (!c.showing) c.showing = true; // a store every frame would dirty the line
             owner->applyTypedPresentationValue(c.id, value);
         } else if (c.showing) {
             c.showing = false;

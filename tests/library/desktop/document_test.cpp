@@ -1,0 +1,76 @@
+#include "archives.h"
+
+#include <platform/foundation/uti.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/desktop/QFNDesktopDocument.h>
+#include <library/desktop/QFNModelEditing.h>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+TEST(DesktopDocument, ReadsScenesAndUpgradesOldModels) {
+    QFNRegisterModelClasses();
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setName("current");
+    QFNModelEditing::addModel(scene, std::make_shared<QFNSceneLayerModel>());
+    QFNDesktopDocument writer;
+    writer.setModel(scene);
+    foundation::Error error;
+    const QByteArray bytes = writer.dataOfType("vbd", &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toString().toStdString();
+
+    QFNDesktopDocument reader;
+    ASSERT_TRUE(reader.readFromData(bytes, "vbd", &error)) << error.toString().toStdString();
+    const auto read = std::dynamic_pointer_cast<QFNSceneModel>(reader.model());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name(), "current");
+    EXPECT_EQ(read->submodels().size(), 1);
+
+    // A version 1 plain model becomes a layer of the same name without submodels.
+    const QByteArray old = archiveAs("QFNModel", {{"documentVersion", 1.0}, {"name", "old"}, {"documentID", "9"}});
+    ASSERT_TRUE(reader.readFromData(old, "vbd", &error)) << error.toString().toStdString();
+    const auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(reader.model());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->name(), "old");
+    EXPECT_TRUE(layer->submodels().isEmpty());
+
+    // A version 1 scene keeps its legacy layers.
+    const QByteArray oldScene = archiveAs(
+        "QFNSceneModel", {{"documentVersion", 1.0},
+                          {"layers", QVariantList{foundation::boxObject(std::make_shared<QFNSceneLayerModel>())}}});
+    ASSERT_TRUE(reader.readFromData(oldScene, "vbd", &error));
+    EXPECT_EQ(reader.model()->submodels().size(), 1);
+}
+
+TEST(DesktopDocument, BytesFromOutsideThatHoldNoModelFailAndKeepTheModel) {
+    QFNRegisterModelClasses();
+    QFNDesktopDocument document;
+    auto kept = std::make_shared<QFNSceneModel>();
+    document.setModel(kept);
+    QTemporaryDir dir;
+    const QByteArray cases[] = {QByteArray("not an archive at all"), QByteArray(),
+                                archiveAs("NSUnknownThing", {{"name", "x"}})};
+    for (const QByteArray& bytes : cases) {
+        foundation::Error error;
+        EXPECT_FALSE(document.readFromData(bytes, "vbd", &error));
+        EXPECT_TRUE(error) << "a reason is given";
+        EXPECT_EQ(document.model(), kept);
+    }
+    foundation::Error error;
+    EXPECT_FALSE(document.readFromFile(dir.filePath("missing.vbd"), "vbd", &error));
+    EXPECT_TRUE(error);
+
+    QFNDesktopDocument empty;
+    EXPECT_TRUE(empty.dataOfType("vbd", &error).isEmpty());
+    EXPECT_EQ(error.domain(), QFNCocoaErrorDomain);
+    EXPECT_EQ(error.code(), QFNFileWriteUnknownError);
+}
+
+TEST(DesktopDocument, JpegDocumentsAreSavedAsJpg) {
+    EXPECT_EQ(QFNDesktopDocument::fileNameExtensionForType(foundation::uti::Jpeg), "jpg");
+    EXPECT_EQ(QFNDesktopDocument::fileNameExtensionForType(foundation::uti::Png),
+              foundation::UniformTypes::preferredExtension(foundation::uti::Png));
+}
