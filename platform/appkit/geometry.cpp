@@ -45,10 +45,20 @@ bool isFlipped(const QWidget* view) {
     return true;
 }
 
+namespace {
+
+// The superview's size as its subviews were last placed against.
+void settle(const QWidget* superview) {
+    if (ViewHooks* h = superview ? hooks(superview) : nullptr) h->settleSize();
+}
+
+} // namespace
+
 QRectF frame(const QWidget* view) {
     if (!view) return {};
     const QWidget* superview = view->isWindow() ? nullptr : view->parentWidget();
     if (!superview) return view->geometry();
+    settle(superview);
     return frameIn(view, superview->height(), isFlipped(superview));
 }
 
@@ -57,6 +67,7 @@ void setFrame(QWidget* view, const QRectF& f) {
     const int x = toInt(f.x()), y = toInt(f.y());
     const int w = std::max(0, toInt(f.width())), h = std::max(0, toInt(f.height()));
     const QWidget* superview = view->isWindow() ? nullptr : view->parentWidget();
+    settle(superview);
     const int qtY = (!superview || isFlipped(superview)) ? y : superview->height() - y - h;
     setQtGeometry(view, QRect(x, qtY, w, h));
 }

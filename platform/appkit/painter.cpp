@@ -66,6 +66,13 @@ QImage shadowOf(const QImage& shape, const Shadow& shadow, double scale) {
 
 Painter::Painter(QWidget* view) : view_(view) {
     const double scale = view->devicePixelRatioF();
+    const ViewHooks* h = hooks(view);
+    if (h && h->isOpaque() && !h->shadow()) {
+        // Nothing beneath shows through an opaque view: its pixels can be the window's.
+        direct_ = true;
+        begin(view, QSizeF(view->size()), appkit::isFlipped(view), 1.0);
+        return;
+    }
     layer_ = transparentImage(QSize(int(std::ceil(view->width() * scale)), int(std::ceil(view->height() * scale))));
     begin(&layer_, QSizeF(view->size()), appkit::isFlipped(view), scale);
 }
@@ -75,7 +82,7 @@ Painter::Painter(QImage* target, const QSizeF& sizeInPoints, bool flipped) {
     begin(target, sizeInPoints, flipped, scale);
 }
 
-void Painter::begin(QImage* target, const QSizeF& size, bool flipped, double scale) {
+void Painter::begin(QPaintDevice* target, const QSizeF& size, bool flipped, double scale) {
     target_ = target;
     size_ = size;
     flipped_ = flipped;
@@ -97,7 +104,7 @@ void Painter::end() {
     if (ended_) return;
     ended_ = true;
     painter_.end();
-    if (!view_) return;
+    if (!view_ || direct_) return;
     QPainter window(view_);
     layer_.setDevicePixelRatio(scale_);
     const ViewHooks* h = hooks(view_);
@@ -132,7 +139,10 @@ void Painter::setAntialiasing(bool on) { painter_.setRenderHint(QPainter::Antial
 
 void Painter::castShadow(const std::function<void(QPainter&)>& paint) {
     const Shadow& sh = *state().shadow;
-    QImage shape = transparentImage(target_->size());
+    const double deviceScale = target_->devicePixelRatioF();
+    QImage shape = transparentImage(
+        QSize(int(std::ceil(target_->width() * deviceScale)), int(std::ceil(target_->height() * deviceScale))));
+    shape.setDevicePixelRatio(deviceScale);
     {
         QPainter p(&shape);
         p.setRenderHints(painter_.renderHints());
@@ -140,7 +150,9 @@ void Painter::castShadow(const std::function<void(QPainter&)>& paint) {
         p.setOpacity(painter_.opacity());
         paint(p);
     }
-    const QImage cast = shadowOf(shape, sh, scale_);
+    // Blur in device pixels: the layer's scale, or the window's ratio when drawing direct.
+    QImage cast = shadowOf(shape, sh, scale_ * deviceScale);
+    cast.setDevicePixelRatio(deviceScale);
     painter_.save();
     const QTransform t = painter_.transform();
     painter_.resetTransform();

@@ -8,7 +8,8 @@
 // A view paints into its own layer, a transparent image of its size; when the painter
 // ends, the layer (with the view's shadow, if it has one) is composited source-over
 // onto the window. So a copy fill replaces the view's own pixels only and never
-// punches through the window beneath.
+// punches through the window beneath. An opaque view (isOpaque) paints onto the window
+// directly, which gives the same pixels.
 //
 // Text and images draw upright in flipped and unflipped views alike. Font sizes are
 // in points, one point a pixel at scale 1 (graphics::layoutFont).
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,14 +119,15 @@ private:
     };
     State& state() { return states_.back(); }
     const State& state() const { return states_.back(); }
-    void begin(QImage* target, const QSizeF& size, bool flipped, double scale);
+    void begin(QPaintDevice* target, const QSizeF& size, bool flipped, double scale);
     // Draws with the shadow (if any) and the operation.
     template <class Op> void draw(Compositing op, Op&& paint);
     void castShadow(const std::function<void(QPainter&)>& paint);
 
     QWidget* view_ = nullptr;
     QImage layer_;
-    QImage* target_ = nullptr;
+    QPaintDevice* target_ = nullptr;
+    bool direct_ = false; // an opaque view paints onto the window itself
     QSizeF size_;
     double scale_ = 1.0;
     bool flipped_ = false;

@@ -21,6 +21,10 @@ void ViewHooks::sizeChanged(const QSizeF& oldSizeRef) {
     resizeSubviewsWithOldSize(oldSize);
 }
 
+void ViewHooks::settleSize() {
+    if (lastSize_ != QSizeF(widget_->size())) sizeChanged(lastSize_);
+}
+
 void ViewHooks::setNeedsUpdateConstraints(bool on) {
     needsUpdateConstraints_ = on;
     if (on) LayoutEngine::setNeedsLayout(widget_);
@@ -87,7 +91,7 @@ void ViewHooks::noteViewEvent(QEvent* event) {
         if (trackingArea_ && widget_->underMouse()) updateHover(widget_->mapFromGlobal(QCursor::pos()), nullptr, false);
         break;
     case QEvent::Resize:
-        if (lastSize_ != QSizeF(widget_->size())) sizeChanged(lastSize_);
+        settleSize();
         break;
     case QEvent::Enter:
         updateHover(static_cast<QEnterEvent*>(event)->position(), nullptr, false);

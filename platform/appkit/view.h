@@ -58,6 +58,10 @@ public:
     virtual ~ViewHooks();
 
     virtual bool isFlipped() const { return false; }
+    // True promises that the view covers its whole bounds with opaque colour and leaves
+    // every pixel opaque (no translucent copy or clear); the view then paints straight
+    // onto the window, without a layer of its own, since nothing beneath shows through.
+    virtual bool isOpaque() const { return false; }
     // Called with the old size after the frame size changed; the default resizes every
     // subview by its autoresizing mask (when autoresizesSubviews is on).
     virtual void resizeSubviewsWithOldSize(const QSizeF& oldSize);
@@ -93,6 +97,9 @@ public:
     bool isMouseInside() const { return mouseInside_; }
 
     QWidget* widget() const { return widget_; }
+    // Runs the resize hooks for a size Qt changed without telling yet (a hidden
+    // widget's resize); frames are read and set against the settled size.
+    void settleSize();
 
 protected:
     explicit ViewHooks(QWidget* self);

@@ -28,7 +28,6 @@ std::mutex& mixMutex() {
 } // namespace detail
 
 using detail::mixMutex;
-using detail::Pcm;
 using detail::Voice;
 
 struct AudioOutput::State {
@@ -79,27 +78,18 @@ void AudioOutput::mix(float* out, int frames) {
     auto& voices = state_->voices;
     for (size_t i = 0; i < voices.size();) {
         Voice& v = *voices[i];
-        const Pcm& pcm = *v.pcm;
+        detail::AudioStream& stream = *v.stream;
         int done = 0;
         while (v.playing && done < frames) {
-            const int n = int(std::min<int64_t>(frames - done, pcm.frames - v.position));
-            const float g = v.volume * (1.0f / 32768.0f);
-            float* o = out + size_t(done) * Channels;
-            if (n > 0 && g != 0.0f) {
-                const int16_t* s = pcm.samples.data() + size_t(v.position) * pcm.channels;
-                if (pcm.channels == 1) {
-                    for (int k = 0; k < n; ++k) {
-                        const float x = float(s[k]) * g;
-                        o[2 * k] += x;
-                        o[2 * k + 1] += x;
-                    }
-                } else {
-                    for (int k = 0; k < 2 * n; ++k) o[k] += float(s[k]) * g;
-                }
-            }
-            done += std::max(n, 0);
-            v.position += std::max(n, 0);
-            if (v.position >= pcm.frames) {
+            stream.setPlayhead(v.position);
+            const int64_t length = stream.frames();
+            const bool complete = stream.isComplete();
+            const int want = complete ? int(std::clamp<int64_t>(length - v.position, 0, frames - done)) : frames - done;
+            if (waitsForDecoding()) stream.waitFor(v.position, v.position + want, DecodingPatience);
+            const int n = want > 0 ? stream.mixInto(v.position, want, v.volume, out + size_t(done) * Channels) : 0;
+            done += n;
+            v.position += n;
+            if (stream.isComplete() && v.position >= stream.frames()) {
                 v.position = 0;
                 if (v.loopsLeft != 0) {
                     if (v.loopsLeft > 0) --v.loopsLeft;
@@ -107,13 +97,19 @@ void AudioOutput::mix(float* out, int frames) {
                     v.playing = false;
                     if (v.onFinish) v.onFinish();
                 }
+            } else if (n < want || n == 0) {
+                // Not decoded yet: the sound waits (silent) rather than skipping ahead.
+                break;
             }
         }
+        stream.setPlayhead(v.position);
         if (!v.playing)
             voices.erase(voices.begin() + long(i));
         else
             ++i;
     }
+    // Limited as a device limits what it plays, so what a tap records is what is heard.
+    for (float* o = out; o != out + size_t(frames) * Channels; ++o) *o = std::clamp(*o, -1.0f, 1.0f);
     if (state_->tap) state_->tap(out, frames);
 }
 
@@ -128,6 +124,8 @@ public:
     ~NullOutput() override { cancelTimer(); }
 
     bool isNull() const override { return true; }
+    // Time stands still for the decoder here: what is due is mixed, never skipped.
+    bool waitsForDecoding() const override { return true; }
 
     void sync() override {
         std::unique_lock lock(mixMutex());
@@ -158,7 +156,8 @@ protected:
         int64_t soonest = std::numeric_limits<int64_t>::max();
         for (auto& v : state_->voices) {
             if (v->loopsLeft < 0) continue;
-            const int64_t left = (v->pcm->frames - v->position) + int64_t(v->loopsLeft) * v->pcm->frames;
+            const int64_t frames = v->stream->frames();
+            const int64_t left = std::max<int64_t>(frames - v->position, 0) + int64_t(v->loopsLeft) * frames;
             soonest = std::min(soonest, left);
         }
         const double now = foundation::clock().now();
@@ -207,11 +206,10 @@ protected:
         mixer_(buffer_.data(), frames);
         if (format_.sampleFormat() == QAudioFormat::Float) {
             auto* out = reinterpret_cast<float*>(data);
-            for (size_t i = 0; i < buffer_.size(); ++i) out[i] = std::clamp(buffer_[i], -1.0f, 1.0f);
+            std::copy(buffer_.begin(), buffer_.end(), out);
         } else {
             auto* out = reinterpret_cast<int16_t*>(data);
-            for (size_t i = 0; i < buffer_.size(); ++i)
-                out[i] = int16_t(std::lrint(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f));
+            for (size_t i = 0; i < buffer_.size(); ++i) out[i] = int16_t(std::lrint(buffer_[i] * 32767.0f));
         }
         return qint64(frames) * bytesPerFrame;
     }

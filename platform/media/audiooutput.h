@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -48,9 +49,12 @@ public:
 
 protected:
     explicit AudioOutput(int sampleRate);
-    // Mixes frames of every voice into out (Channels × frames, overwritten).
+    // Mixes frames of every voice into out (Channels × frames, overwritten), limited to full scale.
     void mix(float* out, int frames);
     virtual void voicesChanged() {}
+    // Whether the mix waits for sounds still being decoded (else they start late).
+    virtual bool waitsForDecoding() const { return false; }
+    static constexpr std::chrono::milliseconds DecodingPatience{5000};
 
     struct State;
     std::unique_ptr<State> state_;

@@ -44,11 +44,11 @@ bool AudioPlayer::open(const QString& path, foundation::Error* error) {
         voice_.reset();
     }
     path_ = path;
-    auto pcm = detail::decodeAudioFile(path, AudioOutput::shared().sampleRate(), error);
-    if (!pcm) return false;
+    auto stream = detail::AudioStream::open(path, AudioOutput::shared().sampleRate(), error);
+    if (!stream) return false;
     voice_ = std::make_shared<detail::Voice>();
-    voice_->pcm = std::move(pcm);
-    average_.assign(size_t(voice_->pcm->channels), SilencePower);
+    voice_->stream = std::move(stream);
+    average_.assign(size_t(voice_->stream->channels()), SilencePower);
     peak_ = average_;
     return true;
 }
@@ -68,9 +68,11 @@ bool AudioPlayer::isOpen() const { return bool(voice_); }
 
 QUrl AudioPlayer::url() const { return path_.isEmpty() ? QUrl() : QUrl::fromLocalFile(path_); }
 
-double AudioPlayer::duration() const { return voice_ ? double(voice_->pcm->frames) / voice_->pcm->sampleRate : 0.0; }
+double AudioPlayer::duration() const {
+    return voice_ ? double(voice_->stream->frames()) / voice_->stream->sampleRate() : 0.0;
+}
 
-int AudioPlayer::numberOfChannels() const { return voice_ ? voice_->pcm->channels : 0; }
+int AudioPlayer::numberOfChannels() const { return voice_ ? voice_->stream->channels() : 0; }
 
 bool AudioPlayer::prepareToPlay() {
     if (!voice_) return false;
@@ -87,7 +89,9 @@ bool AudioPlayer::play() {
         if (voice_->playing) return true;
         voice_->playing = true;
         // Runs on the mixing thread with the lock held: only posts.
-        voice_->onFinish = [weak = weak_from_this(), damaged = voice_->pcm->damaged] {
+        voice_->onFinish = [weak = weak_from_this(), stream = std::weak_ptr(voice_->stream)] {
+            const auto s = stream.lock();
+            const bool damaged = !s || s->isDamaged();
             foundation::dispatchAsyncMain([weak, damaged] {
                 if (auto self = weak.lock()) self->finished(!damaged);
             });
@@ -121,7 +125,7 @@ double AudioPlayer::currentTime() const {
     if (!voice_) return 0.0;
     AudioOutput::shared().sync();
     std::lock_guard lock(mixMutex());
-    return double(voice_->position) / voice_->pcm->sampleRate;
+    return double(voice_->position) / voice_->stream->sampleRate();
 }
 
 void AudioPlayer::setCurrentTime(double seconds) {
@@ -130,10 +134,11 @@ void AudioPlayer::setCurrentTime(double seconds) {
     output.sync();
     {
         std::lock_guard lock(mixMutex());
-        const auto& pcm = *voice_->pcm;
-        double frame = std::isfinite(seconds) ? seconds * pcm.sampleRate : 0.0;
-        frame = std::clamp(frame, 0.0, double(pcm.frames - 1));
+        auto& stream = *voice_->stream;
+        double frame = std::isfinite(seconds) ? seconds * stream.sampleRate() : 0.0;
+        frame = std::clamp(frame, 0.0, std::max(double(stream.frames() - 1), 0.0));
         voice_->position = int64_t(std::llround(frame));
+        stream.setPlayhead(voice_->position);
     }
     // The end of a playing sound moved.
     output.removeVoice(voice_);
@@ -188,24 +193,25 @@ void AudioPlayer::updateMeters() {
     if (!voice_ || !metering_) return;
     AudioOutput::shared().sync();
     std::lock_guard lock(mixMutex());
-    const auto& pcm = *voice_->pcm;
-    const int channels = pcm.channels;
+    const auto& stream = *voice_->stream;
+    const int channels = stream.channels();
     if (!voice_->playing) {
         std::fill(average_.begin(), average_.end(), SilencePower);
         std::fill(peak_.begin(), peak_.end(), SilencePower);
         return;
     }
-    const int64_t window = std::max<int64_t>(1, int64_t(kMeterWindowSeconds * pcm.sampleRate));
+    const int64_t window = std::max<int64_t>(1, int64_t(kMeterWindowSeconds * stream.sampleRate()));
     const int64_t end = voice_->position;
     const int64_t start = std::max<int64_t>(0, end - window);
+    meterScratch_.resize(size_t(end - start) * channels);
+    const int64_t n = stream.read(start, int(end - start), meterScratch_.data());
     for (int c = 0; c < channels; ++c) {
         double sum = 0, top = 0;
-        for (int64_t f = start; f < end; ++f) {
-            const double x = pcm.samples[size_t(f * channels + c)] / 32768.0;
+        for (int64_t f = 0; f < n; ++f) {
+            const double x = meterScratch_[size_t(f * channels + c)];
             sum += x * x;
             top = std::max(top, std::abs(x));
         }
-        const int64_t n = end - start;
         average_[size_t(c)] = n > 0 ? decibels(std::sqrt(sum / double(n))) : SilencePower;
         peak_[size_t(c)] = n > 0 ? decibels(top) : SilencePower;
     }

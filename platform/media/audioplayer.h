@@ -1,7 +1,7 @@
 #pragma once
 
-// An audio player over one sound file: decoded whole when opened, mixed into the
-// shared output while it plays. Main thread only; hold players in a shared_ptr
+// An audio player over one sound file: its header read when opened, decoded on a
+// thread of its own as it plays, and mixed into the shared output. Main thread only; hold players in a shared_ptr
 // (the finish callback reaches only players that still exist).
 
 #include <platform/foundation/error.h>
@@ -17,7 +17,6 @@ namespace media {
 
 namespace detail {
 struct Voice;
-struct Pcm;
 } // namespace detail
 
 class AudioPlayer;
@@ -99,6 +98,7 @@ private:
     bool metering_ = false;
     std::vector<float> average_;
     std::vector<float> peak_;
+    std::vector<float> meterScratch_;
 };
 
 } // namespace media

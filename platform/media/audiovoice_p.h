@@ -1,9 +1,9 @@
 #pragma once
 
-// What the mixer and a player share: the samples, the play position and the
+// What the mixer and a player share: the sound, the play position and the
 // settings the mix reads. Guarded by the output's mutex.
 
-#include <platform/media/audiodecode_p.h>
+#include <platform/media/audiostream_p.h>
 
 #include <functional>
 #include <memory>
@@ -11,7 +11,7 @@
 namespace media::detail {
 
 struct Voice {
-    std::shared_ptr<const Pcm> pcm;
+    std::shared_ptr<AudioStream> stream;
     int64_t position = 0; // next frame to play
     float volume = 1.0f;
     int loopsLeft = 0; // negative: for ever

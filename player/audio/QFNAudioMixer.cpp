@@ -30,7 +30,12 @@ void QFNAudioMixer::updateWithInterval(double interval) {
 
 void QFNAudioMixer::audioPlayerDidBeginPlaying(const std::shared_ptr<media::AudioPlayer>&, bool) {}
 
-void QFNAudioMixer::audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>& player, bool) {
+void QFNAudioMixer::audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>& player, bool successfully) {
+    // A sound that stopped short of its end (cut short or damaged) is named once.
+    if (!successfully && player && !unplayable_.contains(player->path())) {
+        qWarning().noquote() << "sound:" << player->path() << "ended early (cut short or damaged)";
+        unplayable_.insert(player->path());
+    }
     auto it = findPlayer(activePlayers_, player.get());
     if (it != activePlayers_.end()) activePlayers_.erase(it);
 }

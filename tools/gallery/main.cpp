@@ -10,6 +10,7 @@
 
 #include "gallery.h"
 
+#include <platform/graphics/fonts.h>
 #include <platform/appkit/image.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVEClickView.h>
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
     layout->setSpacing(0);
     auto* list = new QListWidget;
     list->setFixedWidth(160);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setFont(graphics::layoutFont(QVEStyle::largeFont()));
+    QPalette listPalette = list->palette();
+    listPalette.setColor(QPalette::Base, QVEStyle::titleBarColor());
+    listPalette.setColor(QPalette::Text, QVEStyle::secondaryTextColor());
+    listPalette.setColor(QPalette::Highlight, QVEStyle::panelSelectionColor());
+    listPalette.setColor(QPalette::HighlightedText, QVEStyle::brightestColorText());
+    list->setPalette(listPalette);
     auto* stack = new QStackedWidget;
     layout->addWidget(list);
     layout->addWidget(stack, 1);

@@ -3,6 +3,7 @@
 
 #include "gallery.h"
 
+#include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
 #include <editor/widgets/QVEClickView.h>
@@ -82,6 +83,7 @@ QWidget* makePage() {
     QPalette palette = log->palette();
     palette.setColor(QPalette::WindowText, QVEStyle::secondaryTextColor());
     log->setPalette(palette);
+    log->setFont(graphics::layoutFont(QVEStyle::mediumFont()));
     log->setText(QStringLiteral("press, drag, type"));
     appkit::setFrame(new TouchPad(page, log), QRectF(20, 20, 300, 200));
     return page;

@@ -9,6 +9,7 @@
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
 #include <editor/widgets/ColorAdditions.h>
+#include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVEStyle.h>
 
 namespace {
@@ -123,6 +124,9 @@ protected:
                 x += 330;
             }
         }
+        // The display face of the gradient step selector.
+        p.drawText(QStringLiteral("Futura-Bold 13"), fontWithConditionalName(QStringLiteral("Futura-Bold"), 13),
+                   QVEStyle::brightestColorText(), QPointF(680, 660));
         // Shadows, gradients and the checkered backdrop, in the fourth column.
         const double left = 762;
         p.save();

@@ -109,3 +109,13 @@ TEST(FrameMapping, RoundingIsHalfAwayFromZero) {
     EXPECT_EQ(roundHalfAway(95.5), 96);
     EXPECT_EQ(roundHalfAway(2.49), 2);
 }
+
+TEST(FrameMapping, AHiddenSuperviewResizedByQtPlacesSubviewsAgainstItsNewSize) {
+    TestView super(nullptr, false); // a window starts at Qt's default size
+    super.resize(200, 100);         // hidden: Qt sends no resize event yet
+    TestView child(&super);
+    setFrame(&child, QRectF(10, 10, 20, 20));
+    EXPECT_EQ(child.geometry(), QRect(10, 70, 20, 20));
+    super.show(); // the late resize event changes nothing
+    EXPECT_EQ(frame(&child), QRectF(10, 10, 20, 20));
+}

@@ -155,3 +155,26 @@ TEST(NamedImages, OneSharedMutableObjectPerName) {
     EXPECT_EQ(image->scale(), 2.0);
     Image::resetCatalogue();
 }
+
+TEST(PainterPixels, OpaqueViewsPaintTheSamePixelsWithoutALayer) {
+    struct Opaque : Sketch {
+        using Sketch::Sketch;
+        bool opaque = false;
+        bool isOpaque() const override { return opaque; }
+    };
+    QImage shots[2];
+    for (int i = 0; i < 2; ++i) {
+        QWidget window;
+        window.resize(30, 30);
+        auto* view = new Opaque(&window, [](Painter& p) {
+            p.fillRect(p.bounds(), QColor(10, 20, 30));
+            p.fillRect(QRectF(2, 2, 10, 10), QColor(200, 0, 0), Compositing::Copy);
+            p.fillRect(QRectF(0, 0, 6, 6), QColor(0, 0, 200, 100), Compositing::SourceAtop);
+            p.fillPath(graphics::Path::ellipse(QRectF(5, 5, 15, 15)), QColor(0, 200, 0, 128));
+        });
+        view->opaque = i == 1;
+        setFrame(view, QRectF(5, 5, 20, 20));
+        shots[i] = window.grab().toImage();
+    }
+    EXPECT_EQ(shots[0], shots[1]);
+}

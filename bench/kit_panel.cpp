@@ -1,0 +1,213 @@
+// bench-deps: Quillon::editor_widgets Quillon::appkit Qt6::Widgets
+// A panel of 40 kit controls (buttons with titles, gradient bars, sliders, tinted
+// icons with labels) painted into its window's image through the kit's painter, each
+// control on its own layer, against a bare QPainter drawing the same shapes straight
+// into the same image. Both run alternately in one loop; the minimum of each is
+// reported, and the two images must agree.
+
+#include <platform/graphics/fonts.h>
+#include <platform/appkit/geometry.h>
+#include <platform/appkit/image.h>
+#include <platform/appkit/painter.h>
+#include <platform/appkit/view.h>
+#include <editor/widgets/FontAdditions.h>
+#include <editor/widgets/QVEStyle.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace {
+
+constexpr int kColumns = 4, kRows = 10;
+constexpr double kWidth = 110, kHeight = 26;
+constexpr QSize kPanel(4 * 120 + 10, 10 * 30 + 10);
+
+QRectF controlFrame(int i) { return {10.0 + (i % kColumns) * 120, 10.0 + (i / kColumns) * 30, kWidth, kHeight}; }
+
+std::shared_ptr<appkit::Image> icon() {
+    static const auto image = [] {
+        auto img = std::make_shared<appkit::Image>(QSizeF(16, 16));
+        appkit::Painter p(&img->pixels(), img->size(), false);
+        p.fillPath(graphics::Path::ellipse(QRectF(1, 1, 14, 14)), QColor(Qt::white));
+        p.end();
+        img->tint(QVEStyle::buttonIconColorNormalColor());
+        return img;
+    }();
+    return image;
+}
+
+// One control of the panel, drawn with the kit's painter in its own (unflipped) coordinates.
+class Control : public appkit::View<QWidget> {
+public:
+    Control(QWidget* parent, int kind, QString title) : View(parent), kind_(kind), title_(std::move(title)) {}
+    // The button fills its bounds first.
+    bool isOpaque() const override { return kind_ == 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        appkit::Painter p(this);
+        const QRectF b = p.bounds();
+        switch (kind_) {
+        case 0:
+            p.fillRect(b, QVEStyle::mainButtonColor());
+            p.fillPath(graphics::Path::roundedRect(b.adjusted(1, 1, -1, -1), 4), QVEStyle::brighterButtonColor());
+            p.drawText(title_, QVEStyle::mediumFont(), QVEStyle::brightestColorText(), b, Qt::AlignCenter);
+            break;
+        case 1:
+            p.fillGradient(b.adjusted(2, 2, -2, -2), QVEStyle::logoGradient(), 0);
+            break;
+        case 2:
+            p.fillRect(QRectF(0, b.height() / 2 - 2, b.width(), 4), QVEStyle::sliderTrackColor());
+            p.fillRect(QRectF(0, b.height() / 2 - 2, b.width() * 0.6, 4), QVEStyle::sliderBarColor());
+            p.fillPath(graphics::Path::ellipse(QRectF(b.width() * 0.6 - 6, b.height() / 2 - 6, 12, 12)),
+                       QVEStyle::brightestColorText());
+            break;
+        default:
+            p.drawImage(*icon(), QRectF(5, 5, 16, 16));
+            p.drawText(title_, QVEStyle::smallFont(), QVEStyle::secondaryTextColor(),
+                       QRectF(26, 0, b.width() - 26, b.height()), Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        }
+    }
+
+private:
+    int kind_;
+    QString title_;
+};
+
+class Panel : public appkit::View<QWidget> {
+public:
+    Panel() {
+        resize(kPanel);
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            auto* c = new Control(this, i % 4, QStringLiteral("Control %1").arg(i));
+            appkit::setFrame(c, controlFrame(i));
+        }
+    }
+
+    bool isOpaque() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        appkit::Painter p(this);
+        p.fillRect(p.bounds(), QVEStyle::sidePanelColor());
+    }
+};
+
+// The same shapes with a bare painter, in Qt's coordinates of the image.
+void paintBare(QImage& image) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(QRect(QPoint(0, 0), kPanel), QVEStyle::sidePanelColor());
+    const QFont medium = graphics::layoutFont(QVEStyle::mediumFont());
+    const QFont small = graphics::layoutFont(QVEStyle::smallFont());
+    QLinearGradient logo;
+    logo.setStops(QVEStyle::logoGradient().stops());
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const QRectF f = controlFrame(i);
+        // Unflipped controls in an unflipped panel: Qt's top is panel height - y - h.
+        const QRectF q(f.x(), kPanel.height() - f.y() - f.height(), f.width(), f.height());
+        const QString title = QStringLiteral("Control %1").arg(i);
+        p.save();
+        p.translate(q.topLeft());
+        const QRectF b(0, 0, q.width(), q.height());
+        switch (i % 4) {
+        case 0: {
+            p.fillRect(b, QVEStyle::mainButtonColor());
+            QPainterPath rounded;
+            rounded.addRoundedRect(b.adjusted(1, 1, -1, -1), 4, 4);
+            p.fillPath(rounded, QVEStyle::brighterButtonColor());
+            p.setFont(medium);
+            p.setPen(QVEStyle::brightestColorText());
+            p.drawText(b, Qt::AlignCenter, title);
+            break;
+        }
+        case 1: {
+            const QRectF r = b.adjusted(2, 2, -2, -2);
+            logo.setStart(r.left(), r.center().y());
+            logo.setFinalStop(r.right(), r.center().y());
+            QPainterPath path;
+            path.addRect(r);
+            p.fillPath(path, logo);
+            break;
+        }
+        case 2: {
+            // y up inside the control: the track's band is the same either way.
+            p.fillRect(QRectF(0, b.height() / 2 - 2, b.width(), 4), QVEStyle::sliderTrackColor());
+            p.fillRect(QRectF(0, b.height() / 2 - 2, b.width() * 0.6, 4), QVEStyle::sliderBarColor());
+            QPainterPath knob;
+            knob.addEllipse(QRectF(b.width() * 0.6 - 6, b.height() / 2 - 6, 12, 12));
+            p.fillPath(knob, QVEStyle::brightestColorText());
+            break;
+        }
+        default:
+            p.drawImage(QRectF(5, b.height() - 5 - 16, 16, 16), icon()->pixels());
+            p.setFont(small);
+            p.setPen(QVEStyle::secondaryTextColor());
+            p.drawText(QRectF(26, 0, b.width() - 26, b.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+            break;
+        }
+        p.restore();
+    }
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                              std::abs(qBlue(pa) - qBlue(pb)), std::abs(qAlpha(pa) - qAlpha(pb))});
+        }
+    return worst;
+}
+
+void BM_KitPanelPaint(benchmark::State& state) {
+    Panel panel;
+    QImage ours(kPanel, QImage::Format_ARGB32_Premultiplied);
+    QImage bare(kPanel, QImage::Format_ARGB32_Premultiplied);
+    using Clock = std::chrono::steady_clock;
+    double oursMin = std::numeric_limits<double>::max(), bareMin = oursMin;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours.fill(Qt::transparent);
+        panel.render(&ours);
+        auto t1 = Clock::now();
+        bare.fill(Qt::transparent);
+        paintBare(bare);
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ours.constBits());
+        benchmark::DoNotOptimize(bare.constBits());
+        oursMin = std::min(oursMin, std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bareMin = std::min(bareMin, std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    // Text antialiased onto a transparent layer blends its edges a little differently
+    // from text drawn onto an opaque backdrop; everything else agrees.
+    const int difference = largestDifference(ours, bare);
+    if (difference > 24) state.SkipWithError("the kit and the bare painter drew different panels");
+    state.counters["ours_min_us"] = oursMin;
+    state.counters["bare_min_us"] = bareMin;
+    state.counters["ratio"] = oursMin / bareMin;
+    state.counters["largest_difference"] = difference;
+}
+
+} // namespace
+
+BENCHMARK(BM_KitPanelPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,193 @@
+// bench-deps: Quillon::editor_project
+// Opening a project package: a new asset manager bound to a package of scenes and
+// linked objects answers its first listing at once from the (empty) cache, and its
+// background scans read every archive; against the bare work of listing the same
+// folders and reading the same archives with the keyed unarchiver, one after another.
+// Target: the scans take at most 1.3 times the bare work at 50 scenes and 500 linked
+// objects; the figures at 500 scenes and 5000 linked objects show how it grows.
+// Saving after one edit writes one archive. Minimums, ours and the floor alternately.
+
+#include "gui_main.h"
+
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/mainqueue.h>
+#include <library/model/QFNModelClasses.h>
+#include <editor/project/QVEDesktopAssetManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace {
+
+class Scene : public QFNSceneModel {
+public:
+    using QFNModel::setDocumentID;
+};
+class Layer : public QFNSceneLayerModel {
+public:
+    using QFNModel::setDocumentID;
+};
+
+void write(const QString& path, const QFNModelRef& model) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(
+            foundation::KeyedArchiver::archivedDataWithRootObject(std::static_pointer_cast<foundation::Object>(model)));
+}
+
+// A package of `scenes` scenes of eight layers and ten linked objects per scene.
+struct Package {
+    QTemporaryDir dir;
+    QString root;
+    int models = 0;
+    explicit Package(int scenes) {
+        root = dir.filePath("Bench.pmp");
+        long id = 1000000;
+        for (int s = 0; s < scenes; ++s) {
+            auto scene = std::make_shared<Scene>();
+            scene->setDocumentID(QString::number(++id));
+            scene->setName(QStringLiteral("Scene %1").arg(s));
+            QFNModelSet layers;
+            for (int l = 0; l < 8; ++l) {
+                auto layer = std::make_shared<QFNSceneLayerModel>();
+                layer->setName(QStringLiteral("Layer %1").arg(l));
+                layers.append(layer);
+            }
+            scene->setSubmodels(layers);
+            write(root + "/Scenes/" + scene->documentID() + "/Contents.aro", scene);
+            for (int o = 0; o < 10; ++o) {
+                auto object = std::make_shared<Layer>();
+                object->setDocumentID(QString::number(++id));
+                object->setName(QStringLiteral("Object %1").arg(o));
+                write(root + "/Assets/Linked Objects/" + object->documentID() + "/Contents.aro", object);
+            }
+            models += 11;
+        }
+    }
+};
+
+// Sleeps in the event loop until the main queue's wake-up arrives, as the editor does.
+void pumpUntil(const std::function<bool()>& done) {
+    foundation::MainQueue::main().drain();
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+struct Opened {
+    std::shared_ptr<QVEDesktopAssetManager> manager;
+    double firstAnswerMs = 0;
+    int models = 0;
+};
+
+// Ours: a new manager (nothing cached), bound and listed to the end of both scans.
+Opened open(const Package& p) {
+    Opened o;
+    o.manager = std::make_shared<QVEDesktopAssetManager>();
+    o.manager->updateWithContentsOfURL(QUrl::fromLocalFile(p.root));
+    int scenes = -1, layers = -1, calls = 0;
+    QElapsedTimer first;
+    first.start();
+    o.manager->requestScenesWithUpdateCompletion([&](const QList<QFNSceneModelRef>& s, bool) {
+        if (++calls == 1) o.firstAnswerMs = double(first.nsecsElapsed()) / 1e6;
+        if (calls == 2) scenes = int(s.size());
+    });
+    int layerCalls = 0;
+    o.manager->requestLinkedObjectsWithUpdateCompletion([&](const QList<QFNSceneLayerModelRef>& l, bool) {
+        if (++layerCalls == 2) layers = int(l.size());
+    });
+    pumpUntil([&] { return scenes >= 0 && layers >= 0; });
+    o.models = scenes + layers;
+    return o;
+}
+
+// The floor: the same folders listed and their archives read, one after another.
+int bareOpen(const Package& p) {
+    int read = 0;
+    for (const QString& store : {QStringLiteral("/Scenes"), QStringLiteral("/Assets/Linked Objects")}) {
+        const QString folder = p.root + store;
+        for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
+                QFNModelArchiveClasses(), folder + "/" + name + "/Contents.aro");
+            if (root.isValid()) ++read;
+        }
+    }
+    return read;
+}
+
+// Least wall and process CPU milliseconds of the calls.
+struct Least {
+    double ms = std::numeric_limits<double>::infinity(), cpu = ms;
+    template <class F> void keep(F&& f) {
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms = std::min(ms, double(t.nsecsElapsed()) / 1e6);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        cpu = std::min(cpu, double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
+    }
+};
+
+Package& package(int scenes) {
+    static std::map<int, std::unique_ptr<Package>> packages;
+    auto& p = packages[scenes];
+    if (!p) p = std::make_unique<Package>(scenes);
+    return *p;
+}
+
+void BM_OpenProjectOverBare(benchmark::State& state) {
+    QFNRegisterModelClasses();
+    const Package& small = package(50);
+    const Package& large =
+        package(qEnvironmentVariableIntValue("BENCH_LARGE") ? qEnvironmentVariableIntValue("BENCH_LARGE") : 500);
+    if (open(small).models != small.models || bareOpen(small) != small.models) {
+        state.SkipWithError("the package did not open whole");
+        return;
+    }
+    // Saving after one edit writes one archive.
+    Opened edited = open(small);
+    auto scene = edited.manager->localScenes().first();
+    scene->setName("Edited");
+    edited.manager->didChangeModel(scene);
+    const int written = edited.manager->writeToURL(QUrl::fromLocalFile(small.root)).written;
+
+    Least ours, bare, ours500, bare500;
+    double first = std::numeric_limits<double>::infinity();
+    for (auto _ : state) {
+        ours.keep([&] { first = std::min(first, open(small).firstAnswerMs); });
+        bare.keep([&] { bareOpen(small); });
+        ours500.keep([&] { open(large); });
+        bare500.keep([&] { bareOpen(large); });
+    }
+    state.counters["open50_ms"] = ours.ms;
+    state.counters["bare50_ms"] = bare.ms;
+    state.counters["ratio50"] = ours.ms / bare.ms;
+    state.counters["first_answer_ms"] = first;
+    state.counters["open500_ms"] = ours500.ms;
+    state.counters["bare500_ms"] = bare500.ms;
+    state.counters["ratio500"] = ours500.ms / bare500.ms;
+    state.counters["cpu_ratio50"] = ours.cpu / bare.cpu;
+    state.counters["cpu_ratio500"] = ours500.cpu / bare500.cpu;
+    state.counters["growth_50_to_500"] = ours500.ms / ours.ms;
+    state.counters["bare_growth_50_to_500"] = bare500.ms / bare.ms;
+    state.counters["archives_written_after_one_edit"] = written;
+}
+BENCHMARK(BM_OpenProjectOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }

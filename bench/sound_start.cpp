@@ -1,0 +1,125 @@
+// bench-deps: Quillon::player
+// Starting a 5-minute sound: the main thread's work in the frame a page starts it
+// (the effect mixer's activatePlayerWithPath, then the frame's fade step), against
+// a bare floor that opens the same file with libavformat, opens its decoder and
+// decodes one block of it, the least a player must do before it can play. Both
+// report the sound's length, compared. Each repetition starts a fresh player.
+// Target: ours at most 1 ms (ours_ms), whatever the floor.
+
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/media/audiooutput.h>
+#include <player/audio/QFNAudioMixer.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <tests/support/mediamaker.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Ours: the length of the sound the mixer started, and the main thread's time.
+double ourStart(const QString& path, double* length) {
+    auto mixer = std::make_shared<QFNAudioMixer>();
+    const auto start = std::chrono::steady_clock::now();
+    auto player = mixer->activatePlayerWithPath(path);
+    mixer->updateWithInterval(1.0 / 60);
+    const double t = seconds(start);
+    *length = player ? player->duration() : -1;
+    mixer->stopAllPlayers();
+    return t;
+}
+
+// Floor: open, find the stream, open its decoder, decode one block.
+double bareStart(const QString& path, double* length) {
+    const auto start = std::chrono::steady_clock::now();
+    AVFormatContext* format = nullptr;
+    const QByteArray file = path.toLocal8Bit();
+    if (avformat_open_input(&format, file.constData(), nullptr, nullptr) < 0) return -1;
+    const AVCodec* codec = nullptr;
+    int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream < 0) {
+        // A header that does not tell the rate and channels (an MP3's) is read on.
+        avformat_find_stream_info(format, nullptr);
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    }
+    if (stream < 0) return -1;
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, format->streams[stream]->codecpar);
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int decoded = 0;
+    while (decoded < 4096 && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context, packet) >= 0) {
+            while (avcodec_receive_frame(context, frame) == 0) decoded += frame->nb_samples;
+        }
+        av_packet_unref(packet);
+    }
+    const double t = seconds(start);
+    const AVStream* st = format->streams[stream];
+    *length = st->duration > 0 ? double(st->duration) * av_q2d(st->time_base) : double(format->duration) / AV_TIME_BASE;
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    return t;
+}
+
+void BM_StartingAFiveMinuteSound(benchmark::State& state, const char* codec, const char* container, const char* name) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    mediamaker::Sound sound;
+    sound.seconds = 300;
+    sound.codec = codec;
+    sound.container = container;
+    QString error;
+    if (!mediamaker::makeSound(path, sound, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    foundation::useManualClock(0.0);
+    media::AudioOutput::useNullOutput();
+    double ours = 1e9, bare = 1e9;
+    for (auto _ : state) {
+        double ourLength = 0, bareLength = 0;
+        ours = std::min(ours, ourStart(path, &ourLength));
+        const double b = bareStart(path, &bareLength);
+        if (b < 0) {
+            state.SkipWithError("the floor cannot open the sound");
+            return;
+        }
+        bare = std::min(bare, b);
+        if (std::abs(ourLength - bareLength) > 0.1) {
+            state.SkipWithError("the two starts disagree on the sound's length");
+            return;
+        }
+    }
+    foundation::MainQueue::main().cancelAll();
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["bare_ms"] = bare * 1e3;
+    state.counters["target_ms"] = 1.0;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_StartingAFiveMinuteSound, mp3, "libmp3lame", "mp3", "long.mp3")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartingAFiveMinuteSound, wav, "pcm_s16le", "wav", "long.wav")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartingAFiveMinuteSound, m4a, "aac", "ipod", "long.m4a")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,405 @@
+#include <platform/foundation/uti.h>
+#include <library/runtime/QFNTexture.h>
+#include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEProjectFiles.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QStringList kInterfaceElementIdentifiers = {QStringLiteral("Back Button"), QStringLiteral("Next Button"),
+                                                  QStringLiteral("Loading Image")};
+
+template <class T> QList<std::shared_ptr<T>> modelsOf(const QList<QFNModelRef>& models) {
+    QList<std::shared_ptr<T>> result;
+    for (const QFNModelRef& model : models)
+        if (auto typed = std::dynamic_pointer_cast<T>(model)) result << typed;
+    return result;
+}
+
+// The listing a media operation reports through: nothing at all without a callback.
+void requestInfos(QVEAssetFileManager& store, const QVEDesktopAssetManager::InfosCompletion& completion) {
+    if (!completion) return;
+    store.requestAssetInfos(completion);
+}
+
+} // namespace
+
+QVEDesktopAssetManager::QVEDesktopAssetManager()
+    : linkedObjectsManager_(std::make_shared<QVEModelManager>(&QFNSceneLayerModel::staticMetaObject)),
+      scenesManager_(std::make_shared<QVEModelManager>(&QFNSceneModel::staticMetaObject)),
+      imagesManager_(std::make_shared<QVEImageAssetFileManager>()),
+      videosManager_(std::make_shared<QVEVideoAssetFileManager>()),
+      musicManager_(std::make_shared<QVEAudioAssetFileManager>()),
+      soundEffectManager_(std::make_shared<QVEAudioAssetFileManager>()),
+      dialogueManager_(std::make_shared<QVEAudioAssetFileManager>()),
+      sceneSelectThumbnailManager_(std::make_shared<QVEImageAssetFileManager>()),
+      uiElementManager_(std::make_shared<QVEImageAssetFileManager>(kInterfaceElementIdentifiers)) {}
+
+QVEDesktopAssetManager::~QVEDesktopAssetManager() = default;
+
+void QVEDesktopAssetManager::setProject(const std::weak_ptr<foundation::Object>& project) {
+    project_ = project;
+    scenesManager_->setProject(project);
+    linkedObjectsManager_->setProject(project);
+}
+
+void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
+    projectLocation_ = package;
+    const QString root = QDir::cleanPath(package.toLocalFile());
+    const QString assets = root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/');
+    auto folder = [](const QString& path) { return QUrl::fromLocalFile(path); };
+    const auto nothing = [](const auto&, bool) {};
+    scenesManager_->setManagingDirectory(folder(root + QLatin1Char('/') + ScenesFolderName), root);
+    scenesManager_->requestModels(nothing);
+    linkedObjectsManager_->setManagingDirectory(folder(assets + LinkedObjectsFolderName), root);
+    linkedObjectsManager_->requestModels(nothing);
+    const std::pair<QVEAssetFileManager*, QString> listed[] = {{imagesManager_.get(), ImagesFolderName},
+                                                               {videosManager_.get(), VideosFolderName},
+                                                               {musicManager_.get(), MusicFolderName},
+                                                               {soundEffectManager_.get(), SoundEffectFolderName},
+                                                               {dialogueManager_.get(), DialogueFolderName}};
+    for (const auto& [store, name] : listed) {
+        store->setManagingDirectory(folder(assets + name), root);
+        store->requestAssetInfos(nothing);
+    }
+    sceneSelectThumbnailManager_->setManagingDirectory(folder(assets + SceneSelectThumbnailsFolderName), root);
+    uiElementManager_->setManagingDirectory(folder(assets + UIElementsFolderName), root);
+}
+
+QVEModelManager::SaveResult QVEDesktopAssetManager::writeToURL(const QUrl& package, QObject* windowForSheet) {
+    const QString root = QDir::cleanPath(package.toLocalFile());
+    QVEModelManager::SaveResult result = scenesManager_->saveModels(
+        std::nullopt, QUrl::fromLocalFile(root + QLatin1Char('/') + ScenesFolderName), windowForSheet);
+    const QVEModelManager::SaveResult linked = linkedObjectsManager_->saveModels(
+        std::nullopt,
+        QUrl::fromLocalFile(root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + LinkedObjectsFolderName),
+        windowForSheet);
+    result.failures << linked.failures;
+    result.unansweredConflicts += linked.unansweredConflicts;
+    result.written += linked.written;
+    return result;
+}
+
+bool QVEDesktopAssetManager::copyToURL(const QUrl& package, foundation::Error* error) {
+    if (projectLocation_.isEmpty()) return true;
+    const QString source = QDir::cleanPath(projectLocation_.toLocalFile());
+    const QString destination = QDir::cleanPath(package.toLocalFile());
+    const QString assets = AssetsFolderName + QLatin1Char('/');
+    const QStringList folders = {ScenesFolderName,
+                                 assets + LinkedObjectsFolderName,
+                                 assets + ImagesFolderName,
+                                 assets + VideosFolderName,
+                                 assets + MusicFolderName,
+                                 assets + SoundEffectFolderName,
+                                 assets + DialogueFolderName,
+                                 assets + SceneSelectThumbnailsFolderName,
+                                 assets + UIElementsFolderName,
+                                 assets + AppIconsFolderName};
+    for (const QString& relative : folders) {
+        const QString from = source + QLatin1Char('/') + relative;
+        const QString to = destination + QLatin1Char('/') + relative;
+        const QFileInfo info(from);
+        if (!info.isDir() || info.isSymLink() || !QVEPathIsInside(source, from)) continue;
+        foundation::Error failure = QVERemoveItem(destination, to);
+        if (!failure) failure = QVEMakeFolder(QFileInfo(to).path());
+        if (!failure) failure = QVECopyFolder(from, to);
+        if (failure) {
+            if (error) *error = failure;
+            return false;
+        }
+    }
+    return true;
+}
+
+void QVEDesktopAssetManager::setInUseModelID(const QString& identifier) {
+    inUseModelID_ = identifier;
+    linkedObjectsManager_->setInUseID(identifier);
+    scenesManager_->setInUseID(identifier);
+}
+
+void QVEDesktopAssetManager::addScene(const QFNSceneModelRef& scene) { scenesManager_->cacheModel(scene); }
+void QVEDesktopAssetManager::removeScene(const QFNSceneModelRef& scene) { scenesManager_->removeModel(scene); }
+
+QFNSceneModelRef QVEDesktopAssetManager::sceneForID(const QString& identifier) {
+    return std::dynamic_pointer_cast<QFNSceneModel>(scenesManager_->loadModel(identifier));
+}
+
+void QVEDesktopAssetManager::requestScenesWithUpdateCompletion(ScenesCompletion completion) {
+    if (!completion) return;
+    scenesManager_->requestModels([completion](const QList<QFNModelRef>& models, bool updated) {
+        completion(modelsOf<QFNSceneModel>(models), updated);
+    });
+}
+
+QUrl QVEDesktopAssetManager::sceneURL(const QFNSceneModelRef& scene) const { return scenesManager_->modelURL(scene); }
+
+QList<QFNSceneModelRef> QVEDesktopAssetManager::localScenes() const {
+    return modelsOf<QFNSceneModel>(scenesManager_->allModels());
+}
+
+QStringList QVEDesktopAssetManager::sceneIDs() const { return scenesManager_->storedModelIDs(); }
+
+void QVEDesktopAssetManager::addLinkedObject(const QFNSceneLayerModelRef& layer) {
+    linkedObjectsManager_->cacheModel(layer);
+}
+
+bool QVEDesktopAssetManager::linkedObjectExistsForID(const QString& identifier) {
+    return linkedObjectsManager_->modelExists(identifier);
+}
+
+QFNSceneLayerModelRef QVEDesktopAssetManager::linkedObjectForID(const QString& identifier) {
+    return std::dynamic_pointer_cast<QFNSceneLayerModel>(linkedObjectsManager_->loadModel(identifier));
+}
+
+QUrl QVEDesktopAssetManager::linkedObjectURL(const QFNSceneLayerModelRef& layer) const {
+    return linkedObjectsManager_->modelURL(layer);
+}
+
+void QVEDesktopAssetManager::removeLinkedObjectForID(const QString& identifier) {
+    if (auto model = linkedObjectsManager_->loadModel(identifier)) linkedObjectsManager_->removeModel(model);
+}
+
+void QVEDesktopAssetManager::requestLinkedObjectsWithUpdateCompletion(LinkedObjectsCompletion completion) {
+    if (!completion) return;
+    linkedObjectsManager_->requestModels([completion](const QList<QFNModelRef>& models, bool updated) {
+        completion(modelsOf<QFNSceneLayerModel>(models), updated);
+    });
+}
+
+int QVEDesktopAssetManager::numberOfLinkedObjects() const {
+    return int(linkedObjectsManager_->storedModelIDs().size());
+}
+
+QFNModelRef QVEDesktopAssetManager::anyModelForID(const QString& identifier) {
+    if (auto scene = scenesManager_->loadModel(identifier)) return scene;
+    return linkedObjectsManager_->loadModel(identifier);
+}
+
+void QVEDesktopAssetManager::didChangeModel(const QFNModelRef& model) {
+    if (std::dynamic_pointer_cast<QFNSceneLayerModel>(model))
+        linkedObjectsManager_->markModified(model);
+    else if (std::dynamic_pointer_cast<QFNSceneModel>(model))
+        scenesManager_->markModified(model);
+}
+
+QVEModelManager* QVEDesktopAssetManager::storeHolding(const QString& identifier) const {
+    if (scenesManager_->modelExists(identifier)) return scenesManager_.get();
+    if (linkedObjectsManager_->modelExists(identifier)) return linkedObjectsManager_.get();
+    return nullptr;
+}
+
+bool QVEDesktopAssetManager::isModelModifiedForID(const QString& identifier) {
+    QVEModelManager* store = storeHolding(identifier);
+    return store && store->isModelModified(identifier);
+}
+
+void QVEDesktopAssetManager::updateThumbnail(const QImage& image, const QString& identifier) {
+    if (QVEModelManager* store = storeHolding(identifier))
+        store->writeThumbnail(image, identifier, store == linkedObjectsManager_.get());
+}
+
+QUrl QVEDesktopAssetManager::thumbnailURLForModelID(const QString& identifier) {
+    QVEModelManager* store = storeHolding(identifier);
+    return store ? store->thumbnailURL(identifier) : QUrl();
+}
+
+bool QVEDesktopAssetManager::thumbnailExistsForModelID(const QString& identifier) {
+    return !thumbnailURLForModelID(identifier).isEmpty();
+}
+
+QImage QVEDesktopAssetManager::thumbnailForModelID(const QString& identifier) {
+    return QVEImageAssetFileManager::readImage(thumbnailURLForModelID(identifier));
+}
+
+std::shared_ptr<QFNTexture>
+QVEDesktopAssetManager::textureWithImageNamed(const QString& name, quint64 deviceSpecification, double scale) const {
+    const auto device = QVEDeviceTypeForSpecification(deviceSpecification, scale);
+    if (!device) return nullptr;
+    QImage image = QVEImageAssetFileManager::readImage(imagesManager_->imageURL(name, *device));
+    if (image.isNull())
+        image = QVEImageAssetFileManager::readImage(imagesManager_->imageURL(name, QVEFallbackDeviceType(*device)));
+    if (image.isNull()) return nullptr;
+    // One point per pixel.
+    image.setDevicePixelRatio(1.0);
+    return QFNTexture::textureWithImage(image);
+}
+
+QUrl QVEDesktopAssetManager::imageURLForID(const QString& identifier, quint64 deviceSpecification, double scale) const {
+    const auto device = QVEDeviceTypeForSpecification(deviceSpecification, scale);
+    if (!device) return {};
+    const QUrl url = imagesManager_->imageURL(identifier, *device);
+    return url.isEmpty() ? uiElementManager_->imageURL(identifier, *device) : url;
+}
+
+QUrl QVEDesktopAssetManager::videoURLForID(const QString& identifier) const {
+    return videosManager_->assetURLForID(identifier);
+}
+
+QFNModelRef QVEDesktopAssetManager::modelForID(const QString& identifier) const {
+    return linkedObjectsManager_->loadModel(identifier);
+}
+
+QUrl QVEDesktopAssetManager::modelURLForID(const QString& identifier) const {
+    if (auto scene = scenesManager_->loadModel(identifier)) return scenesManager_->modelURL(scene);
+    if (auto layer = linkedObjectsManager_->loadModel(identifier)) return linkedObjectsManager_->modelURL(layer);
+    return {};
+}
+
+QUrl QVEDesktopAssetManager::audioURLForID(const QString& identifier) const {
+    for (const auto& store : {dialogueManager_, soundEffectManager_, musicManager_})
+        if (store->assetExistsForID(identifier)) return store->assetURLForID(identifier);
+    return {};
+}
+
+bool QVEDesktopAssetManager::assetExistsForName(const QString& identifier, quint64 linkingType) {
+    switch (linkingType) {
+    case QFNLinkedTypeNone:
+        return false;
+    case QFNLinkedTypeModel:
+        return linkedObjectsManager_->modelExists(identifier);
+    case QFNLinkedTypeAudio:
+        return dialogueManager_->assetExistsForID(identifier) || soundEffectManager_->assetExistsForID(identifier) ||
+               musicManager_->assetExistsForID(identifier);
+    case QFNLinkedTypeVideo:
+        return videosManager_->assetExistsForID(identifier);
+    default:
+        return imagesManager_->imageExistsForID(identifier);
+    }
+}
+
+QString QVEDesktopAssetManager::addImageAtURL(const QUrl& url) { return imagesManager_->addImage(url); }
+
+QString QVEDesktopAssetManager::addImageAtURL(const QUrl& url, const QString& name) {
+    return imagesManager_->addImage(url, name);
+}
+
+QImage QVEDesktopAssetManager::getImageForAssetID(const QString& identifier, int deviceType) const {
+    return QVEImageAssetFileManager::readImage(imagesManager_->imageURL(identifier, deviceType));
+}
+
+bool QVEDesktopAssetManager::imageExistsForID(const QString& identifier) const {
+    return imagesManager_->imageExistsForID(identifier);
+}
+
+bool QVEDesktopAssetManager::imageExistsForName(const QString& name, int deviceType) const {
+    const QString identifier = imagesManager_->assetIDForName(name);
+    return !identifier.isEmpty() && !imagesManager_->imageURL(identifier, deviceType).isEmpty();
+}
+
+std::optional<QDateTime> QVEDesktopAssetManager::modificationDateForAssetID(const QString& identifier,
+                                                                            int deviceType) const {
+    return imagesManager_->imageModificationDate(identifier, deviceType);
+}
+
+QUrl QVEDesktopAssetManager::urlForImageID(const QString& identifier, int deviceType, bool canUseFallbackImage) const {
+    const QUrl url = imagesManager_->imageURL(identifier, deviceType);
+    if (!url.isEmpty() || !canUseFallbackImage) return url;
+    const auto device = QVEDesktopAssetManagerDeviceType(deviceType);
+    const auto fallback = QVEFallbackDeviceType(device);
+    // The iPads have no stand-in of their own.
+    if (fallback == device) return {};
+    return imagesManager_->imageURL(identifier, fallback);
+}
+
+void QVEDesktopAssetManager::requestImageInfoWithUpdateCompletion(InfosCompletion completion) {
+    requestInfos(*imagesManager_, completion);
+}
+
+int QVEDesktopAssetManager::numberOfImages() const { return imagesManager_->numberOfAssets(); }
+
+void QVEDesktopAssetManager::requestVideoInfoWithUpdateCompletion(InfosCompletion completion) {
+    requestInfos(*videosManager_, completion);
+}
+
+void QVEDesktopAssetManager::requestMusicInfoWithUpdateCompletion(InfosCompletion completion) {
+    requestInfos(*musicManager_, completion);
+}
+
+void QVEDesktopAssetManager::requestSoundEffectInfoWithUpdateCompletion(InfosCompletion completion) {
+    requestInfos(*soundEffectManager_, completion);
+}
+
+void QVEDesktopAssetManager::requestDialogueInfoWithUpdateCompletion(InfosCompletion completion) {
+    requestInfos(*dialogueManager_, completion);
+}
+
+void QVEDesktopAssetManager::addSceneSelectImageFromURL(const QUrl& url, const QString& sceneID) {
+    sceneSelectThumbnailManager_->addImage(url, QString(), sceneID);
+}
+
+QImage QVEDesktopAssetManager::sceneSelectImageForSceneID(const QString& sceneID) const {
+    // The import files the picture under the device its name suggests ("thumb@2x.png" is
+    // the Retina iPad's), and packages hold such files already: a scene has one picker
+    // picture, so any device's file is it, the plain iPad's first.
+    for (int device : {QVEDesktopAssetManagerDeviceTypeIPadNonRetina, QVEDesktopAssetManagerDeviceTypeIPadRetina,
+                       QVEDesktopAssetManagerDeviceTypeIPhone, QVEDesktopAssetManagerDeviceTypeTV}) {
+        const QImage image =
+            QVEImageAssetFileManager::readImage(sceneSelectThumbnailManager_->imageURL(sceneID, device));
+        if (!image.isNull()) return image;
+    }
+    return {};
+}
+
+void QVEDesktopAssetManager::removeSceneSelectImageForSceneID(const QString& sceneID) {
+    sceneSelectThumbnailManager_->removeImage(sceneID);
+}
+
+void QVEDesktopAssetManager::requestNameFromID(const QString& identifier, quint64 linkingType,
+                                               NameCompletion completion) {
+    if (!completion) return;
+    if (identifier.isNull()) {
+        completion(QString());
+        return;
+    }
+    const QString type = foundation::UniformTypes::typeForExtension(QFileInfo(identifier).suffix());
+    if (!type.isEmpty() && (foundation::UniformTypes::conformsTo(type, foundation::uti::Image) ||
+                            foundation::UniformTypes::conformsTo(type, QStringLiteral("com.quillon.content")))) {
+        completion(identifier);
+        return;
+    }
+    auto self = shared_from_this();
+    // Rule A: a found name always; none only once the listing has news.
+    auto ruleA = [completion](const QString& name, bool updated) {
+        if (!name.isNull() || updated) completion(name);
+    };
+    auto nameIn = [identifier](const QList<QFNElementMetaDataRef>& infos) {
+        for (const auto& info : infos)
+            if (info && info->documentID() == identifier) return info->displayName();
+        return QString();
+    };
+    switch (linkingType) {
+    case QFNLinkedTypeNone:
+        completion(identifier);
+        return;
+    case QFNLinkedTypeModel:
+        linkedObjectsManager_->requestModels([self, identifier, ruleA](const QList<QFNModelRef>& models, bool updated) {
+            QString name;
+            for (const QFNModelRef& model : models)
+                if (model && model->documentID() == identifier)
+                    name = model->name().isNull() ? QStringLiteral("") : model->name();
+            ruleA(name, updated);
+        });
+        return;
+    case QFNLinkedTypeImage:
+    case QFNLinkedTypeVideo: {
+        QVEAssetFileManager& store =
+            linkingType == QFNLinkedTypeImage ? static_cast<QVEAssetFileManager&>(*imagesManager_) : *videosManager_;
+        store.requestAssetInfos([self, ruleA, nameIn](const QList<QFNElementMetaDataRef>& infos, bool updated) {
+            ruleA(nameIn(infos), updated);
+        });
+        return;
+    }
+    case QFNLinkedTypeAudio:
+        for (const auto& store : {dialogueManager_, musicManager_, soundEffectManager_})
+            store->requestAssetInfos([self, completion, nameIn](const QList<QFNElementMetaDataRef>& infos, bool) {
+                const QString name = nameIn(infos);
+                if (!name.isNull()) completion(name);
+            });
+        completion(QString());
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,417 @@
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/dialogs.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <library/model/QFNDocument.h>
+#include <editor/project/QVEModelManager.h>
+#include <editor/project/QVEProjectFiles.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+const QString QVEUpdateEditedModelNotification = QStringLiteral("QVEUpdateEditedModelNotification");
+const QString QVEUpdateEditedModelNotificationUserInfoProject =
+    QStringLiteral("QVEUpdateEditedModelNotificationUserInfoProject");
+
+namespace {
+
+QString modelName(const QFNModelRef& model) {
+    const QString name = model ? model->name() : QString();
+    return name.isEmpty() ? QStringLiteral("Untitled") : name;
+}
+
+} // namespace
+
+QVEModelManager::QVEModelManager(const QMetaObject* modelClass)
+    : modelClass_(modelClass),
+      queue_(foundation::DispatchQueue::serial(QStringLiteral("com.quillon.Vistamo.ModelManager"))) {}
+
+QVEModelManager::~QVEModelManager() = default;
+
+void QVEModelManager::setManagingDirectory(const QUrl& folder, const QString& package) {
+    binding_.bind(folder, package);
+}
+QUrl QVEModelManager::managingDirectory() const { return binding_.folder(); }
+QString QVEModelManager::folderPath() const { return binding_.folderPath(); }
+QString QVEModelManager::packagePath() const { return binding_.packagePath(); }
+
+void QVEModelManager::setProject(const std::weak_ptr<foundation::Object>& project) { project_ = project; }
+std::shared_ptr<foundation::Object> QVEModelManager::project() const { return project_.lock(); }
+
+QString QVEModelManager::modelFolder(const QString& identifier) const {
+    return binding_.itemFolder(identifier, QVEIsDocumentIdentifier(identifier), QStringLiteral("model"));
+}
+
+QUrl QVEModelManager::modelURL(const QString& identifier) const {
+    const QString folder = modelFolder(identifier);
+    if (folder.isEmpty()) return {};
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + ArchivedModelFilename);
+}
+
+QUrl QVEModelManager::modelURL(const QFNModelRef& model) const {
+    return model ? modelURL(model->documentID()) : QUrl();
+}
+
+std::optional<QDateTime> QVEModelManager::fileModificationDate(const QUrl& url) {
+    if (!url.isLocalFile()) return std::nullopt;
+    return QVEFileModificationDate(url.toLocalFile());
+}
+
+QFNModelRef QVEModelManager::readArchive(const QString& path, bool checkFile) const {
+    if (checkFile && !QFileInfo(path).isFile()) return nullptr;
+    foundation::Error error;
+    QFNModelRef model = QFNDocument::readModelFromFile(path, &error);
+    if (model && !model->metaObject()->inherits(modelClass_)) model.reset();
+    if (!model && error)
+        QVEReportProjectProblem(packagePath(), QStringLiteral("archive %1").arg(path),
+                                QStringLiteral("\"%1\" cannot be read: %2").arg(path, error.message()));
+    return model;
+}
+
+QFNModelRef QVEModelManager::loadModel(const QString& identifier) {
+    const QUrl url = modelURL(identifier);
+    if (url.isEmpty()) return nullptr;
+    QString inUse;
+    QFNModelRef cached;
+    std::optional<QDateTime> recorded;
+    bool modified = false, removed = false;
+    queue_.sync([&] {
+        inUse = guarded_->inUse;
+        cached = guarded_->models.value(identifier);
+        if (guarded_->dates.contains(identifier)) recorded = guarded_->dates.value(identifier);
+        modified = guarded_->modified.contains(identifier);
+        removed = guarded_->removed.contains(identifier);
+    });
+    if (removed) return nullptr;
+    const std::optional<QDateTime> fileDate = fileModificationDate(url);
+    if (cached && (identifier == inUse || modified || !fileDate || (recorded && *recorded == *fileDate))) return cached;
+    QFNModelRef model = readArchive(url.toLocalFile());
+    if (!model) return nullptr;
+    cacheModel(model, fileModificationDate(url));
+    return model;
+}
+
+void QVEModelManager::cacheModel(const QFNModelRef& model, const std::optional<QDateTime>& date) {
+    if (!model) return;
+    const QString identifier = model->documentID();
+    if (!QVEIsDocumentIdentifier(identifier)) {
+        modelFolder(identifier); // reports it
+        return;
+    }
+    bool modified = false, removed = false;
+    QString inUse;
+    queue_.sync([&] {
+        modified = guarded_->modified.contains(identifier);
+        removed = guarded_->removed.contains(identifier);
+        inUse = guarded_->inUse;
+    });
+    // A removed model that comes back (an undone deletion) is taken whatever its marks.
+    if (!removed && (identifier == inUse || modified)) return;
+    queue_.barrierAsync([g = guarded_, model, identifier, date] {
+        g->removed.remove(identifier);
+        g->models.insert(identifier, model);
+        if (date)
+            g->dates.insert(identifier, *date);
+        else
+            g->dates.remove(identifier);
+    });
+}
+
+bool QVEModelManager::modelExists(const QString& identifier) {
+    bool cached = false, removed = false;
+    queue_.sync([&] {
+        cached = guarded_->models.contains(identifier);
+        removed = guarded_->removed.contains(identifier);
+    });
+    if (cached) return true;
+    if (removed) return false;
+    const QUrl url = modelURL(identifier);
+    return !url.isEmpty() && QFileInfo(url.toLocalFile()).isFile();
+}
+
+QStringList QVEModelManager::storedModelIDs() const {
+    const QString folder = folderPath();
+    if (folder.isEmpty() || !QVEPathIsInside(packagePath(), folder)) return {};
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
+    QSet<QString> removed;
+    queue_.sync([&] { removed = guarded_->removed; });
+    names.removeIf([&](const QString& name) { return removed.contains(name); });
+    return names;
+}
+
+QList<QFNModelRef> QVEModelManager::allModels() const {
+    QList<QFNModelRef> models;
+    queue_.sync([&] { models = guarded_->models.values(); });
+    return models;
+}
+
+void QVEModelManager::markModified(const QFNModelRef& model) {
+    if (!model) return;
+    const QString identifier = model->documentID();
+    queue_.barrierAsync([g = guarded_, identifier] { g->modified.insert(identifier); });
+}
+
+bool QVEModelManager::isModelModified(const QString& identifier) const {
+    bool modified = false;
+    queue_.sync([&] { modified = guarded_->modified.contains(identifier); });
+    return modified;
+}
+
+void QVEModelManager::setInUseID(const QString& identifier) {
+    queue_.barrierAsync([g = guarded_, identifier] { g->inUse = identifier; });
+}
+
+QString QVEModelManager::inUseID() const {
+    QString inUse;
+    queue_.sync([&] { inUse = guarded_->inUse; });
+    return inUse;
+}
+
+void QVEModelManager::removeModel(const QFNModelRef& model) {
+    if (!model) return;
+    const QString identifier = model->documentID();
+    queue_.barrierAsync([g = guarded_, identifier] {
+        g->models.remove(identifier);
+        if (QVEIsDocumentIdentifier(identifier)) g->removed.insert(identifier);
+    });
+}
+
+QStringList QVEModelManager::pendingRemovals() const {
+    QStringList removed;
+    queue_.sync([&] { removed = guarded_->removed.values(); });
+    return removed;
+}
+
+void QVEModelManager::requestModels(ModelsCompletion completion) {
+    const QString folder = folderPath();
+    if (!completion || folder.isEmpty()) return;
+    QSet<QString> known;
+    QList<QFNModelRef> cached;
+    queue_.sync([&] {
+        for (auto it = guarded_->models.cbegin(); it != guarded_->models.cend(); ++it) known.insert(it.key());
+        known.unite(guarded_->removed);
+        cached = guarded_->models.values();
+    });
+    {
+        // A scan under way answers this request too: opening a project starts one, and the
+        // editor's first request would otherwise read every archive a second time.
+        std::lock_guard lock(scanLock_);
+        if (scan_) {
+            scan_->waiters.push_back(completion);
+            completion(cached, true);
+            return;
+        }
+        scan_ = std::make_shared<Scan>();
+        scan_->waiters.push_back(completion);
+    }
+    auto self = shared_from_this();
+    foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Utility).async([self, folder, known] {
+        QList<QFNModelRef> loaded;
+        QHash<QString, QDateTime> loadedDates;
+        const QString package = self->packagePath();
+        const bool inside = QVEPathIsInside(package, folder);
+        if (!inside && QFileInfo(folder).exists())
+            QVEReportProjectProblem(
+                package, QStringLiteral("folder %1").arg(folder),
+                QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
+        const QStringList names = inside ? self->storedModelIDs() : QStringList();
+        for (const QString& name : names) {
+            if (known.contains(name)) continue;
+            if (!QVEIsDocumentIdentifier(name)) {
+                self->modelFolder(name); // names it
+                continue;
+            }
+            // Entries of a folder inside the package are inside unless they are links.
+            const QString modelFolder = folder + QLatin1Char('/') + name;
+            const QString archive = modelFolder + QLatin1Char('/') + ArchivedModelFilename;
+            const QFileInfo archiveInfo(archive);
+            if (QFileInfo(modelFolder).isSymLink() || archiveInfo.isSymLink()) {
+                QVEReportProjectProblem(package, QStringLiteral("folder %1").arg(modelFolder),
+                                        QStringLiteral("\"%1\" is a link; it was left alone.").arg(modelFolder));
+                continue;
+            }
+            if (!archiveInfo.isFile()) continue;
+            QFNModelRef model = self->readArchive(archive, false);
+            if (!model) continue;
+            if (!QVEIsDocumentIdentifier(model->documentID())) {
+                self->modelFolder(model->documentID()); // names it
+                continue;
+            }
+            loaded << model;
+            const QDateTime date = archiveInfo.fileTime(QFileDevice::FileModificationTime);
+            if (date.isValid()) loadedDates.insert(name, date);
+        }
+        // Cached as cacheModel would, in one item: the model in use and modified models stay.
+        self->queue_.barrierAsync([g = self->guarded_, loaded, loadedDates] {
+            for (const QFNModelRef& model : loaded) {
+                const QString identifier = model->documentID();
+                if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier))
+                    continue;
+                g->models.insert(identifier, model);
+                if (loadedDates.contains(identifier))
+                    g->dates.insert(identifier, loadedDates.value(identifier));
+                else
+                    g->dates.remove(identifier);
+            }
+        });
+        const QList<QFNModelRef> all = self->allModels();
+        const bool updated = !loaded.isEmpty();
+        std::vector<ModelsCompletion> waiters;
+        {
+            std::lock_guard lock(self->scanLock_);
+            waiters = std::move(self->scan_->waiters);
+            self->scan_.reset();
+        }
+        foundation::dispatchAsyncMain([waiters, all, updated] {
+            for (const auto& waiter : waiters) waiter(all, updated);
+        });
+    });
+    completion(cached, true);
+}
+
+foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QUrl& archiveURL) {
+    if (!model || !archiveURL.isLocalFile())
+        return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to write \"%1\".").arg(modelName(model))};
+    const QString path = archiveURL.toLocalFile();
+    const QString folder = QFileInfo(path).path();
+    if (!QVEPathIsInside(packagePath(), path))
+        return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
+    if (auto error = QVEMakeFolder(folder)) return error;
+    foundation::Error archiveError;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(
+        std::static_pointer_cast<foundation::Object>(model), &archiveError);
+    if (data.isEmpty())
+        return {QVEProjectErrorDomain, 7,
+                QStringLiteral("\"%1\" cannot be archived: %2").arg(modelName(model), archiveError.message())};
+    if (auto error = QVEWriteFileAtomically(path, data)) return error;
+    const std::optional<QDateTime> date = QVEFileModificationDate(path);
+    const QString identifier = model->documentID();
+    queue_.barrierAsync([g = guarded_, identifier, date] {
+        if (date)
+            g->dates.insert(identifier, *date);
+        else
+            g->dates.remove(identifier);
+        g->modified.remove(identifier);
+    });
+    return {};
+}
+
+void QVEModelManager::askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window,
+                                       SaveResult& result) {
+    foundation::Alert alert;
+    alert.messageText = QStringLiteral("File updated");
+    alert.informativeText = QStringLiteral("The file \"%1\" has been changed since you last opened it. Do you want to "
+                                           "overwrite it or discard changes?")
+                                .arg(modelName(model));
+    alert.buttons = {QStringLiteral("Discard changes"), QStringLiteral("Overwrite")};
+    std::weak_ptr<QVEModelManager> weak = shared_from_this();
+    auto answer = [weak, model, archiveURL](const foundation::AlertResponse& response) -> foundation::Error {
+        auto self = weak.lock();
+        if (!self) return {};
+        if (response.code == foundation::AlertSecondButtonReturn) return self->writeModel(model, archiveURL);
+        if (response.code == foundation::AlertFirstButtonReturn) self->discardChanges(model);
+        return {};
+    };
+    if (window) {
+        // The save goes on; the model stays modified until the answer is carried out.
+        ++result.unansweredConflicts;
+        const QString package = packagePath();
+        foundation::DialogService::shared().beginSheet(alert, window, [answer, package, model](const auto& response) {
+            if (auto error = answer(response))
+                QVEReportProjectProblem(package, QStringLiteral("saving %1").arg(model->documentID()), error.message());
+        });
+        return;
+    }
+    if (auto error = answer(foundation::DialogService::shared().runModal(alert)))
+        result.failures << error;
+    else
+        ++result.written;
+}
+
+void QVEModelManager::applyRemovals(const QString& destinationFolder) {
+    QSet<QString> removed;
+    queue_.sync([&] { removed = guarded_->removed; });
+    for (const QString& identifier : removed) {
+        if (!QVEIsDocumentIdentifier(identifier)) continue;
+        // Removed from disk: it need not be kept out of scans any more. A failed removal
+        // is tried again at the next save.
+        if (!QVERemoveItem(packagePath(), destinationFolder + QLatin1Char('/') + identifier))
+            queue_.barrierAsync([g = guarded_, identifier] { g->removed.remove(identifier); });
+    }
+}
+
+QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QList<QFNModelRef>>& models,
+                                                        const QUrl& destination, QObject* window) {
+    SaveResult result;
+    const QList<QFNModelRef> list = models ? *models : allModels();
+    const QString folder = destination.isLocalFile() ? QDir::cleanPath(destination.toLocalFile()) : QString();
+    for (const QFNModelRef& model : list) {
+        if (!model) continue;
+        const QString identifier = model->documentID();
+        if (folder.isEmpty() || !QVEIsDocumentIdentifier(identifier)) {
+            result.failures << foundation::Error(
+                QVEProjectErrorDomain, 1, QStringLiteral("\"%1\" has no place to be saved.").arg(modelName(model)));
+            continue;
+        }
+        const QUrl url =
+            QUrl::fromLocalFile(folder + QLatin1Char('/') + identifier + QLatin1Char('/') + ArchivedModelFilename);
+        const std::optional<QDateTime> fileDate = fileModificationDate(url);
+        std::optional<QDateTime> recorded;
+        queue_.sync([&] {
+            if (guarded_->dates.contains(identifier)) recorded = guarded_->dates.value(identifier);
+        });
+        bool write = false;
+        if (isModelModified(identifier)) {
+            if (!fileDate || !recorded || *recorded == *fileDate)
+                write = true;
+            else
+                askAboutConflict(model, url, window, result);
+        } else {
+            write = !fileDate;
+        }
+        if (!write) continue;
+        if (auto error = writeModel(model, url))
+            result.failures << error;
+        else
+            ++result.written;
+    }
+    if (!models && !folder.isEmpty()) applyRemovals(folder);
+    return result;
+}
+
+void QVEModelManager::discardChanges(const QFNModelRef& model) {
+    if (!model) return;
+    const QString identifier = model->documentID();
+    queue_.barrierAsync([g = guarded_, identifier] { g->modified.remove(identifier); });
+    if (inUseID() != identifier) return;
+    queue_.barrierAsync([g = guarded_] { g->inUse.clear(); });
+    if (auto document = project_.lock())
+        foundation::NotificationCenter::defaultCenter().post(
+            QVEUpdateEditedModelNotification, model,
+            {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(document)}});
+}
+
+QUrl QVEModelManager::thumbnailURL(const QString& identifier) const {
+    const QString folder = modelFolder(identifier);
+    if (folder.isEmpty()) return {};
+    for (const QString& extension : ThumbnailFileExtensions) {
+        const QString path = folder + QLatin1Char('/') + ThumbnailFilename + QLatin1Char('.') + extension;
+        if (QFileInfo(path).isFile()) return QUrl::fromLocalFile(path);
+    }
+    return {};
+}
+
+foundation::Error QVEModelManager::writeThumbnail(const QImage& image, const QString& identifier, bool png) {
+    const QString folder = modelFolder(identifier);
+    if (folder.isEmpty() || image.isNull())
+        return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place for the thumbnail of %1.").arg(identifier)};
+    if (auto error = QVEMakeFolder(folder)) return error;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, png ? "PNG" : "JPG"))
+        return {QVEProjectErrorDomain, 8, QStringLiteral("The thumbnail of %1 cannot be encoded.").arg(identifier)};
+    const QString name = ThumbnailFilename + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+    return QVEWriteFileAtomically(folder + QLatin1Char('/') + name, bytes);
+}

@@ -1,0 +1,153 @@
+#include <platform/foundation/problems.h>
+#include <editor/project/QVEProjectFiles.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool QVEIsDocumentIdentifier(const QString& identifier) {
+    if (identifier.isEmpty() || identifier.size() > 64) return false;
+    for (QChar c : identifier)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool QVEIsHiddenName(const QString& name) {
+    return name.startsWith(QLatin1Char('.')) && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/'));
+}
+
+bool QVEPathIsInside(const QString& root, const QString& path) {
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (canonicalRoot.isEmpty()) return false;
+    // Resolve the deepest part that exists; what follows must be plain names.
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList rest;
+    while (!QFileInfo(existing).exists() && !QFileInfo(existing).isSymLink()) {
+        const QFileInfo info(existing);
+        const QString name = info.fileName();
+        if (name.isEmpty() || name == QStringLiteral("..") || name == QStringLiteral(".")) return false;
+        rest.prepend(name);
+        const QString parent = info.path();
+        if (parent == existing) return false;
+        existing = parent;
+    }
+    QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolved.isEmpty()) return false; // a dangling link
+    if (!rest.isEmpty()) resolved += QLatin1Char('/') + rest.join(QLatin1Char('/'));
+    return resolved.startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+std::optional<QDateTime> QVEFileModificationDate(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;
+    const QDateTime date = info.fileTime(QFileDevice::FileModificationTime);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString())};
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" cannot be written: %2").arg(path, reason)};
+    }
+    if (!file.commit())
+        return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString())};
+    return {};
+}
+
+foundation::Error QVEMakeFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return {};
+    if (!QDir().mkpath(path))
+        return {QVEProjectErrorDomain, 3, QStringLiteral("The folder \"%1\" cannot be made.").arg(path)};
+    return {};
+}
+
+foundation::Error QVERemoveItem(const QString& root, const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        if (!QFile::remove(path))
+            return {QVEProjectErrorDomain, 4, QStringLiteral("\"%1\" cannot be removed.").arg(path)};
+        return {};
+    }
+    if (!info.exists()) return {};
+    if (!QVEPathIsInside(root, path))
+        return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
+    const bool removed = info.isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (!removed) return {QVEProjectErrorDomain, 4, QStringLiteral("\"%1\" cannot be removed.").arg(path)};
+    return {};
+}
+
+foundation::Error QVECopyFolder(const QString& source, const QString& destination) {
+    if (auto error = QVEMakeFolder(destination)) return error;
+    const QDir from(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString target = destination + QLatin1Char('/') + from.relativeFilePath(info.filePath());
+        if (info.isSymLink()) continue;
+        if (info.isDir()) {
+            if (auto error = QVEMakeFolder(target)) return error;
+        } else if (info.isFile()) {
+            if (!QFile::copy(info.filePath(), target))
+                return {QVEProjectErrorDomain, 6,
+                        QStringLiteral("\"%1\" cannot be copied to \"%2\".").arg(info.filePath(), target)};
+        }
+    }
+    return {};
+}
+
+void QVEReportProjectProblem(const QString& package, const QString& subject, const QString& text) {
+    foundation::Problems::report(foundation::ProblemSeverity::Warning, subject, text, package);
+}
+
+void QVEStoreBinding::bind(const QUrl& folder, const QString& package) {
+    std::lock_guard lock(lock_);
+    folder_ = folder;
+    const QString path = folder.isLocalFile() ? QDir::cleanPath(folder.toLocalFile()) : QString();
+    package_ = package.isEmpty() ? (path.isEmpty() ? QString() : QFileInfo(path).path()) : QDir::cleanPath(package);
+}
+
+QUrl QVEStoreBinding::folder() const {
+    std::lock_guard lock(lock_);
+    return folder_;
+}
+
+QString QVEStoreBinding::folderPath() const {
+    std::lock_guard lock(lock_);
+    return folder_.isLocalFile() ? QDir::cleanPath(folder_.toLocalFile()) : QString();
+}
+
+QString QVEStoreBinding::packagePath() const {
+    std::lock_guard lock(lock_);
+    return package_;
+}
+
+QString QVEStoreBinding::itemFolder(const QString& name, bool allowed, const QString& kind) const {
+    const QString folder = folderPath();
+    if (folder.isEmpty()) return {};
+    if (!allowed) {
+        if (!QVEIsHiddenName(name))
+            QVEReportProjectProblem(packagePath(), QStringLiteral("%1 identifier %2").arg(kind, name),
+                                    QStringLiteral("The project holds a %1 named \"%2\", which is no %1 identifier; "
+                                                   "it was left alone.")
+                                        .arg(kind, name));
+        return {};
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QVEPathIsInside(packagePath(), path)) {
+        QVEReportProjectProblem(
+            packagePath(), QStringLiteral("folder %1").arg(folder),
+            QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
+        return {};
+    }
+    return path;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// File handling every project store shares. Identifiers read from archives, folders
+// and imported files become folder names and deletion targets, so they are checked
+// first; every path a store touches must stay inside its package (a symbolic link
+// leading out is refused); files are written whole or not at all.
+
+#include <platform/foundation/error.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <mutex>
+#include <optional>
+
+inline const QString QVEProjectErrorDomain = QStringLiteral("QVEProjectErrorDomain");
+
+// A plain decimal document identifier: digits only, not empty, of a sane length.
+bool QVEIsDocumentIdentifier(const QString& identifier);
+
+// A hidden file's name (".DS_Store"): skipped without a word when met in a folder.
+bool QVEIsHiddenName(const QString& name);
+
+// Whether path lies inside root once symbolic links are resolved (the deepest part
+// that exists is resolved; the rest must add plain names only). root itself is not inside.
+bool QVEPathIsInside(const QString& root, const QString& path);
+
+// The file's modification date, none when it cannot be read.
+std::optional<QDateTime> QVEFileModificationDate(const QString& path);
+
+// Writes through a temporary file renamed into place, so a failure leaves the old file.
+foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Creates the folder and its parents when missing.
+foundation::Error QVEMakeFolder(const QString& path);
+
+// Removes a file or folder; a symbolic link is removed itself, never what it points at.
+// Nothing outside root is touched.
+foundation::Error QVERemoveItem(const QString& root, const QString& path);
+
+// Copies a folder whole (symbolic links are left out: they may lead outside the package).
+foundation::Error QVECopyFolder(const QString& source, const QString& destination);
+
+// Tells the author about a damaged or refused item of the package.
+void QVEReportProjectProblem(const QString& package, const QString& subject, const QString& text);
+
+// A store's folder inside its package, read from any thread.
+class QVEStoreBinding {
+public:
+    // Without a package the folder's parent stands for it.
+    void bind(const QUrl& folder, const QString& package);
+    QUrl folder() const;
+    QString folderPath() const;
+    QString packagePath() const;
+    // "<folder>/<name>" when the store is bound, the name is one of its identifiers
+    // (`allowed`) and the place stays inside the package; else empty, and the refused
+    // name or folder is reported (`kind` says what it names: "model", "asset").
+    QString itemFolder(const QString& name, bool allowed, const QString& kind) const;
+
+private:
+    mutable std::mutex lock_;
+    QUrl folder_;
+    QString package_;
+};

@@ -1,0 +1,9 @@
+#include <editor/project/QVEProjectFiles.h>
+#include <editor/project/QVEVideoAssetFileManager.h>
+
+void QVEVideoAssetFileManager::removeVideo(const QString& identifier) {
+    const QString folder = assetFolder(identifier);
+    if (folder.isEmpty()) return;
+    QVERemoveItem(packagePath(), folder);
+    drop(identifier);
+}

@@ -1,0 +1,441 @@
+#include <platform/media/audiostream_p.h>
+#include <platform/media/ffmpeg_p.h>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace media::detail {
+
+namespace {
+
+constexpr int kBlockFrames = 4096;
+// Kept once decoded: the start (loops and rewinds come back to it) ...
+constexpr double kKeptSeconds = 30;
+// ... and what is decoded ahead of where the sound plays.
+constexpr double kAheadSeconds = 4;
+// Files this small are decoded before opening returns.
+constexpr qint64 kSmallFileBytes = 32 * 1024;
+constexpr auto kSmallFileWait = std::chrono::milliseconds(2000);
+// A decoded length this far short of the stated one: the file was cut short.
+constexpr double kShortfallSeconds = 0.25;
+constexpr double kShortfallFraction = 0.05;
+constexpr double kSeekPreroll = 0.25;
+// Read errors in a row after which the rest of the file is given up.
+constexpr int kReadFailures = 8;
+
+struct SwrFree {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+int64_t blocksFor(int64_t frames) { return (frames + kBlockFrames - 1) / kBlockFrames; }
+
+} // namespace
+
+struct AudioStream::Decoder {
+    FormatPtr format;
+    CodecPtr codec;
+    int stream = -1;
+    PacketPtr packet{av_packet_alloc()};
+    FramePtr frame{av_frame_alloc()};
+
+    // The resampler is made for the first picture's real format (some decoders only
+    // say what they give once they gave it).
+    std::unique_ptr<SwrContext, SwrFree> swr;
+    int inFormat = -1, inRate = 0, inChannels = 0;
+
+    // Decoded samples not yet in a block; pendingStart is the frame of the first.
+    std::vector<float> pending;
+    int64_t pendingStart = 0;
+    bool positioned = true; // false after a seek until a frame tells where decoding is
+    bool atEnd = false;
+    bool damaged = false;
+    int failures = 0;
+
+    int64_t pendingEnd(int channels) const { return pendingStart + int64_t(pending.size()) / channels; }
+};
+
+std::shared_ptr<AudioStream> AudioStream::open(const QString& path, int sampleRate, foundation::Error* error) {
+    auto fail = [&](qint64 code, const QString& what) {
+        if (error) *error = mediaError(code, path, what);
+        return nullptr;
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return fail(MediaErrorCannotOpen, QStringLiteral("a pipe or device, not a sound file"));
+    auto decoder = std::make_unique<Decoder>();
+    decoder->format = openInput(path, error, false);
+    if (!decoder->format) return nullptr;
+    AVFormatContext* format = decoder->format.get();
+    // The header tells most formats' rate, channels and length; reading ahead to
+    // find them costs a PCM file milliseconds, so only when it does not.
+    auto headerSays = [&] {
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (index < 0) return false;
+        const AVStream* st = format->streams[index];
+        const bool pcm = av_get_exact_bits_per_sample(st->codecpar->codec_id) > 0;
+        return st->codecpar->sample_rate > 0 && st->codecpar->ch_layout.nb_channels > 0 &&
+               (pcm || st->duration > 0 || format->duration > 0);
+    };
+    if (!headerSays()) {
+        const int rc = avformat_find_stream_info(format, nullptr);
+        if (rc < 0)
+            return fail(MediaErrorCannotOpen,
+                        QStringLiteral("unreadable stream information (%1)").arg(avErrorText(rc)));
+    }
+    decoder->codec = openDecoder(format, AVMEDIA_TYPE_AUDIO, &decoder->stream, path, error);
+    if (!decoder->codec) return nullptr;
+    const AVStream* st = format->streams[decoder->stream];
+    const AVCodecParameters* par = st->codecpar;
+    const int rate = par->sample_rate > 0 ? par->sample_rate : decoder->codec->sample_rate;
+    const int channels =
+        par->ch_layout.nb_channels > 0 ? par->ch_layout.nb_channels : decoder->codec->ch_layout.nb_channels;
+    if (rate < kMinimumSampleRate || rate > kMaximumSampleRate)
+        return fail(MediaErrorNoDecoder, QStringLiteral("sample rate %1 Hz is outside %2 to %3 Hz")
+                                             .arg(rate)
+                                             .arg(kMinimumSampleRate)
+                                             .arg(kMaximumSampleRate));
+    if (channels < 1 || channels > kMaximumChannels)
+        return fail(MediaErrorNoDecoder,
+                    QStringLiteral("%1 channels (at most %2 are played)").arg(channels).arg(kMaximumChannels));
+
+    std::shared_ptr<AudioStream> stream(new AudioStream);
+    stream->path_ = path;
+    stream->channels_ = channels == 1 ? 1 : 2;
+    stream->sampleRate_ = sampleRate;
+    double seconds = 0;
+    if (st->duration > 0 && st->duration != AV_NOPTS_VALUE && st->time_base.den > 0) {
+        seconds = double(st->duration) * av_q2d(st->time_base);
+        stream->statedIsExact_ = true;
+    } else if (format->duration > 0) {
+        seconds = double(format->duration) / AV_TIME_BASE;
+        stream->statedIsExact_ = format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
+    } else if (const int bits = av_get_exact_bits_per_sample(par->codec_id); bits > 0 && format->pb) {
+        const int64_t bytes = avio_size(format->pb) - avio_tell(format->pb);
+        if (bytes > 0) seconds = double(bytes) * 8 / (double(bits) * channels * rate);
+    }
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    if (seconds > kMaximumSeconds)
+        return fail(MediaErrorTooLong, QStringLiteral("longer than %1 hours").arg(kMaximumSeconds / 3600));
+    stream->statedFrames_ = int64_t(std::llround(seconds * sampleRate));
+    stream->decoder_ = std::move(decoder);
+    stream->worker_ = std::thread([s = stream.get()] { s->run(); });
+
+    // What a tiny file holds is known at once; a file of unknown length waits for its first block.
+    const bool small = info.size() <= kSmallFileBytes;
+    if (small || stream->statedFrames_ == 0) {
+        std::unique_lock lock(stream->mutex_);
+        stream->changed_.wait_for(lock, kSmallFileWait, [&] {
+            return stream->complete_ || (!small && !stream->blocks_.empty() && stream->blocks_[0]);
+        });
+        if (stream->complete_ && stream->decodedFrames_ <= 0) {
+            lock.unlock();
+            return fail(MediaErrorDecode, QStringLiteral("holds no decodable audio"));
+        }
+    }
+    return stream;
+}
+
+AudioStream::~AudioStream() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+int64_t AudioStream::frames() const {
+    std::lock_guard lock(mutex_);
+    return decodedFrames_ >= 0 ? decodedFrames_ : statedFrames_;
+}
+
+bool AudioStream::isComplete() const {
+    std::lock_guard lock(mutex_);
+    return complete_;
+}
+
+bool AudioStream::isDamaged() const {
+    std::lock_guard lock(mutex_);
+    return damaged_;
+}
+
+template <class Take> int AudioStream::walk(int64_t from, int count, Take&& take) const {
+    std::lock_guard lock(mutex_);
+    int done = 0;
+    while (done < count && from >= 0) {
+        const int64_t b = from / kBlockFrames;
+        if (b >= int64_t(blocks_.size()) || !blocks_[size_t(b)]) break;
+        const std::vector<float>& block = *blocks_[size_t(b)];
+        const int offset = int(from % kBlockFrames);
+        const int n = std::min(count - done, int(block.size()) / channels_ - offset);
+        if (n <= 0) break;
+        take(block.data() + size_t(offset) * channels_, n, done);
+        done += n;
+        from += n;
+    }
+    return done;
+}
+
+int AudioStream::mixInto(int64_t from, int count, float gain, float* out) const {
+    return walk(from, count, [&](const float* s, int n, int done) {
+        float* o = out + size_t(done) * 2;
+        if (gain == 0.0f) return;
+        if (channels_ == 1) {
+            for (int k = 0; k < n; ++k) {
+                o[2 * k] += s[k] * gain;
+                o[2 * k + 1] += s[k] * gain;
+            }
+        } else {
+            for (int k = 0; k < 2 * n; ++k) o[k] += s[k] * gain;
+        }
+    });
+}
+
+int AudioStream::read(int64_t from, int count, float* out) const {
+    return walk(from, count, [&](const float* s, int n, int done) {
+        std::copy_n(s, size_t(n) * channels_, out + size_t(done) * channels_);
+    });
+}
+
+void AudioStream::setPlayhead(int64_t frame) {
+    {
+        std::lock_guard lock(mutex_);
+        if (frame / kBlockFrames == playhead_ / kBlockFrames) {
+            playhead_ = frame;
+            return;
+        }
+        playhead_ = frame;
+    }
+    changed_.notify_all();
+}
+
+void AudioStream::waitFor(int64_t from, int64_t until, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [&] {
+        if (complete_ || stop_) return true;
+        for (int64_t b = std::max<int64_t>(from, 0) / kBlockFrames; b < blocksFor(until); ++b)
+            if (b >= int64_t(blocks_.size()) || !blocks_[size_t(b)]) return false;
+        return true;
+    });
+}
+
+void AudioStream::run() {
+    Decoder& d = *decoder_;
+    const AVStream* st = d.format->streams[d.stream];
+    const int64_t startTs = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    const int64_t kept = blocksFor(int64_t(kKeptSeconds * sampleRate_));
+    const int64_t ahead = blocksFor(int64_t(kAheadSeconds * sampleRate_));
+    bool corrupt = false;
+
+    // Output frames of the decoded frame into pending.
+    auto convert = [&](const AVFrame* in) {
+        if (in && !d.swr) {
+            AVChannelLayout inLayout{};
+            if (in->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || in->ch_layout.nb_channels <= 0)
+                av_channel_layout_default(&inLayout, std::max(1, in->ch_layout.nb_channels));
+            else
+                av_channel_layout_copy(&inLayout, &in->ch_layout);
+            AVChannelLayout outLayout{};
+            av_channel_layout_default(&outLayout, channels_);
+            SwrContext* raw = nullptr;
+            int rc = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, sampleRate_, &inLayout,
+                                         AVSampleFormat(in->format), in->sample_rate, 0, nullptr);
+            d.swr.reset(raw);
+            // A mix-down keeps each channel's level: the device output clips, as it would anyway.
+            if (rc >= 0) av_opt_set_double(raw, "rematrix_maxval", 1e6, 0);
+            av_channel_layout_uninit(&inLayout);
+            av_channel_layout_uninit(&outLayout);
+            if (rc < 0 || swr_init(d.swr.get()) < 0) {
+                d.swr.reset();
+                d.damaged = true;
+                return;
+            }
+            d.inFormat = in->format;
+            d.inRate = in->sample_rate;
+            d.inChannels = in->ch_layout.nb_channels;
+        }
+        if (!d.swr) return;
+        if (in && (in->format != d.inFormat || in->sample_rate != d.inRate ||
+                   in->ch_layout.nb_channels != d.inChannels || in->nb_samples <= 0 || !in->extended_data)) {
+            // A stream that changes its format midway: the resampler is for the first.
+            d.damaged = true;
+            return;
+        }
+        const int inFrames = in ? in->nb_samples : 0;
+        const int room = swr_get_out_samples(d.swr.get(), inFrames);
+        if (room <= 0) return;
+        const size_t at = d.pending.size();
+        d.pending.resize(at + size_t(room) * channels_);
+        uint8_t* out[1] = {reinterpret_cast<uint8_t*>(d.pending.data() + at)};
+        const int made = swr_convert(d.swr.get(), out, room,
+                                     in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inFrames);
+        d.pending.resize(at + size_t(std::max(made, 0)) * channels_);
+        if (made < 0) d.damaged = true;
+        // Full scale at most, as 16-bit samples hold: damaged data decodes to anything, NaN included.
+        for (auto it = d.pending.begin() + long(at); it != d.pending.end(); ++it)
+            *it = std::isfinite(*it) ? std::clamp(*it, -1.0f, 1.0f) : 0.0f;
+    };
+    auto receive = [&] {
+        for (;;) {
+            const int r = avcodec_receive_frame(d.codec.get(), d.frame.get());
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
+            if (r < 0) {
+                d.damaged = true;
+                return;
+            }
+            if (!d.positioned) {
+                int64_t ts = d.frame->best_effort_timestamp;
+                if (ts == AV_NOPTS_VALUE) ts = d.frame->pts;
+                const double t = ts == AV_NOPTS_VALUE ? 0.0 : double(ts - startTs) * av_q2d(st->time_base);
+                d.pendingStart = std::max<int64_t>(0, std::llround(t * sampleRate_));
+                d.positioned = true;
+            }
+            convert(d.frame.get());
+            av_frame_unref(d.frame.get());
+        }
+    };
+    // Decodes one packet's worth (or the end) into pending.
+    auto decodeMore = [&] {
+        const int rc = av_read_frame(d.format.get(), d.packet.get());
+        if (rc == AVERROR_EOF || (rc < 0 && (++d.failures > kReadFailures || rc == AVERROR(EIO)))) {
+            if (rc != AVERROR_EOF) d.damaged = true;
+            avcodec_send_packet(d.codec.get(), nullptr);
+            receive();
+            convert(nullptr);
+            d.atEnd = true;
+            return;
+        }
+        if (rc < 0) {
+            d.damaged = true;
+            return;
+        }
+        d.failures = 0;
+        if (d.packet->stream_index == d.stream) {
+            // A short read at the end of the file: the file was cut short.
+            if (d.packet->flags & AV_PKT_FLAG_CORRUPT) corrupt = true;
+            if (avcodec_send_packet(d.codec.get(), d.packet.get()) < 0) d.damaged = true;
+            receive();
+        }
+        av_packet_unref(d.packet.get());
+    };
+    auto seekTo = [&](int64_t frame) {
+        // Decoded from a little before, and that dropped: the first frames after a seek
+        // lack what earlier ones carry over (an MP3's bit reservoir, a coder's overlap).
+        const int64_t from = std::max<int64_t>(0, frame - int64_t(kSeekPreroll * sampleRate_));
+        const int64_t ts = startTs + av_rescale_q(from, AVRational{1, sampleRate_}, st->time_base);
+        if (av_seek_frame(d.format.get(), d.stream, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+            av_seek_frame(d.format.get(), d.stream, startTs, AVSEEK_FLAG_BACKWARD) < 0)
+            return false;
+        avcodec_flush_buffers(d.codec.get());
+        d.swr.reset();
+        d.pending.clear();
+        d.positioned = false;
+        d.atEnd = false;
+        d.failures = 0;
+        return true;
+    };
+
+    for (;;) {
+        int64_t want = -1;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] {
+                if (stop_) return true;
+                const int64_t total = complete_ ? blocksFor(decodedFrames_) : std::numeric_limits<int64_t>::max();
+                auto missing = [&](int64_t b) { return b >= int64_t(blocks_.size()) || !blocks_[size_t(b)]; };
+                // First what plays next, then the rest of the start.
+                const int64_t head = playhead_ / kBlockFrames;
+                for (int64_t b = head; b < head + ahead && b < total; ++b) {
+                    if (missing(b)) {
+                        want = b;
+                        return true;
+                    }
+                }
+                for (int64_t b = 0; b < kept && b < total; ++b) {
+                    if (missing(b)) {
+                        want = b;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            if (stop_) return;
+        }
+        const int64_t target = want * kBlockFrames;
+        // Behind, or far ahead of, where decoding is: go there instead of decoding all between.
+        const int64_t at = d.positioned ? d.pendingEnd(channels_) : -1;
+        if (d.atEnd || at < 0 || target < d.pendingStart || target > at + int64_t(2 * sampleRate_)) {
+            if (!seekTo(target)) {
+                std::lock_guard lock(mutex_);
+                complete_ = true;
+                damaged_ = true;
+                if (decodedFrames_ < 0) decodedFrames_ = 0;
+                changed_.notify_all();
+                return;
+            }
+        }
+        while (!d.atEnd && (!d.positioned || d.pendingEnd(channels_) < target + kBlockFrames)) {
+            decodeMore();
+            std::lock_guard lock(mutex_);
+            if (stop_) return;
+        }
+        // Line pending up with the block: drop what is before it, fill a gap after a seek with silence.
+        if (d.pendingStart < target) {
+            const size_t drop = std::min(d.pending.size(), size_t(target - d.pendingStart) * channels_);
+            d.pending.erase(d.pending.begin(), d.pending.begin() + long(drop));
+            d.pendingStart = target;
+        } else if (d.pendingStart > target) {
+            d.pending.insert(d.pending.begin(), size_t(d.pendingStart - target) * channels_, 0.0f);
+            d.pendingStart = target;
+        }
+        std::vector<std::shared_ptr<const std::vector<float>>> made;
+        const size_t blockSamples = size_t(kBlockFrames) * channels_;
+        size_t used = 0;
+        while (d.pending.size() - used >= blockSamples || (d.atEnd && used < d.pending.size())) {
+            const size_t n = std::min(blockSamples, d.pending.size() - used);
+            made.push_back(std::make_shared<const std::vector<float>>(d.pending.begin() + long(used),
+                                                                      d.pending.begin() + long(used + n)));
+            used += n;
+        }
+        d.pending.erase(d.pending.begin(), d.pending.begin() + long(used));
+        const int64_t first = d.pendingStart / kBlockFrames;
+        d.pendingStart += int64_t(used) / channels_;
+        {
+            std::lock_guard lock(mutex_);
+            const int64_t end = first + int64_t(made.size());
+            if (int64_t(blocks_.size()) < end) blocks_.resize(size_t(end));
+            for (size_t i = 0; i < made.size(); ++i) blocks_[size_t(first) + i] = std::move(made[i]);
+            // Past the kept start only the blocks about the playhead stay.
+            const int64_t head = playhead_ / kBlockFrames;
+            for (int64_t b = kept; b < int64_t(blocks_.size()); ++b)
+                if (b < head - 1 || b > head + ahead) blocks_[size_t(b)].reset();
+            if (d.atEnd && !complete_) {
+                complete_ = true;
+                decodedFrames_ = d.pendingStart;
+                const double shortfall = double(statedFrames_ - decodedFrames_) / sampleRate_;
+                const bool endsEarly =
+                    statedIsExact_ &&
+                    shortfall > std::max(kShortfallSeconds, kShortfallFraction * statedFrames_ / sampleRate_);
+                damaged_ = d.damaged || corrupt || endsEarly;
+            } else if (d.atEnd && d.pendingStart > decodedFrames_) {
+                decodedFrames_ = d.pendingStart;
+            }
+            if (d.atEnd && d.damaged) damaged_ = true;
+            // The end came before the block (a seek that landed short): the sound ends there.
+            if (complete_ && (want >= int64_t(blocks_.size()) || !blocks_[size_t(want)]))
+                decodedFrames_ = std::min(decodedFrames_, target);
+        }
+        changed_.notify_all();
+    }
+}
+
+} // namespace media::detail
