@@ -1,7 +1,7 @@
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/ViewAdditions.h>
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <cmath>
@@ -19,9 +19,13 @@ void setCenter(QWidget* view, QPointF c) {
 std::shared_ptr<appkit::Image> snapshotContents(QWidget* view) {
     if (!view) return std::make_shared<appkit::Image>(QSizeF(0, 0));
     const QSizeF size(view->size());
-    const QPixmap grab = view->size().isEmpty() ? QPixmap() : view->grab();
-    if (grab.isNull()) return std::make_shared<appkit::Image>(size);
-    auto image = std::make_shared<appkit::Image>(grab.toImage(), grab.devicePixelRatio());
-    image->setSize(size);
+    const double scale = view->devicePixelRatioF();
+    auto image = std::make_shared<appkit::Image>(size, scale);
+    if (view->size().isEmpty()) return image;
+    // What the view and its subviews draw, without the window background behind them.
+    QImage& pixels = image->pixels();
+    pixels.setDevicePixelRatio(scale);
+    view->render(&pixels, QPoint(), QRegion(), QWidget::DrawChildren);
+    pixels.setDevicePixelRatio(1);
     return image;
 }

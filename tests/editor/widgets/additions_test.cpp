@@ -44,12 +44,17 @@ TEST(ViewAdditions, SnapshotIsTheBoundsAsDrawn) {
     view.resize(30, 20);
     auto empty = snapshotContents(&view);
     EXPECT_EQ(empty->size(), QSizeF(30, 20));
+    EXPECT_EQ(empty->pixels().size(), QSize(30, 20));
+    bool anything = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) anything = anything || qAlpha(empty->pixels().pixel(x, y)) != 0;
+    EXPECT_FALSE(anything);
     view.fill = QColor(255, 0, 0);
     auto shot = snapshotContents(&view);
     EXPECT_EQ(shot->size(), QSizeF(30, 20));
     // Unflipped: the 10 x 10 square at the origin is the bottom left.
     EXPECT_EQ(shot->pixels().pixelColor(2, 18), QColor(255, 0, 0));
-    EXPECT_NE(shot->pixels().pixelColor(2, 2), QColor(255, 0, 0));
+    EXPECT_EQ(qAlpha(shot->pixels().pixel(2, 2)), 0);
 }
 
 TEST(PathAdditions, ElementsKeepTheirOrder) {

@@ -178,3 +178,22 @@ TEST(PainterPixels, OpaqueViewsPaintTheSamePixelsWithoutALayer) {
     }
     EXPECT_EQ(shots[0], shots[1]);
 }
+
+TEST(PainterPixels, AViewShadowFallsBelowWhatTheViewDraws) {
+    QWidget window;
+    window.resize(40, 40);
+    window.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(255, 255, 255));
+    window.setPalette(palette);
+    auto* view = new Sketch(&window, [](Painter& p) { p.fillRect(QRectF(10, 20, 20, 10), QColor(0, 0, 255)); });
+    setFrame(view, QRectF(0, 0, 40, 40));
+    view->setShadow(Shadow{QPointF(0, -4), 0, QColor(0, 0, 0)});
+    const QImage shot = window.grab().toImage();
+    // The square covers Qt rows 10...19; its shadow shows in rows 20...23, not above it.
+    EXPECT_EQ(shot.pixelColor(20, 15), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(20, 22), QColor(0, 0, 0));
+    EXPECT_EQ(shot.pixelColor(20, 7), QColor(255, 255, 255));
+    view->setShadow(std::nullopt);
+    EXPECT_EQ(window.grab().toImage().pixelColor(20, 22), QColor(255, 255, 255));
+}

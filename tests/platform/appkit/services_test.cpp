@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 
 using namespace appkit;
@@ -172,4 +173,20 @@ TEST(KeyCodes, QtKeysMapToTheFixedTable) {
     for (const auto& c : cases) EXPECT_EQ(keyCodeForQtKey(c.qt, c.keypad), c.code) << c.qt;
     EXPECT_EQ(modifierFlagsForQt(Qt::ShiftModifier | Qt::ControlModifier), ShiftKeyMask | CommandKeyMask);
     EXPECT_EQ(modifierFlagsForQt(Qt::AltModifier | Qt::MetaModifier), OptionKeyMask | ControlKeyMask);
+}
+
+TEST(HoverTracking, TheDefaultAreaFollowsTheViewsBounds) {
+    Hovered view;
+    view.resize(60, 40);
+    view.setTrackingArea(TrackingArea{}); // entered and exited, in the visible rectangle
+    EXPECT_EQ(view.trackingArea()->options, 0x241u);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), view.mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(view.isMouseInside());
+    move(&view, {50, 30}); // still inside: moves are not asked for
+    EXPECT_EQ(view.entered, 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(view.exited, 1);
+    EXPECT_FALSE(view.isMouseInside());
 }
