@@ -215,7 +215,7 @@ TEST_F(PageTest, UnreadableDocumentCompletesOnceWithNo) {
     page->initWithParameters({{"QFNConfigurationSceneDocumentURL", QUrl::fromLocalFile(path)}});
     QList<bool> results;
     page->loadWithCompletion([&](bool success) { results << success; });
-    ASSERT_TRUE(waitFor([&] { return !results.isEmpty(); }));
+    ASSERT_TRUE(testsupport::runMainQueueUntil([&] { return !results.isEmpty(); }));
     foundation::MainQueue::main().drain();
     EXPECT_EQ(results, QList<bool>{false});
     EXPECT_EQ(page->log, QStringList({"will 0", "did 0"}));
