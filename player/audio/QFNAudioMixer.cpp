@@ -1,3 +1,4 @@
+#include <platform/foundation/problems.h>
 #include <player/audio/QFNAudioMixer.h>
 
 #include <QDebug>
@@ -32,10 +33,10 @@ void QFNAudioMixer::audioPlayerDidBeginPlaying(const std::shared_ptr<media::Audi
 
 void QFNAudioMixer::audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>& player, bool successfully) {
     // A sound that stopped short of its end (cut short or damaged) is named once.
-    if (!successfully && player && !unplayable_.contains(player->path())) {
-        qWarning().noquote() << "sound:" << player->path() << "ended early (cut short or damaged)";
-        unplayable_.insert(player->path());
-    }
+    if (!successfully && player)
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + player->path(),
+            QStringLiteral("sound: %1 ended early (cut short or damaged)").arg(player->path()));
     auto it = findPlayer(activePlayers_, player.get());
     if (it != activePlayers_.end()) activePlayers_.erase(it);
 }
@@ -48,8 +49,8 @@ QFNFadingAudioPlayerRef QFNAudioMixer::playerForPath(const QString& path, bool l
     auto player = QFNFadingAudioPlayer::playerWithContentsOfFile(path, &error);
     if (!player) {
         // The story plays on without this sound; its file is named once.
-        if (!unplayable_.contains(path)) qWarning().noquote() << "sound: cannot play" << path << "-" << error.message();
-        unplayable_.insert(path);
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path,
+                                     QStringLiteral("sound: cannot play %1 - %2").arg(path, error.message()));
         return nullptr;
     }
     if (auto self = std::dynamic_pointer_cast<QFNAudioMixer>(ref())) {

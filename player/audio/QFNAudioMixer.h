@@ -10,7 +10,6 @@
 #include <library/model/QFNSoundEffectAction.h>
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -61,6 +60,4 @@ protected:
 
 private:
     std::atomic<double> volume_{1.0};
-    // Sound files already named as unplayable.
-    QSet<QString> unplayable_;
 };

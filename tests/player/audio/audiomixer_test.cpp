@@ -1,5 +1,12 @@
+#include <platform/foundation/problems.h>
 #include <player/audio/QFNAudioMixer.h>
 #include <player/audio/QFNMusicMixer.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <tests/support/mediamaker.h>
 
 #include <vector>
 
@@ -228,4 +235,25 @@ TEST_F(AudioMixerTest, RemovingAllPlayersLeavesTheMixerAsAtTheStart) {
     const auto again = music->queueMusicWithPaths(QStringList{kA});
     ASSERT_EQ(again.size(), 1);
     EXPECT_NE(again[0], a[0]);
+}
+
+TEST_F(AudioMixerTest, SoundsThatCannotPlayOrEndEarlyAreNamedOnce) {
+    QTemporaryDir dir;
+    const QString cut = dir.filePath("cut.wav");
+    ASSERT_TRUE(QFile::copy(kA, cut));
+    ASSERT_TRUE(mediamaker::truncateFile(cut, 0.5));
+    const QString pipe = dir.filePath("pipe.wav");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    foundation::ProblemCapture problems;
+    auto mixer = std::make_shared<QFNAudioMixer>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(mixer->activatePlayerWithPath(mediaFixture("missing.wav")));
+        EXPECT_FALSE(mixer->activatePlayerWithPath(pipe));
+        ASSERT_TRUE(mixer->activatePlayerWithPath(cut));
+        advance(1.5);
+    }
+    EXPECT_EQ(problems.count("missing.wav"), 1);
+    EXPECT_EQ(problems.count("pipe or device"), 1) << problems.texts().join('\n').toStdString();
+    EXPECT_EQ(problems.count("ended early"), 1) << problems.texts().join('\n').toStdString();
 }
