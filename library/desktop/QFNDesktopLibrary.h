@@ -22,4 +22,6 @@ public:
     QPointF initialPreviousControlPointOffset() const override { return {-20, -20}; }
     QPointF initialNextControlPointOffset() const override { return {20, 20}; }
     bool keyframesReportChanges() const override { return true; }
+    // Dialogue lines write "speakingNodeIDs": their speaking layer's identifier.
+    bool writesLineSpeakers() const override { return true; }
 };

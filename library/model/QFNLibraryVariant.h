@@ -34,6 +34,9 @@ public:
     // rebuilds its path).
     virtual bool keyframesReportChanges() const { return false; }
 
+    // Whether a dialogue line writes its speaking layer's identifier.
+    virtual bool writesLineSpeakers() const { return false; }
+
     // The installed variant; lives for the rest of the process.
     static const QFNLibraryVariant& current();
     // Null: the player's form again.

@@ -4,6 +4,7 @@
 #include <library/model/QFNAssetSource.h>
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNFileLinker.h>
+#include <library/model/QFNLibraryVariant.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNUniqueIdentifierGenerator.h>
 #include <library/runtime/QFNDiscourseTree.h>
@@ -116,7 +117,7 @@ QFNDiscourseLineRef QFNDiscourseLine::lineWithSpeakingNodes(const QList<foundati
     line->setSpeakingNodes(nodes);
     line->audioPath_ = audioPath;
     line->trackedName_ = trackedName;
-    line->setText(text);
+    line->takeText(text);
     line->textTimings_ = textTimings;
     line->discourseTimings_ = std::make_shared<QFNDiscourseTimings>(discourseTimings, line);
     return line;
@@ -169,9 +170,19 @@ void QFNDiscourseLine::setSpeakingNodes(const QList<foundation::ObjectRef>& node
         if (node) speakingNodes_.append(node);
 }
 
-void QFNDiscourseLine::setText(const QString& text) {
+void QFNDiscourseLine::takeText(const QString& text) {
     text_ = text;
     textComponents_ = wordsOf(text);
+}
+
+QFNElementMetaDataRef QFNDiscourseLine::speakingMetaData() const {
+    std::lock_guard guard(speakingLock_);
+    return speakingMetaData_;
+}
+
+void QFNDiscourseLine::setSpeakingMetaData(const QFNElementMetaDataRef& reference) {
+    std::lock_guard guard(speakingLock_);
+    speakingMetaData_ = reference;
 }
 
 QString QFNDiscourseLine::description() const { return linkedName_.isNull() ? name_ : linkedName_; }
@@ -180,17 +191,26 @@ void QFNDiscourseLine::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNDiscourseComponent::encodeWithCoder(coder);
     QFNFileLinker::encodeLinkableObject(*this, coder);
     QFNCoding::encodeString(coder, text_, QFNDiscourseLineTextKey);
+    if (QFNLibraryVariant::current().writesLineSpeakers())
+        if (const auto speaker = speakingMetaData(); speaker && !speaker->documentID().isNull())
+            QFNCoding::encodeString(coder, speaker->documentID(), QFNDiscourseLineSpeakingNodeIDsKey);
 }
 
 bool QFNDiscourseLine::initWithCoder(foundation::KeyedUnarchiver& coder) {
     QFNDiscourseComponent::initWithCoder(coder);
     QFNFileLinker::decodeLinkableObject(*this, coder);
-    setText(QFNCoding::decodeStringForKey(coder, QFNDiscourseLineTextKey));
+    takeText(QFNCoding::decodeStringForKey(coder, QFNDiscourseLineTextKey));
     speakingNodeIDs_.clear();
+    setSpeakingMetaData(nullptr);
     const QVariant ids = QFNCoding::decodeObjectForKey(coder, QFNDiscourseLineSpeakingNodeIDsKey);
-    if (ids.metaType().id() == QMetaType::QVariantList)
+    if (ids.metaType().id() == QMetaType::QVariantList) {
         for (const QVariant& id : ids.toList())
             if (id.metaType().id() == QMetaType::QString) speakingNodeIDs_.append(id.toString());
+    } else if (ids.metaType().id() == QMetaType::QString) {
+        // The editor writes its one speaking layer's identifier.
+        speakingNodeIDs_.append(ids.toString());
+        setSpeakingMetaData(QFNElementMetaData::metaDataWithID(ids.toString(), QString()));
+    }
     minimumPower_ = -20.0;
     maximumPower_ = 0.0;
     return true;
@@ -400,6 +420,10 @@ QFNDiscourseStanzaRef QFNDiscourseStage::stanzaForTriggerID(const QString& trigg
 }
 
 void QFNDiscourseStage::removeStanzaForTriggerID(const QString& triggerID) { stanzas_.remove(triggerID); }
+
+void QFNDiscourseBin::removeStageAtIndex(quint64 index) {
+    if (index < quint64(stages_.size())) stages_.removeAt(qsizetype(index));
+}
 
 void QFNDiscourseStage::renameTriggerID(const QString& oldTriggerID, const QString& newTriggerID) {
     const QFNDiscourseStanzaRef stanza = stanzas_.take(oldTriggerID);

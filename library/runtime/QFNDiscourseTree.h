@@ -10,6 +10,7 @@
 #include <platform/foundation/object.h>
 #include <platform/foundation/orderedset.h>
 #include <platform/foundation/values.h>
+#include <library/model/QFNElementMetaData.h>
 #include <library/model/QFNNodeInterfaces.h>
 #include <library/model/QFNProtocols.h>
 #include <library/runtime/QFNDiscourseTimings.h>
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 class QFNAssetSource;
 class QFNDiscourseBin;
@@ -159,11 +161,19 @@ public:
     QFNDiscourseSequenceRef parentSequence() const { return parentSequence_.lock(); }
     void setParentSequence(const QFNDiscourseSequenceRef& sequence) { parentSequence_ = sequence; }
     QString text() const { return text_; }
+    // The editor rewrites the text; the word list stays as it was read.
+    void setText(const QString& text) { text_ = text; }
     QString audioPath() const { return audioPath_; }
     // The file of the source's audio for the linked name (none when it has none).
     void updateAudioPathFromAssetSource(const QFNAssetSource& source);
     QStringList speakingNodeIDs() const { return speakingNodeIDs_; }
     void setSpeakingNodeIDs(const QStringList& ids) { speakingNodeIDs_ = ids; }
+    // The editor's references to the line's trigger (not archived) and to the layer
+    // that speaks it.
+    QFNElementMetaDataRef triggerMetaData() const { return triggerMetaData_; }
+    void setTriggerMetaData(const QFNElementMetaDataRef& reference) { triggerMetaData_ = reference; }
+    QFNElementMetaDataRef speakingMetaData() const;
+    void setSpeakingMetaData(const QFNElementMetaDataRef& reference);
     // (-1, -1) means none.
     QPointF focusPoint() const { return focusPoint_; }
     void setFocusPoint(const QPointF& point) { focusPoint_ = point; }
@@ -171,13 +181,14 @@ public:
     // The linked name, or the name when there is no linked name.
     QString description() const override;
 
-    // Writes the behaviour, the link fields and the text; speaking node identifiers
-    // are read but not written.
+    // Writes the behaviour, the link fields and the text (and, in the editor's form,
+    // the speaking layer's identifier as "speakingNodeIDs"). Reading takes that key
+    // as a list of identifiers or as one.
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
 
 private:
-    void setText(const QString& text);
+    void takeText(const QString& text);
 
     QString name_;
     QString documentID_;
@@ -196,6 +207,9 @@ private:
     QString audioPath_;
     QStringList speakingNodeIDs_;
     QPointF focusPoint_{-1, -1};
+    QFNElementMetaDataRef triggerMetaData_;
+    mutable std::mutex speakingLock_;
+    QFNElementMetaDataRef speakingMetaData_;
 };
 
 class QFNDiscourseSequence : public QFNDiscourseComponent {
@@ -349,6 +363,8 @@ public:
     // The stage at the index, appending stages named "Topic <n>" up to it.
     QFNDiscourseStageRef stageAtIndex(quint64 index);
     void addStage();
+    // Later stages move down by one; nothing for an index past the end.
+    void removeStageAtIndex(quint64 index);
     void setStageName(const QString& name, quint64 index);
     QString nameForStageAtIndex(quint64 index);
     QStringList stageNames();

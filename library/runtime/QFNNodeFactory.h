@@ -44,9 +44,10 @@ public:
     // linked has to be read on the main thread's behalf, else from a later
     // main-queue turn. The caller's parameters are never changed.
     void createNodesFromModel(const QFNModelRef& model, const QVariantMap& parameters, Configuration configuration);
-    // One level of a build; the block receives this level's finished node.
-    void createSubnodeFromModel(const QFNModelRef& model, const QFNModelRef& rootModel, const QVariantMap& parameters,
-                                Configuration configuration);
+    // One level of a build; the block receives this level's finished node. The
+    // editor's factory builds its levels its own way.
+    virtual void createSubnodeFromModel(const QFNModelRef& model, const QFNModelRef& rootModel,
+                                        const QVariantMap& parameters, Configuration configuration);
     // The model to build for a linked object (the linked document's root, else the
     // linking model itself); other models as they are.
     void loadModel(const QFNModelRef& model, ModelConfiguration configuration);
