@@ -141,17 +141,19 @@ QFNAnimationKeyframe::Ref QFNAnimationPositionKeyframe::copy() const {
     return k;
 }
 
-Point QFNAnimationPositionKeyframe::position() const {
+Point QFNAnimationPositionKeyframe::positionForDevice(quint64 deviceSpecification) const {
     Point p = position_;
-    if (deviceSpecification_ == QFNDeviceSpecificationPhone) {
+    if (deviceSpecification == QFNDeviceSpecificationPhone) {
         if (phoneXActive_) p.setX(positionPhone_.x());
         if (phoneYActive_) p.setY(positionPhone_.y());
-    } else if (deviceSpecification_ == QFNDeviceSpecificationTV) {
+    } else if (deviceSpecification == QFNDeviceSpecificationTV) {
         if (tvXActive_) p.setX(positionTV_.x());
         if (tvYActive_) p.setY(positionTV_.y());
     }
-    return p * deviceScale_;
+    return p;
 }
+
+Point QFNAnimationPositionKeyframe::position() const { return positionForDevice(deviceSpecification_) * deviceScale_; }
 
 void QFNAnimationPositionKeyframe::setPositionX(double x) {
     if (phoneXActive_ && deviceSpecification_ == QFNDeviceSpecificationPhone)
@@ -172,13 +174,7 @@ void QFNAnimationPositionKeyframe::setPositionY(double y) {
 }
 
 void QFNAnimationPositionKeyframe::resolveForDevice(unsigned long long deviceSpecification) {
-    if (deviceSpecification == QFNDeviceSpecificationPhone) {
-        if (phoneXActive_) position_.setX(positionPhone_.x());
-        if (phoneYActive_) position_.setY(positionPhone_.y());
-    } else if (deviceSpecification == QFNDeviceSpecificationTV) {
-        if (tvXActive_) position_.setX(positionTV_.x());
-        if (tvYActive_) position_.setY(positionTV_.y());
-    }
+    position_ = positionForDevice(deviceSpecification);
 }
 
 // Rotation

@@ -255,6 +255,8 @@ public:
 
     // Takes the running device's position on each axis the author switched on.
     void resolveForDevice(unsigned long long deviceSpecification);
+    // The stored position with the device's switched-on axes, unscaled.
+    foundation::Point positionForDevice(quint64 deviceSpecification) const;
 
 private:
     bool phoneXActive_ = false, phoneYActive_ = false, tvXActive_ = false, tvYActive_ = false;
