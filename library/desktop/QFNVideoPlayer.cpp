@@ -14,8 +14,6 @@ std::shared_ptr<QFNDelegatingPlayer> QFNDelegatingPlayer::playerWithURL(const QU
     return std::make_shared<QFNDelegatingPlayer>(url.isLocalFile() ? url.toLocalFile() : url.path());
 }
 
-QFNVideoPlayer::~QFNVideoPlayer() { foundation::NotificationCenter::defaultCenter().removeObserversOf(this); }
-
 QStringList QFNVideoPlayer::supportedTypes() {
     static const QStringList types{QStringLiteral("com.apple.m4v-video"), QStringLiteral("com.apple.quicktime-movie"),
                                    QStringLiteral("public.mpeg-4")};
@@ -30,75 +28,42 @@ QFNMediaTime QFNVideoPlayer::seekTimeForSeconds(double seconds) {
 }
 
 void QFNVideoPlayer::setContentURL(const QUrl& url) {
-    stopObserving();
-    if (player_) player_->pause();
-    player_.reset();
-    if (url.isEmpty()) return;
-    player_ = QFNDelegatingPlayer::playerWithURL(url);
-    player_->setDelegate(weak_from_this());
-    player_->setActionAtItemEnd(media::VideoPlayer::ActionAtItemEndPause);
+    player_ = url.isEmpty() ? nullptr : QFNDelegatingPlayer::playerWithURL(url);
+    if (player_) player_->setDelegate(weak_from_this());
+    transport_.setPlayer(player_);
 }
 
 QUrl QFNVideoPlayer::contentURL() const { return player_ ? player_->url() : QUrl(); }
 
-void QFNVideoPlayer::stopObserving() {
-    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    center.removeObserversOf(this, media::VideoPlayerItemDidPlayToEndNotification);
-    center.removeObserversOf(this, media::VideoPlayerItemFailedToPlayToEndNotification);
-}
-
 void QFNVideoPlayer::play() {
-    if (isPlaying() || !player_) return;
-    stopObserving();
     std::weak_ptr<QFNVideoPlayer> weak = weak_from_this();
-    auto handler = [weak](const foundation::Notification& n) {
+    transport_.play([weak](const foundation::Notification& n) {
         if (auto self = weak.lock()) self->playbackDidFinish(n);
-    };
-    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(media::VideoPlayerItemDidPlayToEndNotification, player_.get(), handler, this);
-    center.addObserver(media::VideoPlayerItemFailedToPlayToEndNotification, player_.get(), handler, this);
-    player_->play();
+    });
 }
 
-void QFNVideoPlayer::pause() {
-    if (player_) player_->pause();
-}
+void QFNVideoPlayer::pause() { transport_.pause(); }
 
-void QFNVideoPlayer::stop() {
-    if (!player_) return;
-    player_->pause();
-    player_->seek(0);
-}
+void QFNVideoPlayer::stop() { transport_.stop(); }
 
-bool QFNVideoPlayer::isRepeating() const {
-    return player_ && player_->actionAtItemEnd() == media::VideoPlayer::ActionAtItemEndNone;
-}
+bool QFNVideoPlayer::isRepeating() const { return transport_.isRepeating(); }
 
-void QFNVideoPlayer::setRepeating(bool repeating) {
-    if (player_)
-        player_->setActionAtItemEnd(repeating ? media::VideoPlayer::ActionAtItemEndNone
-                                              : media::VideoPlayer::ActionAtItemEndPause);
-}
+void QFNVideoPlayer::setRepeating(bool repeating) { transport_.setRepeating(repeating); }
 
-bool QFNVideoPlayer::isPlaying() const { return player_ && player_->rate() != 0; }
+bool QFNVideoPlayer::isPlaying() const { return transport_.isPlaying(); }
 
 void QFNVideoPlayer::setCurrentPlaybackTime(double seconds) {
     if (player_) player_->seek(seekTimeForSeconds(seconds).seconds());
 }
 
-double QFNVideoPlayer::currentPlaybackTime() const { return player_ ? player_->currentTime() : 0.0; }
+double QFNVideoPlayer::currentPlaybackTime() const { return transport_.currentTime(); }
 
-double QFNVideoPlayer::duration() const { return player_ ? player_->duration() : 0.0; }
+double QFNVideoPlayer::duration() const { return transport_.duration(); }
 
 void QFNVideoPlayer::playbackDidFinish(const foundation::Notification& notification) {
-    if (!player_ || !(notification.object == foundation::NotificationObject(player_.get()))) return;
-    if (isRepeating()) {
-        player_->seek(0);
-        return;
-    }
-    stopObserving();
-    if (auto d = delegate())
-        d->videoPlayerDidFinishPlaying(this, notification.name == media::VideoPlayerItemDidPlayToEndNotification);
+    const std::optional<bool> ended = transport_.finish(notification);
+    if (!ended) return;
+    if (auto d = delegate()) d->videoPlayerDidFinishPlaying(this, *ended);
 }
 
 void QFNVideoPlayer::playerDidChangeRate(QFNDelegatingPlayer*, float) {}

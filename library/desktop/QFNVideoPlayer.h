@@ -8,6 +8,7 @@
 #include <platform/foundation/notifications.h>
 #include <platform/media/videoplayer.h>
 #include <library/model/QFNVideoPlayable.h>
+#include <library/runtime/QFNVideoTransport.h>
 
 #include <QStringList>
 #include <QUrl>
@@ -55,7 +56,7 @@ public:
     static constexpr int32_t SeekTimescale = 600;
 
     QFNVideoPlayer() = default;
-    ~QFNVideoPlayer() override;
+    ~QFNVideoPlayer() override = default;
     QFNVideoPlayer(const QFNVideoPlayer&) = delete;
     QFNVideoPlayer& operator=(const QFNVideoPlayer&) = delete;
 
@@ -95,8 +96,7 @@ public:
     void playerDidChangeRate(QFNDelegatingPlayer* player, float oldValue) override;
 
 private:
-    void stopObserving();
-
+    QFNVideoTransport transport_;
     std::shared_ptr<QFNDelegatingPlayer> player_;
     std::weak_ptr<QFNVideoDelegate> delegate_;
 };

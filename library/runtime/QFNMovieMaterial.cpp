@@ -14,9 +14,7 @@ QString pathOf(const QUrl& url) {
 QFNMovieMaterial::QFNMovieMaterial() = default;
 
 QFNMovieMaterial::~QFNMovieMaterial() {
-    foundation::NotificationCenter::defaultCenter().removeObserversOf(this);
-    if (player_) player_->pause();
-    player_.reset();
+    transport_.setPlayer(nullptr);
     sizeUpdateBlock_ = nullptr;
 }
 
@@ -44,28 +42,20 @@ QSizeF QFNMovieMaterial::contentSizeForNaturalSize(const QSizeF& naturalSize, fo
 }
 
 void QFNMovieMaterial::setContentURL(const QUrl& url) {
-    stopObserving();
-    if (player_) player_->pause();
-    player_ = media::VideoPlayer::playerWithFile(pathOf(url));
+    transport_.setPlayer(media::VideoPlayer::playerWithFile(pathOf(url)));
+    const auto& player = transport_.player();
     contentURL_ = url;
     wasPlaying_ = false;
-    player_->setActionAtItemEnd(media::VideoPlayer::ActionAtItemEndPause);
     // Without a readable video track the layer has no size.
-    const QSize natural = player_->naturalSize();
+    const QSize natural = player->naturalSize();
     const QSizeF size = natural.isValid() && !natural.isEmpty() ? QSizeF(natural) : QSizeF(0, 0);
     contentSize_ = contentSizeForNaturalSize(size, foundation::Device::idiom());
-    setDiffuseFrameSource(player_);
-}
-
-void QFNMovieMaterial::stopObserving() {
-    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    center.removeObserversOf(this, media::VideoPlayerItemDidPlayToEndNotification);
-    center.removeObserversOf(this, media::VideoPlayerItemFailedToPlayToEndNotification);
+    setDiffuseFrameSource(player);
 }
 
 void QFNMovieMaterial::play() {
-    if (isPlaying() || !player_ || player_->status() != media::VideoPlayer::Status::ReadyToPlay) return;
-    stopObserving();
+    const auto& player = transport_.player();
+    if (isPlaying() || !player || player->status() != media::VideoPlayer::Status::ReadyToPlay) return;
     std::weak_ptr<scene::Material> weak = weak_from_this();
     // The material and its delegates are main-thread objects: a notification posted
     // elsewhere is handled on the main queue.
@@ -78,52 +68,32 @@ void QFNMovieMaterial::play() {
             if (auto alive = weak.lock()) playbackDidFinish(n);
         });
     };
-    foundation::NotificationCenter& center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(media::VideoPlayerItemDidPlayToEndNotification, player_.get(), handler, this);
-    center.addObserver(media::VideoPlayerItemFailedToPlayToEndNotification, player_.get(), handler, this);
-    player_->play();
-    wasPlaying_ = true;
+    wasPlaying_ = transport_.play(handler);
 }
 
 void QFNMovieMaterial::pause() {
     wasPlaying_ = false;
-    if (player_) player_->pause();
+    transport_.pause();
 }
 
 void QFNMovieMaterial::stop() {
     wasPlaying_ = false;
-    if (!player_) return;
-    player_->pause();
-    player_->seek(0);
+    transport_.stop();
 }
 
-bool QFNMovieMaterial::isRepeating() const {
-    return player_ && player_->actionAtItemEnd() == media::VideoPlayer::ActionAtItemEndNone;
-}
+bool QFNMovieMaterial::isRepeating() const { return transport_.isRepeating(); }
 
-void QFNMovieMaterial::setRepeating(bool repeating) {
-    if (player_)
-        player_->setActionAtItemEnd(repeating ? media::VideoPlayer::ActionAtItemEndNone
-                                              : media::VideoPlayer::ActionAtItemEndPause);
-}
+void QFNMovieMaterial::setRepeating(bool repeating) { transport_.setRepeating(repeating); }
 
-bool QFNMovieMaterial::isPlaying() const { return player_ && player_->rate() != 0; }
+bool QFNMovieMaterial::isPlaying() const { return transport_.isPlaying(); }
 
 void QFNMovieMaterial::playbackDidFinish(const foundation::Notification& notification) {
-    if (!player_ || notification.object.identity() != static_cast<const void*>(player_.get())) return;
-    if (isRepeating()) {
-        player_->seek(0);
-        return;
-    }
+    const std::optional<bool> ended = transport_.finish(notification);
+    if (!ended) return;
     wasPlaying_ = false;
-    stopObserving();
-    tellDelegate(notification.name == media::VideoPlayerItemDidPlayToEndNotification);
+    tellDelegate(*ended);
 }
 
 void QFNMovieMaterial::tellDelegate(bool successfully) {
     if (auto d = delegate()) d->videoPlayerDidFinishPlaying(this, successfully);
 }
-
-double QFNMovieMaterial::currentPlaybackTime() const { return player_ ? player_->currentTime() : 0.0; }
-
-double QFNMovieMaterial::duration() const { return player_ ? player_->duration() : 0.0; }

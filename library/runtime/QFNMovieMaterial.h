@@ -10,6 +10,7 @@
 #include <platform/media/videoplayer.h>
 #include <library/model/QFNVideoPlayable.h>
 #include <library/runtime/QFNMaterial.h>
+#include <library/runtime/QFNVideoTransport.h>
 
 #include <QSizeF>
 #include <QUrl>
@@ -34,7 +35,7 @@ public:
     // Makes a new player for the URL, paused at its start, and shows its frames.
     void setContentURL(const QUrl& url);
     QUrl contentURL() const { return contentURL_; }
-    const std::shared_ptr<media::VideoPlayer>& videoPlayer() const { return player_; }
+    const std::shared_ptr<media::VideoPlayer>& videoPlayer() const { return transport_.player(); }
 
     // The video's natural size times the device factor: 0.5 on a phone, 2 on a TV, 1 otherwise.
     QSizeF contentSize() const { return contentSize_; }
@@ -56,17 +57,16 @@ public:
 
     // The observer of the end notifications: only the current player's count.
     void playbackDidFinish(const foundation::Notification& notification);
-    double currentPlaybackTime() const;
-    double duration() const;
+    double currentPlaybackTime() const { return transport_.currentTime(); }
+    double duration() const { return transport_.duration(); }
 
 private:
-    void stopObserving();
     void tellDelegate(bool successfully);
 
     bool wasPlaying_ = false;
     std::weak_ptr<QFNVideoDelegate> delegate_;
     QUrl contentURL_;
     SizeCallback sizeUpdateBlock_;
-    std::shared_ptr<media::VideoPlayer> player_;
+    QFNVideoTransport transport_;
     QSizeF contentSize_{0, 0};
 };

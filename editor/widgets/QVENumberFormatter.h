@@ -1,0 +1,40 @@
+#pragma once
+
+// Turns numbers into text and back for number fields: decimal style without grouping,
+// the owner's fraction digits, an optional minimum and a suffix for each sign.
+
+#include <QString>
+
+#include <optional>
+
+class QVENumberFormatter {
+public:
+    enum NumberStyle { NoStyle = 0, DecimalStyle = 1 };
+
+    NumberStyle numberStyle() const { return numberStyle_; }
+    void setNumberStyle(NumberStyle style) { numberStyle_ = style; }
+    int minimumFractionDigits() const { return minimumFractionDigits_; }
+    void setMinimumFractionDigits(int digits);
+    int maximumFractionDigits() const { return maximumFractionDigits_; }
+    void setMaximumFractionDigits(int digits);
+    bool usesGroupingSeparator() const { return false; }
+    std::optional<double> minimum() const { return minimum_; }
+    void setMinimum(std::optional<double> minimum) { minimum_ = minimum; }
+    QString positiveSuffix() const { return positiveSuffix_; }
+    void setPositiveSuffix(const QString& suffix) { positiveSuffix_ = suffix; }
+    QString negativeSuffix() const { return negativeSuffix_; }
+    void setNegativeSuffix(const QString& suffix) { negativeSuffix_ = suffix; }
+
+    QString stringFromNumber(double value) const;
+    // The number a text stands for (its suffix optional), or nothing when it is not a
+    // number or lies below the minimum.
+    std::optional<double> numberFromString(const QString& text) const;
+
+private:
+    NumberStyle numberStyle_ = DecimalStyle;
+    int minimumFractionDigits_ = 0;
+    int maximumFractionDigits_ = 3;
+    std::optional<double> minimum_;
+    QString positiveSuffix_;
+    QString negativeSuffix_;
+};

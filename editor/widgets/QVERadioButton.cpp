@@ -1,0 +1,20 @@
+#include <editor/widgets/QVERadioButton.h>
+#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVESwitchButton.h>
+
+QVERadioButton::QVERadioButton(QWidget* parent) : QVEButton(parent) { QVERadioButton::configureButton(); }
+
+void QVERadioButton::configureButton() {
+    QVEButton::configureButton();
+    setButtonType(Radio);
+    setImagePosition(ImageOnly);
+    setBordered(false);
+}
+
+void QVERadioButton::drawImage(appkit::Painter& p, const QRectF& frame) {
+    QColor face = QVEStyle::primaryTextBoxColor();
+    if (!isEnabled()) face.setAlphaF(0.5);
+    p.fillRect(faceSquare(frame), face);
+    if (state() == On) p.fillRect(markSquare(frame), QVEStyle::secondaryTextColor());
+    if (state() == Mixed) QVESwitchButton::drawMixedBar(p, markSquare(frame), QVEStyle::secondaryTextColor());
+}

@@ -1,0 +1,192 @@
+#include "observer_recorder.h"
+#include "test_input.h"
+
+#include <platform/appkit/geometry.h>
+#include <platform/appkit/image.h>
+#include <editor/widgets/QVEFileButton.h>
+#include <editor/widgets/QVEHoverButtonCell.h>
+#include <editor/widgets/QVEIconButton.h>
+#include <editor/widgets/QVERadioButton.h>
+#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVESwitchButton.h>
+#include <editor/widgets/QVESystemMetrics.h>
+#include <editor/widgets/QVEToggleButton.h>
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace {
+
+QImage render(QWidget& w) {
+    QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(Buttons, ToggleButtonEndsWithoutTargetWhileTheOthersAreTheirOwn) {
+    QVEToggleButton toggle;
+    EXPECT_FALSE(toggle.targetAction().hasTarget());
+    QVEIconButton icon;
+    EXPECT_EQ(icon.targetAction().target(), &icon);
+    QVEButton plain;
+    EXPECT_EQ(plain.targetAction().target(), &plain);
+
+    // Without a target a click changes the state but reports nothing.
+    ObserverRecorder observer;
+    toggle.setControlDelegate(&observer);
+    test_input::click(&toggle);
+    EXPECT_EQ(toggle.state(), QVEButton::On);
+    EXPECT_TRUE(observer.calls.empty());
+}
+
+TEST(Buttons, ContextualMenuTakesTheMouseDownAndReportsNothing) {
+    QWidget window;
+    auto* button = new QVEButton(QRectF(0, 0, 60, 20), &window);
+    button->setButtonType(QVEButton::Toggle);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Reset"));
+    button->setMenu(&menu);
+    ObserverRecorder observer;
+    button->setControlDelegate(&observer);
+    test_input::present(window);
+    test_input::click(button);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(button->state(), QVEButton::Off);
+    EXPECT_TRUE(observer.calls.empty());
+    menu.close();
+}
+
+TEST(Buttons, HoverCellCentresTheIconAtItsSize) {
+    QVEHoverButtonCell cell;
+    cell.setIconSize({10, -1});
+    EXPECT_EQ(cell.iconRect(QRectF(0, 0, 20, 20)), QRectF(5, 0, 10, 20));
+    cell.setIconSize({-1, -1});
+    EXPECT_EQ(cell.iconRect(QRectF(2, 3, 16, 12)), QRectF(2, 3, 16, 12));
+}
+
+TEST(Buttons, HoverCellTintsByStateWithThemeFallbacks) {
+    QVEHoverButtonCell cell;
+    EXPECT_EQ(cell.tintColor(false), QVEStyle::buttonIconColorNormalColor());
+    EXPECT_EQ(cell.tintColor(true), QVEStyle::buttonIconColorHighlightedColor());
+    cell.setHovering(true);
+    EXPECT_EQ(cell.tintColor(false), QVEStyle::buttonIconColorHoveringColor());
+    cell.setHoveringColor(QColor(Qt::red));
+    EXPECT_EQ(cell.tintColor(false), QColor(Qt::red));
+    EXPECT_FALSE(cell.fillColor(false).has_value());
+}
+
+TEST(Buttons, DisabledIconButtonShowsNoHoverButAToggleDoes) {
+    QVEIconButton icon;
+    icon.setEnabled(false);
+    icon.mouseEntered({});
+    EXPECT_FALSE(icon.hoverCell()->isHovering());
+    QVEToggleButton toggle;
+    toggle.setEnabled(false);
+    toggle.mouseEntered({});
+    EXPECT_TRUE(toggle.hoverCell()->isHovering());
+
+    QVEIconButton shown;
+    shown.mouseEntered({});
+    EXPECT_TRUE(shown.hoverCell()->isHovering());
+    shown.setHidden(true);
+    EXPECT_FALSE(shown.hoverCell()->isHovering());
+}
+
+TEST(Buttons, IconWithoutAreaDrawsOnlyTheBackground) {
+    QVEIconButton icon;
+    icon.setImage(std::make_shared<appkit::Image>(QSizeF(0, 10)));
+    icon.setBackgroundColor(QColor(Qt::blue));
+    appkit::setFrameSize(&icon, {20, 20});
+    icon.setIconSize({-1, -1});
+    const QImage img = render(icon);
+    EXPECT_EQ(img.pixelColor(10, 10).alpha(), 0) << "a zero-width image frame is empty";
+}
+
+TEST(Buttons, FileButtonShowsThePlaceholderForNoFile) {
+    QVEFileButton button;
+    EXPECT_TRUE(button.showsPlaceholder());
+    button.setStandardizedValue(QStringLiteral("/stories/a.png"));
+    EXPECT_EQ(button.standardizedValue(), QStringLiteral("/stories/a.png"));
+    button.setTitle(QString());
+    EXPECT_TRUE(button.showsPlaceholder());
+
+    // Bookmark data that resolves to nothing shows the placeholder too.
+    button.setStandardizedValue(QByteArray("file:///no/such/file.png"));
+    EXPECT_TRUE(button.showsPlaceholder());
+    button.setStandardizedValue(QByteArray("\x01\x02garbage"));
+    EXPECT_TRUE(button.showsPlaceholder());
+
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    button.setStandardizedValue(QUrl::fromLocalFile(file.fileName()).toEncoded());
+    EXPECT_EQ(button.standardizedValue(), file.fileName());
+
+    // A nil last-known name keeps the title; a name replaces it.
+    button.setLastKnownFilename(QString());
+    EXPECT_EQ(button.title(), file.fileName());
+    button.setLastKnownFilename(QStringLiteral("gone.png"));
+    EXPECT_EQ(button.title(), QStringLiteral("gone.png"));
+}
+
+TEST(Buttons, SwitchAndRadioGeometryInA16PointFrame) {
+    const QRectF frame(0, 0, 16, 16);
+    EXPECT_EQ(QVESwitchButton::frameSquare(frame), QRectF(3, 3, 10, 10));
+    EXPECT_EQ(QVESwitchButton::faceSquare(frame), QRectF(4, 4, 8, 8));
+    EXPECT_EQ(QVESwitchButton::markSquare(frame), QRectF(6, 6, 4, 4));
+    EXPECT_EQ(QVERadioButton::faceSquare(frame), QRectF(2, 2, 12, 12));
+    EXPECT_EQ(QVERadioButton::markSquare(frame), QRectF(5, 5, 6, 6));
+}
+
+TEST(Buttons, SwitchDrawsItsStates) {
+    QVESwitchButton sw;
+    appkit::setFrameSize(&sw, {16, 16});
+    sw.setAllowsMixedState(true);
+    sw.setState(QVEButton::On);
+    QImage img = render(sw);
+    EXPECT_EQ(img.pixelColor(3, 3), QColor(Qt::black)) << "frame";
+    EXPECT_EQ(img.pixelColor(4, 4), QColor(Qt::white)) << "face";
+    EXPECT_EQ(img.pixelColor(7, 7), QColor(Qt::black)) << "mark";
+
+    sw.setState(QVEButton::Mixed);
+    img = render(sw);
+    EXPECT_EQ(img.pixelColor(6, 6), QColor(Qt::white)) << "mixed is a bar, not a square";
+    EXPECT_LT(img.pixelColor(8, 7).lightness(), 60) << "the bar through the middle";
+
+    sw.setState(QVEButton::On);
+    sw.setEnabled(false);
+    img = render(sw);
+    EXPECT_EQ(img.pixel(3, 3), QColor::fromRgbF(0.5, 0.5, 0.5).rgb());
+    EXPECT_EQ(img.pixel(4, 4), QColor::fromRgbF(0.9, 0.9, 0.9).rgb());
+    EXPECT_EQ(img.pixelColor(7, 7), QColor(Qt::black));
+}
+
+TEST(Buttons, SwitchCyclesThroughMixedOnlyWhenAllowed) {
+    QVESwitchButton sw;
+    std::vector<int> states;
+    for (int i = 0; i < 3; ++i) {
+        test_input::click(&sw);
+        states.push_back(sw.state());
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 0, 1}));
+    QVERadioButton radio;
+    radio.setAllowsMixedState(true);
+    radio.configureButton();
+    EXPECT_TRUE(radio.allowsMixedState()) << "configuration keeps the mixed setting";
+    test_input::click(&radio);
+    test_input::click(&radio);
+    EXPECT_EQ(radio.state(), QVEButton::On);
+}
+
+TEST(Buttons, PreferredSizeReplacesTheNaturalOne) {
+    QVEButton button(QRectF(0, 0, 80, 24), nullptr);
+    EXPECT_EQ(button.intrinsicContentSize(), QSizeF(80, 24));
+    button.setPreferredContentSize({-1, 30});
+    EXPECT_EQ(appkit::frame(&button).size(), QSizeF(80, 30));
+    EXPECT_EQ(button.intrinsicContentSize().height(), 30);
+}
+
+} // namespace

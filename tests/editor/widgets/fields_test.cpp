@@ -1,0 +1,146 @@
+#include "observer_recorder.h"
+#include "test_input.h"
+
+#include <platform/appkit/geometry.h>
+#include <editor/widgets/QVELabelTextField.h>
+#include <editor/widgets/QVENumberTextField.h>
+#include <editor/widgets/QVESystemMetrics.h>
+#include <editor/widgets/QVETextCell.h>
+#include <editor/widgets/QVETextField.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct FieldWindow {
+    QWidget window;
+    QWidget other{&window};
+    FieldWindow() {
+        window.resize(200, 60);
+        other.setFocusPolicy(Qt::StrongFocus);
+        test_input::present(window);
+    }
+    // Typing then moving the focus away ends the edit.
+    void typeAndLeave(QVETextField* field, const QString& text) {
+        field->setFocus();
+        field->end(false);
+        for (qsizetype i = field->text().size(); i > 0; --i) test_input::key(field, Qt::Key_Backspace);
+        test_input::type(field, text);
+        other.setFocus();
+        field->endEditing(); // offscreen windows may not move the focus
+    }
+};
+
+TEST(TextFields, EndOfEditingUnderMultipleValues) {
+    FieldWindow w;
+    auto* field = new QVETextField(&w.window);
+    ObserverRecorder observer;
+    observer.configureControl(*field, QStringLiteral("name"), true, {}, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Multiple Values"));
+
+    // Typed and deleted again: still empty, so the items keep their values.
+    field->setFocus();
+    test_input::type(field, QStringLiteral("x"));
+    test_input::key(field, Qt::Key_Backspace);
+    field->endEditing();
+    EXPECT_TRUE(observer.calls.empty());
+
+    w.typeAndLeave(field, QStringLiteral("Bob"));
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_EQ(observer.calls[0].value, QStringLiteral("Bob"));
+
+    // Once shown, the placeholder stays for an empty value.
+    field->setHasMultipleValues(false);
+    field->setStandardizedValue(QVariant());
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Multiple Values"));
+}
+
+TEST(TextFields, AListShowsJoinedAndAnUnchangedTextReportsTheSameList) {
+    FieldWindow w;
+    auto* field = new QVETextField(&w.window);
+    ObserverRecorder observer;
+    const QVariantList list{QStringLiteral("a"), QStringLiteral("b")};
+    observer.configureControl(*field, QStringLiteral("tags"), false, {}, list);
+    EXPECT_EQ(field->text(), QStringLiteral("a,b,"));
+    EXPECT_EQ(field->standardizedValue(), QVariant(list)) << "not the joined string";
+
+    // The author adds an element: the list as typed, without an empty last element.
+    w.typeAndLeave(field, QStringLiteral("a,b,c,"));
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_EQ(observer.calls[0].value,
+              QVariant(QVariantList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    // A plain string afterwards is a plain string again.
+    field->setStandardizedValue(QStringLiteral("a,b,"));
+    EXPECT_EQ(field->standardizedValue(), QStringLiteral("a,b,"));
+}
+
+TEST(TextFields, NumberFieldShowsTheUnitExceptWhileEditing) {
+    FieldWindow w;
+    auto* field = new QVENumberTextField(&w.window);
+    field->setUnit(QStringLiteral("%"));
+    field->setMinimumFractionDigits(1);
+    field->setMaximumFractionDigits(1);
+    ObserverRecorder observer;
+    observer.configureControl(*field, QStringLiteral("opacity"), false, {}, 2.5);
+    EXPECT_EQ(field->text(), QStringLiteral("2.5%"));
+    EXPECT_EQ(field->standardizedValue(), 2.5);
+
+    field->setFocus();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(field, &in);
+    EXPECT_EQ(field->text(), QStringLiteral("2.5"));
+
+    w.typeAndLeave(field, QStringLiteral("40"));
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_EQ(observer.calls[0].value, 40.0);
+    EXPECT_EQ(field->text(), QStringLiteral("40.0%"));
+}
+
+TEST(TextFields, NumberFieldKeepsItsValueForRefusedText) {
+    FieldWindow w;
+    auto* field = new QVENumberTextField(&w.window);
+    EXPECT_EQ(field->minimumValue(), std::numeric_limits<double>::lowest());
+    field->setMinimumValue(0);
+    ObserverRecorder observer;
+    observer.configureControl(*field, QStringLiteral("size"), false, {}, 3);
+    w.typeAndLeave(field, QStringLiteral("-4"));
+    w.typeAndLeave(field, QStringLiteral("abc"));
+    EXPECT_TRUE(observer.calls.empty());
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+}
+
+TEST(TextFields, BorderClipsWithAtMostHalfTheShorterSide) {
+    EXPECT_EQ(QVETextCell::clipRadius(20, QRectF(0, 0, 60, 16)), 8);
+    EXPECT_EQ(QVETextCell::clipRadius(3, QRectF(0, 0, 60, 16)), 3);
+    EXPECT_EQ(QVETextCell::titleRectForBounds(QRectF(0, 0, 60, 21), 14), QRectF(0, 3, 60, 15));
+}
+
+TEST(TextFields, BorderIsDrawnInsideTheFrame) {
+    QVETextField field;
+    appkit::setFrameSize(&field, {60, 16});
+    field.setBorderRadius(20);
+    field.setBorderWidth(1);
+    field.setBorderColor(QColor(Qt::red));
+    field.setBackgroundColor(QColor(Qt::blue));
+    QImage img(60, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    field.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0) << "the rounded corner is clipped away";
+    EXPECT_EQ(img.pixelColor(30, 0).red(), 255) << "a 1-point border on the top edge";
+    EXPECT_EQ(img.pixelColor(30, 2), QColor(Qt::blue)) << "background inside the border";
+}
+
+TEST(TextFields, LabelFieldIsALeftAlignedCaption) {
+    QVELabelTextField label;
+    EXPECT_TRUE(label.isReadOnly());
+    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(label.alignment() & Qt::AlignLeft);
+    EXPECT_EQ(label.textColor(), QVESystemMetrics::disabledControlTextColor());
+}
+
+} // namespace
