@@ -69,11 +69,16 @@ void applySampleStoryManifest(const QString& bundlePath) {
         QStringList triggers;
         QString stringFile;
         QStringList lines;
+        QVariant homeButtonBehavior; // what Escape does on the page
     };
     QHash<QString, Page> pages;
     for (const QJsonValue& value : manifest.value("pages").toArray()) {
         const QJsonObject page = value.toObject();
-        Page p{page.value("thumb").toString(), {}, page.value("stringFile").toString(), {}};
+        Page p{page.value("thumb").toString(),
+               {},
+               page.value("stringFile").toString(),
+               {},
+               page.value("homeButtonBehavior").toVariant()};
         for (const QJsonValue& line : page.value("lines").toArray()) p.lines << line.toString();
         if (const QString trigger = page.value("autoplayTrigger").toString(); !trigger.isEmpty()) p.triggers << trigger;
         pages.insert(page.value("scene").toString(), p);
@@ -86,6 +91,8 @@ void applySampleStoryManifest(const QString& bundlePath) {
             parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
             parameters.insert(QFNConfigurationStringFileName, found->stringFile);
             parameters.insert(QStringLiteral("lineNames"), found->lines);
+            if (found->homeButtonBehavior.isValid())
+                parameters.insert(QStringLiteral("homeButtonBehavior"), found->homeButtonBehavior);
             auto narrated =
                 QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
             if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);

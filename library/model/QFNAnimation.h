@@ -4,6 +4,7 @@
 // key-time order, the layers it affects and how it repeats and relates to the
 // layers' current state.
 
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/orderedset.h>
 #include <platform/graphics/path.h>
 #include <library/model/QFNAction.h>
@@ -61,6 +62,7 @@ public:
     // Pauses the runs on the targets.
     void pause() override;
     // Removes the runs; the delegate hears NO once the last one has gone. An
+    // instant set whose report is still due hears NO at once instead of YES; an
     // animation with nothing playing reports nothing.
     void stop() override;
     // One target's group stopped.
@@ -154,6 +156,7 @@ private:
     KeyframeSet keyframes_;
     QString animationKey_;
     qint64 numberOfAnimatingTargets_ = 0;
+    foundation::TaskId pendingInstantReport_ = 0; // the deferred YES of an instant set
     bool repeatForever_ = false;
     bool replaceExisting_ = false;
     bool additive_ = true;

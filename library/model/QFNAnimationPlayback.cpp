@@ -271,8 +271,13 @@ void QFNAnimation::start() {
             }
         }
         std::weak_ptr<QFNAnimation> weak = self();
-        foundation::dispatchAsyncMain([weak] {
-            if (auto animation = weak.lock()) animation->reportFinish(true);
+        auto& queue = foundation::MainQueue::main();
+        if (pendingInstantReport_) queue.cancel(pendingInstantReport_);
+        pendingInstantReport_ = queue.async([weak] {
+            if (auto animation = weak.lock()) {
+                animation->pendingInstantReport_ = 0;
+                animation->reportFinish(true);
+            }
         });
         return;
     }
@@ -302,6 +307,13 @@ void QFNAnimation::pause() {
 }
 
 void QFNAnimation::stop() {
+    // An instant set that has not reported yet was stopped first: it reports NO instead.
+    if (pendingInstantReport_) {
+        foundation::MainQueue::main().cancel(pendingInstantReport_);
+        pendingInstantReport_ = 0;
+        reportFinish(false);
+        return;
+    }
     // The removed runs report on a later turn; the last of them tells the delegate.
     for (const auto& node : nodesOf(targets())) {
         if (node->animationForKey(animationKey_)) {

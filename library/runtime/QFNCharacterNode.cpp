@@ -314,7 +314,8 @@ void QFNCharacterNode::updateToPoseName(const QString& poseName, const QString& 
     // Built at the drawn scale the layers have now, so the character keeps its size.
     const double drawn = drawnScale().height() > 0 ? drawnScale().height() : std::abs(vertical);
     const QFNParallaxDepth depth = pointDepth();
-    const double magnitude = QFNParallaxDepthIsInactive(depth) ? 0.0 : std::abs(depth.magnitude);
+    // The sign says which way the layer moves with the tilt; it is kept.
+    const double magnitude = QFNParallaxDepthIsInactive(depth) ? 0.0 : depth.magnitude;
     updateToPose(QFNCharacterPose::pose(poseName, expressionName, std::abs(vertical), drawn > 0 ? drawn : 1.0, flipped,
                                         scaledLocationForReferencePoint(QPointF(0, 0)), magnitude),
                  configuration);

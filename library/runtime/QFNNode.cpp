@@ -185,8 +185,7 @@ void QFNNode::updateTextureWithTexture(const QFNTextureRef& texture, uint64_t ti
     setFrequency(frequency_);
     setCycleOffset(cycleOffset_);
     setOpacity(currentOpacity_);
-    // The sheet rests on its first tile (the top-left one) until something else is shown.
-    if (rowCount_ > 1 && columnCount_ > 0) material->setTileCoordinate(tileCoordinateForIndex(0));
+    restOnFirstTile();
 
     std::weak_ptr<QFNNode> weak = layerNodeRef();
     foundation::dispatchAsyncMain([weak] {
@@ -207,6 +206,13 @@ void QFNNode::copyTextureFromNode(const QFNNode& other) {
     tileCount_ = other.tileCount_;
     rowCount_ = other.rowCount_;
     columnCount_ = other.columnCount_;
+    restOnFirstTile();
+}
+
+void QFNNode::restOnFirstTile() {
+    // A sheet rests on its first tile (the top-left one) until something else is shown.
+    if (rowCount_ > 1 && columnCount_ > 0)
+        if (const QFNMaterialRef material = layerMaterial()) material->setTileCoordinate(tileCoordinateForIndex(0));
 }
 
 void QFNNode::setVideoURL(const QUrl& url) {

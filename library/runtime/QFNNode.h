@@ -313,6 +313,7 @@ private:
     // Ends the tile loop without the resting tile of a finished animation.
     void endTileLoop();
     void showTile(uint64_t index);
+    void restOnFirstTile();
     void stopChildNodeAnimationsForKey(const QString& key);
     std::vector<QFNNodeRef> layerChildren() const;
     // Union of the children's bounding rectangles; from the zero rectangle when includeOrigin.

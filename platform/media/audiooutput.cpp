@@ -1,5 +1,6 @@
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
+#include <platform/foundation/problems.h>
 #include <platform/media/audiooutput.h>
 #include <platform/media/audiovoice_p.h>
 
@@ -84,11 +85,27 @@ void AudioOutput::mix(float* out, int frames) {
             stream.setPlayhead(v.position);
             const int64_t length = stream.frames();
             const bool complete = stream.isComplete();
-            const int want = complete ? int(std::clamp<int64_t>(length - v.position, 0, frames - done)) : frames - done;
+            int want = complete ? int(std::clamp<int64_t>(length - v.position, 0, frames - done)) : frames - done;
+            // A fading copy plays only to the end of its fade.
+            if (v.endsWhenSilent) want = std::min(want, v.rampLeft);
             if (waitsForDecoding()) stream.waitFor(v.position, v.position + want, DecodingPatience);
-            const int n = want > 0 ? stream.mixInto(v.position, want, v.volume, out + size_t(done) * Channels) : 0;
+            float* o = out + size_t(done) * Channels;
+            int n = 0;
+            // A changing gain moves one step a frame, then the rest plays at the new gain.
+            const int ramp = std::min(want, v.rampLeft);
+            if (ramp > 0) {
+                n = stream.mixRampInto(v.position, ramp, v.gain + v.rampStep, v.rampStep, o);
+                v.gain += v.rampStep * float(n);
+                v.rampLeft -= n;
+                if (v.rampLeft == 0) v.gain = v.volume;
+            }
+            if (n == ramp && want > n) n += stream.mixInto(v.position + n, want - n, v.gain, o + size_t(n) * Channels);
             done += n;
             v.position += n;
+            if (v.endsWhenSilent && v.rampLeft == 0) {
+                v.playing = false;
+                break;
+            }
             if (stream.isComplete() && v.position >= stream.frames()) {
                 v.position = 0;
                 if (v.loopsLeft != 0) {
@@ -261,6 +278,11 @@ std::unique_ptr<AudioOutput> makeOutput() {
             if (!device.isFormatSupported(format)) format.setSampleFormat(QAudioFormat::Int16);
             if (device.isFormatSupported(format)) return std::make_unique<DeviceOutput>(device, format);
         }
+        // Sound was wanted: the reader hears nothing, so say so once.
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound output"),
+                                     device.isNull() ? QStringLiteral("No sound device was found: sound is off.")
+                                                     : QStringLiteral("The sound device plays none of our formats: "
+                                                                      "sound is off."));
     }
     return std::make_unique<NullOutput>(44100);
 }

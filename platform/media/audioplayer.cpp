@@ -88,6 +88,9 @@ bool AudioPlayer::play() {
         std::lock_guard lock(mixMutex());
         if (voice_->playing) return true;
         voice_->playing = true;
+        // From the start a sound begins at its own level; resumed mid-sound it fades in.
+        voice_->gain = voice_->position > 0 ? 0.0f : voice_->volume;
+        voice_->rampTo(voice_->volume, voice_->framesFor(detail::kStopFadeSeconds));
         // Runs on the mixing thread with the lock held: only posts.
         voice_->onFinish = [weak = weak_from_this(), stream = std::weak_ptr(voice_->stream)] {
             const auto s = stream.lock();
@@ -105,11 +108,20 @@ void AudioPlayer::pause() {
     if (!voice_) return;
     auto& output = AudioOutput::shared();
     output.sync();
+    std::shared_ptr<detail::Voice> tail;
     {
         std::lock_guard lock(mixMutex());
+        if (voice_->playing && voice_->gain > 0.0f) {
+            // What was sounding fades out from where it is; the player keeps its position.
+            tail = std::make_shared<detail::Voice>(*voice_);
+            tail->onFinish = nullptr;
+            tail->endsWhenSilent = true;
+            tail->rampTo(0.0f, tail->framesFor(detail::kStopFadeSeconds));
+        }
         voice_->playing = false;
     }
     output.removeVoice(voice_);
+    if (tail) output.addVoice(tail);
 }
 
 void AudioPlayer::stop() { pause(); }
@@ -159,7 +171,8 @@ void AudioPlayer::setVolume(float volume) {
     if (!voice_) return;
     AudioOutput::shared().sync();
     std::lock_guard lock(mixMutex());
-    voice_->volume = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f);
+    const float target = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f);
+    voice_->rampTo(target, voice_->playing ? voice_->framesFor(detail::kGainRampSeconds) : 0);
 }
 
 int AudioPlayer::numberOfLoops() const {

@@ -200,6 +200,17 @@ int AudioStream::mixInto(int64_t from, int count, float gain, float* out) const 
     });
 }
 
+int AudioStream::mixRampInto(int64_t from, int count, float gain, float step, float* out) const {
+    return walk(from, count, [&](const float* s, int n, int done) {
+        float* o = out + size_t(done) * 2;
+        for (int k = 0; k < n; ++k, gain += step) {
+            const float l = s[k * channels_] * gain;
+            o[2 * k] += l;
+            o[2 * k + 1] += channels_ == 1 ? l : s[k * channels_ + 1] * gain;
+        }
+    });
+}
+
 int AudioStream::read(int64_t from, int count, float* out) const {
     return walk(from, count, [&](const float* s, int n, int done) {
         std::copy_n(s, size_t(n) * channels_, out + size_t(done) * channels_);

@@ -49,6 +49,8 @@ public:
     // Adds gain x frames [from, from + count) to out (stereo, interleaved), as far as
     // they are decoded; the number of frames added.
     int mixInto(int64_t from, int count, float gain, float* out) const;
+    // The same with a gain that starts at gain and changes by step after every frame.
+    int mixRampInto(int64_t from, int count, float gain, float step, float* out) const;
     // Copies frames [from, from + count) (channels() per frame) to out as far as decoded.
     int read(int64_t from, int count, float* out) const;
     // Where the sound plays now: the decoder works ahead of it.

@@ -161,6 +161,7 @@ void View::transition(const ViewRef& view, double duration, const Animations& ch
         if (completion) foundation::dispatchAsyncMain([completion] { completion(true); });
         return;
     }
+    view->endTransition();
     QImage old = view->snapshot(view->window() ? view->window()->scale() : 1.0);
     performWithoutAnimation(changes);
     if (!(duration > 0) || old.isNull()) {
@@ -171,9 +172,36 @@ void View::transition(const ViewRef& view, double duration, const Animations& ch
     view->transitionImage_ = old;
     view->transitionFade_ = 1.0;
     ++view->transitionSerial_;
+    // Whoever comes first runs it: the fade's end, or endTransition.
+    auto pending = std::make_shared<Completion>(std::move(completion));
+    view->transitionCompletion_ = pending;
+    std::weak_ptr<View> weak = view;
     animate(
         duration, 0, {AnimationCurve::EaseInOut, true, false},
-        [&] { view->animatableChange("transitionFade", 1.0, [] {}); }, std::move(completion));
+        [&] { view->animatableChange("transitionFade", 1.0, [] {}); },
+        [weak, pending](bool finished) {
+            if (auto v = weak.lock(); v && v->transitionCompletion_ == pending) v->transitionCompletion_.reset();
+            if (!*pending) return;
+            const Completion block = std::move(*pending);
+            *pending = nullptr;
+            block(finished);
+        });
+}
+
+void View::endTransition() {
+    const std::shared_ptr<Completion> pending = std::move(transitionCompletion_);
+    transitionCompletion_.reset();
+    if (!pending) return;
+    // The fade's own stop, a turn later, finds its picture gone and its completion run.
+    invalidateCoverage();
+    transitionFade_.reset();
+    transitionImage_.reset();
+    removeAnimationForKey(kFade);
+    invalidateCoverage();
+    if (!*pending) return;
+    const Completion block = std::move(*pending);
+    *pending = nullptr;
+    block(false);
 }
 
 void View::removeAllViewAnimations() { removeAllAnimations(); }

@@ -258,8 +258,13 @@ public:
     // Changes inside happen at once, also inside an animation block.
     static void performWithoutAnimation(const Animations& changes);
     // A cross-dissolve: the view's old picture fades out while the new one fades in.
+    // A dissolve still running on the view is ended first (endTransition), so each
+    // completion belongs to its own transition and runs before the next one's changes.
     static void transition(const ViewRef& view, double duration, const Animations& changes,
                            Completion completion = nullptr);
+    // Ends the cross-dissolve running on the view, if any: the old picture goes and its
+    // completion runs now, with finished false.
+    void endTransition();
     // Stops every animation on the view; it shows its model values.
     void removeAllViewAnimations();
 
@@ -325,9 +330,10 @@ private:
     std::optional<QRectF> pBounds_;
     std::optional<QTransform> pTransform_;
     std::optional<QColor> pBackground_;
-    std::optional<QImage> transitionImage_; // the old picture during a cross-dissolve
-    std::optional<double> transitionFade_;  // its opacity
-    uint64_t transitionSerial_ = 0;         // which dissolve the fade belongs to
+    std::optional<QImage> transitionImage_;            // the old picture during a cross-dissolve
+    std::optional<double> transitionFade_;             // its opacity
+    uint64_t transitionSerial_ = 0;                    // which dissolve the fade belongs to
+    std::shared_ptr<Completion> transitionCompletion_; // the running dissolve's, until it runs
     View* superview_ = nullptr;
     Window* rootWindow_ = nullptr;
     ViewController* controller_ = nullptr;

@@ -26,6 +26,8 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +50,11 @@ protected:
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             source_->pointerMoved(mouse->position(), QSizeF(window_->size()));
+            // The pointer is the remote's cursor: Space and Return press what it is over.
+            if (const auto root = QFNRootViewController::mainInstance()) {
+                root->setCursorPosition(mouse->position());
+                root->remoteControlCursorUpdatedPosition();
+            }
         } else if (event->type() == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
             case Qt::Key_Up:
@@ -71,30 +78,34 @@ private:
     QWindow* window_;
 };
 
-// A WAV file of interleaved 32-bit float stereo.
-bool writeWav(const QString& path, const std::vector<float>& samples, int sampleRate) {
+} // namespace
+
+// A plain WAV file (16-bit PCM, the 16-byte format chunk every reader knows) of
+// the interleaved stereo mix; samples beyond full scale are clipped.
+bool QFNHostWriteWav(const QString& path, const std::vector<float>& samples, int sampleRate) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const quint32 channels = media::AudioOutput::Channels, bytes = quint32(samples.size() * sizeof(float));
+    const quint32 channels = media::AudioOutput::Channels, bytes = quint32(samples.size() * sizeof(qint16));
     auto u32 = [&](quint32 v) { file.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](quint16 v) { file.write(reinterpret_cast<const char*>(&v), 2); };
     file.write("RIFF");
     u32(36 + bytes);
     file.write("WAVEfmt ");
     u32(16);
-    u16(3); // IEEE float
+    u16(1); // PCM
     u16(quint16(channels));
     u32(quint32(sampleRate));
-    u32(quint32(sampleRate) * channels * 4);
-    u16(quint16(channels * 4));
-    u16(32);
+    u32(quint32(sampleRate) * channels * 2);
+    u16(quint16(channels * 2));
+    u16(16);
     file.write("data");
     u32(bytes);
-    file.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    std::vector<qint16> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = qint16(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    file.write(reinterpret_cast<const char*>(pcm.data()), bytes);
     return file.error() == QFileDevice::NoError;
 }
-
-} // namespace
 
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
     static const QRegularExpression eventForm(
@@ -337,7 +348,7 @@ int QFNHost::runHeadless() {
     if (!options_.audioOutput.isEmpty()) {
         output.setTap(nullptr);
         std::lock_guard lock(audioLock);
-        if (!writeWav(options_.audioOutput, audio, output.sampleRate())) {
+        if (!QFNHostWriteWav(options_.audioOutput, audio, output.sampleRate())) {
             err << "quillon-player: cannot write " << options_.audioOutput << "\n";
             return 1;
         }

@@ -23,6 +23,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+// Writes the interleaved stereo mix as a plain 16-bit PCM WAV file; false when it cannot.
+bool QFNHostWriteWav(const QString& path, const std::vector<float>& samples, int sampleRate);
 
 struct QFNHostEvent {
     enum class Kind { Tap, Next, Previous, Home, Quit };

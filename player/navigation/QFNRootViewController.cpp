@@ -356,14 +356,16 @@ void QFNRootViewController::_finishLoadingForContentController(const std::shared
         return;
     }
     const std::weak_ptr<QFNRootViewController> weak = self();
-    _showViewController(content, duration, [weak, content](bool) {
+    _showViewController(content, duration, [weak, content, serial = transitionSerial_](bool) {
         const auto root = weak.lock();
         if (!root) return;
         if (root->finishingContent_.lock() == content) root->finishingContent_.reset();
-        root->activeContent_ = content;
         const QMetaObject* loadClass =
             root->appLoadConfiguration_ ? root->appLoadConfiguration_->configuredClass() : nullptr;
         if (!loadClass || !content->metaObject()->inherits(loadClass)) QFNSettings::initiateStory();
+        // A transition that began during this cross-fade owns the interface now.
+        if (root->transitionSerial_ != serial) return;
+        root->activeContent_ = content;
         root->_makeInterfaceVisible(content->visibility());
         root->_makeInterfaceReadable(content->isReadable());
     });
@@ -387,6 +389,9 @@ void QFNRootViewController::_showViewController(const std::shared_ptr<QFNViewCon
     foundation::dispatchAsyncMain([weak, controller, duration, completion = std::move(completion)] {
         const auto root = weak.lock();
         if (!root) return;
+        // A cross-fade still running ends first: its pages are told they were removed
+        // and shown before this transition tells them anything.
+        if (root->isViewLoaded()) root->view()->endTransition();
         const auto old = root->stackContent();
         for (const auto& page : old) {
             page->willRemovePage();
@@ -454,6 +459,21 @@ void QFNRootViewController::transitionToNext() {
         transitionToFirstContentControllerForContentGroup(nextGroup);
     else
         transitionToDefault();
+}
+
+bool QFNRootViewController::hasNextContent() const {
+    const auto current = activeContent() ? activeContent() : finishingContent_.lock();
+    if (!current) return false;
+    const QFNContentGroupRef group = current->contentGroup();
+    if (group && group->nextContentConfigurationForContentController(current.get())) return true;
+    const qint64 index = indexOfContentGroup(group);
+    return index >= 0 ? bool(contentGroupAtIndex(quint64(index + 1))) : bool(initialPlayContent());
+}
+
+bool QFNRootViewController::hasPreviousContent() const {
+    const auto current = activeContent() ? activeContent() : finishingContent_.lock();
+    const QFNContentGroupRef group = current ? current->contentGroup() : nullptr;
+    return group && group->previousContentConfigurationForContentController(current.get());
 }
 
 void QFNRootViewController::prepareTransitionToNext() {
@@ -537,6 +557,12 @@ void QFNRootViewController::bookContentViewControllerInterfaceInteractibility(co
 
 void QFNRootViewController::bookContentViewControllerRead(const foundation::Notification& n) {
     if (!reading_) return;
+    // The reading text belongs to its page: a page that is going (or gone) shows none,
+    // so its last line cannot come back over the next page.
+    if (!n.object.isNull()) {
+        const auto shownPage = activeContent() ? activeContent() : finishingContent_.lock();
+        if (!shownPage || !(foundation::NotificationObject(shownPage) == n.object)) return;
+    }
     const QVariant range = n.userInfo.value(QFNSceneReadNotificationHighlightedRangeKey);
     reading_->updateText(n.userInfo.value(QFNSceneReadNotificationTextKey).toString(),
                          range.canConvert<foundation::Range>() ? range.value<foundation::Range>()
@@ -642,10 +668,10 @@ void QFNRootViewController::pressesEnded(const std::vector<ui::Press>& presses) 
             remoteControlPauseButtonPressed();
             break;
         case ui::PressType::RightArrow:
-            transitionToNext();
+            if (hasNextContent()) transitionToNext();
             break;
         case ui::PressType::LeftArrow:
-            transitionToPrevious();
+            if (hasPreviousContent()) transitionToPrevious();
             break;
         default:
             break;

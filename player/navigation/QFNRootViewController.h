@@ -115,6 +115,10 @@ public:
     void transitionToDefault() override;
     void transitionToNext() override;
     void transitionToPrevious() override;
+    // Whether next or previous would move to another page than the book's start again:
+    // the host's arrow keys do nothing at the ends of the story.
+    bool hasNextContent() const;
+    bool hasPreviousContent() const;
     void transitionToContentConfiguration(const QFNContentConfigurationRef& configuration);
     void transitionToFirstContentControllerForContentGroup(const NavigatingRef& content);
     void prepareTransitionToNext();

@@ -308,6 +308,11 @@ void QFNSceneSelect::_handleTab(ui::Control& sender) {
                                                          {{QFNNotificationObjectKey, tab_->isSelected()}});
 }
 
+void QFNSceneSelect::pressTab() {
+    if (!superview() || alpha() <= 0 || tab_->alpha() <= 0) return;
+    _handleTab(*tab_);
+}
+
 void QFNSceneSelect::_handleOverlay(ui::Control& sender) {
     if (&sender == overlay_.get()) slideOpen(false, true);
 }

@@ -59,6 +59,8 @@ public:
     // Opens over 0.5 s or closes over 0.25 s (at once when not animated).
     void slideOpen(bool open, bool animated);
     bool isOpen() const { return open_; }
+    // What a press of the tab does, for a key: nothing while the tab is hidden.
+    void pressTab();
 
     // A free layer above the strip for hosts and subclasses, made on first use.
     const ui::ViewRef& contentAboveScroll();

@@ -1,6 +1,7 @@
 #include <library/runtime/QFNDiscourseScript.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <player/app/QFNPlayerConstants.h>
+#include <player/overlay/QFNSceneSelect.h>
 #include <player/story/QFNNarratedScene.h>
 
 const QString QFNConfigurationAutoplayTriggers = QStringLiteral("autoplayTriggers");
@@ -10,6 +11,13 @@ void QFNNarratedScene::initWithParameters(const QVariantMap& parameters) {
     triggers_ = parameters.value(QFNConfigurationAutoplayTriggers).toStringList();
     stringFile_ = parameters.value(QFNConfigurationStringFileName).toString();
     lineNames_ = parameters.value(QStringLiteral("lineNames")).toStringList();
+    bool ok = false;
+    const quint64 behavior = parameters.value(QStringLiteral("homeButtonBehavior")).toULongLong(&ok);
+    if (ok) setHomeButtonBehavior(behavior);
+}
+
+void QFNNarratedScene::menuButtonPressed() {
+    if (const auto picker = QFNSceneSelect::mainInstance()) picker->pressTab();
 }
 
 void QFNNarratedScene::willShowPage() {

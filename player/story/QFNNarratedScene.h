@@ -11,13 +11,15 @@ extern const QString QFNConfigurationAutoplayTriggers;
 // A story page that narrates the triggers its configuration lists
 // ("autoplayTriggers") when it comes on screen, with the lines of its string file
 // ("stringFile", "lineNames") and their word times, so the read-along highlight
-// follows the voice.
+// follows the voice. Its configuration may choose what the menu key does
+// ("homeButtonBehavior"); with 3 the key opens or closes the scene picker.
 class QFNNarratedScene : public QFNScene {
     Q_OBJECT
 public:
     Q_INVOKABLE QFNNarratedScene() = default;
     void initWithParameters(const QVariantMap& parameters) override;
     void willShowPage() override;
+    void menuButtonPressed() override;
 
 private:
     QStringList triggers_;

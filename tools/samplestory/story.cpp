@@ -641,7 +641,9 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
                                          {"stringFile", page.stringFile},
                                          {"lines", lineNames},
                                          {"narrator", page.narrator->documentID()},
-                                         {"autoplayTrigger", page.narrator->documentID()}});
+                                         {"autoplayTrigger", page.narrator->documentID()},
+                                         // Escape opens the scene picker; its house goes home.
+                                         {"homeButtonBehavior", 3}});
     }
     story->setTextInterfaceWidth(760);
     story->setTextInterfaceHeight(130);

@@ -4,6 +4,7 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/animation/animatable.h>
 #include <platform/animation/animation.h>
+#include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNModelClasses.h>
 
@@ -319,4 +320,40 @@ TEST_F(PlaybackTest, AnInstantSetAppliesItsFinalValuesAndReportsSuccess) {
     EXPECT_EQ(moved->position(), (Vector3{30, 40, 3}));
     foundation::MainQueue::main().drain();
     EXPECT_EQ(recorder->reports, QList<bool>{true});
+}
+
+TEST_F(PlaybackTest, AStopBeforeAnInstantSetHasReportedWins) {
+    auto faded = node();
+    auto alpha = animationOn(QFNAnimationTypeAlpha, {faded});
+    alpha->addKeyframeWithValue(QVariant(0.3), 0);
+    alpha->start();
+    alpha->stop();
+    foundation::MainQueue::main().drain();
+    EXPECT_EQ(recorder->reports, QList<bool>{false});
+
+    // A group repeating such a set for ever ends when it is stopped.
+    struct GroupRecorder : QFNActionDelegate {
+        QList<std::pair<QFNAction*, bool>> reports;
+        std::function<void()> runaway;
+        void didFinishAction(const std::shared_ptr<QFNAction>& action, bool finished) override {
+            reports.append({action.get(), finished});
+            // Without an end the repeats would never let the queue empty.
+            if (reports.size() == 20) runaway();
+        }
+    };
+    auto child = animationOn(QFNAnimationTypeAlpha, {faded});
+    child->addKeyframeWithValue(QVariant(0.5), 0);
+    auto group =
+        QFNActionGroup::actionWithActions({child}, QFNActionGroupRunOrderSequential, QFNActionGroupRepeatForever);
+    auto groupRecorder = std::make_shared<GroupRecorder>();
+    groupRecorder->runaway = [child] { child->setTargets({}); };
+    group->setDelegate(groupRecorder);
+    group->start();
+    // The first pass reports, the second starts, and the stop comes before it reports.
+    foundation::dispatchAsyncMain([group] { group->stop(); });
+    foundation::MainQueue::main().drain();
+    ASSERT_EQ(groupRecorder->reports.size(), 3);
+    EXPECT_EQ(groupRecorder->reports.at(1), std::make_pair(static_cast<QFNAction*>(child.get()), false));
+    EXPECT_EQ(groupRecorder->reports.at(2), std::make_pair(static_cast<QFNAction*>(group.get()), false));
+    EXPECT_EQ(foundation::MainQueue::main().pendingCount(), 0u);
 }

@@ -291,6 +291,10 @@ TEST_F(CharacterTest, TheCurrentPoseReappliesPlacementAndCallsTheConfiguration) 
     node->updateToPoseName("standing");
     EXPECT_FLOAT_EQ(node->visibleScale().y, 0.8f);
     EXPECT_FLOAT_EQ(node->visibleScale().x, -0.8f);
+    // A depth that moves against the tilt keeps its direction.
+    node->setPointDepth(QFNParallaxDepthMake(0.25, -0.5, -3));
+    node->updateToPoseName("standing");
+    EXPECT_EQ(node->pointDepth(), QFNParallaxDepthMake(0.25, -0.5, -3));
 
     // Scales that cannot be divided out leave the scale finite.
     EXPECT_DOUBLE_EQ(QFNCharacterPose::pose("p", 2.0, 0.0, false, QPointF(), 0)->scale(), 2.0);

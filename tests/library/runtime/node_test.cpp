@@ -130,6 +130,19 @@ TEST(LayerNode, TileIndexCountsInReadingOrderForTheIndexAndTheAnimation) {
     EXPECT_EQ(node->defaultTileIndex(), 0u);
 }
 
+TEST(LayerNode, ACopiedSheetRestsOnItsFirstTile) {
+    for (auto [columns, rows] : {std::pair{4, 2}, std::pair{2, 5}, std::pair{3, 1}}) {
+        auto source = sheetNode(columns, rows);
+        auto copy = QFNNode::node();
+        copy->copyTextureFromNode(*source);
+        EXPECT_EQ(copy->size(), source->size());
+        EXPECT_EQ(copy->rowCount(), uint64_t(rows));
+        EXPECT_EQ(tileOf(copy), source->tileCoordinateForIndex(0)) << columns << "x" << rows;
+        copy->setTileIndex(1);
+        EXPECT_EQ(tileOf(copy), source->tileCoordinateForIndex(1));
+    }
+}
+
 class TileAnimation : public ClockedTest {};
 
 TEST_F(TileAnimation, PlaysEveryTileInTurnAndRestsOnTheDefaultTile) {

@@ -1,8 +1,12 @@
 #include "mediatest.h"
 
+#include <platform/foundation/problems.h>
 #include <platform/media/audioplayer.h>
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <vector>
@@ -215,6 +219,8 @@ TEST_F(AudioPlayerTest, TheOutputMixesEveryPlayingPlayerAtItsVolume) {
         EXPECT_EQ(rightPeak, 0.0f);
         a->stop();
         b->stop();
+        advance(0.01); // their fade-outs
+        media::AudioOutput::shared().sync();
     }
     EXPECT_EQ(a->volume(), 0.0f) << "a negative volume reads as 0";
 
@@ -227,6 +233,103 @@ TEST_F(AudioPlayerTest, TheOutputMixesEveryPlayingPlayerAtItsVolume) {
     media::AudioOutput::shared().sync();
     EXPECT_EQ(leftPeak, 0.0f);
     EXPECT_EQ(media::AudioOutput::shared().activeVoiceCount(), 0);
+    media::AudioOutput::shared().setTap(nullptr);
+}
+
+namespace {
+
+// A mono 16-bit file of one constant level at the output's rate: the mix then shows
+// the gain itself, sample by sample.
+QString writeLevelFile(const QString& path, double seconds, int16_t level) {
+    const quint32 rate = 44100, frames = quint32(seconds * rate), bytes = frames * 2;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    auto u32 = [&](quint32 v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    file.write("RIFF");
+    u32(36 + bytes);
+    file.write("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    file.write("data");
+    u32(bytes);
+    const std::vector<int16_t> samples(frames, level);
+    file.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return path;
+}
+
+// The largest change between two neighbouring samples of the left channel.
+float largestStep(const std::vector<float>& left) {
+    float step = 0;
+    for (size_t i = 1; i < left.size(); ++i) step = std::max(step, std::abs(left[i] - left[i - 1]));
+    return step;
+}
+
+} // namespace
+
+TEST_F(AudioPlayerTest, VolumeChangesAndStopsGlideInsteadOfJumping) {
+    QTemporaryDir dir;
+    const QString path = writeLevelFile(dir.filePath("level.wav"), 2.0, 16384);
+    std::vector<float> left;
+    media::AudioOutput::shared().setTap([&](const float* s, int frames) {
+        for (int i = 0; i < frames; ++i) left.push_back(s[2 * i]);
+    });
+    auto listen = [&](double seconds) {
+        advance(seconds);
+        media::AudioOutput::shared().sync();
+    };
+    auto player = AudioPlayer::playerWithContentsOfFile(path);
+    ASSERT_TRUE(player);
+    ASSERT_EQ(media::AudioOutput::shared().sampleRate(), 44100);
+    player->play();
+    listen(0.1);
+    ASSERT_FALSE(left.empty());
+    EXPECT_FLOAT_EQ(left.front(), 0.5f) << "a sound from its start begins at its level";
+
+    // A fade stepped once a video frame, as the music mixers step theirs.
+    for (int i = 1; i <= 15; ++i) {
+        player->setVolume(1.0f - float(i) / 15.0f);
+        listen(1.0 / 30.0);
+    }
+    listen(0.1);
+    EXPECT_NEAR(left.back(), 0.0f, 1e-6) << "the fade reaches its end";
+    // Each frame's step of 1/15 spread over a frame's samples, not in one jump.
+    EXPECT_LT(largestStep(left), 0.5f / 15.0f / 100.0f);
+
+    // A sudden change still takes a few milliseconds.
+    left.clear();
+    player->setVolume(1.0f);
+    listen(0.1);
+    EXPECT_FLOAT_EQ(left.back(), 0.5f);
+    EXPECT_LT(largestStep(left), 0.5f / 50.0f);
+
+    // A stop fades out over a few milliseconds; the player keeps its position.
+    const double before = player->currentTime();
+    left.clear();
+    player->stop();
+    EXPECT_DOUBLE_EQ(player->currentTime(), before);
+    listen(0.05);
+    ASSERT_GT(left.size(), 44u);
+    EXPECT_LT(largestStep(left), 0.5f / 100.0f);
+    size_t sounding = 0;
+    while (sounding < left.size() && left[sounding] != 0.0f) ++sounding;
+    EXPECT_GT(sounding, 44u) << "longer than a millisecond";
+    EXPECT_LT(sounding, 441u) << "shorter than ten milliseconds";
+    EXPECT_EQ(media::AudioOutput::shared().activeVoiceCount(), 0);
+
+    // Resumed in the middle, it fades in from silence.
+    left.clear();
+    player->play();
+    listen(0.05);
+    ASSERT_FALSE(left.empty());
+    EXPECT_LT(std::abs(left.front()), 0.5f / 50.0f);
+    EXPECT_LT(largestStep(left), 0.5f / 100.0f);
+    EXPECT_FLOAT_EQ(left.back(), 0.5f);
     media::AudioOutput::shared().setTap(nullptr);
 }
 
@@ -298,4 +401,19 @@ TEST_F(AudioPlayerTest, TheOutputIsChosenFromTheEnvironment) {
     }
     qunsetenv("QUILLON_AUDIO");
     qputenv("QT_QPA_PLATFORM", platform);
+}
+
+TEST_F(AudioPlayerTest, SoundWantedWithoutADeviceIsSaidToBeOffOnce) {
+    const auto restore = qScopeGuard([] { qunsetenv("QUILLON_AUDIO"); });
+    foundation::ProblemCapture capture;
+    qputenv("QUILLON_AUDIO", "null");
+    media::AudioOutput::useDefaultOutput();
+    media::AudioOutput::shared();
+    EXPECT_EQ(capture.count("sound is off"), 0) << "silence asked for is no problem";
+    qputenv("QUILLON_AUDIO", "device");
+    for (int i = 0; i < 2; ++i) {
+        media::AudioOutput::useDefaultOutput();
+        if (!media::AudioOutput::shared().isNull()) GTEST_SKIP() << "this machine has a sound device";
+    }
+    EXPECT_EQ(capture.count("sound is off"), 1);
 }

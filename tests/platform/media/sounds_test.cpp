@@ -130,6 +130,8 @@ TEST_F(SoundsTest, FiveOneSourcesKeepEachChannelsLevel) {
         EXPECT_NEAR(peaks.left, c.left, 0.01f);
         EXPECT_NEAR(peaks.right, c.right, 0.01f);
         player->stop();
+        advance(0.01); // its fade-out
+        media::AudioOutput::shared().sync();
     }
 }
 

@@ -229,8 +229,10 @@ TEST_F(VideoPlayerTest, AMoviesSoundPlaysInStepWithItsPictureAtNormalSpeedOnly) 
     listen(0.1); // past the coder's start-up
     EXPECT_NEAR(listen(0.2), 0.5f, 0.03f) << "the tone peaks at -6 dBFS";
     player->setVolume(0.5f);
+    listen(0.05); // the gain glides to its new level
     EXPECT_NEAR(listen(0.2), 0.25f, 0.02f);
     player->setRate(2.0f);
+    listen(0.01); // the sound fades out
     EXPECT_EQ(listen(0.1), 0.0f) << "no sound at other speeds";
     player->pause();
     EXPECT_EQ(listen(0.2), 0.0f);

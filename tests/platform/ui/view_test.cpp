@@ -422,6 +422,32 @@ TEST_F(UITest, CrossDissolveTransitionFadesTheOldPictureOut) {
     EXPECT_EQ(done, 2);
 }
 
+TEST_F(UITest, ADissolveStartedDuringAnotherEndsTheFirstBeforeItsOwnChanges) {
+    auto v = View::make(QRectF(0, 0, 100, 100));
+    v->setBackgroundColor(QColor(Qt::red));
+    window->rootView()->addSubview(v);
+    window->renderFrame();
+    std::vector<std::string> log;
+    View::transition(
+        v, 1.0, [&] { v->setBackgroundColor(QColor(Qt::blue)); },
+        [&](bool finished) { log.push_back(finished ? "first finished" : "first interrupted"); });
+    advance(0.3);
+    window->renderFrame();
+    View::transition(
+        v, 1.0,
+        [&] {
+            log.push_back("second changes");
+            v->setBackgroundColor(QColor(Qt::green));
+        },
+        [&](bool finished) { log.push_back(finished ? "second finished" : "second interrupted"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"first interrupted", "second changes"}));
+    advance(0.5);
+    EXPECT_EQ(log.size(), 2u) << "the second dissolve is still running";
+    advance(0.6);
+    EXPECT_EQ(log, (std::vector<std::string>{"first interrupted", "second changes", "second finished"}));
+    EXPECT_TRUE(uitest::near(window->renderFrame().pixelColor(50, 50), Qt::green));
+}
+
 TEST_F(UITest, ProportionalLayoutFollowsTheSuperviewsSize) {
     auto parent = View::make(QRectF(0, 0, 200, 100));
     auto child = View::make();

@@ -5,6 +5,7 @@
 #include <platform/foundation/bundle.h>
 #include <library/model/QFNStoryParameters.h>
 #include <player/app/QFNApp.h>
+#include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerConstants.h>
 #include <player/navigation/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
@@ -115,4 +116,30 @@ TEST_F(AppEntryPoints, TheWindowsRootIsTheSharedRootController) {
     EXPECT_EQ(window->rootViewController(), existing);
     EXPECT_EQ(window->size(), QSizeF(800, 600));
     window->setRootViewController(nullptr);
+}
+
+TEST(HostSound, TheMixIsWrittenAsAPlainSixteenBitWaveFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mix.wav");
+    ASSERT_TRUE(QFNHostWriteWav(path, {0.0f, 0.5f, -0.5f, 1.0f, 1.5f, -2.0f}, 44100));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 6 * 2);
+    auto u16 = [&](int at) { return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8); };
+    auto s16 = [&](int at) { return qint16(u16(at)); };
+    EXPECT_EQ(bytes.mid(0, 4), "RIFF");
+    EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u16(16), 16) << "a format chunk of 16 bytes";
+    EXPECT_EQ(u16(20), 1) << "integer PCM";
+    EXPECT_EQ(u16(22), 2);
+    EXPECT_EQ(u16(34), 16);
+    EXPECT_EQ(bytes.mid(36, 4), "data");
+    EXPECT_EQ(s16(44), 0);
+    EXPECT_EQ(s16(46), 16384);
+    EXPECT_EQ(s16(48), -16384);
+    EXPECT_EQ(s16(50), 32767);
+    EXPECT_EQ(s16(52), 32767) << "clipped";
+    EXPECT_EQ(s16(54), -32767);
+    EXPECT_FALSE(QFNHostWriteWav(dir.filePath("no/such/folder/mix.wav"), {0.0f, 0.0f}, 44100));
 }

@@ -5,6 +5,7 @@
 
 #include <platform/foundation/exceptions.h>
 #include <platform/foundation/registry.h>
+#include <platform/ui/control.h>
 #include <platform/ui/window.h>
 #include <library/model/QFNSceneChangeAction.h>
 #include <player/app/QFNPlayerConstants.h>
@@ -37,8 +38,17 @@ public:
         else
             foundation::dispatchAsyncMain([completion] { completion(true); });
     }
-    void willShowPage() override { log << "show " + name(); }
-    void didRemovePage() override { log << "removed " + name(); }
+    void willShowPage() override {
+        log << "show " + name();
+        hooks << "will show " + name();
+    }
+    void didShowPage() override { hooks << "did show " + name(); }
+    void willRemovePage() override { hooks << "will remove " + name(); }
+    void didRemovePage() override {
+        log << "removed " + name();
+        hooks << "did remove " + name();
+    }
+    static inline QStringList hooks;
     QString name() const {
         const auto c = initializingConfiguration();
         return c ? c->configuredParameters().value("name").toString() : QString();
@@ -92,6 +102,7 @@ protected:
         StubPage::holdLoad = StubPage::dropLoad = false;
         StubPage::heldLoads.clear();
         StubPage::log.clear();
+        StubPage::hooks.clear();
         StubLoading::hold = 1.0;
         StubLoading::leftWindow = false;
         QFNRootViewController::resetForTesting();
@@ -172,6 +183,31 @@ TEST_F(RootController, NextAndPreviousMoveWithinAndAcrossBooks) {
     }
 }
 
+TEST_F(RootController, TheArrowKeysTurnPagesAndDoNothingAtTheEndsOfTheStory) {
+    struct Case {
+        int book, page;
+        ui::PressType key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 1, ui::PressType::RightArrow, "A2"}, {0, 2, ui::PressType::RightArrow, "B0"},
+        {1, 1, ui::PressType::RightArrow, "B1"}, // the last page of the last book stays
+        {0, 1, ui::PressType::LeftArrow, "A0"},  {0, 0, ui::PressType::LeftArrow, "A0"},
+        {1, 0, ui::PressType::LeftArrow, "B0"},
+    };
+    for (const Case& c : cases) {
+        showPage(c.book, c.page);
+        const auto before = root->activeContent();
+        window.pressBegan(c.key);
+        window.pressEnded(c.key);
+        settle();
+        EXPECT_EQ(shown(), c.expected) << c.book << "/" << c.page;
+        if (shown() == page(c.book, c.page)->configuredParameters().value("name").toString()) {
+            EXPECT_EQ(root->activeContent(), before) << "no reload at an end";
+        }
+    }
+}
+
 TEST_F(RootController, AFirstTransitionShowsTheAppLoadingScreenThenThePage) {
     root->transitionToDefault();
     EXPECT_TRUE(root->transitionIsLocked());
@@ -205,6 +241,29 @@ TEST_F(RootController, ASecondNextWhileLoadingIsDroppedButOneDuringTheLastCrossF
     root->transitionToNext();
     settle();
     EXPECT_EQ(shown(), "B0") << "the next page of the page coming in, not the default content";
+}
+
+TEST_F(RootController, ANextDuringThePagesCrossFadeEndsThatTransitionBeforeItsOwnBegins) {
+    showPage(0, 0);
+    root->transitionToNext();
+    for (int i = 0; i < 40 && root->transitionIsLocked(); ++i) advance(0.05);
+    advance(0.1); // into A1's cross-fade
+    ASSERT_FALSE(root->transitionIsLocked());
+    ASSERT_FALSE(root->activeContent());
+    StubPage::hooks.clear();
+    root->transitionToNext();
+    advance(0.05);
+    // A1 is shown and then removed, in that order; the interface stays hidden while locked.
+    EXPECT_EQ(StubPage::hooks.join(", ").toStdString(), "did show A1, will remove A1");
+    advance(0.5); // past the end A1's cross-fade would have had
+    EXPECT_TRUE(root->transitionIsLocked());
+    EXPECT_FALSE(root->activeContent());
+    EXPECT_EQ(reading->visibility, 0u) << "hidden until the page is in";
+    EXPECT_FALSE(reading->readable);
+    settle();
+    EXPECT_EQ(shown(), "A2");
+    EXPECT_EQ(reading->visibility, 12u);
+    EXPECT_TRUE(reading->readable);
 }
 
 TEST_F(RootController, TheLockIsGivenBackWhenATransitionCanNoLongerFinish) {
@@ -304,6 +363,28 @@ TEST_F(RootController, PagesAreToldWhenTheyAreShownAndRemoved) {
     EXPECT_EQ(StubPage::log.join(", ").toStdString(), "removed A0, show A1");
 }
 
+TEST_F(RootController, AGoingPagesReadingTextNeverComesBackOverTheNextPage) {
+    showPage(0, 0);
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    auto read = [&](const std::shared_ptr<QFNViewController>& page, const QString& text) {
+        center.post(QFNSceneReadNotification, page,
+                    {{QFNSceneReadNotificationTextKey, text},
+                     {QFNSceneReadNotificationHighlightedRangeKey, QVariant::fromValue(foundation::Range{0, 3})}});
+    };
+    const auto old = root->activeContent();
+    read(old, "Pip woke up");
+    EXPECT_EQ(reading->text, "Pip woke up");
+    root->transitionToNext();
+    EXPECT_EQ(reading->text, "");
+    advance(0.6);
+    read(old, "Pip woke up"); // the stopped line's last word, posted as the page goes
+    EXPECT_EQ(reading->text, "");
+    settle();
+    EXPECT_EQ(reading->text, "") << "the new page has read nothing yet";
+    read(root->activeContent(), "Good morning");
+    EXPECT_EQ(reading->text, "Good morning");
+}
+
 TEST_F(RootController, NotificationsReachTheReadingOverlayAndNavigation) {
     showPage(0, 0);
     auto& center = foundation::NotificationCenter::defaultCenter();
@@ -390,6 +471,26 @@ TEST_F(RootController, TheMenuButtonActsOnThePagesHomeBehaviour) {
         EXPECT_EQ(shown(), c.expected) << c.behaviour;
         EXPECT_EQ(suspended, c.suspended) << c.behaviour;
     }
+}
+
+TEST_F(RootController, SpaceAndReturnPressWhatTheCursorIsOverOnRelease) {
+    showPage(0, 0);
+    auto button = std::make_shared<ui::Button>();
+    button->setFrame(QRectF(100, 100, 80, 40));
+    int pressed = 0;
+    button->addTarget(nullptr, ui::TouchUpInside, [&](ui::Control&) { ++pressed; });
+    root->view()->addSubview(button);
+    for (ui::PressType key : {ui::PressType::PlayPause, ui::PressType::Select}) {
+        root->setCursorPosition(QPointF(20, 20)); // nothing there
+        window.pressBegan(key);
+        window.pressEnded(key);
+        root->setCursorPosition(QPointF(140, 120));
+        window.pressBegan(key);
+        EXPECT_EQ(pressed, key == ui::PressType::Select ? 1 : 0) << "a press only arms it";
+        window.pressEnded(key);
+        EXPECT_EQ(pressed, key == ui::PressType::Select ? 2 : 1);
+    }
+    button->removeFromSuperview();
 }
 
 #include "root_controller_test.moc"
