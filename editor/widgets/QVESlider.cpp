@@ -32,6 +32,7 @@ QVESlider::QVESlider(const QRectF& frame, QWidget* parent) : View(parent) {
 
 void QVESlider::configure() {
     setFocusPolicy(Qt::TabFocus);
+    targetAction_.set(this, &QVESlider::controlDidUpdate);
     preferredContentSize_ = {-1, -1};
 }
 
@@ -151,7 +152,7 @@ void QVESlider::paintEvent(QPaintEvent*) {
 void QVESlider::changeByAuthor(double value) {
     const double before = value_;
     setDoubleValue(allowsTickMarkValuesOnly_ ? closestTickMarkValue(value) : value);
-    if (value_ != before) controlDidUpdate(this);
+    if (value_ != before) targetAction_.send(this);
 }
 
 void QVESlider::trackTo(double qtX) {

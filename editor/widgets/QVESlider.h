@@ -5,6 +5,7 @@
 // With tick-mark values only, values land on the drawn ticks: a model value snaps to
 // the nearest one, so what is shown is what the next nudge starts from.
 
+#include <platform/appkit/targetaction.h>
 #include <platform/appkit/view.h>
 #include <editor/widgets/QVEObservableControl.h>
 
@@ -59,7 +60,8 @@ public:
     static QList<double> tickMarkPositions(const TrackGeometry& track, int count);
     QRectF knobRect() const;
 
-    // What a change by the author does: the report.
+    // Sent on every change by the author; the slider's own target reports (controlDidUpdate).
+    appkit::TargetAction& targetAction() { return targetAction_; }
     void controlDidUpdate(QObject* sender);
 
 protected:
@@ -81,4 +83,5 @@ private:
     int numberOfTickMarks_ = 0;
     bool allowsTickMarkValuesOnly_ = false;
     QSizeF preferredContentSize_{-1, -1};
+    appkit::TargetAction targetAction_;
 };

@@ -44,12 +44,30 @@ void reportMissingPicture(const QString& name, const QUrl& file) {
         if (reported.contains(name)) return;
         reported.insert(name);
     }
-    if (file.isEmpty())
+    if (const QString other =
+            QFNMobileAssetManager::describeUnreadableAsset(name, {QStringLiteral("png"), QStringLiteral("jpg")});
+        !other.isEmpty())
+        qWarning().noquote() << "picture" << name << "is" << other << "not a picture; its layer shows nothing";
+    else if (file.isEmpty())
         qWarning().noquote() << "picture" << name << "is not in the story bundle; its layer shows nothing";
     else
         qWarning().noquote() << "picture" << file.toLocalFile() << "cannot be read; its layer shows nothing";
 }
 } // namespace
+
+QString QFNMobileAssetManager::describeUnreadableAsset(const QString& identifier, const QStringList& extensions) {
+    const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
+    if (!bundle || !QFNIsPlainAssetName(identifier)) return {};
+    for (const QString& extension : extensions) {
+        const QFileInfo info(bundle->bundlePath() + QLatin1Char('/') + assetsFolder + QLatin1Char('/') + identifier +
+                             QLatin1Char('.') + extension);
+        if (!info.exists() || info.isFile()) continue;
+        const QString target = info.isSymLink() ? info.symLinkTarget() : info.filePath();
+        const QString kind = info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a device or pipe");
+        return QStringLiteral("%1 (%2),").arg(kind, target);
+    }
+    return {};
+}
 
 QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) {
     if (!QFNIsPlainAssetName(identifier)) {

@@ -28,6 +28,9 @@ public:
     QUrl audioURLForID(const QString& identifier) const override;
 
     static const QString assetsFolder; // "Assets"
+    // What Assets/<id>.<ext> is when it exists but is no file ("a device or pipe
+    // (/dev/zero),"), for messages; empty otherwise.
+    static QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions);
 
 private:
     // The first existing Assets/<id>.<ext> in the order given; empty for none or a

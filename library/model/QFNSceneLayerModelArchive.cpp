@@ -1,13 +1,22 @@
 // Archive form, migration of older layouts and duplication of a layer.
 
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/problems.h>
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNSceneLayerModel.h>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
+
+// Bounds of a sprite sheet read from a file.
+constexpr quint64 kMaximumSpriteTiles = 4096;
+constexpr double kMaximumFrameInterval = 3600;
+constexpr double kDefaultFrameInterval = 0.1; // a new layer's
 
 using Layer = QFNSceneLayerModel;
 using QFNCoding::Kind;
@@ -170,10 +179,28 @@ bool QFNSceneLayerModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
     decodeFields(*this, QFNSceneLayerScaledLocationPhoneXActiveKey, QFNSceneLayerScaledLocationTVYActiveKey, coder);
 
     decodeFields(*this, QFNSceneLayerTilesKey, QFNSceneLayerColumnsKey, coder);
+    // A sheet of more tiles than a picture could hold, or a frame interval of no real
+    // length, is damage: it would build tile animations (or warnings) without end.
+    QStringList damage;
+    if (tiles() > kMaximumSpriteTiles || rows() > kMaximumSpriteTiles || columns() > kMaximumSpriteTiles) {
+        damage << QStringLiteral("%1 tiles in %2 rows and %3 columns").arg(tiles()).arg(rows()).arg(columns());
+        setTiles(std::min(tiles(), kMaximumSpriteTiles));
+        setRows(std::min(rows(), kMaximumSpriteTiles));
+        setColumns(std::min(columns(), kMaximumSpriteTiles));
+    }
     if (double(tiles()) > double(rows()) * double(columns()))
         setColumns(quint64(std::ceil(double(tiles()) / double(rows()))));
 
     decodeFields(*this, QFNSceneLayerFrameIntervalKey, QFNSceneLayerPlaneDepthActiveKey, coder);
+    if (!(frameInterval() >= 0 && frameInterval() <= kMaximumFrameInterval)) {
+        damage << QStringLiteral("a frame interval of %1 s").arg(frameInterval());
+        setFrameInterval(kDefaultFrameInterval);
+    }
+    if (!damage.isEmpty())
+        foundation::Problems::report(foundation::ProblemSeverity::Warning,
+                                     QStringLiteral("sprite sheet of layer %1").arg(name()),
+                                     QStringLiteral("the layer \"%1\" has %2; its sprite sheet is read within bounds")
+                                         .arg(name(), damage.join(QStringLiteral(" and "))));
 
     if (version < 2.0) {
         const auto convert = [](const QFNParallaxDepth& d) {

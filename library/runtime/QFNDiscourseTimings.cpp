@@ -48,6 +48,20 @@ std::optional<QList<double>> QFNDiscourseTimings::timingsArrayFromString(const Q
     return numbers;
 }
 
+QString QFNDiscourseTimings::damageInTimes(const QString& string) {
+    double previous = 0;
+    int index = 0;
+    for (QStringView item : QStringView(string).split(QLatin1Char(','))) {
+        ++index;
+        const auto number = numberFromItem(item);
+        if (!number) return QStringLiteral("item %1 is no time").arg(index);
+        if (*number < 0) return QStringLiteral("item %1 is negative").arg(index);
+        if (*number < previous) return QStringLiteral("item %1 comes before the one ahead of it").arg(index);
+        previous = *number;
+    }
+    return {};
+}
+
 QString QFNDiscourseTimings::timingFileNameForStringsFileName(const QString& stringsFileName) {
     return stringsFileName.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".json");
 }

@@ -36,6 +36,11 @@ public:
     // Absent (not empty) when no item is a number.
     static std::optional<QList<double>> timingsArrayFromString(const QString& string);
 
+    // What is wrong with a string of times read in step with a line's words (an item
+    // that is no finite number, a negative time, a time before the one ahead of it),
+    // or empty when nothing is: such times would put the line out of step.
+    static QString damageInTimes(const QString& string);
+
     // "<name>.json" for a strings file name: lower case, every blank a "-".
     static QString timingFileNameForStringsFileName(const QString& stringsFileName);
     // The key of a line in its timing file: upper case, every "-" a blank.

@@ -3,6 +3,7 @@
 // usage tracking.
 
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/problems.h>
 #include <library/model/QFNActivityLogger.h>
 #include <library/runtime/QFNDiscourseTimings.h>
 #include <player/app/QFNPlayerConstants.h>
@@ -119,9 +120,25 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
     std::optional<QJsonObject> timings;
     if (auto it = table->files.constFind(stringFile); it != table->files.constEnd())
         timings = QFNDiscourseTimings::entryForLineName(*it, lineName);
-    std::optional<QList<double>> wordTimes =
-        timings ? QFNDiscourseTimings::timingsArrayFromString(timings->value(QStringLiteral("wordstart")).toString())
-                : std::nullopt;
+    std::optional<QList<double>> wordTimes;
+    if (timings) {
+        const QString starts = timings->value(QStringLiteral("wordstart")).toString();
+        QString damage = QFNDiscourseTimings::damageInTimes(starts);
+        if (damage.isEmpty() && timings->contains(QStringLiteral("wordend")))
+            damage = QFNDiscourseTimings::damageInTimes(timings->value(QStringLiteral("wordend")).toString());
+        if (damage.isEmpty()) {
+            wordTimes = QFNDiscourseTimings::timingsArrayFromString(starts);
+        } else {
+            // Damaged times would show a line's words at other words' times: read without them.
+            const QString file = QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile);
+            foundation::Problems::report(
+                foundation::ProblemSeverity::Warning, QStringLiteral("timings %1 %2").arg(file, lineName),
+                QStringLiteral("the timing file %1 has damaged word times for the line \"%2\" (%3); "
+                               "the line is read without timings")
+                    .arg(file, lineName, damage));
+            timings.reset();
+        }
+    }
 
     QString text = usable ? bundle->localizedString(key, QStringLiteral(""), stringFile) : QString();
     // No translation: the table answers the key itself.
@@ -130,6 +147,11 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
         wordTimes.reset();
     }
     const QString audioPath = usable ? bundle->pathForResource(key, QStringLiteral("caf")) : QString();
+    if (usable && !text.isEmpty() && audioPath.isEmpty())
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("narration ") + key,
+            QStringLiteral("narration %1.caf is not in the story bundle (or is no file); the line is read silently")
+                .arg(key));
     return QFNDiscourseLine::lineWithSpeakingNodes(speakers, audioPath, text, wordTimes.value_or(QList<double>()), key,
                                                    timings);
 }

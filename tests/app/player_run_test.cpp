@@ -207,7 +207,14 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
                     pipe(b + "/Assets/sky-morning.png") && pipe(b + "/sky-morning.png");
          },
          0,
-         {"is not in the story bundle; its page shows nothing", "picture sky-morning is not in the story bundle"}},
+         {"is not in the story bundle; its page shows nothing", "picture sky-morning is a device or pipe"}},
+        {"a picture linked to a device",
+         [](const QString& b) {
+             return QFile::remove(b + "/Assets/sky-morning.png") && QFile::remove(b + "/sky-morning.png") &&
+                    QFile::link("/dev/zero", b + "/Assets/sky-morning.png");
+         },
+         0,
+         {"picture sky-morning is a device or pipe (/dev/zero), not a picture"}},
         // Left out as if missing: the page plays without lit words.
         {"word timings and a strings table that are pipes",
          [](const QString& b) { return pipe(b + "/meadow.json") && pipe(b + "/Base.lproj/Meadow.strings"); },

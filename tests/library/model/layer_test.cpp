@@ -1,6 +1,7 @@
 #include "archive_support.h"
 #include "model_test_support.h"
 
+#include <platform/foundation/problems.h>
 #include <platform/foundation/propertylist.h>
 #include <platform/foundation/typecodes.h>
 #include <platform/foundation/userdefaults.h>
@@ -530,4 +531,36 @@ TEST_F(LayerTest, DuplicationCopiesFieldsAndMakesNewDescriptors) {
     copiedHappy->setEyeModels({});
     EXPECT_EQ(happy->eyeModels().size(), 1);
     EXPECT_EQ(namesOf(copy->submodels().toList()), QStringList{QStringLiteral("Eye")});
+}
+
+TEST_F(LayerTest, SpriteSheetsOutOfBoundsAreReadWithinThemAndNamedOnce) {
+    struct Case {
+        const char* name;
+        double tiles, interval;
+        quint64 expectedTiles;
+        double expectedInterval;
+        bool named;
+    };
+    const Case cases[] = {
+        {"Huge", 1e308, 0.2, 4096, 0.2, true},        {"Endless", 4, 1e308, 4, 0.1, true},
+        {"Undefined", 4, std::nan(""), 4, 0.1, true}, {"Backwards", 4, -1, 4, 0.1, true},
+        {"Sound", 12, 0.05, 12, 0.05, false},
+    };
+    foundation::ProblemCapture problems;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int reading = 0; reading < 2; ++reading) {
+            auto layer = readLayer(QFNModelCurrentDocumentVersion, [&](KeyedArchiver& a) {
+                a.encodeObject(QString::fromUtf8(c.name), QStringLiteral("name"));
+                a.encodeDouble(c.tiles, QStringLiteral("tiles"));
+                a.encodeDouble(c.interval, QStringLiteral("frameInterval"));
+            });
+            ASSERT_TRUE(layer);
+            EXPECT_EQ(layer->tiles(), c.expectedTiles);
+            EXPECT_LE(layer->columns(), 4096u);
+            EXPECT_EQ(layer->frameInterval(), c.expectedInterval);
+        }
+        EXPECT_EQ(problems.count(QStringLiteral("the layer \"%1\"").arg(c.name)), c.named ? 1 : 0)
+            << problems.texts().join('\n').toStdString();
+    }
 }

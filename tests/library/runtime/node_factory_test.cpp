@@ -374,6 +374,9 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     layers.append(image("Again", "p0", 0.5, 0.5));
     layers.append(layer("Group", {}, {image("Inner", "p2"), image("Lost", "missing")}));
     layers.append(image("Outside", "../p1"));
+    // A picture linked to a device is named for what it is.
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("Assets/zero.png")));
+    layers.append(image("Zero", "zero"));
     foundation::Bundle::setMainBundlePath(dir.path());
     auto assets = std::make_shared<QFNMobileAssetManager>();
     factory->setAssetSource(assets);
@@ -411,6 +414,8 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     EXPECT_EQ(warnings.filter("picture missing is not in the story bundle").size(), 1)
         << warnings.join('\n').toStdString();
     EXPECT_EQ(warnings.filter("is not a plain name").size(), 2) << warnings.join('\n').toStdString();
+    EXPECT_EQ(warnings.filter("picture zero is a device or pipe (/dev/zero), not a picture").size(), 1)
+        << warnings.join('\n').toStdString();
 }
 
 TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {

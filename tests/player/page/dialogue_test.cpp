@@ -5,6 +5,7 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
+#include <platform/foundation/problems.h>
 #include <platform/media/audiooutput.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <player/app/QFNPlayerClasses.h>
@@ -202,4 +203,46 @@ TEST_F(DialogueTest, ATouchDuringALineInterruptsItBeforeTheNewLineStarts) {
     page->unload();
     foundation::MainQueue::main().cancelAll();
     foundation::setClock(std::make_shared<foundation::SystemClock>());
+}
+
+TEST_F(DialogueTest, DamagedWordTimesAreNamedAndTheLineIsReadWithoutThem) {
+    struct Case {
+        const char* line;
+        const char* wordStart;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"Reversed", "0.5,0.1", true}, {"Not A Number", "0.1,nan", true}, {"Endless", "0.1,inf", true},
+        {"Negative", "-1,0.2", true},  {"Sound", "0.1,0.5", false},
+    };
+    const QDir dir(bundle_.path());
+    QByteArray json = "{", strings;
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.line);
+        json += QStringLiteral("%1\"%2\": {\"wordstart\": \"%3\"}")
+                    .arg(json.size() > 1 ? "," : "", name.toUpper(), QString::fromUtf8(c.wordStart))
+                    .toUtf8();
+        const QString key = QStringLiteral("damaged-%1").arg(name.toLower().replace(' ', '-'));
+        strings += QStringLiteral("\"%1\" = \"Words of %2\";\n").arg(key, name).toUtf8();
+        if (!c.damaged) writeFile(dir.filePath(key + ".caf"), "not really audio");
+    }
+    writeFile(dir.filePath("damaged.json"), json + "}");
+    writeFile(dir.filePath("Damaged.strings"), strings);
+
+    foundation::ProblemCapture problems;
+    auto page = std::make_shared<QFNViewController>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QFNDiscourseLineRef line = page->discourseLineFromStringFile("Damaged", c.line, foundation::ObjectRef());
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text(), QStringLiteral("Words of %1").arg(c.line));
+        EXPECT_EQ(line->textTimings().isEmpty(), c.damaged);
+        EXPECT_EQ(problems.count(QStringLiteral("damaged word times for the line \"%1\"").arg(c.line)),
+                  c.damaged ? 1 : 0)
+            << problems.texts().join('\n').toStdString();
+        EXPECT_EQ(problems.count(QStringLiteral("damaged-%1.caf is not in the story bundle")
+                                     .arg(QString::fromUtf8(c.line).toLower().replace(' ', '-'))),
+                  c.damaged ? 1 : 0);
+    }
+    EXPECT_EQ(problems.count("damaged.json"), 4);
 }
