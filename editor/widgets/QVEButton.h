@@ -47,7 +47,7 @@ public:
     virtual void configureButton();
 
     int state() const { return state_; }
-    void setState(int state);
+    virtual void setState(int state);
     bool allowsMixedState() const { return allowsMixedState_; }
     void setAllowsMixedState(bool on) { allowsMixedState_ = on; }
     ButtonType buttonType() const { return buttonType_; }

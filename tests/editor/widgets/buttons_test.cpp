@@ -20,12 +20,7 @@
 
 namespace {
 
-QImage render(QWidget& w) {
-    QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img.convertToFormat(QImage::Format_ARGB32);
-}
+using test_input::render;
 
 TEST(Buttons, ToggleButtonEndsWithoutTargetWhileTheOthersAreTheirOwn) {
     QVEToggleButton toggle;

@@ -3,6 +3,7 @@
 // Synthetic mouse and key input sent straight to a widget.
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -29,6 +30,14 @@ inline void key(QWidget* w, int key, const QString& text = {}) {
 
 inline void type(QWidget* w, const QString& text) {
     for (QChar c : text) key(w, c.toUpper().unicode(), QString(c));
+}
+
+// The widget and its children drawn onto a transparent image.
+inline QImage render(QWidget& w) {
+    QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 // Shows a window and lets it settle.

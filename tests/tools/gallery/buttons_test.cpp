@@ -1,0 +1,51 @@
+// The styled-buttons page, probed at the coordinates its file states.
+
+#include "gallery_shot.h"
+
+#include <QColor>
+
+#include <cstdlib>
+
+namespace {
+
+const QColor kBackdrop(0x29, 0x2A, 0x30);
+const QColor kButton(0x38, 0x39, 0x40);
+const QColor kOnToggle(0x38, 0x3B, 0x79);
+
+bool near(const QColor& a, const QColor& b, int tolerance = 2) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+void checkPage(const QImage& img) {
+    ASSERT_FALSE(img.isNull());
+    // Rounded buttons at y 20, 30 high: capsule ends of radius 15.
+    EXPECT_EQ(img.pixelColor(135, 35), kButton) << "upload body";
+    EXPECT_TRUE(near(img.pixelColor(21, 21), kBackdrop, 4)) << "outside the capsule end (its soft shadow only)";
+    EXPECT_GT(img.pixelColor(36, 35).lightness(), 200) << "plus icon at x 0.3 H = 9 from the left";
+    EXPECT_EQ(img.pixelColor(410, 35), kOnToggle) << "on with toggle";
+    const QColor top = img.pixelColor(220, 21), bottom = img.pixelColor(220, 48);
+    EXPECT_GT(top.lightness(), bottom.lightness()) << "#787982 at the top, #606060 at the bottom";
+
+    // Welcome click views: clear at rest, the selection colour at 10 % under the pointer.
+    EXPECT_EQ(img.pixelColor(120, 100), kBackdrop);
+    EXPECT_TRUE(near(img.pixelColor(340, 100), QColor(54, 55, 69))) << img.pixelColor(340, 100).name().toStdString();
+
+    // Flip pill at (20, 200), 64 x 20: rounded outer corners, straight seam.
+    EXPECT_EQ(img.pixelColor(20, 200), kBackdrop);
+    EXPECT_EQ(img.pixelColor(83, 219), kBackdrop);
+    EXPECT_EQ(img.pixelColor(51, 210), kButton);
+    EXPECT_EQ(img.pixelColor(52, 210), kButton);
+
+    // Close buttons: dark disc, blue under the pointer, none in the down state.
+    EXPECT_EQ(img.pixelColor(135, 197), QColor(0x25, 0x25, 0x46));
+    EXPECT_EQ(img.pixelColor(175, 197), QColor(0x2F, 0x3F, 0x84));
+    EXPECT_EQ(img.pixelColor(215, 197), kBackdrop);
+    EXPECT_GT(img.pixelColor(215, 210).lightness(), 200) << "the icon stays";
+}
+
+TEST(GalleryButtons, StyledButtonLooks) { checkPage(gallery_test::shot(QStringLiteral("buttons"))); }
+
+TEST(GalleryOnScreen, StyledButtonLooks) { checkPage(gallery_test::shot(QStringLiteral("buttons"), true)); }
+
+} // namespace
