@@ -13,6 +13,7 @@
 #include <platform/foundation/mainqueue.h>
 #include <library/model/QFNModelClasses.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEProjectFiles.h>
 
 #include <benchmark/benchmark.h>
 
@@ -185,6 +186,8 @@ void BM_OpenProjectOverBare(benchmark::State& state) {
     state.counters["growth_50_to_500"] = ours500.ms / ours.ms;
     state.counters["bare_growth_50_to_500"] = bare500.ms / bare.ms;
     state.counters["archives_written_after_one_edit"] = written;
+    // The listings that binding started end before the packages go.
+    pumpUntil([] { return QVEPendingScans() == 0; });
 }
 BENCHMARK(BM_OpenProjectOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -80,6 +80,7 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
     const QString folder = folderPath();
     if (!completion || folder.isEmpty()) return;
     auto self = shared_from_this();
+    QVEScanStarted();
     foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Background)
         .async([self, folder, completion] {
             QList<QFNElementMetaDataRef> loaded;
@@ -112,6 +113,7 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
                     }
                 completion(self->assetInfos(), !loaded.isEmpty() || dropped);
             });
+            QVEScanEnded();
         });
     completion(assetInfos(), true);
 }

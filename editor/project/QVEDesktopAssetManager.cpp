@@ -71,11 +71,11 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
 QVEModelManager::SaveResult QVEDesktopAssetManager::writeToURL(const QUrl& package, QObject* windowForSheet) {
     const QString root = QDir::cleanPath(package.toLocalFile());
     QVEModelManager::SaveResult result = scenesManager_->saveModels(
-        std::nullopt, QUrl::fromLocalFile(root + QLatin1Char('/') + ScenesFolderName), windowForSheet);
+        std::nullopt, QUrl::fromLocalFile(root + QLatin1Char('/') + ScenesFolderName), windowForSheet, root);
     const QVEModelManager::SaveResult linked = linkedObjectsManager_->saveModels(
         std::nullopt,
         QUrl::fromLocalFile(root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + LinkedObjectsFolderName),
-        windowForSheet);
+        windowForSheet, root);
     result.failures << linked.failures;
     result.unansweredConflicts += linked.unansweredConflicts;
     result.written += linked.written;

@@ -206,6 +206,7 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
         scan_->waiters.push_back(completion);
     }
     auto self = shared_from_this();
+    QVEScanStarted();
     foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Utility).async([self, folder, known] {
         QList<QFNModelRef> loaded;
         QHash<QString, QDateTime> loadedDates;
@@ -215,7 +216,11 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
             QVEReportProjectProblem(
                 package, QStringLiteral("folder %1").arg(folder),
                 QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
-        const QStringList names = inside ? self->storedModelIDs() : QStringList();
+        // Listed here rather than through storedModelIDs: a scan waits on no queue (removed
+        // models are among the known names already).
+        const QStringList names =
+            inside ? QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)
+                   : QStringList();
         for (const QString& name : names) {
             if (known.contains(name)) continue;
             if (!QVEIsDocumentIdentifier(name)) {
@@ -242,8 +247,15 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
             const QDateTime date = archiveInfo.fileTime(QFileDevice::FileModificationTime);
             if (date.isValid()) loadedDates.insert(name, date);
         }
+        std::vector<ModelsCompletion> waiters;
+        {
+            std::lock_guard lock(self->scanLock_);
+            waiters = std::move(self->scan_->waiters);
+            self->scan_.reset();
+        }
         // Cached as cacheModel would, in one item: the model in use and modified models stay.
-        self->queue_.barrierAsync([g = self->guarded_, loaded, loadedDates] {
+        // The same item takes the snapshot the waiters get.
+        self->queue_.barrierAsync([g = self->guarded_, loaded, loadedDates, waiters] {
             for (const QFNModelRef& model : loaded) {
                 const QString identifier = model->documentID();
                 if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier))
@@ -254,28 +266,30 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
                 else
                     g->dates.remove(identifier);
             }
-        });
-        const QList<QFNModelRef> all = self->allModels();
-        const bool updated = !loaded.isEmpty();
-        std::vector<ModelsCompletion> waiters;
-        {
-            std::lock_guard lock(self->scanLock_);
-            waiters = std::move(self->scan_->waiters);
-            self->scan_.reset();
-        }
-        foundation::dispatchAsyncMain([waiters, all, updated] {
-            for (const auto& waiter : waiters) waiter(all, updated);
+            const QList<QFNModelRef> all = g->models.values();
+            const bool updated = !loaded.isEmpty();
+            foundation::dispatchAsyncMain([waiters, all, updated] {
+                for (const auto& waiter : waiters) waiter(all, updated);
+            });
+            QVEScanEnded();
         });
     });
     completion(cached, true);
 }
 
-foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QUrl& archiveURL) {
+QString QVEModelManager::packageFor(const QString& destinationFolder, const QString& package) const {
+    if (!package.isEmpty()) return package;
+    const QString bound = packagePath();
+    return bound.isEmpty() ? QFileInfo(destinationFolder).path() : bound;
+}
+
+foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QUrl& archiveURL,
+                                              const QString& package) {
     if (!model || !archiveURL.isLocalFile())
         return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to write \"%1\".").arg(modelName(model))};
     const QString path = archiveURL.toLocalFile();
     const QString folder = QFileInfo(path).path();
-    if (!QVEPathIsInside(packagePath(), path))
+    if (!QVEPathIsInside(packageFor(QFileInfo(folder).path(), package), path))
         return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
     if (auto error = QVEMakeFolder(folder)) return error;
     foundation::Error archiveError;
@@ -298,7 +312,7 @@ foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QU
 }
 
 void QVEModelManager::askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window,
-                                       SaveResult& result) {
+                                       const QString& package, SaveResult& result) {
     foundation::Alert alert;
     alert.messageText = QStringLiteral("File updated");
     alert.informativeText = QStringLiteral("The file \"%1\" has been changed since you last opened it. Do you want to "
@@ -306,17 +320,16 @@ void QVEModelManager::askAboutConflict(const QFNModelRef& model, const QUrl& arc
                                 .arg(modelName(model));
     alert.buttons = {QStringLiteral("Discard changes"), QStringLiteral("Overwrite")};
     std::weak_ptr<QVEModelManager> weak = shared_from_this();
-    auto answer = [weak, model, archiveURL](const foundation::AlertResponse& response) -> foundation::Error {
+    auto answer = [weak, model, archiveURL, package](const foundation::AlertResponse& response) -> foundation::Error {
         auto self = weak.lock();
         if (!self) return {};
-        if (response.code == foundation::AlertSecondButtonReturn) return self->writeModel(model, archiveURL);
+        if (response.code == foundation::AlertSecondButtonReturn) return self->writeModel(model, archiveURL, package);
         if (response.code == foundation::AlertFirstButtonReturn) self->discardChanges(model);
         return {};
     };
     if (window) {
         // The save goes on; the model stays modified until the answer is carried out.
         ++result.unansweredConflicts;
-        const QString package = packagePath();
         foundation::DialogService::shared().beginSheet(alert, window, [answer, package, model](const auto& response) {
             if (auto error = answer(response))
                 QVEReportProjectProblem(package, QStringLiteral("saving %1").arg(model->documentID()), error.message());
@@ -329,23 +342,25 @@ void QVEModelManager::askAboutConflict(const QFNModelRef& model, const QUrl& arc
         ++result.written;
 }
 
-void QVEModelManager::applyRemovals(const QString& destinationFolder) {
+void QVEModelManager::applyRemovals(const QString& destinationFolder, const QString& package) {
     QSet<QString> removed;
     queue_.sync([&] { removed = guarded_->removed; });
     for (const QString& identifier : removed) {
         if (!QVEIsDocumentIdentifier(identifier)) continue;
         // Removed from disk: it need not be kept out of scans any more. A failed removal
         // is tried again at the next save.
-        if (!QVERemoveItem(packagePath(), destinationFolder + QLatin1Char('/') + identifier))
+        if (!QVERemoveItem(package, destinationFolder + QLatin1Char('/') + identifier))
             queue_.barrierAsync([g = guarded_, identifier] { g->removed.remove(identifier); });
     }
 }
 
 QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QList<QFNModelRef>>& models,
-                                                        const QUrl& destination, QObject* window) {
+                                                        const QUrl& destination, QObject* window,
+                                                        const QString& package) {
     SaveResult result;
     const QList<QFNModelRef> list = models ? *models : allModels();
     const QString folder = destination.isLocalFile() ? QDir::cleanPath(destination.toLocalFile()) : QString();
+    const QString root = packageFor(folder, package);
     for (const QFNModelRef& model : list) {
         if (!model) continue;
         const QString identifier = model->documentID();
@@ -366,17 +381,17 @@ QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QLis
             if (!fileDate || !recorded || *recorded == *fileDate)
                 write = true;
             else
-                askAboutConflict(model, url, window, result);
+                askAboutConflict(model, url, window, root, result);
         } else {
             write = !fileDate;
         }
         if (!write) continue;
-        if (auto error = writeModel(model, url))
+        if (auto error = writeModel(model, url, root))
             result.failures << error;
         else
             ++result.written;
     }
-    if (!models && !folder.isEmpty()) applyRemovals(folder);
+    if (!models && !folder.isEmpty()) applyRemovals(folder, root);
     return result;
 }
 

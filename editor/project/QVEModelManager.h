@@ -95,9 +95,11 @@ public:
     // A modified model whose archive changed since it was read asks "File updated"
     // (a sheet on window, else modal). Without a list every cached model is saved and
     // the folders of removed models are deleted.
+    // `package` is the package the destination lies in (by default the bound one, else the
+    // destination's parent); nothing outside it is written.
     SaveResult saveModels(const std::optional<QList<QFNModelRef>>& models, const QUrl& destination,
-                          QObject* window = nullptr);
-    foundation::Error writeModel(const QFNModelRef& model, const QUrl& archiveURL);
+                          QObject* window = nullptr, const QString& package = QString());
+    foundation::Error writeModel(const QFNModelRef& model, const QUrl& archiveURL, const QString& package = QString());
     void discardChanges(const QFNModelRef& model);
 
     QUrl thumbnailURL(const QString& identifier) const;
@@ -111,8 +113,10 @@ private:
     // The model folder's path when the identifier and the folder are safe to use.
     QString modelFolder(const QString& identifier) const;
     QFNModelRef readArchive(const QString& path, bool checkFile = true) const;
-    void askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window, SaveResult& result);
-    void applyRemovals(const QString& destinationFolder);
+    void askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window, const QString& package,
+                          SaveResult& result);
+    void applyRemovals(const QString& destinationFolder, const QString& package);
+    QString packageFor(const QString& destinationFolder, const QString& package) const;
 
     const QMetaObject* modelClass_;
     foundation::DispatchQueue queue_;

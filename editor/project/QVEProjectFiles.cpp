@@ -7,6 +7,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
+
+namespace {
+std::atomic<int> pendingScans{0};
+}
+
+int QVEPendingScans() { return pendingScans.load(); }
+void QVEScanStarted() { ++pendingScans; }
+void QVEScanEnded() { --pendingScans; }
+
 bool QVEIsDocumentIdentifier(const QString& identifier) {
     if (identifier.isEmpty() || identifier.size() > 64) return false;
     for (QChar c : identifier)

@@ -46,6 +46,12 @@ foundation::Error QVECopyFolder(const QString& source, const QString& destinatio
 // Tells the author about a damaged or refused item of the package.
 void QVEReportProjectProblem(const QString& package, const QString& subject, const QString& text);
 
+// Scans of store folders still running in the background, process-wide (a program that
+// quits, or a test that ends, waits for none to be left).
+int QVEPendingScans();
+void QVEScanStarted();
+void QVEScanEnded();
+
 // A store's folder inside its package, read from any thread.
 class QVEStoreBinding {
 public:

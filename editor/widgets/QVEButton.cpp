@@ -115,6 +115,11 @@ void QVEButton::setImage(std::shared_ptr<appkit::Image> image) {
     update();
 }
 
+void QVEButton::setAlternateImage(std::shared_ptr<appkit::Image> image) {
+    alternateImage_ = std::move(image);
+    update();
+}
+
 void QVEButton::setPreferredContentSize(const QSizeF& size) {
     preferredContentSize_ = size;
     const QSizeF current = appkit::frame(this).size();
@@ -199,14 +204,15 @@ void QVEButton::drawBezel(appkit::Painter& p) {
 }
 
 void QVEButton::drawImage(appkit::Painter& p, const QRectF& frame) {
+    const appkit::Image* image = state_ == On && alternateImage_ ? alternateImage_.get() : image_.get();
     if (hoverCell_) {
-        hoverCell_->drawImage(p, image_.get(), frame, isHighlighted());
+        hoverCell_->drawImage(p, image, frame, isHighlighted());
         return;
     }
-    if (!image_ || image_->isEmpty()) return;
+    if (!image || image->isEmpty()) return;
     p.save();
     if (!isEnabled()) p.setAlpha(0.5);
-    p.drawImage(*image_, frame);
+    p.drawImage(*image, frame);
     p.restore();
 }
 

@@ -67,6 +67,9 @@ public:
     virtual void setTitle(const QString& title);
     const std::shared_ptr<appkit::Image>& image() const { return image_; }
     void setImage(std::shared_ptr<appkit::Image> image); // then sizeToFit
+    // Shown in place of the image while the state is on.
+    const std::shared_ptr<appkit::Image>& alternateImage() const { return alternateImage_; }
+    void setAlternateImage(std::shared_ptr<appkit::Image> image);
     bool isHighlighted() const { return isDown(); }
 
     appkit::TargetAction& targetAction() { return targetAction_; }
@@ -132,6 +135,7 @@ private:
     Qt::Alignment alignment_ = Qt::AlignHCenter;
     QColor textColor_;
     std::shared_ptr<appkit::Image> image_;
+    std::shared_ptr<appkit::Image> alternateImage_;
     appkit::TargetAction targetAction_;
     QPointer<QMenu> menu_;
     QPointer<QMenu> dropDownMenu_;

@@ -2,13 +2,40 @@
 //   QVESliderWithFieldControl (slider 150 x 20, field 40 x 22, margin 8) at (20, 20), value 40 of 0 to 100,
 //   unit "%": slider (20, 25, 150, 20), field (178, 20, 40, 22) before any re-layout
 //   (made at its construction geometry, then placed without a resize).
+//   QVELinkedFieldControl (fields 50 x 22, margin 5, "Width" / "Height", value (4, 2)) at (10, 5) in a
+//   flipped panel (20, 80, 300, 60): left field (30, 85, 50, 22), lock (85, 88, 16, 16) closed,
+//   right field (106, 85, 50, 22), captions centred 2 below the fields (from y 109).
 
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
+#include <platform/appkit/image.h>
+#include <platform/appkit/view.h>
+#include <editor/widgets/QVELinkedFieldControl.h>
 #include <editor/widgets/QVESliderWithFieldControl.h>
 
+#include <QPainter>
+
 namespace {
+
+class Panel : public appkit::View<QWidget> {
+public:
+    using View::View;
+    bool isFlipped() const override { return true; }
+};
+
+// A padlock glyph, open or shut.
+std::shared_ptr<appkit::Image> padlock(bool shut) {
+    QImage pixels(20, 20, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    QPainter p(&pixels);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2.5));
+    p.drawArc(QRectF(5, 2, 10, 12), 0, shut ? 180 * 16 : 150 * 16);
+    p.fillRect(QRectF(3, 9, 14, 10), Qt::white);
+    p.end();
+    return std::make_shared<appkit::Image>(pixels, 2.0);
+}
 
 QWidget* makePage() {
     QWidget* page = gallery::makeBackdrop(QSize(600, 200));
@@ -17,6 +44,16 @@ QWidget* makePage() {
     control->setMaxValue(100);
     control->setStandardizedValue(40);
     appkit::setFrameOrigin(control, {20, 20});
+
+    appkit::Image::setNamed(QStringLiteral("QVELockedIcon"), padlock(true));
+    appkit::Image::setNamed(QStringLiteral("QVEUnlockedIcon"), padlock(false));
+    auto* panel = new Panel(page);
+    appkit::setFrame(panel, {20, 80, 280, 50});
+    auto* pair = new QVELinkedFieldControl({50, 22}, 5, QStringLiteral("Width"), QStringLiteral("Height"), 1, panel);
+    pair->setStandardizedValue(QVariantList{4, 2});
+    appkit::setFrameOrigin(pair, {10, 5});
+    // The panel's resize puts the captions under their fields.
+    appkit::setFrame(panel, {20, 80, 300, 60});
     return page;
 }
 

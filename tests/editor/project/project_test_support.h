@@ -115,6 +115,8 @@ protected:
         QDir().mkpath(package);
     }
     void TearDown() override {
+        // Scans the test started end before its folders go.
+        waitUntil([] { return QVEPendingScans() == 0; });
         foundation::MainQueue::main().cancelAll();
         foundation::DialogService::setShared(nullptr);
     }

@@ -22,3 +22,25 @@ TEST(GalleryCompound, SliderWithFieldAtItsConstructionGeometry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GalleryCompound, LinkedFieldsWithLockAndCaptions) {
+    const QImage img = gallery_test::shot(QStringLiteral("compound"));
+    ASSERT_FALSE(img.isNull());
+    const QColor backdrop = img.pixelColor(5, 150);
+    const QColor field = img.pixelColor(32, 87);
+    EXPECT_NE(field, backdrop) << "left field at (30, 85, 50, 22)";
+    EXPECT_EQ(img.pixelColor(108, 87), field) << "right field at x 106";
+    EXPECT_EQ(img.pixelColor(103, 87), backdrop) << "the margin before the right field";
+    EXPECT_EQ(img.pixelColor(82, 96), backdrop) << "the margin before the lock";
+    bool lockDrawn = false, captionDrawn = false;
+    for (int x = 85; x < 101; ++x)
+        for (int y = 88; y < 104; ++y) lockDrawn |= img.pixelColor(x, y) != backdrop;
+    for (int x = 40; x < 70; ++x)
+        for (int y = 109; y < 122; ++y) captionDrawn |= img.pixelColor(x, y) != backdrop;
+    EXPECT_TRUE(lockDrawn);
+    EXPECT_TRUE(captionDrawn) << "caption under the left field";
+}
+
+} // namespace

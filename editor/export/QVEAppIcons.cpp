@@ -1,0 +1,127 @@
+#include <editor/export/QVEAppIcons.h>
+#include <editor/export/QVEAssetCatalogWriter.h>
+#include <editor/project/QVEDesktopAssetManager.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace QVEAppIcons {
+
+namespace {
+
+struct IconRow {
+    int pixels;
+    const char* idiom;
+    const char* size;
+    const char* scale;
+};
+constexpr IconRow kIcons[IconTypeCount] = {
+    {120, "iphone", "60x60", "2x"},   {180, "iphone", "60x60", "3x"}, {80, "iphone", "40x40", "2x"},
+    {120, "iphone", "40x40", "3x"},   {58, "iphone", "29x29", "2x"},  {87, "iphone", "29x29", "3x"},
+    {76, "ipad", "76x76", "1x"},      {152, "ipad", "76x76", "2x"},   {40, "ipad", "40x40", "1x"},
+    {80, "ipad", "40x40", "2x"},      {29, "ipad", "29x29", "1x"},    {58, "ipad", "29x29", "2x"},
+    {167, "ipad", "83.5x83.5", "2x"},
+};
+
+QString iconFolder(const QVEDesktopAssetManager& manager) {
+    const QUrl location = manager.projectLocation();
+    if (location.isEmpty()) return QString();
+    return QDir(location.toLocalFile())
+        .filePath(QVEDesktopAssetManager::AssetsFolderName + QLatin1Char('/') +
+                  QVEDesktopAssetManager::AppIconsFolderName);
+}
+
+QString iconFile(const QVEDesktopAssetManager& manager, int type) {
+    const QString folder = iconFolder(manager);
+    const QString name = fileNameForIconType(type);
+    return folder.isEmpty() || name.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
+} // namespace
+
+int getDimensionForIconType(int type) { return type >= 0 && type < IconTypeCount ? kIcons[type].pixels : 0; }
+
+QString fileNameForIconType(int type) {
+    const int n = getDimensionForIconType(type);
+    return n ? QStringLiteral("%1x%1.png").arg(n) : QString();
+}
+
+bool addAppIconFromURL(const QVEDesktopAssetManager& manager, const QUrl& source, int type) {
+    const QString file = iconFile(manager, type);
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+    // Stored at the source's own size: callers check it against the type first.
+    QImageReader reader(source.toLocalFile());
+    const QImage image = reader.read();
+    if (image.isNull()) return false; // no picture: nothing is stored, not an empty file
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && image.save(&out, "PNG") && out.commit();
+}
+
+QImage getAppIconForIconType(const QVEDesktopAssetManager& manager, int type) {
+    const QString file = iconFile(manager, type);
+    if (file.isEmpty()) return QImage();
+    QImage image(file);
+    // One point is one pixel.
+    if (!image.isNull()) image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+void removeIconForIconType(const QVEDesktopAssetManager& manager, int type) {
+    if (const QString file = iconFile(manager, type); !file.isEmpty()) QFile::remove(file);
+}
+
+int numberOfAppIcons(const QVEDesktopAssetManager& manager) {
+    const QString folder = iconFolder(manager);
+    if (folder.isEmpty()) return 0;
+    return int(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setURL, foundation::Error* error) {
+    const QString set = setURL.toLocalFile();
+    if (!QFileInfo(set).isDir()) {
+        if (error)
+            *error = foundation::Error(QVEAssetCatalogErrorDomain, 6,
+                                       QStringLiteral("the app icon set %1 is missing from the template").arg(set));
+        return false;
+    }
+    QJsonArray images;
+    for (int type = 0; type < IconTypeCount; ++type) {
+        const QString file = iconFile(manager, type);
+        QJsonObject entry;
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            const QString name = fileNameForIconType(type);
+            const QString target = QDir(set).filePath(name);
+            // Two types of one size share a file: the second finds it there already.
+            if (!QFileInfo::exists(target) && !QFile::copy(file, target)) {
+                if (error)
+                    *error = foundation::Error(QVEAssetCatalogErrorDomain, 4,
+                                               QStringLiteral("the app icon %1 cannot be copied").arg(name));
+                return false;
+            }
+            entry = QJsonObject{{QStringLiteral("filename"), name},
+                                {QStringLiteral("idiom"), QString::fromLatin1(kIcons[type].idiom)},
+                                {QStringLiteral("size"), QString::fromLatin1(kIcons[type].size)},
+                                {QStringLiteral("scale"), QString::fromLatin1(kIcons[type].scale)}};
+        }
+        images.append(entry);
+    }
+    QSaveFile contents(QDir(set).filePath(QStringLiteral("Contents.json")));
+    if (!contents.open(QIODevice::WriteOnly) ||
+        contents.write(QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact)) <
+            0 ||
+        !contents.commit()) {
+        if (error)
+            *error = foundation::Error(QVEAssetCatalogErrorDomain, 5,
+                                       QStringLiteral("the listing of %1 cannot be written").arg(set));
+        return false;
+    }
+    return true;
+}
+
+} // namespace QVEAppIcons

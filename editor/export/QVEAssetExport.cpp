@@ -1,0 +1,136 @@
+#include <platform/foundation/bundle.h>
+#include <library/model/QFNStoryParameters.h>
+#include <editor/export/QVEAppIcons.h>
+#include <editor/export/QVEAssetCatalogWriter.h>
+#include <editor/export/QVEAssetExport.h>
+#include <editor/export/QVEAudioConverter.h>
+#include <editor/project/QVEDesktopAssetManager.h>
+#include <library/desktop/QFNDesktopDocument.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace QVEAssetExport {
+
+namespace {
+
+bool fail(foundation::Error* error, qint64 code, const QString& message) {
+    if (error) *error = foundation::Error(QVEAssetCatalogErrorDomain, code, message);
+    return false;
+}
+
+QUrl fileOrNone(const QString& path) { return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path); }
+
+// The editor's picture "<base>" of any image type in the folder.
+QString editorImage(const QString& folder, const QString& base) {
+    if (folder.isEmpty() || !foundation::Bundle::isPlainFileName(base)) return QString();
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString path = QDir(folder).filePath(base + QLatin1Char('.') + QString::fromLatin1(format));
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store, foundation::Error* error) {
+    if (store.managingDirectory().isEmpty()) return true; // an unbound store has no images
+    const QDir catalog(catalogURL.toLocalFile());
+    for (const QFNElementMetaDataRef& info : store.assetInfos()) {
+        const QString identifier = info ? info->documentID() : QString();
+        if (!foundation::Bundle::isPlainFileName(identifier)) continue;
+        auto device = [&](int type) { return store.imageURL(identifier, type); };
+        QUrl phone = device(QVEDesktopAssetManagerDeviceTypeIPhone);
+        const QUrl plain = device(QVEDesktopAssetManagerDeviceTypeIPadNonRetina);
+        if (phone.isEmpty()) phone = plain;
+        const QUrl retina = device(QVEDesktopAssetManagerDeviceTypeIPadRetina);
+        const QUrl set = QUrl::fromLocalFile(catalog.filePath(identifier + QStringLiteral(".imageset")));
+        if (!QVEAssetCatalogWriter::makeImageSetAtURL(set, retina, plain, phone, error)) return false;
+    }
+    return true;
+}
+
+bool makeButtonImageSet(const QString& name, const QUrl& catalogURL, const QString& imagesFolder,
+                        foundation::Error* error) {
+    if (!foundation::Bundle::isPlainFileName(name))
+        return fail(error, 7, QStringLiteral("the button image name %1 is not a plain name").arg(name));
+    const QString plain = editorImage(imagesFolder, name + QStringLiteral("~ipad"));
+    QString phone = editorImage(imagesFolder, name + QStringLiteral("@2x~iphone"));
+    if (phone.isEmpty()) phone = plain;
+    const QUrl set = QUrl::fromLocalFile(QDir(catalogURL.toLocalFile()).filePath(name + QStringLiteral(".imageset")));
+    return QVEAssetCatalogWriter::makeImageSetAtURL(
+        set, fileOrNone(editorImage(imagesFolder, name + QStringLiteral("@2x~ipad"))), fileOrNone(plain),
+        fileOrNone(phone), error);
+}
+
+bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supportingFiles,
+                               const std::shared_ptr<QFNStoryParameters>& parameters, const QString& imagesFolder,
+                               foundation::Error* error) {
+    const QDir root(supportingFiles.toLocalFile());
+    const QUrl catalog = QUrl::fromLocalFile(root.filePath(QVEDesktopAssetManager::AssetsCatalogName));
+    const QString assets = root.filePath(QVEDesktopAssetManager::AssetsFolderName);
+    if (!makeImageSets(catalog, *manager.imagesManager(), error)) return false;
+    if (!makeImageSets(catalog, *manager.uiElementManager(), error)) return false;
+    if (parameters) {
+        for (const QString& name : {parameters->backButtonImageName(), parameters->nextButtonImageName()})
+            if (!name.isEmpty() && !makeButtonImageSet(name, catalog, imagesFolder, error)) return false;
+    }
+    const QUrl iconSet =
+        QUrl::fromLocalFile(QDir(catalog.toLocalFile()).filePath(QVEDesktopAssetManager::AppIconImageSet));
+    if (!QVEAppIcons::exportAppIconsToURL(manager, iconSet, error)) return false;
+
+    if (!QFileInfo(assets).isDir()) return fail(error, 8, QStringLiteral("the template has no folder %1").arg(assets));
+    QList<QFNModelRef> models = manager.scenesManager()->allModels();
+    models += manager.linkedObjectsManager()->allModels();
+    for (const QFNModelRef& model : models) {
+        const QString identifier = model ? model->documentID() : QString();
+        if (!foundation::Bundle::isPlainFileName(identifier)) continue;
+        QFNDesktopDocument document;
+        document.setModel(model);
+        foundation::Error archiveError;
+        const QByteArray bytes = document.dataOfType(QString(), &archiveError);
+        QSaveFile file(QDir(assets).filePath(identifier + QStringLiteral(".aro")));
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            return fail(error, 9, QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
+    }
+
+    // Every sound, side by side; the export ends only when the last has been written.
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable done;
+        int running = 0;
+        QStringList failed;
+    };
+    auto pending = std::make_shared<Pending>();
+    for (const auto& store : {manager.musicManager(), manager.soundEffectManager(), manager.dialogueManager()}) {
+        for (const QFNElementMetaDataRef& info : store->assetInfos()) {
+            const QString identifier = info ? info->documentID() : QString();
+            const QUrl content = store->assetURLForID(identifier);
+            if (content.isEmpty() || !QFileInfo(content.toLocalFile()).isFile()) continue;
+            {
+                std::lock_guard lock(pending->mutex);
+                ++pending->running;
+            }
+            QVEAudioConverter::convertWavAtURL(content, identifier, QUrl::fromLocalFile(assets),
+                                               [pending, identifier](const QUrl& output) {
+                                                   std::lock_guard lock(pending->mutex);
+                                                   if (output.isEmpty()) pending->failed.append(identifier);
+                                                   if (--pending->running == 0) pending->done.notify_all();
+                                               });
+        }
+    }
+    std::unique_lock lock(pending->mutex);
+    pending->done.wait(lock, [&] { return pending->running == 0; });
+    if (!pending->failed.isEmpty())
+        return fail(
+            error, 10,
+            QStringLiteral("these sounds could not be converted: %1").arg(pending->failed.join(QStringLiteral(", "))));
+    return true;
+}
+
+} // namespace QVEAssetExport

@@ -1,0 +1,448 @@
+#include <platform/foundation/archiver.h>
+#include <platform/foundation/problems.h>
+#include <editor/project/QVEArchivedColor.h>
+#include <editor/project/QVEProjectDocument.h>
+#include <editor/project/QVEProjectFiles.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+const QString QVEProjectDocumentTypeName = QStringLiteral("Pagemill Project Document");
+const QString QVEProjectDocumentTypeIdentifier = QStringLiteral("com.quillon.pagemill-project");
+const QString QVEProjectDocumentExtension = QStringLiteral("pmp");
+const QString QVEStoryFilename = QStringLiteral("Story");
+const QString QVEUnreadableStoryFilename = QStringLiteral("Story (unreadable)");
+
+namespace {
+
+// A "Story" archive is a few kilobytes; far more is no story settings file.
+constexpr qint64 kMaxStoryBytes = 16 << 20;
+
+QVariant stringSet(const QSet<QString>& set) {
+    foundation::VariantSet members;
+    QStringList sorted(set.cbegin(), set.cend());
+    sorted.sort();
+    for (const QString& s : sorted) members.members << s;
+    return QVariant::fromValue(members);
+}
+
+QVariant color(const QColor& c) { return foundation::boxObject(std::make_shared<QVEArchivedColor>(c)); }
+
+bool isString(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool isBool(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
+bool isInteger(const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong || t == QMetaType::UInt;
+}
+
+std::optional<QStringList> stringArray(const QVariant& v) {
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
+    if (v.typeId() != QMetaType::QVariantList) return std::nullopt;
+    QStringList out;
+    for (const QVariant& e : v.toList()) {
+        if (!isString(e)) return std::nullopt;
+        out << e.toString();
+    }
+    return out;
+}
+
+std::optional<QSet<QString>> stringSetOf(const QVariant& v) {
+    if (!v.canConvert<foundation::VariantSet>() || v.typeId() != qMetaTypeId<foundation::VariantSet>())
+        return std::nullopt;
+    QSet<QString> out;
+    for (const QVariant& e : v.value<foundation::VariantSet>().members) {
+        if (!isString(e)) return std::nullopt;
+        out.insert(e.toString());
+    }
+    return out;
+}
+
+std::optional<QHash<QString, QString>> stringMap(const QVariant& v) {
+    if (v.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    QHash<QString, QString> out;
+    const QVariantMap map = v.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!isString(it.value())) return std::nullopt;
+        out.insert(it.key(), it.value().toString());
+    }
+    return out;
+}
+
+std::optional<QColor> colorOf(const QVariant& v) {
+    const auto archived = foundation::unboxObjectAs<QVEArchivedColor>(v);
+    if (!archived) return std::nullopt;
+    return archived->color();
+}
+
+} // namespace
+
+QVEProjectDocument::QVEProjectDocument() : assetManager_(std::make_shared<QVEDesktopAssetManager>()) {
+    QVEArchivedColor::registerClass();
+}
+
+QVEProjectDocument::~QVEProjectDocument() = default;
+
+void QVEProjectDocument::attach() { assetManager_->setProject(std::static_pointer_cast<foundation::Object>(ref())); }
+
+std::shared_ptr<QVEProjectDocument> QVEProjectDocument::make() {
+    auto document = std::make_shared<QVEProjectDocument>();
+    document->attach();
+    return document;
+}
+
+void QVEProjectDocument::setAssetManager(const QVEDesktopAssetManagerRef& manager) {
+    if (!manager) return;
+    assetManager_ = manager;
+    if (ref()) attach();
+}
+
+// Settings.
+
+void QVEProjectDocument::setSetting(bool& field, bool value) {
+    field = value;
+    markEdited();
+}
+
+void QVEProjectDocument::setSetting(QString& field, const QString& value) {
+    field = value;
+    markEdited();
+}
+
+void QVEProjectDocument::setBackButtonActive(bool on) { setSetting(backButtonActive_, on); }
+void QVEProjectDocument::setNextButtonActive(bool on) { setSetting(nextButtonActive_, on); }
+void QVEProjectDocument::setBackButtonImageName(const QString& name) { setSetting(backButtonImageName_, name); }
+void QVEProjectDocument::setNextButtonImageName(const QString& name) { setSetting(nextButtonImageName_, name); }
+void QVEProjectDocument::setHomeButtonImageName(const QString& name) { setSetting(homeButtonImageName_, name); }
+void QVEProjectDocument::setLoadingScreenImageName(const QString& name) { setSetting(loadingScreenImageName_, name); }
+void QVEProjectDocument::setTextInterfaceImageName(const QString& name) { setSetting(textInterfaceImageName_, name); }
+void QVEProjectDocument::setTextInterfaceEnabled(bool on) { setSetting(textInterfaceEnabled_, on); }
+void QVEProjectDocument::setTextInterfaceFontName(const QString& name) { setSetting(textInterfaceFontName_, name); }
+void QVEProjectDocument::setAppName(const QString& name) { setSetting(appName_, name); }
+void QVEProjectDocument::setAppVersion(const QString& version) { setSetting(appVersion_, version); }
+void QVEProjectDocument::setHomeButtonEnabled(bool on) { setSetting(homeButtonEnabled_, on); }
+
+void QVEProjectDocument::setTextInterfaceFontColor(const QColor& c) {
+    textInterfaceFontColor_ = c;
+    markEdited();
+}
+
+void QVEProjectDocument::setTextInterfaceHighlightFontColor(const QColor& c) {
+    textInterfaceHighlightFontColor_ = c;
+    markEdited();
+}
+
+void QVEProjectDocument::setCompanyName(const std::optional<QString>& name) {
+    companyName_ = name;
+    markEdited();
+}
+
+void QVEProjectDocument::setBundleID(const std::optional<QString>& identifier) {
+    bundleID_ = identifier;
+    markEdited();
+}
+
+void QVEProjectDocument::setSceneSelectEnabled(bool on) {
+    sceneSelectEnabled_ = on;
+    handOffSceneSelect();
+    markEdited();
+}
+
+void QVEProjectDocument::handOffSceneSelect() {
+    assetManager_->setSceneSelectIDs(sceneSelectEnabled_ ? sceneSelectIDs_ : QSet<QString>());
+}
+
+// The text area fits its font: the height holds one line and the width seven letters.
+// Both caps are 800 (a height cap of 80, below the default 200, squashed every panel).
+void QVEProjectDocument::clampWidth() {
+    markEdited();
+    textInterfaceWidth_ = std::max(std::min<qint64>(textInterfaceWidth_, 800), 7 * textInterfaceFontSize_);
+}
+
+void QVEProjectDocument::clampHeight() {
+    markEdited();
+    textInterfaceHeight_ = std::max(std::min<qint64>(textInterfaceHeight_, 800), textInterfaceFontSize_);
+}
+
+void QVEProjectDocument::applyTextAreaLimits() {
+    markEdited();
+    textInterfaceFontSize_ = std::clamp<qint64>(textInterfaceFontSize_, 5, 80);
+    clampHeight();
+    clampWidth();
+}
+
+void QVEProjectDocument::setTextInterfaceFontSize(qint64 size) {
+    textInterfaceFontSize_ = size;
+    markEdited();
+    applyTextAreaLimits();
+}
+
+void QVEProjectDocument::setTextInterfaceWidth(qint64 width) {
+    textInterfaceWidth_ = width;
+    clampWidth();
+}
+
+void QVEProjectDocument::setTextInterfaceHeight(qint64 height) {
+    textInterfaceHeight_ = height;
+    clampHeight();
+}
+
+// The archive.
+
+QVariantMap QVEProjectDocument::storyDictionary() const {
+    QVariantMap d;
+    d.insert(QStringLiteral("Story IDs"), QVariant(storySceneIDs_));
+    d.insert(QStringLiteral("Back Button IDs"), stringSet(backButtonSceneIDs_));
+    d.insert(QStringLiteral("Next Button IDs"), stringSet(nextButtonSceneIDs_));
+    d.insert(QStringLiteral("Back Button Active"), backButtonActive_);
+    d.insert(QStringLiteral("Next Button Active"), nextButtonActive_);
+    QVariantMap music;
+    for (auto it = sceneIDsToMusicIDs_.cbegin(); it != sceneIDsToMusicIDs_.cend(); ++it)
+        music.insert(it.key(), it.value());
+    d.insert(QStringLiteral("Music IDs"), music);
+    d.insert(QStringLiteral("Text Active"), textInterfaceEnabled_);
+    d.insert(QStringLiteral("Text Area Width"), textInterfaceWidth_);
+    d.insert(QStringLiteral("Text Area Height"), textInterfaceHeight_);
+    d.insert(QStringLiteral("Font Name"), textInterfaceFontName_);
+    d.insert(QStringLiteral("Font Size"), textInterfaceFontSize_);
+    d.insert(QStringLiteral("Font Color"), color(textInterfaceFontColor_));
+    d.insert(QStringLiteral("Font Highlight Color"), color(textInterfaceHighlightFontColor_));
+    d.insert(QStringLiteral("Text Interface IDs"), stringSet(textInterfaceIDs_));
+    d.insert(QStringLiteral("Scene Select IDs"), stringSet(sceneSelectIDs_));
+    d.insert(QStringLiteral("Scene Select Enabled"), sceneSelectEnabled_);
+    d.insert(QStringLiteral("Home Button Enabled"), homeButtonEnabled_);
+    d.insert(QStringLiteral("App Name Key"), appName_);
+    d.insert(QStringLiteral("App Version Key"), appVersion_);
+    if (companyName_) d.insert(QStringLiteral("Company Name"), *companyName_);
+    if (bundleID_) d.insert(QStringLiteral("Bundle ID"), *bundleID_);
+    d.insert(QStringLiteral("Back Button"), backButtonImageName_);
+    d.insert(QStringLiteral("Next Button"), nextButtonImageName_);
+    d.insert(QStringLiteral("Home Button"), homeButtonImageName_);
+    d.insert(QStringLiteral("Loading Image"), loadingScreenImageName_);
+    d.insert(QStringLiteral("Text Interface Background"), textInterfaceImageName_);
+    return d;
+}
+
+void QVEProjectDocument::readStory(const QString& path) {
+    storyUnreadable_ = false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return;
+    foundation::Error error;
+    QVariant root;
+    if (!info.isFile() || info.size() > kMaxStoryBytes)
+        error = foundation::Error(QVEProjectErrorDomain, 11, QStringLiteral("it is no settings file"));
+    else
+        root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile({&QVEArchivedColor::staticMetaObject},
+                                                                              path, &error);
+    if (root.typeId() != QMetaType::QVariantMap) {
+        storyUnreadable_ = true;
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Error, QStringLiteral("story settings"),
+            QStringLiteral("The story settings of this project (\"%1\") cannot be read%2. The project opens with the "
+                           "default settings; the unreadable file is kept as \"%3\" when you save.")
+                .arg(path, error ? QStringLiteral(": ") + error.message() : QString(), QVEUnreadableStoryFilename),
+            projectURL_.toLocalFile());
+        return;
+    }
+    const QVariantMap d = root.toMap();
+    auto value = [&](const char* key) { return d.value(QString::fromLatin1(key)); };
+    auto readBool = [&](const char* key, bool& field) {
+        if (isBool(value(key))) field = value(key).toBool();
+    };
+    auto readString = [&](const char* key, QString& field) {
+        if (isString(value(key))) field = value(key).toString();
+    };
+    auto readSet = [&](const char* key, QSet<QString>& field) {
+        if (auto set = stringSetOf(value(key))) field = *set;
+    };
+    auto readColor = [&](const char* key, QColor& field) {
+        if (auto c = colorOf(value(key))) field = *c;
+    };
+    if (auto ids = stringArray(value("Story IDs"))) storySceneIDs_ = *ids;
+    readSet("Back Button IDs", backButtonSceneIDs_);
+    readSet("Next Button IDs", nextButtonSceneIDs_);
+    readBool("Back Button Active", backButtonActive_);
+    readBool("Next Button Active", nextButtonActive_);
+    if (auto music = stringMap(value("Music IDs"))) sceneIDsToMusicIDs_ = *music;
+    readBool("Text Active", textInterfaceEnabled_);
+    if (isInteger(value("Text Area Width"))) {
+        textInterfaceWidth_ = value("Text Area Width").toLongLong();
+        clampWidth();
+    }
+    if (isInteger(value("Text Area Height"))) {
+        textInterfaceHeight_ = value("Text Area Height").toLongLong();
+        clampHeight();
+    }
+    readString("Font Name", textInterfaceFontName_);
+    if (isInteger(value("Font Size"))) {
+        textInterfaceFontSize_ = value("Font Size").toLongLong();
+        applyTextAreaLimits();
+    }
+    readColor("Font Color", textInterfaceFontColor_);
+    readColor("Font Highlight Color", textInterfaceHighlightFontColor_);
+    readSet("Text Interface IDs", textInterfaceIDs_);
+    if (auto set = stringSetOf(value("Scene Select IDs"))) {
+        sceneSelectIDs_ = *set;
+        handOffSceneSelect();
+    }
+    if (isBool(value("Scene Select Enabled"))) {
+        sceneSelectEnabled_ = value("Scene Select Enabled").toBool();
+        handOffSceneSelect();
+    }
+    readBool("Home Button Enabled", homeButtonEnabled_);
+    readString("App Name Key", appName_);
+    readString("App Version Key", appVersion_);
+    if (isString(value("Company Name"))) companyName_ = value("Company Name").toString();
+    if (isString(value("Bundle ID"))) bundleID_ = value("Bundle ID").toString();
+    readString("Back Button", backButtonImageName_);
+    readString("Next Button", nextButtonImageName_);
+    readString("Home Button", homeButtonImageName_);
+    readString("Loading Image", loadingScreenImageName_);
+    readString("Text Interface Background", textInterfaceImageName_);
+}
+
+void QVEProjectDocument::readFromURL(const QUrl& package) {
+    projectURL_ = package;
+    if (ref()) attach();
+    foundation::Problems::documentOpened(package.toLocalFile());
+    readStory(QDir(package.toLocalFile()).filePath(QVEStoryFilename));
+    assetManager_->updateWithContentsOfURL(package);
+    fileModificationDate_ = QFileInfo(package.toLocalFile()).lastModified();
+    clearEdited();
+}
+
+foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) {
+    const QString root = QDir::cleanPath(destination.toLocalFile());
+    if (root.isEmpty()) return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to save the project.")};
+    const bool moving = projectURL_.isEmpty() || QDir::cleanPath(projectURL_.toLocalFile()) != root;
+    if (auto error = QVEMakeFolder(root)) return error;
+
+    // Saved onto another package: what it held goes, so the result is this project only.
+    if (moving && !projectURL_.isEmpty()) {
+        for (const QString& item : {QVEStoryFilename, QVEUnreadableStoryFilename,
+                                    QVEDesktopAssetManager::ScenesFolderName, QVEDesktopAssetManager::AssetsFolderName})
+            if (auto error = QVERemoveItem(root, root + QLatin1Char('/') + item)) return error;
+    }
+
+    const QString story = root + QLatin1Char('/') + QVEStoryFilename;
+    // The settings that could not be read are kept beside the new ones, not overwritten.
+    if (storyUnreadable_ && !moving && QFileInfo::exists(story)) {
+        QString kept = root + QLatin1Char('/') + QVEUnreadableStoryFilename;
+        for (int n = 2; QFileInfo::exists(kept); ++n)
+            kept = root + QLatin1Char('/') + QStringLiteral("%1 %2").arg(QVEUnreadableStoryFilename).arg(n);
+        if (!QFile::rename(story, kept))
+            return {QVEProjectErrorDomain, 12,
+                    QStringLiteral("The unreadable story settings \"%1\" cannot be set aside.").arg(story)};
+    }
+    foundation::Error archiveError;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(storyDictionary(), &archiveError);
+    if (data.isEmpty()) return archiveError;
+    if (auto error = QVEWriteFileAtomically(story, data)) return error;
+    storyUnreadable_ = false;
+
+    if (moving && !projectURL_.isEmpty()) {
+        foundation::Error copyError;
+        if (!assetManager_->copyToURL(destination, &copyError)) return copyError;
+    }
+    const QVEModelManager::SaveResult saved = assetManager_->writeToURL(destination, window_);
+    if (moving) {
+        projectURL_ = destination;
+        assetManager_->updateWithContentsOfURL(destination);
+    }
+    fileModificationDate_ = QFileInfo(root).lastModified();
+
+    if (!saved.failures.isEmpty()) {
+        QStringList reasons;
+        for (const auto& failure : saved.failures) reasons << failure.message();
+        markEdited();
+        return {QVEProjectErrorDomain, 13,
+                QStringLiteral("Some of the project could not be saved:\n%1").arg(reasons.join(QLatin1Char('\n')))};
+    }
+    // Models waiting for the answer to "File updated" are not saved yet.
+    if (saved.unansweredConflicts > 0)
+        markEdited();
+    else
+        clearEdited();
+    return {};
+}
+
+// Scene order and per-scene settings.
+
+QList<QFNSceneModelRef> QVEProjectDocument::orderedStoryScenes() {
+    QList<QFNSceneModelRef> result;
+    QSet<QString> listed;
+    for (const QString& id : storySceneIDs_) {
+        listed.insert(id);
+        if (auto scene = assetManager_->sceneForID(id)) result << scene;
+    }
+    for (const QFNSceneModelRef& scene : assetManager_->localScenes())
+        if (!listed.contains(scene->documentID())) result << scene;
+    QStringList order;
+    for (const auto& scene : result) order << scene->documentID();
+    // Only a repaired order is a change worth saving.
+    if (order != storySceneIDs_) {
+        storySceneIDs_ = order;
+        markEdited();
+    }
+    return result;
+}
+
+void QVEProjectDocument::setOrderedStoryScenes(const QList<QFNSceneModelRef>& scenes) {
+    storySceneIDs_.clear();
+    for (const auto& scene : scenes)
+        if (scene) storySceneIDs_ << scene->documentID();
+    markEdited();
+}
+
+QFNSceneModelRef QVEProjectDocument::firstSceneModel() {
+    const QList<QFNSceneModelRef> scenes = orderedStoryScenes();
+    if (!scenes.isEmpty()) return scenes.first();
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setName(QStringLiteral("Scene 1"));
+    assetManager_->addScene(scene);
+    return scene;
+}
+
+void QVEProjectDocument::toggle(QSet<QString>& set, bool on, const QString& id) {
+    if (on)
+        set.insert(id);
+    else
+        set.remove(id);
+    markEdited();
+}
+
+void QVEProjectDocument::setBackButtonWithEnabled(bool on, const QString& id) { toggle(backButtonSceneIDs_, on, id); }
+void QVEProjectDocument::setNextButtonWithEnabled(bool on, const QString& id) { toggle(nextButtonSceneIDs_, on, id); }
+void QVEProjectDocument::enableTextInterface(bool on, const QString& id) { toggle(textInterfaceIDs_, on, id); }
+
+void QVEProjectDocument::enableSceneSelect(bool on, const QString& id) {
+    toggle(sceneSelectIDs_, on, id);
+    handOffSceneSelect();
+}
+
+void QVEProjectDocument::setMusicID(const QString& musicID, const QString& sceneID) {
+    if (musicID.isNull())
+        sceneIDsToMusicIDs_.remove(sceneID);
+    else
+        sceneIDsToMusicIDs_.insert(sceneID, musicID);
+    markEdited();
+}
+
+void QVEProjectDocument::didChangeModel(const foundation::ObjectRef& model) {
+    assetManager_->didChangeModel(std::dynamic_pointer_cast<QFNModel>(model));
+    markEdited();
+}
+
+void QVEProjectDocument::markModelAsInUse(const QFNModelRef& model) {
+    assetManager_->setInUseModelID(model ? model->documentID() : QString());
+}
+
+void QVEProjectDocument::requestNameFromID(const QString& identifier, quint64 linkingType,
+                                           QVEDesktopAssetManager::NameCompletion completion) {
+    if (!completion) return;
+    assetManager_->requestNameFromID(identifier, linkingType, std::move(completion));
+}
+
+bool QVEProjectDocument::assetExistsForName(const QString& identifier, quint64 linkingType) {
+    return assetManager_->assetExistsForName(identifier, linkingType);
+}

@@ -1,0 +1,116 @@
+#include <editor/export/QVEAppIcons.h>
+#include <editor/export/QVEAssetExport.h>
+#include <editor/project/QVEDesktopAssetManager.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+class ExportedAssetsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QVEDesktopAssetManagerRef manager = std::make_shared<QVEDesktopAssetManager>();
+
+    void SetUp() override {
+        QDir().mkpath(dir.filePath("Story.pmp"));
+        manager->updateWithContentsOfURL(QUrl::fromLocalFile(dir.filePath("Story.pmp")));
+    }
+    QUrl picture(const QString& name, int size, QColor colour = Qt::red) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = dir.filePath("in/" + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        image.save(path);
+        return QUrl::fromLocalFile(path);
+    }
+    QString iconFile(const QString& name) const { return dir.filePath("Story.pmp/Assets/App Icons/" + name); }
+    static QJsonArray images(const QString& set) {
+        QFile f(set + "/Contents.json");
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(f.readAll()).object().value("images").toArray();
+    }
+};
+
+} // namespace
+
+// Types of one pixel size share one file; the source is stored at its own size.
+TEST_F(ExportedAssetsTest, IconsOfOneSizeShareTheirFile) {
+    using namespace QVEAppIcons;
+    EXPECT_EQ(getDimensionForIconType(iPadProApp2x), 167);
+    EXPECT_EQ(getDimensionForIconType(13), 0);
+    EXPECT_FALSE(addAppIconFromURL(*manager, picture("a.png", 120), 13));
+
+    ASSERT_TRUE(addAppIconFromURL(*manager, picture("a.png", 120, Qt::red), iPhoneApp2x));
+    ASSERT_TRUE(addAppIconFromURL(*manager, picture("b.png", 120, Qt::blue), iPhoneSpotlight3x));
+    EXPECT_EQ(getAppIconForIconType(*manager, iPhoneApp2x).pixelColor(0, 0), QColor(Qt::blue))
+        << "its twin replaced it";
+    EXPECT_EQ(numberOfAppIcons(*manager), 1);
+    ASSERT_TRUE(addAppIconFromURL(*manager, picture("big.png", 1024), iPadApp1x));
+    EXPECT_EQ(getAppIconForIconType(*manager, iPadApp1x).size(), QSize(1024, 1024));
+    removeIconForIconType(*manager, iPhoneSpotlight3x);
+    EXPECT_TRUE(getAppIconForIconType(*manager, iPhoneApp2x).isNull());
+    EXPECT_EQ(numberOfAppIcons(*manager), 1);
+
+    // A source that holds no picture stores nothing, rather than an empty file.
+    QFile text(dir.filePath("in/notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_FALSE(addAppIconFromURL(*manager, QUrl::fromLocalFile(text.fileName()), iPadApp2x));
+    EXPECT_FALSE(QFile::exists(iconFile("152x152.png")));
+}
+
+TEST_F(ExportedAssetsTest, TheAppIconSetListsThirteenEntries) {
+    using namespace QVEAppIcons;
+    const QString set = dir.filePath("out/AppIcon.appiconset");
+    foundation::Error error;
+    EXPECT_FALSE(exportAppIconsToURL(*manager, QUrl::fromLocalFile(set), &error)) << "the template's set is missing";
+    EXPECT_TRUE(error);
+    QDir().mkpath(set);
+    ASSERT_TRUE(exportAppIconsToURL(*manager, QUrl::fromLocalFile(set)));
+    QJsonArray entries = images(set);
+    ASSERT_EQ(entries.size(), 13);
+    for (const auto& e : entries) EXPECT_TRUE(e.toObject().isEmpty());
+
+    ASSERT_TRUE(addAppIconFromURL(*manager, picture("a.png", 80), iPadSpotlight2x));
+    ASSERT_TRUE(exportAppIconsToURL(*manager, QUrl::fromLocalFile(set)));
+    entries = images(set);
+    EXPECT_EQ(entries[iPhoneSpotlight2x].toObject(),
+              (QJsonObject{{"filename", "80x80.png"}, {"idiom", "iphone"}, {"size", "40x40"}, {"scale", "2x"}}));
+    EXPECT_EQ(entries[iPadSpotlight2x].toObject().value("idiom").toString(), "ipad");
+    EXPECT_TRUE(entries[iPadApp1x].toObject().isEmpty());
+    EXPECT_TRUE(QFile::exists(set + "/80x80.png"));
+}
+
+// Each picture asset becomes an image set of its iPad and iPhone pictures.
+TEST_F(ExportedAssetsTest, EveryPictureAssetBecomesAnImageSet) {
+    ASSERT_FALSE(manager->addImageAtURL(picture("tree.png", 8)).isEmpty());
+    const QString phoneOnly = manager->imagesManager()->addImage(picture("bush~iphone.png", 8), "bush");
+    const QString tvOnly = manager->imagesManager()->addImage(picture("sky~tv.png", 8), "sky");
+    ASSERT_FALSE(phoneOnly.isEmpty());
+    ASSERT_FALSE(tvOnly.isEmpty());
+    const QString tree = manager->imagesManager()->assetIDForName("tree");
+    const QString catalog = dir.filePath("out/Assets.xcassets");
+    foundation::Error error;
+    ASSERT_TRUE(QVEAssetExport::makeImageSets(QUrl::fromLocalFile(catalog), *manager->imagesManager(), &error))
+        << error.toString().toStdString();
+    auto names = [&](const QString& id) {
+        QStringList out;
+        for (const auto& e : images(catalog + "/" + id + ".imageset"))
+            out << e.toObject().value("filename").toString() + " " + e.toObject().value("idiom").toString() + " " +
+                       e.toObject().value("scale").toString();
+        return out;
+    };
+    EXPECT_EQ(names(tree), (QStringList{"iPadNonRetina.png ipad 1x", "iPhone.png iphone 2x"}));
+    EXPECT_EQ(names(phoneOnly), (QStringList{"iPhone.png iphone 2x"}));
+    EXPECT_EQ(names(tvOnly), QStringList());
+    EXPECT_TRUE(QFile::exists(catalog + "/" + tvOnly + ".imageset/Contents.json"));
+}

@@ -1,0 +1,267 @@
+#include "project_test_support.h"
+
+#include <platform/foundation/problems.h>
+#include <library/model/QFNDocument.h>
+#include <editor/project/QVEArchivedColor.h>
+#include <editor/project/QVEProjectDocument.h>
+
+using namespace testsupport;
+
+namespace {
+
+// A colour archived the way the platform's own colour class writes it: the keys given.
+class PlatformColor : public foundation::Object {
+    Q_OBJECT
+public:
+    QVariantMap keys;
+    void encodeWithCoder(foundation::KeyedArchiver& coder) const override {
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            if (it.value().typeId() == QMetaType::QByteArray)
+                coder.encodeBytes(it.value().toByteArray(), it.key());
+            else
+                coder.encodeInteger(it.value().toLongLong(), it.key());
+        }
+    }
+};
+
+QByteArray platformArchive(const QVariantMap& root) {
+    foundation::KeyedArchiver archiver;
+    archiver.setClassName(QStringLiteral("NSColor"), &PlatformColor::staticMetaObject);
+    archiver.encodeRootObject(root);
+    return archiver.encodedData();
+}
+
+QVariant platformColor(const QVariantMap& keys) {
+    auto c = std::make_shared<PlatformColor>();
+    c->keys = keys;
+    return foundation::boxObject(c);
+}
+
+class ProjectDocumentTest : public PackageTest {
+protected:
+    QVariantMap storyOnDisk(const QString& folder) {
+        QVEArchivedColor::registerClass();
+        return foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile({&QVEArchivedColor::staticMetaObject},
+                                                                              folder + "/Story")
+            .toMap();
+    }
+    std::shared_ptr<QVEProjectDocument> open(const QString& folder) {
+        auto document = QVEProjectDocument::make();
+        document->readFromURL(QUrl::fromLocalFile(folder));
+        return document;
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectDocumentTest, ANewProjectSavedAtOnceWritesTheDefaults) {
+    auto document = QVEProjectDocument::make();
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_FALSE(document->isDocumentEdited());
+    const QVariantMap story = storyOnDisk(package);
+    EXPECT_EQ(story.size(), 24);
+    EXPECT_EQ(story.value("Text Area Width").toLongLong(), 400);
+    EXPECT_EQ(story.value("Text Area Height").toLongLong(), 200);
+    EXPECT_EQ(story.value("Font Size").toLongLong(), 12);
+    EXPECT_EQ(story.value("Font Name").toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(story.value("App Name Key").toString(), QStringLiteral("App Name"));
+    EXPECT_EQ(story.value("App Version Key").toString(), QStringLiteral("1.0"));
+    EXPECT_EQ(story.value("Loading Image").toString(), QStringLiteral("loading-screen-one"));
+    EXPECT_EQ(story.value("Back Button Active").typeId(), QMetaType::Bool);
+    EXPECT_EQ(foundation::unboxObjectAs<QVEArchivedColor>(story.value("Font Highlight Color"))->color(),
+              QColor::fromRgbF(0, 0, 1));
+    EXPECT_EQ(document->projectURL(), QUrl::fromLocalFile(package));
+    document->setCompanyName(QStringLiteral("Owl Press"));
+    document->setBundleID(QStringLiteral("com.owlpress.forest"));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(storyOnDisk(package).size(), 26);
+}
+
+TEST_F(ProjectDocumentTest, SettingsRoundTripAndAReadDocumentIsClean) {
+    auto document = QVEProjectDocument::make();
+    document->setBackButtonActive(false);
+    document->setNextButtonActive(false);
+    document->setTextInterfaceEnabled(false);
+    document->setSceneSelectEnabled(false);
+    document->setHomeButtonEnabled(false);
+    document->setTextInterfaceFontName("Futura");
+    document->setTextInterfaceFontSize(20);
+    document->setTextInterfaceWidth(600);
+    document->setTextInterfaceHeight(300);
+    document->setTextInterfaceFontColor(QColor::fromRgbF(0.25, 0.5, 0.75, 0.5));
+    document->setTextInterfaceHighlightFontColor(Qt::red);
+    document->setAppName("Forest");
+    document->setAppVersion("2.1");
+    document->setCompanyName(QStringLiteral("Owl Press"));
+    document->setBundleID(QStringLiteral("com.owlpress.forest"));
+    document->setBackButtonImageName("b");
+    document->setNextButtonImageName("n");
+    document->setHomeButtonImageName("h");
+    document->setLoadingScreenImageName(QVEProjectDocument::loadingScreenTwoKey);
+    document->setTextInterfaceImageName("t");
+    document->setOrderedStoryScenes({scene("2"), scene("1")});
+    document->setBackButtonWithEnabled(true, "1");
+    document->setNextButtonWithEnabled(true, "2");
+    document->enableTextInterface(true, "1");
+    document->enableSceneSelect(true, "2");
+    document->setMusicID("77", "1");
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    auto reread = open(package);
+    auto plain = [](QVariantMap d) {
+        d.remove("Font Color");
+        d.remove("Font Highlight Color");
+        return d;
+    };
+    EXPECT_EQ(plain(reread->storyDictionary()), plain(document->storyDictionary()));
+    EXPECT_EQ(reread->textInterfaceHighlightFontColor(), QColor(Qt::red));
+    EXPECT_EQ(reread->textInterfaceFontColor(), QColor::fromRgbF(0.25, 0.5, 0.75, 0.5));
+    EXPECT_EQ(reread->musicIDForSceneID("1"), QStringLiteral("77"));
+    EXPECT_TRUE(reread->usesBackButtonForModelID("1"));
+    EXPECT_FALSE(reread->usesBackButtonForModelID("2"));
+    EXPECT_EQ(reread->companyName(), std::optional<QString>("Owl Press"));
+    EXPECT_EQ(reread->textInterfaceHeight(), 300);
+    EXPECT_FALSE(reread->isDocumentEdited());
+}
+
+TEST_F(ProjectDocumentTest, TheTextAreaFitsItsFont) {
+    struct Case {
+        const char* what;
+        std::function<void(QVEProjectDocument&)> set;
+        qint64 font, width, height;
+    } cases[] = {
+        {"font 100", [](auto& d) { d.setTextInterfaceFontSize(100); }, 80, 560, 200},
+        {"font 2", [](auto& d) { d.setTextInterfaceFontSize(2); }, 5, 400, 200},
+        {"width 50", [](auto& d) { d.setTextInterfaceWidth(50); }, 12, 84, 200},
+        {"width 1000", [](auto& d) { d.setTextInterfaceWidth(1000); }, 12, 800, 200},
+        {"height 3", [](auto& d) { d.setTextInterfaceHeight(3); }, 12, 400, 12},
+        {"height 200", [](auto& d) { d.setTextInterfaceHeight(200); }, 12, 400, 200},
+        {"height 900", [](auto& d) { d.setTextInterfaceHeight(900); }, 12, 400, 800},
+    };
+    for (const Case& c : cases) {
+        QVEProjectDocument document;
+        c.set(document);
+        EXPECT_EQ(document.textInterfaceFontSize(), c.font) << c.what;
+        EXPECT_EQ(document.textInterfaceWidth(), c.width) << c.what;
+        EXPECT_EQ(document.textInterfaceHeight(), c.height) << c.what;
+        EXPECT_TRUE(document.isDocumentEdited());
+    }
+}
+
+TEST_F(ProjectDocumentTest, AStoryInThePlatformsFormReadsEveryColourAndKeepsDefaultsForWrongTypes) {
+    const QByteArray nul(1, '\0');
+    QVariantMap root;
+    root.insert("Font Color", platformColor({{"NSColorSpace", 1}, {"NSRGB", QByteArray("1 0.5 0") + nul}}));
+    root.insert("Font Highlight Color", platformColor({{"NSColorSpace", 3}, {"NSWhite", QByteArray("0.5 0.25")}}));
+    root.insert("Font Size", QStringLiteral("14")); // a string: ignored
+    root.insert("Text Area Height", qint64(200));
+    root.insert("Back Button Active", qint64(0));   // a number, not a Boolean: ignored
+    root.insert("Story IDs", QVariantList{"3", 4}); // not all strings: ignored
+    root.insert("App Name Key", QStringLiteral("Forest"));
+    writeFile(path("Story"), platformArchive(root));
+    auto document = open(package);
+    EXPECT_EQ(document->textInterfaceFontColor(), QColor::fromRgbF(1, 0.5, 0));
+    EXPECT_EQ(document->textInterfaceHighlightFontColor(), QColor::fromRgbF(0.5, 0.5, 0.5, 0.25));
+    EXPECT_EQ(document->textInterfaceFontSize(), 12);
+    EXPECT_EQ(document->textInterfaceHeight(), 200);
+    EXPECT_TRUE(document->backButtonActive());
+    EXPECT_TRUE(document->storySceneIDs().isEmpty());
+    EXPECT_EQ(document->appName(), QStringLiteral("Forest"));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // The newer form, with components beside the text.
+    root.insert("Font Color", platformColor({{"NSColorSpace", 2},
+                                             {"NSRGB", QByteArray("0 0 1 1") + nul},
+                                             {"NSComponents", QByteArray("0 0 1 1")},
+                                             {"NSCustomColorSpace", 7}}));
+    writeFile(path("Story"), platformArchive(root));
+    EXPECT_EQ(open(package)->textInterfaceFontColor(), QColor::fromRgbF(0, 0, 1));
+}
+
+TEST_F(ProjectDocumentTest, AnUnreadableStoryIsNamedAndKeptBesideTheNewOne) {
+    writeFile(path("Story"), "not an archive");
+    foundation::ProblemCapture problems;
+    auto document = open(package);
+    EXPECT_EQ(problems.count("cannot be read"), 1);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->textInterfaceWidth(), 400);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(readFile(path("Story (unreadable)")), QByteArray("not an archive"));
+    EXPECT_EQ(storyOnDisk(package).size(), 24);
+}
+
+TEST_F(ProjectDocumentTest, TheStoryOrderIsRepairedAndOnlyARepairIsAnEdit) {
+    for (const char* id : {"1", "2", "3"}) writeModel(path("Scenes"), scene(id));
+    QVariantMap root;
+    root.insert("Story IDs", QVariantList{"2", "1", "9"});
+    writeFile(path("Story"), platformArchive(root));
+    auto document = open(package);
+    waitUntil([&] { return document->assetManager()->localScenes().size() == 3; });
+    QStringList ids;
+    for (const auto& s : document->orderedStoryScenes()) ids << s->documentID();
+    EXPECT_EQ(ids, (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(document->storySceneIDs(), ids);
+    EXPECT_TRUE(document->isDocumentEdited());
+    document->clearEdited();
+    document->orderedStoryScenes();
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->firstSceneModel()->documentID(), QStringLiteral("2"));
+
+    auto empty = QVEProjectDocument::make();
+    const auto first = empty->firstSceneModel();
+    EXPECT_EQ(first->name(), QStringLiteral("Scene 1"));
+    EXPECT_EQ(empty->firstSceneModel(), first);
+}
+
+TEST_F(ProjectDocumentTest, SceneSelectReachesTheAssetManagerOnlyWhileOn) {
+    QVEProjectDocument document;
+    document.setSceneSelectEnabled(false);
+    document.enableSceneSelect(true, "5");
+    EXPECT_TRUE(document.sceneSelectEnabledForSceneID("5"));
+    EXPECT_TRUE(document.assetManager()->sceneSelectIDs().isEmpty());
+    document.setSceneSelectEnabled(true);
+    EXPECT_EQ(document.assetManager()->sceneSelectIDs(), QSet<QString>{"5"});
+}
+
+TEST_F(ProjectDocumentTest, SavingInPlaceCopiesNothingAndSaveAsHoldsExactlyTheProject) {
+    auto document = QVEProjectDocument::make();
+    auto forest = scene("1", "Forest");
+    document->assetManager()->addScene(forest);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_TRUE(QFileInfo::exists(path("Scenes/1/Contents.aro")));
+    // In place: no copy, only the modified model is written.
+    writeFile(path("Assets/Music/5/Content.wav"), "RIFF");
+    forest->setName("Woods");
+    document->didChangeModel(forest);
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // Onto another project's package: its folders of other kinds do not survive.
+    const QString other = dir.filePath("Other.pmp");
+    writeFile(other + "/Assets/Videos/8/Content.mov", "moov");
+    writeFile(other + "/Scenes/8/Contents.aro", archive(scene("8", "foreign")));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(other)));
+    EXPECT_FALSE(QFileInfo::exists(other + "/Assets/Videos"));
+    EXPECT_FALSE(QFileInfo::exists(other + "/Scenes/8"));
+    EXPECT_TRUE(QFileInfo::exists(other + "/Assets/Music/5/Content.wav"));
+    EXPECT_EQ(QFNDocument::readModelFromFile(other + "/Scenes/1/Contents.aro")->name(), QStringLiteral("Woods"));
+    EXPECT_EQ(document->projectURL(), QUrl::fromLocalFile(other));
+    EXPECT_TRUE(QFileInfo::exists(path("Scenes/1/Contents.aro"))); // the old package stays
+}
+
+TEST_F(ProjectDocumentTest, AFailedWriteKeepsTheDocumentEditedAndNamesTheFile) {
+    auto document = QVEProjectDocument::make();
+    auto forest = scene("1", "Forest");
+    document->assetManager()->addScene(forest);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    forest->setName("Woods");
+    document->didChangeModel(forest);
+    QDir(path("Scenes/1")).removeRecursively();
+    writeFile(path("Scenes/1"), "a file where the scene's folder was");
+    const foundation::Error error = document->writeSafelyToURL(QUrl::fromLocalFile(package));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(error.message().contains(path("Scenes/1"))) << error.message().toStdString();
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+#include "projectdocument_test.moc"
