@@ -1,6 +1,8 @@
 #include <platform/graphics/path.h>
 #include <platform/appkit/painter.h>
 #include <editor/widgets/ButtonImages.h>
+#include <editor/widgets/ColorAdditions.h>
+#include <editor/widgets/QVEStyle.h>
 
 #include <QColor>
 
@@ -62,6 +64,43 @@ std::shared_ptr<appkit::Image> plusIcon() {
     });
 }
 
+// A plain plus sign, 10 points square, for tinting.
+std::shared_ptr<appkit::Image> addTemplate() {
+    return draw({10, 10}, [](appkit::Painter& p) {
+        p.fillRect({4, 0, 2, 10}, QColor(Qt::black));
+        p.fillRect({0, 4, 10, 2}, QColor(Qt::black));
+    });
+}
+
+// An arrow rising out of a tray, 24 points square, for tinting.
+std::shared_ptr<appkit::Image> uploadGlyph() {
+    return draw({24, 24}, [](appkit::Painter& p) {
+        graphics::Path arrow;
+        arrow.moveTo({12, 16}).lineTo({12, 3}).moveTo({6, 9}).lineTo({12, 3}).lineTo({18, 9});
+        arrow.moveTo({3, 15}).lineTo({3, 21}).lineTo({21, 21}).lineTo({21, 15});
+        arrow.setLineWidth(2.5);
+        arrow.setLineCap(graphics::LineCap::Round);
+        arrow.setLineJoin(graphics::LineJoin::Round);
+        p.strokePath(arrow, QColor(Qt::black));
+    });
+}
+
+// The start button's picture: a blue capsule with its words and a chevron.
+std::shared_ptr<appkit::Image> letsGoPicture() {
+    const QSizeF size(202, 30);
+    return draw(size, [size](appkit::Painter& p) {
+        const QRectF body(QPointF(0, 0), size);
+        p.fillPath(graphics::Path::roundedRect(body, 15), logoBlue());
+        p.drawText(QStringLiteral("LET'S GO"), QVEStyle::mediumBoldFont(), QColor(Qt::white),
+                   body.adjusted(0, 0, -20, 0), int(Qt::AlignCenter));
+        graphics::Path chevron;
+        chevron.moveTo({size.width() - 30, 10}).lineTo({size.width() - 25, 15}).lineTo({size.width() - 30, 20});
+        chevron.setLineWidth(2);
+        chevron.setLineCap(graphics::LineCap::Round);
+        p.strokePath(chevron, QColor(Qt::white));
+    });
+}
+
 } // namespace
 
 std::shared_ptr<appkit::Image> named(const QString& name) {
@@ -75,6 +114,12 @@ std::shared_ptr<appkit::Image> named(const QString& name) {
         made = flipIcon(true);
     else if (name == QLatin1String("QVEPlusIcon"))
         made = plusIcon();
+    else if (name == QLatin1String("LetsGoButtonSplashScreen"))
+        made = letsGoPicture();
+    else if (name == QLatin1String("QVEAddTemplate"))
+        made = addTemplate();
+    else if (name == QLatin1String("QVELightUploadIcon"))
+        made = uploadGlyph();
     if (made) appkit::Image::setNamed(name, made);
     return made;
 }

@@ -1,19 +1,29 @@
-// Styled buttons on a 460 x 250 page:
+// Styled buttons on a 460 x 370 page:
 //   rounded buttons 120 x 30 at (20, 20) "Upload" with the plus icon left, (160, 20)
 //   "Publish" with the grey gradient, (300, 20) "On" in the on state with toggle;
 //   welcome click views 200 x 60 at (20, 70) at rest and (240, 70) under the pointer;
 //   highlightable texts 200 x 24 at (20, 150) at rest and (240, 150) under the pointer;
 //   flip buttons 32 x 20 at (20, 200) left and (52, 200) right;
 //   welcome close buttons 30 x 30 at (120, 195) at rest, (160, 195) under the pointer and
-//   (200, 195) in the down state.
+//   (200, 195) in the down state;
+//   check boxes 120 x 20 at (20, 245) off, (150, 245) on, (280, 245) on and disabled
+//   (box image frame 16 x 16 at 2 from the left, 2 from the top);
+//   start buttons 202 x 30 at (20, 285) at rest and (240, 285) under the pointer, with
+//   an 11 x 23 arrow image view right of the first at (226, 288);
+//   small image buttons 23 high at y 330: "Delete" 80 wide at (20, 330), an add button
+//   at (120, 330), an add button of side 12 at (200, 330), an upload button at (260, 330).
 
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/ButtonImages.h>
+#include <editor/widgets/QVEAddButton.h>
 #include <editor/widgets/QVEFlipButton.h>
 #include <editor/widgets/QVERoundedButton.h>
+#include <editor/widgets/QVESplashScreenButton.h>
 #include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVEUICheckBox.h>
+#include <editor/widgets/QVEUploadButton.h>
 #include <editor/widgets/QVEWelcomScreenClickView.h>
 #include <editor/widgets/QVEWelcomeScreenHighlightableText.h>
 #include <editor/widgets/QVEWelcomeScreenXButton.h>
@@ -27,7 +37,7 @@ QVERoundedButton* rounded(QWidget* page, const QRectF& frame, const QString& tit
 }
 
 QWidget* makePage() {
-    QWidget* page = gallery::makeBackdrop(QSize(460, 250));
+    QWidget* page = gallery::makeBackdrop(QSize(460, 370));
 
     auto* upload = rounded(page, {20, 20, 120, 30}, QStringLiteral("Upload"));
     upload->setImagePosition(QVEButton::ImageLeft);
@@ -71,6 +81,36 @@ QWidget* makePage() {
         if (i == 1) close->mouseEntered({});
         if (i == 2) close->setIsInDownState(true);
     }
+    const char* boxes[] = {"Loop", "Autoplay", "Locked"};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QVEUICheckBox(page);
+        box->setTitle(QString::fromLatin1(boxes[i]));
+        appkit::setFrame(box, {20.0 + 130 * i, 245, 120, 20});
+        if (i > 0) box->setState(QVEButton::On);
+        if (i == 2) box->setEnabled(false);
+    }
+
+    auto* arrow = new QWidget(page);
+    appkit::setFrame(arrow, {226, 288, 11, 23});
+    arrow->setAutoFillBackground(true);
+    QPalette palette = arrow->palette();
+    palette.setColor(QPalette::Window, QVEStyle::highlightColor());
+    arrow->setPalette(palette);
+    for (int i = 0; i < 2; ++i) {
+        auto* start = new QVESplashScreenButton(page);
+        appkit::setFrame(start, {20.0 + 220 * i, 285, 202, 30});
+        if (i == 0) start->setArrow(arrow);
+        if (i == 1) start->mouseEntered({});
+    }
+    auto* remove = new QVESimpleImageButton(page);
+    remove->setTitle(QStringLiteral("Delete"));
+    appkit::setFrame(remove, {20, 330, 80, 23});
+    auto* add = new QVEAddButton(page);
+    appkit::setFrame(add, {120, 330, 49, 23});
+    auto* small = new QVEAddButton(12, page);
+    appkit::setFrame(small, {200, 330, 41, 23});
+    auto* uploadIcon = new QVEUploadButton(page);
+    appkit::setFrame(uploadIcon, {260, 330, 49, 23});
     return page;
 }
 

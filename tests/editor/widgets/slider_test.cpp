@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Ticks, SliderSnapping,
                          ::testing::Values(SnapCase{0, 10, 4, 7.4, 20.0 / 3}, SnapCase{0, 10, 4, 9.9, 10},
                                            SnapCase{0, 10, 4, -1, 0}, SnapCase{0, 1, 11, 0.99, 1.0},
                                            SnapCase{0, 1, 11, 0.94, 0.9}, SnapCase{0, 1, 11, 0.5, 0.5},
-                                           SnapCase{2, 4, 1, 3.9, 3}, SnapCase{0, 10, 2, 4.9, 0}));
+                                           SnapCase{2, 4, 1, 3.9, 3}, SnapCase{0, 10, 2, 4.9, 0}),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(Slider, WithoutTickValuesOnlyTheValueIsKept) {
     QVESlider slider;

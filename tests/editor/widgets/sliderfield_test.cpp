@@ -49,7 +49,8 @@ TEST_P(SliderWithFieldLimit, CapsOnlyAtTheMaximumWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Values, SliderWithFieldLimit,
                          ::testing::Values(LimitCase{true, 1.5, 1, 1}, LimitCase{false, 1.5, 1.5, 1},
-                                           LimitCase{true, -3, -3, 0}, LimitCase{false, 0.4567, 0.5, 0.4567}));
+                                           LimitCase{true, -3, -3, 0}, LimitCase{false, 0.4567, 0.5, 0.4567}),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(SliderWithField, ADragReportsTheRoundedNumberAndTheSliderItselfNothing) {
     QWidget window;

@@ -42,6 +42,21 @@ void checkPage(const QImage& img) {
     EXPECT_EQ(img.pixelColor(175, 197), QColor(0x2F, 0x3F, 0x84));
     EXPECT_EQ(img.pixelColor(215, 197), kBackdrop);
     EXPECT_GT(img.pixelColor(215, 210).lightness(), 200) << "the icon stays";
+
+    // Check boxes: box frame at (22, 247), 16 square; outline at x 23, tick through (30, 259).
+    EXPECT_GT(img.pixelColor(23, 255).lightness(), 150) << "outline";
+    EXPECT_EQ(img.pixelColor(30, 253), kBackdrop) << "off: empty box";
+    EXPECT_GT(img.pixelColor(160, 258).lightness(), 150) << "on: tick";
+
+    // Start buttons: plain and, under the pointer, washed with purple.
+    const QColor plain = img.pixelColor(60, 290), washed = img.pixelColor(280, 290);
+    EXPECT_GT(plain.blue(), plain.red() + 40);
+    EXPECT_NE(plain, washed);
+    EXPECT_LT(std::abs(washed.red() - washed.blue()), std::abs(plain.red() - plain.blue())) << "greyer purple";
+
+    // Small image buttons: the face, the highlight band above it.
+    EXPECT_EQ(img.pixelColor(24, 340), kButton);
+    EXPECT_NE(img.pixelColor(24, 330), kButton);
 }
 
 TEST(GalleryButtons, StyledButtonLooks) { checkPage(gallery_test::shot(QStringLiteral("buttons"))); }
