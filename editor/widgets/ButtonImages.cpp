@@ -85,6 +85,20 @@ std::shared_ptr<appkit::Image> uploadGlyph() {
     });
 }
 
+// Cross hairs in a ring, 12 points square, for recolouring.
+std::shared_ptr<appkit::Image> centerTemplate() {
+    return draw({12, 12}, [](appkit::Painter& p) {
+        graphics::Path ring = graphics::Path::ellipse({2.5, 2.5, 7, 7});
+        ring.setLineWidth(1.5);
+        p.strokePath(ring, QColor(Qt::black));
+        graphics::Path hairs;
+        hairs.moveTo({6, 0}).lineTo({6, 3.5}).moveTo({6, 8.5}).lineTo({6, 12});
+        hairs.moveTo({0, 6}).lineTo({3.5, 6}).moveTo({8.5, 6}).lineTo({12, 6});
+        hairs.setLineWidth(1.5);
+        p.strokePath(hairs, QColor(Qt::black));
+    });
+}
+
 // The start button's picture: a blue capsule with its words and a chevron.
 std::shared_ptr<appkit::Image> letsGoPicture() {
     const QSizeF size(202, 30);
@@ -120,6 +134,10 @@ std::shared_ptr<appkit::Image> named(const QString& name) {
         made = addTemplate();
     else if (name == QLatin1String("QVELightUploadIcon"))
         made = uploadGlyph();
+    else if (name == QLatin1String("QVEUploadIcon"))
+        made = uploadGlyph();
+    else if (name == QLatin1String("QVECenterTemplate"))
+        made = centerTemplate();
     if (made) appkit::Image::setNamed(name, made);
     return made;
 }

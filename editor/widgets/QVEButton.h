@@ -66,7 +66,7 @@ public:
     QString title() const { return text(); }
     virtual void setTitle(const QString& title);
     const std::shared_ptr<appkit::Image>& image() const { return image_; }
-    void setImage(std::shared_ptr<appkit::Image> image); // then sizeToFit
+    virtual void setImage(std::shared_ptr<appkit::Image> image); // then sizeToFit
     // Shown in place of the image while the state is on.
     const std::shared_ptr<appkit::Image>& alternateImage() const { return alternateImage_; }
     void setAlternateImage(std::shared_ptr<appkit::Image> image);

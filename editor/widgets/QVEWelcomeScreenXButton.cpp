@@ -4,9 +4,7 @@
 #include <editor/widgets/QVEWelcomeScreenXButton.h>
 #include <library/desktop/QFNColorExtensions.h>
 
-QVEWelcomeScreenXButton::QVEWelcomeScreenXButton(QWidget* parent)
-    : QVEButton(parent), cell_{QVEStyle::brightestColor(), QFNColorExtensions::colorWithHex(0xCECFD1, 1),
-                               QFNColorExtensions::colorWithHex(0xB9B9BB, 1)} {
+QVEWelcomeScreenXButton::QVEWelcomeScreenXButton(QWidget* parent) : QVEButton(parent) {
     setup();
     // Qt tells of no move for a widget made inside its parent.
     QVEWelcomeScreenXButton::viewDidMoveToWindow();

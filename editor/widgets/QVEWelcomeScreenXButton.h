@@ -4,17 +4,11 @@
 // pointer, with the 20 x 20 close icon on top. Its owner decides what a click does.
 
 #include <editor/widgets/QVEButton.h>
+#include <editor/widgets/QVEButtonPalette.h>
 
 class QVEWelcomeScreenXButton : public QVEButton {
     Q_OBJECT
 public:
-    // Colours kept for the owner; the body is drawn from the hover and down flags.
-    struct Cell {
-        QColor buttonBackgroundColor;
-        QColor highlightedColor;
-        QColor downStateColor;
-    };
-
     explicit QVEWelcomeScreenXButton(QWidget* parent = nullptr);
 
     // Loads the icon and makes the button borderless; safe to run again.
@@ -25,8 +19,9 @@ public:
     // Read at the next redraw.
     bool isInDownState() const { return isInDownState_; }
     void setIsInDownState(bool on) { isInDownState_ = on; }
-    const Cell& cell() const { return cell_; }
-    Cell& cell() { return cell_; }
+    // Kept for the owner; the body is drawn from the hover and down flags.
+    const QVEButtonPalette& cell() const { return cell_; }
+    QVEButtonPalette& cell() { return cell_; }
 
     void viewDidMoveToWindow() override;
     void mouseEntered(const appkit::MouseEvent& event) override;
@@ -38,5 +33,5 @@ protected:
 private:
     bool isInHoverMode_ = false;
     bool isInDownState_ = false;
-    Cell cell_;
+    QVEButtonPalette cell_ = QVEButtonPalette::standard();
 };

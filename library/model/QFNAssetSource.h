@@ -4,6 +4,7 @@
 // texture or a loaded model. Identifiers come from archives, so a source answers
 // nothing for one that is not a plain file name.
 
+#include <platform/foundation/bundle.h>
 #include <library/model/QFNModel.h>
 
 #include <QString>
@@ -28,7 +29,19 @@ public:
     virtual QFNModelRef modelForID(const QString& identifier) const = 0;
     virtual QUrl modelURLForID(const QString& identifier) const = 0;
     virtual QUrl audioURLForID(const QString& identifier) const = 0;
+
+    // Where the story's named resources outside its assets live (the application's
+    // images, pose documents); none unless the source has such a place.
+    virtual foundation::BundleRef resourceBundle() const { return nullptr; }
+    // A character's pose document "<name>.vbm" in the resource bundle.
+    virtual QUrl poseDocumentURLForName(const QString& name) const;
+    // The open document that problems with these assets belong to (see
+    // foundation::Problems); empty for the process itself, as in the player.
+    virtual QString problemDocument() const { return {}; }
 };
+
+// Tells a problem with a source's assets once per subject for the source's document.
+void QFNReportAssetProblem(const QFNAssetSource* source, const QString& subject, const QString& text);
 
 // A name usable as one file name: not empty, no separator, no "." or "..", no
 // control character.
@@ -38,7 +51,7 @@ bool QFNIsPlainAssetName(const QString& name);
 // name, from an image file); it installs that here so sources in this library
 // can answer textures.
 struct QFNTextureMakers {
-    std::shared_ptr<QFNTexture> (*named)(const QString& name) = nullptr;
+    std::shared_ptr<QFNTexture> (*named)(const QString& name, const foundation::Bundle& bundle) = nullptr;
     std::shared_ptr<QFNTexture> (*fromFile)(const QString& path) = nullptr;
 };
 void QFNSetTextureMakers(const QFNTextureMakers& makers);

@@ -1,10 +1,9 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/numbers.h>
+#include <platform/foundation/problems.h>
 #include <library/model/QFNMediaTimingFunction.h>
 
 #include <QtGlobal>
-
-#include <atomic>
 
 namespace {
 // Entries of the archived curve: its two free control points.
@@ -69,9 +68,10 @@ void QFNMediaTimingFunction::encodeWithCoder(foundation::KeyedArchiver& coder) c
 bool QFNMediaTimingFunction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!coder.containsValueForKey(kC1X) && !coder.containsValueForKey(kC1Y) && !coder.containsValueForKey(kC2X) &&
         !coder.containsValueForKey(kC2Y)) {
-        static std::atomic<bool> warned{false};
-        if (!warned.exchange(true))
-            qWarning("timing curve archived without control values; the reader's default curve is kept");
+        foundation::Problems::report(foundation::ProblemSeverity::Warning,
+                                     QStringLiteral("timing curve without control values"),
+                                     QStringLiteral("timing curve archived without control values; the reader's "
+                                                    "default curve is kept"));
         return false;
     }
     c1x_ = float(coder.decodeDoubleForKey(kC1X, c1x_));

@@ -1,12 +1,11 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/problems.h>
 #include <library/model/QFNDocument.h>
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNModelClasses.h>
 
-#include <QDebug>
 #include <QFileInfo>
-#include <QSet>
 
 #include <mutex>
 
@@ -34,29 +33,24 @@ QFNTextureMakers QFNInstalledTextureMakers() {
     return installedMakers;
 }
 
-namespace {
-// Once per name: a page asks for its pictures each time it is built.
-void reportMissingPicture(const QString& name, const QUrl& file) {
-    static std::mutex lock;
-    static QSet<QString> reported;
-    {
-        std::lock_guard hold(lock);
-        if (reported.contains(name)) return;
-        reported.insert(name);
-    }
-    if (const QString other =
-            QFNMobileAssetManager::describeUnreadableAsset(name, {QStringLiteral("png"), QStringLiteral("jpg")});
-        !other.isEmpty())
-        qWarning().noquote() << "picture" << name << "is" << other << "not a picture; its layer shows nothing";
-    else if (file.isEmpty())
-        qWarning().noquote() << "picture" << name << "is not in the story bundle; its layer shows nothing";
-    else
-        qWarning().noquote() << "picture" << file.toLocalFile() << "cannot be read; its layer shows nothing";
+QUrl QFNAssetSource::poseDocumentURLForName(const QString& name) const {
+    const foundation::BundleRef bundle = resourceBundle();
+    if (!bundle || !QFNIsPlainAssetName(name)) return {};
+    const QString path = bundle->pathForResource(name, QStringLiteral("vbm"));
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
-} // namespace
 
-QString QFNMobileAssetManager::describeUnreadableAsset(const QString& identifier, const QStringList& extensions) {
-    const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
+void QFNReportAssetProblem(const QFNAssetSource* source, const QString& subject, const QString& text) {
+    foundation::Problems::report(foundation::ProblemSeverity::Warning, subject, text,
+                                 source ? source->problemDocument() : QString());
+}
+
+foundation::BundleRef QFNMobileAssetManager::resourceBundle() const {
+    return bundle_ ? bundle_ : foundation::Bundle::mainBundle();
+}
+
+QString QFNMobileAssetManager::describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const {
+    const foundation::BundleRef bundle = resourceBundle();
     if (!bundle || !QFNIsPlainAssetName(identifier)) return {};
     for (const QString& extension : extensions) {
         const QFileInfo info(bundle->bundlePath() + QLatin1Char('/') + assetsFolder + QLatin1Char('/') + identifier +
@@ -69,13 +63,15 @@ QString QFNMobileAssetManager::describeUnreadableAsset(const QString& identifier
     return {};
 }
 
-QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) {
+QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringList& extensions) const {
     if (!QFNIsPlainAssetName(identifier)) {
-        qWarning().noquote() << "asset identifier" << identifier.toUtf8().toPercentEncoding()
-                             << "is not a plain name; nothing is looked up";
+        const QString shown = QString::fromLatin1(identifier.toUtf8().toPercentEncoding());
+        QFNReportAssetProblem(
+            this, QStringLiteral("asset identifier ") + shown,
+            QStringLiteral("asset identifier %1 is not a plain name; nothing is looked up").arg(shown));
         return {};
     }
-    const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
+    const foundation::BundleRef bundle = resourceBundle();
     if (!bundle) return {};
     for (const QString& extension : extensions) {
         const QString path = bundle->pathForResource(identifier, extension, assetsFolder);
@@ -86,17 +82,34 @@ QUrl QFNMobileAssetManager::firstAsset(const QString& identifier, const QStringL
 
 std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const QString& name, quint64, double) const {
     if (!QFNIsPlainAssetName(name)) {
-        qWarning().noquote() << "image name" << name.toUtf8().toPercentEncoding() << "is not a plain name";
+        const QString shown = QString::fromLatin1(name.toUtf8().toPercentEncoding());
+        QFNReportAssetProblem(this, QStringLiteral("image name ") + shown,
+                              QStringLiteral("image name %1 is not a plain name").arg(shown));
         return nullptr;
     }
     const QFNTextureMakers makers = QFNInstalledTextureMakers();
-    if (makers.named)
-        if (auto texture = makers.named(name)) return texture;
+    const foundation::BundleRef bundle = resourceBundle();
+    if (makers.named && bundle)
+        if (auto texture = makers.named(name, *bundle)) return texture;
     // Pictures of a story live with its other assets.
     const QUrl file = imageURLForID(name, 0, 1.0);
     if (!makers.fromFile) return nullptr;
     auto texture = file.isEmpty() ? nullptr : makers.fromFile(file.toLocalFile());
-    if (!texture) reportMissingPicture(name, file);
+    // Named once per document: a page asks for its pictures each time it is built.
+    const QString other =
+        texture ? QString() : describeUnreadableAsset(name, {QStringLiteral("png"), QStringLiteral("jpg")});
+    if (!other.isEmpty())
+        QFNReportAssetProblem(
+            this, QStringLiteral("picture ") + name,
+            QStringLiteral("picture %1 is %2 not a picture; its layer shows nothing").arg(name, other));
+    else if (!texture && file.isEmpty())
+        QFNReportAssetProblem(
+            this, QStringLiteral("picture ") + name,
+            QStringLiteral("picture %1 is not in the story bundle; its layer shows nothing").arg(name));
+    else if (!texture)
+        QFNReportAssetProblem(
+            this, QStringLiteral("picture ") + name,
+            QStringLiteral("picture %1 cannot be read; its layer shows nothing").arg(file.toLocalFile()));
     return texture;
 }
 
@@ -120,7 +133,10 @@ QFNModelRef QFNMobileAssetManager::modelForID(const QString& identifier) const {
     if (url.isEmpty()) return nullptr;
     foundation::Error error;
     QFNModelRef model = QFNDocument::readModelFromFile(url.toLocalFile(), &error);
-    if (error) qWarning().noquote() << "model document" << url.toLocalFile() << "cannot be read:" << error.toString();
+    if (error)
+        QFNReportAssetProblem(
+            this, QStringLiteral("model ") + identifier,
+            QStringLiteral("model document %1 cannot be read: %2").arg(url.toLocalFile(), error.toString()));
     return model;
 }
 

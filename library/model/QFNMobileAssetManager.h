@@ -1,7 +1,8 @@
 #pragma once
 
 // The player's asset source: every asset lives in the folder "Assets" of the
-// app bundle, named by its identifier and a file extension.
+// app bundle (or of the bundle it is given), named by its identifier and a file
+// extension.
 
 #include <platform/foundation/object.h>
 #include <library/model/QFNAssetSource.h>
@@ -12,6 +13,8 @@ class QFNMobileAssetManager : public foundation::Object, public QFNAssetSource {
     Q_OBJECT
 public:
     Q_INVOKABLE QFNMobileAssetManager() = default;
+    // Over a bundle of its own instead of the main bundle.
+    explicit QFNMobileAssetManager(foundation::BundleRef bundle) : bundle_(std::move(bundle)) {}
 
     // Made from the application's image of that name, else from the asset's image
     // file (Assets/<name>.png or .jpg); device and scale play no part.
@@ -26,16 +29,20 @@ public:
     QFNModelRef modelForID(const QString& identifier) const override;
     QUrl modelURLForID(const QString& identifier) const override;
     QUrl audioURLForID(const QString& identifier) const override;
+    // Its bundle: the main bundle unless given one.
+    foundation::BundleRef resourceBundle() const override;
 
     static const QString assetsFolder; // "Assets"
     // What Assets/<id>.<ext> is when it exists but is no file ("a device or pipe
     // (/dev/zero),"), for messages; empty otherwise.
-    static QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions);
+    QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const;
 
 private:
     // The first existing Assets/<id>.<ext> in the order given; empty for none or a
     // name that is not plain (reported).
-    static QUrl firstAsset(const QString& identifier, const QStringList& extensions);
+    QUrl firstAsset(const QString& identifier, const QStringList& extensions) const;
+
+    foundation::BundleRef bundle_;
 };
 
 FOUNDATION_DECLARE_OBJECT_TYPE(QFNMobileAssetManager)

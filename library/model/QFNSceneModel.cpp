@@ -1,4 +1,5 @@
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/problems.h>
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNLibraryVariant.h>
 #include <library/model/QFNSceneModel.h>
@@ -95,8 +96,12 @@ QFNModelRef QFNSceneModel::duplicateWithRecord(QFNDuplicationRecord* record) con
         if (auto* duplicating = dynamic_cast<const QFNRecordDuplicating*>(bin.get())) {
             if (auto duplicate = duplicating->duplicateWithRecord(*record)) bins.append(duplicate);
         } else if (bin) {
-            qWarning().noquote() << "a dialogue bin of class" << bin->metaObject()->className()
-                                 << "cannot be copied; the copied scene goes without it";
+            const QString className = QString::fromLatin1(bin->metaObject()->className());
+            foundation::Problems::report(foundation::ProblemSeverity::Warning,
+                                         QStringLiteral("dialogue bin class ") + className,
+                                         QStringLiteral("a dialogue bin of class %1 cannot be copied; the copied "
+                                                        "scene goes without it")
+                                             .arg(className));
         }
     }
     copy->discourseBins_ = bins;

@@ -341,25 +341,33 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
         finishPose(*pose, configuration);
         return;
     }
-    // The name comes from a story file: one plain name inside the bundle.
-    if (!foundation::Bundle::isPlainName(pose->poseName())) {
-        qWarning().noquote() << "character: pose name" << pose->poseName() << "is not a plain name";
+    // The name comes from a story file: one plain name among the story's assets.
+    const std::shared_ptr<QFNAssetSource> source = assetSource();
+    const QString poseName = pose->poseName();
+    if (!foundation::Bundle::isPlainName(poseName)) {
+        QFNReportAssetProblem(source.get(), QStringLiteral("pose ") + poseName,
+                              QStringLiteral("character: pose name %1 is not a plain name").arg(poseName));
         return;
     }
-    const QString path = foundation::Bundle::mainBundle()->pathForResource(pose->poseName(), QStringLiteral("vbm"));
-    if (path.isEmpty()) {
-        qWarning().noquote() << "character: no pose document" << pose->poseName() + ".vbm";
+    const QUrl url = source ? source->poseDocumentURLForName(poseName) : QUrl();
+    if (url.isEmpty()) {
+        QFNReportAssetProblem(source.get(), QStringLiteral("pose ") + poseName,
+                              QStringLiteral("character: no pose document %1.vbm").arg(poseName));
         return;
     }
-    auto document = QFNSceneDocument::documentWithFileURL(QUrl::fromLocalFile(path));
+    auto document = QFNSceneDocument::documentWithFileURL(url);
+    document->setAssetSource(source);
     const std::weak_ptr<QFNCharacterNode> weakSelf = characterNodeRef();
     const QFNCharacterPoseRef posed = pose;
-    document->openWithCompletionHandler([weakSelf, document, posed, configuration](bool success) {
+    const std::weak_ptr<QFNAssetSource> weakSource = source;
+    document->openWithCompletionHandler([weakSelf, weakSource, document, posed, configuration](bool success) {
         const QFNCharacterNodeRef self = weakSelf.lock();
         if (!self) return;
+        const std::shared_ptr<QFNAssetSource> assets = weakSource.lock();
         if (!success || !document->model()) {
-            qWarning().noquote() << "character: cannot read the pose document" << document->fileURL().toLocalFile()
-                                 << "-" << document->lastError().message();
+            QFNReportAssetProblem(assets.get(), QStringLiteral("pose ") + posed->poseName(),
+                                  QStringLiteral("character: cannot read the pose document %1 - %2")
+                                      .arg(document->fileURL().toLocalFile(), document->lastError().message()));
             return;
         }
         PoseNodeBuilder builder = poseNodeBuilder();
@@ -369,7 +377,7 @@ void QFNCharacterNode::updateToPose(const QFNCharacterPoseRef& pose, const Confi
             parameters.insert(QFNNodeFactoryExpressionNameKey, posed->expressionName());
         parameters.insert(QFNNodeFactoryDrawScaleKey, QSizeF(posed->drawScale(), posed->drawScale()));
         parameters.insert(QFNNodeFactoryDeviceScale, deviceScale());
-        builder(document->model(), parameters, [weakSelf, posed, configuration](const QFNNodeRef& root) {
+        builder(document->model(), parameters, assets, [weakSelf, posed, configuration](const QFNNodeRef& root) {
             const QFNCharacterNodeRef owner = weakSelf.lock();
             if (!owner) return;
             if (const auto character = std::dynamic_pointer_cast<QFNCharacterNode>(root))

@@ -8,6 +8,7 @@
 // lines without them, shows the tile that matches the audio power.
 
 #include <platform/foundation/object.h>
+#include <library/model/QFNAssetSource.h>
 #include <library/model/QFNModel.h>
 #include <library/runtime/QFNDiscourseController.h>
 #include <library/runtime/QFNNode.h>
@@ -104,10 +105,11 @@ class QFNCharacterNode : public QFNNode,
 public:
     using Configuration = std::function<void(const QFNCharacterNodeRef&)>;
     // Builds the node tree of a pose document's model and hands over its root; by
-    // default a new node factory over the application's assets. parameters hold the
-    // expression name, the draw scale and the device scale under the factory's keys.
+    // default a new node factory over the character's asset source. parameters hold
+    // the expression name, the draw scale and the device scale under the factory's keys.
     using PoseNodeBuilder =
-        std::function<void(const QFNModelRef& model, const QVariantMap& parameters, std::function<void(QFNNodeRef)>)>;
+        std::function<void(const QFNModelRef& model, const QVariantMap& parameters,
+                           const std::shared_ptr<QFNAssetSource>& source, std::function<void(QFNNodeRef)>)>;
 
     Q_INVOKABLE QFNCharacterNode();
     static QFNCharacterNodeRef characterNode() { return std::make_shared<QFNCharacterNode>(); }
@@ -142,10 +144,13 @@ public:
     void updateToPoseName(const QString& poseName, const Configuration& configuration = nullptr);
     void updateToPoseName(const QString& poseName, const QString& expressionName,
                           const Configuration& configuration = nullptr);
-    // The pose's name must be a plain name of a ".vbm" resource of the main bundle;
-    // otherwise (or when the document cannot be read) nothing changes and the
-    // configuration is never called.
+    // The pose's name must be a plain name of a pose document that the asset source
+    // knows; otherwise (or when the document cannot be read) nothing changes, the
+    // configuration is never called and the problem is told.
     void updateToPose(const QFNCharacterPoseRef& pose, const Configuration& configuration = nullptr);
+    // Where its pose documents and their pictures come from (the factory that built it sets it).
+    std::shared_ptr<QFNAssetSource> assetSource() const { return assetSource_.lock(); }
+    void setAssetSource(const std::shared_ptr<QFNAssetSource>& source) { assetSource_ = source; }
     static void setPoseNodeBuilder(PoseNodeBuilder builder);
     static PoseNodeBuilder poseNodeBuilder();
 
@@ -192,6 +197,7 @@ private:
     QList<QFNNodeRef> eyeNodes_;
     QList<QFNNodeRef> mouthNodes_;
     QString currentPoseName_;
+    std::weak_ptr<QFNAssetSource> assetSource_;
     QString currentExpressionName_;
 };
 

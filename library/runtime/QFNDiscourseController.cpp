@@ -1,3 +1,4 @@
+#include <platform/foundation/problems.h>
 #include <library/runtime/QFNDiscourseController.h>
 
 #include <QDebug>
@@ -80,7 +81,8 @@ bool QFNDiscourseController::activateDiscourseWithPath(const QString& path, bool
             player->setMaximumVolume(1.0);
             cachedDiscoursePlayers_.insert(path, new QFNFadingAudioPlayerRef(player));
         } else {
-            qWarning().noquote() << "dialogue: cannot play" << path << "-" << error.message();
+            foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path,
+                                         QStringLiteral("dialogue: cannot play %1 - %2").arg(path, error.message()));
         }
     }
     if (player) {

@@ -1,5 +1,6 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/exceptions.h>
+#include <platform/foundation/problems.h>
 #include <library/model/QFNAction.h>
 #include <library/model/QFNAssetSource.h>
 #include <library/model/QFNCoding.h>
@@ -438,7 +439,9 @@ foundation::ObjectRef QFNDiscourseBin::duplicateWithRecord(const QFNDuplicationR
     auto copy = std::dynamic_pointer_cast<QFNDiscourseBin>(foundation::unboxObject(
         foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &error)));
     if (!copy) {
-        qWarning().noquote() << "dialogue bin" << name_ << "cannot be copied:" << error.toString();
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("dialogue bin ") + name_,
+            QStringLiteral("dialogue bin %1 cannot be copied: %2").arg(name_, error.toString()));
         return nullptr;
     }
     // Names live in memory only; the archive form does not keep them.

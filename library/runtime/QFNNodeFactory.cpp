@@ -6,6 +6,7 @@
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNTypes.h>
+#include <library/runtime/QFNCharacterNode.h>
 #include <library/runtime/QFNNodeFactory.h>
 
 #include <QDebug>
@@ -66,8 +67,11 @@ void collectPictureNames(const QFNModelRef& model, QList<const QFNModel*>& path,
 
 QFNTextureRef unscaledTexture(const std::shared_ptr<QFNAssetSource>& source, const QString& name,
                               quint64 deviceSpecification, double scale) {
-    QFNTextureRef texture = source ? source->textureWithImageNamed(name, deviceSpecification, scale) : nullptr;
-    return texture ? texture : QFNTexture::textureWithImageNamed(name);
+    if (!source) return nullptr;
+    if (QFNTextureRef texture = source->textureWithImageNamed(name, deviceSpecification, scale)) return texture;
+    // The application's picture of that name, where the story's source has an application.
+    const foundation::BundleRef bundle = source->resourceBundle();
+    return bundle ? QFNTexture::textureWithImageNamed(name, *bundle) : nullptr;
 }
 
 // What one level waits for: a token of its own and one placeholder per child.
@@ -101,11 +105,11 @@ std::shared_ptr<QFNNodeFactory> QFNNodeFactory::mainInstance() {
 }
 
 void QFNNodeFactory::buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
+                                    const std::shared_ptr<QFNAssetSource>& source,
                                     std::function<void(QFNNodeRef)> done) {
-    // The application's assets: a pose's pictures may be the story's own, not the app's.
-    static const auto assets = std::make_shared<QFNMobileAssetManager>();
+    // The character's own story assets: its pose's pictures are the story's.
     auto factory = std::make_shared<QFNNodeFactory>();
-    factory->setAssetSource(assets);
+    factory->setAssetSource(source);
     // The block keeps the factory alive while a linked pose part is read.
     factory->createNodesFromModel(model, parameters, [factory, done](const QFNNodeRef& node) {
         if (done) done(node);
@@ -213,6 +217,9 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
     below.models.append(model.get());
     const QVariant linkerID = parameters.value(QFNNodeFactoryLinkerIDKey);
     const QFNNodeRef node = newNodeOfClass(model->nodeClass());
+    // A character reads its pose documents through the story's assets, as its layers do.
+    if (const auto character = std::dynamic_pointer_cast<QFNCharacterNode>(node))
+        character->setAssetSource(assetSource());
     attachLinkedMedia(model, *node, parameters, below.pictures.get());
 
     auto finish = [model, node, parameters, configuration, linkerID] {
@@ -255,7 +262,10 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
         const QFNModelRef submodel = submodels.at(i);
         if (!submodel) continue;
         if (below.models.contains(submodel.get())) {
-            qWarning().noquote() << "layer" << submodel->name() << "holds itself; it is left out inside itself";
+            const auto source = assetSource();
+            QFNReportAssetProblem(
+                source.get(), QStringLiteral("layer ") + submodel->name(),
+                QStringLiteral("layer %1 holds itself; it is left out inside itself").arg(submodel->name()));
             continue;
         }
         auto sub = std::make_shared<QVariantMap>(childParameters);
@@ -308,9 +318,11 @@ void QFNNodeFactory::loadLinkedModel(const QFNModelRef& model, const QStringList
     }
     const QString linkedName = model->linkedName();
     if (linkChain.contains(linkedName)) {
-        qWarning().noquote() << "linked object" << linkedName << "links itself through"
-                             << (linkChain + QStringList{linkedName}).join(QStringLiteral(" -> "))
-                             << "; it is built once, from the linking layer";
+        const auto source = assetSource();
+        QFNReportAssetProblem(source.get(), QStringLiteral("linked object ") + linkedName,
+                              QStringLiteral("linked object %1 links itself through %2; it is built once, from the "
+                                             "linking layer")
+                                  .arg(linkedName, (linkChain + QStringList{linkedName}).join(QStringLiteral(" -> "))));
         configuration(model);
         return;
     }

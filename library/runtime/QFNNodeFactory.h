@@ -62,9 +62,9 @@ public:
     static QString fallbackAssetModifierForDevice(quint64 deviceSpecification);
 
     // How a character builds a pose document: with a factory of its own over the
-    // application's assets.
+    // character's asset source.
     static void buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
-                               std::function<void(QFNNodeRef)> done);
+                               const std::shared_ptr<QFNAssetSource>& source, std::function<void(QFNNodeRef)> done);
 
     bool doesScaleImages() const { return false; }
     void preloadWithParameters(const QVariantMap&, Configuration) {}

@@ -1,4 +1,5 @@
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/problems.h>
 #include <library/runtime/QFNPhonemeMapping.h>
 
 #include <QDebug>
@@ -40,13 +41,16 @@ QFNPhonemeMappingRef QFNPhonemeMapping::mappingWithContentsOfFile(const QString&
     if (path.isEmpty()) return nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumMappingFileSize) {
-        qWarning().noquote() << "phoneme mapping: cannot read" << path;
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("phoneme mapping ") + path,
+                                     QStringLiteral("phoneme mapping: cannot read %1").arg(path));
         return nullptr;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qWarning().noquote() << "phoneme mapping:" << path << "is no JSON object:" << error.errorString();
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("phoneme mapping ") + path,
+            QStringLiteral("phoneme mapping: %1 is no JSON object: %2").arg(path, error.errorString()));
         return nullptr;
     }
     return std::make_shared<QFNPhonemeMapping>(document.object());

@@ -57,7 +57,10 @@ void QFNRegisterRuntimeClasses() {
         foundation::registerClass<QFNNode>();
         foundation::registerClass<QFNNodeFactory>();
         // Asset sources of the model answer textures made here.
-        QFNSetTextureMakers({&QFNTexture::textureWithImageNamed, &textureFromImageFile});
+        QFNSetTextureMakers({[](const QString& name, const foundation::Bundle& bundle) {
+                                 return QFNTexture::textureWithImageNamed(name, bundle);
+                             },
+                             &textureFromImageFile});
         foundation::registerClass<QFNGradientNode>();
         foundation::registerClass<QFNCharacterNode>();
         // Characters build their pose documents with a factory of their own unless

@@ -106,15 +106,18 @@ QFNTexture::~QFNTexture() = default;
 QFNTextureRef QFNTexture::textureWithImage(const QImage& image) { return std::make_shared<QFNTexture>(image); }
 
 QFNTextureRef QFNTexture::textureWithImageNamed(const QString& name) {
-    if (!foundation::Bundle::isPlainName(name)) return nullptr;
     const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
-    if (!bundle) return nullptr;
+    return bundle ? textureWithImageNamed(name, *bundle) : nullptr;
+}
+
+QFNTextureRef QFNTexture::textureWithImageNamed(const QString& name, const foundation::Bundle& bundle) {
+    if (!foundation::Bundle::isPlainName(name)) return nullptr;
     QString path;
     for (const QString& candidate : {name + QStringLiteral("@2x"), name, name + QStringLiteral("@3x")}) {
-        path = bundle->pathForResource(candidate, QStringLiteral("png"));
+        path = bundle.pathForResource(candidate, QStringLiteral("png"));
         if (!path.isEmpty()) break;
     }
-    if (path.isEmpty()) path = bundle->pathForResource(name, QString());
+    if (path.isEmpty()) path = bundle.pathForResource(name, QString());
     if (path.isEmpty()) return nullptr;
     const graphics::Image image = graphics::Image::load(path);
     if (image.isNull()) return nullptr;

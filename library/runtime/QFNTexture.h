@@ -9,6 +9,7 @@
 // published whole: a reader sees no mask or a complete one, and a mask switched
 // off while it was being computed never appears.
 
+#include <platform/foundation/bundle.h>
 #include <platform/scene/texture.h>
 
 #include <QByteArray>
@@ -49,8 +50,10 @@ public:
     ~QFNTexture() override;
 
     static QFNTextureRef textureWithImage(const QImage& image);
-    // The main bundle's picture of that name ("name.png", "name@2x.png", or the name
-    // with its own extension); null when the name is not plain or nothing reads.
+    // The bundle's picture of that name ("name.png", "name@2x.png", or the name with
+    // its own extension); null when the name is not plain or nothing reads. Story
+    // content asks its asset source; the bundle-less form reads the main bundle.
+    static QFNTextureRef textureWithImageNamed(const QString& name, const foundation::Bundle& bundle);
     static QFNTextureRef textureWithImageNamed(const QString& name);
     // The part of source's image that rect covers (unit coordinates of the whole image).
     static QFNTextureRef textureWithRect(const QRectF& rect, const scene::Texture& source);

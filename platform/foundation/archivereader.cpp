@@ -157,6 +157,13 @@ struct Reader {
             notAnArchive(QStringLiteral("unknown \"$archiver\""));
             return;
         }
+        // Only the one version there is: another would be read wrongly, not refused.
+        if (const Node version = plist.find(root, QByteArrayLiteral("$version"));
+            version.type != Type::Int || plist.integer(version) != QVariant(qint64(100000))) {
+            notAnArchive(version.isValid() ? QStringLiteral("unknown \"$version\"")
+                                           : QStringLiteral("no \"$version\""));
+            return;
+        }
         objects = plist.find(root, QByteArrayLiteral("$objects"));
         if (objects.type != Type::Array) {
             notAnArchive(QStringLiteral("\"$objects\" is not an array"));

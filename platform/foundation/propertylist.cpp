@@ -397,6 +397,17 @@ double referenceSecondsFromDate(const QDateTime& date) {
     return double(date.toMSecsSinceEpoch() - kReferenceEpochMSecs) / 1000.0;
 }
 
+// libplist keeps a number above the signed range and a negative one in the same 64
+// bits (its binary form even writes both as 16 bytes); its XML form tells them apart.
+bool isUnsignedInteger(plist_t node) {
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(node, &xml, &len);
+    const bool isUnsigned = xml && !QByteArrayView(xml, len).contains("<integer>-");
+    plist_to_xml_free(xml);
+    return isUnsigned;
+}
+
 QVariant scalarValue(plist_t node) {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -407,6 +418,8 @@ QVariant scalarValue(plist_t node) {
     case PLIST_UINT: {
         uint64_t v = 0;
         plist_get_uint_val(node, &v);
+        if (v > quint64(std::numeric_limits<qint64>::max()) && isUnsignedInteger(node))
+            return QVariant::fromValue(quint64(v));
         return qint64(v);
     }
     case PLIST_REAL: {
@@ -773,6 +786,9 @@ bool addTree(PlistBuilder& builder, plist_t node, int depth, PlistBuilder::Ref* 
         case QMetaType::LongLong:
             *out = builder.integer(v.toLongLong());
             break;
+        case QMetaType::ULongLong:
+            *out = builder.unsignedInteger(v.toULongLong());
+            break;
         case QMetaType::Double:
             *out = builder.real(v.toDouble());
             break;
@@ -863,8 +879,13 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
         const char* s = plist_get_string_ptr(node, &len);
         return QString::fromUtf8(s, qsizetype(len));
     }
-    case PLIST_DATE:
-        return dateFromReferenceSeconds(dateSeconds(node));
+    case PLIST_DATE: {
+        // An invalid date would only fail later, when written again.
+        const QDateTime date = dateFromReferenceSeconds(dateSeconds(node));
+        if (!date.isValid() && error)
+            *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds a date that is no date"));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
     case PLIST_UID: {
         uint64_t v = 0;
         plist_get_uid_val(node, &v);
@@ -902,21 +923,24 @@ QVariant toVariant(plist_t node, int depth, Error* error) {
 }
 
 // Invalid when something inside has no value form (a null object).
-QVariant fromBinary(const BinaryPlist& plist, const BinaryPlist::Node& node) {
+QVariant fromBinary(const BinaryPlist& plist, const BinaryPlist::Node& node, QString* why) {
     using Type = BinaryPlist::Type;
     switch (node.type) {
-    case Type::Date:
-        return dateFromReferenceSeconds(plist.real(node));
+    case Type::Date: {
+        const QDateTime date = dateFromReferenceSeconds(plist.real(node));
+        if (!date.isValid() && why) *why = QStringLiteral("property list holds a date that is no date");
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
     case Type::Uid:
         return QVariant::fromValue(PlistUid{plist.uid(node)});
     case Type::Int:
-        return plist.integer(node).toLongLong(); // past the signed range: its two's complement
+        return plist.integer(node); // past the signed range: the unsigned value
     case Type::Array:
     case Type::Set: {
         QVariantList list;
         list.reserve(qsizetype(node.count));
         for (quint64 i = 0; i < node.count; ++i) {
-            QVariant v = fromBinary(plist, plist.object(plist.ref(node, i)));
+            QVariant v = fromBinary(plist, plist.object(plist.ref(node, i)), why);
             if (!v.isValid()) return {};
             list.append(std::move(v));
         }
@@ -925,7 +949,7 @@ QVariant fromBinary(const BinaryPlist& plist, const BinaryPlist::Node& node) {
     case Type::Dict: {
         QVariantMap map;
         for (quint64 i = 0; i < node.count; ++i) {
-            QVariant v = fromBinary(plist, plist.object(plist.ref(node, node.count + i)));
+            QVariant v = fromBinary(plist, plist.object(plist.ref(node, node.count + i)), why);
             if (!v.isValid()) return {};
             map.insert(plist.string(plist.object(plist.ref(node, i))), std::move(v));
         }
@@ -948,9 +972,11 @@ QVariant readBinary(const QByteArray& bytes, Error* error) {
         if (error) *error = makeError(check.tooLarge ? PropertyList::TooLarge : PropertyList::Malformed, problem);
         return {};
     }
-    QVariant value = fromBinary(check.plist(), check.plist().object(check.plist().topIndex()));
+    QString why;
+    QVariant value = fromBinary(check.plist(), check.plist().object(check.plist().topIndex()), &why);
     if (!value.isValid() && error)
-        *error = makeError(PropertyList::Malformed, QStringLiteral("property list holds an unknown value type"));
+        *error = makeError(PropertyList::Malformed,
+                           why.isEmpty() ? QStringLiteral("property list holds an unknown value type") : why);
     return value;
 }
 

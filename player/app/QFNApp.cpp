@@ -1,3 +1,4 @@
+#include <platform/foundation/problems.h>
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNStoryParameters.h>
 #include <player/app/QFNApp.h>
@@ -27,7 +28,10 @@ void QFNApp::updateWithContentsOfConfig(const QString& path) {
     auto source = std::make_shared<QFNMobileAssetManager>();
     foundation::Error error;
     const auto story = QFNStoryParameters::parametersWithContentsOfFile(path, &error);
-    if (!story) qWarning().noquote() << "the story parameters" << path << "cannot be read:" << error.toString();
+    if (!story)
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Error, QStringLiteral("story parameters ") + path,
+            QStringLiteral("the story parameters %1 cannot be read: %2").arg(path, error.toString()));
     QFNSettings::updateWithParameters(story, source);
     QFNContentConfigurationSet configurations;
     if (story)

@@ -42,8 +42,9 @@ bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironm
 // Mouse hover and arrow keys tilt the simulated device.
 class MotionFilter : public QObject {
 public:
+    // Owned by the window it watches: installEventFilter does not take it.
     MotionFilter(std::shared_ptr<motion::SimulatedMotionSource> source, QWindow* window)
-        : source_(std::move(source)), window_(window) {}
+        : QObject(window), source_(std::move(source)), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -1,3 +1,4 @@
+#include <platform/foundation/problems.h>
 #include <platform/foundation/registry.h>
 #include <library/model/QFNAssetSource.h>
 #include <library/model/QFNStoryParameters.h>
@@ -113,8 +114,10 @@ QFNContentConfigurationRef contentConfigurationFromAssetCatalog(const QFNScenePa
             parameters.insert(QFNConfigurationAssetSource,
                               foundation::boxObject(std::dynamic_pointer_cast<foundation::Object>(assetSource)));
         } else {
-            qWarning().noquote() << "the scene document" << scene.identifier() + ".aro"
-                                 << "is not in the story bundle; its page shows nothing";
+            QFNReportAssetProblem(assetSource.get(), QStringLiteral("scene document ") + scene.identifier(),
+                                  QStringLiteral("the scene document %1.aro is not in the story bundle; its page "
+                                                 "shows nothing")
+                                      .arg(scene.identifier()));
         }
         if (!scene.musicID().isEmpty()) {
             const QUrl music = assetSource->audioURLForID(scene.musicID());

@@ -368,14 +368,17 @@ void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& doc
     }
     document->setAssetSource(assetSource_);
     beginPreloadingWithCompletion(std::move(completion));
+    const quint64 load = ++documentLoad_;
     const std::weak_ptr<QFNViewController> weak = refAs<QFNViewController>();
-    document->openWithCompletionHandler([weak, document, parameters, configure](bool success) {
+    document->openWithCompletionHandler([weak, document, parameters, configure, load](bool success) {
         const QFNViewControllerRef page = weak.lock();
         // A page unloaded (or loading anew) meanwhile takes nothing from this opening.
-        if (!page || !page->isPreloading()) return;
+        if (!page || !page->isPreloading() || load != page->documentLoad_) return;
         if (!success) {
-            qWarning() << "QFNViewController: the scene document could not be opened:" << document->fileURL()
-                       << document->lastError().message();
+            QFNReportAssetProblem(page->assetSource_.get(),
+                                  QStringLiteral("scene document ") + document->fileURL().toLocalFile(),
+                                  QStringLiteral("the scene document %1 could not be opened: %2")
+                                      .arg(document->fileURL().toLocalFile(), document->lastError().message()));
             page->preloadSuccess_ = false;
             page->commitPreload();
             return;

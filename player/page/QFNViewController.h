@@ -395,6 +395,8 @@ private:
     QString currentDiscourseTriggerID_;
     bool preloadCanComplete_ = false;
     bool preloadSuccess_ = false;
+    // Counts document loads: only the latest one's opened document is wired in.
+    quint64 documentLoad_ = 0;
     Completion preloadCompletion_;
     scene::NodeRef cameraNode_;
     scene::NodeRef lightNode_;

@@ -98,7 +98,9 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
     const QString key = QStringLiteral("%1-%2").arg(stringFile, lineName).toLower().replace(u' ', u'-');
     const foundation::BundleRef bundle = foundation::Bundle::mainBundle();
     const bool usable = bundle && isBundleFileName(stringFile) && isBundleFileName(key);
-    if (!usable) qWarning() << "QFNViewController: no dialogue line for the string file" << stringFile << lineName;
+    if (!usable)
+        QFNReportAssetProblem(assetSource_.get(), QStringLiteral("dialogue line %1 %2").arg(stringFile, lineName),
+                              QStringLiteral("no dialogue line for the string file %1 %2").arg(stringFile, lineName));
 
     // The page's timing files, read once per string file.
     auto table = std::static_pointer_cast<TimingFiles>(timingsJSON_.lock());
@@ -113,7 +115,9 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
             foundation::Error error;
             // A damaged file is named once and its lines go without timings.
             const auto parsed = QFNDiscourseTimings::timingFileWithContentsOfFile(path, &error);
-            if (!parsed) qWarning() << "QFNViewController: unreadable timing file" << path << error.message();
+            if (!parsed)
+                QFNReportAssetProblem(assetSource_.get(), QStringLiteral("timing file ") + path,
+                                      QStringLiteral("unreadable timing file %1: %2").arg(path, error.message()));
             table->files.insert(stringFile, parsed.value_or(QJsonObject()));
         }
     }

@@ -1,4 +1,5 @@
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/problems.h>
 #include <player/app/QFNPlayerConstants.h>
 #include <player/story/QFNMovie.h>
 
@@ -46,7 +47,8 @@ void QFNMovie::loadWithCompletion(Completion completion) {
     player->setTrackedName(movieTrackedName_);
     const QString path = moviePath();
     if (path.isEmpty())
-        qWarning() << "QFNMovie: no movie file in the bundle for" << movieName_;
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("movie ") + movieName_,
+                                     QStringLiteral("no movie file in the bundle for %1").arg(movieName_));
     else
         player->setContentURL(QUrl::fromLocalFile(path));
 

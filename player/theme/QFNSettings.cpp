@@ -1,5 +1,6 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
+#include <platform/foundation/problems.h>
 #include <platform/foundation/registry.h>
 #include <platform/foundation/userdefaults.h>
 #include <platform/graphics/fonts.h>
@@ -417,7 +418,9 @@ void QFNSettings::updateWithParameters(const QFNThemeParameters& parameters, con
         const graphics::Image found = imageNamed(entry.name, assetImagePath);
         if (found.isNull()) {
             if (!entry.name.isEmpty())
-                qWarning().noquote() << "theme picture" << entry.name << "cannot be read; the overlay keeps its own";
+                foundation::Problems::report(
+                    foundation::ProblemSeverity::Warning, QStringLiteral("theme picture ") + entry.name,
+                    QStringLiteral("theme picture %1 cannot be read; the overlay keeps its own").arg(entry.name));
             continue;
         }
         setImage(entry.key, found);

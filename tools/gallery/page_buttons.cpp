@@ -11,13 +11,17 @@
 //   start buttons 202 x 30 at (20, 285) at rest and (240, 285) under the pointer, with
 //   an 11 x 23 arrow image view right of the first at (226, 288);
 //   small image buttons 23 high at y 330: "Delete" 80 wide at (20, 330), an add button
-//   at (120, 330), an add button of side 12 at (200, 330), an upload button at (260, 330).
+//   at (120, 330), an add button of side 12 at (200, 330), an upload button at (260, 330);
+//   canvas buttons 20 x 20 at (320, 331) at rest and (345, 331) pressed;
+//   a corner icon button 80 x 30 at (372, 325), its badge at (432, 335).
 
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/ButtonImages.h>
 #include <editor/widgets/QVEAddButton.h>
+#include <editor/widgets/QVECanvasButton.h>
+#include <editor/widgets/QVECornerIconButton.h>
 #include <editor/widgets/QVEFlipButton.h>
 #include <editor/widgets/QVERoundedButton.h>
 #include <editor/widgets/QVESplashScreenButton.h>
@@ -27,6 +31,9 @@
 #include <editor/widgets/QVEWelcomScreenClickView.h>
 #include <editor/widgets/QVEWelcomeScreenHighlightableText.h>
 #include <editor/widgets/QVEWelcomeScreenXButton.h>
+
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -111,6 +118,20 @@ QWidget* makePage() {
     appkit::setFrame(small, {200, 330, 41, 23});
     auto* uploadIcon = new QVEUploadButton(page);
     appkit::setFrame(uploadIcon, {260, 330, 49, 23});
+    for (int i = 0; i < 2; ++i) {
+        auto* canvas = new QVECanvasButton({320.0 + 25 * i, 331, 20, 20}, page);
+        canvas->setImagePosition(QVEButton::ImageOnly);
+        auto center = button_images::named(QStringLiteral("QVECenterTemplate"));
+        canvas->setImage(center);
+        if (i == 1) {
+            canvas->mouseEntered({});
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &release);
+        }
+    }
+    auto* corner = new QVECornerIconButton({372, 325, 80, 30}, page);
+    corner->setTitle(QStringLiteral("Image"));
     return page;
 }
 

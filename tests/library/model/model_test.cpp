@@ -6,6 +6,7 @@
 #include <library/model/QFNModel.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,36 @@ TEST_F(ModelTest, PathHelpers) {
     EXPECT_EQ(qfnDeletingPathExtension(QStringLiteral("a.b.c")), QStringLiteral("a.b"));
     EXPECT_EQ(qfnDeletingPathExtension(QStringLiteral(".hidden")), QStringLiteral(".hidden"));
     EXPECT_EQ(qfnDeletingPathExtension(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+// Each flag alone, so a flag copied from its neighbour's field shows.
+TEST(SceneDuplicate, ACopyKeepsEveryFieldOfTheScene) {
+    using Setter = void (QFNSceneModel::*)(bool);
+    using Getter = bool (QFNSceneModel::*)() const;
+    const std::pair<Setter, Getter> flags[] = {
+        {&QFNSceneModel::setCustomOffsetPhoneXActive, &QFNSceneModel::customOffsetPhoneXActive},
+        {&QFNSceneModel::setCustomOffsetPhoneYActive, &QFNSceneModel::customOffsetPhoneYActive},
+        {&QFNSceneModel::setCustomOffsetTVXActive, &QFNSceneModel::customOffsetTVXActive},
+        {&QFNSceneModel::setCustomOffsetTVYActive, &QFNSceneModel::customOffsetTVYActive},
+    };
+    for (size_t on = 0; on < std::size(flags); ++on) {
+        SCOPED_TRACE(on);
+        auto scene = std::make_shared<QFNSceneModel>();
+        scene->setHorizontalAlignmentName("right");
+        scene->setVerticalAlignmentName("bottom");
+        scene->setCustomOffset(QPointF(1, 2));
+        scene->setCustomOffsetPhone(QPointF(3, 4));
+        scene->setCustomOffsetTV(QPointF(5, 6));
+        ((*scene).*flags[on].first)(true);
+        const auto copy = std::dynamic_pointer_cast<QFNSceneModel>(scene->duplicateWithRecord(nullptr));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->horizontalAlignmentName(), "right");
+        EXPECT_EQ(copy->verticalAlignmentName(), "bottom");
+        EXPECT_EQ(copy->customOffset(), QPointF(1, 2));
+        EXPECT_EQ(copy->customOffsetPhone(), QPointF(3, 4));
+        EXPECT_EQ(copy->customOffsetTV(), QPointF(5, 6));
+        for (size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(((*copy).*flags[i].second)(), i == on) << i;
+    }
 }
 
 #include "model_test.moc"

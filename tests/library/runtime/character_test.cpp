@@ -5,9 +5,11 @@
 
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/problems.h>
 #include <platform/foundation/random.h>
 #include <platform/media/audiooutput.h>
 #include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <library/runtime/QFNCharacterNode.h>
@@ -44,8 +46,9 @@ QFNDiscourseLineRef lineWithTimings(const QJsonObject& entry, const QString& aud
     return QFNDiscourseLine::lineWithSpeakingNode(nullptr, audio, "line", {}, "", entry);
 }
 
-// The main bundle while a test runs: the base resources (with an extra mapping for
-// ten-tile mouths whose steps point past the sheet) and pose documents.
+// The main bundle while a test runs holds the base resources (with an extra mapping
+// for ten-tile mouths whose steps point past the sheet); the story's own folder,
+// apart from it, holds the pose documents and their pictures.
 class CharacterTest : public nodetest::ClockedTest {
 protected:
     void SetUp() override {
@@ -57,7 +60,8 @@ protected:
         for (const QString& file : resources.entryList({"*.json"}))
             QFile::copy(resources.filePath(file), base + "/" + file);
         write("BaseResources-iOS.bundle/phoneme-10.json",
-              R"({"AA": [{"index": 12, "time": 0.0}, {"index": 3, "time": 0.5}], "B": [{"index": 9, "time": 0.0}]})");
+              R"({"AA": [{"index": 12, "time": 0.0}, {"index": 3, "time": 0.5}], "B": [{"index": 9, "time": 0.0}],
+                 "CH": [{"index": 10, "time": 0.0}]})");
         foundation::Bundle::setMainBundlePath(dir.path());
         foundation::useSeededRandom(17);
         QFNCharacterNode::setPoseNodeBuilder(nullptr);
@@ -68,8 +72,8 @@ protected:
         foundation::setRandomSource(nullptr);
         ClockedTest::TearDown();
     }
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
+    void write(const QString& name, const QByteArray& bytes, const QTemporaryDir* root = nullptr) {
+        QFile file((root ? root : &dir)->filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -85,6 +89,7 @@ protected:
         node->addExpression(
             std::make_shared<QFNCharacterExpression>("happy", QList<QFNNodeRef>{eye}, QList<QFNNodeRef>{mouth}));
         node->updateToExpressionName("happy");
+        node->setAssetSource(assets);
         return node;
     }
     static QList<QPair<double, qint64>> steps(const QFNSpriteChoreographyRef& choreography) {
@@ -94,7 +99,9 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir, story;
+    std::shared_ptr<QFNMobileAssetManager> assets =
+        std::make_shared<QFNMobileAssetManager>(foundation::Bundle::bundleWithPath(story.path()));
     QFNNodeRef eye, mouth;
 };
 
@@ -156,6 +163,10 @@ TEST_F(CharacterTest, LipSyncStepsFollowPhonemesAndWordEnds) {
          10,
          QJsonObject{{"phonemes", "AA,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}},
          {{0, 0}, {0, 1}, {0.2, 3}, {0.4, 9}}},
+        {"a step at the tile count is past the sheet too",
+         10,
+         QJsonObject{{"phonemes", "CH,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}},
+         {{0, 0}, {0, 1}, {0.4, 9}}},
         {"no mapping file: the first and word-end steps only",
          12,
          QJsonObject{{"phonemes", "AA,B"}, {"phonemestart", "0.0,0.4"}, {"phonemeend", "0.4,0.6"}, {"wordend", "0.6"}},
@@ -324,26 +335,27 @@ void runMainQueueUntil(const std::function<bool()>& done) {
 TEST_F(CharacterTest, APoseWithoutAReadableDocumentChangesNothing) {
     auto node = character();
     node->setCurrentPoseName("standing");
-    write("damaged.vbm", "not an archive");
+    write("damaged.vbm", "not an archive", &story);
     write("outside.vbm", "x");
-    QDir().mkpath(dir.filePath("sub"));
-    write("sub/inner.vbm", "x");
+    QDir().mkpath(story.filePath("sub"));
+    write("sub/inner.vbm", "x", &story);
+    // A document of the program's own bundle is not one of the story's poses.
+    write("program.vbm", foundation::KeyedArchiver::archivedDataWithRootObject(
+                             foundation::ObjectRef(std::make_shared<QFNSceneModel>())));
     int configured = 0, built = 0;
-    QFNCharacterNode::setPoseNodeBuilder(
-        [&](const QFNModelRef&, const QVariantMap&, std::function<void(QFNNodeRef)>) { ++built; });
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings.append(message); });
-    for (const QString name : {"missing", "../outside", "sub/inner", "", "..", "damaged"}) {
+    QFNCharacterNode::setPoseNodeBuilder([&](const QFNModelRef&, const QVariantMap&,
+                                             const std::shared_ptr<QFNAssetSource>&,
+                                             std::function<void(QFNNodeRef)>) { ++built; });
+    foundation::ProblemCapture problems;
+    for (const QString name : {"missing", "../outside", "sub/inner", "", "..", "program", "damaged", "missing"}) {
         node->updateToPose(QFNCharacterPose::pose(name, 2.0, QPointF(5, 5), 1),
                            [&](const QFNCharacterNodeRef&) { ++configured; });
         foundation::MainQueue::main().drain();
     }
     // The damaged document is read on another thread; its failure comes back here.
-    runMainQueueUntil([] { return warnings.join('\n').contains("cannot read the pose document"); });
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings.size(), 6) << warnings.join('\n').toStdString();
+    runMainQueueUntil([&] { return problems.count("cannot read the pose document") > 0; });
+    EXPECT_EQ(problems.count("character: "), 7) << problems.texts().join('\n').toStdString();
+    EXPECT_EQ(problems.count("no pose document program.vbm"), 1);
     EXPECT_EQ(configured, 0);
     EXPECT_EQ(built, 0);
     EXPECT_EQ(node->currentPoseName(), "standing");
@@ -354,24 +366,28 @@ TEST_F(CharacterTest, APoseWithoutAReadableDocumentChangesNothing) {
 TEST_F(CharacterTest, ANewPoseReplacesTheLayersAndExpressions) {
     auto node = character();
     node->setCurrentPoseName("standing");
-    write("sitting.vbm", foundation::KeyedArchiver::archivedDataWithRootObject(
-                             foundation::ObjectRef(std::make_shared<QFNSceneModel>())));
+    write(
+        "sitting.vbm",
+        foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(std::make_shared<QFNSceneModel>())),
+        &story);
     QVariantMap parameters;
     QFNNodeRef newEye, newMouth;
-    QFNCharacterNode::setPoseNodeBuilder(
-        [&](const QFNModelRef& model, const QVariantMap& given, std::function<void(QFNNodeRef)> completion) {
-            EXPECT_TRUE(std::dynamic_pointer_cast<QFNSceneModel>(model));
-            parameters = given;
-            auto posed = QFNCharacterNode::characterNode();
-            newEye = sheet(3);
-            newMouth = sheet(4);
-            posed->addChildNode(newEye);
-            posed->addChildNode(newMouth);
-            posed->addExpression(std::make_shared<QFNCharacterExpression>("grin", QList<QFNNodeRef>{newEye},
-                                                                          QList<QFNNodeRef>{newMouth}));
-            posed->updateToExpressionName("grin");
-            completion(posed);
-        });
+    QFNCharacterNode::setPoseNodeBuilder([&](const QFNModelRef& model, const QVariantMap& given,
+                                             const std::shared_ptr<QFNAssetSource>& source,
+                                             std::function<void(QFNNodeRef)> completion) {
+        EXPECT_TRUE(std::dynamic_pointer_cast<QFNSceneModel>(model));
+        EXPECT_EQ(source, assets) << "the pose's parts come from the character's story";
+        parameters = given;
+        auto posed = QFNCharacterNode::characterNode();
+        newEye = sheet(3);
+        newMouth = sheet(4);
+        posed->addChildNode(newEye);
+        posed->addChildNode(newMouth);
+        posed->addExpression(
+            std::make_shared<QFNCharacterExpression>("grin", QList<QFNNodeRef>{newEye}, QList<QFNNodeRef>{newMouth}));
+        posed->updateToExpressionName("grin");
+        completion(posed);
+    });
     int configured = 0;
     node->updateToPose(QFNCharacterPose::pose("sitting", "grin", 1.5, 0.75, false, QPointF(10, 20), 4),
                        [&](const QFNCharacterNodeRef&) { ++configured; });
@@ -404,8 +420,8 @@ TEST_F(CharacterTest, APoseDocumentIsBuiltByTheNodeFactory) {
     auto body = layerNamed("body");
     auto eyeLayer = layerNamed("open eye"), mouthLayer = layerNamed("smiling mouth");
     // The eye's picture is one of the story's assets, not the application's.
-    QDir().mkpath(dir.filePath("Assets"));
-    ASSERT_TRUE(sheetImage(3, 1).save(dir.filePath("Assets/pose-eye.png")));
+    QDir().mkpath(story.filePath("Assets"));
+    ASSERT_TRUE(sheetImage(3, 1).save(story.filePath("Assets/pose-eye.png")));
     eyeLayer->setLinkedType(QFNLinkedTypeImage);
     eyeLayer->setLinkedName("pose-eye");
     body->setSubmodels(QFNModelSet{eyeLayer, mouthLayer});
@@ -415,7 +431,7 @@ TEST_F(CharacterTest, APoseDocumentIsBuiltByTheNodeFactory) {
     smile->setEyeModels({eyeLayer});
     smile->setMouthModels({mouthLayer});
     body->setCharacterExpressions(QFNExpressionDescriptorSet{smile});
-    write("waving.vbm", foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(body)));
+    write("waving.vbm", foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(body)), &story);
 
     auto node = character();
     node->setCurrentPoseName("standing");

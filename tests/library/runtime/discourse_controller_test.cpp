@@ -112,6 +112,23 @@ TEST_F(DiscourseController, QueuedLinesPlayInTurnNamingTheirNeighbours) {
                                            "animate Where at 0", "stop"}));
 }
 
+TEST_F(DiscourseController, AStalePlayersFinishLeavesTheLineNowPlaying) {
+    const auto first = hello(), second = where();
+    controller->playDiscourseLines({first}, "first");
+    const QFNFadingAudioPlayerRef stale = controller->activeDiscoursePlayer();
+    ASSERT_TRUE(stale);
+    controller->stopDiscourse();
+    controller->playDiscourseLines({second}, "second");
+    const QFNFadingAudioPlayerRef current = controller->activeDiscoursePlayer();
+    ASSERT_TRUE(current && current != stale);
+    const QStringList before = reports->events;
+    controller->audioPlayerDidFinishPlaying(stale, true);
+    EXPECT_EQ(controller->activeDiscoursePlayer(), current);
+    EXPECT_EQ(reports->events, before);
+    advance(2.5);
+    EXPECT_EQ(reports->events.last(), "ended second Where before none 1");
+}
+
 TEST_F(DiscourseController, StopEndsThePlayingLineUnsuccessfullyAndStartsNothing) {
     const auto first = hello(), second = where();
     controller->playDiscourseLines({first, second}, "tap");

@@ -3,6 +3,7 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
+#include <platform/foundation/problems.h>
 #include <platform/media/videoplayer.h>
 #include <library/model/QFNDocument.h>
 #include <library/model/QFNMobileAssetManager.h>
@@ -241,6 +242,25 @@ TEST_F(NodeFactoryTest, AMissingLinkedDocumentStillGivesTheLinkingLayersNode) {
     EXPECT_EQ(lost->documentID(), QStringLiteral("9"));
 }
 
+// The zoom belongs to the page's own layers: layers nested in them are built as they
+// would be at the zoomed draw scale without it.
+TEST_F(NodeFactoryTest, LayersNestedUnderThePagesLayersAreBuiltWithoutTheZoom) {
+    auto scene = [] {
+        auto s = std::make_shared<QFNSceneModel>();
+        s->setSubmodels(QFNModelSet{layer("Group", "g", {image("Pic", "pic", 0.5, 0.5)})});
+        return s;
+    };
+    const QFNNodeRef zoomed =
+        build(scene(), {{QFNNodeFactoryDrawScaleKey, QSizeF(1, 1)}, {QFNNodeFactorySceneAutoplayZoomScale, 0.5}});
+    const QFNNodeRef plain = build(scene(), {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}});
+    ASSERT_TRUE(zoomed && plain);
+    const QFNNodeRef inner = child(*zoomed, "Pic"), expected = child(*plain, "Pic");
+    ASSERT_TRUE(inner && expected);
+    EXPECT_EQ(inner->scale(), expected->scale());
+    EXPECT_EQ(inner->position(), expected->position());
+    EXPECT_EQ(inner->drawnScale(), expected->drawnScale());
+}
+
 TEST_F(NodeFactoryTest, DrawScalesMultiplyDownTheTreeCappedAtOne) {
     struct Case {
         const char* what;
@@ -334,28 +354,46 @@ TEST_F(NodeFactoryTest, DeviceVariantsOfAssetsAreTakenWhenTheyExist) {
     }
 }
 
-TEST_F(NodeFactoryTest, TheBundlesAssetsBuildAScene) {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("Assets");
+// A story's pictures come through its asset source only: the program's own bundle
+// holds a picture of the same name, which an open project's story must never show.
+TEST_F(NodeFactoryTest, TheStorysAssetsBuildASceneAndTheProgramsBundleIsNotRead) {
+    QTemporaryDir program, story;
+    QImage own(4, 4, QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::green);
+    ASSERT_TRUE(own.save(program.filePath("sky.png")));
+    ASSERT_TRUE(own.save(program.filePath("ground.png")));
+    foundation::Bundle::setMainBundlePath(program.path());
+    QDir(story.path()).mkpath("Assets");
     QImage picture(16, 8, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(dir.filePath("Assets/sky.png")));
+    ASSERT_TRUE(picture.save(story.filePath("Assets/sky.png")));
     ASSERT_TRUE(foundation::KeyedArchiver::archiveRootObject(
-        foundation::boxObject(layer("Bird", "bird", {image("Wing", "sky")})), dir.filePath("Assets/bird.aro")));
-    foundation::Bundle::setMainBundlePath(dir.path());
-    auto assets = std::make_shared<QFNMobileAssetManager>();
+        foundation::boxObject(layer("Bird", "bird", {image("Wing", "sky")})), story.filePath("Assets/bird.aro")));
+    auto assets = std::make_shared<QFNMobileAssetManager>(foundation::Bundle::bundleWithPath(story.path()));
     factory->setAssetSource(assets);
 
     auto scene = std::make_shared<QFNSceneModel>();
-    scene->setSubmodels(QFNModelSet{image("Sky", "sky"), linking("Flock", "f", "bird")});
+    scene->setSubmodels(QFNModelSet{image("Sky", "sky"), linking("Flock", "f", "bird"), image("Ground", "ground")});
     QFNNodeRef root = build(scene);
-    foundation::Bundle::setMainBundlePath(QString());
     ASSERT_TRUE(root);
     for (const char* name : {"Sky", "Wing"}) {
         auto node = child(*root, name);
         ASSERT_TRUE(node && node->texture()) << name;
         EXPECT_EQ(node->texture()->image().pixelColor(0, 0), QColor(Qt::blue));
     }
+    EXPECT_FALSE(child(*root, "Ground")->texture() && !child(*root, "Ground")->texture()->size().isEmpty());
+
+    // A source without an application of its own (the editor's project) gets no fallback either.
+    struct ProjectSource : FakeSource {
+        std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override {
+            return nullptr;
+        }
+    };
+    factory->setAssetSource(std::make_shared<ProjectSource>());
+    root = build(scene);
+    foundation::Bundle::setMainBundlePath(QString());
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(child(*root, "Ground")->texture() && !child(*root, "Ground")->texture()->size().isEmpty());
 }
 
 // The bundle's pictures are decoded side by side; each layer still gets a texture of its
@@ -383,17 +421,9 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     auto scene = std::make_shared<QFNSceneModel>();
     scene->setSubmodels(layers);
 
-    static std::mutex warningsLock;
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            std::lock_guard hold(warningsLock);
-            warnings.append(message);
-        });
+    foundation::ProblemCapture problems;
     const QFNNodeRef first = build(scene);
     const QFNNodeRef second = build(scene);
-    qInstallMessageHandler(previous);
     foundation::Bundle::setMainBundlePath(QString());
 
     ASSERT_TRUE(first && second);
@@ -411,18 +441,18 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     EXPECT_NE(inner->texture(), child(*first, "L2")->texture());
     EXPECT_NE(child(*first, "L0")->texture(), child(*second, "L0")->texture());
     EXPECT_FALSE(child(*first, "Lost")->texture() && !child(*first, "Lost")->texture()->size().isEmpty());
-    EXPECT_EQ(warnings.filter("picture missing is not in the story bundle").size(), 1)
-        << warnings.join('\n').toStdString();
-    EXPECT_EQ(warnings.filter("is not a plain name").size(), 2) << warnings.join('\n').toStdString();
-    EXPECT_EQ(warnings.filter("picture zero is a device or pipe (/dev/zero), not a picture").size(), 1)
-        << warnings.join('\n').toStdString();
+    EXPECT_EQ(problems.count("picture missing is not in the story bundle"), 1)
+        << problems.texts().join('\n').toStdString();
+    EXPECT_EQ(problems.count("is not a plain name"), 1) << problems.texts().join('\n').toStdString();
+    EXPECT_EQ(problems.count("picture zero is a device or pipe (/dev/zero), not a picture"), 1)
+        << problems.texts().join('\n').toStdString();
 }
 
 TEST_F(NodeFactoryTest, CharactersBuildTheirPosesWithAFactoryOfTheirOwn) {
     const QFNCharacterNode::PoseNodeBuilder builder = &QFNNodeFactory::buildPoseNodes;
     auto pose = layer("Pose", "pose", {layer("Eye"), layer("Mouth")});
     QFNNodeRef built;
-    builder(pose, {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}}, [&](QFNNodeRef node) { built = node; });
+    builder(pose, {{QFNNodeFactoryDrawScaleKey, QSizeF(0.5, 0.5)}}, source, [&](QFNNodeRef node) { built = node; });
     ASSERT_TRUE(built);
     EXPECT_EQ(childNames(*built), (QStringList{"Mouth", "Eye"}));
     EXPECT_EQ(child(*built, "Eye")->drawnScale(), QSizeF(0.5, 0.5));

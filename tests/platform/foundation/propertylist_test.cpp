@@ -43,6 +43,12 @@ QByteArray binaryPlist(const std::vector<QByteArray>& objects, quint64 top = 0) 
     return out + trailer;
 }
 
+QByteArray be64(quint64 v) {
+    QByteArray out;
+    for (int i = 7; i >= 0; --i) out += char(v >> (8 * i));
+    return out;
+}
+
 QByteArray be32(quint32 v) {
     const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
     return QByteArray(bytes, 4);
@@ -94,9 +100,9 @@ QByteArray sharedObjectArchive(quint32 copies, const QByteArray& key, const QByt
     table.insert(table.end(), copies, shared);
     table.push_back(add(dictOf({nameKey}, {add(ascii("NSArray"))})));
     table.push_back(add(dictOf({nameKey}, {add(ascii(className))})));
-    o[0] = dictOf(
-        {add(ascii("$archiver")), add(ascii("$top")), add(ascii("$objects"))},
-        {add(ascii("NSKeyedArchiver")), add(dictOf({add(ascii("root"))}, {add(uidOf(1))})), add(arrayOf(table))});
+    o[0] = dictOf({add(ascii("$archiver")), add(ascii("$version")), add(ascii("$top")), add(ascii("$objects"))},
+                  {add(ascii("NSKeyedArchiver")), add(QByteArray("\x12\x00\x01\x86\xA0", 5)),
+                   add(dictOf({add(ascii("root"))}, {add(uidOf(1))})), add(arrayOf(table))});
     return binaryPlist(o);
 }
 
@@ -344,4 +350,58 @@ TEST(PropertyList, SharingThatMultipliesFailsInBothReaders) {
                   {}, sharedObjectArchive(3, "NS.string", ascii("text"), 1, "NSString"))
                   .toList(),
               (QVariantList{"text", "text", "text"}));
+}
+
+// Values at the edges of their ranges, as other decoders' test files hold them.
+TEST(PropertyList, ADateBeyondWhatADateHoldsFailsToRead) {
+    auto date = [](double seconds) {
+        quint64 bits;
+        std::memcpy(&bits, &seconds, sizeof bits);
+        return QByteArray(1, char(0x33)) + be64(bits);
+    };
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), 1e300, -1e17};
+    for (const double seconds : cases) {
+        for (const QByteArray& bytes : {binaryPlist({date(seconds)}), binaryPlist({arrayOf({1}), date(seconds)})}) {
+            Error error;
+            EXPECT_FALSE(PropertyList::read(bytes, &error).isValid()) << seconds;
+            EXPECT_EQ(error.code(), PropertyList::Malformed) << seconds;
+            EXPECT_TRUE(error.message().contains("no date")) << error.toString().toStdString();
+        }
+    }
+    EXPECT_EQ(PropertyList::read(binaryPlist({date(-86400.5)})).toDateTime(),
+              QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59, 500), Qt::UTC));
+}
+
+TEST(PropertyList, IntegersAboveTheSignedRangeReadAsTheUnsignedValueTheyAre) {
+    const quint64 top = std::numeric_limits<quint64>::max(), above = quint64(1) << 63;
+    const qint64 signedTop = std::numeric_limits<qint64>::max();
+    auto sixteen = [](quint64 v) { return QByteArray(1, char(0x14)) + be64(0) + be64(v); };
+    auto xml = [](const char* number) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><integer>") + number +
+               "</integer></plist>";
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QVariant expected;
+    } cases[] = {
+        {"binary 2^64 - 1", binaryPlist({sixteen(top)}), QVariant::fromValue(top)},
+        {"binary 2^63", binaryPlist({sixteen(above)}), QVariant::fromValue(above)},
+        {"binary -1 in 8 bytes", binaryPlist({QByteArray(1, char(0x13)) + be64(quint64(-1))}), QVariant(qint64(-1))},
+        {"binary 2^63 - 1", binaryPlist({QByteArray(1, char(0x13)) + be64(quint64(signedTop))}), QVariant(signedTop)},
+        {"xml 2^64 - 1", xml("18446744073709551615"), QVariant::fromValue(top)},
+        {"xml 2^63", xml("9223372036854775808"), QVariant::fromValue(above)},
+        {"xml -1", xml("-1"), QVariant(qint64(-1))},
+        {"xml 2^63 - 1", xml("9223372036854775807"), QVariant(signedTop)},
+    };
+    for (const auto& c : cases) {
+        Error error;
+        const QVariant read = PropertyList::read(c.bytes, &error);
+        EXPECT_EQ(read.metaType(), c.expected.metaType()) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(read, c.expected) << c.name;
+        // And they are written back as the same number.
+        for (auto format : {PropertyList::Format::Binary, PropertyList::Format::Xml})
+            EXPECT_EQ(PropertyList::read(PropertyList::write(read, format)), c.expected) << c.name;
+    }
 }

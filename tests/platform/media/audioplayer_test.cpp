@@ -403,6 +403,28 @@ TEST_F(AudioPlayerTest, TheOutputIsChosenFromTheEnvironment) {
     qputenv("QT_QPA_PLATFORM", platform);
 }
 
+// The other fixtures have a silent right channel, so only a mono sound shows where its one channel goes.
+TEST_F(AudioPlayerTest, AMonoSoundPlaysAtItsFullLevelOnBothSides) {
+    float leftPeak = 0, rightPeak = 0, difference = 0;
+    media::AudioOutput::shared().setTap([&](const float* s, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            leftPeak = std::max(leftPeak, std::abs(s[2 * i]));
+            rightPeak = std::max(rightPeak, std::abs(s[2 * i + 1]));
+            difference = std::max(difference, std::abs(s[2 * i] - s[2 * i + 1]));
+        }
+    });
+    auto mono = AudioPlayer::playerWithContentsOfFile(mediaFixture("tone-mono.wav"));
+    ASSERT_TRUE(mono);
+    EXPECT_EQ(mono->numberOfChannels(), 1);
+    mono->play();
+    advance(0.2);
+    media::AudioOutput::shared().sync();
+    media::AudioOutput::shared().setTap(nullptr);
+    EXPECT_NEAR(leftPeak, 0.5f, 2e-3);
+    EXPECT_NEAR(rightPeak, 0.5f, 2e-3);
+    EXPECT_EQ(difference, 0.0f);
+}
+
 TEST_F(AudioPlayerTest, SoundWantedWithoutADeviceIsSaidToBeOffOnce) {
     const auto restore = qScopeGuard([] { qunsetenv("QUILLON_AUDIO"); });
     foundation::ProblemCapture capture;

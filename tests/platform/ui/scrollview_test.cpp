@@ -81,3 +81,23 @@ TEST_F(ScrollTest, AnimatedOffsetChangesEaseThereAndReport) {
     EXPECT_EQ(scroll->contentOffset(), QPointF(300, 0));
     EXPECT_EQ(log->events, (std::vector<std::string>{"animated"}));
 }
+
+TEST_F(ScrollTest, WithoutBouncesADragStopsAtTheEdgeWhileTheFingerIsDown) {
+    for (const bool bounces : {false, true}) {
+        SCOPED_TRACE(bounces);
+        scroll->setBounces(bounces);
+        scroll->setContentOffset(QPointF(0, 0));
+        window->touchBegan(1, QPointF(50, 50));
+        for (int i = 1; i <= 5; ++i) {
+            clock->advance(0.1);
+            window->touchMoved(1, QPointF(50 + 8 * i, 50));
+        }
+        if (bounces)
+            EXPECT_LT(scroll->contentOffset().x(), 0) << "past the leading edge";
+        else
+            EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
+        window->touchEnded(1, QPointF(90, 50));
+        advance(3.0);
+        EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0)) << "comes back inside";
+    }
+}

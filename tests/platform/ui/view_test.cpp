@@ -305,6 +305,31 @@ TEST_F(UITest, FramesRepaintOnlyWhatChanged) {
     EXPECT_TRUE(uitest::near(moved.pixelColor(50, 20), Qt::green));
 }
 
+// An idle window asks its host for a frame when a view needs display, and a changed
+// rectangle reaching past the one box waiting for repaint is repainted whole.
+TEST_F(UITest, AnIdleWindowAsksForAFrameAndKeepsEveryChangedRectangle) {
+    auto box = View::make(QRectF(10, 10, 20, 20));
+    window->rootView()->addSubview(box);
+    window->renderFrame();
+    ASSERT_FALSE(window->needsFrame());
+    int requests = 0;
+    window->setFrameRequestHandler([&] { ++requests; });
+    box->setNeedsDisplay();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(window->needsFrame());
+    window->renderFrame();
+    EXPECT_FALSE(window->needsFrame());
+
+    const QRect first(10, 10, 20, 20), inside(12, 12, 5, 5), partlyOutside(20, 20, 30, 30);
+    window->invalidate(first);
+    window->invalidate(inside);
+    EXPECT_EQ(window->dirtyRegion(), QRegion(first));
+    window->invalidate(partlyOutside);
+    EXPECT_EQ(window->dirtyRegion(), QRegion(first).united(partlyOutside));
+    window->invalidate(inside);
+    EXPECT_EQ(window->dirtyRegion(), QRegion(first).united(partlyOutside));
+}
+
 TEST_F(UITest, PaintingHonoursAlphaClippingCornersAndMasks) {
     auto root = window->rootView();
     auto clip = View::make(QRectF(0, 0, 50, 50));

@@ -175,6 +175,17 @@ TEST_F(PageTest, PreloadWaitsForEveryPlaceholderAfterTheCommit) {
     EXPECT_FALSE(page->isPreloading());
 }
 
+TEST_F(PageTest, APreloadWhoseOnlyPieceFinishesFirstWaitsForTheCommit) {
+    auto page = std::make_shared<RecordingPage>();
+    int calls = 0;
+    page->beginPreloadingWithCompletion([&](bool) { ++calls; });
+    page->updatePreloadStatusFromObject(page->addPreloadPlaceholder(), true);
+    EXPECT_EQ(calls, 0) << "not committed yet";
+    EXPECT_TRUE(page->isPreloading());
+    page->commitPreload();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(PageTest, AFailedPieceMakesThePreloadFailButItStillFinishes) {
     auto page = std::make_shared<RecordingPage>();
     QList<bool> results;
@@ -344,6 +355,30 @@ TEST_F(PageTest, ADocumentOpenedAfterUnloadAddsNothing) {
     foundation::MainQueue::main().drain();
     EXPECT_TRUE(results.isEmpty());
     EXPECT_TRUE(unloaded->childNodes().isEmpty());
+}
+
+// A second load started before the first document has opened wins: its document is
+// wired in, its completion alone is called.
+TEST_F(PageTest, TheNewerDocumentLoadWins) {
+    auto documentWithLayers = [](int count) {
+        auto scene = std::make_shared<QFNSceneModel>();
+        QFNModelSet layers;
+        for (int i = 0; i < count; ++i) layers.append(std::make_shared<QFNSceneLayerModel>());
+        scene->setSubmodels(layers);
+        auto document = std::make_shared<QFNSceneDocument>();
+        document->setModel(scene);
+        return document;
+    };
+    QStringList results;
+    auto page = std::make_shared<QFNViewController>();
+    page->loadRenderedLayersFromDocument(documentWithLayers(2),
+                                         [&](bool ok) { results << QStringLiteral("first %1").arg(ok); });
+    page->loadRenderedLayersFromDocument(documentWithLayers(3),
+                                         [&](bool ok) { results << QStringLiteral("second %1").arg(ok); });
+    ASSERT_TRUE(waitFor([&] { return !results.isEmpty(); }));
+    for (int i = 0; i < 3; ++i) foundation::MainQueue::main().drain();
+    EXPECT_EQ(results, QStringList{"second 1"});
+    EXPECT_EQ(page->childNodes().size(), 3);
 }
 
 TEST_F(PageTest, OnlyAPageInAWindowPreparesTheMoveToTheNextPage) {

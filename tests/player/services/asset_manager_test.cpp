@@ -203,6 +203,9 @@ TEST_F(AssetManagerTest, PrioritiesAreClampedAndGoWhereTheStatusSays) {
     }
     a->downloadAssets();
     ASSERT_EQ(a->status(), QFNTagDownloader::Downloading);
+    EXPECT_EQ(a->resourceRequest()->loadingPriority(), foundation::TagRequest::UrgentLoadingPriority)
+        << "the priority held before the download starts it";
+    a->setPriority(0.2);
     a->setPriority(1.0);
     EXPECT_EQ(a->resourceRequest()->loadingPriority(), foundation::TagRequest::UrgentLoadingPriority);
     a->setPriority(0.4);

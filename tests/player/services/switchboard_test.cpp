@@ -305,6 +305,19 @@ TEST_F(SwitchboardTest, TheCacheIsReadOnlyWhenWrittenByVersionFiveOrLater) {
     }
 }
 
+TEST_F(SwitchboardTest, ACacheEntryThatIsNoDictionaryIsNoExperiment) {
+    writeCache({{QFNSwitchboard::lastWrittenVersionKey, "5.1"},
+                {"Damaged", "not a dictionary"},
+                {"Also Damaged", QVariantList{1, 2}},
+                {"Parents 1.0", QVariantMap{{"parent signup message text", "Hi"}, {"cohort", "A"}}}});
+    board_->updatePropertiesWithResponse(QVariant());
+    EXPECT_FALSE(experiment("Damaged"));
+    EXPECT_FALSE(experiment("Also Damaged"));
+    ASSERT_TRUE(experiment("Parents 1.0"));
+    EXPECT_EQ(board_->objectForKeyedSubscript(parentSignupMessageText), QVariant("Hi"));
+    EXPECT_FALSE(cache().contains("Damaged"));
+}
+
 TEST_F(SwitchboardTest, ExperimentsNamedByTheServerBecomeLookupable) {
     board_->connectionDidReceiveData(R"({"results": {"experiments": {
         "Parents 1.0": {"parent signup message text": "Hello", "cohort": "A"}}}})");

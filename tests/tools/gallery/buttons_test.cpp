@@ -57,6 +57,14 @@ void checkPage(const QImage& img) {
     // Small image buttons: the face, the highlight band above it.
     EXPECT_EQ(img.pixelColor(24, 340), kButton);
     EXPECT_NE(img.pixelColor(24, 330), kButton);
+
+    // Canvas buttons: no background at rest, #B9B9BB once pressed; the glyph dark grey.
+    EXPECT_EQ(img.pixelColor(321, 332), kBackdrop);
+    EXPECT_EQ(img.pixelColor(346, 332), QColor(0xB9, 0xB9, 0xBB));
+    EXPECT_TRUE(near(img.pixelColor(355, 336), QColor(0x4F, 0x50, 0x58), 40)) << "glyph hair";
+
+    // Corner badge at (432, 335), 20 square, in the bright colour.
+    EXPECT_GT(img.pixelColor(433, 353).lightness(), 150);
 }
 
 TEST(GalleryButtons, StyledButtonLooks) { checkPage(gallery_test::shot(QStringLiteral("buttons"))); }
