@@ -1,9 +1,8 @@
 #include <platform/graphics/path.h>
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/InnerShadow.h>
 #include <editor/widgets/QVEFlipButton.h>
 #include <editor/widgets/QVEStyle.h>
-
-#include <QTransform>
 
 namespace {
 
@@ -46,16 +45,5 @@ void QVEFlipButton::drawBezel(appkit::Painter& p) {
     if (isHighlighted()) return;
     // Only the shadow of a slightly enlarged outline falls inside the body: an inner
     // shadow along its edges.
-    p.save();
-    p.clipToPath(body);
-    const double w = b.width();
-    QTransform grow;
-    grow.translate(w / 2, 0);
-    grow.scale(1.05, 1.05);
-    grow.translate(-w / 2, -1);
-    graphics::Path outline(grow.map(body.qpath()));
-    outline.setLineWidth(1);
-    p.setShadow(QVEStyle::innerShadow());
-    p.strokePath(outline, fill);
-    p.restore();
+    strokeInnerShadow(p, body, b.width(), 1.05, fill);
 }

@@ -1,4 +1,5 @@
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/numbers.h>
 #include <platform/foundation/random.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNCoding.h>
@@ -20,28 +21,6 @@ const QString QFNAnimationResetsKey = QStringLiteral("resets");
 namespace {
 
 constexpr int kAnimationKeyLength = 20;
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -159,7 +138,7 @@ void QFNAnimation::sortKeyframes() {
 void QFNAnimation::addKeyframeWithValue(const QVariant& value, double keyTime, const QFNTimingCurve& curve) {
     const int accepted = animationValueTypeForAnimationType(animationType_);
     if (accepted == QMetaType::UnknownType) return;
-    if (accepted == QMetaType::Double ? !isNumber(value) : value.typeId() != accepted) return;
+    if (accepted == QMetaType::Double ? !foundation::isNumber(value) : value.typeId() != accepted) return;
     KeyframeRef keyframe = newKeyframeForAnimationType(animationType_);
     keyframe->setKeyTime(keyTime);
     keyframe->setTimingCurve(curve);

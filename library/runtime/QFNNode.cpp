@@ -80,7 +80,7 @@ QFNNode::QFNNode() {
     setFrameInterval(0.1);
     setChoreography(defaultSpriteChoreography());
     setInteractable(false);
-    setPreferredDragEndStyle(0);
+    setPreferredDragEndStyle(QFNDragEndStyleAnimateBack);
     setDragSource(1);
     setAcceleration({0, 0, 0});
     setVelocity({0, 0, 0});

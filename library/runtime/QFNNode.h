@@ -50,6 +50,13 @@ extern const foundation::Vector3 QFNRotationForceInactive;
 // No drag bounds: origin (-inf, +inf), size (+inf, -inf).
 extern const QRectF QFNDragBoundsUnset;
 
+// How the page ends a drag of a node (its preferredDragEndStyle).
+enum QFNDragEndStyle : uint64_t {
+    QFNDragEndStyleAnimateBack = 0,
+    QFNDragEndStyleJumpBack = 1,
+    QFNDragEndStyleStay = 2,
+};
+
 // What happens when the pendulum angle leaves [minimumAngle, maximumAngle].
 enum QFNAngleLimitExceedingBehavior : uint64_t {
     QFNAngleLimitExceedingBehaviorNone = 0,
@@ -280,7 +287,7 @@ public:
     // 0: the drag node goes to the touch; otherwise it follows the touch's displacement.
     uint64_t dragSource() const { return dragSource_; }
     void setDragSource(uint64_t source) { dragSource_ = source; }
-    // 0 animate back, 1 jump back, 2 stay (read by the page).
+    // A QFNDragEndStyle (read by the page).
     uint64_t preferredDragEndStyle() const { return preferredDragEndStyle_; }
     void setPreferredDragEndStyle(uint64_t style) { preferredDragEndStyle_ = style; }
     // In the drag node's parent coordinates; a negative side counts from the far edge.

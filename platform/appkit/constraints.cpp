@@ -10,6 +10,7 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace appkit {
@@ -124,7 +125,7 @@ Eigen::VectorXd solveTiers(const std::vector<Row>& rows, const std::vector<bool>
         }
         const Eigen::MatrixXd m = a * nullSpace;
         const Eigen::VectorXd residual = b - a * x;
-        Eigen::JacobiSVD<Eigen::MatrixXd> svd(m, Eigen::ComputeFullU | Eigen::ComputeFullV);
+        Eigen::JacobiSVD<Eigen::MatrixXd> svd(m, Eigen::ComputeThinU | Eigen::ComputeFullV);
         svd.setThreshold(1e-9);
         x += nullSpace * svd.solve(residual);
         const Eigen::Index rank = svd.rank();
@@ -213,6 +214,10 @@ void layoutGroup(QWidget* window, const std::vector<QWidget*>& views,
     for (QWidget* v : order) {
         const int base = index.value(v) * 4;
         const QPoint parentOrigin = v->parentWidget() ? v->parentWidget()->mapTo(window, QPoint(0, 0)) : QPoint();
+        // A constraint with a constant that is no number leaves the views where they are.
+        bool finite = true;
+        for (int k = 0; k < 4; ++k) finite = finite && std::isfinite(x(base + k)) && std::abs(x(base + k)) < 1e7;
+        if (!finite) continue;
         const int left = int(roundHalfAway(x(base))), top = int(roundHalfAway(x(base + 1)));
         const int w = std::max(0, int(roundHalfAway(x(base + 2)))), h = std::max(0, int(roundHalfAway(x(base + 3))));
         setQtGeometry(v, QRect(QPoint(left, top) - parentOrigin, QSize(w, h)));

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace appkit {
 

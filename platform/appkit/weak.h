@@ -2,7 +2,9 @@
 
 // A non-owning reference that reads as none once its object is gone: a QObject is
 // watched with QPointer, an object held by shared_ptr through a weak_ptr. Delegates
-// and targets of the kit are held this way. Main thread only.
+// and targets of the kit are held this way, and so are the models a widget shows: the
+// widget is owned by its QObject parent, a model (foundation::Object) by shared_ptrs
+// and never by a widget. Main thread only.
 
 #include <QObject>
 #include <QPointer>

@@ -24,6 +24,9 @@ struct DeviceProfile {
     QString systemVersion = QStringLiteral("17.0");
     // The reader asked for less transparency (an accessibility setting).
     bool reduceTransparency = false;
+    // How large a desktop window shows its scenes' 1024 x 768 design (points per design
+    // point); 0 on devices, whose pictures are made for their idiom.
+    double assetScale = 0;
 
     static DeviceProfile phone();
     static DeviceProfile tablet();

@@ -27,7 +27,12 @@ void registerFoundationTypes() {
 }
 
 Object::Object() { registerFoundationTypes(); }
-Object::~Object() = default;
+Object::~Object() {
+    if (!weak_from_this().expired())
+        qFatal("foundation::Object %p deleted while shared_ptrs still hold it: a QObject parent or deleteLater "
+               "took ownership of it",
+               static_cast<void*>(this));
+}
 
 QString Object::description() const { return QStringLiteral("<%1: 0x%2>").arg(className()).arg(quintptr(this), 0, 16); }
 

@@ -21,11 +21,17 @@ class KeyedUnarchiver;
 using ObjectRef = std::shared_ptr<Object>;
 using WeakObjectRef = std::weak_ptr<Object>;
 
+// An Object lives in a shared_ptr and never has a QObject parent: the parent would
+// delete it under its owners' feet. Widgets are owned by their QObject parent and hold
+// models weakly (std::weak_ptr, appkit::Weak). So setParent is not offered here, and an
+// Object deleted while shared_ptrs still hold it (through a parent reached by a QObject
+// pointer, or deleteLater) stops the program at once instead of corrupting the heap.
 class Object : public QObject, public std::enable_shared_from_this<Object> {
     Q_OBJECT
 public:
     Object();
     ~Object() override;
+    void setParent(QObject*) = delete;
 
     // Identity and equality. The defaults compare identity.
     virtual QString description() const;

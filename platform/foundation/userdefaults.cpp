@@ -1,3 +1,4 @@
+#include <platform/foundation/numbers.h>
 #include <platform/foundation/propertylist.h>
 #include <platform/foundation/userdefaults.h>
 
@@ -103,11 +104,6 @@ bool sameStoredValue(const QVariant& a, const QVariant& b) {
     default:
         return a == b;
     }
-}
-
-bool isNumber(const QVariant& v) {
-    const int t = v.typeId();
-    return t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool;
 }
 
 qint64 clampToInteger(double d) {

@@ -42,6 +42,8 @@ void QFNApp::updateWithContentsOfConfig(const QString& path) {
                     if (configuration) configurations.append(configuration);
                 }
     auto group = std::make_shared<QFNContentGroup>();
+    // Reading progress is kept per book name: an unnamed book would record no visit.
+    group->setName(QStringLiteral("Story"));
     group->setContentConfigurations(configurations);
     const auto root = QFNRootViewController::mainInstance();
     root->setContentGroups(foundation::OrderedSet<QFNContentGroupRef>{group});

@@ -108,6 +108,18 @@ bool QFNHostWriteWav(const QString& path, const std::vector<float>& samples, int
     return file.error() == QFileDevice::NoError;
 }
 
+foundation::DeviceProfile deviceProfileForWindow(const QSize& size) {
+    foundation::DeviceProfile profile = foundation::DeviceProfile::tablet();
+    profile.screenScale = 1.0;
+    // Held upright, turned to landscape or portrait as the window is.
+    profile.screenSize = QSizeF(std::min(size.width(), size.height()), std::max(size.width(), size.height()));
+    profile.orientation = size.width() >= size.height() ? foundation::DeviceOrientation::LandscapeLeft
+                                                        : foundation::DeviceOrientation::Portrait;
+    // The design covers the window: no bars beside the page, whatever its shape.
+    profile.assetScale = std::max(size.width() / 1024.0, size.height() / 768.0);
+    return profile;
+}
+
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
     static const QRegularExpression eventForm(
         QStringLiteral("^--(tap|next|previous|home|quit)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
@@ -207,6 +219,7 @@ QFNHost::QFNHost(int& argc, char** argv) {
     }
     app_ = std::make_unique<QGuiApplication>(argc, argv);
     foundation::Bundle::setMainBundlePath(QFileInfo(options_.bundlePath).absoluteFilePath());
+    foundation::Device::setProfile(deviceProfileForWindow(options_.size));
     QFNRegisterPlayerClasses();
     foundation::registerClass<QFNNarratedScene>();
     // A bundle whose story cannot be read would only show an empty window.

@@ -13,6 +13,7 @@
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) the player runs headless;
 // --frames defaults to 90 frames there.
 
+#include <platform/foundation/device.h>
 #include <platform/motion/motion.h>
 #include <platform/ui/window.h>
 
@@ -26,6 +27,10 @@
 #include <vector>
 
 // Writes the interleaved stereo mix as a plain 16-bit PCM WAV file; false when it cannot.
+// The device a window of that size (points) stands for: its screen, and the scale
+// at which the 1024 x 768 design covers it.
+foundation::DeviceProfile deviceProfileForWindow(const QSize& size);
+
 bool QFNHostWriteWav(const QString& path, const std::vector<float>& samples, int sampleRate);
 
 struct QFNHostEvent {

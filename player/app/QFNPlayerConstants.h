@@ -55,4 +55,7 @@ enum QFNInterfaceVisibilityBits : unsigned {
     QFNInterfaceVisibilityPreviousButton = 2,
     QFNInterfaceVisibilityNextButton = 4,
     QFNInterfaceVisibilityReadingText = 8,
+    // A page shows all four unless its configuration says otherwise.
+    QFNInterfaceVisibilityDefault = QFNInterfaceVisibilitySceneSelectTab | QFNInterfaceVisibilityPreviousButton |
+                                    QFNInterfaceVisibilityNextButton | QFNInterfaceVisibilityReadingText,
 };

@@ -97,11 +97,40 @@ QFNSceneSelect::QFNSceneSelect() {
 
 QFNSceneSelect::~QFNSceneSelect() = default;
 
+namespace {
+std::mutex& factoriesLock() {
+    static std::mutex lock;
+    return lock;
+}
+QHash<QString, QFNSceneSelect::Factory>& factories() {
+    static QHash<QString, QFNSceneSelect::Factory> table;
+    return table;
+}
+} // namespace
+
+void QFNSceneSelect::registerInterfaceClass(const QString& name, Factory factory) {
+    {
+        std::lock_guard guard(factoriesLock());
+        factories().insert(name, std::move(factory));
+    }
+    QFNSettings::addSceneSelectInterfaceClass(name);
+}
+
+std::shared_ptr<QFNSceneSelect> QFNSceneSelect::makeForTheme() {
+    Factory factory;
+    {
+        std::lock_guard guard(factoriesLock());
+        factory = factories().value(QFNSettings::sceneSelectInterfaceClass());
+    }
+    std::shared_ptr<QFNSceneSelect> picker = factory ? factory() : nullptr;
+    return picker ? picker : std::make_shared<QFNSceneSelect>();
+}
+
 std::shared_ptr<QFNSceneSelect> QFNSceneSelect::mainInstance() {
     static std::mutex lock;
     static std::shared_ptr<QFNSceneSelect> instance;
     std::lock_guard guard(lock);
-    if (!instance) instance = std::make_shared<QFNSceneSelect>();
+    if (!instance) instance = makeForTheme();
     return instance;
 }
 

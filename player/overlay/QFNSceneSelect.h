@@ -35,7 +35,13 @@ public:
     // Built open, the dimming button shown, until the first close.
     QFNSceneSelect();
     ~QFNSceneSelect() override;
+    // Made on first use as the class the theme's "scene select interface class" names:
+    // a host registers its subclass under that name; an unknown name makes this class.
     static std::shared_ptr<QFNSceneSelect> mainInstance();
+    using Factory = std::function<std::shared_ptr<QFNSceneSelect>()>;
+    static void registerInterfaceClass(const QString& name, Factory factory);
+    // A new picker of the theme's class (what mainInstance makes once).
+    static std::shared_ptr<QFNSceneSelect> makeForTheme();
 
     void didMoveToSuperview() override;
     void layoutSubviews() override;

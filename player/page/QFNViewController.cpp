@@ -3,6 +3,7 @@
 
 #include <platform/foundation/device.h>
 #include <platform/foundation/mainqueue.h>
+#include <platform/foundation/numbers.h>
 #include <platform/foundation/registry.h>
 #include <platform/animation/animation.h>
 #include <platform/scene/camera.h>
@@ -44,25 +45,6 @@ public:
     }
 };
 
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QUrl urlFromValue(const QVariant& value) {
     if (value.typeId() == QMetaType::QUrl) return value.toUrl();
     if (value.typeId() == QMetaType::QString) {
@@ -88,7 +70,7 @@ QFNViewController::QFNViewController() {
     eventMapper_ = addLoadManagedObject(std::make_shared<QFNEventMapper>());
     pressActionsForNodes_.clear();
     soundEffectMixer_ = addLoadManagedObject(std::make_shared<QFNAudioMixer>());
-    visibility_ = 15;
+    visibility_ = QFNInterfaceVisibilityDefault;
     readable_ = true;
     loadView();
     view_->renderer().setBackgroundColor(Qt::white);
@@ -109,7 +91,9 @@ void QFNViewController::loadView() {
     cameraNode_ = scene::Node::node();
     cameraNode_->setName(QStringLiteral("camera"));
     auto camera = scene::Camera::camera();
-    camera->setOrthographicScale(view_->bounds().height() / 2.0);
+    // A window of its own size shows the design as large as covers it (its scene scale).
+    const double zoom = foundation::Device::current().assetScale;
+    camera->setOrthographicScale(view_->bounds().height() / 2.0 / (zoom > 0 ? zoom : 1.0));
     camera->setZFar(2000);
     cameraNode_->setCamera(camera);
     cameraNode_->setPosition(scene::Vector3{0, 0, 1000});
@@ -147,7 +131,7 @@ void QFNViewController::initWithParameters(const QVariantMap& parameters) {
         assetSource_ = std::dynamic_pointer_cast<QFNAssetSource>(
             foundation::unboxObject(parameters.value(QFNConfigurationAssetSource)));
     const QVariant visibility = parameters.value(QFNInterfaceVisibility);
-    if (isNumber(visibility)) visibility_ = visibility.toULongLong();
+    if (foundation::isNumber(visibility)) visibility_ = visibility.toULongLong();
     if (parameters.contains(QFNConfigurationLoopingAudioPath)) {
         loopingAudioPaths_ = QStringList{parameters.value(QFNConfigurationLoopingAudioPath).toString()};
     } else if (parameters.contains(QFNConfigurationLoopingAudioPaths)) {

@@ -32,6 +32,7 @@
 #include <library/runtime/QFNEventMapper.h>
 #include <library/runtime/QFNGradientNode.h>
 #include <library/runtime/QFNNode.h>
+#include <player/app/QFNPlayerConstants.h>
 #include <player/navigation/QFNContentConfiguration.h>
 #include <player/page/QFNInputManager.h>
 #include <player/page/QFNInputRecognizer.h>
@@ -426,7 +427,7 @@ private:
     QString trackedNamePrefix_;
     quint64 horizontalAlignment_ = 0;
     quint64 verticalAlignment_ = 0;
-    quint64 visibility_ = 15;
+    quint64 visibility_ = QFNInterfaceVisibilityDefault;
     QStringList loopingAudioPaths_;
     scene::SceneRef scene_;
     quint64 homeButtonBehavior_ = 0;

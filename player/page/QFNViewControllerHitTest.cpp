@@ -105,11 +105,11 @@ void QFNViewController::updateDragOfNode(const QFNNodeRef& node, const QPointF& 
 void QFNViewController::endDragOfNode(const QFNNodeRef& node) {
     if (!node) return;
     const quint64 style = draggedNodeReturnStyle(node);
-    if (style == 2) return;
+    if (style == QFNDragEndStyleStay) return;
     const foundation::Vector3 location = draggedNodeReturnLocation(node);
     const QFNAnimationRef animation = node->dragReturnAnimationToLocation(location);
     const QFNNodeRef drag = node->dragNode();
-    if (style == 1 || !animation || !drag) {
+    if (style == QFNDragEndStyleJumpBack || !animation || !drag) {
         node->setPosition(location);
         return;
     }

@@ -188,9 +188,12 @@ void QFNViewController::touchesEnded(const ui::Touches& touches) {
             inputEnded(recognizer);
             const QString id = absoluteIDOf(recognizer);
             if (dragging) {
-                // What lies under the finger where the node was dropped, before it flies back.
+                // What lies under the finger where the node was dropped, before it flies back;
+                // a node that jumps back is home first, so it is no target of its own drop.
+                const bool jumpsBack = draggedNodeReturnStyle(recognizer->node()) == 1;
+                if (jumpsBack) _endDragWithInput(recognizer);
                 const QList<QFNNodeRef> below = hitNodesAtLocation(viewLocation(*touch));
-                _endDragWithInput(recognizer);
+                if (!jumpsBack) _endDragWithInput(recognizer);
                 for (const QFNNodeRef& target : below) {
                     QFNDragEndedEvent ended;
                     ended.setTargetID(target->absoluteID());

@@ -55,12 +55,6 @@ QString machineName() {
 
 QByteArray formEscaped(const QString& text) { return QUrl::toPercentEncoding(text); }
 
-bool hostIsReachable(const QString& host) {
-    if (host.isEmpty()) return false;
-    if (!QHostAddress(host).isNull()) return true;
-    return !QHostInfo::fromName(host).addresses().isEmpty();
-}
-
 } // namespace
 
 std::shared_ptr<QFNSwitchboard> QFNSwitchboard::mainInstance() {
@@ -211,9 +205,27 @@ QNetworkAccessManager& QFNSwitchboard::network() {
 void QFNSwitchboard::sendRequest() {
     // Reachability is a question about the server's host, not the whole address.
     const QString host = serverURL_.host();
-    const bool reachable = reachable_ ? reachable_(host) : hostIsReachable(host);
-    if (!serverURL_.isValid() || !reachable) return;
+    if (!serverURL_.isValid() || host.isEmpty()) return;
+    if (reachable_) {
+        if (reachable_(host)) postRequest();
+        return;
+    }
+    if (!QHostAddress(host).isNull()) {
+        postRequest();
+        return;
+    }
+    // A name is resolved without holding up the main thread; the request follows the answer.
+    ++pendingLookups_;
+    std::weak_ptr<QFNSwitchboard> weak = refAs<QFNSwitchboard>();
+    QHostInfo::lookupHost(host, &network(), [weak](const QHostInfo& info) {
+        const auto self = weak.lock();
+        if (!self) return;
+        --self->pendingLookups_;
+        if (!info.addresses().isEmpty()) self->postRequest();
+    });
+}
 
+void QFNSwitchboard::postRequest() {
     const QByteArray body = requestBody();
     QNetworkRequest request(serverURL_);
     request.setTransferTimeout(10000);

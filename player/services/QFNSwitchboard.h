@@ -86,6 +86,8 @@ public:
     void setAppVersion(const QString& version) { appVersion_ = version; }
     // Whether a host can be reached; by default, whether its name resolves.
     void setReachability(std::function<bool(const QString& host)> reachable) { reachable_ = std::move(reachable); }
+    // Host names being resolved for a request (off the main thread).
+    int pendingHostLookups() const { return pendingLookups_; }
     // Called with each reply's outcome once applied or dropped (tests, the host).
     void setReplyHandler(std::function<void(bool applied)> handler) { replyHandler_ = std::move(handler); }
 
@@ -95,6 +97,7 @@ public:
 private:
     void applyExperiments(const QVariantMap& merged);
     QNetworkAccessManager& network();
+    void postRequest();
 
     QUrl serverURL_;
     QString clientKey_;
@@ -106,4 +109,5 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     QByteArray replyData_;
     bool replyTooLarge_ = false;
+    int pendingLookups_ = 0;
 };

@@ -141,7 +141,7 @@ std::shared_ptr<QFNScene::Holder> QFNScene::holder(std::weak_ptr<Holder>& slot) 
 
 void QFNScene::initWithParameters(const QVariantMap& parameters) {
     QFNViewController::initWithParameters(parameters);
-    // The base keeps all four interface bits (15) unless the parameters give a number.
+    // The base keeps all four interface bits (QFNInterfaceVisibilityDefault) unless the parameters give a number.
     setReadable(true);
     autoplayIsInterruptible_ = defaults().interruptible;
     autoplayZoom_ = defaults().zoom;

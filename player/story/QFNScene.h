@@ -47,7 +47,7 @@ public:
     }
 
     // ---- Page overrides ----
-    // Visibility 15 unless the parameters give a number; readable; home button 0.
+    // Visibility QFNInterfaceVisibilityDefault unless the parameters give a number; readable; home button 0.
     void initWithParameters(const QVariantMap& parameters) override;
     void preloadWillComplete(bool success) override;
     void viewWillAppear(bool animated) override;

@@ -1,5 +1,6 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
+#include <platform/foundation/numbers.h>
 #include <platform/foundation/problems.h>
 #include <platform/foundation/registry.h>
 #include <platform/foundation/userdefaults.h>
@@ -84,19 +85,8 @@ bool isMissingName(const QString& name) { return name.isEmpty(); }
 
 // The stored flag when it is a number; false when absent or of another kind.
 bool flagValue(const QVariant& value) {
-    if (!value.isValid()) return false;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toBool();
-    default:
-        return false;
-    }
+    const std::optional<foundation::Number> number = foundation::numberFromVariant(value);
+    return number && number->toDouble() != 0;
 }
 
 void setSpriteSheet(const SpriteSheetKeys& keys, const QString& name, qint64 tiles, qint64 rows, qint64 columns) {
@@ -197,7 +187,20 @@ QString QFNSettings::sceneSelectInterfaceClass() {
     return get<QString>(kSceneSelectInterfaceClassKey).value_or(kSceneSelectClassName);
 }
 
+namespace {
+QSet<QString>& hostPickerClasses() {
+    static QSet<QString> names;
+    return names;
+}
+} // namespace
+
+void QFNSettings::addSceneSelectInterfaceClass(const QString& className) { hostPickerClasses().insert(className); }
+
 void QFNSettings::setSceneSelectInterfaceClass(const QString& className) {
+    if (hostPickerClasses().contains(className)) {
+        appSettings().setValue(kSceneSelectInterfaceClassKey, Value(className));
+        return;
+    }
     const bool fits = foundation::classIsSubclassOf(className, kSceneSelectClassName);
     appSettings().setValue(kSceneSelectInterfaceClassKey,
                            Value(fits ? foundation::resolveClassName(className) : kSceneSelectClassName));

@@ -63,6 +63,8 @@ public:
     static void setReadingInterfaceClass(const QString& className);
     static QString sceneSelectInterfaceClass();
     static void setSceneSelectInterfaceClass(const QString& className);
+    // A picker class a host registered (the picker is a view, not a registry class).
+    static void addSceneSelectInterfaceClass(const QString& className);
 
     // ---- Subtitles and reading text ----
     static std::optional<QFont> subtitleFont();

@@ -58,7 +58,7 @@ SIBLING_EDGES = {
 HELPER_MAY_INCLUDE = {"foundation"}
 PROGRAM = "program"  # tools/, app/, bench/, tests/fuzz: anything below, never included
 HELPER = "helper"
-TEST_SUPPORT = "test-support"  # tests/support: the common test mains, any test may include
+TEST_SUPPORT = "test-support"  # tests/support: the common test mains and fixtures, any test may include
 
 # Folder (relative to the source dir) -> layer; the longest matching prefix wins.
 FOLDERS = {
@@ -127,7 +127,7 @@ def allowed(source, target):
     if target == TEST_SUPPORT:
         return True  # only tests reach it: shipping code including a test file is refused apart
     if source == TEST_SUPPORT:
-        return False
+        return True  # the shared fixtures stand on the layers of the suites they serve
     if (source, target) in SIBLING_EDGES:
         return True
     if SIDES.get(source, SIDES.get(target)) != SIDES.get(target, SIDES.get(source)):

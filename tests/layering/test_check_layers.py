@@ -63,6 +63,8 @@ CASES = [
     ("tests/library/runtime/a_test.cpp", '#include "../../platform/scene/scenetest.h"', False),
     ("tests/platform/foundation/a_test.cpp", '#include "../scene/scenetest.h"', True),
     ("tests/platform/foundation/a_test.cpp", '#include "../../support/common.h"', False),
+    ("tests/support/fixture.h", "#include <platform/animation/timing.h>", False),  # fixtures stand on layers
+    ("player/a.cpp", "#include <tests/support/common.h>", True),
     ("bench/a.cpp", '#include "../tests/platform/scene/scenetest.h"', False),
     ("tests/fuzz/a_fuzz.cpp", '#include "player/QFNPage.h"', False),
     # The editor's side: desktop library < kit, stores < export < screens < the program.

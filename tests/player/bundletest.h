@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tests/support/mainbundle.h>
+
 #include "../platform/media/mediatest.h"
 
 // A narrated line's voice among the runtime fixtures.
@@ -25,12 +27,7 @@ protected:
         QFNRegisterPlayerClasses();
         foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
         ASSERT_TRUE(bundle_.isValid());
-        foundation::Bundle::setMainBundlePath(bundle_.path());
     }
-    void TearDown() override {
-        foundation::Bundle::setMainBundlePath(QString());
-        MediaTest::TearDown();
-    }
-    QDir bundleDir() const { return QDir(bundle_.path()); }
-    QTemporaryDir bundle_;
+    QDir bundleDir() const { return bundle_.dir(); }
+    testsupport::TemporaryMainBundle bundle_;
 };

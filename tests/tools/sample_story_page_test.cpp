@@ -24,20 +24,11 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <tests/support/mainqueuewait.h>
+
 namespace {
 
 const QString kBundle = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
-
-// Lets the document reading on the global queue finish, running the main queue meanwhile.
-// The bound only ends a load that never finishes: a sanitized build on a loaded machine
-// needs millions of turns, so it sits far above that.
-template <class Done> bool waitFor(Done done) {
-    for (int i = 0; i < 50000000 && !done(); ++i) {
-        foundation::MainQueue::main().drain();
-        QThread::yieldCurrentThread();
-    }
-    return done();
-}
 
 class SampleStoryPage : public ::testing::Test {
 protected:
@@ -68,7 +59,7 @@ protected:
         if (!page_) return nullptr;
         std::optional<bool> loaded;
         page_->loadWithCompletion([&](bool success) { loaded = success; });
-        if (!waitFor([&] { return loaded.has_value(); }) || !*loaded) return nullptr;
+        if (!testsupport::runMainQueueUntil([&] { return loaded.has_value(); }) || !*loaded) return nullptr;
         foundation::MainQueue::main().drain();
         return page_;
     }
@@ -142,7 +133,8 @@ TEST_F(SampleStoryPage, DroppingTheAppleInTheBasketBouncesIt) {
     QFNDragEndedEvent onBasket;
     onBasket.setTriggerID(apple);
     onBasket.setTargetID(basket);
-    EXPECT_EQ(actionNamesFor(onBasket), QStringList({"Bounce", "Hop"}));
+    // The apple goes into the basket and stays there.
+    EXPECT_EQ(actionNamesFor(onBasket), QStringList({"Bounce", "Hop", "Into the Basket", "Out of the Hand"}));
     QFNDragEndedEvent onTree;
     onTree.setTriggerID(apple);
     onTree.setTargetID(tree);

@@ -3,6 +3,9 @@
 // theme names, and the dialogue timing files.
 
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
+#include <platform/media/audiooutput.h>
+#include <platform/media/audioplayer.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNCondition.h>
 #include <library/model/QFNDocument.h>
@@ -30,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -237,4 +241,68 @@ TEST_F(SampleStoryTest, ThePickerAndThemePicturesAreThere) {
         EXPECT_TRUE(exists(image + ".png")) << it.key().toStdString();
     }
     for (const char* sound : {"sound-effect-rope-cut-1.caf", "sound-effect-rope-cut-2.caf"}) EXPECT_TRUE(exists(sound));
+}
+
+TEST_F(SampleStoryTest, PipsMouthShapesStayBelowHerNose) {
+    const QImage body(kBundle + "/Assets/pip-body.png"), mouth(kBundle + "/Assets/pip-mouth.png");
+    ASSERT_FALSE(body.isNull());
+    ASSERT_FALSE(mouth.isNull());
+    // The nose is the dark spot in the middle of the face.
+    int noseBottom = -1;
+    for (int y = 0; y < body.height() / 2; ++y)
+        for (int x = body.width() * 2 / 5; x < body.width() * 3 / 5; ++x) {
+            const QColor c = body.pixelColor(x, y);
+            if (c.alpha() > 200 && c.red() < 60 && c.green() < 45 && c.blue() < 45) noseBottom = y;
+        }
+    ASSERT_GT(noseBottom, 0);
+    const double noseBottomY = body.height() / 2.0 - noseBottom; // above the body's centre
+    QPointF at;
+    bool found = false;
+    for (const auto& p : story_->sceneParameters())
+        if (const auto model = scene(p->identifier()))
+            eachLayer(model, [&](const QFNSceneLayerModel& l) {
+                if (l.name() == "Pip Mouth") at = l.scaledLocation(), found = true;
+            });
+    ASSERT_TRUE(found);
+    const int columns = 3, rows = 2, w = mouth.width() / columns, h = mouth.height() / rows;
+    for (int t = 0; t < columns * rows; ++t) {
+        int top = -1;
+        for (int y = 0; y < h && top < 0; ++y)
+            for (int x = 0; x < w; ++x)
+                if (mouth.pixelColor((t % columns) * w + x, (t / columns) * h + y).alpha() > 16) {
+                    top = y;
+                    break;
+                }
+        ASSERT_GE(top, 0) << "tile " << t;
+        const double mouthTopY = at.y() + h / 2.0 - top;
+        EXPECT_LT(mouthTopY, noseBottomY) << "mouth tile " << t << " reaches the nose";
+    }
+}
+
+TEST_F(SampleStoryTest, TheNarratorSpeaksOverTheMusic) {
+    // Each sound's RMS level as the mix plays it (music at full volume, its loudest).
+    auto clock = foundation::useManualClock(0);
+    media::AudioOutput::useNullOutput();
+    auto level = [&](const QString& file) {
+        double sum = 0;
+        qint64 count = 0;
+        media::AudioOutput::shared().setTap([&](const float* s, int frames) {
+            for (int i = 0; i < frames * 2; ++i) sum += double(s[i]) * s[i];
+            count += frames * 2;
+        });
+        auto player = media::AudioPlayer::playerWithContentsOfFile(kBundle + "/Assets/" + file);
+        EXPECT_TRUE(player) << file.toStdString();
+        if (!player) return 0.0;
+        player->play();
+        clock->advance(player->duration() + 0.1);
+        media::AudioOutput::shared().sync();
+        media::AudioOutput::shared().setTap(nullptr);
+        return count ? std::sqrt(sum / double(count)) : 0.0;
+    };
+    const double voice = (level("meadow-line-1.caf") + level("orchard-line-1.caf") + level("evening-line-1.caf")) / 3;
+    for (const char* music : {"music-morning.caf", "music-evening.caf"}) {
+        const double m = level(music);
+        EXPECT_GT(20 * std::log10(voice / m), 6.0) << music << ": the voice leads by 6 dB";
+    }
+    media::AudioOutput::useNullOutput();
 }

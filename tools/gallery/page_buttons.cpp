@@ -1,4 +1,4 @@
-// Styled buttons on a 460 x 370 page:
+// Styled buttons on a 460 x 410 page:
 //   rounded buttons 120 x 30 at (20, 20) "Upload" with the plus icon left, (160, 20)
 //   "Publish" with the grey gradient, (300, 20) "On" in the on state with toggle;
 //   welcome click views 200 x 60 at (20, 70) at rest and (240, 70) under the pointer;
@@ -13,7 +13,9 @@
 //   small image buttons 23 high at y 330: "Delete" 80 wide at (20, 330), an add button
 //   at (120, 330), an add button of side 12 at (200, 330), an upload button at (260, 330);
 //   canvas buttons 20 x 20 at (320, 331) at rest and (345, 331) pressed;
-//   a corner icon button 80 x 30 at (372, 325), its badge at (432, 335).
+//   a corner icon button 80 x 30 at (372, 325), its badge at (432, 335);
+//   rounded-rectangle buttons 100 x 26 at y 370: "New Line" with the add icon left at
+//   (20, 370), image only at (140, 370), "Okay" held down at (260, 370).
 
 #include "gallery.h"
 
@@ -24,6 +26,7 @@
 #include <editor/widgets/QVECornerIconButton.h>
 #include <editor/widgets/QVEFlipButton.h>
 #include <editor/widgets/QVERoundedButton.h>
+#include <editor/widgets/QVERoundedRectButton.h>
 #include <editor/widgets/QVESplashScreenButton.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVEUICheckBox.h>
@@ -44,7 +47,7 @@ QVERoundedButton* rounded(QWidget* page, const QRectF& frame, const QString& tit
 }
 
 QWidget* makePage() {
-    QWidget* page = gallery::makeBackdrop(QSize(460, 370));
+    QWidget* page = gallery::makeBackdrop(QSize(460, 410));
 
     auto* upload = rounded(page, {20, 20, 120, 30}, QStringLiteral("Upload"));
     upload->setImagePosition(QVEButton::ImageLeft);
@@ -132,6 +135,19 @@ QWidget* makePage() {
     }
     auto* corner = new QVECornerIconButton({372, 325, 80, 30}, page);
     corner->setTitle(QStringLiteral("Image"));
+    auto* newLine = new QVERoundedRectButton({20, 370, 100, 26}, page);
+    newLine->setImagePosition(QVEButton::ImageLeft);
+    newLine->setImage(button_images::named(QStringLiteral("QVEPlusIcon")));
+    newLine->setPreferredContentSize({100, 26});
+    newLine->setTitle(QStringLiteral("New Line"));
+    auto* imageOnly = new QVERoundedRectButton({140, 370, 100, 26}, page);
+    imageOnly->setImagePosition(QVEButton::ImageOnly);
+    imageOnly->setImage(button_images::named(QStringLiteral("QVEPlusIcon")));
+    imageOnly->setPreferredContentSize({100, 26});
+    imageOnly->setTitle(QStringLiteral("hidden"));
+    auto* okay = new QVERoundedRectButton({260, 370, 100, 26}, page);
+    okay->setTitle(QStringLiteral("Okay"));
+    okay->setDown(true);
     return page;
 }
 

@@ -226,17 +226,17 @@ QImage tree(QSize size, QColor leaves, bool apples) {
     return image;
 }
 
-QImage grass(QSize size, TimeOfDay time, int seed) {
-    QImage image = blank(size);
+QImage grass(QSize size, TimeOfDay time, int seed, int soil) {
+    QImage image = blank(QSize(size.width(), size.height() + soil));
     QPainter p(&image);
     smooth(p);
     QRandomGenerator random{quint32(seed)};
     const double w = size.width(), h = size.height();
     const QColor base = time == TimeOfDay::Evening ? QColor(50, 90, 60) : QColor(90, 170, 70);
-    QPainterPath ground(QPointF(0, h));
+    QPainterPath ground(QPointF(0, h + soil));
     ground.lineTo(0, h * 0.35);
     for (int i = 0; i <= 24; ++i) ground.lineTo(w * i / 24.0, h * (0.3 + 0.12 * std::sin(i * 0.9 + seed)));
-    ground.lineTo(w, h);
+    ground.lineTo(w, h + soil);
     ground.closeSubpath();
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, base.lighter(115));
@@ -472,7 +472,7 @@ QImage foxMouth(QSize tile) {
     auto origin = [&](int t) { return QPointF((t % 3) * w, (t / 3) * h); };
     auto openMouth = [&](int t, double width, double height) {
         const QPointF o = origin(t);
-        const QRectF r(o.x() + w * (0.5 - width / 2), o.y() + h * (0.45 - height / 2), w * width, h * height);
+        const QRectF r(o.x() + w * (0.5 - width / 2), o.y() + h * (0.55 - height / 2), w * width, h * height);
         p.setPen(lip);
         p.setBrush(inside);
         p.drawEllipse(r);
@@ -499,7 +499,7 @@ QImage foxMouth(QSize tile) {
         const QPointF o = origin(3);
         p.setPen(lip);
         p.setBrush(inside);
-        p.drawEllipse(QPointF(o.x() + w * 0.5, o.y() + h * 0.45), w * 0.13, h * 0.28);
+        p.drawEllipse(QPointF(o.x() + w * 0.5, o.y() + h * 0.55), w * 0.13, h * 0.28);
     }
     openMouth(4, 0.5, 0.5);
     openMouth(5, 0.6, 0.75);

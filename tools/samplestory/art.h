@@ -19,7 +19,8 @@ QImage cloud(QSize size);
 // A band of rolling hills across the width, `peaks` bumps, seeded for variety.
 QImage hills(QSize size, QColor top, QColor bottom, int peaks, int seed);
 QImage tree(QSize size, QColor leaves, bool apples);
-QImage grass(QSize size, TimeOfDay time, int seed);
+// Grass of size, with soil rows more below it (the ground goes on under the edge).
+QImage grass(QSize size, TimeOfDay time, int seed, int soil = 0);
 QImage lake(QSize size);
 QImage basket(QSize size);
 QImage apple(int size);

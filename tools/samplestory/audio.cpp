@@ -157,14 +157,14 @@ Clip melody(const QList<int>& notes, double beat, double brightness) {
             v += env *
                  (std::sin(2 * std::numbers::pi * f * t) + brightness * 0.3 * std::sin(4 * std::numbers::pi * f * t) +
                   brightness * 0.1 * std::sin(6 * std::numbers::pi * f * t)) *
-                 0.32;
+                 0.08; // well under the narrator
         }
         // A quiet bass on every second beat, a fifth under the bar's first note.
         const int bar = index / 4 * 4;
         if (notes[bar] > -100) {
             const double f = 110.0 * std::pow(2.0, (notes[bar] % 12) / 12.0) / 1.5;
             const double barLocal = t - bar * beat;
-            v += std::sin(2 * std::numbers::pi * f * t) * 0.12 * std::exp(-std::fmod(barLocal, 2 * beat) * 1.5);
+            v += std::sin(2 * std::numbers::pi * f * t) * 0.03 * std::exp(-std::fmod(barLocal, 2 * beat) * 1.5);
         }
         // Fade the ends so the loop joins without a click.
         const double edge = std::min({1.0, t / 0.05, (total - t) / 0.05});

@@ -38,6 +38,9 @@
 namespace {
 
 const QSize kCanvas(1024, 768);
+// Rows of soil under the grass pictures: the grass layers move with the tilt, and
+// their lower edge stays below the page's.
+constexpr int kSoil = 80;
 
 using Layer = std::shared_ptr<QFNSceneLayerModel>;
 
@@ -136,7 +139,7 @@ Layer pip(QPointF location, double depth) {
     body->setCharacterActive(true);
     auto eyes = layer("Pip Eyes", "pip-eyes", QPointF(0, 62));
     sheet(eyes, 2, 1, 2);
-    auto mouth = layer("Pip Mouth", "pip-mouth", QPointF(0, 14));
+    auto mouth = layer("Pip Mouth", "pip-mouth", QPointF(0, 4));
     sheet(mouth, 6, 2, 3);
     body->setSubmodels(QFNModelSet{mouth, eyes});
     auto happy = std::make_shared<QFNExpressionDescriptor>();
@@ -185,6 +188,16 @@ std::shared_ptr<QFNAnimation> bounce(const Layer& target, float amount) {
     a->addKeyframeWithValue(QVariant::fromValue(foundation::Vector3{amount, -amount, 0}), 0.12);
     a->addKeyframeWithValue(QVariant::fromValue(foundation::Vector3{-amount / 2, amount / 2, 0}), 0.3);
     a->addKeyframeWithValue(QVariant::fromValue(foundation::Vector3{0, 0, 0}), 0.5);
+    return a;
+}
+
+// Fades the layer's opacity to alpha and keeps it there.
+std::shared_ptr<QFNAnimation> fadeTo(const QString& name, const Layer& target, double from, double alpha,
+                                     double seconds) {
+    auto a = animation(name, QFNAnimationTypeAlpha, target);
+    a->setResets(false);
+    a->addKeyframeWithValue(from, 0);
+    a->addKeyframeWithValue(alpha, seconds, QFNTimingCurveEaseInEaseOut);
     return a;
 }
 
@@ -393,9 +406,9 @@ void drawPictures(Bundle& b) {
     b.picture("tree", art::tree(QSize(260, 360), QColor(70, 150, 60), false));
     b.picture("tree-apples", art::tree(QSize(340, 440), QColor(80, 160, 60), true));
     b.picture("tree-evening", art::tree(QSize(260, 360), QColor(40, 90, 70), false));
-    b.picture("grass", art::grass(QSize(1300, 200), TimeOfDay::Morning, 1));
-    b.picture("grass-orchard", art::grass(QSize(1300, 200), TimeOfDay::Noon, 2));
-    b.picture("grass-evening", art::grass(QSize(1300, 200), TimeOfDay::Evening, 3));
+    b.picture("grass", art::grass(QSize(1300, 200), TimeOfDay::Morning, 1, kSoil));
+    b.picture("grass-orchard", art::grass(QSize(1300, 200), TimeOfDay::Noon, 2, kSoil));
+    b.picture("grass-evening", art::grass(QSize(1300, 200), TimeOfDay::Evening, 3, kSoil));
     b.picture("lake", art::lake(QSize(520, 120)));
     b.picture("basket", art::basket(QSize(170, 140)));
     b.picture("apple", art::apple(64));
@@ -432,7 +445,7 @@ Page meadow() {
     drift(butterfly, 5, 80, 40);
     butterfly->setAmplitude(foundation::Vector3{0, 12, 0});
     auto fox = pip(QPointF(90, -150), 44);
-    auto grass = layer("Grass", "grass", QPointF(0, -320), 56);
+    auto grass = layer("Grass", "grass", QPointF(0, -320 - kSoil / 2.0), 56);
     page.narrator = fox;
     const auto sunSpin = spin(sun);
     const auto foxHop = hop(fox, 60);
@@ -460,17 +473,24 @@ Page orchard() {
     smallTree->setScaleHeight(0.8);
     auto basket = layer("Basket", "basket", QPointF(300, -185), 48);
     auto apple = layer("Apple", "apple", QPointF(-130, -205), 50);
+    // The apple in the basket, shown once one is dropped there; the dropped one goes.
+    auto appleInBasket = layer("Apple in Basket", "apple", QPointF(300, -118), 48);
+    appleInBasket->setAlpha(0);
     auto fox = pip(QPointF(60, -150), 44);
     fox->setScaleWidth(-1); // facing the tree
-    auto grass = layer("Grass", "grass-orchard", QPointF(0, -320), 56);
+    auto grass = layer("Grass", "grass-orchard", QPointF(0, -320 - kSoil / 2.0), 56);
     page.narrator = fox;
     const auto basketBounce = bounce(basket, 0.18f);
     const auto treeShake = wiggle(tree, 0.05);
     const auto foxHop = hop(fox, 50);
-    page.scene = sceneOf(
-        page.title, {apple, basket, grass, fox, smallTree, tree, far, cloud, layer("Sky", "sky-noon", QPointF(0, 0))},
-        {basketBounce, treeShake, foxHop},
-        {dropRule(apple, basket, {basketBounce, foxHop}), tapRule(tree, {treeShake}), tapRule(basket, {basketBounce})});
+    const auto putIn = fadeTo("Into the Basket", appleInBasket, 0, 1, 0.25);
+    const auto takeAway = fadeTo("Out of the Hand", apple, 1, 0, 0.1);
+    page.scene = sceneOf(page.title,
+                         {apple, basket, appleInBasket, grass, fox, smallTree, tree, far, cloud,
+                          layer("Sky", "sky-noon", QPointF(0, 0))},
+                         {basketBounce, treeShake, foxHop, putIn, takeAway},
+                         {dropRule(apple, basket, {basketBounce, foxHop, putIn, takeAway}), tapRule(tree, {treeShake}),
+                          tapRule(basket, {basketBounce})});
     return page;
 }
 
@@ -504,7 +524,7 @@ Page evening() {
         flies.append(f);
     }
     auto fox = pip(QPointF(60, -160), 44);
-    auto grass = layer("Grass", "grass-evening", QPointF(0, -320), 56);
+    auto grass = layer("Grass", "grass-evening", QPointF(0, -320 - kSoil / 2.0), 56);
     page.narrator = fox;
     const auto moonWiggle = wiggle(moon, 0.12);
     const auto starSpin = spin(stars[1]);

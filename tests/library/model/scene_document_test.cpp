@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <tests/support/mainbundle.h>
+#include <tests/support/mainqueuewait.h>
+
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -28,38 +31,20 @@ using foundation::KeyedArchiver;
 
 namespace {
 
+using testsupport::runMainQueueUntil;
+
 const double kInf = std::numeric_limits<double>::infinity();
 
-// A bundle folder with files under Assets; the main bundle while it lives.
-class AssetBundle {
+// The main bundle while it lives, with files under Assets.
+class AssetBundle : public testsupport::TemporaryMainBundle {
 public:
-    AssetBundle() {
-        QDir(dir_.path()).mkpath(QStringLiteral("Assets"));
-        foundation::Bundle::setMainBundlePath(dir_.path());
-    }
-    ~AssetBundle() { foundation::Bundle::setMainBundlePath(QString()); }
-    QString path(const QString& name) const { return dir_.filePath(QStringLiteral("Assets/") + name); }
     void add(const QString& name, const QByteArray& bytes = "x") const {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(write(QStringLiteral("Assets/") + name, bytes));
     }
-    QString root() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
+    QString root() const { return path(); }
 };
 
 QString fileOf(const QUrl& url) { return QFileInfo(url.toLocalFile()).fileName(); }
-
-// Runs the main queue until a task arrived from another thread and ran.
-void runMainQueueUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        foundation::MainQueue::main().drain();
-        std::this_thread::yield();
-    }
-}
 
 class SceneDocumentTest : public ::testing::Test {
 protected:
@@ -465,7 +450,7 @@ TEST_F(SceneDocumentTest, DocumentsWhoseLayersHoldThemselvesAreRefused) {
     EXPECT_FALSE(QFNModelTreeHoldsItself(*scene));
 
     foundation::Error error;
-    EXPECT_EQ(QFNDocument::readModelFromFile(bundle.path(QStringLiteral("loop.aro")), &error), nullptr);
+    EXPECT_EQ(QFNDocument::readModelFromFile(bundle.assetPath(QStringLiteral("loop.aro")), &error), nullptr);
     EXPECT_EQ(error.code(), 3);
     EXPECT_EQ(QFNMobileAssetManager().modelForID(QStringLiteral("loop")), nullptr);
 

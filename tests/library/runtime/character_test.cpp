@@ -20,10 +20,14 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <tests/support/mainqueuewait.h>
+
 #include <chrono>
 #include <thread>
 
 namespace {
+
+using testsupport::runMainQueueUntil;
 
 using nodetest::sheetImage;
 
@@ -322,14 +326,6 @@ TEST_F(CharacterTest, TheCurrentPoseReappliesPlacementAndCallsTheConfiguration) 
     node->setPointDepth(QFNParallaxDepthInactive);
     node->updateToPose(QFNCharacterPose::pose("standing", 1.0, QPointF(0, 0), 2));
     EXPECT_EQ(node->pointDepth(), QFNParallaxDepthMake(0, 0, 2));
-}
-
-void runMainQueueUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        foundation::MainQueue::main().drain();
-        std::this_thread::yield();
-    }
 }
 
 TEST_F(CharacterTest, APoseWithoutAReadableDocumentChangesNothing) {

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <tests/support/clockedtest.h>
+
 #include <memory>
 
 namespace nodetest {
@@ -30,26 +32,12 @@ inline QImage sheetImage(int columns, int rows, int tile = 10) {
     return image;
 }
 
-class ClockedTest : public ::testing::Test {
+class ClockedTest : public testsupport::ManualClockTest {
 protected:
     void SetUp() override {
         QFNRegisterRuntimeClasses();
-        clock = foundation::useManualClock(100.0);
-        foundation::MainQueue::main().drain();
+        ManualClockTest::SetUp();
     }
-    void TearDown() override {
-        foundation::MainQueue::main().drain();
-        foundation::setClock(std::make_shared<foundation::SystemClock>());
-    }
-    // Moves time on, samples the animations and runs what became due.
-    void step(double seconds) {
-        clock->advance(seconds);
-        animation::Animator::shared().sample();
-        foundation::MainQueue::main().drain();
-    }
-    static int drain() { return foundation::MainQueue::main().drain(); }
-
-    std::shared_ptr<foundation::ManualClock> clock;
 };
 
 } // namespace nodetest

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <tests/support/mainqueuewait.h>
+
 #include <chrono>
 #include <thread>
 
@@ -69,13 +71,7 @@ protected:
         foundation::setClock(std::make_shared<foundation::SystemClock>());
     }
     QString asset(const QString& name) const { return QDir(bundle.path()).filePath("Assets/" + name); }
-    void runMainQueueUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            foundation::MainQueue::main().drain();
-            std::this_thread::yield();
-        }
-    }
+    static bool runMainQueueUntil(const std::function<bool()>& done) { return testsupport::runMainQueueUntil(done); }
     QImage frameAt(double seconds) {
         clock->set(seconds);
         animation::Animator::shared().sample();

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <tests/support/clockedtest.h>
+
 #include <memory>
 
 // A keyframe animation of one number from one value to another.
@@ -55,19 +57,12 @@ public:
     }
 };
 
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public testsupport::ManualClockTest {
 protected:
-    void SetUp() override {
-        clock = foundation::useManualClock(100.0);
-        foundation::MainQueue::main().drain();
-    }
-    void TearDown() override { foundation::MainQueue::main().drain(); }
-    // Steps the clock and draws a frame.
+    // Steps the clock and draws a frame, leaving what the frame posted on the main
+    // queue: these tests count it with drain().
     void step(double seconds) {
         clock->advance(seconds);
         animation::Animator::shared().sample();
     }
-    int drain() { return foundation::MainQueue::main().drain(); }
-
-    std::shared_ptr<foundation::ManualClock> clock;
 };

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 using namespace appkit;
 using A = LayoutAttribute;
 using R = LayoutRelation;
@@ -149,4 +151,18 @@ TEST(Constraints, UpdateConstraintsPassRunsForViewsThatAskedAndLayoutIsPosted) {
     EXPECT_EQ(view->updates, 1);
     EXPECT_EQ(view->width(), 33);
     view->widthConstraint->setActive(false);
+}
+
+TEST(Constraints, ANonNumberConstantLeavesTheViewsInPlace) {
+    Box superview(nullptr);
+    superview.resize(100, 100);
+    auto* view = new Box(&superview);
+    setFrame(view, QRectF(5, 6, 20, 10));
+    setTranslatesAutoresizingMaskIntoConstraints(view, false);
+    auto broken = LayoutConstraint::make(view, A::Width, std::nan(""));
+    auto huge = LayoutConstraint::make(view, A::Leading, R::Equal, &superview, A::Leading, 1, 1e300);
+    LayoutConstraint::activate({broken, huge});
+    LayoutEngine::layoutIfNeeded(&superview);
+    EXPECT_EQ(view->geometry(), QRect(5, 6, 20, 10));
+    LayoutConstraint::deactivate({broken, huge});
 }

@@ -57,6 +57,31 @@ TEST(Object, DefaultsDoNothing) {
     a->setValueForUndefinedKey(1, "x");
 }
 
+template <class T>
+concept TakesAParent = requires(T& object, QObject* parent) {
+    object.setParent(parent);
+};
+static_assert(!TakesAParent<KvcA>, "an object in a shared_ptr must not be given a QObject parent");
+
+TEST(Object, AParentThatDeletesAnObjectStillHeldStopsTheProgram) {
+    // A parent of an object its last owner lets go is harmless: the object leaves the parent.
+    {
+        QObject parent;
+        auto held = std::make_shared<KvcA>();
+        static_cast<QObject*>(held.get())->setParent(&parent);
+        held.reset();
+        EXPECT_TRUE(parent.children().isEmpty());
+    }
+    EXPECT_DEATH(
+        {
+            auto held = std::make_shared<KvcA>();
+            auto* parent = new QObject;
+            static_cast<QObject*>(held.get())->setParent(parent);
+            delete parent;
+        },
+        "deleted while shared_ptrs still hold it");
+}
+
 TEST(Exceptions, MustOverride) {
     try {
         raiseMustOverride("updateNodeProperties:withParameters:");

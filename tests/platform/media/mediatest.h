@@ -12,25 +12,22 @@
 #include <QDir>
 #include <QString>
 
+#include <tests/support/clockedtest.h>
+
 inline QString mediaFixture(const QString& name) {
     return QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/fixtures/") + name;
 }
 
 inline QString mediaCorpusDir() { return QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/corpus"); }
 
-class MediaTest : public ::testing::Test {
+class MediaTest : public testsupport::ManualClockTest {
 protected:
     void SetUp() override {
-        foundation::MainQueue::main().cancelAll();
-        clock = foundation::useManualClock(100.0);
+        ManualClockTest::SetUp();
         media::AudioOutput::useNullOutput();
     }
     void TearDown() override {
         media::AudioOutput::useNullOutput();
-        foundation::MainQueue::main().cancelAll();
+        ManualClockTest::TearDown();
     }
-    // Steps the clock, running timers and posted work at their times.
-    void advance(double seconds) { foundation::MainQueue::main().advance(seconds); }
-
-    std::shared_ptr<foundation::ManualClock> clock;
 };

@@ -10,33 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include <tests/support/clockedtest.h>
+
 #include <memory>
 
 namespace uitest {
 
-class UITest : public ::testing::Test {
+class UITest : public testsupport::ManualClockTest {
 protected:
     void SetUp() override {
-        foundation::MainQueue::main().cancelAll();
-        clock = foundation::useManualClock(100.0);
+        ManualClockTest::SetUp();
         window = std::make_unique<ui::Window>(QSizeF(400, 300));
     }
     void TearDown() override {
         window.reset();
-        foundation::MainQueue::main().cancelAll();
-        foundation::setClock(nullptr);
-    }
-    // Steps the clock, runs what came due and samples the animations.
-    void advance(double seconds) {
-        foundation::MainQueue::main().advance(seconds);
-        animation::Animator::shared().sample();
-        foundation::MainQueue::main().drain();
+        ManualClockTest::TearDown();
     }
     void tap(const QPointF& p) {
         window->touchBegan(1, p);
         window->touchEnded(1, p);
     }
-    std::shared_ptr<foundation::ManualClock> clock;
     std::unique_ptr<ui::Window> window;
 };
 

@@ -96,6 +96,10 @@ TEST_F(AppEntryPoints, TheStoryBecomesOneBookOfItsScenesInOrder) {
             << i << ": no key at all without music";
     }
     EXPECT_TRUE(QFNRootViewController::firstLoadingScreenUsed()) << "playing starts at once";
+    // The book has a name, so the pages' visits are kept for the picker's tiles.
+    EXPECT_FALSE(book->name().isEmpty());
+    QFNSettings::visitScene(QStringLiteral("Meadow"), book->name());
+    EXPECT_TRUE(QFNSettings::isSceneVisited(QStringLiteral("Meadow"), book->name()));
 }
 
 TEST_F(AppEntryPoints, AMissingConfigurationShowsNothingAndRaisesNothing) {

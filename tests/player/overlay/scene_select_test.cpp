@@ -4,6 +4,7 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/animation/animatable.h>
 #include <platform/ui/window.h>
+#include <player/overlay/QFNSceneSelect.h>
 #include <player/overlay/QFNSceneSelectScene.h>
 #include <player/overlay/QFNSceneSelectTab.h>
 #include <player/theme/QFNSettings.h>
@@ -41,6 +42,18 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SceneSelectTest, AHostsPickerClassIsMadeByTheThemesName) {
+    struct HostPicker : QFNSceneSelect {};
+    QFNSceneSelect::registerInterfaceClass("HostPicker", [] { return std::make_shared<HostPicker>(); });
+    QFNSettings::setSceneSelectInterfaceClass("HostPicker");
+    EXPECT_EQ(QFNSettings::sceneSelectInterfaceClass(), "HostPicker");
+    EXPECT_TRUE(std::dynamic_pointer_cast<HostPicker>(QFNSceneSelect::makeForTheme()));
+    QFNSettings::setSceneSelectInterfaceClass("NoSuchPicker");
+    EXPECT_EQ(QFNSettings::sceneSelectInterfaceClass(), "QFNSceneSelect");
+    const auto plain = QFNSceneSelect::makeForTheme();
+    EXPECT_TRUE(plain && !std::dynamic_pointer_cast<HostPicker>(plain));
+}
 
 TEST_F(SceneSelectTest, ThumbnailInColourOnlyOnceVisited) {
     QFNSceneSelectScene tile("forest", nullptr);

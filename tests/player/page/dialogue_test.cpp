@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tests/support/mainbundle.h>
+
 namespace {
 
 struct UsageEvent {
@@ -45,15 +47,13 @@ protected:
         QFNRegisterPlayerClasses();
         foundation::MainQueue::main().cancelAll();
         ASSERT_TRUE(bundle_.isValid());
-        const QDir dir(bundle_.path());
+        const QDir dir = bundle_.dir();
         writeFile(dir.filePath("chapter-one.json"),
                   R"({"HELLO THERE": {"wordstart": "0.1,0.5"}, "MISSING": {"wordstart": "0.2"}})");
         writeFile(dir.filePath("Chapter One.strings"), "\"chapter-one-hello-there\" = \"Hello there\";\n");
         writeFile(dir.filePath("chapter-one-hello-there.caf"), "not really audio");
-        foundation::Bundle::setMainBundlePath(bundle_.path());
     }
-    void TearDown() override { foundation::Bundle::setMainBundlePath(QString()); }
-    QTemporaryDir bundle_;
+    testsupport::TemporaryMainBundle bundle_;
 };
 
 } // namespace
@@ -82,7 +82,7 @@ TEST_F(DialogueTest, AMissingTranslationDropsTextAndWordTimes) {
 }
 
 TEST_F(DialogueTest, StringFileNamesThatAreNoPlainNamesReadNothing) {
-    const QDir dir(bundle_.path());
+    const QDir dir = bundle_.dir();
     ASSERT_TRUE(dir.mkpath("inner"));
     writeFile(dir.filePath("inner/x.json"), R"({"HELLO": {"wordstart": "0.3"}})");
     auto page = std::make_shared<QFNViewController>();

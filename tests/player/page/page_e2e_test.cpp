@@ -89,7 +89,7 @@ protected:
                                   {"QFNConfigurationAssetSource", foundation::boxObject(assets)}});
         QList<bool> loaded;
         page->loadWithCompletion([&](bool success) { loaded << success; });
-        const bool done = waitFor([&] { return !loaded.isEmpty(); });
+        const bool done = testsupport::runMainQueueUntil([&] { return !loaded.isEmpty(); });
         return done && loaded == QList<bool>{true} ? page : nullptr;
     }
     void step(double seconds) {

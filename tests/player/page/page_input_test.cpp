@@ -165,6 +165,26 @@ TEST_F(InputTest, ADragEndsOnTheNodesBelowAndFliesBack) {
     EXPECT_FALSE(page->isReturningDraggedNode(apple));
 }
 
+TEST_F(InputTest, ANodeThatJumpsBackIsHomeBeforeItsDropIsHitTested) {
+    const QFNNodeRef basket = add(layer(200, 200), "basket", {300, 0});
+    const QFNNodeRef apple = add(layer(60, 60), "apple");
+    apple->setDragNode(apple);
+    apple->setPreferredDragEndStyle(1);
+    EventLog log;
+    auto onBasket = log.ruleFor(&QFNDragEndedEvent::staticMetaObject, apple->absoluteID(), "basket");
+    onBasket->addCondition(std::make_shared<QFNConditionObject>(QFNEventTargetIDKey, basket->absoluteID()));
+    auto onItself = log.ruleFor(&QFNDragEndedEvent::staticMetaObject, apple->absoluteID(), "itself");
+    onItself->addCondition(std::make_shared<QFNConditionObject>(QFNEventTargetIDKey, apple->absoluteID()));
+    page->eventMapper()->generateEventMappingFromRules({onBasket, onItself});
+    const ui::TouchRef touch = down({0, 0});
+    move(touch, {300, 0}, 0.5);
+    page->updateWithInterval(1.0 / 60);
+    up(touch);
+    EXPECT_EQ(log.ids, QStringList{"basket"});
+    EXPECT_FLOAT_EQ(apple->position().x, 0) << "home at once";
+    EXPECT_FALSE(page->isReturningDraggedNode(apple));
+}
+
 TEST_F(InputTest, TheCursorPicksANodeUpWithOnePressAndDropsItWithTheNext) {
     const QFNNodeRef token = add(layer(60, 60), "token");
     token->setDragNode(token);

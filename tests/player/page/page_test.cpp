@@ -226,7 +226,7 @@ TEST_F(PageTest, UnreadableDocumentCompletesOnceWithNo) {
     page->initWithParameters({{"QFNConfigurationSceneDocumentURL", QUrl::fromLocalFile(path)}});
     QList<bool> results;
     page->loadWithCompletion([&](bool success) { results << success; });
-    ASSERT_TRUE(waitFor([&] { return !results.isEmpty(); }));
+    ASSERT_TRUE(testsupport::runMainQueueUntil([&] { return !results.isEmpty(); }));
     foundation::MainQueue::main().drain();
     EXPECT_EQ(results, QList<bool>{false});
     EXPECT_EQ(page->log, QStringList({"will 0", "did 0"}));
@@ -375,7 +375,7 @@ TEST_F(PageTest, TheNewerDocumentLoadWins) {
                                          [&](bool ok) { results << QStringLiteral("first %1").arg(ok); });
     page->loadRenderedLayersFromDocument(documentWithLayers(3),
                                          [&](bool ok) { results << QStringLiteral("second %1").arg(ok); });
-    ASSERT_TRUE(waitFor([&] { return !results.isEmpty(); }));
+    ASSERT_TRUE(testsupport::runMainQueueUntil([&] { return !results.isEmpty(); }));
     for (int i = 0; i < 3; ++i) foundation::MainQueue::main().drain();
     EXPECT_EQ(results, QStringList{"second 1"});
     EXPECT_EQ(page->childNodes().size(), 3);

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <tests/support/mainqueuewait.h>
+
 // An interactable w x h red layer with an alpha mask; its left half transparent when halfClear.
 inline QFNNodeRef layer(int w, int h, bool halfClear = false) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -65,18 +67,6 @@ struct EventLog {
         return rule;
     }
 };
-
-// Lets work handed to the global queues finish, running the main queue meanwhile;
-// done() says when to stop. Polls without sleeping.
-// The cap only ends a wait that would never finish; a slow or sanitized build needs many turns.
-template <class Done> bool waitFor(Done done, int turns = 50000000) {
-    for (int i = 0; i < turns; ++i) {
-        foundation::MainQueue::main().drain();
-        if (done()) return true;
-        QThread::yieldCurrentThread();
-    }
-    return done();
-}
 
 // A page of type Page on a tablet, on a stepped clock, with alpha masks computed at once.
 template <class Page> class SteppedPageTest : public ::testing::Test {

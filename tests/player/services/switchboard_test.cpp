@@ -286,6 +286,18 @@ TEST_F(SwitchboardTest, ReachabilityIsAskedOfTheHostNameAndAnUnreachableHostGets
     EXPECT_TRUE(replies_.isEmpty());
 }
 
+TEST_F(SwitchboardTest, AServerNamedByItsHostNameIsLookedUpWithoutHoldingTheCaller) {
+    QUrl url = server_.url();
+    url.setHost(QStringLiteral("localhost"));
+    board_->setServerURL(url);
+    board_->sendRequest();
+    EXPECT_EQ(board_->pendingHostLookups(), 1) << "the name is still being resolved when the call returns";
+    EXPECT_TRUE(server_.requests.isEmpty());
+    ASSERT_TRUE(runUntil([&] { return !replies_.isEmpty(); }));
+    EXPECT_EQ(board_->pendingHostLookups(), 0);
+    EXPECT_EQ(server_.requests.size(), 1);
+}
+
 TEST_F(SwitchboardTest, TheCacheIsReadOnlyWhenWrittenByVersionFiveOrLater) {
     struct Case {
         QString version;

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tests/support/mediamaker.h>
+
 #include "../bundletest.h"
 
 namespace {
@@ -144,4 +146,41 @@ TEST_F(MoviePageTest, TheNarrationScriptHoldsTheStringFilesNarrationLine) {
     EXPECT_EQ(narrator->latestTrigger(), QFNMovie::NarrationTrigger);
     ASSERT_TRUE(narrator->activeDiscoursePlayer());
     EXPECT_TRUE(narrator->activeDiscoursePlayer()->isPlaying());
+}
+
+TEST_F(MoviePageTest, FilmsOfCommonSizesPlayInAPageToTheirEnd) {
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* codec;
+        int fps;
+    };
+    const Case cases[] = {{"square", 220, 220, "mpeg4", 10},
+                          {"widescreen", 426, 240, "libx264", 10},
+                          {"uneven", 350, 198, "mpeg4", 10},
+                          {"mpeg-two", 600, 450, "mpeg2video", 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mediamaker::Film film;
+        film.width = c.width;
+        film.height = c.height;
+        film.codec = c.codec;
+        film.fps = c.fps;
+        film.frames = c.fps; // a second
+        QString error;
+        ASSERT_TRUE(mediamaker::makeFilm(bundleDir().filePath(QStringLiteral("%1.mp4").arg(c.name)), film, &error))
+            << error.toStdString();
+        const qsizetype before = turns.size();
+        auto movie = configured({{QFNConfigurationMovieName, c.name}});
+        movie->view()->setInWindow(true);
+        movie->loadWithCompletion(nullptr);
+        movie->willShowPage();
+        movie->viewWillAppear(false);
+        movie->didShowPage();
+        EXPECT_TRUE(movie->moviePlayerController()->isPlaying());
+        advance(0.5);
+        EXPECT_EQ(turns.size(), before);
+        advance(0.8);
+        EXPECT_EQ(turns.size(), before + 1);
+    }
 }

@@ -65,6 +65,11 @@ void checkPage(const QImage& img) {
 
     // Corner badge at (432, 335), 20 square, in the bright colour.
     EXPECT_GT(img.pixelColor(433, 353).lightness(), 150);
+
+    // Rounded-rectangle buttons at y 370: body, the icon 14 x 14 at x 6, the pressed colour.
+    EXPECT_EQ(img.pixelColor(110, 383), kButton);
+    EXPECT_GT(img.pixelColor(33, 383).lightness(), 200) << "icon centre at 20 + 6 + 7";
+    EXPECT_EQ(img.pixelColor(355, 383), QColor(0x32, 0x33, 0x37)) << "held down";
 }
 
 TEST(GalleryButtons, StyledButtonLooks) { checkPage(gallery_test::shot(QStringLiteral("buttons"))); }
