@@ -185,11 +185,12 @@ TEST_F(AssetStoreTest, ImageUrlsAndTexturesFallBackFromPhoneAndTv) {
         EXPECT_EQ(QFileInfo(found.toLocalFile()).fileName(), QString::fromLatin1(c.file))
             << c.id << " device " << c.device << " fallback " << c.fallback;
     }
-    // Textures: phone (spec 1) of 31 falls back to the plain iPad; TV (spec 2) to the Retina one.
+    // Textures: phone (device specification 1) of 31 falls back to the plain iPad; TV (specification 2) to the Retina
+    // one.
     const std::tuple<quint64, double, int> textures[] = {{1, 1.0, 4}, {2, 1.0, 8}, {0, 2.0, 8}, {0, 1.0, 4}};
-    for (const auto& [spec, scale, width] : textures) {
-        const auto texture = manager->textureWithImageNamed("31", spec, scale);
-        ASSERT_NE(texture, nullptr) << spec << " " << scale;
+    for (const auto& [specification, scale, width] : textures) {
+        const auto texture = manager->textureWithImageNamed("31", specification, scale);
+        ASSERT_NE(texture, nullptr) << specification << " " << scale;
         EXPECT_EQ(texture->image().width(), width);
     }
     testing::internal::CaptureStdout();
