@@ -2,6 +2,8 @@
 // targets, rules relinked and the nodes they name marked, rules copied for every
 // instance of a linked layer, linked objects followed once, and the scene offset.
 
+#include "wiringsupport.h"
+
 #include <platform/foundation/object.h>
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
@@ -22,25 +24,8 @@
 
 namespace {
 
-// Linked objects by identifier; nothing else.
-class ModelSource : public foundation::Object, public QFNAssetSource {
-public:
-    QHash<QString, QFNModelRef> models;
-    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override { return {}; }
-    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
-    QUrl videoURLForID(const QString&) const override { return {}; }
-    QFNModelRef modelForID(const QString& id) const override { return models.value(id); }
-    QUrl modelURLForID(const QString&) const override { return {}; }
-    QUrl audioURLForID(const QString&) const override { return {}; }
-};
-
-// A node built from the layer, inside the linked-object instance named by heritage.
-QFNNodeRef nodeFor(const QFNModelRef& layer, const QString& heritage = {}) {
-    auto node = QFNNode::node();
-    node->updateDocumentIdentifierFromModel(*layer);
-    node->setHeritageID(heritage);
-    return node;
-}
+using testsupport::ModelSource;
+using testsupport::nodeFor;
 
 QFNEventRuleRef rule(const QMetaObject* event, const QString& trigger, const QString& target = {}) {
     auto made = std::make_shared<QFNEventRule>(event);

@@ -3,6 +3,7 @@
 // objects, conversations and the scene offset of position animations.
 
 #include "page_test_support.h"
+#include "wiringsupport.h"
 
 #include <platform/foundation/device.h>
 #include <platform/foundation/mainqueue.h>
@@ -17,25 +18,8 @@
 
 namespace {
 
-// Linked objects by identifier; nothing else.
-class ModelSource : public foundation::Object, public QFNAssetSource {
-public:
-    QHash<QString, QFNModelRef> models;
-    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString&, quint64, double) const override { return {}; }
-    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
-    QUrl videoURLForID(const QString&) const override { return {}; }
-    QFNModelRef modelForID(const QString& id) const override { return models.value(id); }
-    QUrl modelURLForID(const QString&) const override { return {}; }
-    QUrl audioURLForID(const QString&) const override { return {}; }
-};
-
-// A node built from the layer, inside the linked-object instance named by heritage.
-QFNNodeRef nodeFor(const QFNModelRef& layer, const QString& heritage = {}) {
-    auto node = QFNNode::node();
-    node->updateDocumentIdentifierFromModel(*layer);
-    node->setHeritageID(heritage);
-    return node;
-}
+using testsupport::ModelSource;
+using testsupport::nodeFor;
 
 class WiringTest : public ::testing::Test {
 protected:
