@@ -111,8 +111,8 @@ QVEPublishWindowController::QVEPublishWindowController(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("QVEPublishWindow"));
     // The shell names the editor's resources folder; until then the program's own.
-    resources_ = QVEAppProjectExport::EditorResources::forResourcesFolder(
-        foundation::Bundle::mainBundle()->resourcePath());
+    resources_ =
+        QVEAppProjectExport::EditorResources::forResourcesFolder(foundation::Bundle::mainBundle()->resourcePath());
     setWindowTitle(QString());
     shelllook::paintDark(this, QVEStyle::headerColor());
 
