@@ -115,6 +115,26 @@ std::shared_ptr<appkit::Image> letsGoPicture() {
     });
 }
 
+// A left-pointing arrow, 14 points square: the header's way back from the overview.
+std::shared_ptr<appkit::Image> backIcon() {
+    return draw({14, 14}, [](appkit::Painter& p) {
+        graphics::Path arrow;
+        arrow.moveTo({8.5, 3}).lineTo({4.5, 7}).lineTo({8.5, 11}).moveTo({4.5, 7}).lineTo({12, 7});
+        arrow.setLineWidth(1.6);
+        arrow.setLineCap(graphics::LineCap::Round);
+        arrow.setLineJoin(graphics::LineJoin::Round);
+        p.strokePath(arrow, QColor(Qt::white));
+    });
+}
+
+// Four tiles, 14 points square: the story overview.
+std::shared_ptr<appkit::Image> overviewIcon() {
+    return draw({14, 14}, [](appkit::Painter& p) {
+        for (double x : {1.5, 8.0})
+            for (double y : {1.5, 8.0}) p.fillPath(graphics::Path::roundedRect({x, y, 4.5, 4.5}, 1), QColor(Qt::white));
+    });
+}
+
 } // namespace
 
 std::shared_ptr<appkit::Image> named(const QString& name) {
@@ -138,6 +158,10 @@ std::shared_ptr<appkit::Image> named(const QString& name) {
         made = uploadGlyph();
     else if (name == QLatin1String("QVECenterTemplate"))
         made = centerTemplate();
+    else if (name == QLatin1String("QVEBackButtonIcon"))
+        made = backIcon();
+    else if (name == QLatin1String("QVEOverviewIcon"))
+        made = overviewIcon();
     if (made) appkit::Image::setNamed(name, made);
     return made;
 }
