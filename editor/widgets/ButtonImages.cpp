@@ -10,8 +10,6 @@
 
 namespace button_images {
 
-namespace {
-
 // Drawn at 2 pixels per point so the icons stay sharp on dense screens.
 std::shared_ptr<appkit::Image> draw(const QSizeF& size, const std::function<void(appkit::Painter&)>& paint) {
     QImage pixels(int(size.width() * 2), int(size.height() * 2), QImage::Format_ARGB32_Premultiplied);
@@ -22,6 +20,8 @@ std::shared_ptr<appkit::Image> draw(const QSizeF& size, const std::function<void
     }
     return std::make_shared<appkit::Image>(pixels, 2.0);
 }
+
+namespace {
 
 std::shared_ptr<appkit::Image> closeIcon() {
     return draw({20, 20}, [](appkit::Painter& p) {
