@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <tests/support/framediff.h>
+#include <tests/support/programrun.h>
 
 #include <cstdlib>
 #include <functional>
@@ -57,15 +59,7 @@ QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 2
 }
 
 // A copy of the sample story to damage.
-bool copyStory(const QString& to) {
-    QDirIterator it(kStory, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString target = to + "/" + QDir(kStory).relativeFilePath(from);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(from, target)) return false;
-    }
-    return true;
-}
+bool copyStory(const QString& to) { return programrun::copyTree(kStory, to); }
 
 bool overwrite(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -75,21 +69,7 @@ bool overwrite(const QString& path, const QByteArray& bytes) {
 // Puts a pipe where the file was: a reader that opens it would wait for ever.
 bool pipe(const QString& path) { return QFile::remove(path) && ::mkfifo(QFile::encodeName(path), 0600) == 0; }
 
-// Mean difference of the channels (0-255) of two pictures seen at 128 x 96.
-double difference(const QImage& a, const QImage& b) {
-    const QSize small(128, 96);
-    const QImage x =
-        a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    const QImage y =
-        b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int j = 0; j < small.height(); ++j)
-        for (int i = 0; i < small.width(); ++i) {
-            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * small.width() * small.height());
-}
+using framediff::difference;
 
 QImage expected(const QString& name) {
     const QImage image(kExpected + "/" + name);
