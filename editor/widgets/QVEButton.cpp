@@ -212,7 +212,9 @@ void QVEButton::drawBezel(appkit::Painter& p) {
 }
 
 void QVEButton::drawImage(appkit::Painter& p, const QRectF& frame) {
-    const appkit::Image* image = state_ == On && alternateImage_ ? alternateImage_.get() : image_.get();
+    // A momentary-change button shows its alternate picture while it is held down.
+    const bool alternate = state_ == On || (buttonType_ == MomentaryChange && isDown());
+    const appkit::Image* image = alternate && alternateImage_ ? alternateImage_.get() : image_.get();
     if (hoverCell_) {
         hoverCell_->drawImage(p, image, frame, isHighlighted());
         return;
