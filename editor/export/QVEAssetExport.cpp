@@ -1,5 +1,6 @@
 #include <platform/foundation/bundle.h>
 #include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppIcons.h>
 #include <editor/export/QVEAssetCatalogWriter.h>
 #include <editor/export/QVEAssetExport.h>
@@ -85,6 +86,8 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     if (!QVEAppIcons::exportAppIconsToURL(manager, iconSet, error)) return false;
 
     if (!QFileInfo(assets).isDir()) return fail(error, 8, QStringLiteral("the template has no folder %1").arg(assets));
+    // Archived under the names the player reads, whoever started this process.
+    QFNRegisterRuntimeClasses();
     QList<QFNModelRef> models = manager.scenesManager()->allModels();
     models += manager.linkedObjectsManager()->allModels();
     for (const QFNModelRef& model : models) {

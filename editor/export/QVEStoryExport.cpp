@@ -1,6 +1,7 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/propertylist.h>
 #include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAssetCatalogWriter.h>
 #include <editor/export/QVEAssetExport.h>
 #include <editor/export/QVEStoryExport.h>
@@ -60,6 +61,7 @@ bool updateXcodeProjectAtURL(QVEProjectDocument& document, const QUrl& appProjec
                              foundation::Error* error) {
     const QDir supporting(QDir(appProject.toLocalFile()).filePath(SupportingFilesFolderName));
     const auto parameters = mobileProjectParameters(document);
+    QFNRegisterRuntimeClasses();
     foundation::Error archiveError;
     const QByteArray config = foundation::KeyedArchiver::archivedDataWithRootObject(parameters, &archiveError);
     if (!writeWhole(supporting.filePath(ProjectConfigFileName), config))

@@ -1,10 +1,13 @@
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/dialogs.h>
 #include <platform/foundation/problems.h>
 #include <editor/project/QVEArchivedColor.h>
+#include <editor/project/QVEOSXConstants.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -445,4 +448,73 @@ void QVEProjectDocument::requestNameFromID(const QString& identifier, quint64 li
 
 bool QVEProjectDocument::assetExistsForName(const QString& identifier, quint64 linkingType) {
     return assetManager_->assetExistsForName(identifier, linkingType);
+}
+
+// Image import.
+
+void QVEProjectDocument::beginImportGroup() {
+    overwritableFilenames_ = QStringList();
+    applyToAll_ = false;
+    previousAlertButtonPressed_ = 0;
+}
+
+void QVEProjectDocument::endImportGroup() {
+    overwritableFilenames_.reset();
+    applyToAll_.reset();
+    previousAlertButtonPressed_.reset();
+}
+
+QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageName, const QString& imageExtension,
+                                                         const QUrl& searchURL) {
+    auto stripped = [this](QString name) {
+        for (const QString& modifier : assetModifiers_) name.remove(modifier);
+        return name;
+    };
+    const QString baseName = stripped(QString(imageName).replace(QLatin1Char(' '), QLatin1Char('-')));
+    const QString folder = QFileInfo(searchURL.toLocalFile()).canonicalFilePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+
+    const QVEImageAssetFileManagerRef& images = assetManager_->imagesManager();
+    auto hasDevice = [&](const QString& name, int device) {
+        const QString id = images->assetIDForName(name);
+        return !id.isEmpty() && !images->imageURL(id, device).isEmpty();
+    };
+    QString result;
+    // Hidden files and folders are not listed, nor descended into.
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() || !info.isFile()) continue;
+        if (info.suffix() != imageExtension) continue;
+        const QString fileBase = stripped(info.completeBaseName());
+        if (fileBase != baseName) continue;
+        const int device = QVEDeviceTypeFromFilename(info.fileName());
+
+        const bool clash =
+            hasDevice(fileBase, device) && !(overwritableFilenames_ && overwritableFilenames_->contains(fileBase));
+        QString displayName;
+        if (clash) {
+            if (!applyToAll_.value_or(false)) {
+                foundation::Alert alert;
+                alert.messageText = QVEOSXConstants::replaceImagesMessageTextForFilename(fileBase);
+                alert.informativeText = QVEOSXConstants::replaceImagesInformativeText();
+                alert.buttons = {QStringLiteral("Replace"), QStringLiteral("Keep Both")};
+                alert.showsSuppressionButton = true;
+                alert.suppressionButtonTitle = QStringLiteral("Apply to all");
+                const foundation::AlertResponse response = foundation::DialogService::shared().runModal(alert);
+                previousAlertButtonPressed_ = response.code;
+                applyToAll_ = response.suppressed;
+            }
+            if (previousAlertButtonPressed_.value_or(0) == foundation::AlertSecondButtonReturn) {
+                // Keep Both: a name whose asset has no picture for this device yet, so
+                // nothing already there is overwritten.
+                displayName = fileBase;
+                while (hasDevice(displayName, device)) displayName += QStringLiteral(" copy");
+            }
+        }
+        if (displayName.isEmpty() && overwritableFilenames_) overwritableFilenames_->append(fileBase);
+        result = images->addImage(QUrl::fromLocalFile(info.filePath()), displayName, result, device);
+    }
+    return result;
 }

@@ -134,6 +134,20 @@ public:
     // The settings as the "Story" archive holds them.
     QVariantMap storyDictionary() const;
 
+    // Image import: every file under `folder` carrying the name (spaces as "-", device
+    // suffixes aside) with exactly that extension becomes a device picture of one image
+    // asset, whose identifier is answered (empty when none matched). A name clash asks
+    // "Replace" / "Keep Both" with "Apply to all"; inside a batch, a name imported once
+    // replaces without asking.
+    QString searchAndImportWithImageName(const QString& imageName, const QString& imageExtension,
+                                         const QUrl& searchURL);
+    void beginImportGroup();
+    void endImportGroup();
+    std::optional<QStringList> overwritableFilenames() const { return overwritableFilenames_; }
+    void setOverwritableFilenames(const std::optional<QStringList>& names) { overwritableFilenames_ = names; }
+    QStringList assetModifiers() const { return assetModifiers_; }
+    void setAssetModifiers(const QStringList& modifiers) { assetModifiers_ = modifiers; }
+
 private:
     void applyTextAreaLimits();
     void clampWidth();
@@ -176,6 +190,10 @@ private:
     QVEDesktopAssetManagerRef assetManager_;
     QObject* window_ = nullptr;
     bool edited_ = false;
+    std::optional<QStringList> overwritableFilenames_;
+    std::optional<bool> applyToAll_;
+    std::optional<int> previousAlertButtonPressed_;
+    QStringList assetModifiers_ = QVEDeviceSuffixes();
     // The "Story" read could not be used: kept aside at the next save to the same place.
     bool storyUnreadable_ = false;
 };

@@ -1,7 +1,10 @@
 #include <editor/widgets/ImageAdditions.h>
 
 #include <QImageReader>
+#include <QPainter>
 #include <QSet>
+
+#include <cmath>
 
 void tintWithColor(appkit::Image& image, const QColor& color) { image.tint(color); }
 
@@ -43,4 +46,22 @@ QStringList importableImageTypes() {
     for (const QString& type : imageTypes())
         if (!excluded.contains(type)) result << type;
     return result;
+}
+
+std::shared_ptr<appkit::Image> recoloredImage(const appkit::Image& image, const QSizeF& size, const QColor& color) {
+    if (size.isEmpty()) return std::make_shared<appkit::Image>(size);
+    const double scale = image.isEmpty() ? 1.0 : image.scale();
+    QImage pixels(int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale)),
+                  QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    {
+        QPainter p(&pixels);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!image.isEmpty()) p.drawImage(QRectF(pixels.rect()), image.pixels());
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.fillRect(pixels.rect(), color);
+    }
+    auto made = std::make_shared<appkit::Image>(pixels, scale);
+    made->setSize(size);
+    return made;
 }

@@ -17,3 +17,8 @@ void tintWithColor(appkit::Image& image, const QColor& color);
 QStringList importableImageTypes();
 // The type identifiers of every image format Qt reads here.
 QStringList imageTypes();
+
+// A new image of that size (at the image's pixel density): the image drawn over the
+// whole area, then filled with the colour source-atop, so only its shape takes the
+// colour. Empty when the image is.
+std::shared_ptr<appkit::Image> recoloredImage(const appkit::Image& image, const QSizeF& size, const QColor& color);

@@ -162,6 +162,10 @@ QRectF QVEButton::imageRect() const {
         return {pad, y, image.width(), image.height()};
     case ImageRight:
         return {box.width() - pad - image.width(), y, image.width(), image.height()};
+    case ImageAbove:
+        return {(box.width() - image.width()) / 2, pad, image.width(), image.height()};
+    case ImageBelow:
+        return {(box.width() - image.width()) / 2, box.height() - pad - image.height(), image.width(), image.height()};
     default:
         return {};
     }
@@ -173,6 +177,10 @@ QRectF QVEButton::titleRect() const {
     const double imageWidth = imageSize().width();
     if (imageWidth > 0 && imagePosition_ == ImageLeft) r.setLeft(r.left() + imageWidth + kSpacing);
     if (imageWidth > 0 && imagePosition_ == ImageRight) r.setRight(r.right() - imageWidth - kSpacing);
+    const double imageHeight = imageSize().height();
+    if (imageHeight > 0 && imagePosition_ == ImageAbove) r.setTop(std::min(r.bottom(), pad + imageHeight + kSpacing));
+    if (imageHeight > 0 && imagePosition_ == ImageBelow)
+        r.setBottom(std::max(r.top(), height() - pad - imageHeight - kSpacing));
     return r;
 }
 
@@ -204,7 +212,9 @@ void QVEButton::drawBezel(appkit::Painter& p) {
 }
 
 void QVEButton::drawImage(appkit::Painter& p, const QRectF& frame) {
-    const appkit::Image* image = state_ == On && alternateImage_ ? alternateImage_.get() : image_.get();
+    // A momentary-change button shows its alternate picture while it is held down.
+    const bool alternate = state_ == On || (buttonType_ == MomentaryChange && isDown());
+    const appkit::Image* image = alternate && alternateImage_ ? alternateImage_.get() : image_.get();
     if (hoverCell_) {
         hoverCell_->drawImage(p, image, frame, isHighlighted());
         return;

@@ -67,7 +67,8 @@ public:
     virtual void setTitle(const QString& title);
     const std::shared_ptr<appkit::Image>& image() const { return image_; }
     virtual void setImage(std::shared_ptr<appkit::Image> image); // then sizeToFit
-    // Shown in place of the image while the state is on.
+    // Shown in place of the image while the state is on (and, for a momentary-change
+    // button, while it is held down).
     const std::shared_ptr<appkit::Image>& alternateImage() const { return alternateImage_; }
     void setAlternateImage(std::shared_ptr<appkit::Image> image);
     bool isHighlighted() const { return isDown(); }

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <tests/support/framediff.h>
+#include <tests/support/programrun.h>
 
 #include <cstdlib>
 #include <functional>
@@ -57,15 +59,7 @@ QString runPlayer(const QStringList& arguments, bool headless, int timeoutMs = 2
 }
 
 // A copy of the sample story to damage.
-bool copyStory(const QString& to) {
-    QDirIterator it(kStory, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString target = to + "/" + QDir(kStory).relativeFilePath(from);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(from, target)) return false;
-    }
-    return true;
-}
+bool copyStory(const QString& to) { return programrun::copyTree(kStory, to); }
 
 bool overwrite(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -75,21 +69,7 @@ bool overwrite(const QString& path, const QByteArray& bytes) {
 // Puts a pipe where the file was: a reader that opens it would wait for ever.
 bool pipe(const QString& path) { return QFile::remove(path) && ::mkfifo(QFile::encodeName(path), 0600) == 0; }
 
-// Mean difference of the channels (0-255) of two pictures seen at 128 x 96.
-double difference(const QImage& a, const QImage& b) {
-    const QSize small(128, 96);
-    const QImage x =
-        a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    const QImage y =
-        b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int j = 0; j < small.height(); ++j)
-        for (int i = 0; i < small.width(); ++i) {
-            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * small.width() * small.height());
-}
+using framediff::difference;
 
 QImage expected(const QString& name) {
     const QImage image(kExpected + "/" + name);
@@ -168,6 +148,32 @@ TEST(PlayerProgram, TheNextButtonTurnsThePageOnATap) {
     for (int i = 56; i < 63; ++i) loadingBetween = loadingBetween || isLoadingScreen(frame(i));
     EXPECT_TRUE(loadingBetween) << "the tap turned the page behind the loading screen";
     expectPage(frame(63), "page-2.png", "page-1.png", "page 2 after the tap");
+}
+
+// A window resized while the loading screen shows, and again while the page shows, looks
+// as a start at that size: the page covers the window, the loading screen and the reading
+// panel are placed for it.
+TEST(PlayerProgram, AResizedWindowLooksAsAStartAtItsNewSize) {
+    const QSize sizes[] = {{512, 384}, {1600, 900}, {768, 1024}};
+    for (const QSize& size : sizes) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir fresh, resized;
+        ASSERT_TRUE(fresh.isValid() && resized.isValid());
+        const QStringList common{"--frames", "40", "--fps", "4"};
+        runPlayer(common + QStringList{"--size", name, "--out", fresh.path()}, true);
+        runPlayer(common + QStringList{"--out", resized.path(), "--resize=" + name + "@0.25", "--resize=1024x768@5",
+                                       "--resize=" + name + "@6"},
+                  true);
+        for (int i : {2, 39}) { // the loading screen, then page 1 with its panel
+            const QString file = QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0'));
+            const QImage want(fresh.filePath(file)), got(resized.filePath(file));
+            ASSERT_EQ(got.size(), size) << i;
+            EXPECT_EQ(want.size(), size) << i;
+            EXPECT_LT(difference(got, want), 1.0) << i;
+        }
+        EXPECT_TRUE(isLoadingScreen(QImage(resized.filePath("frame-0002.png"))));
+    }
 }
 
 // A bundle whose story cannot be read ends with the reason instead of an empty window;

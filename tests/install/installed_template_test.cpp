@@ -14,39 +14,15 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <tests/support/programrun.h>
+
 namespace {
 
 const QString kSourceDir = QStringLiteral(QUILLON_SOURCE_DIR);
 const QString kStory = QStringLiteral(QUILLON_SAMPLE_STORY_DIR);
 constexpr int kFrames = 45;
 
-struct ProgramRun {
-    bool ok = false;
-    QString output;
-};
-
-// Runs a program to its end within ten minutes; ok when it exits with 0.
-ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!env.isEmpty()) process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(600000);
-    const QString output = QString::fromUtf8(process.readAll());
-    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-            program + " " + arguments.join(' ') + "\n" + output};
-}
-
-// Copies a folder's files (following links) below another.
-bool copyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(file);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target)) return false;
-    }
-    return true;
-}
+using namespace programrun;
 
 class InstalledLibrary : public ::testing::Test {
 protected:
@@ -54,7 +30,7 @@ protected:
         scratch_ = new QTemporaryDir;
         ASSERT_TRUE(scratch_->isValid());
         prefix_ = scratch_->filePath("prefix");
-        const ProgramRun install = run(QUILLON_CMAKE, {"--install", QUILLON_BUILD_DIR, "--prefix", prefix_});
+        const ProgramRun install = installBuild(prefix_);
         ASSERT_TRUE(install.ok) << install.output.toStdString();
     }
     static void TearDownTestSuite() {
@@ -87,14 +63,7 @@ TEST_F(InstalledLibrary, HoldsThePublicHeadersInTheSourceRootFormAndNoEditorOrPr
 TEST_F(InstalledLibrary, TheAppTemplateBuildsAgainstItAloneAndPlaysTheSampleStory) {
     const QString source = scratch_->filePath("template"), build = scratch_->filePath("template-build");
     ASSERT_TRUE(copyTree(kSourceDir + "/resources/app-template", source));
-    const ProgramRun configure =
-        run(QUILLON_CMAKE,
-            {"-S", source, "-B", build, "-G", QUILLON_GENERATOR, "-DCMAKE_CXX_COMPILER=" QUILLON_CXX_COMPILER,
-             // A sanitizer build's library needs its program built alike.
-             "-DCMAKE_CXX_FLAGS=" QUILLON_CXX_FLAGS, "-DCMAKE_EXE_LINKER_FLAGS=" QUILLON_EXE_LINKER_FLAGS,
-             "-DCMAKE_PREFIX_PATH=" + prefix_, "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"});
-    ASSERT_TRUE(configure.ok) << configure.output.toStdString();
-    const ProgramRun compile = run(QUILLON_CMAKE, {"--build", build});
+    const ProgramRun compile = buildAppProject(source, build, prefix_, {"-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"});
     ASSERT_TRUE(compile.ok) << compile.output.toStdString();
     QFile commands(build + "/compile_commands.json");
     ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
@@ -112,10 +81,7 @@ TEST_F(InstalledLibrary, TheAppTemplateBuildsAgainstItAloneAndPlaysTheSampleStor
     ASSERT_TRUE(QFile::remove(bundle + "/SampleStory.json"));
 
     const QString frames = scratch_->filePath("frames");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert("QUILLON_AUDIO", "null");
+    const QProcessEnvironment env = headlessEnvironment();
     const ProgramRun play =
         run(build + "/quillon-player", {bundle, "--frames", QString::number(kFrames), "--out", frames}, env);
     ASSERT_TRUE(play.ok) << play.output.toStdString();

@@ -1,0 +1,118 @@
+#include <platform/foundation/undomanager.h>
+#include <platform/foundation/userdefaults.h>
+#include <editor/app/QVEAppDelegate.h>
+#include <editor/app/QVEDocumentController.h>
+#include <editor/app/QVEMainMenu.h>
+#include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVEWelcomeScreen.h>
+#include <editor/app/QVEWindowController.h>
+#include <editor/widgets/FontAdditions.h>
+#include <editor/widgets/QVEClickView.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+
+QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) : QObject(parent) {
+    // First, so that it is the one every later part of the program finds.
+    documentController_ = new QVEDocumentController(this);
+    registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
+    welcomeScreen_ = new QVEWelcomeScreen(documentController_);
+    foundation::UserDefaults::standard().setInteger(2000, InitialToolTipDelayKey);
+}
+
+QVEAppDelegate::~QVEAppDelegate() {
+    delete welcomeScreen_.data();
+    delete documentController_.data();
+}
+
+bool QVEAppDelegate::ownsSharedDocumentController() const {
+    return documentController_ && QVEDocumentController::sharedDocumentController() == documentController_;
+}
+
+void QVEAppDelegate::applicationDidFinishLaunching() {
+    if (launched_) return;
+    launched_ = true;
+    foundation::UserDefaults::standard().registerDefaults({{CrashOnExceptionsKey, true}});
+    QVEClickView::installKeyRouting();
+    QVENetworkManager::sharedInstance().begin();
+    connectMenu();
+    connect(documentController_, &QVEDocumentController::documentsChanged, this, &QVEAppDelegate::documentsChanged);
+    // Closing the welcome window with no project open ends the program.
+    connect(welcomeScreen_, &QVEWelcomeScreen::windowClosed, this, [this] {
+        if (documentController_ && documentController_->documents().isEmpty()) QCoreApplication::quit();
+    });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        app->setQuitOnLastWindowClosed(false);
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) applicationWillBecomeActive();
+        });
+    }
+}
+
+void QVEAppDelegate::applicationWillBecomeActive() {
+    if (documentController_ && documentController_->documents().isEmpty()) showWelcomeScreen();
+}
+
+bool QVEAppDelegate::applicationOpenUntitledFile() {
+    if (!welcomeScreen_) return false;
+    showWelcomeScreen();
+    return true;
+}
+
+void QVEAppDelegate::showWelcomeScreen() {
+    if (welcomeScreen_) welcomeScreen_->showWindow();
+}
+
+void QVEAppDelegate::resetOnboardingMenuItem() {
+    // Coach marks come with onboarding; the one the shell asks for is shown again.
+    foundation::UserDefaults::standard().removeObject(QStringLiteral("tutorial-layer-creation"));
+}
+
+QVEWindowController* QVEAppDelegate::activeProjectWindow() {
+    return qobject_cast<QVEWindowController*>(QApplication::activeWindow());
+}
+
+void QVEAppDelegate::documentsChanged() {
+    // The last project closed: back to the welcome window, as on activation.
+    if (documentController_ && documentController_->documents().isEmpty()) showWelcomeScreen();
+}
+
+void QVEAppDelegate::connectMenu() {
+    const QVEMainMenu& menu = QVEMainMenu::shared();
+    auto on = [&](const char* name, auto handler) {
+        if (QAction* action = menu.action(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, handler);
+    };
+    on("welcome", [this] { showWelcomeScreen(); });
+    on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
+    on("quit", [this] {
+        if (!documentController_ || documentController_->closeAllDocuments()) QCoreApplication::quit();
+    });
+    on("newProject", [this] {
+        if (documentController_) documentController_->newProjectDocument();
+    });
+    on("open", [this] {
+        if (documentController_) documentController_->openDocument();
+    });
+    on("close", [this] {
+        if (auto* window = activeProjectWindow())
+            documentController_->closeDocument(window->document());
+        else if (QWidget* other = QApplication::activeWindow())
+            other->close();
+    });
+    on("save", [this] {
+        if (auto* window = activeProjectWindow()) documentController_->saveDocument(window->document());
+    });
+    on("importAnimations", [] {
+        if (auto* window = activeProjectWindow()) window->importDocument();
+    });
+    on("undo", [] {
+        if (QWidget* window = QApplication::activeWindow()) foundation::UndoManager::forWindow(window)->undo();
+    });
+    on("redo", [] {
+        if (QWidget* window = QApplication::activeWindow()) foundation::UndoManager::forWindow(window)->redo();
+    });
+    on("tutorials", [this] {
+        if (welcomeScreen_) welcomeScreen_->pressedTutorialButton();
+    });
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The program's one document controller: the open projects, the recent list, opening,
+// saving and closing, and new projects, which are written to the place the author
+// chose before their window opens.
+
+#include <platform/foundation/error.h>
+#include <editor/project/QVEProjectDocument.h>
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+
+class QVEWindowController;
+
+extern const QString QVEErrorDomain; // "QVEErrorDomain"; code 1: the author cancelled a new project
+
+class QVEDocumentController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaximumRecentDocumentCount = 10;
+    // Where the recent projects are kept in the user defaults (paths, newest first).
+    static inline const QString RecentDocumentsKey = QStringLiteral("QVERecentDocumentPaths");
+
+    // The first one made becomes the shared one.
+    explicit QVEDocumentController(QObject* parent = nullptr);
+    ~QVEDocumentController() override;
+    static QVEDocumentController* sharedDocumentController();
+
+    QList<QVEProjectDocumentRef> documents() const { return documents_; }
+    QVEProjectDocumentRef documentForURL(const QUrl& url) const;
+    QVEWindowController* windowControllerForDocument(const QVEProjectDocumentRef& document) const;
+
+    // Newest first; projects no longer on disk stay listed (opening them tells why not).
+    QList<QUrl> recentDocumentURLs() const;
+    void noteNewRecentDocumentURL(const QUrl& url);
+    void clearRecentDocuments();
+
+    // The menu's "New Project...": asks where, writes the project there, opens its window.
+    void newProjectDocument();
+    QString latestDocumentType() const { return latestDocumentType_; }
+    void setLatestDocumentType(const QString& type) { latestDocumentType_ = type; }
+    QString defaultType() const;
+    // The new project, already on disk; none (error QVEErrorDomain 1 on cancel, else the reason).
+    QVEProjectDocumentRef openUntitledDocumentAndDisplay(bool display, foundation::Error* error = nullptr);
+
+    // Opens the package (or brings its window forward when open already).
+    using OpenCompletion = std::function<void(const QVEProjectDocumentRef& document, const foundation::Error& error)>;
+    void openDocumentWithContentsOfURL(const QUrl& url, bool display, const OpenCompletion& completion = {});
+    // "Open..." of the menu: a panel for a project package.
+    void openDocument();
+
+    // Saves in place; a failure is shown and keeps the document edited.
+    bool saveDocument(const QVEProjectDocumentRef& document);
+    // Asks about unsaved changes first; false when the author cancelled or the save failed.
+    bool closeDocument(const QVEProjectDocumentRef& document);
+    bool closeAllDocuments();
+
+    // Shows the error; the author's own cancel is swallowed (true: handled, nothing shown).
+    bool presentError(const foundation::Error& error);
+
+    void addDocument(const QVEProjectDocumentRef& document);
+    void removeDocument(const QVEProjectDocumentRef& document);
+
+    // A typed project name with the project extension in place of any other.
+    static QString panelUserEnteredFilename(const QString& filename);
+    // The package path a chosen save location stands for.
+    static QString projectPathForLocation(const QUrl& location);
+
+signals:
+    void documentsChanged();
+
+private:
+    void makeWindowControllers(const QVEProjectDocumentRef& document, bool display);
+    foundation::Error writeNewProject(const QVEProjectDocumentRef& document, const QString& target);
+
+    QList<QVEProjectDocumentRef> documents_;
+    QHash<QVEProjectDocument*, QPointer<QVEWindowController>> windows_;
+    QString latestDocumentType_;
+};

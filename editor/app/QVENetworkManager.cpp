@@ -1,0 +1,6 @@
+#include <editor/app/QVENetworkManager.h>
+
+QVENetworkManager& QVENetworkManager::sharedInstance() {
+    static QVENetworkManager manager;
+    return manager;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// The dark look the shell's own pages and windows share, for Qt's plain widgets.
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+namespace shelllook {
+
+// A theme font at a size in points, as Qt's text widgets must be handed it.
+QFont font(const QFont& themeFont, double size);
+// Fills the widget with the colour and writes its text in the theme's brightest text colour.
+void paintDark(QWidget* widget, const QColor& background);
+
+// Names the shell's icons ("QVEOverviewIcon", "QVEBackButtonIcon", "QVEPreviewAppIcon")
+// unless pictures of those names are known already.
+void registerShellImages();
+
+} // namespace shelllook

@@ -1,0 +1,286 @@
+#include <platform/foundation/dialogs.h>
+#include <platform/foundation/notifications.h>
+#include <platform/appkit/image.h>
+#include <platform/appkit/popover.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <editor/app/QVEAssetManagerWindow.h>
+#include <editor/app/QVEEditorViewController.h>
+#include <editor/app/QVEMainMenu.h>
+#include <editor/app/QVEOverviewViewController.h>
+#include <editor/app/QVEShellLook.h>
+#include <editor/app/QVEUndoHistoryManager.h>
+#include <editor/app/QVEWindowController.h>
+#include <editor/widgets/QVEButton.h>
+#include <editor/widgets/QVEStyle.h>
+#include <library/desktop/QFNDesktopDocument.h>
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+const QString QVEUpdateEditedModelShowModelUserInfoKey = QStringLiteral("QVEUpdateEditedModelShowModelUserInfoKey");
+
+namespace {
+
+constexpr int kHeaderHeight = 44;
+
+void setButtonLook(QVEButton* button, const QString& title, const QString& image, int state) {
+    button->setTitle(title);
+    auto picture = appkit::Image::named(image);
+    if (picture) {
+        picture->setSize(QSizeF(13, 13));
+        button->setImage(picture);
+    }
+    button->setState(state);
+    button->sizeToFit();
+}
+
+} // namespace
+
+QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document) {
+    setObjectName(QStringLiteral("QVEWindowController"));
+    shelllook::registerShellImages();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1100, 720);
+    setMinimumSize(720, 480);
+    shelllook::paintDark(this, QVEStyle::headerColor());
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->setMenuBar(QVEMainMenu::shared().makeMenuBar(this));
+
+    undoHistoryManager_ = new QVEUndoHistoryManager(QVEMainMenu::shared().historyMenu(), this);
+    undoHistoryManager_->setObservedWindow(this);
+
+    previewPopover_ = new appkit::Popover(this);
+    auto* previewContent = new QWidget;
+    shelllook::paintDark(previewContent, QVEStyle::popupTitlebarColor());
+    auto* previewLayout = new QVBoxLayout(previewContent);
+    auto* previewText =
+        new QLabel(QStringLiteral("Preview on a device\nThe live preview app is not available here yet."));
+    previewText->setFont(shelllook::font(QVEStyle::mediumFont(), 12));
+    previewLayout->addWidget(previewText);
+    previewPopover_->setContentView(previewContent);
+    previewPopover_->setContentSize(QSize(280, 80));
+    connect(previewPopover_, &appkit::Popover::willClose, this,
+            [this] { previewAppButton_->setState(QVEButton::Off); });
+
+    buildHeader();
+    root->addWidget(header_);
+
+    auto* content = new QWidget(this);
+    pages_ = new QStackedLayout(content);
+    editor_ = new QVEEditorViewController(content);
+    editor_->setParentWindowController(this);
+    overview_ = new QVEOverviewViewController(content);
+    overview_->setParentWindowController(this);
+    pages_->addWidget(editor_);
+    pages_->addWidget(overview_);
+    root->addWidget(content, 1);
+    editor_->setProject(document);
+    overview_->setProject(document);
+    dismissStoryOverview();
+
+    assetManagerWindow_ = new QVEAssetManagerWindow(this);
+    assetManagerWindow_->setProject(document);
+    if (document) document->setWindowForSheet(this);
+
+    observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        QVEUpdateEditedModelNotification, {}, [this](const foundation::Notification& n) { updateRootModel(n); });
+    updateTitle();
+}
+
+QVEWindowController::~QVEWindowController() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
+    if (auto d = document()) d->setWindowForSheet(nullptr);
+}
+
+void QVEWindowController::buildHeader() {
+    header_ = new QWidget(this);
+    header_->setObjectName(QStringLiteral("headerView"));
+    header_->setFixedHeight(kHeaderHeight);
+    shelllook::paintDark(header_, QVEStyle::headerColor());
+    auto* row = new QHBoxLayout(header_);
+    row->setContentsMargins(12, 6, 12, 6);
+
+    auto button = [&](const QString& name, void (QVEWindowController::*action)(QObject*)) {
+        auto* b = new QVEButton(header_);
+        b->setObjectName(name);
+        b->setButtonType(QVEButton::PushOnPushOff);
+        b->setBordered(false);
+        b->setImagePosition(QVEButton::ImageLeft);
+        b->setTextColor(QVEStyle::brightestColorText());
+        b->targetAction().set(this, action);
+        return b;
+    };
+    storyOverviewButton_ = button(QStringLiteral("storyOverviewButton"), &QVEWindowController::toggleStoryOverview);
+    row->addWidget(storyOverviewButton_);
+    row->addStretch(1);
+    previewAppButton_ = button(QStringLiteral("previewAppButton"), &QVEWindowController::togglePreview);
+    if (auto picture = appkit::Image::named(QStringLiteral("QVEPreviewAppIcon"))) {
+        picture->setSize(QSizeF(21, 14));
+        previewAppButton_->setImage(picture);
+    }
+    previewAppButton_->setTitle(QStringLiteral("Preview App"));
+    previewAppButton_->sizeToFit();
+    row->addWidget(previewAppButton_);
+}
+
+void QVEWindowController::showWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void QVEWindowController::updateTitle() {
+    auto d = document();
+    const QString name = d ? QFileInfo(d->projectURL().toLocalFile()).completeBaseName() : QString();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Pagemill") : name + QStringLiteral(" - Pagemill"));
+}
+
+// Pages.
+
+void QVEWindowController::toggleStoryOverview(QObject*) {
+    if (overviewShown_)
+        dismissStoryOverview();
+    else
+        showStoryOverview();
+}
+
+void QVEWindowController::showStoryOverview() {
+    pages_->setCurrentWidget(overview_);
+    overviewShown_ = true;
+    overview_->viewControllerDidBecomeKey();
+    setButtonLook(storyOverviewButton_, QStringLiteral("Back"), QStringLiteral("QVEBackButtonIcon"), QVEButton::On);
+}
+
+void QVEWindowController::dismissStoryOverview() {
+    pages_->setCurrentWidget(editor_);
+    overviewShown_ = false;
+    setButtonLook(storyOverviewButton_, QStringLiteral("Overview"), QStringLiteral("QVEOverviewIcon"), QVEButton::Off);
+}
+
+void QVEWindowController::togglePreview(QObject*) {
+    if (previewAppButton_->state() != QVEButton::On) {
+        previewPopover_->close();
+        return;
+    }
+    const QRectF rect(QPointF(0, 0), previewAppButton_->size());
+    previewPopover_->showRelativeTo(rect, previewAppButton_, appkit::Popover::Edge::MinY);
+}
+
+// Requests to edit a model.
+
+void QVEWindowController::updateRootModel(const foundation::Notification& notification) {
+    auto d = document();
+    auto* named = notification.object.as<QFNModel>();
+    if (!d || !named) return;
+    if (foundation::unboxObject(notification.userInfo.value(QVEUpdateEditedModelNotificationUserInfoProject)) !=
+        std::static_pointer_cast<foundation::Object>(d))
+        return;
+    const QFNModelRef model = d->assetManager()->anyModelForID(named->documentID());
+    const QVariant show = notification.userInfo.value(QVEUpdateEditedModelShowModelUserInfoKey);
+    const bool showFlag = show.isValid() ? show.toBool() : true;
+    if (model && showFlag) dismissStoryOverview();
+}
+
+void QVEWindowController::showModel(const QFNModelRef& model) {
+    auto d = document();
+    if (!model || !d) return;
+    foundation::NotificationCenter::defaultCenter().post(
+        QVEUpdateEditedModelNotification, model,
+        {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(d)}});
+    dismissStoryOverview();
+}
+
+// Import Animations.
+
+void QVEWindowController::importDocument() {
+    foundation::FilePanel panel;
+    panel.title = QStringLiteral("Import Animations");
+    panel.prompt = QStringLiteral("Import");
+    panel.allowedTypes = importableTypes();
+    QPointer<QVEWindowController> self(this);
+    foundation::DialogService::shared().beginOpenPanel(panel, this, [self](const foundation::PanelResponse& r) {
+        if (self && r.code == foundation::ModalResponseOK && !r.urls.isEmpty())
+            self->importDocumentAtURL(r.urls.first());
+    });
+}
+
+void QVEWindowController::importDocumentAtURL(const QUrl& url) {
+    auto d = document();
+    if (!d) return;
+    QFNDesktopDocument imported;
+    foundation::Error error;
+    if (!imported.readFromFile(url.toLocalFile(), QFNDesktopSceneDocumentExtension, &error) || !imported.model()) {
+        foundation::Alert alert;
+        alert.messageText = QStringLiteral("Unable to import document");
+        alert.informativeText = error.message();
+        foundation::DialogService::shared().beginSheet(alert, this, {});
+        return;
+    }
+    const QFNModelRef model = imported.model();
+    QString kind;
+    if (auto scene = std::dynamic_pointer_cast<QFNSceneModel>(model)) {
+        d->assetManager()->addScene(scene);
+        kind = QStringLiteral("Scene");
+    } else if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model)) {
+        d->assetManager()->addLinkedObject(layer);
+        kind = QStringLiteral("Linked Object");
+    } else {
+        foundation::Alert alert;
+        alert.messageText = QStringLiteral("Unable to import document");
+        foundation::DialogService::shared().beginSheet(alert, this, {});
+        return;
+    }
+    addAssetsFromSubmodelsFromModel(model, QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
+    d->didChangeModel(model);
+
+    foundation::Alert alert;
+    alert.messageText = QStringLiteral("Successfully imported!");
+    alert.informativeText = QStringLiteral("%1 successfully imported from %2. Would you like to edit it now?")
+                                .arg(kind, QFileInfo(url.toLocalFile()).fileName());
+    alert.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    QPointer<QVEWindowController> self(this);
+    foundation::DialogService::shared().beginSheet(alert, this, [self, model](const foundation::AlertResponse& r) {
+        if (self && r.code == foundation::AlertFirstButtonReturn) self->showModel(model);
+    });
+}
+
+void QVEWindowController::addAssetsFromSubmodelsFromModel(const QFNModelRef& model, const QUrl& rootURL) {
+    auto d = document();
+    if (!model || !d) return;
+    // Only image links name a picture file; linked objects, films, groups and the scene
+    // keep the kind and name of their link.
+    if (model->linkedType() == 2) {
+        const QFileInfo name(model->linkedName());
+        const QString found = name.fileName().isEmpty()
+                                  ? QString()
+                                  : d->searchAndImportWithImageName(name.completeBaseName(), name.suffix(), rootURL);
+        model->setLinkedName(found);
+    }
+    for (const QFNModelRef& child : model->submodels()) addAssetsFromSubmodelsFromModel(child, rootURL);
+}
+
+// Window events.
+
+void QVEWindowController::closeEvent(QCloseEvent* event) {
+    // The document controller hides the window once the document may go.
+    event->ignore();
+    emit closeRequested();
+}
+
+void QVEWindowController::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    editor_->viewControllerDidBecomeKey();
+    overview_->viewControllerDidBecomeKey();
+    undoHistoryManager_->updatedKeyWindowToWindow(this);
+    editor_->viewControllerDidBecomeMain();
+}

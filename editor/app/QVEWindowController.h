@@ -1,0 +1,90 @@
+#pragma once
+
+// The window of one open project: a dark header with the story overview and preview
+// buttons over a content area that shows the editor page or the story overview page.
+// It owns the project's asset library window, the preview popover and the History
+// menu manager, follows requests to edit another model, and imports scene documents
+// of the older desktop format ("Import Animations").
+
+#include <platform/foundation/notifications.h>
+#include <library/model/QFNModel.h>
+#include <editor/project/QVEModelManager.h>
+#include <editor/project/QVEProjectDocument.h>
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+class QVEAssetManagerWindow;
+class QVEButton;
+class QVEEditorViewController;
+class QVEOverviewViewController;
+class QVEUndoHistoryManager;
+namespace appkit {
+class Popover;
+}
+
+// QVEUpdateEditedModelNotification (the model as object, the project in the user info)
+// may say whether to show the model: a boolean under this key; absent is true.
+extern const QString QVEUpdateEditedModelShowModelUserInfoKey;
+
+class QVEWindowController : public QWidget {
+    Q_OBJECT
+public:
+    explicit QVEWindowController(const QVEProjectDocumentRef& document, QWidget* parent = nullptr);
+    ~QVEWindowController() override;
+
+    QVEProjectDocumentRef document() const { return document_.lock(); }
+    void showWindow();
+
+    QVEEditorViewController* editorViewController() const { return editor_; }
+    QVEOverviewViewController* overviewViewController() const { return overview_; }
+    QVEButton* storyOverviewButton() const { return storyOverviewButton_; }
+    QVEButton* previewAppButton() const { return previewAppButton_; }
+    appkit::Popover* previewPopover() const { return previewPopover_; }
+    QVEAssetManagerWindow* assetManagerWindow() const { return assetManagerWindow_; }
+    QVEUndoHistoryManager* undoHistoryManager() const { return undoHistoryManager_; }
+    QWidget* headerView() const { return header_; }
+
+    bool isStoryOverviewShown() const { return overviewShown_; }
+    void toggleStoryOverview(QObject* sender = nullptr);
+    void showStoryOverview();
+    void dismissStoryOverview();
+    void togglePreview(QObject* sender = nullptr);
+
+    // "Import Animations": a panel for a "vbd" document, shown as a sheet.
+    void importDocument();
+    // The import itself, once a file is chosen; the answers come as sheets on this window.
+    void importDocumentAtURL(const QUrl& url);
+    void showModel(const QFNModelRef& model);
+    static QStringList importableTypes() { return {QStringLiteral("vbd")}; }
+    // Imports the pictures an imported tree's image links name from the folder; other
+    // links keep their kind and name.
+    void addAssetsFromSubmodelsFromModel(const QFNModelRef& model, const QUrl& rootURL);
+
+signals:
+    // The author closed the window; the document controller decides whether it goes.
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildHeader();
+    void updateRootModel(const foundation::Notification& notification);
+    void updateTitle();
+
+    std::weak_ptr<QVEProjectDocument> document_;
+    QWidget* header_ = nullptr;
+    QVEButton* storyOverviewButton_ = nullptr;
+    QVEButton* previewAppButton_ = nullptr;
+    QStackedLayout* pages_ = nullptr;
+    QVEEditorViewController* editor_ = nullptr;
+    QVEOverviewViewController* overview_ = nullptr;
+    appkit::Popover* previewPopover_ = nullptr;
+    QVEAssetManagerWindow* assetManagerWindow_ = nullptr;
+    QVEUndoHistoryManager* undoHistoryManager_ = nullptr;
+    bool overviewShown_ = false;
+    quint64 observer_ = 0;
+};

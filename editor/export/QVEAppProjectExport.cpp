@@ -1,0 +1,87 @@
+#include <platform/foundation/dialogs.h>
+#include <editor/export/QVEAppProjectExport.h>
+#include <editor/export/QVEStoryExport.h>
+#include <editor/project/QVEProjectDocument.h>
+#include <editor/project/QVEProjectFiles.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace QVEAppProjectExport {
+
+namespace {
+
+bool fail(foundation::Error* error, qint64 code, const QString& message) {
+    if (error) *error = foundation::Error(ExportErrorDomain, code, message);
+    return false;
+}
+
+} // namespace
+
+EditorResources EditorResources::forResourcesFolder(const QString& resourcesFolder) {
+    if (resourcesFolder.isEmpty()) return {};
+    const QDir resources(resourcesFolder);
+    QString templateFolder = resources.filePath(TemplateFolderName);
+    if (!QFileInfo(templateFolder).isDir())
+        templateFolder = QDir(QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR)).filePath(TemplateFolderName);
+    return {templateFolder, resources.filePath(QStringLiteral("editor/images"))};
+}
+
+bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder, const QUrl& destination,
+                    const QString& imagesFolder, foundation::Error* error) {
+    const QString target = QDir::cleanPath(destination.toLocalFile());
+    if (!destination.isLocalFile() || target.isEmpty())
+        return fail(error, 1, QStringLiteral("\"%1\" is not a folder on this computer.").arg(destination.toString()));
+    const QFileInfo source(templateFolder);
+    if (!source.isDir())
+        return fail(error, 2, QStringLiteral("The app template \"%1\" is missing.").arg(templateFolder));
+    // Never merged into or written over: whatever is there stays as it was.
+    const QFileInfo existing(target);
+    if (existing.exists() || existing.isSymLink())
+        return fail(error, 3, QStringLiteral("\"%1\" already exists.").arg(target));
+    const QString parent = existing.path();
+    if (!QDir().mkdir(target)) return fail(error, 4, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
+
+    foundation::Error failure = QVECopyFolder(source.absoluteFilePath(), target);
+    if (!failure &&
+        QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(target), imagesFolder, &failure))
+        return true;
+    if (!failure) failure = foundation::Error(ExportErrorDomain, 5, QStringLiteral("The export failed."));
+    // Half an app project would read as a finished one.
+    QVERemoveItem(parent, target);
+    if (error) *error = failure;
+    return false;
+}
+
+Result exportProject(QVEProjectDocument& document, const QString& companyName, const QString& bundleID,
+                     const EditorResources& resources, const std::function<void(const QUrl&)>& exported) {
+    Result result;
+    if (resources.templateFolder.isEmpty()) return result;
+
+    foundation::FilePanel panel;
+    panel.title = SavePanelTitle;
+    panel.prompt = SavePanelPrompt;
+    panel.nameFieldStringValue = document.appName();
+    const foundation::PanelResponse answer = foundation::DialogService::shared().runSavePanel(panel);
+    if (answer.code != foundation::ModalResponseOK || answer.url().isEmpty()) return result;
+
+    // Only a chosen folder makes the names the project's.
+    if (document.companyName() != companyName) document.setCompanyName(companyName);
+    if (document.bundleID() != bundleID) document.setBundleID(bundleID);
+
+    result.folder = answer.url();
+    if (!exportToFolder(document, resources.templateFolder, result.folder, resources.imagesFolder, &result.error)) {
+        result.outcome = Outcome::Failed;
+        foundation::Alert alert;
+        alert.messageText = QStringLiteral("The project could not be exported.");
+        alert.informativeText = result.error.localizedDescription();
+        alert.style = foundation::Alert::Style::Critical;
+        foundation::DialogService::shared().runModal(alert);
+        return result;
+    }
+    result.outcome = Outcome::Exported;
+    if (exported) exported(result.folder);
+    return result;
+}
+
+} // namespace QVEAppProjectExport

@@ -1,0 +1,18 @@
+#pragma once
+
+// The lists' and popovers' own pictures, drawn at first use under their names unless a
+// file in a search folder or an earlier setNamed already provides one: "QVEVisibleIcon",
+// "QVEInvisibleIcon", "QVESmartObjectIcon", "QVEDisclosureButtonCollapsedIcon",
+// "QVEDisclosureButtonExpandedIcon", "QVEToolTip" and "Message Close".
+
+#include <platform/appkit/image.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace list_images {
+
+std::shared_ptr<appkit::Image> named(const QString& name);
+
+} // namespace list_images

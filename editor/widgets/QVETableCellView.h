@@ -1,0 +1,76 @@
+#pragma once
+
+// The cell of the layer lists: an editable title, a thumbnail, an eye button that shows
+// and toggles visibility (recoloured as the pointer passes over the cell) and a badge
+// for smart objects. It only shows what its owner sets and passes the edited title on.
+
+#include <platform/appkit/targetaction.h>
+#include <platform/appkit/view.h>
+#include <editor/widgets/QVEButton.h>
+#include <editor/widgets/QVEControlObserver.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QFNModel;
+class QVETextField;
+namespace appkit {
+class Image;
+}
+
+extern const QString QVETableCellViewIdentifier; // "QVETableCellView"
+
+class QVETableCellView : public appkit::View<QWidget>, public QVEControlObserver {
+    Q_OBJECT
+public:
+    explicit QVETableCellView(QWidget* parent = nullptr);
+
+    qint64 row() const { return row_; }
+    void setRow(qint64 row) { row_ = row; }
+    // The eye's state (QWidget's own visibility keeps its name).
+    bool isLayerVisible() const { return visible_; }
+    // Puts the named eye picture on the button, with its pressed picture made from it.
+    void setLayerVisible(bool visible);
+    bool isSmartObject() const { return smartObject_; }
+    void setIsSmartObject(bool on);
+    std::shared_ptr<QFNModel> model() const { return model_.lock(); }
+    void setModel(const std::shared_ptr<QFNModel>& model) { model_ = model; }
+    // Sent with the cell view when the author commits an edited title.
+    appkit::TargetAction& titleUpdated() { return titleUpdated_; }
+
+    QVETextField* textField() const { return textField_; }
+    QLabel* imageView() const { return imageView_; }
+    QVEButton* visibleButton() const { return visibleButton_; }
+    QLabel* smartObjectImageView() const { return smartObjectImageView_; }
+
+    // The eye button's current picture, recoloured (#292A30, #989BA1, #DFDFDF).
+    std::shared_ptr<appkit::Image> downStateImage() const;
+    std::shared_ptr<appkit::Image> unhighlightImage() const;
+    std::shared_ptr<appkit::Image> highlightImage() const;
+
+    void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
+    bool isFlipped() const override { return true; }
+
+protected:
+    void mouseEntered(const appkit::MouseEvent& event) override;
+    void mouseExited(const appkit::MouseEvent& event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::shared_ptr<appkit::Image> recolored(const QColor& color) const;
+    void setEyeImage(std::shared_ptr<appkit::Image> image);
+    void layoutParts();
+
+    qint64 row_ = 0;
+    bool visible_ = false;
+    bool smartObject_ = false;
+    std::weak_ptr<QFNModel> model_;
+    appkit::TargetAction titleUpdated_;
+    QVETextField* textField_;
+    QLabel* imageView_;
+    QPointer<QVEButton> visibleButton_;
+    QPointer<QLabel> smartObjectImageView_;
+};

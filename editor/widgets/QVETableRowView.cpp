@@ -1,0 +1,59 @@
+#include <platform/appkit/painter.h>
+#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVETableRowView.h>
+
+const QString QVETableRowViewIdentifier = QStringLiteral("QVETableRowView");
+
+QVETableRowView::QVETableRowView(QWidget* parent) : View(parent) {}
+
+void QVETableRowView::setRowColor(std::optional<QColor> color) {
+    rowColor_ = color;
+    update();
+}
+
+void QVETableRowView::setHighlighted(bool on) {
+    if (highlighted_ == on) return;
+    highlighted_ = on;
+    update();
+}
+
+void QVETableRowView::setBackgroundColor(std::optional<QColor> color) {
+    backgroundColor_ = color;
+    update();
+}
+
+void QVETableRowView::setTargetForDropOperation(bool on) {
+    if (dropTarget_ == on) return;
+    dropTarget_ = on;
+    update();
+}
+
+void QVETableRowView::setGridColor(std::optional<QColor> color) {
+    gridColor_ = color;
+    update();
+}
+
+std::optional<QColor> QVETableRowView::fillColor() const {
+    if (highlighted_ || dropTarget_) return QVEStyle::panelSelectionColor();
+    if (rowColor_) return rowColor_;
+    return backgroundColor_;
+}
+
+bool QVETableRowView::isOpaque() const {
+    const auto fill = fillColor();
+    return fill && fill->alpha() == 255 && (!gridColor_ || gridColor_->alpha() == 255);
+}
+
+void QVETableRowView::drawBackground(appkit::Painter& p, const QRectF& rect) {
+    if (backgroundColor_) p.fillRect(rect, *backgroundColor_);
+    if (highlighted_ || dropTarget_)
+        p.fillRect(rect, QVEStyle::panelSelectionColor());
+    else if (rowColor_)
+        p.fillRect(rect, *rowColor_);
+}
+
+void QVETableRowView::paintEvent(QPaintEvent*) {
+    appkit::Painter p(this);
+    drawBackground(p, p.bounds());
+    if (gridColor_) p.fillRect(QRectF(0, height() - 1, width(), 1), *gridColor_);
+}

@@ -1,0 +1,163 @@
+#include "smallproject.h"
+
+#include <platform/foundation/dialogs.h>
+#include <platform/foundation/propertylist.h>
+#include <library/model/QFNStoryParameters.h>
+#include <editor/export/QVEAppProjectExport.h>
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+
+namespace {
+
+using QVEAppProjectExport::Outcome;
+
+const QString kTemplate = QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR "/Pagemill Publish Project");
+
+// Every file below a folder with a digest of its bytes, by relative path.
+QMap<QString, QByteArray> tree(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        files.insert(QDir(root).relativeFilePath(f.fileName()),
+                     QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+    }
+    return files;
+}
+
+class AppProjectExport : public ::testing::Test {
+protected:
+    SmallProject project;
+    std::shared_ptr<foundation::ScriptedDialogService> dialogs = std::make_shared<foundation::ScriptedDialogService>();
+    QString destination = project.dir.filePath(QStringLiteral("out/My Story"));
+    int exported = 0;
+
+    void SetUp() override {
+        foundation::DialogService::setShared(dialogs);
+        QDir().mkpath(project.dir.filePath(QStringLiteral("out")));
+        project.document->clearEdited();
+    }
+    void TearDown() override { foundation::DialogService::setShared(nullptr); }
+
+    QVEAppProjectExport::Result exportTo(const QString& folder,
+                                         QVEAppProjectExport::EditorResources resources = {kTemplate, {}}) {
+        dialogs->answerPanel({QUrl::fromLocalFile(folder)});
+        return QVEAppProjectExport::exportProject(*project.document, QStringLiteral("Acme Games"),
+                                                  QStringLiteral("com.acme-games.my-story"), resources,
+                                                  [this](const QUrl&) { ++exported; });
+    }
+};
+
+} // namespace
+
+// The template copied whole, the story, its pictures, icons, scenes and sound beside
+// it, the app's names in Info.plist, and the confirmed names kept by the project.
+TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
+    const auto result = exportTo(destination);
+    ASSERT_EQ(result.outcome, Outcome::Exported) << result.error.toString().toStdString();
+    EXPECT_EQ(exported, 1);
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_EQ(dialogs->shown()[0].panel.title, QStringLiteral("Export Xcode Project"));
+    EXPECT_EQ(dialogs->shown()[0].panel.prompt, QStringLiteral("Export Project"));
+
+    const QString s = QStringLiteral("Supporting Files/"), c = s + "Assets.xcassets/";
+    QStringList expected{"CMakeLists.txt",
+                         "main.cpp",
+                         s + "Info.plist",
+                         s + "ProjectConfig.config",
+                         s + "Assets/" + project.soundID + ".caf",
+                         c + "AppIcon.appiconset/Contents.json",
+                         c + "minimal-clear-arrow-back.imageset/Contents.json",
+                         c + "minimal-clear-arrow-next.imageset/Contents.json"};
+    for (const QFNSceneModelRef& scene : project.scenes) expected << s + "Assets/" + scene->documentID() + ".aro";
+    for (const QString& id : project.pictureIDs)
+        for (const char* file : {"/Contents.json", "/iPadNonRetina.png", "/iPhone.png"})
+            expected << c + id + ".imageset" + file;
+    expected.sort();
+    EXPECT_EQ(tree(destination).keys(), expected);
+
+    const QVariantMap info = foundation::PropertyList::readFile(destination + "/" + s + "Info.plist").toMap();
+    EXPECT_EQ(info.value("CFBundleName").toString(), QStringLiteral("My Story"));
+    EXPECT_EQ(info.value("CFBundleShortVersionString").toString(), QStringLiteral("2.1"));
+    EXPECT_EQ(info.value("CFBundleIdentifier").toString(), QStringLiteral("com.acme-games.my-story"));
+    EXPECT_EQ(info.value("CFBundleExecutable").toString(), QStringLiteral("quillon-player")) << "the template's own";
+    foundation::Error error;
+    const auto story =
+        QFNStoryParameters::parametersWithContentsOfFile(destination + "/" + s + "ProjectConfig.config", &error);
+    ASSERT_TRUE(story) << error.toString().toStdString();
+    EXPECT_EQ(story->orderedSceneParameters(),
+              (QStringList{project.scenes[0]->documentID(), project.scenes[1]->documentID()}));
+
+    EXPECT_EQ(project.document->companyName(), QStringLiteral("Acme Games"));
+    EXPECT_EQ(project.document->bundleID(), QStringLiteral("com.acme-games.my-story"));
+    EXPECT_TRUE(project.document->isDocumentEdited());
+}
+
+// Whatever stops the road before a folder is chosen leaves the project as it was.
+TEST_F(AppProjectExport, ACancelledSavePanelStoresNothing) {
+    dialogs->cancelPanel();
+    const auto result = QVEAppProjectExport::exportProject(*project.document, "Acme Games", "com.acme.tale",
+                                                           {kTemplate, {}}, [this](const QUrl&) { ++exported; });
+    EXPECT_EQ(result.outcome, Outcome::Cancelled);
+    EXPECT_FALSE(project.document->companyName());
+    EXPECT_FALSE(project.document->bundleID());
+    EXPECT_FALSE(project.document->isDocumentEdited());
+    EXPECT_TRUE(dialogs->alerts().isEmpty());
+    EXPECT_EQ(exported, 0);
+
+    // Without a template there is nothing to offer: no panel at all.
+    dialogs->clear();
+    EXPECT_EQ(QVEAppProjectExport::exportProject(*project.document, "Acme Games", "com.acme.tale", {}).outcome,
+              Outcome::Cancelled);
+    EXPECT_TRUE(dialogs->shown().isEmpty());
+}
+
+// A failure is named in an alert, the "exported" step never runs, and no folder is
+// left behind that would pass for an export; what was there before stays untouched.
+TEST_F(AppProjectExport, FailuresAreNamedAndLeaveNoHalfExport) {
+    ASSERT_EQ(exportTo(destination).outcome, Outcome::Exported);
+    const auto first = tree(destination);
+    dialogs->clear();
+    exported = 0;
+
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QString folder;
+        QVEAppProjectExport::EditorResources resources;
+        QString named; // a part of the alert's text
+    };
+    const QString fresh = project.dir.filePath(QStringLiteral("out/Again"));
+    const QString missing = project.dir.filePath(QStringLiteral("no resources/Pagemill Publish Project"));
+    const QList<Case> cases{
+        {"the same folder again", [] {}, destination, {kTemplate, {}}, destination},
+        {"no template", [] {}, fresh, {missing, {}}, QStringLiteral("Pagemill Publish Project")},
+        {"a sound that cannot be converted",
+         [&] {
+             const QString bad = project.addSound(QStringLiteral("broken.wav"), QByteArray("RIFF nonsense", 13));
+             ASSERT_FALSE(bad.isEmpty());
+             project.soundID = bad;
+         },
+         fresh,
+         {kTemplate, {}},
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        dialogs->clear();
+        const auto result = exportTo(c.folder, c.resources);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        ASSERT_EQ(dialogs->alerts().size(), 1);
+        const QString named = c.named.isEmpty() ? project.soundID : c.named;
+        EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(named))
+            << dialogs->alerts()[0].informativeText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(exported, 0);
+    }
+    EXPECT_EQ(tree(destination), first);
+}

@@ -1,0 +1,128 @@
+#include "project_test_support.h"
+
+#include <editor/project/QVEOSXConstants.h>
+#include <editor/project/QVEProjectDocument.h>
+
+using namespace testsupport;
+
+namespace {
+
+class ImageImportTest : public PackageTest {
+protected:
+    void SetUp() override {
+        PackageTest::SetUp();
+        source = dir.filePath("import");
+        document = QVEProjectDocument::make();
+        document->readFromURL(QUrl::fromLocalFile(package));
+        waitUntil([] { return QVEPendingScans() == 0; });
+    }
+    QString import(const QString& name, const QString& extension = "png") {
+        return document->searchAndImportWithImageName(name, extension, QUrl::fromLocalFile(source));
+    }
+    void picture(const QString& relative, QColor color = Qt::red) { writeImage(source + "/" + relative, color); }
+    QStringList filesOf(const QString& id) {
+        return QDir(path("Assets/Images/" + id)).entryList({"*Image.*"}, QDir::Files, QDir::Name);
+    }
+    const QVEImageAssetFileManagerRef& images() { return document->assetManager()->imagesManager(); }
+    QColor colorOf(const QString& id, int device) {
+        return QImage(images()->imageURL(id, device).toLocalFile()).pixelColor(0, 0);
+    }
+
+    QString source;
+    std::shared_ptr<QVEProjectDocument> document;
+};
+
+} // namespace
+
+TEST(ImportConstants, TheClashAlertNamesTheFile) {
+    EXPECT_EQ(QVEOSXConstants::replaceImagesMessageTextForFilename("sky.png"),
+              "The asset \"sky.png\" already exists. Do you want to replace it or keep both?");
+}
+
+TEST_F(ImageImportTest, TheDeviceVariantsOfOneNameBecomeOneAsset) {
+    for (const char* name : {"tree.png", "sub/tree@2x.png", "tree~iphone.png", "Tree.png", "tree.PNG", "trees.png",
+                             ".hidden/tree~tv.png", ".tree~tv.png"})
+        picture(name);
+    const QString id = import("tree");
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(filesOf(id), (QStringList{"iPadNonRetinaImage.png", "iPadRetinaImage.png", "iPhoneImage.png"}));
+    EXPECT_EQ(images()->numberOfAssets(), 1);
+    EXPECT_TRUE(dialogs->shown().isEmpty());
+}
+
+TEST_F(ImageImportTest, SpacesMatchDashesAndNothingElseMatches) {
+    picture("big tree.png");
+    EXPECT_TRUE(import("big tree").isEmpty());
+    picture("big-tree.png");
+    EXPECT_FALSE(import("big tree").isEmpty());
+    EXPECT_TRUE(import("tree", "jpg").isEmpty());
+    EXPECT_TRUE(
+        document->searchAndImportWithImageName("tree", "png", QUrl::fromLocalFile(dir.filePath("nowhere"))).isEmpty());
+}
+
+TEST_F(ImageImportTest, AClashAsksAndReplaceOverwrites) {
+    picture("tree.png", Qt::red);
+    const QString first = import("tree");
+    picture("tree.png", Qt::blue);
+    dialogs->answerAlert(foundation::AlertFirstButtonReturn);
+    EXPECT_EQ(import("tree"), first);
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    const foundation::Alert alert = dialogs->alerts().first();
+    EXPECT_EQ(alert.messageText, QVEOSXConstants::replaceImagesMessageTextForFilename("tree"));
+    EXPECT_EQ(alert.buttons, (QStringList{"Replace", "Keep Both"}));
+    EXPECT_TRUE(alert.showsSuppressionButton);
+    EXPECT_EQ(alert.suppressionButtonTitle, "Apply to all");
+    EXPECT_EQ(colorOf(first, 0), QColor(Qt::blue));
+}
+
+TEST_F(ImageImportTest, KeepBothNeverOverwrites) {
+    // "tree" and "tree copy" both hold the device: the third name is free.
+    picture("a/tree.png", Qt::red);
+    import("tree");
+    QDir(source).removeRecursively();
+    picture("b/tree.png", Qt::green);
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
+    const QString copy = import("tree");
+    QDir(source).removeRecursively();
+    picture("c/tree.png", Qt::blue);
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
+    const QString copyCopy = import("tree");
+    EXPECT_EQ(images()->assetIDForName("tree copy"), copy);
+    EXPECT_EQ(images()->assetIDForName("tree copy copy"), copyCopy);
+    EXPECT_EQ(colorOf(images()->assetIDForName("tree"), 0), QColor(Qt::red));
+    EXPECT_EQ(colorOf(copy, 0), QColor(Qt::green));
+
+    // An asset without a non-Retina picture still keeps its Retina one.
+    QDir(source).removeRecursively();
+    picture("leaf@2x.png", Qt::red);
+    const QString leaf = import("leaf");
+    picture("leaf@2x.png", Qt::blue);
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
+    EXPECT_NE(import("leaf"), leaf);
+    EXPECT_EQ(colorOf(leaf, 1), QColor(Qt::red));
+}
+
+TEST_F(ImageImportTest, ABatchReplacesWhatItImportedAndApplyToAllAnswersLaterClashes) {
+    picture("tree.png");
+    picture("x/tree.png", Qt::blue);
+    document->beginImportGroup();
+    import("tree");
+    EXPECT_TRUE(dialogs->shown().isEmpty());
+    EXPECT_EQ(document->overwritableFilenames(), QStringList({"tree", "tree"}));
+    document->endImportGroup();
+    EXPECT_FALSE(document->overwritableFilenames());
+
+    // Outside a batch the same folder asks; "Apply to all" answers the rest.
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn, true);
+    import("tree");
+    import("tree");
+    EXPECT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_FALSE(images()->assetIDForName("tree copy copy").isEmpty());
+
+    // A new batch forgets the decision.
+    document->beginImportGroup();
+    dialogs->answerAlert(foundation::AlertFirstButtonReturn);
+    import("tree");
+    EXPECT_EQ(dialogs->alerts().size(), 2);
+    document->endImportGroup();
+}

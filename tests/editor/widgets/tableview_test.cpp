@@ -1,0 +1,288 @@
+#include "test_input.h"
+
+#include <platform/appkit/pasteboard.h>
+#include <editor/widgets/ListImages.h>
+#include <editor/widgets/QVEButton.h>
+#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVETableCellView.h>
+#include <editor/widgets/QVETableContextualMenu.h>
+#include <editor/widgets/QVETableRowView.h>
+#include <editor/widgets/QVETableView.h>
+#include <editor/widgets/QVETextField.h>
+
+#include <gtest/gtest.h>
+
+#include <QDragEnterEvent>
+#include <QEnterEvent>
+#include <QMimeData>
+#include <QSet>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+struct Rows : QVETableViewDataSource, QVETableViewDelegate {
+    int count = 4;
+    int selectionChanges = 0;
+    std::function<void(QVETableView*)> onSelection;
+    int numberOfRowsInTableView(QVETableView*) override { return count; }
+    QVariant objectValueForRow(QVETableView*, int row) override { return QStringLiteral("Row %1").arg(row); }
+    void tableViewSelectionDidChange(QVETableView* table) override {
+        ++selectionChanges;
+        if (onSelection) onSelection(table);
+    }
+};
+
+// A table of 33-point rows in a 200 x 300 window, shown.
+struct Shown {
+    Rows rows;
+    QWidget window;
+    QVETableView* table;
+    explicit Shown(int count = 4) : table(new QVETableView(&window)) {
+        rows.count = count;
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        window.resize(200, 300);
+        table->setGeometry(0, 0, 200, 300);
+        table->reloadData();
+        rows.selectionChanges = 0;
+        test_input::present(window);
+    }
+    QPoint rowCentre(int row) const { return table->rectOfRow(row).center(); }
+    void press(int row, Qt::MouseButton button = Qt::LeftButton) { pressAt(rowCentre(row), button); }
+    void pressAt(QPoint pos, Qt::MouseButton button) {
+        QMouseEvent e(QEvent::MouseButtonPress, pos, table->viewport()->mapToGlobal(pos), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &e);
+        QMouseEvent up(QEvent::MouseButtonRelease, pos, table->viewport()->mapToGlobal(pos), button, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &up);
+    }
+};
+
+TEST(TableView, RowsTakeTheDefaultThenTheSetColoursAndTheThemePairIsEmptiedAfterDrawing) {
+    Shown s(3);
+    EXPECT_EQ(s.table->rowViewAtRow(0)->backgroundColor(), QVEStyle::rowAlternatingColorOddDefault());
+    EXPECT_EQ(s.table->rowViewAtRow(1)->backgroundColor(), QVEStyle::rowAlternatingColorEvenDefault());
+
+    const QColor odd(0x10, 0x20, 0x30), even(0x40, 0x50, 0x60);
+    s.table->setOddRowColor(odd);
+    s.table->setEvenRowColor(even);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(s.table->rowViewAtRow(row)->backgroundColor(), row % 2 ? even : odd);
+
+    // Rows and the empty part below them: the stripes there come from the theme pair,
+    // which holds the table's colours only while the background draws.
+    const QImage img = s.table->grab().toImage();
+    EXPECT_EQ(img.pixelColor(100, 16), odd);
+    EXPECT_EQ(img.pixelColor(100, 33 + 16), even);
+    EXPECT_EQ(img.pixelColor(100, 3 * 33 + 16), even);
+    EXPECT_EQ(img.pixelColor(100, 4 * 33 + 16), odd);
+    EXPECT_FALSE(QVEStyle::rowAlternatingColorOdd());
+    EXPECT_FALSE(QVEStyle::rowAlternatingColorEven());
+
+    s.rows.count = 2;
+    s.table->removeRowsAtIndexes({2});
+    EXPECT_EQ(s.table->numberOfRows(), 2);
+    EXPECT_FALSE(QVEStyle::rowAlternatingColorOdd());
+    EXPECT_FALSE(QVEStyle::rowAlternatingColorEven());
+}
+
+TEST(TableView, TargetRowsFollowTheClickedRowAndAClickBelowTheRowsChangesNothing) {
+    Shown s(6);
+    s.table->selectRowIndexes({2, 3}, false);
+    EXPECT_EQ(s.table->targetRowIndexes(), (QList<int>{2, 3})); // no clicked row yet
+    s.press(3, Qt::RightButton);
+    EXPECT_EQ(s.table->targetRowIndexes(), (QList<int>{2, 3}));
+    s.press(5, Qt::RightButton);
+    EXPECT_EQ(s.table->targetRowIndexes(), (QList<int>{5}));
+    EXPECT_EQ(s.table->selectedRowIndexes(), (QList<int>{2, 3})); // a right click selects nothing
+
+    s.pressAt({100, 6 * 33 + 40}, Qt::LeftButton);
+    EXPECT_EQ(s.table->selectedRowIndexes(), (QList<int>{2, 3}));
+    EXPECT_EQ(s.table->clickedRow(), 5);
+
+    s.rows.selectionChanges = 0;
+    s.press(1);
+    EXPECT_EQ(s.table->selectedRowIndexes(), QList<int>{1});
+    EXPECT_EQ(s.rows.selectionChanges, 1);
+}
+
+TEST(TableView, ReloadKeepsTheSelectionAndReportsOnceEvenWhenTheDelegateReloadsAgain) {
+    Shown s(5);
+    s.table->selectRowIndexes({1, 4}, false);
+    s.rows.selectionChanges = 0;
+    s.table->reloadData();
+    EXPECT_EQ(s.rows.selectionChanges, 1); // the selection did not change, it is told anyway
+    EXPECT_EQ(s.table->selectedRowIndexes(), (QList<int>{1, 4}));
+
+    s.rows.count = 3; // row 4 is gone
+    s.rows.onSelection = [](QVETableView* table) { table->reloadData(); };
+    s.table->reloadData();
+    EXPECT_EQ(s.rows.selectionChanges, 2);
+    EXPECT_EQ(s.table->selectedRowIndexes(), QList<int>{1});
+}
+
+QMimeData* filesFromElsewhere() {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))});
+    return data;
+}
+
+TEST(TableView, DragsFromOutsideAreLinkedAndForeignRowPayloadsRefused) {
+    Shown s;
+    EXPECT_EQ(
+        s.table->registeredDraggedTypes(),
+        (QStringList{appkit::PasteboardTypeFileURL, QStringLiteral("com.quillon.QVETableViewModelOrderedDataSetKey"),
+                     QStringLiteral("com.quillon.QVETableViewRowIndexes")}));
+    auto enter = [&](QMimeData* data) {
+        std::unique_ptr<QMimeData> own(data);
+        QDragEnterEvent e(s.rowCentre(1), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(s.table->viewport(), &e);
+        return std::make_pair(e.isAccepted(), e.dropAction());
+    };
+    EXPECT_EQ(enter(filesFromElsewhere()), std::make_pair(true, Qt::LinkAction));
+
+    QMimeData* local = filesFromElsewhere();
+    QVEListView::markAsLocalDrag(local);
+    EXPECT_EQ(enter(local), std::make_pair(true, Qt::CopyAction)); // the proposed operation
+
+    auto rows = [](bool mark) {
+        auto* data = new QMimeData;
+        data->setData(appkit::Pasteboard::mimeTypeFor(QVETableViewRowIndexes), "rows");
+        if (mark) QVEListView::markAsLocalDrag(data);
+        return data;
+    };
+    EXPECT_FALSE(enter(rows(false)).first);
+    EXPECT_TRUE(enter(rows(true)).first);
+
+    auto* plain = new QMimeData;
+    plain->setText(QStringLiteral("text"));
+    EXPECT_FALSE(enter(plain).first);
+
+    std::unique_ptr<QMimeData> foreign(rows(false));
+    foundation::Error error;
+    EXPECT_FALSE(QVEListView::decodeDraggedRows(foreign.get(), QVETableViewRowIndexes, {}, &error).isValid());
+    EXPECT_FALSE(error.message().isEmpty());
+}
+
+struct CountingRow : QVETableRowView {
+    int paints = 0;
+    using QVETableRowView::QVETableRowView;
+    void drawBackground(appkit::Painter& p, const QRectF& r) override {
+        ++paints;
+        QVETableRowView::drawBackground(p, r);
+    }
+};
+
+TEST(TableRowView, SelectionAndDropTargetFillOnceAndAnUnchangedFlagDoesNotRedraw) {
+    QWidget window;
+    window.resize(100, 20);
+    auto* row = new CountingRow(&window);
+    row->setGeometry(0, 0, 100, 20);
+    row->setBackgroundColor(QColor(Qt::black));
+    row->setRowColor(QColor(Qt::red));
+    test_input::present(window);
+    EXPECT_EQ(test_input::render(*row).pixelColor(50, 10), QColor(Qt::red));
+
+    row->setHighlighted(true);
+    row->setTargetForDropOperation(true);
+    EXPECT_EQ(test_input::render(*row).pixelColor(50, 10), QVEStyle::panelSelectionColor());
+
+    QApplication::processEvents();
+    const int before = row->paints;
+    row->setHighlighted(true);
+    QApplication::processEvents();
+    EXPECT_EQ(row->paints, before);
+    row->setHighlighted(false);
+    QApplication::processEvents();
+    EXPECT_GT(row->paints, before);
+}
+
+QColor opaquePixelColor(const appkit::Image& image) {
+    const QImage& px = image.pixels();
+    for (int y = 0; y < px.height(); ++y)
+        for (int x = 0; x < px.width(); ++x) {
+            const QColor c = px.pixelColor(x, y);
+            if (c.alpha() == 255) return c;
+        }
+    return {};
+}
+
+TEST(TableCellView, EyeButtonPicturesSizesAndHoverColours) {
+    QVETableCellView cell;
+    cell.resize(200, 30);
+    cell.setLayerVisible(true);
+    EXPECT_EQ(cell.visibleButton()->image(), list_images::named(QStringLiteral("QVEVisibleIcon")));
+    EXPECT_EQ(cell.visibleButton()->image()->size(), QSizeF(12, 12));
+    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->alternateImage()), QColor(0x29, 0x2A, 0x30));
+    cell.setLayerVisible(false);
+    EXPECT_EQ(cell.visibleButton()->image(), list_images::named(QStringLiteral("QVEInvisibleIcon")));
+    EXPECT_EQ(cell.visibleButton()->image()->size(), QSizeF(13, 13));
+
+    test_input::present(cell);
+    QEnterEvent enter(QPointF(100, 15), QPointF(100, 15), QPointF(100, 15));
+    QApplication::sendEvent(&cell, &enter);
+    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->image()), QColor(0xDF, 0xDF, 0xDF));
+    EXPECT_EQ(cell.visibleButton()->image()->size(), QSizeF(13, 13));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&cell, &leave);
+    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->image()), QColor(0x98, 0x9B, 0xA1));
+    // The shared named picture itself is never recoloured.
+    EXPECT_EQ(opaquePixelColor(*list_images::named(QStringLiteral("QVEInvisibleIcon"))), QColor(Qt::white));
+}
+
+struct TitleTarget : QObject {
+    QObject* sender = nullptr;
+    void titleChanged(QObject* s) { sender = s; }
+};
+
+TEST(TableCellView, BadgeFollowsTheFlagAndACommittedTitleGoesToTheTarget) {
+    QVETableCellView cell;
+    EXPECT_TRUE(cell.smartObjectImageView()->isHidden());
+    cell.setIsSmartObject(true);
+    EXPECT_FALSE(cell.smartObjectImageView()->isHidden());
+    cell.setIsSmartObject(false);
+    EXPECT_TRUE(cell.smartObjectImageView()->isHidden());
+
+    // No target: an edit ends without effect.
+    cell.textField()->setText(QStringLiteral("Tree"));
+    cell.textField()->endEditing();
+    TitleTarget target;
+    cell.titleUpdated().set(&target, &TitleTarget::titleChanged);
+    cell.textField()->setFocus();
+    test_input::type(cell.textField(), QStringLiteral("s"));
+    test_input::key(cell.textField(), Qt::Key_Return);
+    EXPECT_EQ(target.sender, &cell);
+}
+
+TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
+    struct Cells : Rows {
+        int made = 0;
+        QWidget* viewForRow(QVETableView* table, int row) override {
+            auto* cell = static_cast<QVETableCellView*>(table->makeViewWithIdentifier(QVETableCellViewIdentifier));
+            cell->setRow(row);
+            return cell;
+        }
+    };
+    Cells cells;
+    cells.count = 100;
+    QVETableView table;
+    table.resize(200, 100);
+    table.setDataSource(&cells);
+    table.setDelegate(&cells);
+    table.reloadData();
+    test_input::present(table);
+    QSet<QWidget*> made;
+    for (int row = 0; row < 4; ++row) made << table.viewAtRow(row);
+    EXPECT_EQ(made.size(), 4);
+    EXPECT_FALSE(made.contains(nullptr));
+    EXPECT_EQ(table.viewAtRow(50), nullptr); // not shown, not made
+    table.reloadData();
+    for (int row = 0; row < 4; ++row) EXPECT_TRUE(made.contains(table.viewAtRow(row))) << row;
+    EXPECT_EQ(table.menu()->tableView(), &table);
+    EXPECT_EQ(table.makeViewWithIdentifier(QStringLiteral("unknown")), nullptr);
+}
+
+} // namespace

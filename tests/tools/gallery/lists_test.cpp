@@ -1,0 +1,33 @@
+// The lists page, probed at the coordinates its file states.
+
+#include "gallery_shot.h"
+
+#include <QColor>
+
+namespace {
+
+bool hasLightPixel(const QImage& img, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) > 150) return true;
+    return false;
+}
+
+TEST(GalleryLists, LayerTableRowsEyesAndBadge) {
+    const QImage img = gallery_test::shot(QStringLiteral("lists"));
+    ASSERT_FALSE(img.isNull());
+    const QColor odd(0x2D, 0x2E, 0x34), even(0x29, 0x2A, 0x30), selected(0x38, 0x3B, 0x79), grid(0x24, 0x25, 0x29);
+    EXPECT_EQ(img.pixelColor(200, 20 + 16), odd);
+    EXPECT_EQ(img.pixelColor(200, 20 + 33 + 16), selected) << "row 1 is highlighted";
+    EXPECT_EQ(img.pixelColor(200, 20 + 2 * 33 + 16), odd);
+    EXPECT_EQ(img.pixelColor(200, 20 + 3 * 33 + 16), even);
+    EXPECT_EQ(img.pixelColor(200, 20 + 33 - 1), grid);
+    EXPECT_EQ(img.pixelColor(200, 20 + 5 * 33 + 16), even) << "stripes go on below the rows";
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(hasLightPixel(img, QRect(26, 20 + 33 * row + 8, 16, 17))) << "eye of row " << row;
+    // The badge only on row 2 ("Tree").
+    EXPECT_EQ(img.pixelColor(272, 20 + 2 * 33 + 14), QColor(0x53, 0x5B, 0xD3));
+    EXPECT_EQ(img.pixelColor(272, 20 + 1 * 33 + 14), selected);
+}
+
+} // namespace

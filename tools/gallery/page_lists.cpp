@@ -1,0 +1,52 @@
+// Lists on a 600 x 300 page, in the page's own coordinates (y down):
+//   QVETableView (20, 20, 260, 200): five 33-point layer rows "Sky", "Hills", "Tree", "Fox", "Moon";
+//   row 1 ("Hills") highlighted, row 2 ("Tree") a smart object, row 3 ("Fox") hidden, the others visible;
+//   the eye button of row r at (26, 20 + 33r + 8.5, 16, 16), its badge at (260, 20 + 33r + 9.5, 14, 14);
+//   grid lines along the bottom pixel row of each row; stripes continue below the fifth row.
+
+#include "gallery.h"
+
+#include <platform/appkit/geometry.h>
+#include <editor/widgets/QVETableCellView.h>
+#include <editor/widgets/QVETableRowView.h>
+#include <editor/widgets/QVETableView.h>
+#include <editor/widgets/QVETextField.h>
+
+#include <QPixmap>
+
+namespace {
+
+class Layers : public QObject, public QVETableViewDataSource, public QVETableViewDelegate {
+public:
+    using QObject::QObject;
+    QStringList names{QStringLiteral("Sky"), QStringLiteral("Hills"), QStringLiteral("Tree"), QStringLiteral("Fox"),
+                      QStringLiteral("Moon")};
+    int numberOfRowsInTableView(QVETableView*) override { return int(names.size()); }
+    QWidget* viewForRow(QVETableView* table, int row) override {
+        auto* cell = static_cast<QVETableCellView*>(table->makeViewWithIdentifier(QVETableCellViewIdentifier));
+        cell->setRow(row);
+        cell->textField()->setText(names[row]);
+        cell->setLayerVisible(row != 3);
+        cell->setIsSmartObject(row == 2);
+        QPixmap thumb(36, 23);
+        thumb.fill(QColor::fromHsv(row * 60, 120, 200));
+        cell->imageView()->setPixmap(thumb);
+        return cell;
+    }
+    void didAddRowView(QVETableView*, QVETableRowView* rowView, int row) override { rowView->setHighlighted(row == 1); }
+};
+
+QWidget* makePage() {
+    QWidget* page = gallery::makeBackdrop(QSize(600, 300));
+    auto* layers = new Layers(page);
+    auto* table = new QVETableView(page);
+    appkit::setFrame(table, {20, 20, 260, 200});
+    table->setDataSource(layers);
+    table->setDelegate(layers);
+    table->reloadData();
+    return page;
+}
+
+const gallery::Registration kPage{"lists", "Lists", makePage, 30};
+
+} // namespace
