@@ -115,6 +115,29 @@ std::shared_ptr<appkit::Image> letsGoPicture() {
     });
 }
 
+// A cross in a round badge: dark for the hover delete corner, light for chips.
+std::shared_ptr<appkit::Image> badgeCross(const QColor& badge, const QColor& cross) {
+    return draw({20, 20}, [badge, cross](appkit::Painter& p) {
+        p.fillPath(graphics::Path::ellipse({2, 2, 16, 16}), badge);
+        graphics::Path x;
+        x.moveTo({7, 7}).lineTo({13, 13}).moveTo({13, 7}).lineTo({7, 13});
+        x.setLineWidth(1.8);
+        x.setLineCap(graphics::LineCap::Round);
+        p.strokePath(x, cross);
+    });
+}
+
+// A bin with a lid, 20 points square, for tinting.
+std::shared_ptr<appkit::Image> trashGlyph() {
+    return draw({20, 20}, [](appkit::Painter& p) {
+        p.fillRect({4, 4, 12, 2}, QColor(Qt::black));
+        p.fillRect({8, 2, 4, 2}, QColor(Qt::black));
+        graphics::Path bin;
+        bin.moveTo({5.5, 7}).lineTo({6.5, 17.5}).lineTo({13.5, 17.5}).lineTo({14.5, 7}).close();
+        p.fillPath(bin, QColor(Qt::black));
+    });
+}
+
 // A left-pointing arrow, 14 points square: the header's way back from the overview.
 std::shared_ptr<appkit::Image> backIcon() {
     return draw({14, 14}, [](appkit::Painter& p) {
@@ -158,6 +181,14 @@ std::shared_ptr<appkit::Image> named(const QString& name) {
         made = uploadGlyph();
     else if (name == QLatin1String("QVECenterTemplate"))
         made = centerTemplate();
+    else if (name == QLatin1String("QVECloseButtonIcon"))
+        made = badgeCross(QColor(0x23, 0x24, 0x2A), QColor(Qt::white));
+    else if (name == QLatin1String("QVELightCloseButtonIcon"))
+        made = badgeCross(QColor(0xE6, 0xE6, 0xE6), QColor(0x23, 0x24, 0x2A));
+    else if (name == QLatin1String("QVERedXIcon"))
+        made = badgeCross(QColor(0xD0, 0x3B, 0x3B), QColor(Qt::white));
+    else if (name == QLatin1String("QVETrashIcon"))
+        made = trashGlyph();
     else if (name == QLatin1String("QVEBackButtonIcon"))
         made = backIcon();
     else if (name == QLatin1String("QVEOverviewIcon"))

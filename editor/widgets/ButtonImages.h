@@ -3,8 +3,8 @@
 // The kit buttons' own pictures, drawn at first use under their names unless a file in a
 // search folder or an earlier setNamed already provides one: "QVEWelcomeWindowCloseIcon",
 // "QVEHorizontalFlipIcon", "QVEVerticalFlipIcon", "QVEPlusIcon", "QVEAddTemplate", "QVELightUploadIcon",
-// "QVEUploadIcon", "QVECenterTemplate", "QVEBackButtonIcon", "QVEOverviewIcon", and the start button's
-// "LetsGoButtonSplashScreen".
+// "QVEUploadIcon", "QVECenterTemplate", "QVEBackButtonIcon", "QVEOverviewIcon", "QVECloseButtonIcon",
+// "QVELightCloseButtonIcon", "QVERedXIcon", "QVETrashIcon", and the start button's "LetsGoButtonSplashScreen".
 
 #include <platform/appkit/image.h>
 

@@ -132,7 +132,14 @@ QRectF QVESlider::knobRect() const {
 
 void QVESlider::paintEvent(QPaintEvent*) {
     appkit::Painter p(this);
-    const TrackGeometry track = trackGeometry(p.bounds());
+    drawBarInside(p, trackGeometry(p.bounds()));
+    p.save();
+    p.setShadow(QVEStyle::outerShadow());
+    p.fillPath(graphics::Path::ellipse(knobRect()), kKnobColor);
+    p.restore();
+}
+
+void QVESlider::drawBarInside(appkit::Painter& p, const TrackGeometry& track) {
     graphics::Path bar = graphics::Path::line(QPointF(track.minBounds, track.knobTrackPosition),
                                               QPointF(track.maxBounds, track.knobTrackPosition));
     bar.setLineWidth(2);
@@ -143,10 +150,6 @@ void QVESlider::paintEvent(QPaintEvent*) {
         tick.setLineWidth(2);
         p.strokePath(tick, kTrackColor);
     }
-    p.save();
-    p.setShadow(QVEStyle::outerShadow());
-    p.fillPath(graphics::Path::ellipse(knobRect()), kKnobColor);
-    p.restore();
 }
 
 void QVESlider::changeByAuthor(double value) {

@@ -11,6 +11,10 @@
 
 #include <QWidget>
 
+namespace appkit {
+class Painter;
+}
+
 class QVESlider : public appkit::View<QWidget>, public QVEObservableControl {
     Q_OBJECT
 public:
@@ -66,6 +70,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The track and its ticks, under the knob.
+    virtual void drawBarInside(appkit::Painter& p, const TrackGeometry& track);
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
