@@ -24,7 +24,8 @@ void paintDark(QWidget* widget, const QColor& background) {
     palette.setColor(QPalette::Base, background.darker(115));
     palette.setColor(QPalette::Text, QVEStyle::brightestColorText());
     palette.setColor(QPalette::WindowText, QVEStyle::brightestColorText());
-    palette.setColor(QPalette::Highlight, QVEStyle::selectionColor());
+    palette.setColor(QPalette::ButtonText, QVEStyle::brightestColorText());
+    palette.setColor(QPalette::Highlight, QColor(0x27, 0x2A, 0x62));
     palette.setColor(QPalette::HighlightedText, QVEStyle::brightestColorText());
     widget->setPalette(palette);
 }

@@ -1,4 +1,3 @@
-#include <platform/foundation/bundle.h>
 #include <platform/foundation/dialogs.h>
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/export/QVEStoryExport.h>
@@ -19,9 +18,13 @@ bool fail(foundation::Error* error, qint64 code, const QString& message) {
 
 } // namespace
 
-EditorResources EditorResources::fromMainBundle() {
-    const QString resources = foundation::Bundle::mainBundle()->resourcePath();
-    return {resources, resources.isEmpty() ? QString() : QDir(resources).filePath(QStringLiteral("images"))};
+EditorResources EditorResources::forResourcesFolder(const QString& resourcesFolder) {
+    if (resourcesFolder.isEmpty()) return {};
+    const QDir resources(resourcesFolder);
+    QString templateFolder = resources.filePath(TemplateFolderName);
+    if (!QFileInfo(templateFolder).isDir())
+        templateFolder = QDir(QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR)).filePath(TemplateFolderName);
+    return {templateFolder, resources.filePath(QStringLiteral("editor/images"))};
 }
 
 bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder, const QUrl& destination,
@@ -53,8 +56,7 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
 Result exportProject(QVEProjectDocument& document, const QString& companyName, const QString& bundleID,
                      const EditorResources& resources, const std::function<void(const QUrl&)>& exported) {
     Result result;
-    if (resources.resourcesFolder.isEmpty()) return result;
-    const QString templateFolder = QDir(resources.resourcesFolder).filePath(TemplateFolderName);
+    if (resources.templateFolder.isEmpty()) return result;
 
     foundation::FilePanel panel;
     panel.title = SavePanelTitle;
@@ -68,7 +70,7 @@ Result exportProject(QVEProjectDocument& document, const QString& companyName, c
     if (document.bundleID() != bundleID) document.setBundleID(bundleID);
 
     result.folder = answer.url();
-    if (!exportToFolder(document, templateFolder, result.folder, resources.imagesFolder, &result.error)) {
+    if (!exportToFolder(document, resources.templateFolder, result.folder, resources.imagesFolder, &result.error)) {
         result.outcome = Outcome::Failed;
         foundation::Alert alert;
         alert.messageText = QStringLiteral("The project could not be exported.");

@@ -1,6 +1,11 @@
+#include <platform/appkit/geometry.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVESystemMetrics.h>
+
+#include <QFontMetricsF>
+
+#include <cmath>
 
 QVELabelTextField::QVELabelTextField(QWidget* parent) : QVETextField(parent) {
     setThemeFont(fontWithConditionalName(QStringLiteral("Gotham-Book"), QVESystemMetrics::smallSystemFontSize));
@@ -8,4 +13,20 @@ QVELabelTextField::QVELabelTextField(QWidget* parent) : QVETextField(parent) {
     setFocusPolicy(Qt::NoFocus);
     setTextColor(QVESystemMetrics::disabledControlTextColor());
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+namespace {
+double textWidth(const QLineEdit& field) {
+    return std::ceil(QFontMetricsF(field.font()).horizontalAdvance(field.text())) + 4;
+}
+} // namespace
+
+void QVELabelTextField::sizeToFit() {
+    appkit::setFrameSize(this, QSizeF(textWidth(*this), std::ceil(QFontMetricsF(font()).height())));
+}
+
+QSizeF QVELabelTextField::intrinsicContentSize() const {
+    QSizeF size = QVETextField::intrinsicContentSize();
+    if (preferredContentSize().width() == -1) size.setWidth(textWidth(*this));
+    return size;
 }

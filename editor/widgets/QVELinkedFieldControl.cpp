@@ -1,6 +1,7 @@
-#include <platform/foundation/numbers.h>
+#include <platform/appkit/constraints.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
+#include <editor/widgets/NumberList.h>
 #include <editor/widgets/QVEControlAligner.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVELinkedFieldControl.h>
@@ -41,8 +42,7 @@ public:
     }
     void setCaption(const QString& text) {
         setText(text);
-        const QFontMetricsF metrics(font());
-        appkit::setFrameSize(this, QSizeF(std::ceil(metrics.horizontalAdvance(text)) + 4, std::ceil(metrics.height())));
+        sizeToFit();
     }
     void resizeWithOldSuperviewSize(const QSizeF& oldSize) override {
         QVELabelTextField::resizeWithOldSuperviewSize(oldSize);
@@ -69,6 +69,7 @@ QVELinkedFieldControl::QVELinkedFieldControl(const QSizeF& fieldSize, double mar
     }
     QWidget::setTabOrder(leftField_, rightField_);
     linkToggle_->setFocusPolicy(Qt::NoFocus);
+    appkit::setTranslatesAutoresizingMaskIntoConstraints(linkToggle_, false);
     linkToggle_->setPreferredContentSize({16, 16});
     layoutParts();
     // The lock only flips: it reports nothing.
@@ -112,6 +113,53 @@ void QVELinkedFieldControl::viewDidMoveToSuperview() {
             label->show();
         }
     }
+    if (usesAutoLayout_ && superview) appkit::LayoutConstraint::activate(*sizingConstraints_);
+}
+
+void QVELinkedFieldControl::setUsesAutoLayout(bool on) {
+    using appkit::LayoutConstraint;
+    using A = appkit::LayoutAttribute;
+    if (sizingConstraints_) LayoutConstraint::deactivate(*sizingConstraints_);
+    usesAutoLayout_ = on;
+    if (!on) return;
+    for (QWidget* view :
+         {static_cast<QWidget*>(leftField_), static_cast<QWidget*>(rightField_),
+          static_cast<QWidget*>(leftSubtitleLabel_.data()), static_cast<QWidget*>(rightSubtitleLabel_.data())})
+        if (view) appkit::setTranslatesAutoresizingMaskIntoConstraints(view, false);
+    const auto eq = [](QWidget* a, A aa, QWidget* b, A bb, double c = 0) {
+        return LayoutConstraint::make(a, aa, appkit::LayoutRelation::Equal, b, bb, 1, c);
+    };
+    const QSizeF fieldSize = leftField_->preferredContentSize();
+    QWidget* left = leftField_;
+    QWidget* right = rightField_;
+    QWidget* lock = linkToggle_;
+    std::vector<std::shared_ptr<LayoutConstraint>> made{
+        eq(left, A::Leading, this, A::Leading),
+        eq(left, A::Top, this, A::Top),
+        LayoutConstraint::make(left, A::Width, fieldSize.width()),
+        LayoutConstraint::make(left, A::Height, fieldSize.height()),
+        eq(lock, A::Leading, left, A::Trailing, margin_),
+        eq(lock, A::CenterY, left, A::CenterY),
+        LayoutConstraint::make(lock, A::Width, 16),
+        LayoutConstraint::make(lock, A::Height, 16),
+        eq(right, A::Leading, lock, A::Trailing, margin_),
+        eq(right, A::CenterY, left, A::CenterY),
+        eq(right, A::Width, left, A::Width),
+        eq(right, A::Height, left, A::Height),
+        eq(this, A::Trailing, right, A::Trailing),
+        eq(this, A::Bottom, right, A::Bottom),
+    };
+    // Captions already gone with their superview make no constraints.
+    if (leftSubtitleLabel_) {
+        made.push_back(eq(leftSubtitleLabel_, A::CenterX, left, A::CenterX));
+        made.push_back(eq(leftSubtitleLabel_, A::Top, left, A::Bottom, 2));
+    }
+    if (rightSubtitleLabel_) {
+        made.push_back(eq(rightSubtitleLabel_, A::CenterX, right, A::CenterX));
+        made.push_back(eq(rightSubtitleLabel_, A::Top, right, A::Bottom, 2));
+    }
+    sizingConstraints_ = std::move(made);
+    if (parentWidget()) LayoutConstraint::activate(*sizingConstraints_);
 }
 
 QString QVELinkedFieldControl::unit() const { return rightField_->unit(); }
@@ -143,11 +191,8 @@ void QVELinkedFieldControl::setStandardizedValue(const QVariant& value) {
     if (value.typeId() == QMetaType::QSizeF || value.typeId() == QMetaType::QSize) {
         const QSizeF size = value.toSizeF();
         numbers = {size.width(), size.height()};
-    } else if (value.typeId() == QMetaType::QVariantList) {
-        for (const QVariant& element : value.toList()) {
-            if (!foundation::isNumber(element)) return;
-            numbers << element.toDouble();
-        }
+    } else if (const auto list = numberList(value)) {
+        numbers = *list;
     }
     if (numbers.size() != 2) return;
     previousLeftValue_ = numbers[0];

@@ -15,6 +15,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace appkit {
+class LayoutConstraint;
+}
+
 class QVENumberTextField;
 class QVEToggleButton;
 
@@ -48,6 +56,11 @@ public:
     void setLeftValue(double value);
     double rightValue() const;
     void setRightValue(double value);
+    // With auto layout the fields, the lock and the captions are placed by 18
+    // constraints made from the margin of that moment; switching it off deactivates them
+    // (they stay held, and the next switch-on makes them anew).
+    bool usesAutoLayout() const { return usesAutoLayout_; }
+    void setUsesAutoLayout(bool on);
     // The focus goes left field, right field, then this.
     void setNextKeyView(QWidget* next);
 
@@ -79,4 +92,6 @@ private:
     double margin_ = 0;
     double previousLeftValue_ = 0;
     double previousRightValue_ = 0;
+    std::optional<std::vector<std::shared_ptr<appkit::LayoutConstraint>>> sizingConstraints_;
+    bool usesAutoLayout_ = false;
 };

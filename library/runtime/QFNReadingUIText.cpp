@@ -93,8 +93,10 @@ void QFNReadingUIText::setAttributedText(const graphics::AttributedText& text) {
     for (QChar& c : joined)
         if (c.isSpace()) c = u' ';
     const graphics::TextAttributes attributes = QFNLabelNode::textAttributesNormal();
+    const double width =
+        horizontalInset_ > 0 ? std::max(paragraphWidth() - 2 * horizontalInset_, 1.0) : paragraphWidth();
     const graphics::TextLayout layout =
-        graphics::TextLayout::brokenAtSpaces(graphics::AttributedText(joined, attributes), paragraphWidth());
+        graphics::TextLayout::brokenAtSpaces(graphics::AttributedText(joined, attributes), width);
     const std::vector<graphics::TextLine>& wrapped = layout.lines();
     if (wrapped.empty()) emitLine(QString(), QSizeF(0, 0));
     for (size_t first = 0; first < wrapped.size();) {

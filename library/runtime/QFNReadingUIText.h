@@ -16,6 +16,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -49,6 +51,10 @@ public:
 
     // The node's width as a whole number.
     double paragraphWidth() const;
+    // Room kept clear at the left and the right of every line, so words never touch the
+    // panel's border (0 by default); a change applies from the next text.
+    double horizontalInset() const { return horizontalInset_; }
+    void setHorizontalInset(double inset) { horizontalInset_ = std::isfinite(inset) ? std::max(inset, 0.0) : 0.0; }
     void makeGlyphRangeAndLineFragmentVectors();
     // The line holding the character; the last line for indexes at or past the end,
     // 0 for an empty text.
@@ -75,6 +81,7 @@ private:
     void emitLine(const QString& string, const QSizeF& size);
 
     qint32 labelHeight_ = 0;
+    double horizontalInset_ = 0;
     std::optional<graphics::AttributedText> text_;
     QList<foundation::Range> ranges_;
     QList<QFNLabelNodeRef> lines_;

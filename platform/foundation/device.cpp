@@ -87,6 +87,14 @@ void Device::setOrientation(DeviceOrientation orientation) {
     s.profile.orientation = orientation;
 }
 
+void Device::setWindowScreen(const QSizeF& screenSize, DeviceOrientation orientation, double assetScale) {
+    DeviceSlot& s = slot();
+    std::lock_guard lock(s.mutex);
+    s.profile.screenSize = screenSize;
+    s.profile.orientation = orientation;
+    s.profile.assetScale = assetScale;
+}
+
 void Device::overrideForTesting(const DeviceProfile& profile) {
     DeviceSlot& s = slot();
     std::lock_guard lock(s.mutex);

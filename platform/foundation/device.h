@@ -51,6 +51,9 @@ public:
     // Sets the profile before first use; returns false (and changes nothing) after it.
     static bool setProfile(const DeviceProfile& profile);
     static void setOrientation(DeviceOrientation orientation);
+    // A desktop window stands for the screen and changes size at run time: its size,
+    // orientation and asset scale follow the window; the idiom and pixel scale stay.
+    static void setWindowScreen(const QSizeF& screenSize, DeviceOrientation orientation, double assetScale);
     // Replaces the profile at any time (tests).
     static void overrideForTesting(const DeviceProfile& profile);
 };

@@ -23,11 +23,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -39,16 +41,19 @@ constexpr double kLoadPatience = 60.0;
 
 bool hasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); }
 
-// Mouse hover and arrow keys tilt the simulated device.
-class MotionFilter : public QObject {
+// Mouse hover and arrow keys tilt the simulated device; a new window size goes to `resized`.
+class WindowInputFilter : public QObject {
 public:
     // Owned by the window it watches: installEventFilter does not take it.
-    MotionFilter(std::shared_ptr<motion::SimulatedMotionSource> source, QWindow* window)
-        : QObject(window), source_(std::move(source)), window_(window) {}
+    WindowInputFilter(std::shared_ptr<motion::SimulatedMotionSource> source, QWindow* window,
+                      std::function<void(const QSize&)> resized)
+        : QObject(window), source_(std::move(source)), window_(window), resized_(std::move(resized)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::Resize) {
+            if (resized_) resized_(static_cast<QResizeEvent*>(event)->size());
+        } else if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             source_->pointerMoved(mouse->position(), QSizeF(window_->size()));
             // The pointer is the remote's cursor: Space and Return press what it is over.
@@ -77,6 +82,7 @@ protected:
 private:
     std::shared_ptr<motion::SimulatedMotionSource> source_;
     QWindow* window_;
+    std::function<void(const QSize&)> resized_;
 };
 
 } // namespace
@@ -123,6 +129,7 @@ foundation::DeviceProfile deviceProfileForWindow(const QSize& size) {
 bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options, QString* message) {
     static const QRegularExpression eventForm(
         QStringLiteral("^--(tap|next|previous|home|quit)(?:=([-0-9.]+),([-0-9.]+))?@([0-9.]+)$"));
+    static const QRegularExpression resizeForm(QStringLiteral("^--resize=([0-9]{1,5})x([0-9]{1,5})@([0-9.]+)$"));
     auto fail = [&](const QString& text) {
         if (message) *message = text;
         return false;
@@ -158,8 +165,10 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
             // --tap X,Y@T
             const QRegularExpressionMatch m = eventForm.match(QStringLiteral("--tap=") + arguments.at(++i));
             if (!m.hasMatch() || m.captured(2).isEmpty()) return fail(QStringLiteral("--tap needs X,Y@SECONDS"));
-            options->script.append({QFNHostEvent::Kind::Tap, m.captured(4).toDouble(),
-                                    QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
+            options->script.append({QFNHostEvent::Kind::Tap,
+                                    m.captured(4).toDouble(),
+                                    QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+                                    {}});
         } else if (const QRegularExpressionMatch m = eventForm.match(a); m.hasMatch()) {
             const QString kind = m.captured(1);
             if (kind == "tap" && m.captured(2).isEmpty()) return fail(QStringLiteral("--tap needs X,Y@SECONDS"));
@@ -169,7 +178,14 @@ bool QFNHostOptions::parse(const QStringList& arguments, QFNHostOptions* options
                                          : kind == "quit"     ? QFNHostEvent::Kind::Quit
                                                               : QFNHostEvent::Kind::Home;
             options->script.append(
-                {k, m.captured(4).toDouble(), QPointF(m.captured(2).toDouble(), m.captured(3).toDouble())});
+                {k, m.captured(4).toDouble(), QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()), {}});
+        } else if (const QRegularExpressionMatch r = resizeForm.match(a); r.hasMatch()) {
+            const QSize size(r.captured(1).toInt(), r.captured(2).toInt());
+            if (size.width() < 16 || size.height() < 16)
+                return fail(QStringLiteral("--resize needs WIDTHxHEIGHT@SECONDS"));
+            options->script.append({QFNHostEvent::Kind::Resize, r.captured(3).toDouble(), {}, size});
+        } else if (a.startsWith("--resize")) {
+            return fail(QStringLiteral("--resize needs WIDTHxHEIGHT@SECONDS"));
         } else if (a.startsWith("--")) {
             return fail(QStringLiteral("unknown option %1").arg(a));
         } else if (options->bundlePath.isEmpty()) {
@@ -194,10 +210,12 @@ QFNHost::QFNHost(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const char* usage =
         "usage: quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]\n"
-        "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--audio-out FILE.wav] [--quit@T] [--trace]\n"
+        "       [--tap X,Y@T] [--next@T] [--previous@T] [--home@T] [--resize=WxH@T] [--audio-out FILE.wav]\n"
+        "       [--quit@T] [--trace]\n"
         "BUNDLE is a story bundle folder (ProjectConfig.config, Assets/, resources). Without a display,\n"
         "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
-        "a virtual clock of F frames per second (default 30); --tap and --next script input at T seconds.\n"
+        "a virtual clock of F frames per second (default 30); --tap, --next and --resize script input at T\n"
+        "seconds.\n"
         "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses;\n"
         "--quit@T saves the picture on screen as DIR/screen.png and ends. --trace prints the read-along text.\n";
     if (arguments.contains("--help") || arguments.contains("-h")) {
@@ -261,8 +279,19 @@ void QFNHost::show(ui::Window& window) {
         motion_ = std::make_shared<motion::SimulatedMotionSource>();
         QFNInputManager::mainInstance().setMotionSource(motion_);
     }
-    host_->installEventFilter(new MotionFilter(motion_, host_.get()));
+    host_->installEventFilter(
+        new WindowInputFilter(motion_, host_.get(), [this](const QSize& size) { placeForWindowSize(size); }));
     host_->show();
+}
+
+void QFNHost::placeForWindowSize(const QSize& size) {
+    const foundation::DeviceProfile profile = deviceProfileForWindow(size);
+    const foundation::DeviceProfile now = foundation::Device::current();
+    if (profile.screenSize == now.screenSize && profile.orientation == now.orientation &&
+        profile.assetScale == now.assetScale)
+        return;
+    foundation::Device::setWindowScreen(profile.screenSize, profile.orientation, profile.assetScale);
+    QFNRootViewController::mainInstance()->screenDidChangeSize();
 }
 
 void QFNHost::apply(const QFNHostEvent& event) {
@@ -282,6 +311,15 @@ void QFNHost::apply(const QFNHostEvent& event) {
         break;
     case QFNHostEvent::Kind::Home:
         center.post(QFNSceneSelectHomePressedNotification);
+        break;
+    case QFNHostEvent::Kind::Resize:
+        // On screen the window's resize event places the story; headless the size is set here.
+        if (host_) {
+            host_->resize(event.size);
+        } else if (window_) {
+            window_->setSize(QSizeF(event.size));
+            placeForWindowSize(event.size);
+        }
         break;
     case QFNHostEvent::Kind::Quit:
         // On screen: the picture shown now, then the end.

@@ -7,7 +7,7 @@
 // so that runs are repeatable.
 //
 //   quillon-player BUNDLE [--frames N --out DIR] [--fps F] [--size WxH]
-//                  [--tap X,Y@T]... [--next@T]... [--previous@T]... [--home@T]...
+//                  [--tap X,Y@T]... [--next@T]... [--previous@T]... [--home@T]... [--resize=WxH@T]...
 //                  [--audio-out FILE.wav] [--quit@T] [--trace]
 //
 // Without a display (DISPLAY and WAYLAND_DISPLAY unset) the player runs headless;
@@ -26,18 +26,19 @@
 #include <optional>
 #include <vector>
 
-// Writes the interleaved stereo mix as a plain 16-bit PCM WAV file; false when it cannot.
 // The device a window of that size (points) stands for: its screen, and the scale
 // at which the 1024 x 768 design covers it.
 foundation::DeviceProfile deviceProfileForWindow(const QSize& size);
 
+// Writes the interleaved stereo mix as a plain 16-bit PCM WAV file; false when it cannot.
 bool QFNHostWriteWav(const QString& path, const std::vector<float>& samples, int sampleRate);
 
 struct QFNHostEvent {
-    enum class Kind { Tap, Next, Previous, Home, Quit };
+    enum class Kind { Tap, Next, Previous, Home, Quit, Resize };
     Kind kind = Kind::Tap;
     double time = 0;
     QPointF point;
+    QSize size; // of a resize
 };
 
 struct QFNHostOptions {
@@ -79,6 +80,8 @@ public:
 private:
     int runHeadless();
     void apply(const QFNHostEvent& event);
+    // The device a window of that size stands for, and the story placed for it.
+    void placeForWindowSize(const QSize& size);
 
     bool exit_ = false;
     int status_ = 0;

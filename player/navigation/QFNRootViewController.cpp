@@ -49,6 +49,7 @@ public:
     void updateText(const QString& text, foundation::Range range) override { overlay_->updateText(text, range); }
     void markCompleted(bool completed) override { overlay_->markCompleted(completed); }
     std::shared_ptr<scene::OverlayScene> overlayScene() override { return overlay_; }
+    void updateForScreen() override { overlay_->updateForScreen(); }
 
 private:
     std::shared_ptr<QFNReadingUI> overlay_;
@@ -200,6 +201,12 @@ std::shared_ptr<QFNViewController> QFNRootViewController::topContentController()
 }
 
 std::vector<std::shared_ptr<QFNViewController>> QFNRootViewController::stackContent() const { return stackContent_; }
+
+void QFNRootViewController::screenDidChangeSize() {
+    for (const auto& page : stackContent_)
+        if (page) page->updateForScreen();
+    if (reading_) reading_->updateForScreen();
+}
 
 // ---- Transitions ----
 

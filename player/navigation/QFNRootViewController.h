@@ -44,6 +44,8 @@ public:
     virtual void markCompleted(bool completed) = 0;
     // The overlay scene given to a page's view, or null.
     virtual std::shared_ptr<scene::OverlayScene> overlayScene() = 0;
+    // Lays the overlay out again for the screen's new size.
+    virtual void updateForScreen() {}
 };
 
 // What the root controller drives of the scene picker.
@@ -122,6 +124,10 @@ public:
     void transitionToContentConfiguration(const QFNContentConfigurationRef& configuration);
     void transitionToFirstContentControllerForContentGroup(const NavigatingRef& content);
     void prepareTransitionToNext();
+    // After a desktop window changed size: the pages on screen and the reading overlay
+    // placed as a start at the new size would place them (the picker follows its superview;
+    // a page still loading is placed as it appears).
+    void screenDidChangeSize();
 
     // Seconds of both cross-fades of a transition, and of the music cross-fade.
     static constexpr double TransitionDuration = 0.5;

@@ -14,10 +14,21 @@ double QFNReadingUI::contentHeight() {
     return height;
 }
 
-QFNReadingUI::QFNReadingUI() {
-    QSizeF size = foundation::Device::current().screenSize;
+QSizeF QFNReadingUI::sizeForScreen(const foundation::DeviceProfile& device) {
+    QSizeF size = device.orientedScreenSize();
+    if (device.assetScale > 0) {
+        // A window keeps its shape; its panel and buttons fit it as they fit the
+        // 1024 x 768 design, never wider than the window nor drawn out of proportion.
+        const double fit = std::min(size.width() / 1024.0, size.height() / 768.0);
+        return fit > 0 ? size / fit : size;
+    }
     if (size.width() < size.height()) size.transpose();
-    setSize(size);
+    return size;
+}
+
+QFNReadingUI::QFNReadingUI() {
+    setSize(sizeForScreen(foundation::Device::current()));
+    const QSizeF size = this->size();
     setVisibility(0);
     setInteractable(false);
     setUserInteractionEnabled(false);
@@ -44,9 +55,21 @@ QFNReadingUI::QFNReadingUI() {
     const graphics::Image mask = QFNSettings::textAreaMask();
     // Without its picture the text takes the theme's text area (or the library's default size).
     displayedText_ = QFNReadingUIText::readingText(mask.isNull() ? QFNSettings::textAreaSize() : mask.size(), mask);
+    // Words keep off the panel's rounded border.
+    displayedText_->setHorizontalInset(QFNReadingUIButton::initialFrame().width() / 4.0);
     displayedText_->setPosition(QPointF(size.width() / 2.0, nextButton_->size().height() / 2.0));
     addChild(displayedText_);
     updateUIVisibility();
+}
+
+void QFNReadingUI::updateForScreen() {
+    const QSizeF size = sizeForScreen(foundation::Device::current());
+    if (size == this->size()) return;
+    setSize(size);
+    if (nextButton_) nextButton_->setPosition(QPointF(size.width() - nextButton_->size().width(), 0));
+    if (displayedText_)
+        displayedText_->setPosition(
+            QPointF(size.width() / 2.0, nextButton_ ? nextButton_->size().height() / 2.0 : 0.0));
 }
 
 std::shared_ptr<QFNReadingUI> QFNReadingUI::mainInstance() {

@@ -7,6 +7,7 @@
 // read and switches its parts on and off. A press posts a notification the root
 // turns into a page transition. Main thread only.
 
+#include <platform/foundation/device.h>
 #include <platform/foundation/values.h>
 #include <platform/graphics/image.h>
 #include <platform/scene/overlay.h>
@@ -25,6 +26,9 @@ public:
     // The overlay's height of content: 48 on a phone, 192 on a TV, 96 elsewhere.
     static double contentHeight();
 
+    // The overlay's size in its own points: a device's screen turned to landscape; a
+    // desktop window's shape at the scale that fits the 1024 x 768 design into it.
+    static QSizeF sizeForScreen(const foundation::DeviceProfile& device);
     // Builds the overlay from the settings' images; it shows nothing until it is
     // made readable, interactable and visible.
     Q_INVOKABLE QFNReadingUI();
@@ -32,6 +36,8 @@ public:
     static std::shared_ptr<QFNReadingUI> mainInstance();
 
     bool canBecomeFocused() const { return false; }
+    // After a desktop window changed size: sized and laid out as an overlay made at the new size.
+    void updateForScreen();
 
     quint64 visibility() const { return visibility_; }
     void setVisibility(quint64 visibility);

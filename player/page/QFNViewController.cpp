@@ -45,6 +45,17 @@ public:
     }
 };
 
+// The screen a page presents on, in points: turned to landscape on a device; a desktop
+// window keeps its own shape.
+QRectF presentingBoundsFor(const foundation::DeviceProfile& device) {
+    const QSizeF screen = device.orientedScreenSize();
+    if (device.assetScale > 0) return QRectF(QPointF(0, 0), screen);
+    return QRectF(0, 0, std::max(screen.width(), screen.height()), std::min(screen.width(), screen.height()));
+}
+
+// Window points per scene point: a window shows the design as large as covers it.
+double sceneZoomFor(const foundation::DeviceProfile& device) { return device.assetScale > 0 ? device.assetScale : 1.0; }
+
 QUrl urlFromValue(const QVariant& value) {
     if (value.typeId() == QMetaType::QUrl) return value.toUrl();
     if (value.typeId() == QMetaType::QString) {
@@ -63,9 +74,9 @@ QFNViewController::QFNViewController() {
     horizontalAlignment_ = 0;
     verticalAlignment_ = 0;
     offset_ = QFNDeviceOffsetUnspecified;
-    const QSizeF screen = foundation::Device::current().orientedScreenSize();
-    presentingBounds_ =
-        QRectF(0, 0, std::max(screen.width(), screen.height()), std::min(screen.width(), screen.height()));
+    const foundation::DeviceProfile device = foundation::Device::current();
+    presentingBounds_ = presentingBoundsFor(device);
+    sceneZoom_ = sceneZoomFor(device);
     discourseController_ = addLoadManagedObject(QFNDiscourseController::controller());
     eventMapper_ = addLoadManagedObject(std::make_shared<QFNEventMapper>());
     pressActionsForNodes_.clear();
@@ -91,9 +102,7 @@ void QFNViewController::loadView() {
     cameraNode_ = scene::Node::node();
     cameraNode_->setName(QStringLiteral("camera"));
     auto camera = scene::Camera::camera();
-    // A window of its own size shows the design as large as covers it (its scene scale).
-    const double zoom = foundation::Device::current().assetScale;
-    camera->setOrthographicScale(view_->bounds().height() / 2.0 / (zoom > 0 ? zoom : 1.0));
+    camera->setOrthographicScale(presentingBounds_.height() / 2.0 / sceneZoom_);
     camera->setZFar(2000);
     cameraNode_->setCamera(camera);
     cameraNode_->setPosition(scene::Vector3{0, 0, 1000});
@@ -178,6 +187,21 @@ QPointF QFNViewController::deviceSpecificPoint(const QPointF& point) {
     return QPointF(dx + point.x() * s, dy + point.y() * s);
 }
 
+bool QFNViewController::updateForScreen() {
+    const foundation::DeviceProfile device = foundation::Device::current();
+    const QRectF bounds = presentingBoundsFor(device);
+    const double zoom = sceneZoomFor(device);
+    if (bounds == presentingBounds_ && zoom == sceneZoom_) return false;
+    presentingBounds_ = bounds;
+    sceneZoom_ = zoom;
+    if (cameraNode_ && cameraNode_->camera())
+        cameraNode_->camera()->setOrthographicScale(presentingBounds_.height() / 2.0 / sceneZoom_);
+    if (backgroundNode_) backgroundNode_->setSize(visibleSceneSize());
+    return true;
+}
+
+QSizeF QFNViewController::visibleSceneSize() const { return presentingBounds_.size() / sceneZoom_; }
+
 QRectF QFNViewController::sceneBounds() const {
     const double w = presentingBounds_.width(), h = presentingBounds_.height();
     return QRectF(-w / 2.0, h / 2.0, w, -h);
@@ -223,6 +247,8 @@ void QFNViewController::willShowPage() {
 
 void QFNViewController::viewWillAppear(bool animated) {
     (void)animated;
+    // A page loaded while its window changed size comes on placed for the new size.
+    updateForScreen();
     auto& center = foundation::NotificationCenter::defaultCenter();
     if (!observing_) {
         observing_ = true;
@@ -525,9 +551,8 @@ void QFNViewController::setBackgroundGradientColorTop(const QColor& top, const Q
         backgroundNode_->setBottomColor(bottomColor);
         return;
     }
-    const QRectF bounds = sceneBounds();
-    backgroundNode_ = std::make_shared<QFNGradientNode>(QSizeF(std::abs(bounds.width()), std::abs(bounds.height())),
-                                                        topColor, bottomColor);
+    // The screen as the camera shows it, which a window's zoom makes differ from points.
+    backgroundNode_ = std::make_shared<QFNGradientNode>(visibleSceneSize(), topColor, bottomColor);
     addChildNode(backgroundNode_);
 }
 

@@ -109,6 +109,12 @@ public:
     // The screen in scene coordinates: top-left corner and a negative height.
     QRectF sceneBounds() const;
     QRectF presentingBounds() const { return presentingBounds_; }
+    // The screen's extent in scene points (the camera's view of it).
+    QSizeF visibleSceneSize() const;
+    // After a desktop window changed size: placed again as a page made at the new size
+    // would be (bounds, camera, background); false when the screen is as it was placed for.
+    // Subclasses place their own views after the base.
+    virtual bool updateForScreen();
 
     // ---- Properties ----
     QString trackedName() const override { return trackedName_; }
@@ -445,6 +451,7 @@ private:
     QString currentDiscourseBinName_;
     QPointF offset_;
     QRectF presentingBounds_;
+    double sceneZoom_ = 1.0;
     QFNSceneViewRef view_;
     bool observing_ = false;
 };

@@ -138,6 +138,16 @@ void QFNFadingArtLoadingViewController::_configureMaskTile(const std::shared_ptr
     tile->addAnimation(group, QString());
 }
 
+bool QFNFadingArtLoadingViewController::updateForScreen() {
+    if (!QFNLoadingViewController::updateForScreen()) return false;
+    if (const auto artwork = background_.lock()) {
+        artwork->setTransform(QTransform());
+        artwork->setCenter(middleOf(presentingBounds()));
+        _fillDeviceScreenWithBackground();
+    }
+    return true;
+}
+
 void QFNFadingArtLoadingViewController::_fillDeviceScreenWithBackground() {
     const auto artwork = background_.lock();
     if (!artwork) return;

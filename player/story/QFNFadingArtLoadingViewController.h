@@ -24,6 +24,8 @@ public:
     // Builds the artwork and its mask anew; a narration sets the holding time to
     // its length + 0.5 s.
     void viewWillAppear(bool animated) override;
+    // The artwork centred and covering the resized screen again.
+    bool updateForScreen() override;
     // Plays the narration.
     void viewDidAppear(bool animated) override;
     void unload() override;

@@ -58,24 +58,30 @@ void QFNGenericLoadingViewController::viewDidLoad() {
 
 void QFNGenericLoadingViewController::viewWillAppear(bool animated) {
     QFNLoadingViewController::viewWillAppear(animated);
-    const auto sprite = sprite_.lock();
-    const auto label = label_.lock();
-    const auto container = labelContainer_.lock();
-    const QPointF middle = pageMiddle();
-    const QImage image = qfnViewImage(QFNSettings::loadingImage());
-    if (sprite) {
+    if (const auto sprite = sprite_.lock()) {
+        const QImage image = qfnViewImage(QFNSettings::loadingImage());
         sprite->setImage(image);
-        if (!image.isNull()) {
-            sprite->sizeToFit();
-            sprite->setCenter(middle);
-        }
+        if (!image.isNull()) sprite->sizeToFit();
     }
-    if (container) {
-        const bool hasImage = sprite && !sprite->image().isNull();
+    placeContent();
+    if (const auto label = label_.lock()) label->setTextColor(QFNSettings::loadingTextColor().toQColor());
+    view()->setBackgroundColor(QFNSettings::loadingBackgroundColor().toQColor());
+}
+
+bool QFNGenericLoadingViewController::updateForScreen() {
+    if (!QFNLoadingViewController::updateForScreen()) return false;
+    placeContent();
+    return true;
+}
+
+void QFNGenericLoadingViewController::placeContent() {
+    const auto sprite = sprite_.lock();
+    const QPointF middle = pageMiddle();
+    const bool hasImage = sprite && !sprite->image().isNull();
+    if (hasImage) sprite->setCenter(middle);
+    if (const auto container = labelContainer_.lock()) {
         const double y =
             hasImage ? middle.y() + sprite->bounds().height() / 2.0 + container->bounds().height() / 2.0 : middle.y();
         container->setCenter(QPointF(middle.x(), y));
     }
-    if (label) label->setTextColor(QFNSettings::loadingTextColor().toQColor());
-    view()->setBackgroundColor(QFNSettings::loadingBackgroundColor().toQColor());
 }

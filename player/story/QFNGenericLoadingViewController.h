@@ -16,6 +16,8 @@ public:
 
     // The theme's current image and colours, at every appearance.
     void viewWillAppear(bool animated) override;
+    // The picture and label centred again on the resized page.
+    bool updateForScreen() override;
 
     std::shared_ptr<ui::ImageView> sprite() const { return sprite_.lock(); }
     std::shared_ptr<ui::Label> label() const { return label_.lock(); }
@@ -24,6 +26,8 @@ public:
 private:
     void viewDidLoad();
     QPointF pageMiddle() const;
+    // The sprite on the page's middle, the label under it (centred alone without a picture).
+    void placeContent();
     // The views belong to the page's view, not to the load: they survive unload.
     std::weak_ptr<ui::ImageView> sprite_;
     std::weak_ptr<ui::Label> label_;

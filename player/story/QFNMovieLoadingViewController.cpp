@@ -25,6 +25,12 @@ std::shared_ptr<QFNMovieLoadingViewController> QFNMovieLoadingViewController::wi
     return std::make_shared<QFNMovieLoadingViewController>(movieName, path);
 }
 
+bool QFNMovieLoadingViewController::updateForScreen() {
+    if (!QFNLoadingViewController::updateForScreen()) return false;
+    if (const auto layer = moviePlayer_ ? moviePlayer_->layer() : nullptr) layer->setFrame(presentingBounds());
+    return true;
+}
+
 void QFNMovieLoadingViewController::viewDidAppear(bool animated) {
     QFNLoadingViewController::viewDidAppear(animated);
     if (moviePlayer_) moviePlayer_->play();

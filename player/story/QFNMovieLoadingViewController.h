@@ -17,6 +17,8 @@ public:
     static std::shared_ptr<QFNMovieLoadingViewController> withMovieName(const QString& movieName, const QString& path);
 
     void viewDidAppear(bool animated) override;
+    // The movie fills the resized screen.
+    bool updateForScreen() override;
     const std::shared_ptr<QFNMoviePlayerController>& moviePlayerController() const { return moviePlayer_; }
 
 private:

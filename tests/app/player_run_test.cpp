@@ -150,6 +150,32 @@ TEST(PlayerProgram, TheNextButtonTurnsThePageOnATap) {
     expectPage(frame(63), "page-2.png", "page-1.png", "page 2 after the tap");
 }
 
+// A window resized while the loading screen shows, and again while the page shows, looks
+// as a start at that size: the page covers the window, the loading screen and the reading
+// panel are placed for it.
+TEST(PlayerProgram, AResizedWindowLooksAsAStartAtItsNewSize) {
+    const QSize sizes[] = {{512, 384}, {1600, 900}, {768, 1024}};
+    for (const QSize& size : sizes) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir fresh, resized;
+        ASSERT_TRUE(fresh.isValid() && resized.isValid());
+        const QStringList common{"--frames", "40", "--fps", "4"};
+        runPlayer(common + QStringList{"--size", name, "--out", fresh.path()}, true);
+        runPlayer(common + QStringList{"--out", resized.path(), "--resize=" + name + "@0.25", "--resize=1024x768@5",
+                                       "--resize=" + name + "@6"},
+                  true);
+        for (int i : {2, 39}) { // the loading screen, then page 1 with its panel
+            const QString file = QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0'));
+            const QImage want(fresh.filePath(file)), got(resized.filePath(file));
+            ASSERT_EQ(got.size(), size) << i;
+            EXPECT_EQ(want.size(), size) << i;
+            EXPECT_LT(difference(got, want), 1.0) << i;
+        }
+        EXPECT_TRUE(isLoadingScreen(QImage(resized.filePath("frame-0002.png"))));
+    }
+}
+
 // A bundle whose story cannot be read ends with the reason instead of an empty window;
 // a missing or damaged picture is named once and the story plays on without it.
 TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
@@ -174,8 +200,7 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          {"ProjectConfig.config cannot be read", "not a regular file"}},
         {"a missing and a damaged picture",
          [](const QString& b) {
-             return QFile::remove(b + "/Assets/butterfly.png") && QFile::remove(b + "/butterfly.png") &&
-                    overwrite(b + "/Assets/cloud.png", "not a picture") && overwrite(b + "/cloud.png", "no");
+             return QFile::remove(b + "/Assets/butterfly.png") && overwrite(b + "/Assets/cloud.png", "not a picture");
          },
          0,
          {"picture butterfly is not in the story bundle", "Assets/cloud.png cannot be read"}},
@@ -184,13 +209,13 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          [](const QString& b) {
              const QStringList documents = QDir(b + "/Assets").entryList({"*.aro"}, QDir::Files, QDir::Name);
              return !documents.isEmpty() && pipe(b + "/Assets/" + documents.last()) &&
-                    pipe(b + "/Assets/sky-morning.png") && pipe(b + "/sky-morning.png");
+                    pipe(b + "/Assets/sky-morning.png");
          },
          0,
          {"is not in the story bundle; its page shows nothing", "picture sky-morning is a device or pipe"}},
         {"a picture linked to a device",
          [](const QString& b) {
-             return QFile::remove(b + "/Assets/sky-morning.png") && QFile::remove(b + "/sky-morning.png") &&
+             return QFile::remove(b + "/Assets/sky-morning.png") &&
                     QFile::link("/dev/zero", b + "/Assets/sky-morning.png");
          },
          0,

@@ -1,4 +1,5 @@
-// Writes the sample story bundle: quillon-sample-story <folder>
+// Writes the sample story bundle, and with a second path the same story as an editor
+// project: quillon-sample-story <folder> [<project.pmp>]
 
 #include "story.h"
 
@@ -10,11 +11,11 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "usage: quillon-sample-story <bundle folder>\n";
+    if (args.size() != 2 && args.size() != 3) {
+        err << "usage: quillon-sample-story <bundle folder> [<project.pmp>]\n";
         return 2;
     }
-    const StoryResult result = writeSampleStory(args[1]);
+    const StoryResult result = writeSampleStory(args[1], args.size() == 3 ? args[2] : QString());
     if (!result.ok) {
         err << "sample story: " << result.error << "\n";
         return 1;

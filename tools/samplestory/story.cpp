@@ -4,6 +4,7 @@
 #include "audio.h"
 
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/propertylist.h>
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
@@ -17,6 +18,8 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNEvent.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/project/QVEProjectDocument.h>
+#include <editor/project/QVEProjectFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSaveFile>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -59,10 +63,9 @@ public:
 
     QString path(const QString& relative) const { return root_ + "/" + relative; }
 
-    // A layer picture: Assets/<id>.png, also at the top under the same name.
+    // A layer picture: Assets/<id>.png, its only copy, where an exported app's story finds it.
     void picture(const QString& id, const QImage& image, QSize tile = {}) {
         save(image, "Assets/" + id + ".png");
-        link("Assets/" + id + ".png", id + ".png");
         pictures_.insert(id, image);
         tiles_.insert(id, tile.isEmpty() ? image.size() : tile);
     }
@@ -695,9 +698,80 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
     b.text(QJsonDocument(manifest).toJson(QJsonDocument::Indented), "SampleStory.json");
 }
 
+// The project package of the same story: the pictures, music, sound effects and voices
+// as assets, the scenes in story order with their links to the picture assets, the
+// page buttons, music and reading-text settings of the bundle.
+void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& target) {
+    const QString staging = target + ".partial";
+    QDir(staging).removeRecursively();
+    auto document = QVEProjectDocument::make();
+    auto fail = [&](const foundation::Error& error) {
+        QDir(staging).removeRecursively();
+        throw BundleError(("project: " + error.message()).toStdString());
+    };
+    if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging))) fail(error);
+    const QVEDesktopAssetManagerRef& assets = document->assetManager();
+    const QDir files(bundleRoot + "/Assets");
+    QHash<QString, QString> pictureIDs, musicIDs;
+    for (const QFileInfo& file : files.entryInfoList({"*.png"}, QDir::Files, QDir::Name)) {
+        const QString id = assets->addImageAtURL(QUrl::fromLocalFile(file.filePath()), file.completeBaseName());
+        if (id.isEmpty()) fail(assets->imagesManager()->lastError());
+        pictureIDs.insert(file.completeBaseName(), id);
+    }
+    for (const QFileInfo& file : files.entryInfoList({"*.caf"}, QDir::Files, QDir::Name)) {
+        const QUrl url = QUrl::fromLocalFile(file.filePath());
+        const QString name = file.completeBaseName();
+        if (name.startsWith("music-"))
+            musicIDs.insert(name, assets->addMusicFromURL(url));
+        else if (name.startsWith("sound-"))
+            assets->addSoundEffectFromURL(url);
+        else
+            assets->addDialogueFromURL(url);
+    }
+    std::function<void(const QFNModelRef&)> relink = [&](const QFNModelRef& model) {
+        if (model->linkedType() == 2 && pictureIDs.contains(model->linkedName()))
+            model->setLinkedName(pictureIDs.value(model->linkedName()));
+        for (const QFNModelRef& child : model->submodels()) relink(child);
+    };
+    QList<QFNSceneModelRef> scenes;
+    for (int i = 0; i < pages.size(); ++i) {
+        Page& page = pages[i];
+        const QString id = page.scene->documentID();
+        for (const QFNModelRef& layer : page.scene->submodels()) relink(layer);
+        assets->addScene(page.scene);
+        scenes << page.scene;
+        assets->updateThumbnail(QImage(bundleRoot + QStringLiteral("/preview-page-%1.png").arg(i + 1)), id);
+        document->setBackButtonWithEnabled(page.back, id);
+        document->setNextButtonWithEnabled(page.next, id);
+        document->enableTextInterface(true, id);
+        if (musicIDs.contains(page.music)) document->setMusicID(musicIDs.value(page.music), id);
+    }
+    document->setOrderedStoryScenes(scenes);
+    document->setAppName("Pip's Sunny Day");
+    document->setBundleID(QStringLiteral("com.quillon.sample-story"));
+    document->setTextInterfaceFontName("RobotoSlab-Bold");
+    document->setTextInterfaceFontSize(20);
+    document->setTextInterfaceWidth(760);
+    document->setTextInterfaceHeight(130);
+    document->setTextInterfaceFontColor(QColor::fromRgbF(0.27f, 0.18f, 0.12f));
+    document->setTextInterfaceHighlightFontColor(QColor::fromRgbF(0.93f, 0.42f, 0.08f));
+    if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging))) fail(error);
+    // Background listings end before their folders move.
+    while (QVEPendingScans() > 0) {
+        foundation::MainQueue::main().drain();
+        QThread::msleep(1);
+    }
+    const QString old = target + ".old";
+    QDir(old).removeRecursively();
+    if (QFileInfo::exists(target) && !QDir().rename(target, old))
+        throw BundleError("cannot move the old project aside");
+    if (!QDir().rename(staging, target)) throw BundleError("cannot move the project into place");
+    QDir(old).removeRecursively();
+}
+
 } // namespace
 
-StoryResult writeSampleStory(const QString& folder) {
+StoryResult writeSampleStory(const QString& folder, const QString& projectPath) {
     StoryResult result;
     QFNRegisterRuntimeClasses();
     const QString target = QFileInfo(folder).absoluteFilePath();
@@ -707,6 +781,7 @@ StoryResult writeSampleStory(const QString& folder) {
         Bundle bundle(staging);
         QList<Page> pages{meadow(), orchard(), evening()};
         writeStory(bundle, pages, result);
+        if (!projectPath.isEmpty()) writeProject(staging, pages, QFileInfo(projectPath).absoluteFilePath());
     } catch (const BundleError& e) {
         QDir(staging).removeRecursively();
         result.error = QString::fromUtf8(e.what());

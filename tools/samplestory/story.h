@@ -28,5 +28,6 @@ struct StoryResult {
     bool spokenBySynthesizer = false;
 };
 
-// Writes the bundle into `folder` (replacing what is there, all at once).
-StoryResult writeSampleStory(const QString& folder);
+// Writes the bundle into `folder` (replacing what is there, all at once); with a
+// project path, the same story also as an editor project package there.
+StoryResult writeSampleStory(const QString& folder, const QString& projectPath = QString());

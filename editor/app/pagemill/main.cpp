@@ -3,6 +3,7 @@
 //   pagemill --screenshot FILE [--quit] [PROJECT.pmp]   (the front window into a PNG once shown)
 
 #include <platform/appkit/widgetdialogservice.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEEditorViewController.h>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
 
     appkit::WidgetDialogService::install();
     QFNDesktopLibrary::install();
+    QFNRegisterRuntimeClasses();
     QVEAppDelegate delegate(resourcesFolder());
     delegate.applicationDidFinishLaunching();
     const QStringList projects = options.positionalArguments();
@@ -98,7 +100,11 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             if (options.isSet(quit)) {
-                if (!delegate.documentController()->closeAllDocuments()) status = 1;
+                // Nothing to ask: a project left edited by merely opening it is a fault.
+                for (const auto& document : delegate.documentController()->documents()) {
+                    if (document->isDocumentEdited()) status = 1;
+                    delegate.documentController()->removeDocument(document);
+                }
                 QCoreApplication::quit();
             }
         });

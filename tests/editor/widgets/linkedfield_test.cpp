@@ -1,6 +1,7 @@
 #include "observer_recorder.h"
 #include "test_input.h"
 
+#include <platform/appkit/constraints.h>
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVELinkedFieldControl.h>
@@ -105,6 +106,34 @@ TEST(LinkedFieldControl, SubtitlesLiveInTheSuperviewUnderTheirFields) {
     EXPECT_NEAR(label.center().x(), field.center().x(), 0.5);
     delete pair;
     EXPECT_TRUE(superview.findChildren<QVELabelTextField*>().isEmpty()) << "the subtitles go with the control";
+}
+
+TEST(LinkedFieldControl, AutoLayoutPlacesThePartsAndCaptionsUntilSwitchedOff) {
+    appkit::View<QWidget> superview;
+    superview.resize(300, 200);
+    auto* pair = new QVELinkedFieldControl(QSizeF(50, 22), 5, QStringLiteral("Width"), QStringLiteral("Height"), 1);
+    pair->setUsesAutoLayout(true);
+    pair->setMargin(20); // read when the constraints are made, not later
+    // Joining the superview activates them.
+    pair->setParent(&superview);
+    pair->move(20, 30);
+    pair->rightField()->move(0, 0);
+    pair->linkToggle()->move(0, 0);
+    appkit::LayoutEngine::layoutIfNeeded(&superview);
+    EXPECT_TRUE(pair->usesAutoLayout());
+    EXPECT_EQ(pair->leftField()->geometry(), QRect(0, 0, 50, 22));
+    EXPECT_EQ(pair->linkToggle()->geometry(), QRect(55, 3, 16, 16));
+    EXPECT_EQ(pair->rightField()->geometry(), QRect(76, 0, 50, 22));
+    const QRect caption = pair->rightSubtitleLabel()->geometry();
+    EXPECT_NEAR(caption.x() + caption.width() / 2.0, 20 + 76 + 25, 0.5);
+    EXPECT_EQ(caption.y(), 30 + 22 + 2) << "2 points under its field";
+    EXPECT_LT(caption.width(), 50) << "as wide as its text";
+
+    pair->setUsesAutoLayout(false);
+    EXPECT_FALSE(pair->usesAutoLayout());
+    pair->rightField()->move(0, 0);
+    appkit::LayoutEngine::layoutIfNeeded(&superview);
+    EXPECT_EQ(pair->rightField()->pos(), QPoint(0, 0)) << "deactivated constraints place nothing";
 }
 
 } // namespace

@@ -22,6 +22,13 @@ TEST(Device, ProfileIsFixedOnceReadButTestsAndOrientationMayChangeIt) {
     Device::setOrientation(DeviceOrientation::Portrait);
     EXPECT_EQ(Device::orientation(), DeviceOrientation::Portrait);
     EXPECT_EQ(Device::current().idiom, DeviceIdiom::TV);
+
+    // A window resized at run time changes the screen, never the idiom or pixel scale.
+    Device::setWindowScreen(QSizeF(384, 512), DeviceOrientation::LandscapeLeft, 0.5);
+    EXPECT_EQ(Device::current().orientedScreenSize(), QSizeF(512, 384));
+    EXPECT_DOUBLE_EQ(Device::current().assetScale, 0.5);
+    EXPECT_EQ(Device::idiom(), DeviceIdiom::TV);
+    EXPECT_DOUBLE_EQ(Device::screenScale(), 1.0);
     Device::overrideForTesting(DeviceProfile::tablet());
 }
 

@@ -147,3 +147,22 @@ TEST(HostSound, TheMixIsWrittenAsAPlainSixteenBitWaveFile) {
     EXPECT_EQ(s16(54), -32767);
     EXPECT_FALSE(QFNHostWriteWav(dir.filePath("no/such/folder/mix.wav"), {0.0f, 0.0f}, 44100));
 }
+
+// A scripted resize takes a window size and a time; anything else is refused with the form.
+TEST(HostOptions, AResizeIsScriptedWithItsSizeAndTime) {
+    QTemporaryDir bundle;
+    QFNHostOptions options;
+    QString message;
+    ASSERT_TRUE(
+        QFNHostOptions::parse({bundle.path(), "--frames", "4", "--resize=640x480@2.5", "--next@1"}, &options, &message))
+        << message.toStdString();
+    ASSERT_EQ(options.script.size(), 2);
+    EXPECT_EQ(options.script.at(1).kind, QFNHostEvent::Kind::Resize);
+    EXPECT_EQ(options.script.at(1).size, QSize(640, 480));
+    EXPECT_DOUBLE_EQ(options.script.at(1).time, 2.5);
+    for (const char* bad : {"--resize=10x10@1", "--resize=640x@1", "--resize=640x480", "--resize"}) {
+        QFNHostOptions refused;
+        EXPECT_FALSE(QFNHostOptions::parse({bundle.path(), QString::fromLatin1(bad)}, &refused, &message)) << bad;
+        EXPECT_EQ(message, QStringLiteral("--resize needs WIDTHxHEIGHT@SECONDS")) << bad;
+    }
+}

@@ -1,9 +1,13 @@
-// The reading overlay: its landscape size, what each visibility shows, button
-// icons fitted into the buttons, press notifications and the shared instance.
+// The reading overlay: its landscape size (a window's shape in a window), what each
+// visibility shows, button icons fitted into the buttons, press notifications, the
+// shared instance and the margin its lines keep.
 
 #include <platform/foundation/device.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
+#include <platform/graphics/fonts.h>
+#include <platform/graphics/textlayout.h>
+#include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerClasses.h>
 #include <player/app/QFNPlayerConstants.h>
 #include <player/overlay/QFNReadingUI.h>
@@ -12,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <cmath>
 
 namespace {
 
@@ -142,4 +148,58 @@ TEST_F(ReadingUITest, TheTextShowsTheReadText) {
     overlay->updateText("One two three", foundation::Range{4, 3});
     ASSERT_TRUE(overlay->displayedText()->attributedText());
     EXPECT_EQ(overlay->displayedText()->attributedText()->string(), QStringLiteral("One two three"));
+}
+
+// A desktop window keeps its shape: the overlay fits the 1024 x 768 design into it, so
+// the panel and buttons keep their proportions and stay inside the window; a resize lays
+// the overlay out as one made at the new size.
+TEST_F(ReadingUITest, InAWindowTheOverlayFitsTheDesignAndFollowsAResize) {
+    foundation::Device::overrideForTesting(deviceProfileForWindow(QSize(1024, 768)));
+    auto resized = std::make_shared<QFNReadingUI>();
+    EXPECT_EQ(resized->size(), QSizeF(1024, 768));
+    const QSize windows[] = {{512, 384}, {1600, 900}, {768, 1024}, {1024, 768}};
+    for (const QSize& window : windows) {
+        SCOPED_TRACE(window.width());
+        foundation::Device::overrideForTesting(deviceProfileForWindow(window));
+        const auto fresh = std::make_shared<QFNReadingUI>();
+        const QSizeF size = fresh->size();
+        EXPECT_NEAR(size.width() / size.height(), double(window.width()) / window.height(), 1e-9) << "not drawn out";
+        EXPECT_TRUE(size.width() >= 1024 - 1e-9 && size.height() >= 768 - 1e-9) << "the design fits";
+        EXPECT_TRUE(std::abs(size.width() - 1024) < 1e-9 || std::abs(size.height() - 768) < 1e-9) << "and fills";
+        EXPECT_EQ(fresh->nextButton()->position(), QPointF(size.width() - 96, 0));
+        EXPECT_EQ(fresh->displayedText()->position(), QPointF(size.width() / 2, 48));
+
+        resized->updateForScreen();
+        EXPECT_EQ(resized->size(), size);
+        EXPECT_EQ(resized->nextButton()->position(), fresh->nextButton()->position());
+        EXPECT_EQ(resized->previousButton()->position(), QPointF(0, 0));
+        EXPECT_EQ(resized->displayedText()->position(), fresh->displayedText()->position());
+    }
+}
+
+// Words keep a margin from the panel's sides: a sentence as wide as the panel wraps.
+TEST_F(ReadingUITest, LinesKeepClearOfThePanelsBorder) {
+    graphics::FontRegistry::shared().registerFontsInFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts"));
+    QFNSettings::setSubtitleFont(graphics::FontRegistry::shared().font("RobotoSlab-Bold", 32));
+    QFNSettings::setSubtitleNormalColor(graphics::Color::black());
+    QFNSettings::setTextAreaMask(picture(780, 150));
+    auto overlay = std::make_shared<QFNReadingUI>();
+    const auto& text = overlay->displayedText();
+    EXPECT_EQ(text->size(), QSizeF(780, 150));
+    EXPECT_GT(text->horizontalInset(), 0);
+    const double room = 780 - 2 * text->horizontalInset();
+    // One sentence a little narrower than the panel, one a little wider than the room left.
+    const QString sentence = QStringLiteral("Good night, little fox. Sweet dreams, said the moon.");
+    const double natural =
+        graphics::TextLayout::singleLine(graphics::AttributedText(sentence, QFNLabelNode::textAttributesNormal()))
+            .lines()
+            .front()
+            .rect.width();
+    ASSERT_TRUE(natural > room && natural < 800) << natural;
+    overlay->updateText(sentence, foundation::Range{0, 4});
+    ASSERT_EQ(text->lineArray().size(), 2);
+    for (const auto& line : text->lineArray()) EXPECT_LE(line->size().width(), room);
+    QFNSettings::setSubtitleFont(std::nullopt);
+    QFNSettings::setSubtitleNormalColor(std::nullopt);
+    QFNSettings::setTextAreaMask(graphics::Image());
 }

@@ -14,6 +14,7 @@
 #include <library/model/QFNSceneModel.h>
 #include <library/runtime/QFNCharacterNode.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerClasses.h>
 #include <player/story/QFNReadingChaperone.h>
 
@@ -141,6 +142,39 @@ TEST_F(PageTest, DesignPointsArePlacedByIdiomAlignmentAndOffset) {
     foundation::Device::overrideForTesting(foundation::DeviceProfile::phone());
     EXPECT_EQ(QFNViewController::deviceSpecificSize(QSizeF(100, 60)), QSizeF(50, 30));
     EXPECT_EQ(std::make_shared<QFNViewController>()->presentingBounds(), QRectF(0, 0, 667, 375));
+}
+
+// In a desktop window the camera shows the 1024 x 768 design covering the window, in
+// landscape and portrait alike; after a resize a page is placed as one made at the new
+// size would be, its background still covering the screen.
+TEST_F(PageTest, AWindowedPageCoversItsWindowAndIsPlacedAgainAfterAResize) {
+    struct Case {
+        QSize window;
+        QSizeF visible; // scene points on screen
+    };
+    const Case cases[] = {{{512, 384}, {1024, 768}}, {{1600, 900}, {1024, 576}}, {{768, 1024}, {576, 768}}};
+    foundation::Device::overrideForTesting(deviceProfileForWindow(QSize(1024, 768)));
+    auto resized = std::make_shared<QFNViewController>();
+    resized->setBackgroundColor(Qt::red);
+    EXPECT_FALSE(resized->updateForScreen()) << "placed for the screen it was made on";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        foundation::Device::overrideForTesting(deviceProfileForWindow(c.window));
+        auto fresh = std::make_shared<QFNViewController>();
+        fresh->setBackgroundColor(Qt::red);
+        EXPECT_EQ(fresh->presentingBounds(), QRectF(QPointF(0, 0), QSizeF(c.window)));
+        EXPECT_NEAR(fresh->cameraNode()->camera()->orthographicScale(), c.visible.height() / 2, 1e-9);
+        EXPECT_NEAR(fresh->visibleSceneSize().width(), c.visible.width(), 1e-9);
+        EXPECT_NEAR(fresh->backgroundNode()->size().width(), c.visible.width(), 1e-9);
+        EXPECT_NEAR(fresh->backgroundNode()->size().height(), c.visible.height(), 1e-9);
+
+        EXPECT_TRUE(resized->updateForScreen());
+        EXPECT_FALSE(resized->updateForScreen()) << "placed once";
+        EXPECT_EQ(resized->presentingBounds(), fresh->presentingBounds());
+        EXPECT_EQ(resized->cameraNode()->camera()->orthographicScale(),
+                  fresh->cameraNode()->camera()->orthographicScale());
+        EXPECT_EQ(resized->backgroundNode()->size(), fresh->backgroundNode()->size());
+    }
 }
 
 TEST_F(PageTest, PageWithoutDocumentCompletesAtOnceWithNoBetweenTheHooks) {

@@ -1,0 +1,446 @@
+// The program's shell: start-up, new projects, the welcome window and a project window.
+
+#include <platform/foundation/dialogs.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/notifications.h>
+#include <platform/foundation/propertylist.h>
+#include <platform/foundation/userdefaults.h>
+#include <platform/appkit/popover.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <editor/app/QVEAppDelegate.h>
+#include <editor/app/QVEDocumentController.h>
+#include <editor/app/QVEMainMenu.h>
+#include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVEWelcomeButtonCell.h>
+#include <editor/app/QVEWelcomeScreen.h>
+#include <editor/app/QVEWindowController.h>
+#include <editor/project/QVEProjectFiles.h>
+#include <editor/widgets/QVEButton.h>
+#include <editor/widgets/QVEWelcomScreenClickView.h>
+#include <library/desktop/QFNDesktopDocument.h>
+#include <library/desktop/QFNDesktopLibrary.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A click as the author makes it (the button's own click is its action).
+void press(QAbstractButton* button) { button->click(); }
+
+bool waitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 5000; ++i) {
+        foundation::MainQueue::main().drain();
+        QCoreApplication::processEvents();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFNRegisterModelClasses();
+        QFNDesktopLibrary::install();
+        ASSERT_TRUE(dir.isValid());
+        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+        dialogs = std::make_shared<foundation::ScriptedDialogService>();
+        foundation::DialogService::setShared(dialogs);
+    }
+    void TearDown() override {
+        delegate.reset();
+        waitUntil([] { return QVEPendingScans() == 0; });
+        foundation::MainQueue::main().cancelAll();
+        foundation::DialogService::setShared(nullptr);
+        foundation::UserDefaults::setStandard(nullptr);
+    }
+    QVEAppDelegate& app() {
+        if (!delegate) delegate = std::make_unique<QVEAppDelegate>(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
+        return *delegate;
+    }
+    QVEDocumentController& documents() { return *app().documentController(); }
+    // An empty project package on disk.
+    QString project(const QString& name) {
+        const QString path = dir.filePath(name + ".pmp");
+        auto document = QVEProjectDocument::make();
+        EXPECT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(path)));
+        waitUntil([] { return QVEPendingScans() == 0; });
+        return path;
+    }
+    QVEProjectDocumentRef open(const QString& path) {
+        QVEProjectDocumentRef opened;
+        documents().openDocumentWithContentsOfURL(
+            QUrl::fromLocalFile(path), false,
+            [&](const QVEProjectDocumentRef& d, const foundation::Error&) { opened = d; });
+        return opened;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<foundation::ScriptedDialogService> dialogs;
+    std::unique_ptr<QVEAppDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(ShellTest, StartUpMakesTheDocumentControllerFirstAndSetsTheDefaults) {
+    const QString file = dir.filePath("defaults.plist");
+    foundation::UserDefaults::setStandard(std::make_shared<foundation::UserDefaults>("test.shell", file));
+    const int begun = QVENetworkManager::sharedInstance().beginCount();
+    EXPECT_TRUE(app().ownsSharedDocumentController());
+    app().applicationDidFinishLaunching();
+    app().applicationDidFinishLaunching();
+    EXPECT_EQ(QVENetworkManager::sharedInstance().beginCount(), begun + 1);
+    auto& defaults = foundation::UserDefaults::standard();
+    EXPECT_EQ(defaults.objectForKey("NSInitialToolTipDelay").toLongLong(), 2000);
+    EXPECT_TRUE(defaults.boolForKey("NSApplicationCrashOnExceptions"));
+    ASSERT_TRUE(defaults.synchronize());
+    const QVariantMap written = foundation::PropertyList::readFile(file).toMap();
+    EXPECT_TRUE(written.contains("NSInitialToolTipDelay"));
+    EXPECT_FALSE(written.contains("NSApplicationCrashOnExceptions")); // registered only
+}
+
+TEST_F(ShellTest, OnlyOpenTypeAndCollectionFontsAreRegistered) {
+    const QString font = QStringLiteral(QUILLON_SOURCE_DIR "/resources/fonts/LeagueSpartan-Bold.otf");
+    QDir().mkpath(dir.filePath("res/fonts"));
+    QDir().mkpath(dir.filePath("res/editor/fonts"));
+    for (const char* name : {"res/fonts/a.otf", "res/fonts/b.ttf", "res/fonts/c.woff", "res/editor/fonts/d.ttc"})
+        ASSERT_TRUE(QFile::copy(font, dir.filePath(name)));
+    QVEAppDelegate own(dir.filePath("res"));
+    EXPECT_EQ(own.registeredFontCount(), 2);
+}
+
+TEST_F(ShellTest, TheWelcomeWindowShowsWhenNoProjectIsOpen) {
+    app().applicationDidFinishLaunching();
+    app().applicationWillBecomeActive();
+    EXPECT_TRUE(app().welcomeScreen()->isVisible());
+    app().welcomeScreen()->hide();
+
+    auto document = open(project("One"));
+    ASSERT_TRUE(document);
+    app().welcomeScreen()->hide();
+    app().applicationWillBecomeActive();
+    EXPECT_FALSE(app().welcomeScreen()->isVisible());
+
+    // Closing the last project brings it back; so does asking for an untitled document.
+    EXPECT_TRUE(documents().closeDocument(document));
+    EXPECT_TRUE(app().welcomeScreen()->isVisible());
+    app().welcomeScreen()->hide();
+    EXPECT_TRUE(app().applicationOpenUntitledFile());
+    EXPECT_TRUE(app().welcomeScreen()->isVisible());
+    EXPECT_TRUE(documents().documents().isEmpty());
+}
+
+TEST(NewProjectName, TakesTheProjectExtension) {
+    const QList<std::pair<QString, QString>> cases{{"Story.txt", "Story.pmp"},
+                                                   {"Story", "Story.pmp"},
+                                                   {"Story.pmp", "Story.pmp"},
+                                                   {"my.story.txt", "my.story.pmp"}};
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(QVEDocumentController::panelUserEnteredFilename(typed), expected) << typed.toStdString();
+}
+
+TEST_F(ShellTest, ANewProjectIsWrittenWhereChosenBeforeItsWindowOpens) {
+    const QString old = project("Tale");
+    QFile marker(old + "/old-marker");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale.txt"))});
+    documents().newProjectDocument();
+    ASSERT_EQ(documents().documents().size(), 1);
+    const auto document = documents().documents().first();
+    EXPECT_EQ(QDir::cleanPath(document->projectURL().toLocalFile()), QDir::cleanPath(old));
+    EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
+    EXPECT_FALSE(QFileInfo::exists(old + "/old-marker")); // replaced once the new one was in place
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Tale.pmp"});
+    EXPECT_TRUE(documents().windowControllerForDocument(document)->isVisible());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(documents().recentDocumentURLs().first(), QUrl::fromLocalFile(QDir::cleanPath(old)));
+    EXPECT_TRUE(dialogs->alerts().isEmpty());
+}
+
+TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
+    dialogs->cancelPanel();
+    foundation::Error error;
+    EXPECT_FALSE(documents().openUntitledDocumentAndDisplay(false, &error));
+    EXPECT_EQ(error.domain(), "QVEErrorDomain");
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_TRUE(documents().presentError(error));
+    EXPECT_TRUE(dialogs->alerts().isEmpty());
+
+    // A place that cannot hold a folder: the author is told.
+    QFile file(dir.filePath("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("plain/Inside"))});
+    documents().newProjectDocument();
+    EXPECT_TRUE(documents().documents().isEmpty());
+    EXPECT_EQ(dialogs->alerts().size(), 1);
+}
+
+TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
+    QStringList paths;
+    for (int i = 0; i < 9; ++i) {
+        paths << project(QStringLiteral("P%1").arg(i));
+        documents().noteNewRecentDocumentURL(QUrl::fromLocalFile(paths.last()));
+    }
+    QVEWelcomeScreen* welcome = app().welcomeScreen();
+    welcome->showWindow();
+    welcome->windowDidBecomeMain();
+    ASSERT_EQ(welcome->recentButtons().size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(welcome->recentButtons()[i]->attributedTitle().text, QStringLiteral("P%1.pmp").arg(8 - i));
+
+    // A project that went missing keeps the window open and says so; one that is there opens.
+    QDir(paths[8]).removeRecursively();
+    press(welcome->recentButtons()[0]);
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_EQ(dialogs->alerts().size(), 1);
+    press(welcome->recentButtons()[1]);
+    EXPECT_FALSE(welcome->isVisible());
+    ASSERT_EQ(documents().documents().size(), 1);
+
+    // Shown again: the opened project first, no duplicates.
+    welcome->showWindow();
+    ASSERT_EQ(welcome->recentButtons().size(), 6);
+    EXPECT_EQ(welcome->recentButtons()[0]->attributedTitle().text, "P7.pmp");
+    EXPECT_EQ(welcome->findChildren<QVEWelcomeButtonCell*>().size(), 6);
+}
+
+TEST_F(ShellTest, CreateNewRunsTheMenusCommandAndTheTemplatePanelNothing) {
+    int runs = 0;
+    QAction* command = QVEMainMenu::shared().menus()[1]->actions()[0];
+    QObject::connect(command, &QAction::triggered, [&] { ++runs; });
+    QVEWelcomeScreen* welcome = app().welcomeScreen();
+    welcome->didMouseDownInView(welcome->createNewView(), {}, {}, 0, 0);
+    welcome->didMouseDownInView(welcome->templateView(), {}, {}, 0, 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(command->objectName(), "newProject");
+
+    QUrl opened;
+    welcome->setURLOpener([&](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    welcome->pressedTutorialButton();
+    EXPECT_EQ(opened, welcome->tutorialsURL());
+
+    QString proposed;
+    dialogs->cancelPanel();
+    bool called = false;
+    welcome->templateButtonSaveLocationForNewProject(QString(), [&](const QUrl&) { called = true; });
+    proposed = dialogs->shown().last().panel.nameFieldStringValue;
+    EXPECT_EQ(proposed, "Untitled");
+    EXPECT_FALSE(called);
+}
+
+TEST(WelcomeRecolor, KeepsShapeAndLeavesTheSourceAlone) {
+    QImage source(8, 4, QImage::Format_ARGB32_Premultiplied);
+    source.fill(Qt::transparent);
+    source.setPixelColor(1, 1, Qt::red);
+    const QImage copy = source;
+    const QImage tinted = QVEWelcomeScreen::recolorImage(source, Qt::green);
+    EXPECT_EQ(tinted.size(), source.size());
+    EXPECT_EQ(tinted.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(source, copy);
+}
+
+// A project window with two scenes of its own.
+class ProjectWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        document = open(project("Window"));
+        ASSERT_TRUE(document);
+        for (const char* name : {"Meadow", "Orchard"}) {
+            auto scene = std::make_shared<QFNSceneModel>();
+            scene->setName(name);
+            document->assetManager()->addScene(scene);
+            scenes << scene;
+        }
+        window = documents().windowControllerForDocument(document);
+        ASSERT_TRUE(window);
+    }
+    void post(const QFNModelRef& model, const QVEProjectDocumentRef& project, QVariant show = {}) {
+        QVariantMap info{{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(project)}};
+        if (show.isValid()) info.insert(QVEUpdateEditedModelShowModelUserInfoKey, show);
+        foundation::NotificationCenter::defaultCenter().post(QVEUpdateEditedModelNotification, model, info);
+    }
+    QString writeDocument(const QFNModelRef& model, const QString& name) {
+        QFNDesktopDocument file;
+        file.setModel(model);
+        const QString path = dir.filePath("import/" + name);
+        QDir().mkpath(dir.filePath("import"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.dataOfType("vbd"));
+        return path;
+    }
+
+    QVEProjectDocumentRef document;
+    QList<QFNSceneModelRef> scenes;
+    QVEWindowController* window = nullptr;
+};
+
+TEST_F(ProjectWindowTest, TheOverviewButtonSwapsThePages) {
+    EXPECT_FALSE(window->isStoryOverviewShown());
+    EXPECT_EQ(window->storyOverviewButton()->title(), "Overview");
+    press(window->storyOverviewButton());
+    EXPECT_TRUE(window->isStoryOverviewShown());
+    EXPECT_EQ(window->storyOverviewButton()->title(), "Back");
+    EXPECT_EQ(window->storyOverviewButton()->state(), QVEButton::On);
+    press(window->storyOverviewButton());
+    EXPECT_FALSE(window->isStoryOverviewShown());
+    EXPECT_EQ(window->storyOverviewButton()->title(), "Overview");
+}
+
+TEST_F(ProjectWindowTest, ARequestToEditAModelLeavesTheOverviewOnlyForThisProjectsKnownModels) {
+    auto other = QVEProjectDocument::make();
+    auto stranger = std::make_shared<QFNSceneModel>();
+    struct Case {
+        const char* what;
+        QFNModelRef model;
+        QVEProjectDocumentRef project;
+        QVariant show;
+        bool overviewStays;
+    };
+    const QList<Case> cases{{"another project", scenes[1], other, {}, true},
+                            {"show flag NO", scenes[1], document, false, true},
+                            {"unknown model", stranger, document, {}, true},
+                            {"this project's scene", scenes[1], document, {}, false}};
+    for (const Case& c : cases) {
+        window->showStoryOverview();
+        post(c.model, c.project, c.show);
+        EXPECT_EQ(window->isStoryOverviewShown(), c.overviewStays) << c.what;
+    }
+}
+
+TEST_F(ProjectWindowTest, ImportAnimationsAddsTheRootAndItsPicturesKeepingLinkKinds) {
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setName("Imported");
+    auto picture = std::make_shared<QFNSceneLayerModel>();
+    picture->setLinkedType(2);
+    picture->setLinkedName("tree.png");
+    auto missing = std::make_shared<QFNSceneLayerModel>();
+    missing->setLinkedType(2);
+    missing->setLinkedName("cloud.png");
+    auto linked = std::make_shared<QFNSceneLayerModel>();
+    linked->setLinkedType(1);
+    linked->setLinkedName("some-linked-object");
+    QFNModelSet layers;
+    layers.append(picture);
+    layers.append(missing);
+    layers.append(linked);
+    scene->setSubmodels(layers);
+    const QString path = writeDocument(scene, "scene.vbd");
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("import/tree.png")));
+
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn); // "No": stay where we are
+    window->importDocumentAtURL(QUrl::fromLocalFile(path));
+    waitUntil([&] { return !dialogs->alerts().isEmpty(); });
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "Successfully imported!");
+    EXPECT_EQ(dialogs->alerts()[0].informativeText,
+              "Scene successfully imported from scene.vbd. Would you like to edit it now?");
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    auto added = document->assetManager()->sceneForID(scene->documentID());
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->submodels().size(), 3);
+    const QFNModelRef tree = added->submodels().at(0), cloud = added->submodels().at(1),
+                      object = added->submodels().at(2);
+    EXPECT_EQ(tree->linkedType(), 2u);
+    EXPECT_TRUE(document->assetManager()->imageExistsForID(tree->linkedName()));
+    EXPECT_EQ(cloud->linkedType(), 2u);
+    EXPECT_TRUE(cloud->linkedName().isEmpty());
+    EXPECT_EQ(object->linkedType(), 1u);
+    EXPECT_EQ(object->linkedName(), "some-linked-object");
+    EXPECT_EQ(added->linkedType(), 0u);
+}
+
+TEST_F(ProjectWindowTest, ImportAnimationsTakesLayersAsLinkedObjectsAndRefusesOtherRoots) {
+    auto layer = std::make_shared<QFNSceneLayerModel>();
+    layer->setName("Bird");
+    window->importDocumentAtURL(QUrl::fromLocalFile(writeDocument(layer, "bird.vbd")));
+    waitUntil([&] { return dialogs->alerts().size() == 1; });
+    EXPECT_TRUE(document->assetManager()->linkedObjectExistsForID(layer->documentID()));
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.startsWith("Linked Object successfully imported"));
+
+    const int scenesBefore = document->assetManager()->localScenes().size();
+    window->importDocumentAtURL(QUrl::fromLocalFile(writeDocument(std::make_shared<QFNModel>(), "plain.vbd")));
+    waitUntil([&] { return dialogs->alerts().size() == 2; });
+    ASSERT_EQ(dialogs->alerts().size(), 2);
+    EXPECT_EQ(dialogs->alerts()[1].messageText, "Unable to import document");
+    EXPECT_EQ(document->assetManager()->localScenes().size(), scenesBefore);
+}
+
+namespace {
+
+struct KeyRecorder : QVEClickViewDelegate {
+    QStringList calls;
+    void didKeyDownInView(QVEClickView*, std::uint16_t, std::uint64_t) override { calls << "down"; }
+    void didKeyRepeatInView(QVEClickView*, std::uint16_t, std::uint64_t) override { calls << "repeat"; }
+    void didKeyUpInView(QVEClickView*, std::uint16_t, std::uint64_t) override { calls << "up"; }
+};
+
+void key(QWidget* to, QEvent::Type type, bool repeat = false) {
+    QKeyEvent e(type, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+TEST_F(ShellTest, LaunchingRoutesKeysToTheFocusedClickViewOnly) {
+    QWidget window;
+    auto* view = new QVEClickView(&window);
+    auto* field = new QLineEdit(&window);
+    view->setFocusPolicy(Qt::StrongFocus);
+    KeyRecorder recorder;
+    view->setDelegate(&recorder);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    app().applicationDidFinishLaunching();
+    key(view, QEvent::KeyPress);
+    key(view, QEvent::KeyPress, true);
+    key(view, QEvent::KeyRelease);
+    EXPECT_EQ(recorder.calls, (QStringList{"down", "repeat", "up"}));
+
+    field->setFocus();
+    QApplication::processEvents();
+    key(field, QEvent::KeyPress);
+    EXPECT_EQ(recorder.calls.size(), 3);
+}
+
+TEST_F(ProjectWindowTest, ThePreviewButtonOpensThePopoverAndItsClosingReleasesIt) {
+    window->show();
+    press(window->previewAppButton());
+    EXPECT_EQ(window->previewAppButton()->state(), QVEButton::On);
+    EXPECT_TRUE(window->previewPopover()->isShown());
+    window->previewPopover()->close(); // as a click elsewhere closes it
+    EXPECT_EQ(window->previewAppButton()->state(), QVEButton::Off);
+    press(window->previewAppButton());
+    press(window->previewAppButton());
+    EXPECT_FALSE(window->previewPopover()->isShown());
+}
