@@ -452,6 +452,14 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
 
 void QVEListView::didAddRowView(QVETableRowView*, int) {}
 
+void QVEListView::withThemeRowColors(const QColor& odd, const QColor& even, const std::function<void()>& work) {
+    QVEStyle::setRowAlternatingColorOdd(odd);
+    QVEStyle::setRowAlternatingColorEven(even);
+    work();
+    QVEStyle::setRowAlternatingColorOdd(std::nullopt);
+    QVEStyle::setRowAlternatingColorEven(std::nullopt);
+}
+
 QRect QVEListView::cellRect(int row, const QRect& rowRect) const {
     const int indent = std::max(0, levelForRow(row)) * indentation();
     return {indent, 0, std::max(0, int(columnWidth(0)) - indent), rowRect.height()};

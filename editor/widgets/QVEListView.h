@@ -119,6 +119,9 @@ protected:
     virtual void didAddRowView(QVETableRowView* rowView, int row);
     // The list's background (the stripes below the rows) is drawn inside this call.
     virtual void drawBackgroundInClipRect(const std::function<void()>& draw) { draw(); }
+    // Runs the work with the theme's alternating row pair set to these colours, and
+    // empties the pair again afterwards.
+    static void withThemeRowColors(const QColor& odd, const QColor& even, const std::function<void()>& work);
     // Sets up a row view for its row before the cell view goes in (the outline's disclosure).
     virtual void prepareRowView(QVETableRowView*, int) {}
     // The part of a row the cell view fills, in row view coordinates.

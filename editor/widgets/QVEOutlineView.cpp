@@ -95,11 +95,7 @@ void QVEOutlineView::reloadData() {
 }
 
 void QVEOutlineView::withDefaultRowColors(const std::function<void()>& work) {
-    QVEStyle::setRowAlternatingColorOdd(QVEStyle::rowAlternatingColorOddDefault());
-    QVEStyle::setRowAlternatingColorEven(QVEStyle::rowAlternatingColorEvenDefault());
-    work();
-    QVEStyle::setRowAlternatingColorOdd(std::nullopt);
-    QVEStyle::setRowAlternatingColorEven(std::nullopt);
+    withThemeRowColors(QVEStyle::rowAlternatingColorOddDefault(), QVEStyle::rowAlternatingColorEvenDefault(), work);
 }
 
 void QVEOutlineView::drawBackgroundInClipRect(const std::function<void()>& draw) { withDefaultRowColors(draw); }
