@@ -200,8 +200,7 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          {"ProjectConfig.config cannot be read", "not a regular file"}},
         {"a missing and a damaged picture",
          [](const QString& b) {
-             return QFile::remove(b + "/Assets/butterfly.png") && QFile::remove(b + "/butterfly.png") &&
-                    overwrite(b + "/Assets/cloud.png", "not a picture") && overwrite(b + "/cloud.png", "no");
+             return QFile::remove(b + "/Assets/butterfly.png") && overwrite(b + "/Assets/cloud.png", "not a picture");
          },
          0,
          {"picture butterfly is not in the story bundle", "Assets/cloud.png cannot be read"}},
@@ -210,13 +209,13 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          [](const QString& b) {
              const QStringList documents = QDir(b + "/Assets").entryList({"*.aro"}, QDir::Files, QDir::Name);
              return !documents.isEmpty() && pipe(b + "/Assets/" + documents.last()) &&
-                    pipe(b + "/Assets/sky-morning.png") && pipe(b + "/sky-morning.png");
+                    pipe(b + "/Assets/sky-morning.png");
          },
          0,
          {"is not in the story bundle; its page shows nothing", "picture sky-morning is a device or pipe"}},
         {"a picture linked to a device",
          [](const QString& b) {
-             return QFile::remove(b + "/Assets/sky-morning.png") && QFile::remove(b + "/sky-morning.png") &&
+             return QFile::remove(b + "/Assets/sky-morning.png") &&
                     QFile::link("/dev/zero", b + "/Assets/sky-morning.png");
          },
          0,

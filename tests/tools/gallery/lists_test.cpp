@@ -30,4 +30,21 @@ TEST(GalleryLists, LayerTableRowsEyesAndBadge) {
     EXPECT_EQ(img.pixelColor(272, 20 + 1 * 33 + 14), selected);
 }
 
+TEST(GalleryGrids, StrictGridWithTheHighlightedTileOutlined) {
+    const QImage img = gallery_test::shot(QStringLiteral("grids"));
+    ASSERT_FALSE(img.isNull());
+    const QColor border(0xA6, 0xAA, 0xFF);
+    EXPECT_EQ(img.pixelColor(212, 90), border);
+    EXPECT_EQ(img.pixelColor(383, 90), border);
+    EXPECT_EQ(img.pixelColor(300, 25), border);
+    EXPECT_NE(img.pixelColor(214, 90), border) << "two points wide";
+    EXPECT_NE(img.pixelColor(30, 90), border) << "tile 0 is not highlighted";
+    // Three columns at x 30, 212, 394, the second row at y 197; nothing in the sixth place.
+    const QColor backdrop = img.pixelColor(590, 390);
+    for (QPoint p : {QPoint(100, 90), QPoint(480, 90), QPoint(100, 260), QPoint(300, 260)})
+        EXPECT_NE(img.pixelColor(p), backdrop) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixelColor(480, 260), backdrop);
+    EXPECT_EQ(img.pixelColor(100, 185), backdrop) << "the 20-point line spacing";
+}
+
 } // namespace
