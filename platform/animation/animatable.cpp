@@ -1,9 +1,11 @@
+#include <platform/foundation/framerequests.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/animation/animatable.h>
 #include <platform/animation/completion.h>
 #include <platform/animation/program.h>
 #include <platform/animation/transaction.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,6 +92,7 @@ struct TargetState {
     }
     void sample(double now, std::vector<Accumulator>& scratch);
     static void noteChange();
+    double nextChange(double now) const;
     // Whether the target's frame at now is one compact run that reports nothing: its
     // values then wait in the batch for their curves, handed over by applyBatched.
     bool canBatch(double now) const {
@@ -272,6 +275,16 @@ void Animator::sample(double now) {
     d->sampling = false;
 }
 
+double Animator::nextChangeTime(double now) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const TargetState* s : d->targets) {
+        if (!s) continue;
+        next = std::min(next, s->nextChange(now));
+        if (next <= now) break;
+    }
+    return next;
+}
+
 bool Animator::isAnimating() const {
     for (TargetState* s : d->targets)
         if (s && s->needsSampling()) return true;
@@ -286,7 +299,28 @@ double Animator::lastSampleTime() const { return d->lastSample; }
 
 namespace detail {
 
-void TargetState::noteChange() { ++Animator::shared().d->changes; }
+void TargetState::noteChange() {
+    ++Animator::shared().d->changes;
+    foundation::requestFrame();
+}
+
+double TargetState::nextChange(double now) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (entries.empty()) return needsSampling() ? now : kNever; // a value to hand back
+    double next = kNever;
+    for (const Entry& e : entries) {
+        if (e.paused || e.stopReported) continue;
+        if (!(e.speed > 0)) return now;
+        const double t = e.activeTime(now);
+        if (e.finishedAt(t)) return now;
+        double at = detail::nextChange(e.program.view(), t);
+        if (!e.startReported) at = std::min(at, 0.0);
+        if (std::isfinite(e.active)) at = std::min(at, e.active);
+        if (!(at > t)) return now;
+        next = std::min(next, e.startWall + (at - e.activeAtStart) / e.speed);
+    }
+    return next;
+}
 
 void TargetState::bind(Entry& e) {
     const ProgramView program = e.program.view();

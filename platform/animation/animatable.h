@@ -102,6 +102,10 @@ public:
     // Whether the next sample has work: a run, or a target still to be handed back its
     // model value (the renderer keeps drawing while true).
     bool isAnimating() const;
+    // When a sample may next show something new (a value changes, a run starts, ends or
+    // reports): now (or earlier) while values change continuously, infinity when nothing
+    // will. A window that rests between frames sleeps until then.
+    double nextChangeTime(double now) const;
     int targetCount() const;
     // Time of the last sample, or -infinity before the first.
     double lastSampleTime() const;

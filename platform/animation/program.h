@@ -180,6 +180,11 @@ struct EvalContext {
     int only = -1;               // evaluate only leaves of this channel (-1: all)
 };
 
+// The first active time at or after tActive at which the run may show another value
+// (tActive itself while its values change continuously; infinity when they never will).
+// Constant stretches are found where a group's children hold fixed values (sprite tiles).
+double nextChange(const ProgramView& program, double tActive);
+
 // Evaluates a run whose top node is at tActive seconds of its active time.
 void evaluate(const ProgramView& program, double tActive, EvalContext& ctx);
 // The same for a run in compact form (all of its leaves, none additive).
