@@ -13,6 +13,7 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
@@ -191,6 +192,19 @@ TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
     documents().newProjectDocument();
     EXPECT_TRUE(documents().documents().isEmpty());
     EXPECT_EQ(dialogs->alerts().size(), 1);
+}
+
+TEST_F(ShellTest, AProjectAtTheChosenPlaceSurvivesANewOneThatCannotBeWritten) {
+    // A name the file system takes, with no room left for the new package beside it.
+    const QString name = QString(245, QLatin1Char('a'));
+    const QString old = project(name);
+    ASSERT_TRUE(QFileInfo(old + "/Story").isFile());
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
+    documents().newProjectDocument();
+    EXPECT_TRUE(documents().documents().isEmpty());
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_TRUE(dialogs->alerts()[0].messageText.contains("cannot be created"));
+    EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
 }
 
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
@@ -443,4 +457,56 @@ TEST_F(ProjectWindowTest, ThePreviewButtonOpensThePopoverAndItsClosingReleasesIt
     press(window->previewAppButton());
     press(window->previewAppButton());
     EXPECT_FALSE(window->previewPopover()->isShown());
+}
+
+TEST_F(ShellTest, ClosingAnEditedProjectAsksAndOnlyCancelKeepsItOpen) {
+    const QString path = project("Edited");
+    struct Case {
+        const char* what;
+        int answer;
+        bool closed;
+        bool saved;
+    };
+    const QList<Case> cases{{"Cancel", foundation::AlertSecondButtonReturn, false, false},
+                            {"Don't Save", foundation::AlertThirdButtonReturn, true, false},
+                            {"Save", foundation::AlertFirstButtonReturn, true, true}};
+    for (const Case& c : cases) {
+        auto document = open(path);
+        ASSERT_TRUE(document) << c.what;
+        document->setAppName(c.what);
+        dialogs->answerAlert(c.answer);
+        EXPECT_EQ(documents().closeDocument(document), c.closed) << c.what;
+        EXPECT_EQ(documents().documents().contains(document), !c.closed) << c.what;
+        if (!c.closed) documents().removeDocument(document);
+        auto reread = QVEProjectDocument::make();
+        reread->readFromURL(QUrl::fromLocalFile(path));
+        EXPECT_EQ(reread->appName() == c.what, c.saved) << c.what;
+    }
+    EXPECT_EQ(dialogs->alerts().size(), 3);
+    EXPECT_EQ(dialogs->alerts()[0].buttons, (QStringList{"Save", "Cancel", "Don't Save"}));
+
+    // Nothing to ask when nothing changed.
+    EXPECT_TRUE(documents().closeDocument(open(path)));
+    EXPECT_EQ(dialogs->alerts().size(), 3);
+}
+
+TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
+    auto coachMarks = [&] {
+        int shown = 0;
+        for (auto* popover : window->findChildren<appkit::Popover*>())
+            if (popover != window->previewPopover() && popover->isShown()) ++shown;
+        return shown;
+    };
+    EXPECT_TRUE(QVETutorial::wasShown(QVETutorial::layerCreation())); // asked for while the window was built
+    window->show();
+    waitUntil([&] { return coachMarks() == 1; });
+    EXPECT_EQ(coachMarks(), 1);
+    window->showStoryOverview();
+    window->dismissStoryOverview();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coachMarks(), 1);
+
+    QVETutorial::resetAllTutorials();
+    window->dismissStoryOverview();
+    EXPECT_EQ(coachMarks(), 2);
 }
