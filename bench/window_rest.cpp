@@ -2,27 +2,34 @@
 // The player's window on screen (run it under a virtual X server: xvfb-run -a), with
 // the window's own count of frames drawn.
 //
-// Idle page: the sample story's first page, once loaded and settled, left alone for
-// three seconds: frames drawn per second and the process's CPU seconds per second
-// (all threads: the software rasteriser's too). Its only motion is a sprite loop,
-// whose tiles change ten times a second. Targets: no more frames than the sprite loop
-// needs, CPU per second at most a tenth of a window that draws continuously.
+// The sample story's first page, once loaded and settled, left alone for three seconds
+// in each of three states: as it is (clouds drift, the sun and a tree sway, the
+// butterfly bobs: motion in every frame), with that ambient motion stopped so that only
+// its sprite sheets loop (the butterfly's wings), and with the sheets stopped too, at
+// rest. Each reports frames drawn per second and the process's CPU seconds per second
+// (all threads: the software rasteriser's too). Targets: at rest no frames and next to
+// no CPU; with only the sheets, no more frames than their tiles change and CPU per
+// second at most a tenth of the moving page's.
 //
-// Main-thread time per drawn frame on that page beside a bare GL loop in a window of
-// the same size drawing one full-window textured quad per frame (the least a frame
+// Main-thread time per drawn frame on the moving page beside a bare GL loop in a window
+// of the same size drawing one full-window textured quad per frame (the least a frame
 // of the window does). Target: at most 1.2 times.
 
 #include "glbench.h"
 
 #include <platform/foundation/bundle.h>
 #include <platform/ui/window.h>
+#include <library/runtime/QFNMaterial.h>
+#include <library/runtime/QFNNode.h>
 #include <player/app/QFNApp.h>
 #include <player/app/QFNPlayerClasses.h>
 #include <player/navigation/QFNRootViewController.h>
+#include <player/page/QFNViewController.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QOpenGLWindow>
 #include <QTimer>
@@ -58,6 +65,8 @@ struct Span {
 
 template <class StartCounting> Span measure(int& frameCounter, StartCounting&& started) {
     Span span;
+    // A loop of its own: the application's quit() would close the windows.
+    QEventLoop loop;
     QTimer::singleShot(kSettleMs, [&] {
         frameCounter = 0;
         span.cpu = processCpuSeconds();
@@ -68,10 +77,10 @@ template <class StartCounting> Span measure(int& frameCounter, StartCounting&& s
             span.cpu = processCpuSeconds() - span.cpu;
             span.mainThread = mainThreadCpuSeconds() - span.mainThread;
             span.wall = kMeasureMs / 1000.0;
-            QCoreApplication::quit();
+            loop.quit();
         });
     });
-    QCoreApplication::exec();
+    loop.exec();
     return span;
 }
 
@@ -102,12 +111,28 @@ protected:
 
 bool onScreen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-void BM_IdlePageInTheWindow(benchmark::State& state) {
+// Stops the page's own motion (layer animations, oscillation); with sheets, the sprite
+// sheets' tile loops too.
+void stopMotion(QFNViewController& page, bool sheets) {
+    if (!page.scene()) return;
+    page.scene()->rootNode()->enumerateHierarchy([&](const scene::NodeRef& node) {
+        if (auto* layer = dynamic_cast<QFNNode*>(node.get())) {
+            if (sheets)
+                layer->stopAnimation();
+            else
+                layer->removeAllAnimations();
+            if (const QFNMaterialRef material = layer->layerMaterial()) material->setAmplitude({0, 0, 0});
+        }
+        return true;
+    });
+}
+
+void BM_PageInTheWindow(benchmark::State& state) {
     if (!onScreen()) {
         state.SkipWithError("needs a display (run under xvfb-run -a)");
         return;
     }
-    Span page, bare;
+    Span moving, sheets, rest, bare;
     for (auto _ : state) {
         {
             foundation::Bundle::setMainBundlePath(kStory);
@@ -119,32 +144,42 @@ void BM_IdlePageInTheWindow(benchmark::State& state) {
             host.resize(1024, 768);
             host.show();
             QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
-            bool onPage = false;
-            page = measure(frames, [&] {
-                const auto shown = QFNRootViewController::mainInstance()->activeContent();
-                onPage = shown && !QFNRootViewController::mainInstance()->isWaitingForContent();
+            std::shared_ptr<QFNViewController> page;
+            moving = measure(frames, [&] {
+                const auto root = QFNRootViewController::mainInstance();
+                if (!root->isWaitingForContent()) page = root->activeContent();
             });
-            if (!onPage) {
+            if (!page) {
                 state.SkipWithError("the first page was not shown after settling");
                 return;
             }
+            // Stopped from inside the event loop, as a story stops things.
+            QTimer::singleShot(0, [&] { stopMotion(*page, false); });
+            sheets = measure(frames, [] {});
+            QTimer::singleShot(0, [&] { stopMotion(*page, true); });
+            rest = measure(frames, [] {});
         }
         BareWindow window;
         window.resize(1024, 768);
         window.show();
         bare = measure(window.frames, [] {});
-        state.SetIterationTime(page.wall + bare.wall);
+        state.SetIterationTime(moving.wall + sheets.wall + rest.wall + bare.wall);
     }
-    state.counters["page_frames_per_s"] = page.frames / page.wall;
-    state.counters["page_cpu_per_s"] = page.cpu / page.wall;
-    state.counters["page_main_ms_per_frame"] = page.frames ? page.mainThread * 1e3 / page.frames : 0;
-    state.counters["bare_frames_per_s"] = bare.frames / bare.wall;
-    state.counters["bare_cpu_per_s"] = bare.cpu / bare.wall;
+    auto report = [&](const char* name, const Span& span) {
+        state.counters[std::string(name) + "_frames_per_s"] = span.frames / span.wall;
+        state.counters[std::string(name) + "_cpu_per_s"] = span.cpu / span.wall;
+    };
+    report("moving", moving);
+    report("sheets", sheets);
+    report("rest", rest);
+    report("bare", bare);
+    state.counters["sheets_cpu_over_moving"] = moving.cpu > 0 ? sheets.cpu / moving.cpu : 0;
+    state.counters["moving_main_ms_per_frame"] = moving.frames ? moving.mainThread * 1e3 / moving.frames : 0;
     state.counters["bare_main_ms_per_frame"] = bare.frames ? bare.mainThread * 1e3 / bare.frames : 0;
     state.counters["main_per_frame_ratio"] =
-        page.frames && bare.frames ? (page.mainThread / page.frames) / (bare.mainThread / bare.frames) : 0;
+        moving.frames && bare.frames ? (moving.mainThread / moving.frames) / (bare.mainThread / bare.frames) : 0;
 }
-BENCHMARK(BM_IdlePageInTheWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PageInTheWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

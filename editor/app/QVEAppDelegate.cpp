@@ -4,6 +4,7 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/widgets/FontAdditions.h>
@@ -63,10 +64,7 @@ void QVEAppDelegate::showWelcomeScreen() {
     if (welcomeScreen_) welcomeScreen_->showWindow();
 }
 
-void QVEAppDelegate::resetOnboardingMenuItem() {
-    // Coach marks come with onboarding; the one the shell asks for is shown again.
-    foundation::UserDefaults::standard().removeObject(QStringLiteral("tutorial-layer-creation"));
-}
+void QVEAppDelegate::resetOnboardingMenuItem() { QVETutorial::resetAllTutorials(); }
 
 QVEWindowController* QVEAppDelegate::activeProjectWindow() {
     return qobject_cast<QVEWindowController*>(QApplication::activeWindow());

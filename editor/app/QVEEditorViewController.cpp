@@ -104,3 +104,5 @@ void QVEEditorViewController::showModelID(const QString& identifier) {
 void QVEEditorViewController::setParentWindowController(QVEWindowController* controller) {
     parentWindowController_ = controller;
 }
+
+QWidget* QVEEditorViewController::outlineViewHeader() const { return title_; }

@@ -32,6 +32,8 @@ public:
     QString editedModelID() const { return editedModelID_; }
     QStringList sceneNames() const;
     QListWidget* sceneList() const { return sceneList_; }
+    // The header of the page's list, where layers will be added: the first coach mark's focus.
+    QWidget* outlineViewHeader() const;
 
 private:
     void reloadScenes();

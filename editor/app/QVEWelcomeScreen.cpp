@@ -1,15 +1,18 @@
 #include <platform/foundation/dialogs.h>
 #include <platform/foundation/userdefaults.h>
+#include <platform/graphics/path.h>
 #include <platform/appkit/image.h>
+#include <platform/appkit/painter.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEShellLook.h>
+#include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVESplashScreenButton.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVEWelcomScreenClickView.h>
-#include <editor/widgets/QVEWelcomeScreenHighlightableText.h>
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <QCloseEvent>
@@ -86,6 +89,29 @@ QLabel* pictureView(QWidget* parent, const QImage& image) {
     return label;
 }
 
+// The tutorials link: the welcome window's capsule with its own words over it, lighter
+// under the pointer.
+class TutorialsButton : public QVESplashScreenButton {
+public:
+    using QVESplashScreenButton::QVESplashScreenButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        appkit::Painter p(this);
+        const QRectF body = p.bounds().adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillPath(graphics::Path::roundedRect(body, body.height() / 2, body.height() / 2),
+                   underMouse() || isDown() ? logoBlue().lighter(115) : logoBlue());
+        p.drawText(title(), fontWithConditionalName(QStringLiteral("GillSans"), 17), QColor(Qt::white), body,
+                   int(Qt::AlignCenter));
+        graphics::Path chevron;
+        const double x = body.right() - 26, y = body.center().y();
+        chevron.moveTo({x, y - 6}).lineTo({x + 6, y}).lineTo({x, y + 6});
+        chevron.setLineWidth(2);
+        chevron.setLineCap(graphics::LineCap::Round);
+        p.strokePath(chevron, QColor(Qt::white));
+    }
+};
+
 } // namespace
 
 QVEWelcomeScreen::QVEWelcomeScreen(QVEDocumentController* documentController, QWidget* parent)
@@ -147,7 +173,7 @@ QVEWelcomeScreen::QVEWelcomeScreen(QVEDocumentController* documentController, QW
     templateLayout->addWidget(gallery, 1);
     row->addWidget(templateView_);
 
-    tutorialButton_ = new QVESplashScreenButton(this);
+    tutorialButton_ = new TutorialsButton(this);
     tutorialButton_->setObjectName(QStringLiteral("tutorialButton"));
     tutorialButton_->setIsInSplashScreen(false);
     tutorialButton_->setTitle(QStringLiteral("Tutorials"));
@@ -200,14 +226,15 @@ void QVEWelcomeScreen::closeEvent(QCloseEvent* event) {
 void QVEWelcomeScreen::windowDidBecomeMain() { updateRecentScenes(); }
 
 void QVEWelcomeScreen::updateRecentScenes() {
-    for (QVEWelcomeScreenHighlightableText* button : std::as_const(recentButtons_)) delete button;
+    for (QVEWelcomeButtonCell* button : std::as_const(recentButtons_)) delete button;
     recentButtons_.clear();
     recentScenesButtonToURL_.clear();
     setTextColor(openRecentTextfield_, QVEStyle::welcomeScreenBrightestColor());
     if (!documentController_) return;
 
-    const QFont font = shelllook::font(fontWithConditionalName(QStringLiteral("Gotham-Book"), 13), 13);
-    QColor normal = QFNColorExtensions::colorWithHex(0x8C8C99, 0.8);
+    // Kit buttons draw in points (a point is a pixel), so the font goes as it is.
+    const QFont font = fontWithConditionalName(QStringLiteral("Gotham-Book"), 13);
+    const QColor normal = QFNColorExtensions::colorWithHex(0x8C8C99, 0.8);
     const QColor highlighted = QFNColorExtensions::colorWithHex(0xD8D8D8, 1);
     const double width = kPanelWidth - 14 - 8;
     for (const QUrl& url : documentController_->recentDocumentURLs()) {
@@ -215,13 +242,14 @@ void QVEWelcomeScreen::updateRecentScenes() {
         // Long names lose their middle, keeping the end.
         const QString name =
             QFontMetricsF(font).elidedText(QFileInfo(url.toLocalFile()).fileName(), Qt::ElideMiddle, width - 8);
-        auto* button = new QVEWelcomeScreenHighlightableText(recentList_);
+        auto* button = new QVEWelcomeButtonCell(recentList_);
         button->setButtonType(QVEButton::Toggle);
         button->setBordered(false);
         button->setNeedsAttributedString(true);
         button->setCustomAttribtuedText({name, font, normal, Qt::AlignLeft});
         button->setCustomAttribtuedHighlightedText({name, font, highlighted, Qt::AlignLeft});
         button->setAttributedTitle({name, font, normal, Qt::AlignLeft});
+        button->setHighlightedAttributedString({name, font, highlighted, Qt::AlignLeft});
         button->setToolTip(url.toLocalFile());
         button->setFixedSize(int(width), 20);
         button->targetAction().set(this, &QVEWelcomeScreen::openRecentButtonPressed);
@@ -245,7 +273,7 @@ QImage QVEWelcomeScreen::recolorImage(const QImage& image, const QColor& color) 
 }
 
 void QVEWelcomeScreen::openRecentButtonPressed(QObject* sender) {
-    auto* button = qobject_cast<QVEWelcomeScreenHighlightableText*>(sender);
+    auto* button = qobject_cast<QVEWelcomeButtonCell*>(sender);
     if (!button || !recentScenesButtonToURL_.contains(button) || !documentController_) return;
     button->setState(QVEButton::Off);
     QPointer<QVEWelcomeScreen> self(this);

@@ -18,7 +18,7 @@ class QLabel;
 class QVEDocumentController;
 class QVESplashScreenButton;
 class QVEWelcomScreenClickView;
-class QVEWelcomeScreenHighlightableText;
+class QVEWelcomeButtonCell;
 
 class QVEWelcomeScreen : public QWidget, public QVEClickViewDelegate {
     Q_OBJECT
@@ -54,10 +54,8 @@ public:
     QVEWelcomScreenClickView* createNewView() const { return createNewView_; }
     QVEClickView* templateView() const { return templateView_; }
     QWidget* openRecentView() const { return openRecentView_; }
-    QList<QVEWelcomeScreenHighlightableText*> recentButtons() const { return recentButtons_; }
-    QUrl urlForRecentButton(QVEWelcomeScreenHighlightableText* button) const {
-        return recentScenesButtonToURL_.value(button);
-    }
+    QList<QVEWelcomeButtonCell*> recentButtons() const { return recentButtons_; }
+    QUrl urlForRecentButton(QVEWelcomeButtonCell* button) const { return recentScenesButtonToURL_.value(button); }
     void openRecentButtonPressed(QObject* button);
 
 signals:
@@ -80,7 +78,7 @@ private:
     QLabel* openRecentTextfield_ = nullptr;
     QLabel* templateTextfield_ = nullptr;
     QVESplashScreenButton* tutorialButton_ = nullptr;
-    QList<QVEWelcomeScreenHighlightableText*> recentButtons_;
-    QHash<QVEWelcomeScreenHighlightableText*, QUrl> recentScenesButtonToURL_;
+    QList<QVEWelcomeButtonCell*> recentButtons_;
+    QHash<QVEWelcomeButtonCell*, QUrl> recentScenesButtonToURL_;
     URLOpener opener_;
 };

@@ -9,6 +9,7 @@
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEShellLook.h>
+#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/widgets/QVEButton.h>
@@ -164,6 +165,15 @@ void QVEWindowController::dismissStoryOverview() {
     pages_->setCurrentWidget(editor_);
     overviewShown_ = false;
     setButtonLook(storyOverviewButton_, QStringLiteral("Overview"), QStringLiteral("QVEOverviewIcon"), QVEButton::Off);
+
+    // Asked for every time; shown only the first time ever.
+    QVETutorialDescriptor layers(QStringLiteral("Hi I'm Pagemill!\nHere's where you add layers."),
+                                 editor_->outlineViewHeader());
+    layers.setRadiusMultiplier(0.55);
+    QVETutorialDescriptor overview(QStringLiteral("Here's the overview for your whole app. See all your scenes here!"),
+                                   storyOverviewButton_);
+    overview.setRadiusMultiplier(0.8);
+    QVETutorial::showTutorialFor(QVETutorial::layerCreation(), {layers, overview}, this);
 }
 
 void QVEWindowController::togglePreview(QObject*) {
@@ -172,7 +182,8 @@ void QVEWindowController::togglePreview(QObject*) {
         return;
     }
     const QRectF rect(QPointF(0, 0), previewAppButton_->size());
-    previewPopover_->showRelativeTo(rect, previewAppButton_, appkit::Popover::Edge::MinY);
+    // Under the button, whose y runs down.
+    previewPopover_->showRelativeTo(rect, previewAppButton_, appkit::Popover::Edge::MaxY);
 }
 
 // Requests to edit a model.

@@ -1,4 +1,3 @@
-#include <platform/foundation/bundle.h>
 #include <platform/foundation/dialogs.h>
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/export/QVEStoryExport.h>
@@ -7,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <filesystem>
 
 namespace QVEAppProjectExport {
 
@@ -19,9 +20,13 @@ bool fail(foundation::Error* error, qint64 code, const QString& message) {
 
 } // namespace
 
-EditorResources EditorResources::fromMainBundle() {
-    const QString resources = foundation::Bundle::mainBundle()->resourcePath();
-    return {resources, resources.isEmpty() ? QString() : QDir(resources).filePath(QStringLiteral("images"))};
+EditorResources EditorResources::forResourcesFolder(const QString& resourcesFolder) {
+    if (resourcesFolder.isEmpty()) return {};
+    const QDir resources(resourcesFolder);
+    QString templateFolder = resources.filePath(TemplateFolderName);
+    if (!QFileInfo(templateFolder).isDir())
+        templateFolder = QDir(QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR)).filePath(TemplateFolderName);
+    return {templateFolder, resources.filePath(QStringLiteral("editor/images"))};
 }
 
 bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder, const QUrl& destination,
@@ -39,7 +44,16 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
     const QString parent = existing.path();
     if (!QDir().mkdir(target)) return fail(error, 4, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
 
-    foundation::Error failure = QVECopyFolder(source.absoluteFilePath(), target);
+    foundation::Error failure;
+    std::error_code copyFailure;
+    // Links in the template are left out: they could lead anywhere.
+    std::filesystem::copy(
+        QFile::encodeName(source.absoluteFilePath()).toStdString(), QFile::encodeName(target).toStdString(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_symlinks, copyFailure);
+    if (copyFailure)
+        failure = foundation::Error(ExportErrorDomain, 6,
+                                    QStringLiteral("The app template cannot be copied to \"%1\": %2")
+                                        .arg(target, QString::fromStdString(copyFailure.message())));
     if (!failure &&
         QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(target), imagesFolder, &failure))
         return true;
@@ -53,8 +67,7 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
 Result exportProject(QVEProjectDocument& document, const QString& companyName, const QString& bundleID,
                      const EditorResources& resources, const std::function<void(const QUrl&)>& exported) {
     Result result;
-    if (resources.resourcesFolder.isEmpty()) return result;
-    const QString templateFolder = QDir(resources.resourcesFolder).filePath(TemplateFolderName);
+    if (resources.templateFolder.isEmpty()) return result;
 
     foundation::FilePanel panel;
     panel.title = SavePanelTitle;
@@ -68,7 +81,7 @@ Result exportProject(QVEProjectDocument& document, const QString& companyName, c
     if (document.bundleID() != bundleID) document.setBundleID(bundleID);
 
     result.folder = answer.url();
-    if (!exportToFolder(document, templateFolder, result.folder, resources.imagesFolder, &result.error)) {
+    if (!exportToFolder(document, resources.templateFolder, result.folder, resources.imagesFolder, &result.error)) {
         result.outcome = Outcome::Failed;
         foundation::Alert alert;
         alert.messageText = QStringLiteral("The project could not be exported.");

@@ -21,13 +21,14 @@ inline const QString SavePanelTitle = QStringLiteral("Export Xcode Project");
 inline const QString SavePanelPrompt = QStringLiteral("Export Project");
 inline const QString ExportErrorDomain = QStringLiteral("QVEExportErrorDomain");
 
-// Where the editor keeps what the export copies: the folder holding the template
-// folder, and the folder of its own pictures (the button images).
+// What the export copies from the editor: the template folder and the folder of the
+// editor's own pictures (the button images).
 struct EditorResources {
-    QString resourcesFolder;
+    QString templateFolder;
     QString imagesFolder;
-    // The main bundle's resource folder and its "images".
-    static EditorResources fromMainBundle();
+    // The template in the editor's resources folder (or, in the build tree, the one the
+    // build assembles) and the pictures in its "editor/images".
+    static EditorResources forResourcesFolder(const QString& resourcesFolder);
 };
 
 enum class Outcome { Exported, Cancelled, Failed };

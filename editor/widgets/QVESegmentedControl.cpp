@@ -133,7 +133,9 @@ QList<QRectF> QVESegmentedControl::segmentFrames() const { return frames().segme
 QList<QRectF> QVESegmentedControl::seperatorFrames() const { return frames().seperators; }
 
 int QVESegmentedControl::segmentAtPosition(const QPointF& point) const {
-    if (!appkit::bounds(this).contains(point)) return -1;
+    // The far edges lie outside, as they belong to whatever is next.
+    const QRectF b = appkit::bounds(this);
+    if (!(point.x() >= b.left() && point.x() < b.right() && point.y() >= b.top() && point.y() < b.bottom())) return -1;
     const QList<QRectF>& segments = frames().segments;
     if (segments.isEmpty() || point.x() < segments.first().left()) return -1;
     int found = -1;

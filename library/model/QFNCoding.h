@@ -10,9 +10,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -139,6 +142,27 @@ template <class V> bool kindTakes(Kind kind) {
 
 void failKind(const QString& key);
 
+// Every number of the value is finite (or, with infinities allowed, is no NaN). A depth
+// of magnitude minus infinity is the inactive mark (older files move its anchor to
+// other infinities): it counts as finite unless it holds NaN.
+template <class V> bool finiteValue(const V& value, bool infinityAllowed) {
+    const auto ok = [infinityAllowed](double x) { return infinityAllowed ? !std::isnan(x) : std::isfinite(x); };
+    if constexpr (std::is_same_v<V, double>)
+        return ok(value);
+    else if constexpr (std::is_same_v<V, foundation::Point>)
+        return ok(value.x()) && ok(value.y());
+    else if constexpr (std::is_same_v<V, QFNParallaxDepth>)
+        return value.magnitude == -std::numeric_limits<double>::infinity()
+                   ? !std::isnan(value.anchor.x()) && !std::isnan(value.anchor.y())
+                   : ok(value.anchor.x()) && ok(value.anchor.y()) && ok(value.magnitude);
+    else if constexpr (std::is_same_v<V, QFNVector3>)
+        return ok(value.x) && ok(value.y) && ok(value.z);
+    else if constexpr (std::is_same_v<V, QFNVector4>)
+        return ok(value.x) && ok(value.y) && ok(value.z) && ok(value.w);
+    else
+        return true;
+}
+
 template <class V> void encodeValue(KeyedArchiver& coder, Kind kind, const V& value, const QString& key) {
     if constexpr (std::is_same_v<V, bool>)
         encodeBool(coder, value, key);
@@ -214,6 +238,9 @@ public:
                 std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(decodeDefault)));
         };
         copy_ = [get, set](const Owner& from, Owner& to) { std::invoke(set, to, V(std::invoke(get, from))); };
+        finite_ = [get](const Owner& object, bool infinityAllowed) {
+            return detail::finiteValue<V>(V(std::invoke(get, object)), infinityAllowed);
+        };
     }
 
     const QString& key() const { return key_; }
@@ -222,6 +249,8 @@ public:
     void decode(Owner& object, KeyedUnarchiver& coder) const { decode_(object, coder, kind_, key_); }
     // Stores the field's value of one object into another, through the same accessors.
     void copy(const Owner& from, Owner& to) const { copy_(from, to); }
+    // Whether every number the field holds is finite (true for fields of no numbers).
+    bool isFinite(const Owner& object, bool infinityAllowed = false) const { return finite_(object, infinityAllowed); }
 
 private:
     QString key_;
@@ -229,6 +258,7 @@ private:
     std::function<void(const Owner&, KeyedArchiver&, Kind, const QString&)> encode_;
     std::function<void(Owner&, KeyedUnarchiver&, Kind, const QString&)> decode_;
     std::function<void(const Owner&, Owner&)> copy_;
+    std::function<bool(const Owner&, bool)> finite_;
 };
 
 template <class Owner> using FieldTable = std::vector<Field<Owner>>;
@@ -241,6 +271,17 @@ void encode(const FieldTable<Owner>& fields, const std::type_identity_t<Owner>& 
 template <class Owner>
 void decode(const FieldTable<Owner>& fields, std::type_identity_t<Owner>& object, KeyedUnarchiver& coder) {
     for (const Field<Owner>& field : fields) field.decode(object, coder);
+}
+
+// The keys of the fields holding NaN or an infinity; the fields of `infinityAllowed`
+// (where an infinity means "no limit") only for NaN.
+template <class Owner>
+QStringList nonFiniteFields(const FieldTable<Owner>& fields, const std::type_identity_t<Owner>& object,
+                            const QStringList& infinityAllowed = {}) {
+    QStringList keys;
+    for (const Field<Owner>& field : fields)
+        if (!field.isFinite(object, infinityAllowed.contains(field.key()))) keys << field.key();
+    return keys;
 }
 
 } // namespace QFNCoding

@@ -216,6 +216,21 @@ bool QFNSceneLayerModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
     for (const auto& descriptor : characterExpressions()) descriptor->relinkWithModel(self);
 
     decodeFields(*this, QFNSceneLayerDurationKey, QFNSceneLayerExpressionNameKey, coder);
+
+    // NaN or an infinity in a layer's geometry blanks the whole page: such values are
+    // refused, the layer keeping a new layer's. Infinite angle limits mean no limit.
+    const QStringList refused =
+        QFNCoding::nonFiniteFields(layerFields(), *this, {QFNSceneLayerAngleMinimumKey, QFNSceneLayerAngleMaximumKey});
+    if (!refused.isEmpty()) {
+        const auto fresh = std::make_shared<Layer>();
+        for (const auto& field : layerFields())
+            if (refused.contains(field.key())) field.copy(*fresh, *this);
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("values of layer %1").arg(name()),
+            QStringLiteral("the layer \"%1\" has values that are not finite numbers (%2); they are read as a new "
+                           "layer's")
+                .arg(name(), refused.join(QStringLiteral(", "))));
+    }
     return true;
 }
 

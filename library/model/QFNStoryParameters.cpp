@@ -1,4 +1,5 @@
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/problems.h>
 #include <platform/foundation/registry.h>
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNStoryParameters.h>
@@ -159,10 +160,31 @@ bool QFNStoryParameters::initWithCoder(foundation::KeyedUnarchiver& coder) {
     order_.clear();
     for (const QVariant& identifier : coder.decodeArrayForKey(kScenesOrderKey))
         if (identifier.metaType().id() == QMetaType::QString) order_.append(identifier.toString());
+    // Every page costs the player memory and time when the story opens: a story of more
+    // pages than any book has is damage.
+    if (order_.size() > MaximumPages) {
+        foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("pages of the story"),
+                                     QStringLiteral("the story declares %1 pages, more than the %2 a story may have; "
+                                                    "only the first %2 are read")
+                                         .arg(order_.size())
+                                         .arg(MaximumPages));
+        order_.resize(MaximumPages);
+    }
     textInterfaceWidth_ = QFNCoding::decodeIntegerForKey(coder, kTextInterfaceWidthKey, 0);
     textInterfaceHeight_ = QFNCoding::decodeIntegerForKey(coder, kTextInterfaceHeightKey, 0);
     textInterfaceFontName_ = QFNCoding::decodeStringForKey(coder, kTextInterfaceFontNameKey);
     textInterfaceFontSize_ = QFNCoding::decodeIntegerForKey(coder, kTextInterfaceFontSizeKey, 0);
+    // Read as a number first: a huge or negative size would hide the text.
+    if (const double size = QFNCoding::decodeDoubleForKey(coder, kTextInterfaceFontSizeKey, 0);
+        !(size >= 0 && size <= double(MaximumTextInterfaceFontSize))) {
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("text font size of the story"),
+            QStringLiteral("the story's text font size %1 is not a size from 0 to %2 points; the reader's own size is "
+                           "used")
+                .arg(size)
+                .arg(MaximumTextInterfaceFontSize));
+        textInterfaceFontSize_ = 0;
+    }
     textInterfaceFontColor_ = colorFromComponents(coder.decodeObjectForKey(kTextInterfaceFontColorKey));
     textInterfaceHighlightFontColor_ =
         colorFromComponents(coder.decodeObjectForKey(kTextInterfaceFontHighlightColorKey));

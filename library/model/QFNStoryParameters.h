@@ -80,6 +80,10 @@ public:
 
     QFNStoryParameters() = default;
 
+    // Bounds of what a story file may declare; reading keeps within them and says so.
+    static constexpr qsizetype MaximumPages = 1000;
+    static constexpr qint64 MaximumTextInterfaceFontSize = 512;
+
     // The story parameters file read with the archive reader; null (and *error set)
     // when it is missing, damaged or holds something else.
     static std::shared_ptr<QFNStoryParameters> parametersWithContentsOfFile(const QString& path,

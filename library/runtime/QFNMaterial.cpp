@@ -52,6 +52,7 @@ QPointF toPoint(const scene::UniformValue& u) {
 QFNMaterial::QFNMaterial() {
     setShaderModifier(scene::ShaderEntryPoint::Geometry, QString::fromLatin1(QFNMaterialGeometryModifier));
     setShaderModifier(scene::ShaderEntryPoint::Fragment, QString::fromLatin1(QFNMaterialFragmentModifier));
+    layerModifierSet_ = modifierSetId();
     // The modifiers read every uniform they declare; all start at rest.
     setBoundingSize(QPointF(0, 0));
     setParallaxAngle({0, 0, 0});
@@ -69,6 +70,13 @@ QFNMaterial::QFNMaterial() {
 }
 
 QFNMaterial::~QFNMaterial() = default;
+
+bool QFNMaterial::changesWithTime() const {
+    if (modifierSetId() != layerModifierSet_) return scene::Material::changesWithTime();
+    // As shown: an animation that rests on an amplitude keeps it oscillating.
+    const QVector3D a = presentationUniform(kAmplitude).toVec3(), f = presentationUniform(kFrequency).toVec3();
+    return (a.x() != 0 && f.x() != 0) || (a.y() != 0 && f.y() != 0) || hasLiveContents();
+}
 
 // ---- Depths ----
 

@@ -88,11 +88,15 @@ public:
     virtual bool pixelIsShownAtRef(const QPointF& ref) const;
     bool pixelIsShownAtPoint(const QPointF& point) const;
 
+    // The layer modifiers read the scene time only to oscillate.
+    bool changesWithTime() const override;
+
 private:
     QPointF pointUniform(const QString& name) const;
     foundation::Vector3 vectorUniform(const QString& name) const;
     float floatUniform(const QString& name) const;
 
+    uint64_t layerModifierSet_ = 0;
     mutable std::mutex depthMutex_;
     float lineMagnitude_ = 0;
     float planeMagnitude_ = 0;

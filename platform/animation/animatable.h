@@ -51,6 +51,12 @@ public:
     // Override both for key paths that animate often (scene node position, opacity...).
     virtual bool readModelValue(KeyPathId keyPath, Value& out) const;
     virtual void applyTypedPresentationValue(KeyPathId keyPath, const Value& value);
+    // Where the target keeps keyPath's presentation value as that many doubles side by
+    // side, read when it draws, and staying put while the target lives: frames that only
+    // move the value write it there in place, without a call per value. Null (the
+    // default): values come through the calls above, which such a target writes to the
+    // same place; clearing still goes through presentationValueCleared.
+    virtual double* presentationSlot(KeyPathId keyPath, int components);
 
     // ---- Animations by key ----
 
@@ -102,6 +108,10 @@ public:
     // Whether the next sample has work: a run, or a target still to be handed back its
     // model value (the renderer keeps drawing while true).
     bool isAnimating() const;
+    // When a sample may next show something new (a value changes, a run starts, ends or
+    // reports): now (or earlier) while values change continuously, infinity when nothing
+    // will. A window that rests between frames sleeps until then.
+    double nextChangeTime(double now) const;
     int targetCount() const;
     // Time of the last sample, or -infinity before the first.
     double lastSampleTime() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -425,7 +426,59 @@ bool compactShape(const Builder& b) {
     return true;
 }
 
+// Whether a leaf shows one value for as long as it shows any.
+bool holdsOneValue(const ProgramView& p, const Leaf& leaf) {
+    if (leaf.channel < 0 || leaf.count == 0) return true; // writes nothing
+    if (leaf.additive || (!leaf.keyframe && (leaf.from != End::Static || leaf.to != End::Static))) return false;
+    const int n = componentCount(leaf.type);
+    const double* v = p.data.items + leaf.values;
+    for (uint32_t i = 1; i < leaf.count; ++i)
+        if (!std::equal(v, v + n, v + size_t(i) * size_t(n))) return false;
+    return true;
+}
+
+double nextChangeOf(const ProgramView& p, uint32_t index, double tActive) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const Node& node = p.nodes[index];
+    const Timing& t = node.timing;
+    const double A = t.active;
+    if (!(tActive >= 0)) return tActive < 0 ? 0.0 : tActive; // starts then (NaN: now)
+    if (tActive > A || (tActive == A && t.fillsForwards)) return kNever;
+    if (tActive == A) return tActive; // it stops showing next
+    const double end = t.fillsForwards ? kNever : A;
+    if (node.leaf >= 0) return holdsOneValue(p, p.leaves[size_t(node.leaf)]) ? end : tActive;
+    // A group: only a linear, forward-running one is followed into its children.
+    const double d = t.duration;
+    if (t.speed == 0) return kNever; // frozen
+    if (t.timing >= 0 || t.autoreverses || !(d > 0)) return tActive;
+    double u = tActive + t.offset;
+    double wrap = kNever; // active time at which an offset run starts over
+    if (t.offset != 0 && std::isfinite(A) && A > 0) {
+        if (u > A || u < 0) {
+            u = std::fmod(u, A);
+            if (u < 0) u += A;
+        }
+        wrap = tActive + (A - u);
+    }
+    const double local = u < d ? u : std::fmod(u, d);
+    double nextLocal = d; // the next pass starts the children over
+    for (uint32_t child = index + 1; child < node.end; child = p.nodes[child].end) {
+        const Timing& ct = p.nodes[child].timing;
+        if (!(ct.speed > 0)) return tActive;
+        const double childTime = (local - ct.begin) * ct.speed;
+        const double next = nextChangeOf(p, child, childTime);
+        if (!(next > childTime)) return tActive;
+        nextLocal = std::min(nextLocal, ct.begin + next / ct.speed);
+    }
+    const double next = std::min({tActive + (nextLocal - local), wrap, end});
+    return next > tActive ? next : tActive;
+}
+
 } // namespace
+
+double nextChange(const ProgramView& program, double tActive) {
+    return program.nodes.empty() ? std::numeric_limits<double>::infinity() : nextChangeOf(program, 0, tActive);
+}
 
 // A plain child's time is the group's, and its duration too: within one pass it never
 // ends early, and its fraction is the one the full form computes for it. Calls
@@ -454,20 +507,36 @@ void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx
     });
 }
 
-void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has,
-                   std::vector<PendingSegment>& pending) {
+namespace {
+// Out(channel): where that channel's components go.
+template <class Out>
+void gatherCompactTo(const CompactGroup& group, double tActive, Out&& out, PendingSegment*& pending) {
     forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
-        Value& value = values[leaf.channel];
         PendingSegment seg;
         if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
-                          leaf.curveData(), leaf.curves, f, value.c.data(), seg)) {
+                          leaf.curveData(), leaf.curves, f, out(leaf.channel), seg)) {
             if (seg.curve)
-                pending.push_back(seg);
+                *pending++ = seg;
             else
                 finishSegment(seg);
         }
-        has[leaf.channel] = true;
     });
+}
+} // namespace
+
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegment*& pending) {
+    gatherCompactTo(
+        group, tActive,
+        [&](int channel) -> double* {
+            has[channel] = true;
+            return values[channel].c.data();
+        },
+        pending);
+}
+
+void gatherCompact(const CompactGroup& group, double tActive, double* const* places, PendingSegment*& pending) {
+    gatherCompactTo(
+        group, tActive, [&](int channel) { return places[channel]; }, pending);
 }
 
 void finishSegments(const PendingSegment* pending, size_t count) {

@@ -180,6 +180,11 @@ struct EvalContext {
     int only = -1;               // evaluate only leaves of this channel (-1: all)
 };
 
+// The first active time at or after tActive at which the run may show another value
+// (tActive itself while its values change continuously; infinity when they never will).
+// Constant stretches are found where a group's children hold fixed values (sprite tiles).
+double nextChange(const ProgramView& program, double tActive);
+
 // Evaluates a run whose top node is at tActive seconds of its active time.
 void evaluate(const ProgramView& program, double tActive, EvalContext& ctx);
 // The same for a run in compact form (all of its leaves, none additive).
@@ -198,8 +203,10 @@ struct PendingSegment {
 // The compact form's values at tActive into values (one per channel, as evaluateCompact
 // writes its accumulators; has marks those written), those on a curved segment left in
 // pending for finishSegments.
-void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has,
-                   std::vector<PendingSegment>& pending);
+// pending: room for one segment per child at least; advanced past those written.
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegment*& pending);
+// The same straight into the target's places (one per channel, see Animatable::presentationSlot).
+void gatherCompact(const CompactGroup& group, double tActive, double* const* places, PendingSegment*& pending);
 void finishSegments(const PendingSegment* pending, size_t count);
 
 } // namespace animation::detail

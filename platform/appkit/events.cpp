@@ -209,6 +209,23 @@ MouseEvent MouseEvent::fromQt(const QMouseEvent* event, const QWidget* receiver)
     return e;
 }
 
+namespace {
+QString unmodifiedCharacters(const QKeyEvent* event) {
+    static const QHash<int, char16_t> special = {
+        {Qt::Key_Backspace, 0x7F}, {Qt::Key_Delete, 0xF728}, {Qt::Key_Up, 0xF700},    {Qt::Key_Down, 0xF701},
+        {Qt::Key_Left, 0xF702},    {Qt::Key_Right, 0xF703},  {Qt::Key_Return, u'\r'}, {Qt::Key_Enter, 0x03},
+        {Qt::Key_Tab, u'\t'},      {Qt::Key_Escape, 0x1B},
+    };
+    const auto it = special.constFind(event->key());
+    if (it != special.constEnd()) return QString(QChar(*it));
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (held == Qt::NoModifier) return event->text();
+    const int key = event->key();
+    if (key >= 0x20 && key <= 0x7E) return QString(QChar(key)).toLower();
+    return event->text();
+}
+} // namespace
+
 KeyEvent KeyEvent::fromQt(const QKeyEvent* event, QWidget* window) {
     KeyEvent e;
     switch (event->key()) {
@@ -232,6 +249,7 @@ KeyEvent KeyEvent::fromQt(const QKeyEvent* event, QWidget* window) {
     e.modifierFlags = modifierFlagsForQt(event->modifiers().toInt());
     e.isRepeat = event->isAutoRepeat();
     e.characters = event->text();
+    e.charactersIgnoringModifiers = unmodifiedCharacters(event);
     e.timestamp = double(event->timestamp()) / 1000.0;
     e.window = window;
     return e;

@@ -87,6 +87,10 @@ struct KeyEvent {
     std::uint64_t modifierFlags = 0;
     bool isRepeat = false;
     QString characters;
+    // The characters the key gives without modifiers, the toolkit's way: the delete
+    // (backspace) key is U+007F, forward delete and the arrows are function-key
+    // characters (U+F728, U+F700...).
+    QString charactersIgnoringModifiers;
     double timestamp = 0;
     QWidget* window = nullptr;
 

@@ -1,4 +1,5 @@
 #include <platform/foundation/clock.h>
+#include <platform/foundation/framerequests.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
 #include <platform/media/audioplayer.h>
@@ -551,6 +552,7 @@ void VideoPlayer::setRateInternal(float rate) {
     setTimeline(rate, currentTime());
     scheduleEnd();
     syncSoundtrack();
+    foundation::requestFrame();
     const auto observers = rateObservers_;
     for (const auto& [token, observer] : observers) {
         // An observer removed by an earlier one hears nothing more.
@@ -566,6 +568,7 @@ void VideoPlayer::seek(double seconds) {
     decoder_->requestSeek(t);
     scheduleEnd();
     syncSoundtrack();
+    foundation::requestFrame();
 }
 
 void VideoPlayer::scheduleEnd() {

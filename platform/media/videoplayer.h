@@ -80,6 +80,8 @@ public:
     QSizeF frameSize() const override { return QSizeF(naturalSize_); }
     uint64_t frameSerial() const override;
     QImage currentFrame() const override;
+    // Paused, the picture changes only by seeking (which asks for a frame).
+    bool isLive() const override { return rate() > 0; }
 
 private:
     void setRateInternal(float rate);

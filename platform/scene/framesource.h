@@ -21,6 +21,8 @@ public:
     virtual uint64_t frameSerial() const = 0;
     // The latest picture, drawn upright (top row first); a null image shows nothing.
     virtual QImage currentFrame() const = 0;
+    // Whether new pictures may come without anyone asking (a playing film).
+    virtual bool isLive() const { return true; }
 };
 
 using FrameSourceRef = std::shared_ptr<FrameSource>;

@@ -1,3 +1,4 @@
+#include <platform/foundation/framerequests.h>
 #include <platform/scene/material.h>
 #include <platform/scene/shadermodifier.h>
 
@@ -6,18 +7,40 @@ namespace scene {
 Material::Material() = default;
 Material::~Material() = default;
 
+void Material::setDiffuseContents(Contents contents) {
+    if (contents == diffuse_) return;
+    diffuse_ = std::move(contents);
+    foundation::requestFrame();
+}
+
 void Material::setDiffuseTexture(TextureRef texture) {
     if (texture)
-        diffuse_ = std::move(texture);
+        setDiffuseContents(std::move(texture));
     else
-        diffuse_ = std::monostate{};
+        clearDiffuse();
 }
 
 void Material::setDiffuseFrameSource(FrameSourceRef source) {
     if (source)
-        diffuse_ = std::move(source);
+        setDiffuseContents(std::move(source));
     else
-        diffuse_ = std::monostate{};
+        clearDiffuse();
+}
+
+void Material::setDoubleSided(bool on) { foundation::storeShown(doubleSided_, on); }
+void Material::setReadsFromDepthBuffer(bool on) { foundation::storeShown(readsDepth_, on); }
+void Material::setWritesToDepthBuffer(bool on) { foundation::storeShown(writesDepth_, on); }
+void Material::setTransparency(float t) { foundation::storeShown(transparency_, t); }
+
+void Material::removeUniform(const QString& name) {
+    if (uniforms_.remove(name)) foundation::requestFrame();
+}
+
+bool Material::changesWithTime() const { return readsTime_ || hasLiveContents(); }
+
+bool Material::hasLiveContents() const {
+    const auto* source = std::get_if<FrameSourceRef>(&diffuse_);
+    return source && *source && (*source)->isLive();
 }
 
 TextureRef Material::diffuseTexture() const {
@@ -66,7 +89,11 @@ void Material::setShaderModifier(ShaderEntryPoint entry, const QString& snippet)
     for (const auto& [e, s] : modifiers_)
         key += QString::number(int(e)) + QLatin1Char('\x1f') + s + QLatin1Char('\x1e');
     modifierSetId_ = internModifierSet(key);
+    readsTime_ = false;
+    for (const auto& [e, text] : modifiers_)
+        readsTime_ = readsTime_ || text.contains(QLatin1String("u_time")) || text.contains(QLatin1String("scn_frame"));
     setShaderError(QString());
+    foundation::requestFrame();
 }
 
 QString Material::shaderModifier(ShaderEntryPoint entry) const {
@@ -79,7 +106,16 @@ const ParsedModifier* Material::parsedModifier(ShaderEntryPoint entry) const {
     return it == parsed_.end() ? nullptr : &it->second;
 }
 
-void Material::setUniform(const QString& name, const UniformValue& value) { uniforms_.insert(name, value); }
+void Material::setUniform(const QString& name, const UniformValue& value) {
+    auto it = uniforms_.find(name);
+    if (it != uniforms_.end()) {
+        if (*it == value) return; // the page writes some uniforms every step
+        *it = value;
+    } else {
+        uniforms_.insert(name, value);
+    }
+    foundation::requestFrame();
+}
 
 UniformValue Material::uniform(const QString& name) const { return uniforms_.value(name); }
 

@@ -47,32 +47,40 @@ public:
 
     // Diffuse contents: white for a new material; none draws nothing.
     const Contents& diffuseContents() const { return diffuse_; }
-    void setDiffuseContents(Contents contents) { diffuse_ = std::move(contents); }
-    void setDiffuseColor(const QColor& color) { diffuse_ = color; }
+    void setDiffuseContents(Contents contents);
+    void setDiffuseColor(const QColor& color) { setDiffuseContents(color); }
     void setDiffuseTexture(TextureRef texture);
     void setDiffuseFrameSource(FrameSourceRef source);
-    void clearDiffuse() { diffuse_ = std::monostate{}; }
+    void clearDiffuse() { setDiffuseContents(std::monostate{}); }
     // The contents when they are of that kind, else null / invalid.
     TextureRef diffuseTexture() const;
     FrameSourceRef diffuseFrameSource() const;
     QColor diffuseColor() const;
 
     bool isDoubleSided() const { return doubleSided_; }
-    void setDoubleSided(bool on) { doubleSided_ = on; }
+    void setDoubleSided(bool on);
     bool readsFromDepthBuffer() const { return readsDepth_; }
-    void setReadsFromDepthBuffer(bool on) { readsDepth_ = on; }
+    void setReadsFromDepthBuffer(bool on);
     bool writesToDepthBuffer() const { return writesDepth_; }
-    void setWritesToDepthBuffer(bool on) { writesDepth_ = on; }
+    void setWritesToDepthBuffer(bool on);
     // Multiplies the output (1 opaque). Below 1 the material is drawn blended.
     float transparency() const { return transparency_; }
-    void setTransparency(float t) { transparency_ = t; }
+    void setTransparency(float t);
 
     // Drawn in the blended pass: transparency below 1, a modifier with
     // "#pragma transparent", contents with alpha (image with an alpha channel,
     // colour with alpha below 1, any frame source), unless a modifier says
     // "#pragma opaque".
     bool isTransparent() const;
+    // Whether what it shows changes with time alone: a modifier reads the scene time, or
+    // the contents are a live frame source. Subclasses that know a time term to be
+    // zero say so.
+    virtual bool changesWithTime() const;
 
+protected:
+    bool hasLiveContents() const;
+
+public:
     // Shader modifiers: GLSL snippets, one per entry point (empty removes it).
     const ShaderModifiers& shaderModifiers() const { return modifiers_; }
     void setShaderModifiers(ShaderModifiers modifiers);
@@ -84,7 +92,7 @@ public:
     void setUniform(const QString& name, const UniformValue& value);
     UniformValue uniform(const QString& name) const;
     bool hasUniform(const QString& name) const { return uniforms_.contains(name); }
-    void removeUniform(const QString& name) { uniforms_.remove(name); }
+    void removeUniform(const QString& name);
     const QHash<QString, UniformValue>& uniforms() const { return uniforms_; }
     // The value shown now: the model value with running animations applied.
     UniformValue presentationUniform(const QString& name) const;
@@ -116,6 +124,7 @@ private:
     ShaderModifiers modifiers_;
     std::map<ShaderEntryPoint, ParsedModifier> parsed_;
     uint64_t modifierSetId_ = 0;
+    bool readsTime_ = false;
     QHash<QString, UniformValue> uniforms_;
     QHash<QString, UniformValue> animated_;
     std::optional<float> animatedTransparency_;

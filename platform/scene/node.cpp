@@ -1,3 +1,4 @@
+#include <platform/foundation/framerequests.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/scene/node.h>
 
@@ -165,6 +166,7 @@ void Node::insertChildNode(NodeRef child, size_t index) {
     adopt(child); // may shorten our own list when child was already ours
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + long(index), std::move(child));
+    foundation::requestFrame();
 }
 
 void Node::replaceChildNode(const NodeRef& oldChild, NodeRef newChild) {
@@ -174,10 +176,14 @@ void Node::replaceChildNode(const NodeRef& oldChild, NodeRef newChild) {
     int index = indexOfChildNode(oldChild.get()); // adopt may have moved it
     oldChild->parent_.reset();
     children_[size_t(index)] = std::move(newChild);
+    foundation::requestFrame();
 }
 
 void Node::removeFromParentNode() {
-    if (NodeRef p = parent_.lock()) p->detachChild(this);
+    if (NodeRef p = parent_.lock()) {
+        p->detachChild(this);
+        foundation::requestFrame();
+    }
     parent_.reset();
 }
 
@@ -226,28 +232,33 @@ void Node::unload() {
     removeFromParentNode();
 }
 
+void Node::setHidden(bool hidden) { foundation::storeShown(hidden_, hidden); }
+void Node::setRenderingOrder(int order) { foundation::storeShown(renderingOrder_, order); }
+void Node::setGeometry(GeometryRef geometry) { foundation::storeShown(geometry_, std::move(geometry)); }
+void Node::setCamera(CameraRef camera) { foundation::storeShown(camera_, std::move(camera)); }
+
 // ---- Placement ----
 
 void Node::setPosition(const Vector3& p) {
     ChangeScope change(this, kPosition);
-    model_.position = p;
+    foundation::storeShown(model_.position, p);
 }
 
 void Node::setRotation(const Vector4& r) {
     ChangeScope change(this, kRotation);
-    model_.rotation = r;
+    foundation::storeShown(model_.rotation, r);
 }
 
 void Node::setScale(const Vector3& s) {
     ChangeScope change(this, kScale);
-    model_.scale = s;
+    foundation::storeShown(model_.scale, s);
 }
 
-void Node::setPivot(const Transform3D& pivot) { model_.pivot = pivot; }
+void Node::setPivot(const Transform3D& pivot) { foundation::storeShown(model_.pivot, pivot); }
 
 void Node::setSceneOpacity(double opacity) {
     ChangeScope change(this, kOpacity);
-    model_.opacity = opacity;
+    foundation::storeShown(model_.opacity, opacity);
 }
 
 Transform3D Node::transform() const { return toTransform3D(localMatrix()); }

@@ -111,7 +111,7 @@ public:
     // ---- Appearance ----
     // A hidden node and its subtree are neither drawn nor hit.
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden);
     // Multiplies the output of this node and its subtree. Subclasses may give the
     // name another meaning; the renderer reads sceneOpacity().
     virtual double opacity() const { return model_.opacity; }
@@ -122,14 +122,14 @@ public:
     void setSceneOpacity(double opacity);
     // Greater orders draw later (on top when depth testing is off).
     int renderingOrder() const { return renderingOrder_; }
-    void setRenderingOrder(int order) { renderingOrder_ = order; }
+    void setRenderingOrder(int order);
 
     GeometryRef geometry() const { return geometry_; }
-    void setGeometry(GeometryRef geometry) { geometry_ = std::move(geometry); }
+    void setGeometry(GeometryRef geometry);
     // The geometry when it is a plane.
     std::shared_ptr<Plane> plane() const { return std::dynamic_pointer_cast<Plane>(geometry_); }
     CameraRef camera() const { return camera_; }
-    void setCamera(CameraRef camera) { camera_ = std::move(camera); }
+    void setCamera(CameraRef camera);
 
     // ---- Animation target ----
     QVariant modelValueForKeyPath(const QString& keyPath) const override;

@@ -260,6 +260,7 @@ void OverlayNode::insertChild(OverlayNodeRef child, size_t index) {
     child->removeFromParent();
     child->parent_ = this;
     children_.insert(children_.begin() + long(std::min(index, children_.size())), std::move(child));
+    foundation::requestFrame();
 }
 
 void OverlayNode::removeFromParent() {
@@ -271,6 +272,7 @@ void OverlayNode::removeFromParent() {
     if (it != p->children_.end()) {
         OverlayNodeRef keep = *it; // this node may be owned only by its parent
         p->children_.erase(it);
+        foundation::requestFrame();
     }
 }
 
@@ -278,6 +280,7 @@ void OverlayNode::removeAllChildren() {
     std::vector<OverlayNodeRef> kids;
     kids.swap(children_);
     for (auto& c : kids) c->parent_ = nullptr;
+    if (!kids.empty()) foundation::requestFrame();
 }
 
 OverlayNodeRef OverlayNode::childNodeWithName(const QString& name, bool recursively) const {
@@ -357,12 +360,21 @@ void OverlayNode::runAction(const OverlayActionRef& action, const QString& key, 
     r->start = foundation::clock().now();
     r->completion = std::move(completion);
     runs_.push_back(std::move(r));
+    foundation::requestFrame(); // actions advance only on drawn frames
 }
 
 bool OverlayNode::subtreeHasActions() const {
     if (hasActions()) return true;
     for (const auto& child : children())
         if (child->subtreeHasActions()) return true;
+    return false;
+}
+
+bool OverlayNode::subtreeChangesWithTime() const {
+    if (isHidden()) return subtreeHasActions(); // a hidden subtree's actions still run
+    if (changesWithTime()) return true;
+    for (const auto& child : children())
+        if (child->subtreeChangesWithTime()) return true;
     return false;
 }
 

@@ -16,6 +16,7 @@
 //
 // Main thread (or one other thread for a scene only that thread sees).
 
+#include <platform/foundation/framerequests.h>
 #include <platform/foundation/object.h>
 #include <platform/scene/framesource.h>
 #include <platform/scene/texture.h>
@@ -103,21 +104,24 @@ public:
     void setName(const QString& name) { name_ = name; }
 
     QPointF position() const { return position_; }
-    void setPosition(const QPointF& p) { position_ = p; }
+    void setPosition(const QPointF& p) { foundation::storeShown(position_, p); }
     double zPosition() const { return zPosition_; }
-    void setZPosition(double z) { zPosition_ = z; }
+    void setZPosition(double z) { foundation::storeShown(zPosition_, z); }
     double xScale() const { return xScale_; }
-    void setXScale(double s) { xScale_ = s; }
+    void setXScale(double s) { foundation::storeShown(xScale_, s); }
     double yScale() const { return yScale_; }
-    void setYScale(double s) { yScale_ = s; }
-    void setScale(double s) { xScale_ = yScale_ = s; }
+    void setYScale(double s) { foundation::storeShown(yScale_, s); }
+    void setScale(double s) {
+        setXScale(s);
+        setYScale(s);
+    }
     // Radians, counter-clockwise.
     double zRotation() const { return zRotation_; }
-    void setZRotation(double r) { zRotation_ = r; }
+    void setZRotation(double r) { foundation::storeShown(zRotation_, r); }
     double alpha() const { return alpha_; }
-    void setAlpha(double a) { alpha_ = a; }
+    void setAlpha(double a) { foundation::storeShown(alpha_, a); }
     bool isHidden() const { return hidden_; }
-    void setHidden(bool h) { hidden_ = h; }
+    void setHidden(bool h) { foundation::storeShown(hidden_, h); }
     bool isUserInteractionEnabled() const { return interaction_; }
     void setUserInteractionEnabled(bool on) { interaction_ = on; }
 
@@ -159,6 +163,9 @@ public:
     bool hasActions() const { return !runs_.empty(); }
     // Whether this node or a descendant runs an action (hosts keep drawing frames then).
     bool subtreeHasActions() const;
+    // Whether the subtree's picture changes with time alone (actions, a playing film).
+    bool subtreeChangesWithTime() const;
+    virtual bool changesWithTime() const { return hasActions(); }
     bool hasActionForKey(const QString& key) const;
     void removeActionForKey(const QString& key);
     void removeAllActions();
@@ -212,14 +219,14 @@ public:
 
     // Changing the texture keeps the size.
     const TextureRef& texture() const { return texture_; }
-    void setTexture(TextureRef texture) { texture_ = std::move(texture); }
+    void setTexture(TextureRef texture) { foundation::storeShown(texture_, std::move(texture)); }
     // Fill of a sprite without texture; white by default.
     QColor color() const { return color_; }
-    void setColor(const QColor& c) { color_ = c; }
+    void setColor(const QColor& c) { foundation::storeShown(color_, c); }
     QSizeF size() const { return size_; }
-    void setSize(const QSizeF& s) { size_ = s; }
+    void setSize(const QSizeF& s) { foundation::storeShown(size_, s); }
     QPointF anchorPoint() const { return anchor_; }
-    void setAnchorPoint(const QPointF& a) { anchor_ = a; }
+    void setAnchorPoint(const QPointF& a) { foundation::storeShown(anchor_, a); }
 
     QRectF frame() const override;
     bool containsPoint(const QPointF& pointInParent) const override;
@@ -254,8 +261,9 @@ public:
     // Sized to the source's frame size.
     explicit VideoNode(FrameSourceRef source = nullptr);
     const FrameSourceRef& frameSource() const { return source_; }
-    void setFrameSource(FrameSourceRef source) { source_ = std::move(source); }
+    void setFrameSource(FrameSourceRef source) { foundation::storeShown(source_, std::move(source)); }
     bool drawItem(DrawItem& item) const override;
+    bool changesWithTime() const override { return hasActions() || (source_ && source_->isLive()); }
 
 private:
     FrameSourceRef source_;
@@ -268,19 +276,19 @@ public:
     static std::shared_ptr<OverlayScene> scene(const QSizeF& size) { return std::make_shared<OverlayScene>(size); }
 
     QSizeF size() const { return size_; }
-    void setSize(const QSizeF& s) { size_ = s; }
+    void setSize(const QSizeF& s) { foundation::storeShown(size_, s); }
     // The point of the view (in fractions of its size, from the bottom-left) where the
     // scene's origin lies.
     QPointF anchorPoint() const { return anchor_; }
-    void setAnchorPoint(const QPointF& a) { anchor_ = a; }
+    void setAnchorPoint(const QPointF& a) { foundation::storeShown(anchor_, a); }
     // Filled behind the nodes when set; the 3D pass shows through otherwise.
     std::optional<QColor> backgroundColor() const { return background_; }
-    void setBackgroundColor(std::optional<QColor> c) { background_ = c; }
+    void setBackgroundColor(std::optional<QColor> c) { foundation::storeShown(background_, c); }
 
     // View size in points (set by the renderer on each draw; set it for input handling
     // before the first draw).
     QSizeF viewSize() const { return viewSize_; }
-    void setViewSize(const QSizeF& s) { viewSize_ = s; }
+    void setViewSize(const QSizeF& s) { foundation::storeShown(viewSize_, s); }
     QPointF convertPointFromView(const QPointF& viewPoint) const;
     QPointF convertPointToView(const QPointF& scenePoint) const;
 

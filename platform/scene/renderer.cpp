@@ -265,6 +265,7 @@ void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal d
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    changesWithTime_ = false;
     if (scene_) drawScene();
     if (overlay_) gl::OverlayDrawer::draw(*overlay_, *gl_->resources, gl_->vao, viewport_);
     glBindVertexArray(0);
@@ -293,8 +294,10 @@ void Renderer::drawScene() {
     glCullFace(GL_BACK);
     StateCache state;
     const float time = float(sceneTime_);
+    changesWithTime_ = false;
     for (const Drawable& d : list) {
         const Material& m = *d.material;
+        changesWithTime_ = changesWithTime_ || m.changesWithTime();
         gl::DiffuseKind kind = gl::DiffuseKind::None;
         GLuint texture = 0;
         QVector4D map(1, 1, 0, 0);

@@ -19,6 +19,7 @@
 // objects to the old context and makes new ones. Without a current context it draws
 // nothing. Hit tests and projections need no context.
 
+#include <platform/foundation/framerequests.h>
 #include <platform/scene/node.h>
 #include <platform/scene/scene.h>
 
@@ -50,6 +51,12 @@ public:
         (void)renderer;
         (void)time;
     }
+    // Whether frames must go on for the delegate's sake (its per-frame update advances
+    // something) while nothing drawn changes; a host that rests between frames asks.
+    virtual bool rendererNeedsUpdates(const Renderer& renderer) const {
+        (void)renderer;
+        return true;
+    }
 };
 
 struct HitResult {
@@ -78,27 +85,33 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     const SceneRef& scene() const { return scene_; }
-    void setScene(SceneRef scene) { scene_ = std::move(scene); }
+    void setScene(SceneRef scene) { foundation::storeShown(scene_, std::move(scene)); }
     // The node whose camera looks at the scene; null: the scene's first camera node,
     // and without any, a camera that shows one scene unit per view point.
     const NodeRef& pointOfView() const { return pointOfView_; }
-    void setPointOfView(NodeRef node) { pointOfView_ = std::move(node); }
+    void setPointOfView(NodeRef node) { foundation::storeShown(pointOfView_, std::move(node)); }
     const std::shared_ptr<OverlayScene>& overlayScene() const { return overlay_; }
-    void setOverlayScene(std::shared_ptr<OverlayScene> overlay) { overlay_ = std::move(overlay); }
+    void setOverlayScene(std::shared_ptr<OverlayScene> overlay) {
+        foundation::storeShown(overlay_, std::move(overlay));
+    }
     void setDelegate(std::weak_ptr<RendererDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<RendererDelegate> delegate() const { return delegate_.lock(); }
 
     // While playing (and the scene is not paused) the scene time runs with the clock.
     // Hosts redraw continuously while playing.
     bool isPlaying() const { return playing_; }
-    void setPlaying(bool playing) { playing_ = playing; }
+    void setPlaying(bool playing) { foundation::storeShown(playing_, playing); }
+    // Whether the last frame drew something that changes with time alone (a material
+    // whose modifier reads the scene time, a playing film): while playing, the next
+    // frame then differs.
+    bool drewChangesWithTime() const { return changesWithTime_; }
     // Seconds the shaders see as u_time; starts at 0.
     double sceneTime() const { return sceneTime_; }
     void setSceneTime(double t) { sceneTime_ = t; }
 
     // Behind everything unless the scene has a background; transparent by default.
     QColor backgroundColor() const { return background_; }
-    void setBackgroundColor(const QColor& color) { background_ = color; }
+    void setBackgroundColor(const QColor& color) { foundation::storeShown(background_, color); }
 
     // Size of the view in points, for hit tests and projections; render() sets it to
     // pixel size / device pixel ratio.
@@ -153,6 +166,7 @@ private:
     double sceneTime_ = 0;
     double lastFrameTime_ = 0;
     bool hadFrame_ = false;
+    bool changesWithTime_ = false;
     QColor background_ = QColor(0, 0, 0, 0);
     QSizeF viewport_{0, 0};
 

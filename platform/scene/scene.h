@@ -2,6 +2,7 @@
 
 // A scene: the root of a node tree, a background and a paused flag.
 
+#include <platform/foundation/framerequests.h>
 #include <platform/scene/node.h>
 
 #include <QColor>
@@ -23,11 +24,11 @@ public:
 
     // A paused scene still draws, but its scene time stands still.
     bool isPaused() const { return paused_; }
-    void setPaused(bool paused) { paused_ = paused; }
+    void setPaused(bool paused) { foundation::storeShown(paused_, paused); }
 
     // Fills the view behind the nodes; none leaves the renderer's background colour.
     std::optional<QColor> background() const { return background_; }
-    void setBackground(std::optional<QColor> color) { background_ = color; }
+    void setBackground(std::optional<QColor> color) { foundation::storeShown(background_, color); }
 
     // The first node with a camera, depth first (null when none).
     NodeRef firstCameraNode() const;

@@ -1,4 +1,5 @@
 #include <platform/foundation/clock.h>
+#include <platform/foundation/framerequests.h>
 #include <platform/animation/animatable.h>
 #include <platform/scene/offscreen.h>
 #include <platform/scene/overlay.h>
@@ -333,14 +334,25 @@ void Window::updateSceneFrames(const View& under) {
 }
 
 bool Window::needsFrame() const {
-    if (!dirty_.isEmpty() || !dirtyBox_.isEmpty() || animation::Animator::shared().isAnimating()) return true;
+    const double now = foundation::clock().now();
+    return nextFrameTime(now) <= now;
+}
+
+double Window::nextFrameTime(double now) const {
+    if (!dirty_.isEmpty() || !dirtyBox_.isEmpty()) return now;
+    for (const auto& weak : liveViews_)
+        if (const auto video = weak.lock(); video && video->window() == this && !video->isHidden()) return now;
     for (SceneView* s : sceneViews()) {
-        if (s->renderer().isPlaying()) return true;
+        const scene::Renderer& r = s->renderer();
+        if (r.isPlaying()) {
+            if (r.drewChangesWithTime()) return now;
+            if (const auto delegate = r.delegate(); delegate && delegate->rendererNeedsUpdates(r)) return now;
+        }
         // Overlay actions (fades, moves) advance only when frames are drawn.
-        const auto& overlay = s->renderer().overlayScene();
-        if (overlay && overlay->subtreeHasActions()) return true;
+        const auto& overlay = r.overlayScene();
+        if (overlay && overlay->subtreeChangesWithTime()) return now;
     }
-    return false;
+    return animation::Animator::shared().nextChangeTime(now);
 }
 
 namespace {
@@ -404,6 +416,11 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     setFormat(format);
     resize(QSize(int(window.size().width()), int(window.size().height())));
     window_.setFrameRequestHandler([this] { update(); });
+    due_ = new QTimer(this);
+    due_->setSingleShot(true);
+    due_->setTimerType(Qt::PreciseTimer);
+    connect(due_, &QTimer::timeout, this, [this] { update(); });
+    frameHost_ = foundation::addFrameHost([this] { update(); });
     // A full-window scene is drawn into a framebuffer of its own; the others keep their pictures.
     window_.setSceneFrameRenderer([this](const std::vector<SceneView*>& scenes) {
         GLState& g = *gl_;
@@ -420,6 +437,7 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
 }
 
 WindowHost::~WindowHost() {
+    foundation::removeFrameHost(frameHost_);
     window_.setFrameRequestHandler(nullptr);
     window_.setSceneFrameRenderer(nullptr);
     makeCurrent();
@@ -457,6 +475,7 @@ void upload(std::unique_ptr<QOpenGLTexture>& texture, const QImage& image) {
 } // namespace
 
 void WindowHost::paintGL() {
+    due_->stop();
     auto* f = context()->functions();
     GLState& g = *gl_;
     const QColor bg = window_.backgroundColor();
@@ -506,7 +525,15 @@ void WindowHost::paintGL() {
     }
     blit(g.viewTexture->textureId(), target, 1, QOpenGLTextureBlitter::OriginTopLeft);
     emit frameRendered();
-    if (window_.needsFrame()) update();
+    const double now = foundation::clock().now();
+    const double next = window_.nextFrameTime(now);
+    if (next <= now) {
+        update();
+        return;
+    }
+    // Nothing shown changes before next: rest, woken by the first change asked for.
+    if (std::isfinite(next)) due_->start(int(std::min(std::ceil((next - now) * 1000.0) + 1, 3.6e6)));
+    foundation::armFrameRequests();
 }
 
 void WindowHost::mousePressEvent(QMouseEvent* e) {
@@ -515,6 +542,7 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e) {
+    update(); // the pointer tilts the simulated device
     if (mouseDown_) window_.touchMoved(0, e->position());
 }
 
@@ -574,6 +602,7 @@ std::optional<PressType> pressForKey(int key) {
 } // namespace
 
 void WindowHost::keyPressEvent(QKeyEvent* e) {
+    update(); // keys may tilt the simulated device too
     if (e->isAutoRepeat()) return;
     if (auto p = pressForKey(e->key()))
         window_.pressBegan(*p);

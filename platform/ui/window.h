@@ -17,6 +17,7 @@
 #include <QOpenGLWindow>
 #include <QRegion>
 #include <QSizeF>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -81,8 +82,13 @@ public:
     QImage renderFrame();
     // The shown scene views, back to front.
     std::vector<SceneView*> sceneViews() const;
-    // Whether another frame would show something new (animations, dirty views, playing scenes).
+    // Whether another frame would show something new (running animations, dirty views,
+    // live video, playing scenes whose picture or delegate moves with time).
     bool needsFrame() const;
+    // When a frame may next show something new: now (or earlier) at once, infinity when
+    // only a change (which asks for a frame) would; between them an animation's next
+    // step (a sprite's next tile), so a host rests until then.
+    double nextFrameTime(double now) const;
     // Told when something changed that needs a frame (hosts schedule one).
     void setFrameRequestHandler(std::function<void()> handler) { frameRequest_ = std::move(handler); }
     // Gives the shown scene views at or under the view the picture the last frame showed
@@ -161,6 +167,9 @@ private:
     struct GLState;
     std::unique_ptr<GLState> gl_;
     bool mouseDown_ = false;
+    // Resting: the next due change, if any; any request for a frame wakes it sooner.
+    QTimer* due_ = nullptr;
+    int frameHost_ = 0;
 };
 
 } // namespace ui

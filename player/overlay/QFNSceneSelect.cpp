@@ -186,8 +186,17 @@ void QFNSceneSelect::layoutSubviews() {
 void QFNSceneSelect::layoutStrip() {
     const double capLeft = imageSize(*capLeft_).width(), capRight = imageSize(*capRight_).width();
     const double middle = scroll_->bounds().height() / 2;
+    if (!entriesMade_) {
+        // Until the entries are made, the strip is as long as tiles of the theme's size make it.
+        const size_t n = sceneConfigurations_.size();
+        const double width =
+            n == 0 ? 0.0
+                   : double(n - 1) * sceneCellSize() + capLeft + QFNSceneSelectScene::tileSize().width() + capRight;
+        scroll_->setContentSize(QSizeF(width, scroll_->bounds().height()));
+        return;
+    }
     double right = 0;
-    const auto entries = sceneEntries();
+    const auto entries = madeEntries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const QSizeF size = entries[i]->sizeThatFits({});
         const double left = double(i) * sceneCellSize() + capLeft;
@@ -197,11 +206,16 @@ void QFNSceneSelect::layoutStrip() {
     scroll_->setContentSize(QSizeF(entries.empty() ? 0.0 : right + capRight, scroll_->bounds().height()));
 }
 
-std::vector<std::shared_ptr<QFNSceneSelectScene>> QFNSceneSelect::sceneEntries() const {
+std::vector<std::shared_ptr<QFNSceneSelectScene>> QFNSceneSelect::madeEntries() const {
     std::vector<std::shared_ptr<QFNSceneSelectScene>> out;
     for (const Entry& e : sceneConfigurations_)
         if (auto scene = e.scene.lock()) out.push_back(scene);
     return out;
+}
+
+std::vector<std::shared_ptr<QFNSceneSelectScene>> QFNSceneSelect::sceneEntries() {
+    makeEntries();
+    return madeEntries();
 }
 
 void QFNSceneSelect::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -229,27 +243,49 @@ void QFNSceneSelect::setContentGroup(const QFNContentGroupRef& group) {
 }
 
 void QFNSceneSelect::_updateScenes() {
-    for (const auto& entry : sceneEntries()) entry->removeFromSuperview();
+    for (const auto& entry : madeEntries()) entry->removeFromSuperview();
     sceneConfigurations_.clear();
+    entriesMade_ = false;
     selected_.reset();
+    selectedConfiguration_.reset();
+    visitedConfigurations_.clear();
     scroll_->setContentSize(QSizeF());
-    const QFNContentGroupRef group = contentGroup_.lock();
-    if (group) {
-        const auto& configurations = group->contentConfigurations();
-        for (qsizetype i = 0; i < configurations.size(); ++i) {
-            const QFNContentConfigurationRef& configuration = configurations.at(i);
-            if (!configuration || configuration->thumbName().isNull()) continue;
-            auto entry = std::make_shared<QFNSceneSelectScene>(configuration->thumbName(), configuration);
-            entry->setVisited(QFNSettings::isSceneVisited(configuration->contentTrackedName(), group->name()));
-            QFNSceneSelectScene* raw = entry.get();
-            entry->addTarget(this, ui::TouchUpInside, [this, raw](ui::Control&) { _handleScene(*raw); });
-            // Later entries lie behind earlier ones.
-            scroll_->insertSubview(entry, 0);
-            sceneConfigurations_.push_back({configuration, entry});
-        }
-    }
+    if (const QFNContentGroupRef group = contentGroup_.lock())
+        for (const QFNContentConfigurationRef& configuration : group->contentConfigurations())
+            if (configuration && !configuration->thumbName().isNull())
+                sceneConfigurations_.push_back({configuration, {}});
     layoutStrip();
     scroll_->setContentOffset(QPointF());
+    scroll_->layoutIfNeeded();
+    scrollViewDidScroll(*scroll_);
+    if (open_) makeEntries();
+}
+
+void QFNSceneSelect::makeEntries() {
+    if (entriesMade_) return;
+    entriesMade_ = true;
+    const QFNContentGroupRef group = contentGroup_.lock();
+    const auto selected = selectedConfiguration_.lock();
+    for (Entry& e : sceneConfigurations_) {
+        const QFNContentConfigurationRef configuration = e.configuration.lock();
+        if (!configuration || !group) continue;
+        auto entry = std::make_shared<QFNSceneSelectScene>(configuration->thumbName(), configuration);
+        const bool visited =
+            std::any_of(visitedConfigurations_.begin(), visitedConfigurations_.end(),
+                        [&](const std::weak_ptr<QFNContentConfiguration>& v) { return v.lock() == configuration; });
+        entry->setVisited(visited || QFNSettings::isSceneVisited(configuration->contentTrackedName(), group->name()));
+        QFNSceneSelectScene* raw = entry.get();
+        entry->addTarget(this, ui::TouchUpInside, [this, raw](ui::Control&) { _handleScene(*raw); });
+        // Later entries lie behind earlier ones.
+        scroll_->insertSubview(entry, 0);
+        e.scene = entry;
+        if (configuration == selected) {
+            selected_ = entry;
+            entry->setSelected(true);
+        }
+    }
+    visitedConfigurations_.clear();
+    layoutStrip();
     scroll_->layoutIfNeeded();
     scrollViewDidScroll(*scroll_);
 }
@@ -257,20 +293,24 @@ void QFNSceneSelect::_updateScenes() {
 void QFNSceneSelect::selectSceneForContentConfiguration(const QFNContentConfigurationRef& configuration) {
     if (auto previous = selected_.lock()) previous->setSelected(false);
     selected_.reset();
+    selectedConfiguration_.reset();
     if (!configuration) return;
-    for (const Entry& e : sceneConfigurations_)
-        if (e.configuration.lock() == configuration)
-            if (auto scene = e.scene.lock()) {
-                selected_ = scene;
-                scene->setSelected(true);
-                scene->setVisited(true);
-                return;
-            }
+    for (const Entry& e : sceneConfigurations_) {
+        if (e.configuration.lock() != configuration) continue;
+        selectedConfiguration_ = configuration;
+        if (auto scene = e.scene.lock()) {
+            selected_ = scene;
+            scene->setSelected(true);
+            scene->setVisited(true);
+        } else {
+            visitedConfigurations_.push_back(configuration);
+        }
+        return;
+    }
 }
 
 QFNContentConfigurationRef QFNSceneSelect::contentConfigurationForSelectedScene() const {
-    const auto scene = selected_.lock();
-    return scene ? scene->contentConfiguration() : nullptr;
+    return selectedConfiguration_.lock();
 }
 
 ui::ViewRef QFNSceneSelect::preferredFocusedView() const {
@@ -286,6 +326,7 @@ void QFNSceneSelect::makeInteractable(bool interactable) {
 
 void QFNSceneSelect::slideOpen(bool open, bool animated) {
     open_ = open;
+    if (open) makeEntries();
     if (open) tab_->setAlpha(1);
     top_ = open ? 0 : -contentHeight();
     const double duration = open ? kOpenDuration : kCloseDuration;

@@ -50,7 +50,8 @@ public:
     ui::ViewRef hitTest(const QPointF& point) override;
 
     QFNContentGroupRef contentGroup() const { return contentGroup_.lock(); }
-    // Rebuilds the strip when the book changes.
+    // Rebuilds the strip when the book changes. Its entries (a thumbnail each) are made
+    // when the picker first opens, or when asked for: a long book costs nothing at start.
     void setContentGroup(const QFNContentGroupRef& group) override;
     // Closes at once; not interactable also hides the tab.
     void makeInteractable(bool interactable) override;
@@ -83,8 +84,10 @@ public:
     const std::shared_ptr<ui::ImageView>& scrollShadowRight() const { return shadowRight_; }
     const std::shared_ptr<ui::ImageView>& scrollCapLeft() const { return capLeft_; }
     const std::shared_ptr<ui::ImageView>& scrollCapRight() const { return capRight_; }
-    // The thumbnail entries in strip order.
-    std::vector<std::shared_ptr<QFNSceneSelectScene>> sceneEntries() const;
+    // The thumbnail entries in strip order, made now if they are not yet.
+    std::vector<std::shared_ptr<QFNSceneSelectScene>> sceneEntries();
+    // Whether the current book's entries are made.
+    bool hasSceneEntries() const { return entriesMade_; }
     std::shared_ptr<QFNSceneSelectScene> selectedScene() const { return selected_.lock(); }
     double contentViewTop() const { return top_; }
 
@@ -95,6 +98,8 @@ public:
 
 private:
     void _updateScenes();
+    void makeEntries();
+    std::vector<std::shared_ptr<QFNSceneSelectScene>> madeEntries() const;
     void layoutStrip();
 
     std::weak_ptr<QFNContentGroup> contentGroup_;
@@ -104,7 +109,11 @@ private:
         std::weak_ptr<QFNContentConfiguration> configuration;
         std::weak_ptr<QFNSceneSelectScene> scene;
     };
+    // One per page with a thumbnail; the scene is none until the entries are made.
     std::vector<Entry> sceneConfigurations_;
+    bool entriesMade_ = false;
+    std::weak_ptr<QFNContentConfiguration> selectedConfiguration_;
+    std::vector<std::weak_ptr<QFNContentConfiguration>> visitedConfigurations_;
     std::weak_ptr<QFNSceneSelectScene> selected_;
     ui::ViewRef contentView_;
     std::shared_ptr<ui::Button> home_;

@@ -360,6 +360,10 @@ public:
     // ---- Frames ----
     // The renderer's per-frame callback; queues the frame step on the main queue.
     void rendererUpdateAtTime(scene::Renderer& renderer, double time) override;
+    // Frames go on while the last step changed something on screen or a step advances
+    // something by itself (a fade, a narration, the shake cooldown).
+    bool rendererNeedsUpdates(const scene::Renderer& renderer) const override;
+    virtual bool stepsAdvanceSomething() const;
     // The main-thread frame step; subclasses call the inherited one.
     virtual void updateWithInterval(double interval);
     // The parallax angle and rotation force the layers move by; the input manager's.
@@ -410,6 +414,7 @@ private:
     std::shared_ptr<QFNGradientNode> backgroundNode_;
     double lastUpdateTime_ = -1.0;
     double sleepTime_ = 0;
+    bool lastStepQuiet_ = false; // the last step asked for no frame
     QHash<QString, QList<QFNActionRef>> pressActionsForNodes_;
     // The recognizers of every live input, and those that have swiped.
     struct InputEntry {

@@ -3,6 +3,12 @@
 // moves word by word, and the pages look as expected (within a tolerance), both
 // headless on the virtual clock and on screen under a virtual X server.
 
+#include <platform/foundation/archiver.h>
+#include <library/model/QFNDocument.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tests/support/framediff.h>
 #include <tests/support/programrun.h>
@@ -74,6 +81,31 @@ bool overwrite(const QString& path, const QByteArray& bytes) {
 
 // Puts a pipe where the file was: a reader that opens it would wait for ever.
 bool pipe(const QString& path) { return QFile::remove(path) && ::mkfifo(QFile::encodeName(path), 0600) == 0; }
+
+// Rewrites the story parameters of a bundle copy.
+bool editStory(const QString& bundle, const std::function<void(QFNStoryParameters&)>& edit) {
+    const QString path = bundle + "/ProjectConfig.config";
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(path);
+    if (!story) return false;
+    edit(*story);
+    return QFile::remove(path) && story->writeToFile(path);
+}
+
+// Rewrites the first page's scene document, changing the layers of the given names.
+bool editFirstPage(const QString& bundle, const std::function<void(QFNSceneLayerModel&)>& edit) {
+    QFNRegisterRuntimeClasses();
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(bundle + "/ProjectConfig.config");
+    if (!story || story->sceneParameters().isEmpty()) return false;
+    const QString path = bundle + "/Assets/" + story->sceneParameters().first()->identifier() + ".aro";
+    const QFNModelRef page = QFNDocument::readModelFromFile(path);
+    if (!page) return false;
+    std::function<void(const QFNModelRef&)> walk = [&](const QFNModelRef& model) {
+        if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model)) edit(*layer);
+        for (const QFNModelRef& child : model->submodels()) walk(child);
+    };
+    walk(page);
+    return QFile::remove(path) && foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(page), path);
+}
 
 using framediff::difference;
 
@@ -206,8 +238,7 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          {"ProjectConfig.config cannot be read", "not a regular file"}},
         {"a missing and a damaged picture",
          [](const QString& b) {
-             return QFile::remove(b + "/Assets/butterfly.png") && QFile::remove(b + "/butterfly.png") &&
-                    overwrite(b + "/Assets/cloud.png", "not a picture") && overwrite(b + "/cloud.png", "no");
+             return QFile::remove(b + "/Assets/butterfly.png") && overwrite(b + "/Assets/cloud.png", "not a picture");
          },
          0,
          {"picture butterfly is not in the story bundle", "Assets/cloud.png cannot be read"}},
@@ -216,13 +247,13 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          [](const QString& b) {
              const QStringList documents = QDir(b + "/Assets").entryList({"*.aro"}, QDir::Files, QDir::Name);
              return !documents.isEmpty() && pipe(b + "/Assets/" + documents.last()) &&
-                    pipe(b + "/Assets/sky-morning.png") && pipe(b + "/sky-morning.png");
+                    pipe(b + "/Assets/sky-morning.png");
          },
          0,
          {"is not in the story bundle; its page shows nothing", "picture sky-morning is a device or pipe"}},
         {"a picture linked to a device",
          [](const QString& b) {
-             return QFile::remove(b + "/Assets/sky-morning.png") && QFile::remove(b + "/sky-morning.png") &&
+             return QFile::remove(b + "/Assets/sky-morning.png") &&
                     QFile::link("/dev/zero", b + "/Assets/sky-morning.png");
          },
          0,
@@ -254,6 +285,30 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          [](const QString& b) { return QFile(b + "/SampleStory.json").resize(qint64(4) << 30); },
          0,
          {"SampleStory.json is too large for a story manifest"}},
+        // Each of these alone would blank the page or hide its text.
+        {"a layer at no place, one of infinite size and a text size of a million points",
+         [](const QString& b) {
+             return editFirstPage(b,
+                                  [](QFNSceneLayerModel& l) {
+                                      if (l.name() == "Sun") l.setScaledLocation(QPointF(std::nan(""), 0));
+                                      if (l.name() == "Grass") l.setScaleWidth(HUGE_VAL);
+                                  }) &&
+                    editStory(b, [](QFNStoryParameters& s) { s.setTextInterfaceFontSize(1000000); });
+         },
+         0,
+         {"the layer \"Sun\" has values that are not finite numbers (scaledLocation)",
+          "the layer \"Grass\" has values that are not finite numbers (scaleWidth)",
+          "text font size 1e+06 is not a size"}},
+        {"a story of 3000 pages",
+         [](const QString& b) {
+             return editStory(b, [](QFNStoryParameters& s) {
+                 QStringList order;
+                 for (int i = 0; i < 3000; ++i) order << s.orderedSceneParameters().first();
+                 s.setOrderedSceneParameters(order);
+             });
+         },
+         0,
+         {"the story declares 3000 pages"}},
         {"a story manifest that is no object",
          [](const QString& b) { return overwrite(b + "/SampleStory.json", "[1, 2]"); },
          0,
@@ -272,6 +327,35 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
         EXPECT_EQ(run.errors.count("picture butterfly"), c.says.join('|').count("picture butterfly")) << c.what;
         EXPECT_EQ(QDir(out.path()).entryList({"frame-*.png"}).size(), c.exitCode == 0 ? 20 : 0) << c.what;
     }
+}
+
+// A long book starts in the memory of a short one: its picker entries, a thumbnail
+// each, wait until the picker opens, and a story past the page bound is cut short.
+TEST(PlayerProgram, LongStoriesStartInTheMemoryOfShortOnes) {
+    const auto peakOfChildren = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_maxrss; // kilobytes, the largest of the children ended so far
+    };
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QStringList arguments{"--frames", "20", "--fps", "10", "--out", out.path()};
+    ASSERT_EQ(runPlayerOn(kStory, arguments, true).exitCode, 0);
+    const long shortStory = peakOfChildren();
+    for (int pages : {300, 3000}) {
+        QTemporaryDir bundle;
+        ASSERT_TRUE(bundle.isValid() && copyStory(bundle.path()));
+        ASSERT_TRUE(editStory(bundle.path(), [pages](QFNStoryParameters& s) {
+            const QStringList three = s.orderedSceneParameters();
+            QStringList order;
+            for (int i = 0; i < pages; ++i) order << three.at(i % three.size());
+            s.setOrderedSceneParameters(order);
+        }));
+        const PlayerRun run = runPlayerOn(bundle.path(), arguments, true);
+        EXPECT_EQ(run.exitCode, 0) << pages << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count("the story declares"), pages > 1000 ? 1 : 0) << run.errors.toStdString();
+    }
+    EXPECT_LT(peakOfChildren(), shortStory + 100 * 1024) << "a short story peaked at " << shortStory << " KB";
 }
 
 TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {

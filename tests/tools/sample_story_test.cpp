@@ -127,10 +127,10 @@ TEST_F(SampleStoryTest, EverySceneOpensAndEveryAssetItNamesExists) {
             layerIDs.insert(layer.documentID());
             const QString image = layer.linkedName();
             ASSERT_EQ(layer.linkedType(), 2u) << layer.name().toStdString();
-            // Both where the asset source and where the application's images are looked up.
+            // Once, where the asset source looks: a copy at the top would be found first.
             EXPECT_TRUE(exists("Assets/" + image + ".png")) << image.toStdString();
-            EXPECT_TRUE(exists(image + ".png")) << image.toStdString();
-            const QSize size = imageSize(image + ".png");
+            EXPECT_FALSE(exists(image + ".png")) << image.toStdString();
+            const QSize size = imageSize("Assets/" + image + ".png");
             EXPECT_EQ(size.width() % int(layer.columns()), 0) << image.toStdString();
             EXPECT_EQ(size.height() % int(layer.rows()), 0) << image.toStdString();
             EXPECT_LE(layer.tiles(), layer.rows() * layer.columns());

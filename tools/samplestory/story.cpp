@@ -63,10 +63,9 @@ public:
 
     QString path(const QString& relative) const { return root_ + "/" + relative; }
 
-    // A layer picture: Assets/<id>.png, also at the top under the same name.
+    // A layer picture: Assets/<id>.png, its only copy, where an exported app's story finds it.
     void picture(const QString& id, const QImage& image, QSize tile = {}) {
         save(image, "Assets/" + id + ".png");
-        link("Assets/" + id + ".png", id + ".png");
         pictures_.insert(id, image);
         tiles_.insert(id, tile.isEmpty() ? image.size() : tile);
     }

@@ -5,6 +5,7 @@
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/propertylist.h>
 #include <platform/foundation/userdefaults.h>
+#include <platform/appkit/popover.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -12,21 +13,25 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVETutorial.h>
+#include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/project/QVEProjectFiles.h>
 #include <editor/widgets/QVEButton.h>
 #include <editor/widgets/QVEWelcomScreenClickView.h>
-#include <editor/widgets/QVEWelcomeScreenHighlightableText.h>
 #include <library/desktop/QFNDesktopDocument.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -189,6 +194,19 @@ TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
     EXPECT_EQ(dialogs->alerts().size(), 1);
 }
 
+TEST_F(ShellTest, AProjectAtTheChosenPlaceSurvivesANewOneThatCannotBeWritten) {
+    // A name the file system takes, with no room left for the new package beside it.
+    const QString name = QString(245, QLatin1Char('a'));
+    const QString old = project(name);
+    ASSERT_TRUE(QFileInfo(old + "/Story").isFile());
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
+    documents().newProjectDocument();
+    EXPECT_TRUE(documents().documents().isEmpty());
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_TRUE(dialogs->alerts()[0].messageText.contains("cannot be created"));
+    EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
+}
+
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
     QStringList paths;
     for (int i = 0; i < 9; ++i) {
@@ -215,7 +233,7 @@ TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
     welcome->showWindow();
     ASSERT_EQ(welcome->recentButtons().size(), 6);
     EXPECT_EQ(welcome->recentButtons()[0]->attributedTitle().text, "P7.pmp");
-    EXPECT_EQ(welcome->findChildren<QVEWelcomeScreenHighlightableText*>().size(), 6);
+    EXPECT_EQ(welcome->findChildren<QVEWelcomeButtonCell*>().size(), 6);
 }
 
 TEST_F(ShellTest, CreateNewRunsTheMenusCommandAndTheTemplatePanelNothing) {
@@ -386,4 +404,109 @@ TEST_F(ProjectWindowTest, ImportAnimationsTakesLayersAsLinkedObjectsAndRefusesOt
     ASSERT_EQ(dialogs->alerts().size(), 2);
     EXPECT_EQ(dialogs->alerts()[1].messageText, "Unable to import document");
     EXPECT_EQ(document->assetManager()->localScenes().size(), scenesBefore);
+}
+
+namespace {
+
+struct KeyRecorder : QVEClickViewDelegate {
+    QStringList calls;
+    void didKeyDownInView(QVEClickView*, std::uint16_t, std::uint64_t) override { calls << "down"; }
+    void didKeyRepeatInView(QVEClickView*, std::uint16_t, std::uint64_t) override { calls << "repeat"; }
+    void didKeyUpInView(QVEClickView*, std::uint16_t, std::uint64_t) override { calls << "up"; }
+};
+
+void key(QWidget* to, QEvent::Type type, bool repeat = false) {
+    QKeyEvent e(type, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+TEST_F(ShellTest, LaunchingRoutesKeysToTheFocusedClickViewOnly) {
+    QWidget window;
+    auto* view = new QVEClickView(&window);
+    auto* field = new QLineEdit(&window);
+    view->setFocusPolicy(Qt::StrongFocus);
+    KeyRecorder recorder;
+    view->setDelegate(&recorder);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    app().applicationDidFinishLaunching();
+    key(view, QEvent::KeyPress);
+    key(view, QEvent::KeyPress, true);
+    key(view, QEvent::KeyRelease);
+    EXPECT_EQ(recorder.calls, (QStringList{"down", "repeat", "up"}));
+
+    field->setFocus();
+    QApplication::processEvents();
+    key(field, QEvent::KeyPress);
+    EXPECT_EQ(recorder.calls.size(), 3);
+}
+
+TEST_F(ProjectWindowTest, ThePreviewButtonOpensThePopoverAndItsClosingReleasesIt) {
+    window->show();
+    press(window->previewAppButton());
+    EXPECT_EQ(window->previewAppButton()->state(), QVEButton::On);
+    EXPECT_TRUE(window->previewPopover()->isShown());
+    window->previewPopover()->close(); // as a click elsewhere closes it
+    EXPECT_EQ(window->previewAppButton()->state(), QVEButton::Off);
+    press(window->previewAppButton());
+    press(window->previewAppButton());
+    EXPECT_FALSE(window->previewPopover()->isShown());
+}
+
+TEST_F(ShellTest, ClosingAnEditedProjectAsksAndOnlyCancelKeepsItOpen) {
+    const QString path = project("Edited");
+    struct Case {
+        const char* what;
+        int answer;
+        bool closed;
+        bool saved;
+    };
+    const QList<Case> cases{{"Cancel", foundation::AlertSecondButtonReturn, false, false},
+                            {"Don't Save", foundation::AlertThirdButtonReturn, true, false},
+                            {"Save", foundation::AlertFirstButtonReturn, true, true}};
+    for (const Case& c : cases) {
+        auto document = open(path);
+        ASSERT_TRUE(document) << c.what;
+        document->setAppName(c.what);
+        dialogs->answerAlert(c.answer);
+        EXPECT_EQ(documents().closeDocument(document), c.closed) << c.what;
+        EXPECT_EQ(documents().documents().contains(document), !c.closed) << c.what;
+        if (!c.closed) documents().removeDocument(document);
+        auto reread = QVEProjectDocument::make();
+        reread->readFromURL(QUrl::fromLocalFile(path));
+        EXPECT_EQ(reread->appName() == c.what, c.saved) << c.what;
+    }
+    EXPECT_EQ(dialogs->alerts().size(), 3);
+    EXPECT_EQ(dialogs->alerts()[0].buttons, (QStringList{"Save", "Cancel", "Don't Save"}));
+
+    // Nothing to ask when nothing changed.
+    EXPECT_TRUE(documents().closeDocument(open(path)));
+    EXPECT_EQ(dialogs->alerts().size(), 3);
+}
+
+TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
+    auto coachMarks = [&] {
+        int shown = 0;
+        for (auto* popover : window->findChildren<appkit::Popover*>())
+            if (popover != window->previewPopover() && popover->isShown()) ++shown;
+        return shown;
+    };
+    EXPECT_TRUE(QVETutorial::wasShown(QVETutorial::layerCreation())); // asked for while the window was built
+    window->show();
+    waitUntil([&] { return coachMarks() == 1; });
+    EXPECT_EQ(coachMarks(), 1);
+    window->showStoryOverview();
+    window->dismissStoryOverview();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coachMarks(), 1);
+
+    QVETutorial::resetAllTutorials();
+    window->dismissStoryOverview();
+    EXPECT_EQ(coachMarks(), 2);
 }

@@ -2,6 +2,7 @@
 
 #include <platform/foundation/dialogs.h>
 #include <platform/foundation/propertylist.h>
+#include <platform/media/audioconvert.h>
 #include <library/model/QFNStoryParameters.h>
 #include <editor/export/QVEAppProjectExport.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 using QVEAppProjectExport::Outcome;
 
-const QString kResources = QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR);
+const QString kTemplate = QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR "/Pagemill Publish Project");
 
 // Every file below a folder with a digest of its bytes, by relative path.
 QMap<QString, QByteArray> tree(const QString& root) {
@@ -44,7 +45,7 @@ protected:
     void TearDown() override { foundation::DialogService::setShared(nullptr); }
 
     QVEAppProjectExport::Result exportTo(const QString& folder,
-                                         QVEAppProjectExport::EditorResources resources = {kResources, {}}) {
+                                         QVEAppProjectExport::EditorResources resources = {kTemplate, {}}) {
         dialogs->answerPanel({QUrl::fromLocalFile(folder)});
         return QVEAppProjectExport::exportProject(*project.document, QStringLiteral("Acme Games"),
                                                   QStringLiteral("com.acme-games.my-story"), resources,
@@ -57,6 +58,11 @@ protected:
 // The template copied whole, the story, its pictures, icons, scenes and sound beside
 // it, the app's names in Info.plist, and the confirmed names kept by the project.
 TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
+    // A sound kept already converted is exported as well.
+    const QString wav = project.dir.filePath(QStringLiteral("in/chime.wav")), caf = project.dir.filePath("in/bell.caf");
+    ASSERT_TRUE(media::convertAudioFileToCaf(wav, caf, nullptr));
+    const QString bell = project.document->assetManager()->addDialogueFromURL(QUrl::fromLocalFile(caf));
+    ASSERT_FALSE(bell.isEmpty());
     const auto result = exportTo(destination);
     ASSERT_EQ(result.outcome, Outcome::Exported) << result.error.toString().toStdString();
     EXPECT_EQ(exported, 1);
@@ -70,6 +76,7 @@ TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
                          s + "Info.plist",
                          s + "ProjectConfig.config",
                          s + "Assets/" + project.soundID + ".caf",
+                         s + "Assets/" + bell + ".caf",
                          c + "AppIcon.appiconset/Contents.json",
                          c + "minimal-clear-arrow-back.imageset/Contents.json",
                          c + "minimal-clear-arrow-next.imageset/Contents.json"};
@@ -101,7 +108,7 @@ TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
 TEST_F(AppProjectExport, ACancelledSavePanelStoresNothing) {
     dialogs->cancelPanel();
     const auto result = QVEAppProjectExport::exportProject(*project.document, "Acme Games", "com.acme.tale",
-                                                           {kResources, {}}, [this](const QUrl&) { ++exported; });
+                                                           {kTemplate, {}}, [this](const QUrl&) { ++exported; });
     EXPECT_EQ(result.outcome, Outcome::Cancelled);
     EXPECT_FALSE(project.document->companyName());
     EXPECT_FALSE(project.document->bundleID());
@@ -109,7 +116,7 @@ TEST_F(AppProjectExport, ACancelledSavePanelStoresNothing) {
     EXPECT_TRUE(dialogs->alerts().isEmpty());
     EXPECT_EQ(exported, 0);
 
-    // Without a resources folder there is no template to offer: no panel at all.
+    // Without a template there is nothing to offer: no panel at all.
     dialogs->clear();
     EXPECT_EQ(QVEAppProjectExport::exportProject(*project.document, "Acme Games", "com.acme.tale", {}).outcome,
               Outcome::Cancelled);
@@ -132,9 +139,9 @@ TEST_F(AppProjectExport, FailuresAreNamedAndLeaveNoHalfExport) {
         QString named; // a part of the alert's text
     };
     const QString fresh = project.dir.filePath(QStringLiteral("out/Again"));
-    const QString missing = project.dir.filePath(QStringLiteral("no resources"));
+    const QString missing = project.dir.filePath(QStringLiteral("no resources/Pagemill Publish Project"));
     const QList<Case> cases{
-        {"the same folder again", [] {}, destination, {kResources, {}}, destination},
+        {"the same folder again", [] {}, destination, {kTemplate, {}}, destination},
         {"no template", [] {}, fresh, {missing, {}}, QStringLiteral("Pagemill Publish Project")},
         {"a sound that cannot be converted",
          [&] {
@@ -143,7 +150,7 @@ TEST_F(AppProjectExport, FailuresAreNamedAndLeaveNoHalfExport) {
              project.soundID = bad;
          },
          fresh,
-         {kResources, {}},
+         {kTemplate, {}},
          QString()},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,10 @@
 #include <editor/project/QVEArchivedColor.h>
 #include <editor/project/QVEProjectDocument.h>
 
+#include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
+
 using namespace testsupport;
 
 namespace {
@@ -121,6 +125,40 @@ TEST_F(ProjectDocumentTest, SettingsRoundTripAndAReadDocumentIsClean) {
     EXPECT_EQ(reread->companyName(), std::optional<QString>("Owl Press"));
     EXPECT_EQ(reread->textInterfaceHeight(), 300);
     EXPECT_FALSE(reread->isDocumentEdited());
+}
+
+TEST_F(ProjectDocumentTest, AnIndependentReaderReadsOurStory) {
+    auto document = QVEProjectDocument::make();
+    document->setTextInterfaceFontColor(QColor::fromRgbF(0.25, 0.5, 0.75, 0.5));
+    document->setOrderedStoryScenes({scene("2"), scene("1")});
+    document->enableSceneSelect(true, "2");
+    document->enableSceneSelect(true, "1");
+    document->setMusicID("77", "1");
+    document->setBundleID(QStringLiteral("com.owlpress.forest"));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+
+    const QString python = QStandardPaths::findExecutable("python3");
+    ASSERT_FALSE(python.isEmpty());
+    QProcess reader;
+    reader.start(python, {QStringLiteral(QUILLON_SOURCE_DIR "/tests/editor/project/read_story.py"), path("Story")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonObject story = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_EQ(story.size(), 25);
+    EXPECT_EQ(story.value("Story IDs").toArray(), (QJsonArray{"2", "1"}));
+    EXPECT_EQ(story.value("Scene Select IDs").toArray(), (QJsonArray{"1", "2"}));
+    EXPECT_EQ(story.value("Music IDs").toObject(), (QJsonObject{{"1", "77"}}));
+    auto components = [&](const char* key) {
+        QList<double> out;
+        for (const QJsonValue& c : story.value(key).toArray()) out << std::round(c.toDouble() * 1000) / 1000;
+        return out;
+    };
+    EXPECT_EQ(components("Font Color"), (QList<double>{0.25, 0.5, 0.75, 0.5}));
+    EXPECT_EQ(components("Font Highlight Color"), (QList<double>{0, 0, 1, 1}));
+    EXPECT_EQ(story.value("Text Area Width").toInt(), 400);
+    EXPECT_EQ(story.value("Back Button Active").toBool(), true);
+    EXPECT_EQ(story.value("Bundle ID").toString(), "com.owlpress.forest");
+    EXPECT_EQ(story.value("Back Button IDs").toArray(), QJsonArray());
 }
 
 TEST_F(ProjectDocumentTest, TheTextAreaFitsItsFont) {

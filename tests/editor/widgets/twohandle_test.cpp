@@ -51,6 +51,8 @@ TEST(TwoHandleSlider, GeometryAtTheWidthItWasMadeFor) {
     EXPECT_EQ(l.slider->handleRect(180), QRectF(173, 48.5, 9, 9));
     EXPECT_EQ(l.slider->tickMarkPositions(), (QList<double>{5.5, 92.5, 179.5}));
     EXPECT_EQ(l.slider->trackLine(), QLineF(4.5, 53, 180.5, 53));
+    const QImage img = test_input::render(*l.slider);
+    for (int x : {7, 177}) EXPECT_EQ(img.pixelColor(x, 10), QColor(0xD8, 0xD8, 0xD8)) << "handle centred at " << x;
     // Fields 14 above the bottom, the lower one ending 7 left of the middle, the upper
     // starting on it; each caption centred under its field.
     const QRectF low = appkit::frame(l.slider->minField());

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using foundation::KeyedArchiver;
 using foundation::Vector3;
@@ -562,5 +563,73 @@ TEST_F(LayerTest, SpriteSheetsOutOfBoundsAreReadWithinThemAndNamedOnce) {
         }
         EXPECT_EQ(problems.count(QStringLiteral("the layer \"%1\"").arg(c.name)), c.named ? 1 : 0)
             << problems.texts().join('\n').toStdString();
+    }
+}
+
+// NaN or an infinity in a layer's geometry would blank the page: every such value is
+// read as a new layer's, and the layer is named once with all its damaged keys.
+TEST_F(LayerTest, NonFiniteValuesAreRefusedWithOneMessageNamingTheLayer) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::function<void(KeyedArchiver&)> write;
+        std::function<void(const QFNSceneLayerModel&)> check;
+        QStringList refused;
+    };
+    const Case cases[] = {
+        {"Lost",
+         [&](KeyedArchiver& a) {
+             QFNCoding::encodePoint(a, QPointF(nan, 3), QStringLiteral("scaledLocation"));
+             a.encodeDouble(kInf, QStringLiteral("scaleWidth"));
+             a.encodeDouble(0.5, QStringLiteral("alpha"));
+         },
+         [](const QFNSceneLayerModel& l) {
+             EXPECT_EQ(l.scaledLocation(), QPointF(0, 0));
+             EXPECT_EQ(l.scaleWidth(), 1.0);
+             EXPECT_EQ(l.alpha(), 0.5) << "sound values are kept";
+         },
+         {"scaledLocation", "scaleWidth"}},
+        {"Deep",
+         [&](KeyedArchiver& a) {
+             QFNCoding::encodeParallaxDepth(a, QFNParallaxDepthMake(0, 0, nan), QStringLiteral("pointDepth"));
+             QFNCoding::encodeVector3(a, Vector3{1, float(-kInf), 0}, QStringLiteral("amplitude"));
+             a.encodeDouble(-kInf, QStringLiteral("translateXAnimation"));
+         },
+         [](const QFNSceneLayerModel& l) {
+             EXPECT_TRUE(QFNParallaxDepthIsInactive(l.pointDepth()));
+             EXPECT_EQ(l.amplitude(), (Vector3{0, 0, 0}));
+             EXPECT_EQ(l.translateXAnimation(), 0.0);
+         },
+         {"pointDepth", "amplitude", "translateXAnimation"}},
+        // Infinite limits mean no limit and the inactive depth mark is no damage; NaN is.
+        {"Free",
+         [&](KeyedArchiver& a) {
+             a.encodeDouble(-kInf, QStringLiteral("angleMinimum"));
+             a.encodeDouble(nan, QStringLiteral("angleMaximum"));
+             QFNCoding::encodeParallaxDepth(a, QFNParallaxDepthInactive, QStringLiteral("lineDepth"));
+         },
+         [](const QFNSceneLayerModel& l) {
+             EXPECT_EQ(l.angleMinimum(), -kInf);
+             EXPECT_NEAR(l.angleMaximum(), std::numbers::pi, 1e-12);
+             EXPECT_TRUE(QFNParallaxDepthIsInactive(l.lineDepth()));
+         },
+         {"angleMaximum"}},
+        {"Sound",
+         [](KeyedArchiver& a) { a.encodeDouble(1e6, QStringLiteral("scaleHeight")); },
+         [](const QFNSceneLayerModel& l) { EXPECT_EQ(l.scaleHeight(), 1e6); },
+         {}},
+    };
+    foundation::ProblemCapture problems;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layer = readLayer(QFNModelCurrentDocumentVersion, [&](KeyedArchiver& a) {
+            a.encodeObject(QString::fromUtf8(c.name), QStringLiteral("name"));
+            c.write(a);
+        });
+        ASSERT_TRUE(layer);
+        c.check(*layer);
+        const QStringList told = problems.texts().filter(QStringLiteral("the layer \"%1\"").arg(c.name));
+        ASSERT_EQ(told.size(), c.refused.isEmpty() ? 0 : 1) << problems.texts().join('\n').toStdString();
+        for (const QString& key : c.refused) EXPECT_TRUE(told.first().contains(key)) << key.toStdString();
     }
 }

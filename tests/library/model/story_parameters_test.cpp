@@ -1,12 +1,15 @@
 #include "archive_support.h"
 
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/problems.h>
 #include <platform/foundation/registry.h>
 #include <library/model/QFNStoryParameters.h>
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using foundation::KeyedArchiver;
 using foundation::KeyedUnarchiver;
@@ -175,6 +178,50 @@ TEST(StoryParameters, ReadsAHandMadeFileWithDefaultsForMissingKeys) {
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->sceneParameters().isEmpty());
     EXPECT_TRUE(empty->orderedSceneParameters().isEmpty());
+}
+
+// A story of more pages than a book has, or a font size that hides the text, is read
+// within bounds and said once.
+TEST(StoryParameters, PageCountsAndFontSizesOutOfBoundsAreReadWithinThem) {
+    auto scene = makeScene("X", true, true, true);
+    struct Case {
+        const char* what;
+        int pages;
+        double fontSize;
+        int readPages;
+        qint64 readFontSize;
+        QString told;
+    };
+    const int most = int(QFNStoryParameters::MaximumPages);
+    const Case cases[] = {
+        {"a long book", most, 512, most, 512, {}},
+        {"too many pages", 3000, 20, most, 20, "the story declares 3000 pages"},
+        {"a huge font", 3, 1e308, 3, 0, "text font size 1e+308"},
+        {"a negative font", 3, -4, 3, 0, "text font size -4"},
+        {"no number", 3, std::nan(""), 3, 0, "text font size nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        foundation::ProblemCapture problems;
+        const QByteArray data = archiveAs("QFNStoryParameters", [&](KeyedArchiver& coder) {
+            coder.encodeObject(QVariantMap{{"X", foundation::boxObject(scene)}}, "scenes");
+            QVariantList order;
+            for (int i = 0; i < c.pages; ++i) order << QStringLiteral("X");
+            coder.encodeObject(order, "scenesOrder");
+            if (std::abs(c.fontSize) < 1e9 && c.fontSize == std::floor(c.fontSize))
+                coder.encodeInteger(qint64(c.fontSize), "textInterfaceFontSize");
+            else
+                coder.encodeDouble(c.fontSize, "textInterfaceFontSize");
+        });
+        auto story = readStory(data);
+        ASSERT_TRUE(story);
+        EXPECT_EQ(story->sceneParameters().size(), c.readPages);
+        EXPECT_EQ(story->textInterfaceFontSize(), c.readFontSize);
+        EXPECT_EQ(problems.problems().size(), c.told.isEmpty() ? 0 : 1) << problems.texts().join('\n').toStdString();
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(problems.count(c.told), 1) << problems.texts().join('\n').toStdString();
+        }
+    }
 }
 
 TEST(StoryParameters, ColourComponentsTable) {

@@ -7,8 +7,10 @@
 #include <platform/ui/sceneview.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QTimer>
 
 #include <optional>
 
@@ -270,4 +272,44 @@ TEST(WindowOnScreen, ADissolveAwayFromAFullWindowSceneStartsFromThatScene) {
     }
     foundation::MainQueue::main().cancelAll();
     foundation::setClock(nullptr);
+}
+
+namespace {
+// Runs the event loop for a span and counts the frames drawn in it.
+int framesDrawnOver(WindowHost& host, int milliseconds) {
+    int frames = 0;
+    const auto counter = QObject::connect(&host, &WindowHost::frameRendered, [&] { ++frames; });
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(counter);
+    return frames;
+}
+} // namespace
+
+TEST(WindowOnScreen, AWindowAtRestDrawsNothingUntilWhatItShowsChanges) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    Window window(QSizeF(200, 150));
+    auto* shown = dynamic_cast<SceneView*>(buildSceneWithButton(window)->superview());
+    shown->renderer().setPlaying(true);
+    const scene::NodeRef plane = shown->renderer().scene()->rootNode()->childNodes().back();
+    WindowHost host(window);
+    ASSERT_TRUE(exposeOnScreen(host));
+    framesDrawnOver(host, 300); // the first frames settle
+    EXPECT_EQ(framesDrawnOver(host, 400), 0) << "a playing scene where nothing changes";
+    plane->setPosition({5, 0, 0});
+    const int afterMove = framesDrawnOver(host, 300);
+    EXPECT_GE(afterMove, 1) << "a moved node is drawn";
+    EXPECT_LE(afterMove, 2);
+    plane->setPosition({5, 0, 0});
+    EXPECT_EQ(framesDrawnOver(host, 300), 0) << "the same position again changes nothing";
+    auto fade = animation::KeyframeAnimation::animationWithKeyPath("opacity");
+    fade->setValues({1.0, 0.5});
+    fade->setDuration(60);
+    plane->addAnimation(fade, "fade");
+    EXPECT_GT(framesDrawnOver(host, 400), 3) << "a running animation is drawn frame by frame";
+    plane->removeAnimationForKey("fade");
+    framesDrawnOver(host, 300);
+    EXPECT_EQ(framesDrawnOver(host, 400), 0);
 }

@@ -158,6 +158,38 @@ TEST_F(ScenePicker, ShadowsShowWhereThereIsMoreToScroll) {
     EXPECT_DOUBLE_EQ(picker->scrollShadowRight()->alpha(), 0);
 }
 
+// A book's entries cost a thumbnail each: none are made until the picker opens, and
+// the page selected before that is the one marked when they are.
+TEST_F(ScenePicker, EntriesAreMadeWhenThePickerOpens) {
+    picker->makeInteractable(true);
+    QStringList thumbs;
+    for (int i = 0; i < 300; ++i) thumbs << QStringLiteral("t%1").arg(i);
+    auto group = book("Long", thumbs);
+    picker->setContentGroup(group);
+    const auto shown = group->contentConfigurationAtIndex(7), earlier = group->contentConfigurationAtIndex(3);
+    picker->selectSceneForContentConfiguration(earlier);
+    picker->selectSceneForContentConfiguration(shown);
+    EXPECT_FALSE(picker->hasSceneEntries());
+    EXPECT_TRUE(picker->scroll()->subviews().empty());
+    EXPECT_EQ(picker->contentConfigurationForSelectedScene(), shown);
+    EXPECT_GT(picker->scroll()->contentSize().width(), 299 * QFNSceneSelect::sceneCellSize());
+
+    picker->tab()->sendActions(ui::TouchDown);
+    ASSERT_TRUE(picker->hasSceneEntries());
+    EXPECT_EQ(picker->scroll()->subviews().size(), 300u);
+    const auto entries = picker->sceneEntries();
+    ASSERT_EQ(entries.size(), 300u);
+    EXPECT_EQ(picker->selectedScene(), entries[7]);
+    EXPECT_TRUE(entries[7]->isSelected());
+    EXPECT_FALSE(entries[3]->isSelected());
+    EXPECT_TRUE(entries[3]->visited()) << "a page shown before is marked visited";
+    EXPECT_FALSE(entries[4]->visited());
+
+    // A new book while open shows its entries at once.
+    picker->setContentGroup(book("Short", {"a", "b"}));
+    EXPECT_EQ(picker->scroll()->subviews().size(), 2u);
+}
+
 // A reader's tap on a tile of the open picker in a window presses it: nothing over the
 // strip takes the touch.
 TEST_F(ScenePicker, ATapOnATileInAWindowPressesIt) {

@@ -19,6 +19,7 @@ public:
     quint64 shaking = 0;
     QList<double> intervals;
     foundation::Vector3 rawParallaxAngle() const override { return tilt; }
+    foundation::Vector3 parallaxAngle() const override { return tilt; }
     quint64 shakeState() const override { return shaking; }
     void updateWithInterval(double interval) override {
         intervals << interval;
@@ -140,4 +141,32 @@ TEST_F(FrameTest, RenderingOrderKeepsTheBackgroundBehindAndNumbersDepthFirst) {
     // A second colour recolours the one background node.
     page->setBackgroundGradientColorTop(Qt::red, Qt::green);
     EXPECT_EQ(page->childNodes().size(), 3);
+}
+
+TEST_F(FrameTest, APageAtRestNeedsNoFramesUntilATiltMovesItsLayers) {
+    QImage picture(10, 10, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::blue);
+    auto layer = QFNNode::node();
+    layer->updateTextureWithTexture(QFNTexture::textureWithImage(picture), 1);
+    layer->setPointDepth(QFNParallaxDepthMake(0.5, 0.5, 20));
+    page->addChildNode(layer);
+    page->willShowPage();
+    page->viewWillAppear(false);
+    const scene::Renderer& renderer = page->view()->renderer();
+    double t = 10;
+    for (int i = 0; i < 29; ++i) frameAt(t += 1.0 / 60);
+    EXPECT_TRUE(page->rendererNeedsUpdates(renderer)) << "the shake cooldown still counts down";
+    frameAt(t += 1.0 / 60);
+    EXPECT_FALSE(page->rendererNeedsUpdates(renderer)) << "a step that changed nothing";
+    // After a rest only a frame's worth of time passes for the layers.
+    frameAt(t += 30);
+    EXPECT_NEAR(page->intervals.last(), 1.0 / 60, 1e-12);
+    EXPECT_FALSE(page->rendererNeedsUpdates(renderer));
+    // A tilt moves the layer's parallax: the next frames must show it.
+    page->tilt = {0.2f, 0.1f, 0};
+    frameAt(t += 1.0 / 60);
+    EXPECT_TRUE(page->rendererNeedsUpdates(renderer));
+    frameAt(t += 1.0 / 60);
+    EXPECT_FALSE(page->rendererNeedsUpdates(renderer)) << "held still, the tilt changes nothing more";
+    page->unload();
 }

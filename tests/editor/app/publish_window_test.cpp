@@ -1,0 +1,122 @@
+#include <platform/foundation/dialogs.h>
+#include <editor/app/QVEPublishWindowController.h>
+#include <editor/project/QVEProjectDocument.h>
+#include <editor/widgets/QVEMenuButton.h>
+#include <editor/widgets/QVETextField.h>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+class PublishWindow : public ::testing::Test {
+protected:
+    std::shared_ptr<foundation::ScriptedDialogService> dialogs = std::make_shared<foundation::ScriptedDialogService>();
+    std::shared_ptr<QVEProjectDocument> project = QVEProjectDocument::make();
+    QVEPublishWindowController window;
+
+    void SetUp() override {
+        foundation::DialogService::setShared(dialogs);
+        project->setAppName(QStringLiteral("My Story"));
+        project->clearEdited();
+        window.setEditorResources({QStringLiteral("/nonexistent/template"), {}});
+    }
+    void TearDown() override { foundation::DialogService::setShared(nullptr); }
+
+    void typeCompany(const QString& text) {
+        window.companyNameTextField()->setText(text);
+        window.controlTextDidEndEditing(window.companyNameTextField());
+    }
+    void pressConfirm(QPointF at = QPointF(5, 5)) { window.didMouseUpInView(window.confirmClickView(), at, {}, 0, 0); }
+};
+
+} // namespace
+
+TEST_F(PublishWindow, ShowsTheProjectsNamesAndOffersAnIdentifierMadeFromThem) {
+    window.fillFromProject(project, QImage());
+    window.showWindow();
+    EXPECT_EQ(window.appNameTextField()->text(), QStringLiteral("My Story"));
+    EXPECT_EQ(window.appVersionTextField()->text(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(window.bundleIDTextField()->placeholderText(), QStringLiteral("com.company-name.app-name"));
+    EXPECT_TRUE(window.confirmTitle()->isVisible());
+    EXPECT_FALSE(window.confirmProgressIndicator()->isVisible());
+
+    struct Case {
+        const char* company;
+        const char* app;
+        std::optional<QString> had; // the project's identifier when the window was filled
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Acme Games", "My Story", std::nullopt, "", "com.acme-games.my-story"},
+        {"Acme & Sons", "Tale", std::nullopt, "", "com.acme--sons.tale"},
+        {"Acme", "Tale", std::nullopt, "com.typed.id", "com.acme.tale"},
+        {"Acme", "Tale", QStringLiteral("com.old.id"), "com.old.id", "com.old.id"},
+        {"Acme", "Tale", QStringLiteral("com.old.id"), "   ", "com.acme.tale"},
+        {"", "Tale", std::nullopt, "com.kept", "com.kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.company + std::string(" / ") + c.typed);
+        window.updateAppname(c.app, "1.0", QImage(), std::nullopt, c.had);
+        window.bundleIDTextField()->setText(c.typed);
+        typeCompany(c.company);
+        EXPECT_EQ(window.bundleIDTextField()->text(), QString::fromUtf8(c.expected));
+    }
+}
+
+// A missing or invalid identifier is named and the window stays as it was; a valid one
+// (letters of any script included) closes the window and opens the save panel.
+TEST_F(PublishWindow, ChecksTheIdentifierOnConfirm) {
+    struct Case {
+        const char* identifier;
+        const char* alert; // none: accepted
+    };
+    const Case cases[] = {
+        {"", "No Bundle ID"},
+        {"   ", "No Bundle ID"},
+        {"com.acme games.tale", "Invalid Bundle ID"},
+        {"com.acme/tale", "Invalid Bundle ID"},
+        {"com.caf\u00e9.tale", nullptr},
+        {"com.acme-games.my-story", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        dialogs->clear();
+        window.fillFromProject(project, QImage());
+        window.showWindow();
+        window.bundleIDTextField()->setText(QString::fromUtf8(c.identifier));
+        pressConfirm(QPointF(-3, 5)); // outside the button: nothing
+        EXPECT_TRUE(dialogs->shown().isEmpty());
+        dialogs->cancelPanel();
+        pressConfirm();
+        if (c.alert) {
+            ASSERT_EQ(dialogs->alerts().size(), 1);
+            EXPECT_EQ(dialogs->alerts()[0].messageText, QString::fromUtf8(c.alert));
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(window.bundleIDTextField()->text(), QString::fromUtf8(c.identifier));
+        } else {
+            EXPECT_TRUE(dialogs->alerts().isEmpty());
+            ASSERT_EQ(dialogs->shown().size(), 1);
+            EXPECT_EQ(dialogs->shown()[0].kind, foundation::ScriptedDialogService::Kind::SavePanel);
+            EXPECT_FALSE(window.isVisible());
+        }
+        // Neither an alert nor a cancelled save panel changes the project.
+        EXPECT_FALSE(project->bundleID());
+        EXPECT_FALSE(project->isDocumentEdited());
+    }
+}
+
+TEST_F(PublishWindow, TheCloseButtonStoresNothing) {
+    window.fillFromProject(project, QImage());
+    window.showWindow();
+    typeCompany(QStringLiteral("Acme"));
+    window.closeButtonDidPress();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(project->companyName());
+    EXPECT_FALSE(project->bundleID());
+    EXPECT_FALSE(project->isDocumentEdited());
+    EXPECT_TRUE(dialogs->shown().isEmpty());
+}
