@@ -1,4 +1,5 @@
 #include <platform/foundation/archiver.h>
+#include <platform/appkit/painter.h>
 #include <platform/appkit/pasteboard.h>
 #include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEListView.h>
@@ -26,6 +27,22 @@ QStringList QVEListDraggedTypes() {
 
 namespace {
 const char* const kIdentifierProperty = "qveViewIdentifier";
+const QString kTextCell = QStringLiteral("QVEListTextCell");
+
+// The cell of a row whose owner gives no view: its object value as one line of text.
+class TextCell : public appkit::View<QWidget> {
+public:
+    using View::View;
+    QString text;
+    bool isFlipped() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        appkit::Painter p(this);
+        p.drawText(text, QVEStyle::mediumFont(), QVEStyle::brightestColorText(), p.bounds().adjusted(8, 0, -4, 0),
+                   int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+};
 const QString kOriginMime = QStringLiteral("application/x-quillon-drag-origin");
 
 // Random per process, so another program (or another run of this one) cannot claim it.
@@ -140,6 +157,7 @@ QVEListView::QVEListView(QWidget* parent) : View(parent), model_(std::make_uniqu
     setDragDropMode(QAbstractItemView::DragDrop);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    registerView(kTextCell, [] { return new TextCell; });
     QPalette clear = palette();
     clear.setColor(QPalette::Base, Qt::transparent);
     clear.setColor(QPalette::Window, Qt::transparent);
@@ -177,6 +195,14 @@ int QVEListView::rowForItem(const QVariant& item) const {
 
 int QVEListView::levelForRow(int row) const {
     return row >= 0 && row < numberOfRows() ? rows_[std::size_t(row)]->level : -1;
+}
+
+QVariantList QVEListView::ancestorsOfRow(int row) const {
+    QVariantList out;
+    if (row < 0 || row >= numberOfRows()) return out;
+    for (const detail::ListNode* n = rows_[std::size_t(row)]->parent; n && n != model_->root(); n = n->parent)
+        out << n->item;
+    return out;
 }
 
 QModelIndex QVEListView::indexForRow(int row) const {
@@ -406,7 +432,15 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
     }
     rowView->setGeometry(rectOfRow(row));
     prepareRowView(rowView, row);
-    if (QWidget* cell = viewForItem(itemAtRow(row), row)) {
+    QWidget* cell = viewForItem(itemAtRow(row), row);
+    if (!cell) {
+        const QVariant value = objectValue(itemAtRow(row));
+        if (value.isValid() && (cell = makeViewWithIdentifier(kTextCell))) {
+            static_cast<TextCell*>(cell)->text = value.toString();
+            cell->update();
+        }
+    }
+    if (cell) {
         cell->setParent(rowView);
         cell->setGeometry(cellRect(row, QRect(QPoint(), rowView->size())));
         cell->show();
@@ -417,6 +451,14 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
 }
 
 void QVEListView::didAddRowView(QVETableRowView*, int) {}
+
+void QVEListView::withThemeRowColors(const QColor& odd, const QColor& even, const std::function<void()>& work) {
+    QVEStyle::setRowAlternatingColorOdd(odd);
+    QVEStyle::setRowAlternatingColorEven(even);
+    work();
+    QVEStyle::setRowAlternatingColorOdd(std::nullopt);
+    QVEStyle::setRowAlternatingColorEven(std::nullopt);
+}
 
 QRect QVEListView::cellRect(int row, const QRect& rowRect) const {
     const int indent = std::max(0, levelForRow(row)) * indentation();
