@@ -238,12 +238,18 @@ void QVEListView::collapseItem(const QVariant& item) {
 }
 
 QList<int> QVEListView::selectedRowIndexes() const {
+    // Straight from the ranges: asking the model for its selected rows checks each row
+    // against every range.
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows(0)) {
-        const int row = model_->node(index)->row;
-        if (row >= 0) rows << row;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.left() != 0) continue;
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const int row = model_->node(model_->index(r, 0, range.parent()))->row;
+            if (row >= 0) rows << row;
+        }
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -263,10 +269,12 @@ void QVEListView::selectRowIndexes(const QList<int>& rows, bool extend) {
                rows_[std::size_t(end + 1)]->parent == rows_[std::size_t(start)]->parent)
             end = sorted[++i];
         ++i;
-        selection.select(indexForRow(start), indexForRow(end));
+        const detail::ListNode* last = rows_[std::size_t(end)];
+        selection.select(indexForRow(start), model_->indexOf(last, model_->columnCount({}) - 1));
     }
-    selectionModel()->select(selection, (extend ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
-                                            QItemSelectionModel::Rows);
+    // Whole rows already: asking the selection model to widen the ranges to rows would
+    // merge each into all the others.
+    selectionModel()->select(selection, extend ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
 }
 
 void QVEListView::setRowHeight(double height) {

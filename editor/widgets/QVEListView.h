@@ -138,6 +138,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+    // Rows show their selection through their owner (highlighted), not by a repaint of
+    // the selected region, which would cost a search per selected range.
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
