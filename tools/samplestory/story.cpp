@@ -771,6 +771,8 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
 
 } // namespace
 
+QStringList sampleStoryWords() { return pronunciations().keys(); }
+
 StoryResult writeSampleStory(const QString& folder, const QString& projectPath) {
     StoryResult result;
     QFNRegisterRuntimeClasses();
