@@ -16,6 +16,8 @@
 #include <editor/project/QVEProjectFiles.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
+#include <tests/support/openproject.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -225,21 +227,7 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     }
     auto document = QVEProjectDocument::make();
     document->readFromURL(QUrl::fromLocalFile(package));
-    // Opened as the editor opens it: every store listed to the end of its scan.
-    const auto& assets = document->assetManager();
-    int answers = 0, expected = 2;
-    assets->requestScenesWithUpdateCompletion([&](const auto&, bool) { ++answers; });
-    for (QVEAssetFileManager* store : std::initializer_list<QVEAssetFileManager*>{
-             assets->imagesManager().get(), assets->uiElementManager().get(), assets->musicManager().get(),
-             assets->soundEffectManager().get(), assets->dialogueManager().get()}) {
-        expected += 2;
-        store->requestAssetInfos([&](const auto&, bool) { ++answers; });
-    }
-    while (answers < expected || QVEPendingScans() > 0) {
-        foundation::MainQueue::main().drain();
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    listEveryStore(*document->assetManager());
     int run = 0;
     auto fresh = [&] { return scratch.filePath(QStringLiteral("out-%1").arg(++run)); };
     const QString first = fresh();
