@@ -52,6 +52,11 @@ public:
             return false;
         return true;
     }
+    double* presentationSlot(KeyPathId id, int components) override {
+        if (id == kPosition && components == 2) return &px; // px, py side by side
+        if (id == kOpacity && components == 1) return &popacity;
+        return nullptr;
+    }
     void applyTypedPresentationValue(KeyPathId id, const Value& v) override {
         if (id == kPosition) {
             px = v.c[0];

@@ -5,7 +5,9 @@
 // folders and reading the same archives with the keyed unarchiver, one after another.
 // Target: the scans take at most 1.3 times the bare work at 50 scenes and 500 linked
 // objects; the figures at 500 scenes and 5000 linked objects show how it grows.
-// Saving after one edit writes one archive. Minimums, ours and the floor alternately.
+// Saving after one edit writes one archive. A cached linked object costs one look at its
+// archive's date. Minimums, ours and the floor alternately;
+// the load average tells how busy the machine was.
 
 #include "gui_main.h"
 
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -91,6 +94,7 @@ struct Opened {
     std::shared_ptr<QVEDesktopAssetManager> manager;
     double firstAnswerMs = 0;
     int models = 0;
+    QStringList ids; // of every model the second answers held
 };
 
 // Ours: a new manager (nothing cached), bound and listed to the end of both scans.
@@ -103,11 +107,17 @@ Opened open(const Package& p) {
     first.start();
     o.manager->requestScenesWithUpdateCompletion([&](const QList<QFNSceneModelRef>& s, bool) {
         if (++calls == 1) o.firstAnswerMs = double(first.nsecsElapsed()) / 1e6;
-        if (calls == 2) scenes = int(s.size());
+        if (calls == 2) {
+            scenes = int(s.size());
+            for (const auto& m : s) o.ids << m->documentID();
+        }
     });
     int layerCalls = 0;
     o.manager->requestLinkedObjectsWithUpdateCompletion([&](const QList<QFNSceneLayerModelRef>& l, bool) {
-        if (++layerCalls == 2) layers = int(l.size());
+        if (++layerCalls == 2) {
+            layers = int(l.size());
+            for (const auto& m : l) o.ids << m->documentID();
+        }
     });
     pumpUntil([&] { return scenes >= 0 && layers >= 0; });
     o.models = scenes + layers;
@@ -115,14 +125,16 @@ Opened open(const Package& p) {
 }
 
 // The floor: the same folders listed and their archives read, one after another.
-int bareOpen(const Package& p) {
+int bareOpen(const Package& p, QStringList* ids = nullptr) {
     int read = 0;
     for (const QString& store : {QStringLiteral("/Scenes"), QStringLiteral("/Assets/Linked Objects")}) {
         const QString folder = p.root + store;
         for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
                 QFNModelArchiveClasses(), folder + "/" + name + "/Contents.aro");
-            if (root.isValid()) ++read;
+            if (!root.isValid()) continue;
+            ++read;
+            if (ids) *ids << foundation::unboxObjectAs<QFNModel>(root)->documentID();
         }
     }
     return read;
@@ -155,7 +167,12 @@ void BM_OpenProjectOverBare(benchmark::State& state) {
     const Package& small = package(50);
     const Package& large =
         package(qEnvironmentVariableIntValue("BENCH_LARGE") ? qEnvironmentVariableIntValue("BENCH_LARGE") : 500);
-    if (open(small).models != small.models || bareOpen(small) != small.models) {
+    // Both read the same archives to the same models.
+    QStringList oursIDs = open(small).ids, bareIDs;
+    bareOpen(small, &bareIDs);
+    oursIDs.sort();
+    bareIDs.sort();
+    if (oursIDs.size() != small.models || oursIDs != bareIDs) {
         state.SkipWithError("the package did not open whole");
         return;
     }
@@ -186,10 +203,40 @@ void BM_OpenProjectOverBare(benchmark::State& state) {
     state.counters["growth_50_to_500"] = ours500.ms / ours.ms;
     state.counters["bare_growth_50_to_500"] = bare500.ms / bare.ms;
     state.counters["archives_written_after_one_edit"] = written;
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["load_average"] = load[0];
     // The listings that binding started end before the packages go.
     pumpUntil([] { return QVEPendingScans() == 0; });
 }
-BENCHMARK(BM_OpenProjectOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// The canvas asks for every linked object as it builds its nodes: a cached model costs
+// one look at its archive's date. The floor: that look alone.
+void BM_CachedLinkedObjectOverItsDate(benchmark::State& state) {
+    QFNRegisterModelClasses();
+    const Package& small = package(50);
+    Opened opened = open(small);
+    QStringList ids, archives;
+    for (const auto& m : opened.manager->linkedObjectsManager()->allModels()) {
+        ids << m->documentID();
+        archives << opened.manager->linkedObjectsManager()->modelURL(m).toLocalFile();
+    }
+    Least ours, bare;
+    for (auto _ : state) {
+        ours.keep([&] {
+            for (const QString& id : ids) benchmark::DoNotOptimize(opened.manager->linkedObjectForID(id));
+        });
+        bare.keep([&] {
+            for (const QString& a : archives)
+                benchmark::DoNotOptimize(QFileInfo(a).fileTime(QFileDevice::FileModificationTime));
+        });
+    }
+    state.counters["ours_ms"] = ours.ms;
+    state.counters["bare_ms"] = bare.ms;
+    state.counters["ratio"] = ours.ms / bare.ms;
+    pumpUntil([] { return QVEPendingScans() == 0; });
+}
+BENCHMARK(BM_CachedLinkedObjectOverItsDate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+
+BENCHMARK(BM_OpenProjectOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace
 

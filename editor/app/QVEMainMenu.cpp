@@ -1,5 +1,6 @@
 #include <editor/app/QVEMainMenu.h>
 
+#include <QCoreApplication>
 #include <QMenuBar>
 
 QVEMainMenu& QVEMainMenu::shared() {
@@ -31,7 +32,10 @@ QVEMainMenu::QVEMainMenu() {
     menus_ = {app, file, edit, history_, help};
 }
 
-QVEMainMenu::~QVEMainMenu() { qDeleteAll(menus_); }
+QVEMainMenu::~QVEMainMenu() {
+    // Menus are widgets: past the application's end the process is going anyway.
+    if (QCoreApplication::instance()) qDeleteAll(menus_);
+}
 
 QAction* QVEMainMenu::add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut) {
     QAction* action = menu->addAction(title);

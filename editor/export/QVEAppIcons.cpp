@@ -98,7 +98,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
             const QString name = fileNameForIconType(type);
             const QString target = QDir(set).filePath(name);
             // Two types of one size share a file: the second finds it there already.
-            if (!QFileInfo::exists(target) && !QFile::copy(file, target)) {
+            if (!QFileInfo::exists(target) && !QVECopyExportFile(file, target)) {
                 if (error)
                     *error = foundation::Error(QVEAssetCatalogErrorDomain, 4,
                                                QStringLiteral("the app icon %1 cannot be copied").arg(name));
@@ -111,11 +111,9 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
         }
         images.append(entry);
     }
-    QSaveFile contents(QDir(set).filePath(QStringLiteral("Contents.json")));
-    if (!contents.open(QIODevice::WriteOnly) ||
-        contents.write(QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact)) <
-            0 ||
-        !contents.commit()) {
+    if (!QVEWriteExportFile(
+            QDir(set).filePath(QStringLiteral("Contents.json")),
+            QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact))) {
         if (error)
             *error = foundation::Error(QVEAssetCatalogErrorDomain, 5,
                                        QStringLiteral("the listing of %1 cannot be written").arg(set));

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace QVEAppProjectExport {
 
 namespace {
@@ -42,7 +44,16 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
     const QString parent = existing.path();
     if (!QDir().mkdir(target)) return fail(error, 4, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
 
-    foundation::Error failure = QVECopyFolder(source.absoluteFilePath(), target);
+    foundation::Error failure;
+    std::error_code copyFailure;
+    // Links in the template are left out: they could lead anywhere.
+    std::filesystem::copy(
+        QFile::encodeName(source.absoluteFilePath()).toStdString(), QFile::encodeName(target).toStdString(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_symlinks, copyFailure);
+    if (copyFailure)
+        failure = foundation::Error(ExportErrorDomain, 6,
+                                    QStringLiteral("The app template cannot be copied to \"%1\": %2")
+                                        .arg(target, QString::fromStdString(copyFailure.message())));
     if (!failure &&
         QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(target), imagesFolder, &failure))
         return true;

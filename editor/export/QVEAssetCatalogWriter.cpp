@@ -6,7 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include <filesystem>
 
 const QString QVEAssetCatalogErrorDomain = QStringLiteral("QVEAssetCatalogErrorDomain");
 
@@ -50,17 +51,30 @@ bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iP
         const QString source = sources[i].toLocalFile();
         const QString fileName =
             QString::fromLatin1(kVariants[i].baseName) + QLatin1Char('.') + QFileInfo(source).suffix();
-        if (!QFile::copy(source, QDir(setPath).filePath(fileName)))
+        if (!QVECopyExportFile(source, QDir(setPath).filePath(fileName)))
             return fail(error, 4, QStringLiteral("the image %1 cannot be copied into %2").arg(source, setPath));
         images.append(QJsonObject{{QStringLiteral("filename"), fileName},
                                   {QStringLiteral("idiom"), QString::fromLatin1(kVariants[i].idiom)},
                                   {QStringLiteral("scale"), QString::fromLatin1(kVariants[i].scale)}});
     }
-    QSaveFile contents(QDir(setPath).filePath(QStringLiteral("Contents.json")));
-    if (!contents.open(QIODevice::WriteOnly) ||
-        contents.write(QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact)) <
-            0 ||
-        !contents.commit())
+    if (!QVEWriteExportFile(
+            QDir(setPath).filePath(QStringLiteral("Contents.json")),
+            QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact)))
         return fail(error, 5, QStringLiteral("the listing of %1 cannot be written").arg(setPath));
     return true;
+}
+
+bool QVEWriteExportFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+bool QVECopyExportFile(const QString& from, const QString& to) {
+    std::error_code failure;
+    return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                                      failure) &&
+           !failure;
 }

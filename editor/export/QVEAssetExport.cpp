@@ -1,4 +1,5 @@
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/dispatch.h>
 #include <library/model/QFNStoryParameters.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppIcons.h>
@@ -11,10 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace QVEAssetExport {
 
@@ -42,17 +43,26 @@ QString editorImage(const QString& folder, const QString& base) {
 bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store, foundation::Error* error) {
     if (store.managingDirectory().isEmpty()) return true; // an unbound store has no images
     const QDir catalog(catalogURL.toLocalFile());
-    for (const QFNElementMetaDataRef& info : store.assetInfos()) {
-        const QString identifier = info ? info->documentID() : QString();
-        if (!foundation::Bundle::isPlainFileName(identifier)) continue;
+    const QList<QFNElementMetaDataRef> infos = store.assetInfos();
+    std::vector<foundation::Error> errors(size_t(infos.size()));
+    std::vector<char> failed(size_t(infos.size()), 0);
+    // The sets share nothing: made side by side, the first failure in store order reported.
+    foundation::concurrentPerform(size_t(infos.size()), [&](size_t i) {
+        const QString identifier = infos[qsizetype(i)] ? infos[qsizetype(i)]->documentID() : QString();
+        if (!foundation::Bundle::isPlainFileName(identifier)) return;
         auto device = [&](int type) { return store.imageURL(identifier, type); };
         QUrl phone = device(QVEDesktopAssetManagerDeviceTypeIPhone);
         const QUrl plain = device(QVEDesktopAssetManagerDeviceTypeIPadNonRetina);
         if (phone.isEmpty()) phone = plain;
         const QUrl retina = device(QVEDesktopAssetManagerDeviceTypeIPadRetina);
         const QUrl set = QUrl::fromLocalFile(catalog.filePath(identifier + QStringLiteral(".imageset")));
-        if (!QVEAssetCatalogWriter::makeImageSetAtURL(set, retina, plain, phone, error)) return false;
-    }
+        failed[i] = !QVEAssetCatalogWriter::makeImageSetAtURL(set, retina, plain, phone, &errors[i]);
+    });
+    for (size_t i = 0; i < failed.size(); ++i)
+        if (failed[i]) {
+            if (error) *error = errors[i];
+            return false;
+        }
     return true;
 }
 
@@ -97,8 +107,7 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         document.setModel(model);
         foundation::Error archiveError;
         const QByteArray bytes = document.dataOfType(QString(), &archiveError);
-        QSaveFile file(QDir(assets).filePath(identifier + QStringLiteral(".aro")));
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!QVEWriteExportFile(QDir(assets).filePath(identifier + QStringLiteral(".aro")), bytes))
             return fail(error, 9, QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
     }
 
@@ -110,23 +119,28 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         QStringList failed;
     };
     auto pending = std::make_shared<Pending>();
+    QList<std::pair<QUrl, QString>> sounds;
     for (const auto& store : {manager.musicManager(), manager.soundEffectManager(), manager.dialogueManager()}) {
         for (const QFNElementMetaDataRef& info : store->assetInfos()) {
             const QString identifier = info ? info->documentID() : QString();
-            const QUrl content = store->assetURLForID(identifier);
+            QUrl content = store->assetURLForID(identifier);
+            // Sounds kept already converted (a project made from a story bundle) are exported too.
+            if (content.isEmpty()) content = store->assetURLForID(identifier, QStringLiteral("caf"));
             if (content.isEmpty() || !QFileInfo(content.toLocalFile()).isFile()) continue;
-            {
-                std::lock_guard lock(pending->mutex);
-                ++pending->running;
-            }
-            QVEAudioConverter::convertWavAtURL(content, identifier, QUrl::fromLocalFile(assets),
-                                               [pending, identifier](const QUrl& output) {
-                                                   std::lock_guard lock(pending->mutex);
-                                                   if (output.isEmpty()) pending->failed.append(identifier);
-                                                   if (--pending->running == 0) pending->done.notify_all();
-                                               });
+            sounds.append({content, identifier});
         }
     }
+    pending->running = int(sounds.size());
+    // Started side by side too: each start opens its source to check it.
+    foundation::concurrentPerform(size_t(sounds.size()), [&](size_t i) {
+        const auto& [content, identifier] = sounds[qsizetype(i)];
+        QVEAudioConverter::convertWavAtURL(content, identifier, QUrl::fromLocalFile(assets),
+                                           [pending, identifier = identifier](const QUrl& output) {
+                                               std::lock_guard lock(pending->mutex);
+                                               if (output.isEmpty()) pending->failed.append(identifier);
+                                               if (--pending->running == 0) pending->done.notify_all();
+                                           });
+    });
     std::unique_lock lock(pending->mutex);
     pending->done.wait(lock, [&] { return pending->running == 0; });
     if (!pending->failed.isEmpty())

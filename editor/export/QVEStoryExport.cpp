@@ -8,7 +8,6 @@
 #include <editor/project/QVEProjectDocument.h>
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace QVEStoryExport {
 
@@ -17,11 +16,6 @@ namespace {
 bool fail(foundation::Error* error, qint64 code, const QString& message) {
     if (error) *error = foundation::Error(QVEAssetCatalogErrorDomain, code, message);
     return false;
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -64,7 +58,7 @@ bool updateXcodeProjectAtURL(QVEProjectDocument& document, const QUrl& appProjec
     QFNRegisterRuntimeClasses();
     foundation::Error archiveError;
     const QByteArray config = foundation::KeyedArchiver::archivedDataWithRootObject(parameters, &archiveError);
-    if (!writeWhole(supporting.filePath(ProjectConfigFileName), config))
+    if (!QVEWriteExportFile(supporting.filePath(ProjectConfigFileName), config))
         return fail(error, 11, QStringLiteral("%1 cannot be written").arg(supporting.filePath(ProjectConfigFileName)));
     if (!document.assetManager() ||
         !QVEAssetExport::exportToXcodeProjectAtURL(*document.assetManager(), QUrl::fromLocalFile(supporting.path()),
@@ -85,7 +79,7 @@ bool updateXcodeProjectAtURL(QVEProjectDocument& document, const QUrl& appProjec
         info.remove(InfoBundleIdentifierKey);
     foundation::Error writeError;
     const QByteArray bytes = foundation::PropertyList::write(info, foundation::PropertyList::Format::Xml, &writeError);
-    if (writeError || !writeWhole(infoPath, bytes))
+    if (writeError || !QVEWriteExportFile(infoPath, bytes))
         return fail(error, 13, QStringLiteral("the app's %1 cannot be written").arg(infoPath));
     return true;
 }

@@ -2,12 +2,14 @@
 #include <platform/foundation/dialogs.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
+#include <platform/foundation/propertylist.h>
 #include <library/model/QFNDocument.h>
 #include <editor/project/QVEModelManager.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 const QString QVEUpdateEditedModelNotification = QStringLiteral("QVEUpdateEditedModelNotification");
@@ -58,20 +60,40 @@ std::optional<QDateTime> QVEModelManager::fileModificationDate(const QUrl& url) 
     return QVEFileModificationDate(url.toLocalFile());
 }
 
-QFNModelRef QVEModelManager::readArchive(const QString& path, bool checkFile) const {
-    if (checkFile && !QFileInfo(path).isFile()) return nullptr;
+QFNModelRef QVEModelManager::readArchive(const QString& path) const {
+    if (!QFileInfo(path).isFile()) return nullptr;
     foundation::Error error;
-    QFNModelRef model = QFNDocument::readModelFromFile(path, &error);
+    return checkedModel(QFNDocument::readModelFromFile(path, &error), path, error);
+}
+
+QFNModelRef QVEModelManager::modelFromData(const QByteArray& data, const QString& path) const {
+    foundation::Error error;
+    return checkedModel(QFNDocument::readModelFromData(data, path, &error), path, error);
+}
+
+QFNModelRef QVEModelManager::reportUnreadable(const QString& path, const QString& reason) const {
+    QVEReportProjectProblem(packagePath(), QStringLiteral("archive %1").arg(path),
+                            QStringLiteral("\"%1\" cannot be read: %2").arg(path, reason));
+    return nullptr;
+}
+
+QFNModelRef QVEModelManager::checkedModel(QFNModelRef model, const QString& path,
+                                          const foundation::Error& error) const {
     if (model && !model->metaObject()->inherits(modelClass_)) model.reset();
-    if (!model && error)
-        QVEReportProjectProblem(packagePath(), QStringLiteral("archive %1").arg(path),
-                                QStringLiteral("\"%1\" cannot be read: %2").arg(path, error.message()));
+    if (!model && error) reportUnreadable(path, error.message());
     return model;
 }
 
 QFNModelRef QVEModelManager::loadModel(const QString& identifier) {
-    const QUrl url = modelURL(identifier);
-    if (url.isEmpty()) return nullptr;
+    const QString folder = folderPath();
+    if (folder.isEmpty()) return nullptr;
+    if (!QVEIsDocumentIdentifier(identifier)) {
+        modelFolder(identifier); // reports it
+        return nullptr;
+    }
+    // A cached answer needs only the archive's date (the canvas asks for every linked
+    // layer as it builds); reading the archive goes through the checked place.
+    const QString archive = folder + QLatin1Char('/') + identifier + QLatin1Char('/') + ArchivedModelFilename;
     QString inUse;
     QFNModelRef cached;
     std::optional<QDateTime> recorded;
@@ -84,8 +106,10 @@ QFNModelRef QVEModelManager::loadModel(const QString& identifier) {
         removed = guarded_->removed.contains(identifier);
     });
     if (removed) return nullptr;
-    const std::optional<QDateTime> fileDate = fileModificationDate(url);
+    const std::optional<QDateTime> fileDate = QVEFileModificationDate(archive);
     if (cached && (identifier == inUse || modified || !fileDate || (recorded && *recorded == *fileDate))) return cached;
+    const QUrl url = modelURL(identifier);
+    if (url.isEmpty()) return nullptr;
     QFNModelRef model = readArchive(url.toLocalFile());
     if (!model) return nullptr;
     cacheModel(model, fileModificationDate(url));
@@ -217,35 +241,39 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
                 package, QStringLiteral("folder %1").arg(folder),
                 QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
         // Listed here rather than through storedModelIDs: a scan waits on no queue (removed
-        // models are among the known names already).
-        const QStringList names =
-            inside ? QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)
-                   : QStringList();
-        for (const QString& name : names) {
+        // models are among the known names already). The listing's entry types tell links
+        // apart without a look at each entry.
+        QDirIterator entries(inside ? folder : QString(),
+                             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        while (inside && entries.hasNext()) {
+            entries.next();
+            const QString name = entries.fileName();
             if (known.contains(name)) continue;
             if (!QVEIsDocumentIdentifier(name)) {
                 self->modelFolder(name); // names it
                 continue;
             }
             // Entries of a folder inside the package are inside unless they are links.
-            const QString modelFolder = folder + QLatin1Char('/') + name;
+            const QString modelFolder = entries.filePath();
             const QString archive = modelFolder + QLatin1Char('/') + ArchivedModelFilename;
-            const QFileInfo archiveInfo(archive);
-            if (QFileInfo(modelFolder).isSymLink() || archiveInfo.isSymLink()) {
+            const QVEReadFile file = entries.fileInfo().isSymLink()
+                                         ? QVEReadFile{QVEReadFile::Link, {}, {}, {}}
+                                         : QVEReadRegularFile(archive, foundation::PropertyList::MaxBytes);
+            if (file.failure == QVEReadFile::Link) {
                 QVEReportProjectProblem(package, QStringLiteral("folder %1").arg(modelFolder),
                                         QStringLiteral("\"%1\" is a link; it was left alone.").arg(modelFolder));
                 continue;
             }
-            if (!archiveInfo.isFile()) continue;
-            QFNModelRef model = self->readArchive(archive, false);
+            if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) continue;
+            QFNModelRef model =
+                file ? self->modelFromData(file.bytes, archive) : self->reportUnreadable(archive, file.reason);
             if (!model) continue;
             if (!QVEIsDocumentIdentifier(model->documentID())) {
                 self->modelFolder(model->documentID()); // names it
                 continue;
             }
             loaded << model;
-            const QDateTime date = archiveInfo.fileTime(QFileDevice::FileModificationTime);
-            if (date.isValid()) loadedDates.insert(name, date);
+            if (file.date) loadedDates.insert(name, *file.date);
         }
         std::vector<ModelsCompletion> waiters;
         {
@@ -254,8 +282,10 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
             self->scan_.reset();
         }
         // Cached as cacheModel would, in one item: the model in use and modified models stay.
-        // The same item takes the snapshot the waiters get.
-        self->queue_.barrierAsync([g = self->guarded_, loaded, loadedDates, waiters] {
+        // The same item takes the snapshot the waiters get. Run here rather than handed to
+        // another thread, which would have to wake first.
+        QList<QFNModelRef> all;
+        self->queue_.barrierSync([&, g = self->guarded_] {
             for (const QFNModelRef& model : loaded) {
                 const QString identifier = model->documentID();
                 if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier))
@@ -266,13 +296,13 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
                 else
                     g->dates.remove(identifier);
             }
-            const QList<QFNModelRef> all = g->models.values();
-            const bool updated = !loaded.isEmpty();
-            foundation::dispatchAsyncMain([waiters, all, updated] {
-                for (const auto& waiter : waiters) waiter(all, updated);
-            });
-            QVEScanEnded();
+            all = g->models.values();
         });
+        const bool updated = !loaded.isEmpty();
+        foundation::dispatchAsyncMain([waiters = std::move(waiters), all, updated] {
+            for (const auto& waiter : waiters) waiter(all, updated);
+        });
+        QVEScanEnded();
     });
     completion(cached, true);
 }

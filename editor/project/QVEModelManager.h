@@ -112,7 +112,11 @@ private:
     QString packagePath() const;
     // The model folder's path when the identifier and the folder are safe to use.
     QString modelFolder(const QString& identifier) const;
-    QFNModelRef readArchive(const QString& path, bool checkFile = true) const;
+    QFNModelRef readArchive(const QString& path) const;
+    QFNModelRef modelFromData(const QByteArray& data, const QString& path) const;
+    // A model of the store's class, else null (an unreadable archive is reported).
+    QFNModelRef checkedModel(QFNModelRef model, const QString& path, const foundation::Error& error) const;
+    QFNModelRef reportUnreadable(const QString& path, const QString& reason) const;
     void askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window, const QString& package,
                           SaveResult& result);
     void applyRemovals(const QString& destinationFolder, const QString& package);

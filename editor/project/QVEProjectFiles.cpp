@@ -7,7 +7,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 std::atomic<int> pendingScans{0};
@@ -50,12 +56,58 @@ bool QVEPathIsInside(const QString& root, const QString& path) {
     return resolved.startsWith(canonicalRoot + QLatin1Char('/'));
 }
 
+namespace {
+
+// Whole milliseconds, as Qt gives file dates, so dates taken either way compare equal.
+std::optional<QDateTime> modificationDate(const struct stat& info) {
+    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    if (ms == 0) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+} // namespace
+
 std::optional<QDateTime> QVEFileModificationDate(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;
-    const QDateTime date = info.fileTime(QFileDevice::FileModificationTime);
-    if (!date.isValid()) return std::nullopt;
-    return date;
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return modificationDate(info);
+}
+
+QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes) {
+    QVEReadFile file;
+    const auto fail = [&file](QVEReadFile::Failure failure, const QString& reason) {
+        file.failure = failure;
+        file.reason = reason;
+        file.bytes.clear();
+        return file;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP) return fail(QVEReadFile::Link, QStringLiteral("a link"));
+        if (error == ENOENT || error == ENOTDIR) return fail(QVEReadFile::Missing, QStringLiteral("missing"));
+        return fail(QVEReadFile::CannotRead, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(QVEReadFile::CannotRead, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode)) return fail(QVEReadFile::NotRegular, QStringLiteral("not a regular file"));
+    if (info.st_size > maxBytes) return fail(QVEReadFile::TooLarge, QStringLiteral("too large"));
+    file.date = modificationDate(info);
+    file.bytes.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < file.bytes.size()) {
+        const ssize_t n = ::read(fd, file.bytes.data() + done, size_t(file.bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(QVEReadFile::CannotRead, QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0) break; // shrank meanwhile: the archive reader refuses what is left
+        done += n;
+    }
+    file.bytes.truncate(done);
+    return file;
 }
 
 foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& bytes) {

@@ -30,6 +30,18 @@ bool QVEPathIsInside(const QString& root, const QString& path);
 // The file's modification date, none when it cannot be read.
 std::optional<QDateTime> QVEFileModificationDate(const QString& path);
 
+// A file read whole through one open, with the date of what was read. Never through a
+// link, and never a pipe or device (their reader would block).
+struct QVEReadFile {
+    enum Failure { None, Missing, Link, NotRegular, TooLarge, CannotRead };
+    Failure failure = None;
+    QByteArray bytes;
+    std::optional<QDateTime> date;
+    QString reason; // for messages
+    explicit operator bool() const { return failure == None; }
+};
+QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes);
+
 // Writes through a temporary file renamed into place, so a failure leaves the old file.
 foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& bytes);
 

@@ -75,14 +75,14 @@ std::shared_ptr<appkit::Image> toolTipGlyph() {
     });
 }
 
-// A light cross, 11 points square.
+// A grey cross, 11 points square, that shows on the light popover background.
 std::shared_ptr<appkit::Image> messageClose() {
     return draw({11, 11}, [](appkit::Painter& p) {
         graphics::Path cross;
         cross.moveTo({2, 2}).lineTo({9, 9}).moveTo({9, 2}).lineTo({2, 9});
         cross.setLineWidth(1.5);
         cross.setLineCap(graphics::LineCap::Round);
-        p.strokePath(cross, QColor(0xDF, 0xDF, 0xDF));
+        p.strokePath(cross, QColor(0x7A, 0x7B, 0x82));
     });
 }
 

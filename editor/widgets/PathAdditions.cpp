@@ -40,3 +40,13 @@ std::vector<PathElement> cgPath(const graphics::Path& path) {
     }
     return out;
 }
+
+graphics::Path topRoundedRectPath(const QRectF& b, double r) {
+    graphics::Path path;
+    path.moveTo({b.left() + r, b.bottom()}).lineTo({b.right() - r, b.bottom()});
+    path.arc({b.right() - r, b.bottom() - r}, r, 90, 0, true);
+    path.lineTo({b.right(), b.top()}).lineTo({b.left(), b.top()}).lineTo({b.left(), b.bottom() - r});
+    path.arc({b.left() + r, b.bottom() - r}, r, 180, 90, true);
+    path.close();
+    return path;
+}

@@ -5,6 +5,7 @@
 #include <platform/graphics/path.h>
 
 #include <QPointF>
+#include <QRectF>
 
 #include <vector>
 
@@ -21,3 +22,7 @@ struct PathElement {
 // The path's elements; a closed subpath ends in CloseSubpath (the line back to its
 // start that Qt stores is the close). No transform is applied.
 std::vector<PathElement> cgPath(const graphics::Path& path);
+
+// A rectangle whose two corners at its maximum y (the top of an unflipped view) are
+// quarter arcs of the radius, the other two square: a tab or header shape.
+graphics::Path topRoundedRectPath(const QRectF& rect, double radius);

@@ -111,6 +111,7 @@ void QVEHyperLinkField::mousePressEvent(QMouseEvent* event) {
         } else {
             QTextStream(stdout) << "Unable to open hyperlink, \"" << url.toString() << "\", in text, \"" << text_
                                 << "\"\n";
+            std::fflush(stdout);
         }
     }
     View::mousePressEvent(event);

@@ -44,6 +44,8 @@ public:
     // An editable well takes drops.
     bool isEditable() const { return editable_; }
     void setEditable(bool on);
+    // Stored for the well's owner; the well takes drops either way, or an empty
+    // app-icon slot could never be filled.
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     FrameStyle imageFrameStyle() const { return frameStyle_; }

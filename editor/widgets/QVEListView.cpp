@@ -1,4 +1,5 @@
 #include <platform/foundation/archiver.h>
+#include <platform/appkit/painter.h>
 #include <platform/appkit/pasteboard.h>
 #include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEListView.h>
@@ -26,6 +27,22 @@ QStringList QVEListDraggedTypes() {
 
 namespace {
 const char* const kIdentifierProperty = "qveViewIdentifier";
+const QString kTextCell = QStringLiteral("QVEListTextCell");
+
+// The cell of a row whose owner gives no view: its object value as one line of text.
+class TextCell : public appkit::View<QWidget> {
+public:
+    using View::View;
+    QString text;
+    bool isFlipped() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        appkit::Painter p(this);
+        p.drawText(text, QVEStyle::mediumFont(), QVEStyle::brightestColorText(), p.bounds().adjusted(8, 0, -4, 0),
+                   int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+};
 const QString kOriginMime = QStringLiteral("application/x-quillon-drag-origin");
 
 // Random per process, so another program (or another run of this one) cannot claim it.
@@ -140,6 +157,7 @@ QVEListView::QVEListView(QWidget* parent) : View(parent), model_(std::make_uniqu
     setDragDropMode(QAbstractItemView::DragDrop);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    registerView(kTextCell, [] { return new TextCell; });
     QPalette clear = palette();
     clear.setColor(QPalette::Base, Qt::transparent);
     clear.setColor(QPalette::Window, Qt::transparent);
@@ -179,6 +197,14 @@ int QVEListView::levelForRow(int row) const {
     return row >= 0 && row < numberOfRows() ? rows_[std::size_t(row)]->level : -1;
 }
 
+QVariantList QVEListView::ancestorsOfRow(int row) const {
+    QVariantList out;
+    if (row < 0 || row >= numberOfRows()) return out;
+    for (const detail::ListNode* n = rows_[std::size_t(row)]->parent; n && n != model_->root(); n = n->parent)
+        out << n->item;
+    return out;
+}
+
 QModelIndex QVEListView::indexForRow(int row) const {
     return row >= 0 && row < numberOfRows() ? model_->indexOf(rows_[std::size_t(row)]) : QModelIndex();
 }
@@ -212,12 +238,18 @@ void QVEListView::collapseItem(const QVariant& item) {
 }
 
 QList<int> QVEListView::selectedRowIndexes() const {
+    // Straight from the ranges: asking the model for its selected rows checks each row
+    // against every range.
     QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows(0)) {
-        const int row = model_->node(index)->row;
-        if (row >= 0) rows << row;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.left() != 0) continue;
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const int row = model_->node(model_->index(r, 0, range.parent()))->row;
+            if (row >= 0) rows << row;
+        }
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -237,10 +269,12 @@ void QVEListView::selectRowIndexes(const QList<int>& rows, bool extend) {
                rows_[std::size_t(end + 1)]->parent == rows_[std::size_t(start)]->parent)
             end = sorted[++i];
         ++i;
-        selection.select(indexForRow(start), indexForRow(end));
+        const detail::ListNode* last = rows_[std::size_t(end)];
+        selection.select(indexForRow(start), model_->indexOf(last, model_->columnCount({}) - 1));
     }
-    selectionModel()->select(selection, (extend ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
-                                            QItemSelectionModel::Rows);
+    // Whole rows already: asking the selection model to widen the ranges to rows would
+    // merge each into all the others.
+    selectionModel()->select(selection, extend ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
 }
 
 void QVEListView::setRowHeight(double height) {
@@ -369,6 +403,8 @@ void QVEListView::tile() {
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, int(offset / rowHeight_));
     const int last = std::min(n - 1, int((offset + std::max(0, viewport()->height() - 1)) / rowHeight_));
+    // Rows that scroll out go straight to the rows that scroll in, still shown and still
+    // holding their cells: hiding, reparenting and showing again is most of the cost.
     for (auto it = active_.begin(); it != active_.end();) {
         const int row = it->first;
         ++it;
@@ -391,6 +427,8 @@ void QVEListView::tile() {
         }
         placeRow(row, rowView);
     }
+    for (QVETableRowView* unused : freeRowViews_)
+        if (!unused->isHidden()) unused->hide();
 }
 
 void QVEListView::placeRow(int row, QVETableRowView* rowView) {
@@ -406,17 +444,37 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
     }
     rowView->setGeometry(rectOfRow(row));
     prepareRowView(rowView, row);
-    if (QWidget* cell = viewForItem(itemAtRow(row), row)) {
-        cell->setParent(rowView);
+    QWidget* cell = viewForItem(itemAtRow(row), row);
+    if (!cell) {
+        const QVariant value = objectValue(itemAtRow(row));
+        if (value.isValid() && (cell = makeViewWithIdentifier(kTextCell))) {
+            static_cast<TextCell*>(cell)->text = value.toString();
+            cell->update();
+        }
+    }
+    // The cell the row view held before, unless it is the one going in or has moved on.
+    QPointer<QWidget>& held = heldCells_[rowView];
+    if (held && held != cell && held->parentWidget() == rowView) held->hide();
+    held = cell;
+    if (cell) {
+        if (cell->parentWidget() != rowView) cell->setParent(rowView);
         cell->setGeometry(cellRect(row, QRect(QPoint(), rowView->size())));
-        cell->show();
+        if (cell->isHidden()) cell->show();
         cells_[row] = cell;
     }
     didAddRowView(rowView, row);
-    rowView->show();
+    if (rowView->isHidden()) rowView->show();
 }
 
 void QVEListView::didAddRowView(QVETableRowView*, int) {}
+
+void QVEListView::withThemeRowColors(const QColor& odd, const QColor& even, const std::function<void()>& work) {
+    QVEStyle::setRowAlternatingColorOdd(odd);
+    QVEStyle::setRowAlternatingColorEven(even);
+    work();
+    QVEStyle::setRowAlternatingColorOdd(std::nullopt);
+    QVEStyle::setRowAlternatingColorEven(std::nullopt);
+}
 
 QRect QVEListView::cellRect(int row, const QRect& rowRect) const {
     const int indent = std::max(0, levelForRow(row)) * indentation();
@@ -428,7 +486,7 @@ void QVEListView::recycleRow(int row) {
     if (it == active_.end()) return;
     QVETableRowView* rowView = it->second;
     active_.erase(it);
-    rowView->hide();
+    // Left shown until the tile pass knows whether a new row takes it.
     freeRowViews_.push_back(rowView);
     const auto cell = cells_.find(row);
     if (cell == cells_.end()) return;
@@ -436,13 +494,12 @@ void QVEListView::recycleRow(int row) {
     cells_.erase(cell);
     if (!view) return;
     const QString identifier = view->property(kIdentifierProperty).toString();
-    view->hide();
     if (identifier.isEmpty()) {
         // A view the list did not make is the list's once handed over.
+        view->hide();
         view->deleteLater();
         return;
     }
-    view->setParent(viewport());
     freeViews_[identifier].push_back(view);
 }
 

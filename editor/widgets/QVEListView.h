@@ -49,6 +49,8 @@ public:
     // -1 when the item is not shown.
     int rowForItem(const QVariant& item) const;
     int levelForRow(int row) const;
+    // The items the row's item stands inside, nearest first.
+    QVariantList ancestorsOfRow(int row) const;
     // The row at a point of the viewport (Qt's coordinates), -1 off every row.
     int rowAtPoint(const QPoint& viewportPos) const;
     QRect rectOfRow(int row) const;
@@ -77,7 +79,7 @@ public:
     // Views by identifier: a free one of that identifier when there is one, else a new
     // one from the factory; nothing for an unknown identifier.
     void registerView(const QString& identifier, std::function<QWidget*()> factory);
-    QWidget* makeViewWithIdentifier(const QString& identifier);
+    virtual QWidget* makeViewWithIdentifier(const QString& identifier);
     // The views of a shown row, or nothing.
     QVETableRowView* rowViewAtRow(int row) const;
     QWidget* viewAtRow(int row) const;
@@ -106,7 +108,8 @@ protected:
     virtual QVariant child(int, const QVariant&) { return {}; }
     virtual bool isItemExpandable(const QVariant&) { return false; }
     virtual QVariant objectValue(const QVariant&) { return {}; }
-    // The cell view of a row (in the first column), or nothing to show the object value.
+    // The cell view of a row (in the first column), or nothing to show the object value
+    // as a line of text.
     virtual QWidget* viewForItem(const QVariant&, int) { return nullptr; }
     virtual void selectionDidChange() {}
     // Fills a drag's pasteboard; false starts no drag.
@@ -116,6 +119,9 @@ protected:
     virtual void didAddRowView(QVETableRowView* rowView, int row);
     // The list's background (the stripes below the rows) is drawn inside this call.
     virtual void drawBackgroundInClipRect(const std::function<void()>& draw) { draw(); }
+    // Runs the work with the theme's alternating row pair set to these colours, and
+    // empties the pair again afterwards.
+    static void withThemeRowColors(const QColor& odd, const QColor& even, const std::function<void()>& work);
     // Sets up a row view for its row before the cell view goes in (the outline's disclosure).
     virtual void prepareRowView(QVETableRowView*, int) {}
     // The part of a row the cell view fills, in row view coordinates.
@@ -132,6 +138,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+    // Rows show their selection through their owner (highlighted), not by a repaint of
+    // the selected region, which would cost a search per selected range.
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -158,6 +167,7 @@ private:
     std::vector<detail::ListNode*> rows_;
     std::map<int, QVETableRowView*> active_;
     std::map<int, QPointer<QWidget>> cells_;
+    QHash<QVETableRowView*, QPointer<QWidget>> heldCells_;
     std::vector<QVETableRowView*> freeRowViews_;
     QHash<QString, std::function<QWidget*()>> factories_;
     QHash<QString, std::vector<QPointer<QWidget>>> freeViews_;

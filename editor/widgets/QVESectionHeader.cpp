@@ -1,6 +1,7 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
 #include <editor/widgets/FontAdditions.h>
+#include <editor/widgets/PathAdditions.h>
 #include <editor/widgets/QVESectionHeader.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVESystemMetrics.h>
@@ -38,13 +39,7 @@ QRectF QVESectionHeader::titleRect() const { return centeredRectForRect(appkit::
 void QVESectionHeader::paintEvent(QPaintEvent*) {
     appkit::Painter p(this);
     const QRectF b = p.bounds();
-    const double r = 5;
-    graphics::Path tab;
-    tab.moveTo({b.left() + r, b.bottom()}).lineTo({b.right() - r, b.bottom()});
-    tab.arc({b.right() - r, b.bottom() - r}, r, 90, 0, true);
-    tab.lineTo({b.right(), b.top()}).lineTo({b.left(), b.top()}).lineTo({b.left(), b.bottom() - r});
-    tab.arc({b.left() + r, b.bottom() - r}, r, 180, 90, true);
-    tab.close();
+    const graphics::Path tab = topRoundedRectPath(b, 5);
     p.fillPath(tab, QVEStyle::backgroundDarkestColor());
     // A 6-point rectangle is shorter than the glyphs' line; they may overhang it.
     p.drawText(text_, font_, textColor_, titleRect(), int(alignment_ | Qt::AlignVCenter | Qt::TextDontClip));

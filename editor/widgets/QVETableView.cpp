@@ -78,11 +78,7 @@ void QVETableView::notifySelection() {
 void QVETableView::selectionDidChange() { notifySelection(); }
 
 void QVETableView::withRowColors(const std::function<void()>& work) {
-    QVEStyle::setRowAlternatingColorOdd(oddRowColor());
-    QVEStyle::setRowAlternatingColorEven(evenRowColor());
-    work();
-    QVEStyle::setRowAlternatingColorOdd(std::nullopt);
-    QVEStyle::setRowAlternatingColorEven(std::nullopt);
+    withThemeRowColors(oddRowColor(), evenRowColor(), work);
 }
 
 void QVETableView::drawBackgroundInClipRect(const std::function<void()>& draw) { withRowColors(draw); }

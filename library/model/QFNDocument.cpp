@@ -57,24 +57,42 @@ bool QFNModelTreeHoldsItself(const QFNModel& model, bool breakCycles) {
     return cyclic;
 }
 
+namespace {
+
+QFNModelRef modelFromRoot(const QVariant& root, const QString& path, foundation::Error& readError) {
+    QFNModelRef model = foundation::unboxObjectAs<QFNModel>(root);
+    if (model && QFNModelTreeHoldsItself(*model, true)) {
+        model.reset();
+        readError = foundation::Error(kDocumentErrorDomain, 3,
+                                      QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
+    }
+    if (!model && !readError)
+        readError =
+            foundation::Error(kDocumentErrorDomain, 2, QStringLiteral("the document \"%1\" holds no model").arg(path));
+    return model;
+}
+
+} // namespace
+
 QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Error* error) {
     foundation::Error readError;
     QFNModelRef model;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         readError = foundation::Error(kDocumentErrorDomain, 1, QStringLiteral("no document at \"%1\"").arg(path));
     } else {
-        const QVariant root =
-            foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), path, &readError);
-        model = foundation::unboxObjectAs<QFNModel>(root);
-        if (model && QFNModelTreeHoldsItself(*model, true)) {
-            model.reset();
-            readError = foundation::Error(kDocumentErrorDomain, 3,
-                                          QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
-        }
-        if (!model && !readError)
-            readError = foundation::Error(kDocumentErrorDomain, 2,
-                                          QStringLiteral("the document \"%1\" holds no model").arg(path));
+        model = modelFromRoot(
+            foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), path, &readError),
+            path, readError);
     }
+    if (error) *error = readError;
+    return model;
+}
+
+QFNModelRef QFNDocument::readModelFromData(const QByteArray& data, const QString& path, foundation::Error* error) {
+    foundation::Error readError;
+    QFNModelRef model = modelFromRoot(
+        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &readError), path,
+        readError);
     if (error) *error = readError;
     return model;
 }

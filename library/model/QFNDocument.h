@@ -46,6 +46,9 @@ public:
     // Reads a model document on the calling thread: the root model, or null with
     // the reason in *error.
     static QFNModelRef readModelFromFile(const QString& path, foundation::Error* error = nullptr);
+    // The same from an archive's bytes already read from `path` (named in messages).
+    static QFNModelRef readModelFromData(const QByteArray& data, const QString& path,
+                                         foundation::Error* error = nullptr);
 
 private:
     QFNModelRef model_;

@@ -45,7 +45,10 @@ void QFNRegisterModelClasses() {
 }
 
 QList<const QMetaObject*> QFNModelArchiveClasses() {
-    QFNRegisterModelClasses();
+    // Registering takes the class registry's write lock; readers on several threads
+    // would queue behind each other for every archive.
+    static std::once_flag registered;
+    std::call_once(registered, QFNRegisterModelClasses);
     QList<const QMetaObject*> classes{&QFNModel::staticMetaObject,
                                       &QFNSceneLayerModel::staticMetaObject,
                                       &QFNExpressionDescriptor::staticMetaObject,

@@ -33,11 +33,7 @@ struct alignas(64) Entry {
     double activeTime(double now) const { return paused ? pausedActive : activeAtStart + (now - startWall) * speed; }
     bool finishedAt(double tActive) const { return !paused && std::isfinite(active) && tActive >= active; }
 
-    void reportStart() {
-        if (startReported || stopReported) return;
-        startReported = true;
-        foundation::MainQueue::main().async([a = animation] { a->notifyStart(); });
-    }
+    void reportStart();
     void reportStop(bool finished) {
         if (stopReported) return;
         stopReported = true;
@@ -92,6 +88,7 @@ struct TargetState {
     }
     void sample(double now, std::vector<Accumulator>& scratch);
     static void noteChange();
+    static void notePackingChanged();
     double nextChange(double now) const;
     // Whether the target's frame at now is one compact run that reports nothing: its
     // values then wait in the batch for their curves, handed over by applyBatched.
@@ -106,10 +103,14 @@ struct TargetState {
     void handOver(size_t channel, bool has, const Value& value) {
         Channel& c = channels[channel];
         if (has) {
-            if (!c.showing) c.showing = true; // a store every frame would dirty the line
+            if (!c.showing) { // a store every frame would dirty the line
+                c.showing = true;
+                notePackingChanged();
+            }
             owner->applyTypedPresentationValue(c.id, value);
         } else if (c.showing) {
             c.showing = false;
+            notePackingChanged();
             const QString keyPath = channelKeyPaths[channel];
             owner->presentationValueCleared(keyPath);
         }
@@ -133,19 +134,52 @@ struct Animator::Impl {
     // heap they lie anywhere; this list lets them be fetched early without a chain.
     std::vector<const Animatable*> owners;
     std::vector<Accumulator> scratch; // reused by every target, so it stays in cache
+    // What a frame reads of a target whose frame is one compact run that reports nothing,
+    // by the targets' index, made again after any change: a frame streams through these
+    // instead of fetching each target's state, run and channels.
+    static constexpr int kPackedChannels = 3;
+    struct Packed {
+        const CompactGroup* group = nullptr;                            // null: the target is sampled the full way
+        double startWall = 0, activeAtStart = 0, speed = 1, active = 0; // as the run's Entry
+        KeyPathId ids[kPackedChannels];
+        ValueType types[kPackedChannels] = {};
+        uint8_t channels = 0;
+        bool slotted = false; // every channel has a slot: values go straight there
+        uint16_t bytes = 0;   // of the compact form
+        double* places[kPackedChannels] = {};
+    };
+    std::vector<Packed> packed;
+    bool packedStale = true;
+    uint64_t packedChanges = 0; // changes when packed was made
+    void pack();
     // Targets whose values wait for their segment curves, solved together (see
     // PendingSegment); one value per channel each, from values.
     struct Batched {
         TargetState* state;
         size_t index;
         uint32_t first, count;
+        const Packed* packed; // its record, when gathered from one
     };
     static constexpr size_t kBatchTargets = 32, kBatchValues = 128;
-    std::vector<Batched> batch;
+    // A short list in place, so adding to it is a store.
+    template <class T, size_t N> struct FixedList {
+        T items[N];
+        size_t count = 0;
+        void push_back(const T& item) { items[count++] = item; }
+        void clear() { count = 0; }
+        bool empty() const { return count == 0; }
+        size_t size() const { return count; }
+        T* data() { return items; }
+        const T* begin() const { return items; }
+        const T* end() const { return items + count; }
+    };
+    FixedList<Batched, kBatchTargets> batch;
     std::vector<Value> values = std::vector<Value>(kBatchValues);
     bool has[kBatchValues];
     uint32_t valuesUsed = 0;
-    std::vector<detail::PendingSegment> pending;
+    static constexpr size_t kPending = 256;
+    FixedList<detail::PendingSegment, kPending> pending;
+    bool pendingFits(const CompactGroup& group) const { return pending.count + group.children <= kPending; }
     // Counts changes to runs and targets: a target's handler that changes any while a
     // batch is handed over leaves the rest of the batch to be sampled again.
     uint64_t changes = 0;
@@ -158,6 +192,7 @@ struct Animator::Impl {
         s.animatorIndex = int(targets.size());
         targets.push_back(&s);
         owners.push_back(s.owner);
+        packedStale = true;
     }
     void remove(TargetState& s) {
         ++changes;
@@ -166,6 +201,7 @@ struct Animator::Impl {
         owners[size_t(s.animatorIndex)] = nullptr;
         s.animatorIndex = -1;
         ++holes;
+        packedStale = true;
     }
     void compact() {
         if (holes == 0) return;
@@ -179,21 +215,50 @@ struct Animator::Impl {
         targets.resize(out);
         owners.resize(out);
         holes = 0;
+        packedStale = true;
     }
 
     // Adds the target at index to the batch; false when it does not fit.
     bool gather(TargetState& s, size_t index, double now) {
         const uint32_t count = uint32_t(s.channels.size());
-        if (batch.size() == kBatchTargets || valuesUsed + count > kBatchValues) return false;
+        const Entry& e = s.entries[0];
+        const CompactGroup& group = *e.program.compact();
+        if (batch.size() == kBatchTargets || valuesUsed + count > kBatchValues || !pendingFits(group)) return false;
         Value* v = values.data() + valuesUsed;
         bool* h = has + valuesUsed;
         for (uint32_t k = 0; k < count; ++k) {
             v[k].type = s.channels[k].type;
             h[k] = false;
         }
-        const Entry& e = s.entries[0];
-        detail::gatherCompact(*e.program.compact(), e.activeTime(now), v, h, pending);
-        batch.push_back({&s, index, valuesUsed, count});
+        detail::PendingSegment* out = pending.items + pending.count;
+        detail::gatherCompact(group, e.activeTime(now), v, h, out);
+        pending.count = size_t(out - pending.items);
+        batch.push_back({&s, index, valuesUsed, count, nullptr});
+        valuesUsed += count;
+        return true;
+    }
+
+    // The same from a target's record; false when it does not fit.
+    bool gather(const Packed& p, size_t index, double t) {
+        const uint32_t count = p.channels;
+        if (p.slotted) {
+            // Nothing waits for a hand-over; a handler that changes runs before the batch
+            // is written has the target sampled again.
+            if (batch.size() == kBatchTargets || !pendingFits(*p.group)) return false;
+            detail::PendingSegment* out = pending.items + pending.count;
+            detail::gatherCompact(*p.group, t, p.places, out);
+            pending.count = size_t(out - pending.items);
+            batch.push_back({targets[index], index, 0, 0, &p});
+            return true;
+        }
+        if (batch.size() == kBatchTargets || valuesUsed + count > kBatchValues || !pendingFits(*p.group)) return false;
+        Value* v = values.data() + valuesUsed;
+        bool* h = has + valuesUsed;
+        for (uint32_t k = 0; k < count; ++k) v[k].type = p.types[k];
+        detail::PendingSegment* out = pending.items + pending.count;
+        detail::gatherCompact(*p.group, t, v, h, out);
+        pending.count = size_t(out - pending.items);
+        batch.push_back({targets[index], index, valuesUsed, count, &p});
         valuesUsed += count;
         return true;
     }
@@ -206,6 +271,15 @@ struct Animator::Impl {
         for (const Batched& b : batch) {
             TargetState* s = b.state;
             if (targets[b.index] != s) continue; // died in an earlier target's handler
+            if (changes == before && b.packed) {
+                // Every channel shows already and takes a value this frame.
+                const Packed& p = *b.packed;
+                if (p.slotted) continue; // written in place
+                Animatable* owner = s->owner;
+                for (uint32_t k = 0; k < b.count; ++k)
+                    owner->applyTypedPresentationValue(p.ids[k], values[b.first + k]);
+                continue;
+            }
             if (changes == before)
                 s->applyValues(values.data() + b.first, has + b.first, b.count);
             else
@@ -224,12 +298,55 @@ Animator& Animator::shared() {
     return *animator;
 }
 
+void Animator::Impl::pack() {
+    packed.assign(targets.size(), Packed{});
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const TargetState* s = targets[i];
+        if (!s || s->entries.size() != 1 || s->channels.size() > kPackedChannels) continue;
+        const Entry& e = s->entries[0];
+        const CompactGroup* group = e.program.compact();
+        if (!group || e.paused || !e.startReported || e.stopReported) continue;
+        Packed p;
+        p.channels = uint8_t(s->channels.size());
+        for (uint8_t k = 0; k < p.channels; ++k) {
+            p.ids[k] = s->channels[k].id;
+            p.types[k] = s->channels[k].type;
+        }
+        // Every channel must show already and take a value from the run each frame.
+        bool covered[kPackedChannels] = {};
+        bool ok = std::all_of(s->channels.begin(), s->channels.end(), [](const Channel& c) { return c.showing; });
+        const std::byte* at = reinterpret_cast<const std::byte*>(group + 1);
+        for (uint32_t k = 0; k < group->children; ++k) {
+            const auto& leaf = *reinterpret_cast<const detail::CompactLeaf*>(at);
+            at += leaf.bytes();
+            if (leaf.channel >= 0) covered[leaf.channel] = true;
+        }
+        for (uint8_t k = 0; k < p.channels; ++k) ok = ok && covered[k];
+        if (!ok) continue;
+        p.slotted = true;
+        for (uint8_t k = 0; k < p.channels; ++k) {
+            p.places[k] = s->owner->presentationSlot(p.ids[k], componentCount(p.types[k]));
+            p.slotted = p.slotted && p.places[k];
+        }
+        p.group = group;
+        p.startWall = e.startWall;
+        p.activeAtStart = e.activeAtStart;
+        p.speed = e.speed;
+        p.active = e.active;
+        p.bytes = uint16_t(std::min<size_t>(at - reinterpret_cast<const std::byte*>(group), 0xFFFF));
+        packed[i] = p;
+    }
+    packedStale = false;
+    packedChanges = changes;
+}
+
 void Animator::sample() { sample(currentMediaTime()); }
 
 void Animator::sample(double now) {
     if (d->sampling) return; // a target that samples from inside a frame gets nothing
     d->sampling = true;
     d->lastSample = now;
+    if (d->packedStale) d->pack();
     // Targets added while sampling are sampled too; targets that die leave a hole.
     auto& targets = d->targets;
     for (size_t i = 0;; ++i) {
@@ -237,12 +354,37 @@ void Animator::sample(double now) {
             if (!d->batch.empty()) d->flush(now); // its handlers may add targets
             if (i >= targets.size()) break;
         }
-        // What a frame reads of a target: its state, then its runs, channels and programs,
-        // and the target itself, which takes the values. On a used heap each may lie
-        // anywhere: start the loads well ahead, each link once the one before it is in.
+        const size_t n = targets.size();
+        if (d->changes == d->packedChanges && i < d->packed.size() && d->packed[i].group) {
+            // A packed target: its record, then its run's compact form in the stream of
+            // runs, and the places (or the target) that take the values, which may lie
+            // anywhere on a used heap; those are fetched a little ahead.
+            if (i + 10 < d->packed.size()) {
+                const Impl::Packed& ahead = d->packed[i + 10];
+                if (ahead.slotted) {
+                    for (uint8_t k = 0; k < ahead.channels; ++k) __builtin_prefetch(ahead.places[k], 1);
+                } else if (const auto* owner = reinterpret_cast<const char*>(d->owners[i + 10])) {
+                    __builtin_prefetch(owner, 1);
+                    __builtin_prefetch(owner + 64, 1);
+                }
+            }
+            if (i + 16 < d->packed.size())
+                if (const auto* group = reinterpret_cast<const char*>(d->packed[i + 16].group))
+                    for (uint32_t at = 0; at < d->packed[i + 16].bytes; at += 64) __builtin_prefetch(group + at);
+            const Impl::Packed& p = d->packed[i];
+            const double t = p.activeAtStart + (now - p.startWall) * p.speed;
+            if (t >= 0 && t < p.active && targets[i]) {
+                if (d->gather(p, i, t)) continue;
+                d->flush(now); // full
+                if (d->changes == d->packedChanges && targets[i] && d->gather(p, i, t)) continue;
+                if (!targets[i]) continue;
+            }
+        }
+        // What a frame reads of any other target: its state, then its runs, channels and
+        // programs, and the target itself, which takes the values. On a used heap each may
+        // lie anywhere: start the loads well ahead, each link once the one before it is in.
         // A target's state, runs and programs are read when it joins the batch, the target
         // itself when the batch is handed over.
-        const size_t n = targets.size();
         if (i + 24 < n) {
             if (const auto* owner = reinterpret_cast<const char*>(d->owners[i + 24])) {
                 __builtin_prefetch(owner, 1);
@@ -299,9 +441,19 @@ double Animator::lastSampleTime() const { return d->lastSample; }
 
 namespace detail {
 
+void TargetState::notePackingChanged() { Animator::shared().d->packedStale = true; }
+
 void TargetState::noteChange() {
     ++Animator::shared().d->changes;
+    Animator::shared().d->packedStale = true;
     foundation::requestFrame();
+}
+
+void Entry::reportStart() {
+    if (startReported || stopReported) return;
+    startReported = true;
+    TargetState::notePackingChanged(); // the run may be packed from now on
+    foundation::MainQueue::main().async([a = animation] { a->notifyStart(); });
 }
 
 double TargetState::nextChange(double now) const {
@@ -463,6 +615,8 @@ bool Animatable::readModelValue(KeyPathId keyPath, Value& out) const {
     out = Value::fromVariant(modelValueForKeyPath(keyPathName(keyPath)));
     return out.isValid();
 }
+
+double* Animatable::presentationSlot(KeyPathId, int) { return nullptr; }
 
 void Animatable::applyTypedPresentationValue(KeyPathId keyPath, const Value& value) {
     ReentryScope scope(applyingValue, this, keyPath);

@@ -51,6 +51,12 @@ public:
     // Override both for key paths that animate often (scene node position, opacity...).
     virtual bool readModelValue(KeyPathId keyPath, Value& out) const;
     virtual void applyTypedPresentationValue(KeyPathId keyPath, const Value& value);
+    // Where the target keeps keyPath's presentation value as that many doubles side by
+    // side, read when it draws, and staying put while the target lives: frames that only
+    // move the value write it there in place, without a call per value. Null (the
+    // default): values come through the calls above, which such a target writes to the
+    // same place; clearing still goes through presentationValueCleared.
+    virtual double* presentationSlot(KeyPathId keyPath, int components);
 
     // ---- Animations by key ----
 

@@ -507,20 +507,36 @@ void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx
     });
 }
 
-void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has,
-                   std::vector<PendingSegment>& pending) {
+namespace {
+// Out(channel): where that channel's components go.
+template <class Out>
+void gatherCompactTo(const CompactGroup& group, double tActive, Out&& out, PendingSegment*& pending) {
     forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
-        Value& value = values[leaf.channel];
         PendingSegment seg;
         if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
-                          leaf.curveData(), leaf.curves, f, value.c.data(), seg)) {
+                          leaf.curveData(), leaf.curves, f, out(leaf.channel), seg)) {
             if (seg.curve)
-                pending.push_back(seg);
+                *pending++ = seg;
             else
                 finishSegment(seg);
         }
-        has[leaf.channel] = true;
     });
+}
+} // namespace
+
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegment*& pending) {
+    gatherCompactTo(
+        group, tActive,
+        [&](int channel) -> double* {
+            has[channel] = true;
+            return values[channel].c.data();
+        },
+        pending);
+}
+
+void gatherCompact(const CompactGroup& group, double tActive, double* const* places, PendingSegment*& pending) {
+    gatherCompactTo(
+        group, tActive, [&](int channel) { return places[channel]; }, pending);
 }
 
 void finishSegments(const PendingSegment* pending, size_t count) {

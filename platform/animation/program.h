@@ -203,8 +203,10 @@ struct PendingSegment {
 // The compact form's values at tActive into values (one per channel, as evaluateCompact
 // writes its accumulators; has marks those written), those on a curved segment left in
 // pending for finishSegments.
-void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has,
-                   std::vector<PendingSegment>& pending);
+// pending: room for one segment per child at least; advanced past those written.
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegment*& pending);
+// The same straight into the target's places (one per channel, see Animatable::presentationSlot).
+void gatherCompact(const CompactGroup& group, double tActive, double* const* places, PendingSegment*& pending);
 void finishSegments(const PendingSegment* pending, size_t count);
 
 } // namespace animation::detail

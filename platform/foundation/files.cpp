@@ -24,7 +24,9 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes) {
         contents.reason = QStringLiteral("too large");
         return contents;
     }
-    contents.bytes = file.read(maxBytes);
+    // Asking for maxBytes would reserve that much (a gigabyte for archives) on every read.
+    const qint64 size = file.size();
+    contents.bytes = file.read(size > 0 ? size : maxBytes);
     return contents;
 }
 

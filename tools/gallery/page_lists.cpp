@@ -3,15 +3,20 @@
 //   row 1 ("Hills") highlighted, row 2 ("Tree") a smart object, row 3 ("Fox") hidden, the others visible;
 //   the eye button of row r at (26, 20 + 33r + 8.5, 16, 16), its badge at (260, 20 + 33r + 9.5, 14, 14);
 //   grid lines along the bottom pixel row of each row; stripes continue below the fifth row.
+//   QVEOutlineView (300, 20, 280, 200): 30-point rows "Background" (open: "Hills", "Tree"), "Characters"
+//   (closed), "Moon"; text cells; disclosure triangles at (300 + 16 * level, 20 + 30r, 16, 30) in the
+//   highlight colour; row 1 ("Hills") selected and highlighted.
 
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/QVEOutlineView.h>
 #include <editor/widgets/QVETableCellView.h>
 #include <editor/widgets/QVETableRowView.h>
 #include <editor/widgets/QVETableView.h>
 #include <editor/widgets/QVETextField.h>
 
+#include <QHash>
 #include <QPixmap>
 
 namespace {
@@ -36,6 +41,24 @@ public:
     void didAddRowView(QVETableView*, QVETableRowView* rowView, int row) override { rowView->setHighlighted(row == 1); }
 };
 
+class Scene : public QObject, public QVEOutlineViewDataSource, public QVEOutlineViewDelegate {
+public:
+    using QObject::QObject;
+    QHash<QString, QStringList> children{
+        {QString(), {"Background", "Characters", "Moon"}}, {"Background", {"Hills", "Tree"}}, {"Characters", {"Fox"}}};
+    int numberOfChildrenOfItem(QVEOutlineView*, const QVariant& item) override {
+        return int(children.value(item.toString()).size());
+    }
+    QVariant child(QVEOutlineView*, int index, const QVariant& item) override {
+        return children.value(item.toString()).value(index);
+    }
+    bool isItemExpandable(QVEOutlineView*, const QVariant& item) override { return children.contains(item.toString()); }
+    QVariant objectValueForItem(QVEOutlineView*, const QVariant& item) override { return item; }
+    void didAddRowView(QVEOutlineView* outline, QVETableRowView* rowView, int row) override {
+        rowView->setHighlighted(outline->selectedRowIndexes().contains(row));
+    }
+};
+
 QWidget* makePage() {
     QWidget* page = gallery::makeBackdrop(QSize(600, 300));
     auto* layers = new Layers(page);
@@ -44,6 +67,16 @@ QWidget* makePage() {
     table->setDataSource(layers);
     table->setDelegate(layers);
     table->reloadData();
+
+    auto* scene = new Scene(page);
+    auto* outline = new QVEOutlineView(page);
+    appkit::setFrame(outline, {300, 20, 280, 200});
+    outline->setDataSource(scene);
+    outline->setDelegate(scene);
+    outline->reloadData();
+    outline->expandItem(QStringLiteral("Background"));
+    outline->selectRowIndexes({1}, false);
+    outline->reloadData();
     return page;
 }
 

@@ -194,6 +194,19 @@ TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
     EXPECT_EQ(dialogs->alerts().size(), 1);
 }
 
+TEST_F(ShellTest, AProjectAtTheChosenPlaceSurvivesANewOneThatCannotBeWritten) {
+    // A name the file system takes, with no room left for the new package beside it.
+    const QString name = QString(245, QLatin1Char('a'));
+    const QString old = project(name);
+    ASSERT_TRUE(QFileInfo(old + "/Story").isFile());
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
+    documents().newProjectDocument();
+    EXPECT_TRUE(documents().documents().isEmpty());
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_TRUE(dialogs->alerts()[0].messageText.contains("cannot be created"));
+    EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
+}
+
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
     QStringList paths;
     for (int i = 0; i < 9; ++i) {

@@ -2,6 +2,7 @@
 
 #include <platform/foundation/dialogs.h>
 #include <platform/foundation/propertylist.h>
+#include <platform/media/audioconvert.h>
 #include <library/model/QFNStoryParameters.h>
 #include <editor/export/QVEAppProjectExport.h>
 
@@ -57,6 +58,11 @@ protected:
 // The template copied whole, the story, its pictures, icons, scenes and sound beside
 // it, the app's names in Info.plist, and the confirmed names kept by the project.
 TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
+    // A sound kept already converted is exported as well.
+    const QString wav = project.dir.filePath(QStringLiteral("in/chime.wav")), caf = project.dir.filePath("in/bell.caf");
+    ASSERT_TRUE(media::convertAudioFileToCaf(wav, caf, nullptr));
+    const QString bell = project.document->assetManager()->addDialogueFromURL(QUrl::fromLocalFile(caf));
+    ASSERT_FALSE(bell.isEmpty());
     const auto result = exportTo(destination);
     ASSERT_EQ(result.outcome, Outcome::Exported) << result.error.toString().toStdString();
     EXPECT_EQ(exported, 1);
@@ -70,6 +76,7 @@ TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
                          s + "Info.plist",
                          s + "ProjectConfig.config",
                          s + "Assets/" + project.soundID + ".caf",
+                         s + "Assets/" + bell + ".caf",
                          c + "AppIcon.appiconset/Contents.json",
                          c + "minimal-clear-arrow-back.imageset/Contents.json",
                          c + "minimal-clear-arrow-next.imageset/Contents.json"};

@@ -6,12 +6,15 @@
 
 #include <platform/foundation/archiver.h>
 #include <library/model/QFNStoryParameters.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/export/QVEStoryExport.h>
+#include <editor/project/QVEProjectFiles.h>
 
 #include <gtest/gtest.h>
 
 #include <tests/support/framediff.h>
+#include <tests/support/openproject.h>
 #include <tests/support/programrun.h>
 
 namespace {
@@ -20,10 +23,12 @@ using namespace programrun;
 
 constexpr int kFrames = 90;
 
-QList<QImage> play(const QString& program, const QString& bundle, const QString& out) {
-    // The second page from 1.5 seconds on, so both pages' pictures are shown.
+// The second page asked for at `next` seconds, so both pages' pictures are shown.
+QList<QImage> play(const QString& program, const QString& bundle, const QString& out, int count = kFrames,
+                   double next = 1.5) {
     const ProgramRun run = programrun::run(
-        program, {bundle, "--frames", QString::number(kFrames), "--next@1.5", "--out", out}, headlessEnvironment());
+        program, {bundle, "--frames", QString::number(count), "--next@" + QString::number(next), "--out", out},
+        headlessEnvironment());
     EXPECT_TRUE(run.ok) << run.output.toStdString();
     QList<QImage> frames;
     for (const QString& name : QDir(out).entryList({"frame-*.png"}, QDir::Files, QDir::Name))
@@ -31,23 +36,45 @@ QList<QImage> play(const QString& program, const QString& bundle, const QString&
     return frames;
 }
 
+const QString kTemplate = QDir(QUILLON_EDITOR_RESOURCES_DIR).filePath(QVEAppProjectExport::TemplateFolderName);
+
+// The library installed once for the suite.
+class ExportRoundTrip : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        installed_ = new QTemporaryDir;
+        const ProgramRun install = installBuild(prefix());
+        ASSERT_TRUE(install.ok) << install.output.toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete installed_;
+        installed_ = nullptr;
+    }
+    static QString prefix() { return installed_->filePath("prefix"); }
+
+    // Exports the project into the scratch folder and builds it; the program's path.
+    QString exportAndBuild(QVEProjectDocument& document) {
+        const QString exported = scratch.filePath("My Story"), build = scratch.filePath("build");
+        foundation::Error error;
+        EXPECT_TRUE(QVEAppProjectExport::exportToFolder(document, kTemplate, QUrl::fromLocalFile(exported), {}, &error))
+            << error.toString().toStdString();
+        const ProgramRun compile = buildAppProject(exported, build, prefix());
+        EXPECT_TRUE(compile.ok) << compile.output.toStdString();
+        return build + "/quillon-player";
+    }
+
+    QTemporaryDir scratch;
+    static inline QTemporaryDir* installed_ = nullptr;
+};
+
 } // namespace
 
-TEST(ExportRoundTrip, TheExportedProjectBuildsAndPlaysLikeItsStory) {
+TEST_F(ExportRoundTrip, TheExportedProjectBuildsAndPlaysLikeItsStory) {
     SmallProject project;
-    QTemporaryDir scratch;
-    const QString exported = scratch.filePath("My Story"), prefix = scratch.filePath("prefix");
+    const QString program = exportAndBuild(*project.document);
+    ASSERT_FALSE(HasFailure());
+    const QString build = QFileInfo(program).path();
     foundation::Error error;
-    ASSERT_TRUE(QVEAppProjectExport::exportToFolder(
-        *project.document, QDir(QUILLON_EDITOR_RESOURCES_DIR).filePath(QVEAppProjectExport::TemplateFolderName),
-        QUrl::fromLocalFile(exported), {}, &error))
-        << error.toString().toStdString();
-
-    const ProgramRun install = installBuild(prefix);
-    ASSERT_TRUE(install.ok) << install.output.toStdString();
-    const QString build = scratch.filePath("build");
-    const ProgramRun compile = buildAppProject(exported, build, prefix);
-    ASSERT_TRUE(compile.ok) << compile.output.toStdString();
     EXPECT_TRUE(QFileInfo::exists(build + "/Story/Assets/" + project.soundID + ".caf"));
 
     // The same story as a plain bundle: its pictures as files, no image sets.
@@ -62,10 +89,10 @@ TEST(ExportRoundTrip, TheExportedProjectBuildsAndPlaysLikeItsStory) {
     for (int i = 0; i < project.pictureIDs.size(); ++i)
         ASSERT_TRUE(QFile::copy(project.dir.filePath(QStringLiteral("in/page-%1.png").arg(i + 1)),
                                 plain + "/Assets/" + project.pictureIDs[i] + ".png"));
-    ASSERT_TRUE(copyTree(prefix + "/share/QuillonFabuloniOS", plain));
+    ASSERT_TRUE(copyTree(prefix() + "/share/QuillonFabuloniOS", plain));
 
-    const QList<QImage> ours = play(build + "/quillon-player", build + "/Story", scratch.filePath("ours"));
-    const QList<QImage> theirs = play(build + "/quillon-player", plain, scratch.filePath("plain-frames"));
+    const QList<QImage> ours = play(program, build + "/Story", scratch.filePath("ours"));
+    const QList<QImage> theirs = play(program, plain, scratch.filePath("plain-frames"));
     ASSERT_EQ(ours.size(), kFrames);
     ASSERT_EQ(theirs.size(), kFrames);
     for (int i = 0; i < kFrames; i += 5) {
@@ -76,4 +103,55 @@ TEST(ExportRoundTrip, TheExportedProjectBuildsAndPlaysLikeItsStory) {
     const QColor first = ours[40].pixelColor(100, 300), second = ours.last().pixelColor(100, 300);
     EXPECT_GT(first.red(), first.blue()) << first.name().toStdString();
     EXPECT_GT(second.blue(), second.red()) << second.name().toStdString();
+}
+
+// Whether a frame shows the plain white loading screen (an editor setting the sample
+// bundle replaces with its own picture).
+const QRect kPage(0, 0, 1024, 624);
+
+bool isPlainLoadingScreen(const QImage& frame) {
+    int white = 0, all = 0;
+    for (int y = 0; y < frame.height(); y += 8)
+        for (int x = 0; x < frame.width(); x += 8, ++all)
+            if (qGray(frame.pixel(x, y)) > 245) ++white;
+    return white > all * 9 / 10;
+}
+
+// The sample project exported plays the sample story: the same pages with the same
+// pictures at the same times as the sample bundle. The loading screens, the page
+// buttons and the reading panel differ: the bundle carries its own pictures and
+// reading text, the project has the editor's settings, so the page above them is compared.
+TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
+    QFNRegisterRuntimeClasses();
+    const QString package = scratch.filePath("Sample.pmp");
+    ASSERT_FALSE(QVECopyFolder(QUILLON_SAMPLE_PROJECT, package));
+    auto document = QVEProjectDocument::make();
+    document->readFromURL(QUrl::fromLocalFile(package));
+    listEveryStore(*document->assetManager());
+    const QString program = exportAndBuild(*document);
+    ASSERT_FALSE(HasFailure());
+
+    const QString bundle = scratch.filePath("bundle");
+    ASSERT_TRUE(copyTree(QUILLON_SAMPLE_STORY_DIR, bundle));
+    ASSERT_TRUE(QFile::remove(bundle + "/SampleStory.json"));
+    constexpr int frames = 150, settle = 12; // a cross-dissolve takes fewer frames than that
+    const QList<QImage> ours =
+        play(program, QFileInfo(program).path() + "/Story", scratch.filePath("ours"), frames, 2.5);
+    const QList<QImage> theirs = play(program, bundle, scratch.filePath("theirs"), frames, 2.5);
+    ASSERT_EQ(ours.size(), frames);
+    ASSERT_EQ(theirs.size(), frames);
+    QList<bool> loading;
+    for (const QImage& frame : ours) loading << isPlainLoadingScreen(frame);
+    int pages = 0;
+    for (int i = 0; i < frames; ++i) {
+        // Only pages at rest: no loading screen dissolving in or out around them.
+        bool settled = true;
+        for (int k = std::max(0, i - settle); k <= std::min(frames - 1, i + settle); ++k)
+            settled = settled && !loading[k];
+        if (!settled) continue;
+        SCOPED_TRACE(i);
+        ++pages;
+        EXPECT_LT(framediff::difference(ours[i].copy(kPage), theirs[i].copy(kPage), QSize(256, 156)), 3.0);
+    }
+    EXPECT_GT(pages, frames / 3) << "both pages are shown for a while";
 }

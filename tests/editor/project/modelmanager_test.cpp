@@ -149,6 +149,34 @@ TEST_F(ModelManagerTest, RequestModelsAnswersAtOnceThenAfterTheScanWithoutReplac
     EXPECT_EQ(unboundCalls, 0);
 }
 
+TEST_F(ModelManagerTest, AScanReadsPlainArchivesOnlyAndRecordsTheirDates) {
+    writeModel(path("Scenes"), scene("1", "good"));
+    const QString outside = dir.filePath("elsewhere");
+    writeModel(outside, scene("2", "foreign"));
+    writeModel(outside, scene("3", "foreign"));
+    ASSERT_TRUE(QFile::link(outside + "/2", path("Scenes/2"))); // a linked folder
+    QDir().mkpath(path("Scenes/3"));
+    ASSERT_TRUE(QFile::link(outside + "/3/Contents.aro", archivePath("3"))); // a linked archive
+    QDir().mkpath(path("Scenes/4"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(archivePath("4")).constData(), 0600), 0); // would block a reader
+    writeFile(archivePath("5"), "damaged");
+    foundation::ProblemCapture problems;
+    const QList<QFNModelRef> models = scan();
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_EQ(models.first()->name(), QStringLiteral("good"));
+    EXPECT_EQ(problems.count("is a link"), 2);
+    EXPECT_EQ(problems.count("cannot be read"), 1);
+    // The date the scan recorded is the archive's: the cached model is answered.
+    EXPECT_EQ(store->loadModel("1"), models.first());
+    // The folder swapped for a link leading out: the archive there is never read.
+    writeModel(outside, scene("1", "foreign"));
+    touch(outside + "/1/Contents.aro", 30);
+    ASSERT_TRUE(QDir(path("Scenes")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, path("Scenes")));
+    EXPECT_EQ(store->loadModel("1"), nullptr);
+    EXPECT_GE(problems.count("outside the project"), 1);
+}
+
 TEST_F(ModelManagerTest, SaveWritesModifiedAndMissingArchivesAndAsksWhenOneChangedOnDisk) {
     struct Case {
         const char* what;

@@ -111,7 +111,10 @@ TEST(HyperLinkField, AClickOnTheLinkOpensItAndRecordsTheEvent) {
         (QVariantMap{{"Activity", "Follow Link"}, {"Destination", "Guide"}, {"URL", "https://example.com/guide"}}));
 
     w.opens = false;
+    testing::internal::CaptureStdout();
     test_input::click(&w.field, onLink);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unable to open hyperlink, \"https://example.com/guide\", in text, \"Read the guide online\"\n");
     EXPECT_EQ(w.opened.size(), 2u);
     EXPECT_EQ(w.logger->events.size(), 1u) << "an address that cannot open records nothing";
 

@@ -113,6 +113,10 @@ TEST(GradientSegmentedControl, SegmentsAreNumberedAndTheFirstStartsSelected) {
         EXPECT_NEAR(control->identifierLabels()[i]->geometry().bottom() + 1, 87 - 71, 1) << i;
         EXPECT_NEAR(control->segments()[i]->geometry().center().y(), 87 - 37, 1) << i;
     }
+    // A wider control centres its titles in the wider sections.
+    appkit::setFrame(control, {0, 0, 500, 87});
+    appkit::LayoutEngine::layoutIfNeeded(&window);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(control->segmentLabelContraints()[i]->constant(), 100.0 * i + 50) << i;
 }
 
 TEST(GradientSegmentedControl, ClicksSelectTheSectionUnderThePointer) {

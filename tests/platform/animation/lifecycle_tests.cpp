@@ -429,3 +429,54 @@ TEST_F(AnimationTest, HandlersChangingLaterTargetsTakeEffectInTheSameFrame) {
         drain();
     }
 }
+
+namespace {
+
+// Keeps "x" where frames may write it in place.
+class Placed : public TestTarget {
+public:
+    double x = -1;
+    double* presentationSlot(KeyPathId id, int components) override {
+        return id == keyPathId("x") && components == 1 ? &x : nullptr;
+    }
+    void applyTypedPresentationValue(KeyPathId id, const Value& value) override {
+        if (id == keyPathId("x")) x = value.c[0];
+        TestTarget::applyTypedPresentationValue(id, value);
+    }
+};
+
+} // namespace
+
+// Values written in place are the values the typed path computes, and handlers that
+// change such a target within the frame still decide what it shows.
+TEST_F(AnimationTest, PlacesTakeTheSameValuesAndHandlersStillWinWithinTheFrame) {
+    std::vector<std::unique_ptr<Placed>> placed;
+    Meddler meddler;
+    meddler.model["x"] = 0.0;
+    meddler.addAnimation(curvedRamp(0, 10, 4.0), "r");
+    for (int i = 0; i < 40; ++i) {
+        placed.push_back(std::make_unique<Placed>());
+        placed.back()->model["x"] = 0.0;
+        placed.back()->addAnimation(curvedRamp(0, 10 + i, 4.0), "r");
+    }
+    step(0.5); // the first value comes through the calls
+    const double first = placed[5]->shown.value("x").toDouble();
+    for (double t : {1.0, 2.5}) {
+        step(t - (clock->now() - 100));
+        for (const auto& p : placed) EXPECT_EQ(p->x, p->scalar("x")) << t;
+        EXPECT_EQ(placed[5]->shown.value("x").toDouble(), first) << "later ones are written in place";
+    }
+    // The meddler runs first; what it does to a placed target shows in the same frame.
+    meddler.once = [&] {
+        placed[3]->addAnimation(curvedRamp(7, 7, 4.0), "r");
+        placed[4]->removeAnimationForKey("r");
+        placed[6].reset();
+    };
+    step(0.5);
+    EXPECT_EQ(placed[3]->x, 7.0);
+    EXPECT_EQ(placed[4]->clears, 1);
+    EXPECT_EQ(placed[7]->x, placed[7]->scalar("x"));
+    placed[8]->removeAnimationForKey("r");
+    step(0.1);
+    EXPECT_EQ(placed[8]->clears, 1) << "clearing still goes through the call";
+}

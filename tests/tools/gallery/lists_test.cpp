@@ -30,6 +30,41 @@ TEST(GalleryLists, LayerTableRowsEyesAndBadge) {
     EXPECT_EQ(img.pixelColor(272, 20 + 1 * 33 + 14), selected);
 }
 
+TEST(GalleryLists, OutlineRowsDisclosureAndSelection) {
+    const QImage img = gallery_test::shot(QStringLiteral("lists"));
+    ASSERT_FALSE(img.isNull());
+    const QColor odd(0x2D, 0x2E, 0x34), even(0x29, 0x2A, 0x30), selected(0x38, 0x3B, 0x79);
+    EXPECT_EQ(img.pixelColor(560, 20 + 15), odd);
+    EXPECT_EQ(img.pixelColor(560, 20 + 30 + 15), selected) << "Hills";
+    EXPECT_EQ(img.pixelColor(560, 20 + 90 + 15), even) << "Characters";
+    EXPECT_EQ(img.pixelColor(560, 20 + 5 * 30 + 15), even) << "stripes below the rows";
+    auto hasHighlight = [&](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (img.pixelColor(x, y) == QColor(0xEF, 0xFF, 0x5C)) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasHighlight({300, 20, 16, 30})) << "Background's triangle";
+    EXPECT_TRUE(hasHighlight({300, 110, 16, 30})) << "Characters' triangle";
+    EXPECT_FALSE(hasHighlight({300, 140, 16, 30})) << "Moon has none";
+}
+
+TEST(GalleryPopovers, ToolTipGlyphAndStyledFrame) {
+    const QImage img = gallery_test::shot(QStringLiteral("popovers"));
+    ASSERT_FALSE(img.isNull());
+    const QColor background(0xEC, 0xEC, 0xEC);
+    EXPECT_EQ(img.pixelColor(70, 30), background);
+    EXPECT_EQ(img.pixelColor(300, 150), background);
+    EXPECT_NE(img.pixelColor(70, 162), background) << "the band";
+    EXPECT_EQ(img.pixelColor(70, 159), background) << "four rows high";
+    EXPECT_NE(img.pixelColor(288, 35), background) << "the close cross";
+    EXPECT_NE(img.pixelColor(60, 170), background) << "nothing below the frame";
+    bool glyph = false;
+    for (int y = 20; y < 31; ++y)
+        for (int x = 20; x < 31; ++x) glyph = glyph || qGray(img.pixel(x, y)) > 120;
+    EXPECT_TRUE(glyph);
+}
+
 TEST(GalleryGrids, StrictGridWithTheHighlightedTileOutlined) {
     const QImage img = gallery_test::shot(QStringLiteral("grids"));
     ASSERT_FALSE(img.isNull());
