@@ -673,8 +673,9 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
     story->setTextInterfaceWidth(760);
     story->setTextInterfaceHeight(130);
     story->setTextInterfaceFontName("RobotoSlab-Bold");
-    // Tablets show the text at 1.6 times this size: two lines fit the reading band.
-    story->setTextInterfaceFontSize(20);
+    // Tablets show the text at 1.6 times this size: each sentence fits one line inside the
+    // panel's margins, and two lines fit the reading band.
+    story->setTextInterfaceFontSize(18);
     story->setTextInterfaceFontColor(graphics::Color{0.27, 0.18, 0.12, 1});
     story->setTextInterfaceHighlightFontColor(graphics::Color{0.93, 0.42, 0.08, 1});
     story->setTextInterfaceBackgroundImageName("reading-background");
@@ -774,6 +775,8 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
 }
 
 } // namespace
+
+QStringList sampleStoryWords() { return pronunciations().keys(); }
 
 StoryResult writeSampleStory(const QString& folder, const QString& projectPath) {
     StoryResult result;
