@@ -158,10 +158,11 @@ void QVETextField::focusOutEvent(QFocusEvent* event) {
 void QVETextField::paintEvent(QPaintEvent* event) {
     const QRectF frame(QPointF(0, 0), size());
     const graphics::Path border = QVETextCell::borderPath(borderRadius_, frame);
-    {
+    // A clear field draws no background: no layer to make and composite.
+    if (backgroundColor_.alpha() > 0) {
         appkit::Painter p(this);
         if (borderRadius_ > 0) p.clipToPath(border);
-        if (backgroundColor_.alpha() > 0) p.fillPath(graphics::Path::rect(frame), backgroundColor_);
+        p.fillPath(graphics::Path::rect(frame), backgroundColor_);
     }
     View::paintEvent(event);
     if (!borderColor_) return;
