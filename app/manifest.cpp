@@ -83,19 +83,25 @@ void applySampleStoryManifest(const QString& bundlePath) {
         if (const QString trigger = page.value("autoplayTrigger").toString(); !trigger.isEmpty()) p.triggers << trigger;
         pages.insert(page.value("scene").toString(), p);
     }
-    QFNApp::setConfigurationHook(
-        [pages](const QFNContentConfigurationRef& configuration, const QFNSceneParameters& scene) {
-            const auto found = pages.constFind(scene.identifier());
-            if (found == pages.constEnd() || !configuration) return configuration;
-            QVariantMap parameters = configuration->configuredParameters();
-            parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
-            parameters.insert(QFNConfigurationStringFileName, found->stringFile);
-            parameters.insert(QStringLiteral("lineNames"), found->lines);
-            if (found->homeButtonBehavior.isValid())
-                parameters.insert(QStringLiteral("homeButtonBehavior"), found->homeButtonBehavior);
-            auto narrated =
-                QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
-            if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
-            return narrated;
-        });
+    QFNApp::setConfigurationHook([pages](const QFNContentConfigurationRef& configuration,
+                                         const QFNSceneParameters& scene) {
+        const auto found = pages.constFind(scene.identifier());
+        if (found == pages.constEnd() || !configuration) return configuration;
+        QVariantMap parameters = configuration->configuredParameters();
+        parameters.insert(QFNConfigurationAutoplayTriggers, found->triggers);
+        parameters.insert(QFNConfigurationStringFileName, found->stringFile);
+        parameters.insert(QStringLiteral("lineNames"), found->lines);
+        if (found->homeButtonBehavior.isValid())
+            parameters.insert(QStringLiteral("homeButtonBehavior"), found->homeButtonBehavior);
+        // Exported scenes never ask for the picker's tab; a page with a tile in the
+        // picker shows it, so the picker can be reached.
+        if (!found->thumb.isEmpty())
+            parameters.insert(QFNInterfaceVisibility,
+                              QVariant::fromValue<qulonglong>(parameters.value(QFNInterfaceVisibility).toULongLong() |
+                                                              QFNInterfaceVisibilitySceneSelectTab));
+        auto narrated =
+            QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
+        if (!found->thumb.isEmpty()) narrated->setThumbName(found->thumb);
+        return narrated;
+    });
 }

@@ -34,7 +34,7 @@ constexpr int kRows = 2000;
 constexpr QSize kTable(260, 330);
 constexpr int kRowHeight = 33;
 
-QColor thumbColor(int row) { return QColor::fromHsv(row * 37 % 360, 120, 200); }
+QColor thumbColor(int row) { return QColor::fromHsv(row % 360 * 37 % 360, 120, 200); }
 QString title(int row) { return QStringLiteral("Layer %1").arg(row); }
 
 class Layers : public QVETableViewDataSource, public QVETableViewDelegate {
@@ -47,11 +47,19 @@ public:
         cell->textField()->setText(title(row));
         cell->setLayerVisible(row % 3 != 0);
         cell->setIsSmartObject(row % 7 == 0);
-        QPixmap thumb(36, 23);
-        thumb.fill(thumbColor(row));
-        cell->imageView()->setPixmap(thumb);
+        cell->imageView()->setPixmap(thumbnails[std::size_t(row) % thumbnails.size()]);
         return cell;
     }
+    // Made once at the size the cells show them, as an owner keeps its layers' thumbnails.
+    std::vector<QPixmap> thumbnails = [] {
+        std::vector<QPixmap> out;
+        for (int i = 0; i < 360; ++i) {
+            QPixmap p(35, 23);
+            p.fill(thumbColor(i));
+            out.push_back(p);
+        }
+        return out;
+    }();
 };
 
 // Where a cell puts its parts (in its row), read from a cell the table shows.

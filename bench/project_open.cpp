@@ -5,7 +5,8 @@
 // folders and reading the same archives with the keyed unarchiver, one after another.
 // Target: the scans take at most 1.3 times the bare work at 50 scenes and 500 linked
 // objects; the figures at 500 scenes and 5000 linked objects show how it grows.
-// Saving after one edit writes one archive. Minimums, ours and the floor alternately;
+// Saving after one edit writes one archive. A cached linked object costs one look at its
+// archive's date. Minimums, ours and the floor alternately;
 // the load average tells how busy the machine was.
 
 #include "gui_main.h"
@@ -207,6 +208,34 @@ void BM_OpenProjectOverBare(benchmark::State& state) {
     // The listings that binding started end before the packages go.
     pumpUntil([] { return QVEPendingScans() == 0; });
 }
+// The canvas asks for every linked object as it builds its nodes: a cached model costs
+// one look at its archive's date. The floor: that look alone.
+void BM_CachedLinkedObjectOverItsDate(benchmark::State& state) {
+    QFNRegisterModelClasses();
+    const Package& small = package(50);
+    Opened opened = open(small);
+    QStringList ids, archives;
+    for (const auto& m : opened.manager->linkedObjectsManager()->allModels()) {
+        ids << m->documentID();
+        archives << opened.manager->linkedObjectsManager()->modelURL(m).toLocalFile();
+    }
+    Least ours, bare;
+    for (auto _ : state) {
+        ours.keep([&] {
+            for (const QString& id : ids) benchmark::DoNotOptimize(opened.manager->linkedObjectForID(id));
+        });
+        bare.keep([&] {
+            for (const QString& a : archives)
+                benchmark::DoNotOptimize(QFileInfo(a).fileTime(QFileDevice::FileModificationTime));
+        });
+    }
+    state.counters["ours_ms"] = ours.ms;
+    state.counters["bare_ms"] = bare.ms;
+    state.counters["ratio"] = ours.ms / bare.ms;
+    pumpUntil([] { return QVEPendingScans() == 0; });
+}
+BENCHMARK(BM_CachedLinkedObjectOverItsDate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+
 BENCHMARK(BM_OpenProjectOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace

@@ -85,8 +85,15 @@ QFNModelRef QVEModelManager::checkedModel(QFNModelRef model, const QString& path
 }
 
 QFNModelRef QVEModelManager::loadModel(const QString& identifier) {
-    const QUrl url = modelURL(identifier);
-    if (url.isEmpty()) return nullptr;
+    const QString folder = folderPath();
+    if (folder.isEmpty()) return nullptr;
+    if (!QVEIsDocumentIdentifier(identifier)) {
+        modelFolder(identifier); // reports it
+        return nullptr;
+    }
+    // A cached answer needs only the archive's date (the canvas asks for every linked
+    // layer as it builds); reading the archive goes through the checked place.
+    const QString archive = folder + QLatin1Char('/') + identifier + QLatin1Char('/') + ArchivedModelFilename;
     QString inUse;
     QFNModelRef cached;
     std::optional<QDateTime> recorded;
@@ -99,8 +106,10 @@ QFNModelRef QVEModelManager::loadModel(const QString& identifier) {
         removed = guarded_->removed.contains(identifier);
     });
     if (removed) return nullptr;
-    const std::optional<QDateTime> fileDate = fileModificationDate(url);
+    const std::optional<QDateTime> fileDate = QVEFileModificationDate(archive);
     if (cached && (identifier == inUse || modified || !fileDate || (recorded && *recorded == *fileDate))) return cached;
+    const QUrl url = modelURL(identifier);
+    if (url.isEmpty()) return nullptr;
     QFNModelRef model = readArchive(url.toLocalFile());
     if (!model) return nullptr;
     cacheModel(model, fileModificationDate(url));

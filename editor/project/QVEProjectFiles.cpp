@@ -56,12 +56,21 @@ bool QVEPathIsInside(const QString& root, const QString& path) {
     return resolved.startsWith(canonicalRoot + QLatin1Char('/'));
 }
 
+namespace {
+
+// Whole milliseconds, as Qt gives file dates, so dates taken either way compare equal.
+std::optional<QDateTime> modificationDate(const struct stat& info) {
+    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    if (ms == 0) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+} // namespace
+
 std::optional<QDateTime> QVEFileModificationDate(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return std::nullopt;
-    const QDateTime date = info.fileTime(QFileDevice::FileModificationTime);
-    if (!date.isValid()) return std::nullopt;
-    return date;
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return modificationDate(info);
 }
 
 QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes) {
@@ -87,9 +96,7 @@ QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes) {
     if (::fstat(fd, &info) != 0) return fail(QVEReadFile::CannotRead, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(info.st_mode)) return fail(QVEReadFile::NotRegular, QStringLiteral("not a regular file"));
     if (info.st_size > maxBytes) return fail(QVEReadFile::TooLarge, QStringLiteral("too large"));
-    // As file dates are given elsewhere (whole milliseconds), so recorded dates compare equal.
-    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    if (ms != 0) file.date = QDateTime::fromMSecsSinceEpoch(ms);
+    file.date = modificationDate(info);
     file.bytes.resize(qsizetype(info.st_size));
     qsizetype done = 0;
     while (done < file.bytes.size()) {

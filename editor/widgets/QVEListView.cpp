@@ -403,6 +403,8 @@ void QVEListView::tile() {
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, int(offset / rowHeight_));
     const int last = std::min(n - 1, int((offset + std::max(0, viewport()->height() - 1)) / rowHeight_));
+    // Rows that scroll out go straight to the rows that scroll in, still shown and still
+    // holding their cells: hiding, reparenting and showing again is most of the cost.
     for (auto it = active_.begin(); it != active_.end();) {
         const int row = it->first;
         ++it;
@@ -425,6 +427,8 @@ void QVEListView::tile() {
         }
         placeRow(row, rowView);
     }
+    for (QVETableRowView* unused : freeRowViews_)
+        if (!unused->isHidden()) unused->hide();
 }
 
 void QVEListView::placeRow(int row, QVETableRowView* rowView) {
@@ -448,14 +452,18 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
             cell->update();
         }
     }
+    // The cell the row view held before, unless it is the one going in or has moved on.
+    QPointer<QWidget>& held = heldCells_[rowView];
+    if (held && held != cell && held->parentWidget() == rowView) held->hide();
+    held = cell;
     if (cell) {
-        cell->setParent(rowView);
+        if (cell->parentWidget() != rowView) cell->setParent(rowView);
         cell->setGeometry(cellRect(row, QRect(QPoint(), rowView->size())));
-        cell->show();
+        if (cell->isHidden()) cell->show();
         cells_[row] = cell;
     }
     didAddRowView(rowView, row);
-    rowView->show();
+    if (rowView->isHidden()) rowView->show();
 }
 
 void QVEListView::didAddRowView(QVETableRowView*, int) {}
@@ -478,7 +486,7 @@ void QVEListView::recycleRow(int row) {
     if (it == active_.end()) return;
     QVETableRowView* rowView = it->second;
     active_.erase(it);
-    rowView->hide();
+    // Left shown until the tile pass knows whether a new row takes it.
     freeRowViews_.push_back(rowView);
     const auto cell = cells_.find(row);
     if (cell == cells_.end()) return;
@@ -486,13 +494,12 @@ void QVEListView::recycleRow(int row) {
     cells_.erase(cell);
     if (!view) return;
     const QString identifier = view->property(kIdentifierProperty).toString();
-    view->hide();
     if (identifier.isEmpty()) {
         // A view the list did not make is the list's once handed over.
+        view->hide();
         view->deleteLater();
         return;
     }
-    view->setParent(viewport());
     freeViews_[identifier].push_back(view);
 }
 

@@ -167,6 +167,7 @@ private:
     std::vector<detail::ListNode*> rows_;
     std::map<int, QVETableRowView*> active_;
     std::map<int, QPointer<QWidget>> cells_;
+    QHash<QVETableRowView*, QPointer<QWidget>> heldCells_;
     std::vector<QVETableRowView*> freeRowViews_;
     QHash<QString, std::function<QWidget*()>> factories_;
     QHash<QString, std::vector<QPointer<QWidget>>> freeViews_;

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <cmath>
+
 const QString QVETableCellViewIdentifier = QStringLiteral("QVETableCellView");
 
 namespace {
@@ -22,13 +24,20 @@ QVETableCellView::QVETableCellView(QWidget* parent)
       visibleButton_(new QVEButton(this)), smartObjectImageView_(new QLabel(this)) {
     textField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     textField_->setControlDelegate(this);
-    imageView_->setScaledContents(true);
+    // Thumbnails come at the size they show; scaling each one as it paints would cost more
+    // than the rest of the row.
+    imageView_->setAlignment(Qt::AlignCenter);
     visibleButton_->setBordered(false);
     visibleButton_->setButtonType(QVEButton::MomentaryChange);
     visibleButton_->setImagePosition(QVEButton::ImageOnly);
+    // Fixed, so a new eye picture never resizes the button.
+    visibleButton_->setPreferredContentSize({kEyeSide, kEyeSide});
     const auto badge = list_images::named(QStringLiteral("QVESmartObjectIcon"));
-    if (badge) smartObjectImageView_->setPixmap(QPixmap::fromImage(badge->pixels()));
-    smartObjectImageView_->setScaledContents(true);
+    if (badge) {
+        QPixmap pixmap = QPixmap::fromImage(badge->pixels());
+        pixmap.setDevicePixelRatio(badge->scale());
+        smartObjectImageView_->setPixmap(pixmap);
+    }
     smartObjectImageView_->hide();
     setLayerVisible(false);
     layoutParts();
@@ -55,7 +64,24 @@ std::shared_ptr<appkit::Image> QVETableCellView::recolored(const QColor& color) 
 }
 
 std::shared_ptr<appkit::Image> QVETableCellView::downStateImage() const {
-    return recolored(QFNColorExtensions::colorWithHex(0x292A30, 1));
+    // Made again for every row a list hands out: the eye pictures are shared, so one
+    // pressed picture per picture (and size) serves, until its pixels change.
+    struct Made {
+        std::weak_ptr<appkit::Image> source;
+        qint64 pixels = 0;
+        QSizeF size;
+        std::shared_ptr<appkit::Image> image;
+    };
+    static std::vector<Made> made;
+    const auto& current = visibleButton_->image();
+    if (!current) return nullptr;
+    for (const Made& m : made)
+        if (m.source.lock() == current && m.pixels == current->pixels().cacheKey() && m.size == current->size())
+            return m.image;
+    auto image = recolored(QFNColorExtensions::colorWithHex(0x292A30, 1));
+    std::erase_if(made, [](const Made& m) { return m.source.expired(); });
+    made.push_back({current, current->pixels().cacheKey(), current->size(), image});
+    return image;
 }
 
 std::shared_ptr<appkit::Image> QVETableCellView::unhighlightImage() const {
@@ -66,11 +92,7 @@ std::shared_ptr<appkit::Image> QVETableCellView::highlightImage() const {
     return recolored(QFNColorExtensions::colorWithHex(0xDFDFDF, 1));
 }
 
-void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) {
-    // The button sizes itself to a new picture; its place in the cell stays put.
-    visibleButton_->setImage(std::move(image));
-    layoutParts();
-}
+void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) { visibleButton_->setImage(std::move(image)); }
 
 void QVETableCellView::mouseEntered(const appkit::MouseEvent&) {
     if (auto image = highlightImage()) setEyeImage(image);
@@ -96,8 +118,9 @@ void QVETableCellView::layoutParts() {
     const double w = width();
     const double h = height();
     appkit::setFrame(visibleButton_, {6, (h - kEyeSide) / 2, kEyeSide, kEyeSide});
-    appkit::setFrame(imageView_, {28, 5, std::max(0.0, (h - 10) * 1.5), std::max(0.0, h - 10)});
-    const double titleX = 34 + std::max(0.0, (h - 10) * 1.5);
+    const double thumbWidth = std::round(std::max(0.0, (h - 10) * 1.5));
+    appkit::setFrame(imageView_, {28, 5, thumbWidth, std::max(0.0, h - 10)});
+    const double titleX = 34 + thumbWidth;
     appkit::setFrame(textField_, {titleX, (h - 20) / 2, std::max(0.0, w - titleX - kBadgeSide - 12), 20});
     appkit::setFrame(smartObjectImageView_, {w - kBadgeSide - 6, (h - kBadgeSide) / 2, kBadgeSide, kBadgeSide});
 }

@@ -129,6 +129,12 @@ void QVETextField::setStandardizedValue(const QVariant& value) {
     } else {
         setText(value.toString());
     }
+    showBeginning();
+}
+
+void QVETextField::showBeginning() {
+    // The line edit scrolls to keep its cursor in view; outside an edit the text reads from its start.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void QVETextField::endEditing() {
@@ -146,15 +152,17 @@ void QVETextField::controlTextDidEndEditing() {
 void QVETextField::focusOutEvent(QFocusEvent* event) {
     View::focusOutEvent(event);
     endEditing();
+    showBeginning();
 }
 
 void QVETextField::paintEvent(QPaintEvent* event) {
     const QRectF frame(QPointF(0, 0), size());
     const graphics::Path border = QVETextCell::borderPath(borderRadius_, frame);
-    {
+    // A clear field draws no background: no layer to make and composite.
+    if (backgroundColor_.alpha() > 0) {
         appkit::Painter p(this);
         if (borderRadius_ > 0) p.clipToPath(border);
-        if (backgroundColor_.alpha() > 0) p.fillPath(graphics::Path::rect(frame), backgroundColor_);
+        p.fillPath(graphics::Path::rect(frame), backgroundColor_);
     }
     View::paintEvent(event);
     if (!borderColor_) return;

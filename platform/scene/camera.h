@@ -8,6 +8,8 @@
 // half the visible width, ShorterSide half of whichever side of the view is shorter
 // (so min(w/2, h/2) fits a w x h area in a view of that aspect, landscape or portrait).
 
+#include <platform/foundation/framerequests.h>
+
 #include <memory>
 
 namespace scene {
@@ -22,17 +24,17 @@ public:
     static CameraRef camera() { return std::make_shared<Camera>(); }
 
     double orthographicScale() const { return orthographicScale_; }
-    void setOrthographicScale(double s) { orthographicScale_ = s; }
+    void setOrthographicScale(double s) { foundation::storeShown(orthographicScale_, s); }
     OrthographicAxis orthographicAxis() const { return axis_; }
-    void setOrthographicAxis(OrthographicAxis a) { axis_ = a; }
+    void setOrthographicAxis(OrthographicAxis a) { foundation::storeShown(axis_, a); }
 
     double zNear() const { return zNear_; }
-    void setZNear(double z) { zNear_ = z; }
+    void setZNear(double z) { foundation::storeShown(zNear_, z); }
     double zFar() const { return zFar_; }
-    void setZFar(double z) { zFar_ = z; }
+    void setZFar(double z) { foundation::storeShown(zFar_, z); }
     // Widens the z range each frame so that every drawn plane lies inside it.
     bool automaticallyAdjustsZRange() const { return autoZ_; }
-    void setAutomaticallyAdjustsZRange(bool on) { autoZ_ = on; }
+    void setAutomaticallyAdjustsZRange(bool on) { foundation::storeShown(autoZ_, on); }
 
     // Half extents (x, y) of the visible area for a view of that aspect (width / height).
     void halfExtents(double aspect, double& halfWidth, double& halfHeight) const;

@@ -3,6 +3,7 @@
 // Geometry of a node: a plane of a width and height centred on the node's origin in
 // its x-y plane, facing +z, with its materials (the plane draws its first one).
 
+#include <platform/foundation/framerequests.h>
 #include <platform/scene/material.h>
 
 #include <memory>
@@ -39,9 +40,9 @@ public:
     static std::shared_ptr<Plane> plane(double width, double height) { return std::make_shared<Plane>(width, height); }
 
     double width() const { return width_; }
-    void setWidth(double w) { width_ = w; }
+    void setWidth(double w) { foundation::storeShown(width_, w); }
     double height() const { return height_; }
-    void setHeight(double h) { height_ = h; }
+    void setHeight(double h) { foundation::storeShown(height_, h); }
 
 private:
     double width_;

@@ -8,6 +8,8 @@
 // origin at its bottom-left corner and y up. Sizes are in points: an image whose
 // device pixel ratio is 2 is half its pixel size.
 
+#include <platform/foundation/framerequests.h>
+
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -68,7 +70,7 @@ public:
     const std::shared_ptr<const TextureData>& data() const { return data_; }
 
     TextureFiltering filteringMode() const { return filtering_; }
-    void setFilteringMode(TextureFiltering mode) { filtering_ = mode; }
+    void setFilteringMode(TextureFiltering mode) { foundation::storeShown(filtering_, mode); }
 
 private:
     std::shared_ptr<const TextureData> data_;

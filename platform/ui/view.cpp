@@ -449,10 +449,10 @@ void View::insertSubview(const ViewRef& view, size_t index) {
     if (view->superview_ == this) {
         auto it = std::find(subviews_.begin(), subviews_.end(), view);
         const size_t at = size_t(it - subviews_.begin());
-        subviews_.erase(it);
+        subviews_.erase(it); // `view` may be that very element (bringSubviewToFront): use keep
         if (index > at) --index;
-        subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
-        view->invalidateCoverage();
+        subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), keep);
+        keep->invalidateCoverage();
         return;
     }
     view->willMoveToSuperview(this);

@@ -216,7 +216,8 @@ QFNHost::QFNHost(int& argc, char** argv) {
         "or with --frames, N frames (default 90) are written as PNG files into DIR (default: frames) on\n"
         "a virtual clock of F frames per second (default 30); --tap, --next and --resize script input at T\n"
         "seconds.\n"
-        "In a window: mouse and touch touch the page, Escape goes home, arrows turn pages, Space presses;\n"
+        "In a window: mouse and touch touch the page, Escape does what the page's home behaviour says\n"
+        "(the sample: the scene picker), arrows turn pages, Space and Return press what the pointer is over;\n"
         "--quit@T saves the picture on screen as DIR/screen.png and ends. --trace prints the read-along text.\n";
     if (arguments.contains("--help") || arguments.contains("-h")) {
         QTextStream(stdout) << usage;

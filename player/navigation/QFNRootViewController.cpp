@@ -1,4 +1,5 @@
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/clock.h>
 #include <platform/foundation/exceptions.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/ui/control.h>
@@ -21,6 +22,8 @@ namespace {
 
 const QString kGenericLoadingClass = QStringLiteral("QFNGenericLoadingViewController");
 const QString kBeginDownloadingSelector = QStringLiteral("beginAssetDownloading");
+// The remote's cursor as a touch of the overlay, apart from every finger's.
+constexpr int kCursorTouchIdentifier = -2;
 
 std::atomic<bool> firstLoadingScreenUsedFlag{false};
 
@@ -201,6 +204,14 @@ std::shared_ptr<QFNViewController> QFNRootViewController::topContentController()
 }
 
 std::vector<std::shared_ptr<QFNViewController>> QFNRootViewController::stackContent() const { return stackContent_; }
+
+void QFNRootViewController::keepPickerInFront() {
+    // Pages draw their scenes under every view, but a page's view added after the
+    // picker would still take the touches meant for the picker's tab and tiles.
+    const ui::ViewRef pickerView = picker_ ? picker_->pickerView() : nullptr;
+    if (pickerView && isViewLoaded() && pickerView->superview() == view().get())
+        view()->bringSubviewToFront(pickerView.get());
+}
 
 void QFNRootViewController::screenDidChangeSize() {
     for (const auto& page : stackContent_)
@@ -414,7 +425,11 @@ void QFNRootViewController::_showViewController(const std::shared_ptr<QFNViewCon
         root->stackContent_ = controller ? std::vector<std::shared_ptr<QFNViewController>>{controller}
                                          : std::vector<std::shared_ptr<QFNViewController>>{};
         ui::View::transition(
-            root->view(), duration, [&] { root->setViewControllers(stack, false); },
+            root->view(), duration,
+            [&] {
+                root->setViewControllers(stack, false);
+                root->keepPickerInFront();
+            },
             [weak, old, controller, completion](bool finished) {
                 const auto r = weak.lock();
                 if (!r) return;
@@ -622,12 +637,34 @@ void QFNRootViewController::remoteControlSingleButtonUpdatePressed(bool pressed)
         if (!pressed) button->sendActions(ui::TouchUpInside);
         return;
     }
+    if (pressOverlayAtCursor(pressed)) return;
     if (const auto page = topContentController()) {
         if (pressed)
             page->cursorInputBegan(cursor);
         else
             page->cursorInputEnded(cursor);
     }
+}
+
+bool QFNRootViewController::pressOverlayAtCursor(bool pressed) {
+    const auto page = topContentController();
+    const auto sceneView = page ? page->view() : nullptr;
+    const auto overlay = sceneView ? sceneView->renderer().overlayScene() : nullptr;
+    if (!overlay) {
+        cursorInOverlay_ = false;
+        return false;
+    }
+    // The overlay's nodes lie over the page: a press over one of its buttons is the
+    // button's, as a tap there is.
+    scene::Touch touch;
+    touch.id = kCursorTouchIdentifier;
+    touch.location = sceneView->convertPointFromView(cursorPosition_, view().get());
+    touch.timestamp = foundation::clock().now();
+    if (pressed) return cursorInOverlay_ = overlay->touchBegan(touch);
+    if (!cursorInOverlay_) return false;
+    cursorInOverlay_ = false;
+    overlay->touchEnded(touch);
+    return true;
 }
 
 void QFNRootViewController::remoteControlCursorUpdatedPosition() {

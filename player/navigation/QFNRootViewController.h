@@ -198,6 +198,10 @@ private:
     void abandonTransition(quint64 serial);
     void watchLoadingScreen(const std::shared_ptr<QFNViewController>& loading, quint64 serial);
     std::vector<std::shared_ptr<QFNViewController>> stackContent() const;
+    // The picker stays over the pages' views.
+    void keepPickerInFront();
+    // Hands the cursor's press or release to the top page's overlay; true when it took it.
+    bool pressOverlayAtCursor(bool pressed);
 
     bool transitionIsLocked_ = false;
     QVariant deepLink_;
@@ -222,6 +226,8 @@ private:
     bool contentLoading_ = false;
     bool observingReadingButtons_ = false;
     bool observing_ = false;
+    // The cursor's press went to the page's overlay, which gets its release too.
+    bool cursorInOverlay_ = false;
     // Counts transitions; a completion of an abandoned one is ignored.
     quint64 transitionSerial_ = 0;
 };

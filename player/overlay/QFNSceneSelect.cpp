@@ -58,6 +58,8 @@ QFNSceneSelect::QFNSceneSelect() {
     contentView_->insertSubview(home_, 0);
 
     scrollOverlayMask_ = ui::View::make();
+    // It lies over the strip only to shape the cover: taps go through to the tiles.
+    scrollOverlayMask_->setUserInteractionEnabled(false);
     capLeft_ = ui::ImageView::withImage(QFNSettings::sceneSelectScrollCapLeft().qimage());
     capLeft_->setAnchorPoint(QPointF(0, 0.5));
     scrollOverlayMask_->insertSubview(capLeft_, 0);

@@ -13,12 +13,18 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,6 +48,7 @@ struct PlayerRun {
 // Runs the player on a bundle to its end.
 PlayerRun runPlayerOn(const QString& bundle, const QStringList& arguments, bool headless, int timeoutMs = 240000) {
     QProcess player;
+    programrun::useRealFork(player);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (headless) {
         env.remove("DISPLAY");
@@ -358,4 +365,215 @@ TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {
     ASSERT_TRUE(out.isValid());
     runPlayer({"--out", out.path(), "--next@3", "--quit@10"}, false);
     expectPage(QImage(out.filePath("screen.png")), "page-2.png", "page-1.png", "page 2 on screen");
+}
+
+namespace {
+
+// The player in a window of the virtual X server, driven by real pointer and key events
+// (xdotool) and seen through screenshots of the server's screen.
+class OnScreenPlayer {
+public:
+    explicit OnScreenPlayer(const QString& shots) : shots_(shots) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QUILLON_AUDIO", "null");
+        player_.setProcessEnvironment(env);
+        player_.start(kPlayer, {kStory});
+    }
+    ~OnScreenPlayer() {
+        player_.kill();
+        player_.waitForFinished(10000);
+    }
+    // Finds the window and puts it in the screen's corner with the keyboard focus.
+    bool open() {
+        window_ = xdo({"search", "--sync", "--onlyvisible", "--name", "^Quillon$"}).split('\n').value(0);
+        if (window_.isEmpty()) return false;
+        xdo({"windowmove", "--sync", window_, "0", "0"});
+        xdo({"windowfocus", "--sync", window_});
+        const QString geometry = xdo({"getwindowgeometry", "--shell", window_});
+        static const QRegularExpression field(QStringLiteral("^(X|Y|WIDTH|HEIGHT)=(\\d+)$"),
+                                              QRegularExpression::MultilineOption);
+        for (auto it = field.globalMatch(geometry); it.hasNext();) {
+            const auto m = it.next();
+            const int v = m.captured(2).toInt();
+            if (m.captured(1) == "X") frame_.setX(v);
+            if (m.captured(1) == "Y") frame_.setY(v);
+            if (m.captured(1) == "WIDTH") frame_.setWidth(v);
+            if (m.captured(1) == "HEIGHT") frame_.setHeight(v);
+        }
+        return frame_.width() > 0;
+    }
+    QSize size() const { return frame_.size(); }
+    // Real events, at window points.
+    void point(double x, double y) {
+        xdo({"mousemove", "--window", window_, QString::number(int(x)), QString::number(int(y))});
+    }
+    void click(double x, double y) {
+        point(x, y);
+        xdo({"click", "1"});
+    }
+    void key(const QString& name) { xdo({"key", name}); }
+    QImage shot() const {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0, frame_.x(), frame_.y(), frame_.width(), frame_.height()).toImage()
+                      : QImage();
+    }
+    // Waits up to the seconds for a screenshot that passes; keeps the last one under the name.
+    bool waitFor(const char* name, const std::function<bool(const QImage&)>& passes, double seconds) {
+        QElapsedTimer clock;
+        clock.start();
+        QImage last;
+        bool passed = false;
+        while (!(passed = passes(last = shot())) && clock.elapsed() < seconds * 1000) QThread::msleep(150);
+        last.save(shots_ + "/" + name + ".png");
+        return passed;
+    }
+    // Whether every screenshot over the seconds passes.
+    bool holds(const char* name, const std::function<bool(const QImage&)>& passes, double seconds) {
+        QElapsedTimer clock;
+        clock.start();
+        QImage last;
+        while (clock.elapsed() < seconds * 1000) {
+            if (!passes(last = shot())) {
+                last.save(shots_ + "/" + name + ".png");
+                return false;
+            }
+            QThread::msleep(150);
+        }
+        last.save(shots_ + "/" + name + ".png");
+        return true;
+    }
+
+private:
+    static QString xdo(const QStringList& arguments) {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        if (!xdotool.waitForFinished(20000)) {
+            xdotool.kill();
+            xdotool.waitForFinished();
+        }
+        return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+    }
+
+    QString shots_;
+    QProcess player_;
+    QString window_;
+    QRect frame_;
+};
+
+bool looksLike(const QImage& shot, const QString& page, const QString& other) {
+    if (shot.isNull()) return false;
+    const double own = difference(shot, expected(page));
+    return own < 12.0 && difference(shot, expected(other)) > own + 10.0;
+}
+
+// The evening page: a sky more red than green at the top of the picture.
+bool isEvening(const QImage& shot) {
+    if (shot.isNull()) return false;
+    const QColor sky = shot.copy(0, 0, shot.width(), shot.height() / 8)
+                           .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .pixelColor(0, 0);
+    return sky.red() > sky.green() + 10;
+}
+
+// The next button's orange disc in the bottom-right corner.
+bool showsTheNextButton(const QImage& shot) {
+    if (shot.isNull()) return false;
+    int orange = 0;
+    for (int y = shot.height() - 90; y < shot.height(); ++y)
+        for (int x = shot.width() - 90; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 210 && c.green() > 90 && c.green() < 170 && c.blue() < 90) ++orange;
+        }
+    return orange > 1500;
+}
+
+// Words in the reading panel: dark ink across its middle.
+bool showsReadingText(const QImage& shot) {
+    if (shot.isNull()) return false;
+    int ink = 0;
+    for (int y = shot.height() - 70; y < shot.height() - 20; ++y)
+        for (int x = shot.width() / 5; x < shot.width() * 4 / 5; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() < 110 && c.green() < 80 && c.blue() < 60) ++ink;
+        }
+    return ink > 400;
+}
+
+// Where the scene picker shows its tiles (window points): one row across the top.
+double pickerTileX(int index) { return 200 + index * 150; }
+double pickerTileY() { return 100; }
+
+// Mean difference of one part of two pictures.
+double differenceIn(const QImage& a, const QImage& b, const QRect& part) {
+    return difference(a.copy(part), b.copy(part));
+}
+
+} // namespace
+
+// A reader at the keyboard and mouse of a real window: the arrows do nothing at the ends
+// of the story, Space presses Pip under the pointer, Return the next button under it,
+// Escape opens the scene picker and a click on a tile turns to that page.
+TEST(PlayerProgram, PlaysTheSampleStoryOnScreenByRealMouseAndKeys) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no display (runs under xvfb-run)";
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is in scripts/setup";
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString shots = qEnvironmentVariable("QUILLON_SCREENSHOTS", out.path());
+    OnScreenPlayer player(shots);
+    ASSERT_TRUE(player.open()) << "the window shows";
+    ASSERT_EQ(player.size(), QSize(1024, 768));
+    auto page1 = [](const QImage& i) { return looksLike(i, "page-1.png", "page-2.png"); };
+    auto page2 = [](const QImage& i) { return looksLike(i, "page-2.png", "page-1.png"); };
+    auto notLoading = [](const QImage& i) { return !isLoadingScreen(i); };
+    ASSERT_TRUE(player.waitFor("1-page-1", page1, 60));
+
+    // The start of the story: Left turns to nothing (the pointer rests mid-window, where
+    // it tilts nothing).
+    player.point(512, 384);
+    player.key("Left");
+    EXPECT_TRUE(player.holds("2-left-on-page-1", notLoading, 2.5));
+
+    // Once Pip has read the page, Space presses what the pointer is over: nothing over
+    // the sky; over Pip she speaks her line again, its words in the reading panel.
+    ASSERT_TRUE(player.waitFor("3-next-button", showsTheNextButton, 40));
+    player.point(300, 60);
+    ASSERT_TRUE(player.waitFor(
+        "4-read", [](const QImage& i) { return !showsReadingText(i); }, 30));
+    player.key("space");
+    EXPECT_TRUE(player.holds(
+        "5-space-on-sky", [](const QImage& i) { return !showsReadingText(i); }, 1.5));
+    player.point(560, 520);
+    player.key("space");
+    EXPECT_TRUE(player.waitFor("6-space-on-pip", showsReadingText, 5.0));
+
+    // Return presses the next button under the pointer.
+    player.point(985, 730);
+    player.key("Return");
+    EXPECT_TRUE(player.waitFor("7-return-loading", isLoadingScreen, 5));
+    player.point(512, 384);
+    ASSERT_TRUE(player.waitFor("8-page-2", page2, 60));
+
+    // Once the page has read itself (its picker tab hides while it does), Escape opens
+    // the scene picker over it; its third tile turns to the evening.
+    ASSERT_TRUE(player.waitFor("9-page-2-read", showsTheNextButton, 40));
+    const QImage page = player.shot();
+    player.key("Escape");
+    EXPECT_TRUE(player.waitFor(
+        "10-picker", [&](const QImage& i) { return differenceIn(page, i, QRect(0, 0, 1024, 200)) > 20; }, 5));
+    QThread::msleep(1000); // it slides open
+    player.shot().save(shots + "/11-picker-open.png");
+    player.click(pickerTileX(2), pickerTileY());
+    EXPECT_TRUE(player.waitFor("12-tile-loading", isLoadingScreen, 5));
+    ASSERT_TRUE(player.waitFor(
+        "13-page-3", [&](const QImage& i) { return notLoading(i) && isEvening(i); }, 60));
+
+    // The end of the story: Right turns to nothing; Left goes back to page 2.
+    player.point(512, 384);
+    player.key("Right");
+    EXPECT_TRUE(player.holds(
+        "14-right-on-page-3", [&](const QImage& i) { return notLoading(i) && isEvening(i); }, 2.5));
+    player.key("Left");
+    EXPECT_TRUE(player.waitFor("15-left-loading", isLoadingScreen, 5));
+    EXPECT_TRUE(player.waitFor("16-page-2-again", page2, 60));
 }

@@ -168,6 +168,13 @@ TEST_F(ModelManagerTest, AScanReadsPlainArchivesOnlyAndRecordsTheirDates) {
     EXPECT_EQ(problems.count("cannot be read"), 1);
     // The date the scan recorded is the archive's: the cached model is answered.
     EXPECT_EQ(store->loadModel("1"), models.first());
+    // The folder swapped for a link leading out: the archive there is never read.
+    writeModel(outside, scene("1", "foreign"));
+    touch(outside + "/1/Contents.aro", 30);
+    ASSERT_TRUE(QDir(path("Scenes")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, path("Scenes")));
+    EXPECT_EQ(store->loadModel("1"), nullptr);
+    EXPECT_GE(problems.count("outside the project"), 1);
 }
 
 TEST_F(ModelManagerTest, SaveWritesModifiedAndMissingArchivesAndAsksWhenOneChangedOnDisk) {

@@ -498,6 +498,13 @@ TEST_F(UITest, TreeRefusesCyclesAndReordersSiblings) {
     EXPECT_EQ(a->subviews().front(), c);
     a->insertSubviewAbove(c, b.get());
     EXPECT_EQ(a->subviews().back(), c);
+    // Moved by a reference to its own slot: each sibling still there once.
+    auto d = View::make();
+    a->addSubview(d);
+    a->bringSubviewToFront(b.get());
+    EXPECT_EQ(a->subviews(), (std::vector<ViewRef>{c, d, b}));
+    a->sendSubviewToBack(b.get());
+    EXPECT_EQ(a->subviews(), (std::vector<ViewRef>{b, c, d}));
 }
 
 // ---- Gestures ----

@@ -13,6 +13,7 @@
 #include <player/audio/QFNMusicMixer.h>
 #include <player/navigation/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
+#include <player/overlay/QFNReadingUIButton.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ public:
         hooks << "will show " + name();
     }
     void didShowPage() override { hooks << "did show " + name(); }
+    void cursorInputBegan(const std::shared_ptr<ui::ScreenInput>&) override { log << "cursor began"; }
+    void cursorInputEnded(const std::shared_ptr<ui::ScreenInput>&) override { log << "cursor ended"; }
     void willRemovePage() override { hooks << "will remove " + name(); }
     void didRemovePage() override {
         log << "removed " + name();
@@ -89,6 +92,22 @@ public:
     void updateText(const QString& t, foundation::Range r) override { text = t, range = r; }
     void markCompleted(bool c) override { completed = c; }
     std::shared_ptr<scene::OverlayScene> overlayScene() override { return nullptr; }
+};
+
+// A picker whose view covers the window with one button in its corner.
+class StubPicker : public QFNScenePickerControl {
+public:
+    StubPicker() : view(ui::View::make(QRectF(0, 0, 1024, 768))), button(std::make_shared<ui::Button>()) {
+        button->setFrame(QRectF(0, 0, 60, 60));
+        view->addSubview(button);
+    }
+    void setContentGroup(const QFNContentGroupRef&) override {}
+    void selectSceneForContentConfiguration(const QFNContentConfigurationRef&) override {}
+    void makeReadable(bool) override {}
+    void makeInteractable(bool) override {}
+    ui::ViewRef pickerView() override { return view; }
+    ui::ViewRef view;
+    std::shared_ptr<ui::Button> button;
 };
 
 class RootController : public ClockedTest {
@@ -491,6 +510,42 @@ TEST_F(RootController, SpaceAndReturnPressWhatTheCursorIsOverOnRelease) {
         EXPECT_EQ(pressed, key == ui::PressType::Select ? 2 : 1);
     }
     button->removeFromSuperview();
+
+    // The page's overlay lies over it: its button (bottom-left, 96 points) takes the
+    // press as it takes a tap, and the page gets neither the press nor its release.
+    auto overlay = scene::OverlayScene::scene(QSizeF(1024, 768));
+    overlay->setViewSize(QSizeF(1024, 768));
+    int overlayPresses = 0;
+    overlay->addChild(
+        QFNReadingUIButton::buttonWithImage(graphics::Image(), [&](QFNReadingUIButton*) { ++overlayPresses; }));
+    root->topContentController()->view()->renderer().setOverlayScene(overlay);
+    StubPage::log.clear();
+    root->setCursorPosition(QPointF(40, 730));
+    window.pressBegan(ui::PressType::Select);
+    EXPECT_EQ(overlayPresses, 1);
+    window.pressEnded(ui::PressType::Select);
+    EXPECT_EQ(overlayPresses, 1);
+    EXPECT_TRUE(StubPage::log.isEmpty()) << StubPage::log.join(", ").toStdString();
+    root->setCursorPosition(QPointF(500, 300)); // beside it: the page's
+    window.pressBegan(ui::PressType::Select);
+    window.pressEnded(ui::PressType::Select);
+    EXPECT_EQ(overlayPresses, 1);
+    EXPECT_EQ(StubPage::log, QStringList({"cursor began", "cursor ended"}));
+    root->topContentController()->view()->renderer().setOverlayScene(nullptr);
+}
+
+// Pages come and go under the picker: its controls keep the touches over them.
+TEST_F(RootController, ThePickerStaysOverEveryNewPageForTouches) {
+    auto picker = std::make_shared<StubPicker>();
+    root->setScenePicker(picker);
+    root->view()->addSubview(picker->view); // as the root's view coming on screen does
+    for (int i = 0; i < 3; ++i) {
+        showPage(0, i);
+        picker->view->setAlpha(1); // as on a page that shows the picker's tab
+        EXPECT_EQ(window.rootView()->hitTest(QPointF(30, 30)), picker->button) << i;
+    }
+    root->setScenePicker(nullptr);
+    picker->view->removeFromSuperview();
 }
 
 #include "root_controller_test.moc"

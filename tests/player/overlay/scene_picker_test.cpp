@@ -4,6 +4,7 @@
 
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/userdefaults.h>
+#include <platform/ui/window.h>
 #include <player/app/QFNPlayerConstants.h>
 #include <player/navigation/QFNContentGroup.h>
 #include <player/overlay/QFNSceneSelect.h>
@@ -187,4 +188,34 @@ TEST_F(ScenePicker, EntriesAreMadeWhenThePickerOpens) {
     // A new book while open shows its entries at once.
     picker->setContentGroup(book("Short", {"a", "b"}));
     EXPECT_EQ(picker->scroll()->subviews().size(), 2u);
+}
+
+// A reader's tap on a tile of the open picker in a window presses it: nothing over the
+// strip takes the touch.
+TEST_F(ScenePicker, ATapOnATileInAWindowPressesIt) {
+    ui::Window window(QSizeF(1024, 768));
+    root->removeFromSuperview();
+    picker->removeFromSuperview();
+    window.rootView()->addSubview(picker);
+    QFNSceneSelectScene::setImageProvider([](const QString&) { return filled(128, 96, Qt::green); });
+    auto group = book("Book", {"a", "b", "c"});
+    picker->setContentGroup(group);
+    picker->makeInteractable(true);
+    picker->slideOpen(true, false);
+    advance(1);
+    window.prepareFrame();
+    const auto entries = picker->sceneEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    const QPointF middle = entries[2]->convertPointToView(entries[2]->bounds().center(), nullptr);
+    posted.clear();
+    window.touchBegan(1, middle);
+    advance(0.05);
+    window.touchEnded(1, middle);
+    advance(0.05);
+    ASSERT_EQ(posted.size(), 1) << middle.x() << "," << middle.y();
+    EXPECT_EQ(posted[0].name, QFNSceneSelectScenePressedNotification);
+    EXPECT_EQ(foundation::unboxObjectAs<QFNContentConfiguration>(
+                  posted[0].userInfo.value(QFNNotificationContentConfigurationKey)),
+              group->contentConfigurationAtIndex(2));
+    QFNSceneSelectScene::setImageProvider(nullptr);
 }
