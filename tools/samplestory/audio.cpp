@@ -254,20 +254,21 @@ Clip swish() {
     });
 }
 
-bool writeCaf(const Clip& clip, const QString& path, QString* error) {
+bool writeSound(const Clip& clip, const QString& path, QString* error) {
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
     };
+    const bool wav = path.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive);
     AVFormatContext* context = nullptr;
     const QByteArray file = path.toUtf8();
-    if (avformat_alloc_output_context2(&context, nullptr, "caf", file.constData()) < 0 || !context)
-        return fail(QStringLiteral("no CAF muxer"));
+    if (avformat_alloc_output_context2(&context, nullptr, wav ? "wav" : "caf", file.constData()) < 0 || !context)
+        return fail(QStringLiteral("no muxer for %1").arg(path));
     AVStream* stream = avformat_new_stream(context, nullptr);
     bool ok = stream != nullptr;
     if (ok) {
         stream->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-        stream->codecpar->codec_id = AV_CODEC_ID_PCM_S16BE;
+        stream->codecpar->codec_id = wav ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_PCM_S16BE;
         stream->codecpar->sample_rate = kSampleRate;
         av_channel_layout_default(&stream->codecpar->ch_layout, 1);
         stream->codecpar->bits_per_coded_sample = 16;
@@ -282,7 +283,12 @@ bool writeCaf(const Clip& clip, const QString& path, QString* error) {
         AVPacket* packet = av_packet_alloc();
         ok = packet && av_new_packet(packet, int(n * 2)) >= 0;
         if (ok) {
-            for (size_t i = 0; i < n; ++i) qToBigEndian<qint16>(clip.samples[at + i], packet->data + 2 * i);
+            for (size_t i = 0; i < n; ++i) {
+                if (wav)
+                    qToLittleEndian<qint16>(clip.samples[at + i], packet->data + 2 * i);
+                else
+                    qToBigEndian<qint16>(clip.samples[at + i], packet->data + 2 * i);
+            }
             packet->stream_index = stream->index;
             packet->pts = packet->dts = qint64(at);
             packet->duration = qint64(n);

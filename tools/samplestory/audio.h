@@ -2,7 +2,7 @@
 
 // The sample story's sounds: narration spoken word by word (espeak-ng when it is
 // installed, soft tones shaped like speech otherwise) with exact word and phoneme
-// times, generated music and sound effects, all written as CAF files.
+// times, generated music and sound effects, written as CAF files (WAV for a project).
 
 #include <QList>
 #include <QString>
@@ -47,7 +47,8 @@ Clip pop();
 Clip chime();
 Clip swish();
 
-// A CAF file of 16-bit big-endian PCM, written through FFmpeg's muxer.
-bool writeCaf(const Clip& clip, const QString& path, QString* error = nullptr);
+// A sound file of 16-bit PCM written through FFmpeg's muxers: WAV (little-endian) for
+// a ".wav" path, CAF (big-endian) otherwise.
+bool writeSound(const Clip& clip, const QString& path, QString* error = nullptr);
 
 } // namespace audio

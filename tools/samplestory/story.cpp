@@ -30,6 +30,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <unistd.h>
@@ -74,7 +75,8 @@ public:
 
     void sound(const audio::Clip& clip, const QString& relative) {
         QString error;
-        if (!audio::writeCaf(clip, path(relative), &error)) throw BundleError(error.toStdString());
+        if (!audio::writeSound(clip, path(relative), &error)) throw BundleError(error.toStdString());
+        sounds_.insert(relative, clip);
     }
     void text(const QByteArray& bytes, const QString& relative) {
         QSaveFile file(path(relative));
@@ -90,6 +92,8 @@ public:
     }
 
     QImage image(const QString& id) const { return pictures_.value(id); }
+    audio::Clip clip(const QString& relative) const { return sounds_.value(relative); }
+    QString root() const { return root_; }
     QSize tile(const QString& id) const { return tiles_.value(id); }
 
 private:
@@ -100,6 +104,7 @@ private:
     QString root_;
     QHash<QString, QImage> pictures_;
     QHash<QString, QSize> tiles_;
+    QHash<QString, audio::Clip> sounds_;
 };
 
 // Layers ----------------------------------------------------------------------
@@ -704,7 +709,8 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
 // The project package of the same story: the pictures, music, sound effects and voices
 // as assets, the scenes in story order with their links to the picture and voice assets, the
 // page buttons, music and reading-text settings of the bundle.
-void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& target) {
+void writeProject(const Bundle& bundle, QList<Page>& pages, const QString& target) {
+    const QString bundleRoot = bundle.root();
     const QString staging = target + ".partial";
     QDir(staging).removeRecursively();
     auto document = QVEProjectDocument::make();
@@ -721,9 +727,17 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
         if (id.isEmpty()) fail(assets->imagesManager()->lastError());
         pictureIDs.insert(file.completeBaseName(), id);
     }
+    // The project's sounds are WAV files; the export converts them.
+    QTemporaryDir wavs;
+    if (!wavs.isValid()) throw BundleError("cannot make a folder for the project's sounds");
     for (const QFileInfo& file : files.entryInfoList({"*.caf"}, QDir::Files, QDir::Name)) {
-        const QUrl url = QUrl::fromLocalFile(file.filePath());
         const QString name = file.completeBaseName();
+        const QString wav = wavs.filePath(name + ".wav");
+        const audio::Clip clip = bundle.clip("Assets/" + file.fileName());
+        QString error;
+        if (clip.samples.empty()) throw BundleError(("no sound behind " + file.fileName()).toStdString());
+        if (!audio::writeSound(clip, wav, &error)) throw BundleError(error.toStdString());
+        const QUrl url = QUrl::fromLocalFile(wav);
         if (name.startsWith("music-"))
             musicIDs.insert(name, assets->addMusicFromURL(url));
         else if (name.startsWith("sound-"))
@@ -788,7 +802,7 @@ StoryResult writeSampleStory(const QString& folder, const QString& projectPath) 
         Bundle bundle(staging);
         QList<Page> pages{meadow(), orchard(), evening()};
         writeStory(bundle, pages, result);
-        if (!projectPath.isEmpty()) writeProject(staging, pages, QFileInfo(projectPath).absoluteFilePath());
+        if (!projectPath.isEmpty()) writeProject(bundle, pages, QFileInfo(projectPath).absoluteFilePath());
     } catch (const BundleError& e) {
         QDir(staging).removeRecursively();
         result.error = QString::fromUtf8(e.what());

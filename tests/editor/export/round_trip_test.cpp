@@ -141,6 +141,11 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
     auto document = QVEProjectDocument::make();
     document->readFromURL(QUrl::fromLocalFile(package));
     listEveryStore(*document->assetManager());
+    // Its sounds are kept as a project keeps any, in WAV; the export converts them.
+    const QVEDesktopAssetManager& assets = *document->assetManager();
+    for (const auto& store : {assets.musicManager(), assets.soundEffectManager(), assets.dialogueManager()})
+        for (const QFNElementMetaDataRef& info : store->assetInfos())
+            EXPECT_FALSE(store->assetURLForID(info->documentID()).isEmpty()) << info->documentID().toStdString();
     const QString program = exportAndBuild(*document);
     ASSERT_FALSE(HasFailure());
 
