@@ -48,6 +48,7 @@ struct PlayerRun {
 // Runs the player on a bundle to its end.
 PlayerRun runPlayerOn(const QString& bundle, const QStringList& arguments, bool headless, int timeoutMs = 240000) {
     QProcess player;
+    programrun::useRealFork(player);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (headless) {
         env.remove("DISPLAY");

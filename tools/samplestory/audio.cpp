@@ -1,9 +1,15 @@
 #include "audio.h"
 
 #include <QByteArray>
-#include <QProcess>
+#include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 #include <QtEndian>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -11,6 +17,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <numbers>
 
@@ -73,13 +80,50 @@ std::vector<int16_t> trimmed(const std::vector<int16_t>& in) {
 
 QString synthesizer() { return QStandardPaths::findExecutable(QStringLiteral("espeak-ng")); }
 
+// The synthesizer's WAV of one word, or nothing. Spawned, not forked, and read
+// through a pipe: no Qt machinery, so it also runs before the application exists.
+QByteArray synthesize(const QString& program, const QString& word) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    QList<QByteArray> args{
+        QFile::encodeName(program), "-v", "en-us+f3", "-s", "135", "-p", "62", "--stdout", word.toUtf8()};
+    std::vector<char*> argv;
+    for (QByteArray& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    QByteArray wav;
+    if (spawned == 0) {
+        char buffer[1 << 16];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+            if (n > 0)
+                wav.append(buffer, n);
+            else if (errno != EINTR)
+                break;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0)
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wav : QByteArray();
+}
+
+QHash<QString, std::vector<int16_t>>& voices() {
+    static QHash<QString, std::vector<int16_t>> spoken;
+    return spoken;
+}
+
 std::vector<int16_t> speakWord(const QString& program, const QString& word) {
-    QProcess process;
-    process.start(program,
-                  {QStringLiteral("-v"), QStringLiteral("en-us+f3"), QStringLiteral("-s"), QStringLiteral("135"),
-                   QStringLiteral("-p"), QStringLiteral("62"), QStringLiteral("--stdout"), word});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-    return trimmed(wavSamples(process.readAllStandardOutput()));
+    if (auto it = voices().constFind(word); it != voices().constEnd()) return *it;
+    return trimmed(wavSamples(synthesize(program, word)));
 }
 
 // Without a synthesizer: a soft voiced hum per syllable, rising and falling like speech.
@@ -117,6 +161,13 @@ Clip fromFunction(double seconds, const std::function<double(double)>& f) {
 }
 
 } // namespace
+
+void prepareVoices(const QStringList& words) {
+    const QString program = synthesizer();
+    if (program.isEmpty()) return;
+    for (const QString& word : words)
+        if (!voices().contains(word)) voices().insert(word, speakWord(program, word));
+}
 
 Clip narrate(const QList<Word>& words, LineTimings* timings, bool* spoken) {
     const QString program = synthesizer();

@@ -37,6 +37,9 @@ struct LineTimings {
 // times are exact; a word's phonemes share its time evenly. `spoken` says
 // whether a speech synthesizer made it.
 Clip narrate(const QList<Word>& words, LineTimings* timings, bool* spoken = nullptr);
+// Speaks the words now, for narrate() to use: called before the program starts any
+// thread, so no child process is started from a threaded one.
+void prepareVoices(const QStringList& words);
 
 // A gentle looping tune: notes as semitones above A3 (-100 for a rest), each `beat` seconds.
 Clip melody(const QList<int>& notes, double beat, double brightness);

@@ -1,6 +1,7 @@
 // Writes the sample story bundle, and with a second path the same story as an editor
 // project: quillon-sample-story <folder> [<project.pmp>]
 
+#include "audio.h"
 #include "story.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The voices first, while this is the only thread: drawing starts Qt's thread
+    // pool, and a child started from a threaded process inherits its locks mid-use.
+    if (argc == 2 || argc == 3) audio::prepareVoices(sampleStoryWords());
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();

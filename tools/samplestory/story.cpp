@@ -316,6 +316,7 @@ struct Page {
     std::shared_ptr<QFNSceneModel> scene;
     Layer narrator;
     QString thumb;
+    QList<QFNDiscourseLineRef> spoken; // the narrator's lines, linked to their voice files
 };
 
 Page makePage(const QString& stringFile, const QString& title, const QStringList& lines, const QString& music,
@@ -363,6 +364,7 @@ bool narratePage(Bundle& bundle, Page& page) {
         line->setLinkedName(key);
         line->setSpeakingNodeIDs({page.narrator->documentID()});
         sequence->appendLine(line);
+        page.spoken << line;
     }
     const QString timingName = page.stringFile.toLower().replace(' ', '-') + ".json";
     bundle.text(QJsonDocument(timingFile).toJson(QJsonDocument::Indented), timingName);
@@ -700,7 +702,7 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
 }
 
 // The project package of the same story: the pictures, music, sound effects and voices
-// as assets, the scenes in story order with their links to the picture assets, the
+// as assets, the scenes in story order with their links to the picture and voice assets, the
 // page buttons, music and reading-text settings of the bundle.
 void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& target) {
     const QString staging = target + ".partial";
@@ -713,7 +715,7 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging))) fail(error);
     const QVEDesktopAssetManagerRef& assets = document->assetManager();
     const QDir files(bundleRoot + "/Assets");
-    QHash<QString, QString> pictureIDs, musicIDs;
+    QHash<QString, QString> pictureIDs, musicIDs, voiceIDs;
     for (const QFileInfo& file : files.entryInfoList({"*.png"}, QDir::Files, QDir::Name)) {
         const QString id = assets->addImageAtURL(QUrl::fromLocalFile(file.filePath()), file.completeBaseName());
         if (id.isEmpty()) fail(assets->imagesManager()->lastError());
@@ -727,7 +729,7 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
         else if (name.startsWith("sound-"))
             assets->addSoundEffectFromURL(url);
         else
-            assets->addDialogueFromURL(url);
+            voiceIDs.insert(name, assets->addDialogueFromURL(url));
     }
     std::function<void(const QFNModelRef&)> relink = [&](const QFNModelRef& model) {
         if (model->linkedType() == 2 && pictureIDs.contains(model->linkedName()))
@@ -739,6 +741,8 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
         Page& page = pages[i];
         const QString id = page.scene->documentID();
         for (const QFNModelRef& layer : page.scene->submodels()) relink(layer);
+        for (const QFNDiscourseLineRef& line : page.spoken)
+            if (voiceIDs.contains(line->linkedName())) line->setLinkedName(voiceIDs.value(line->linkedName()));
         assets->addScene(page.scene);
         scenes << page.scene;
         assets->updateThumbnail(QImage(bundleRoot + QStringLiteral("/preview-page-%1.png").arg(i + 1)), id);
@@ -771,6 +775,8 @@ void writeProject(const QString& bundleRoot, QList<Page>& pages, const QString& 
 }
 
 } // namespace
+
+QStringList sampleStoryWords() { return pronunciations().keys(); }
 
 StoryResult writeSampleStory(const QString& folder, const QString& projectPath) {
     StoryResult result;

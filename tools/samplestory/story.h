@@ -10,8 +10,7 @@
 //                              page's thumbnail, string file, lines and narrator,
 //                              and the picker and chaperone pictures by theme key
 //   Assets/<scene id>.aro      the scene documents
-//   Assets/<id>.png            every layer picture (also at the top, where the
-//                              application's images are looked up by name)
+//   Assets/<id>.png            every layer picture, its only copy
 //   Assets/<id>.caf            music, sound effects and the lines' voices
 //   <string file>.json         dialogue timing file of a page (lower case, "-" for blanks)
 //   Base.lproj/<string file>.strings   the lines' texts
@@ -21,6 +20,7 @@
 //   sound-effect-rope-cut-1.caf, sound-effect-rope-cut-2.caf   interface sounds
 
 #include <QString>
+#include <QStringList>
 
 struct StoryResult {
     bool ok = false;
@@ -31,3 +31,5 @@ struct StoryResult {
 // Writes the bundle into `folder` (replacing what is there, all at once); with a
 // project path, the same story also as an editor project package there.
 StoryResult writeSampleStory(const QString& folder, const QString& projectPath = QString());
+// Every word the story's narration speaks.
+QStringList sampleStoryWords();

@@ -1,3 +1,4 @@
+#include "programrun.h"
 #include "project_test_support.h"
 
 #include <platform/foundation/problems.h>
@@ -140,6 +141,7 @@ TEST_F(ProjectDocumentTest, AnIndependentReaderReadsOurStory) {
     const QString python = QStandardPaths::findExecutable("python3");
     ASSERT_FALSE(python.isEmpty());
     QProcess reader;
+    programrun::useRealFork(reader);
     reader.start(python, {QStringLiteral(QUILLON_SOURCE_DIR "/tests/editor/project/read_story.py"), path("Story")});
     ASSERT_TRUE(reader.waitForFinished(60000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
