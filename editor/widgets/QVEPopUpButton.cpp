@@ -7,6 +7,7 @@
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVESystemMetrics.h>
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -27,6 +28,22 @@ QVEPopUpButton::QVEPopUpButton(QWidget* parent) : View(parent) {
 void QVEPopUpButton::configureButton() {
     setFont(graphics::layoutFont(popUpFont()));
     setFocusPolicy(Qt::TabFocus);
+    themeMenu();
+}
+
+void QVEPopUpButton::themeMenu() {
+    // The open menu would otherwise take the desktop's light colours inside the dark editor.
+    QAbstractItemView* list = view();
+    QPalette palette = list->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        palette.setColor(role, QVEStyle::primaryTextBoxColor());
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, QVEStyle::secondaryTextColor());
+    palette.setColor(QPalette::Highlight, QVEStyle::panelSelectionColor());
+    palette.setColor(QPalette::HighlightedText, QVEStyle::brightestColorText());
+    list->setPalette(palette);
+    if (QWidget* container = list->parentWidget()) container->setPalette(palette);
+    list->setFont(font());
 }
 
 void QVEPopUpButton::controlDidUpdate(QObject*) { reportUpdate(); }

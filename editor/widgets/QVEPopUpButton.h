@@ -41,6 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void themeMenu();
+
     std::optional<QVariantList> selectableValues_;
     QVariant previousStandardizedValue_;
 };

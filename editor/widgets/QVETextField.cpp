@@ -129,6 +129,12 @@ void QVETextField::setStandardizedValue(const QVariant& value) {
     } else {
         setText(value.toString());
     }
+    showBeginning();
+}
+
+void QVETextField::showBeginning() {
+    // The line edit scrolls to keep its cursor in view; outside an edit the text reads from its start.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void QVETextField::endEditing() {
@@ -146,6 +152,7 @@ void QVETextField::controlTextDidEndEditing() {
 void QVETextField::focusOutEvent(QFocusEvent* event) {
     View::focusOutEvent(event);
     endEditing();
+    showBeginning();
 }
 
 void QVETextField::paintEvent(QPaintEvent* event) {

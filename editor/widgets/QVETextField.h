@@ -70,6 +70,7 @@ protected:
 
 private:
     void configure();
+    void showBeginning();
 
     double borderRadius_ = 0;
     double borderWidth_ = 0;

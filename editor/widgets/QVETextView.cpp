@@ -1,5 +1,6 @@
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/QVEScroller.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVETextView.h>
 
@@ -10,6 +11,9 @@ QVETextView::QVETextView(QWidget* parent) : View(parent) {
     pal.setColor(QPalette::Base, QVEStyle::primaryTextBoxColor());
     pal.setColor(QPalette::Text, QVEStyle::secondaryTextColor());
     setPalette(pal);
+    // The desktop's own bars are light; the kit's scroller matches the dark panels.
+    setVerticalScrollBar(new QVEScroller(Qt::Vertical));
+    setHorizontalScrollBar(new QVEScroller(Qt::Horizontal));
     // Made inside a window it is there from the start.
     viewDidMoveToWindow();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {

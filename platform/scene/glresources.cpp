@@ -6,7 +6,12 @@
 #include <QOpenGLContext>
 #include <QRegularExpression>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <type_traits>
 
 namespace scene::gl {
@@ -254,7 +259,31 @@ std::uint32_t linkProgram(const QString& vertex, const QString& fragment, QStrin
     return program;
 }
 
-std::shared_ptr<Resources> Resources::create() { return std::shared_ptr<Resources>(new Resources); }
+namespace {
+// Under the address sanitizer the GL driver stays loaded to the end: its allocations
+// stay reachable from its own data and its frames keep its name, where an unloaded
+// driver's would be leaks of an unknown module that no suppression can match.
+void keepDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                    (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    });
+#endif
+}
+} // namespace
+
+std::shared_ptr<Resources> Resources::create() {
+    // A context is current, so its driver is loaded.
+    keepDriverLoaded();
+    return std::shared_ptr<Resources>(new Resources);
+}
 
 void Resources::registerContext(const void* handle, const std::shared_ptr<Resources>& resources) {
     Registry& r = registry();

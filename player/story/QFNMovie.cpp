@@ -52,6 +52,18 @@ void QFNMovie::loadWithCompletion(Completion completion) {
     else
         player->setContentURL(QUrl::fromLocalFile(path));
 
+    if (const auto layer = player->layer()) {
+        placeMovie();
+        view()->insertSubview(layer, 0);
+    }
+    if (completion) completion(true);
+}
+
+// The movie covers the page in the design's 4 : 3 frame, moved by the page's alignment.
+void QFNMovie::placeMovie() {
+    const auto player = moviePlayer_.lock();
+    const auto layer = player ? player->layer() : nullptr;
+    if (!layer) return;
     const double s = deviceAssetRelativeScale();
     const double w0 = 1024 * s, h0 = 768 * s;
     const QRectF page = presentingBounds();
@@ -86,12 +98,14 @@ void QFNMovie::loadWithCompletion(Completion completion) {
     default:
         break;
     }
-    if (const auto layer = player->layer()) {
-        layer->setBounds(QRectF(0, 0, w, h));
-        layer->setCenter(QPointF(x, y));
-        view()->insertSubview(layer, 0);
-    }
-    if (completion) completion(true);
+    layer->setBounds(QRectF(0, 0, w, h));
+    layer->setCenter(QPointF(x, y));
+}
+
+bool QFNMovie::updateForScreen() {
+    if (!QFNScene::updateForScreen()) return false;
+    placeMovie();
+    return true;
 }
 
 void QFNMovie::didShowPage() {

@@ -21,6 +21,8 @@ public:
     void initWithParameters(const QVariantMap& parameters) override;
     // Lays out the movie instead of loading a scene; always succeeds.
     void loadWithCompletion(Completion completion) override;
+    // The movie placed again for the resized screen.
+    bool updateForScreen() override;
     void didShowPage() override;
     void startMovie();
     void startNarration();
@@ -45,5 +47,6 @@ private:
     QString movieTrackedName_;
     QString stringFileName_;
     std::weak_ptr<QFNMoviePlayerController> moviePlayer_;
+    void placeMovie();
     std::weak_ptr<QFNDiscourseController> narrationController_;
 };

@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -40,6 +41,13 @@ void settle(int milliseconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Listing needs no window system, so it works where no display is.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--list") continue;
+        for (const gallery::Page& p : gallery::pages())
+            std::printf("%s\t%s\n", qPrintable(p.name), qPrintable(p.title));
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gallery"));
     QCommandLineParser parser;
@@ -59,12 +67,6 @@ int main(int argc, char** argv) {
     registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
     appkit::Image::addSearchFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources/editor/images"));
     QVEClickView::installKeyRouting();
-
-    QTextStream out(stdout);
-    if (parser.isSet(listOption)) {
-        for (const gallery::Page& p : gallery::pages()) out << p.name << '\t' << p.title << '\n';
-        return 0;
-    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Kit gallery"));

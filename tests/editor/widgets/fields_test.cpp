@@ -144,3 +144,29 @@ TEST(TextFields, LabelFieldIsALeftAlignedCaption) {
 }
 
 } // namespace
+
+namespace {
+
+// Text too long for its field shows its beginning once no edit is running, whether it was
+// set from the model or typed: two texts sharing a long beginning then look the same.
+TEST(TextFields, TextTooLongShowsItsBeginningOutsideEditing) {
+    FieldWindow w;
+    const QString start = QStringLiteral("Barn owl of the northern forest");
+    auto makeField = [&](double y) {
+        auto* field = new QVETextField(&w.window);
+        appkit::setFrame(field, {0, y, 60, 20});
+        field->show();
+        return field;
+    };
+    QVETextField* reference = makeField(0);
+    reference->setStandardizedValue(start);
+    QVETextField* set = makeField(20);
+    set->setStandardizedValue(start + QStringLiteral(" and its chicks"));
+    QVETextField* typed = makeField(40);
+    w.typeAndLeave(typed, start + QStringLiteral(" and ITS NEST"));
+    const QImage expected = test_input::render(*reference);
+    EXPECT_TRUE(test_input::render(*set) == expected) << "set from the model";
+    EXPECT_TRUE(test_input::render(*typed) == expected) << "typed, then left";
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <editor/widgets/QVEFileButton.h>
 #include <editor/widgets/QVENumberTextField.h>
 #include <editor/widgets/QVEPopUpButton.h>
+#include <editor/widgets/QVEScroller.h>
 #include <editor/widgets/QVESlider.h>
 #include <editor/widgets/QVESwitchButton.h>
 #include <editor/widgets/QVETextButton.h>
@@ -16,6 +17,8 @@
 #include <editor/widgets/QVETextView.h>
 
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -213,6 +216,23 @@ TEST(ObservableControls, TextViewReportsEveryChangeButOnlyInAWindow) {
     EXPECT_EQ(view->toPlainText(), QStringLiteral("abc"));
     view->setStandardizedValue(42);
     EXPECT_EQ(view->toPlainText(), QString());
+}
+
+// Text longer than the view scrolls with the kit's dark scroller, not the desktop's light bar.
+TEST(ObservableControls, TextViewScrollsWithTheKitsScroller) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* view = new QVETextView(QRectF(0, 0, 200, 60), &window);
+    QStringList lines;
+    for (int i = 0; i < 20; ++i) lines << QStringLiteral("line %1").arg(i);
+    view->setStandardizedValue(lines.join(u'\n'));
+    test_input::present(window);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_NE(qobject_cast<QVEScroller*>(bar), nullptr);
+    const QImage shot = test_input::render(*view);
+    const QPoint slot = bar->mapTo(view, QPoint(bar->width() / 2, bar->height() - 3));
+    EXPECT_LT(shot.pixelColor(slot).lightness(), 100) << "a dark slot at the bottom of the bar";
 }
 
 TEST(ObservableControls, ConfigurationRunsTheSupplementalSetupWithTheDataSource) {

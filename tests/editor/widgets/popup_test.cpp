@@ -2,8 +2,12 @@
 
 #include <library/model/QFNElementMetaData.h>
 #include <editor/widgets/QVEPopUpButton.h>
+#include <editor/widgets/QVEStyle.h>
 
 #include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
 
 namespace {
 
@@ -103,6 +107,32 @@ TEST(PopUpButton, MultipleValuesSelectNothingUntilChosen) {
     EXPECT_EQ(other.currentIndex(), -1);
     other.setStandardizedValue(values[0]);
     EXPECT_EQ(other.currentIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The open menu belongs to the dark editor: the button's own dark fill and light text, the
+// chosen row in the theme's selection colour, the button's face.
+TEST(PopUpButton, OpenMenuWearsTheTheme) {
+    QWidget window;
+    window.resize(200, 200);
+    auto* popUp = new QVEPopUpButton(&window);
+    popUp->addItemsWithTitles({QStringLiteral("Ease in"), QStringLiteral("Ease out"), QStringLiteral("Linear")});
+    popUp->setCurrentIndex(1);
+    window.show();
+    popUp->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = popUp->view();
+    ASSERT_TRUE(list->isVisible());
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect chosen = list->visualRect(list->model()->index(1, 0));
+    const QRect other = list->visualRect(list->model()->index(2, 0));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, other.center().y()), QVEStyle::primaryTextBoxColor());
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, chosen.center().y()), QVEStyle::panelSelectionColor());
+    EXPECT_EQ(list->font(), popUp->font());
+    popUp->hidePopup();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
 #include <library/model/QFNSceneChangeAction.h>
+#include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerClasses.h>
 #include <player/app/QFNPlayerConstants.h>
 #include <player/navigation/QFNContentConfiguration.h>
@@ -104,6 +105,18 @@ TEST_F(MoviePageTest, TheMovieCoversThePageInAFourByThreeFrameByItsAlignment) {
         EXPECT_NEAR(layer->center().x(), c.center.x(), 0.5);
         EXPECT_NEAR(layer->center().y(), c.center.y(), 0.5);
     }
+    // A window made narrower and taller after the load: the movie covers it as at a start there.
+    foundation::Device::overrideForTesting(deviceProfileForWindow(QSize(1024, 768)));
+    auto movie = configured();
+    movie->loadWithCompletion([](bool) {});
+    foundation::Device::overrideForTesting(deviceProfileForWindow(QSize(600, 800)));
+    EXPECT_TRUE(movie->updateForScreen());
+    const auto layer = movie->moviePlayerController()->layer();
+    EXPECT_NEAR(layer->bounds().width(), 800 * 4.0 / 3.0, 1e-3);
+    EXPECT_NEAR(layer->bounds().height(), 800, 1e-3);
+    EXPECT_NEAR(layer->center().x(), 300, 0.5);
+    EXPECT_NEAR(layer->center().y(), 400, 0.5);
+    foundation::Device::overrideForTesting(foundation::DeviceProfile::tablet());
 }
 
 TEST_F(MoviePageTest, TheMoviePlaysWhenShownAndTurnsToTheNextPageAtItsEnd) {
