@@ -6,6 +6,10 @@
 //
 // It writes BaseResources-iOS.bundle/loading-mask.png and, in QFNResources-iOS.bundle,
 // prompt-indicator.png, ui-chaperone-marmot-flight.png and ui-chaperone-marmot-wave.png.
+// The editor's default interface pictures (page buttons, home button, loading image)
+// go to editor/images, one file per device suffix, and the app template's loading
+// screens and reading panel to app-template/Supporting Files: they are the sample
+// story's own interface pictures, so an exported story looks like the sample bundle.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -16,7 +20,10 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+
+#include "../samplestory/art.h"
 
 namespace {
 
@@ -261,6 +268,40 @@ bool save(const QImage& image, const QString& path) {
     return false;
 }
 
+// Each picture at one and at two pixels per point, under the device suffixes the
+// editor looks its images up by.
+bool editorImage(const QDir& folder, const QString& name, const std::function<QImage(int scale)>& draw) {
+    const QImage plain = draw(1), retina = draw(2);
+    bool ok = save(plain, folder.filePath(name + "~ipad.png"));
+    ok = save(retina, folder.filePath(name + "@2x~ipad.png")) && ok;
+    return save(retina, folder.filePath(name + "@2x~iphone.png")) && ok;
+}
+
+bool editorImages(const QDir& root) {
+    const QDir images(root.filePath("editor/images"));
+    const auto back = [](int scale) { return art::arrowButton(96 * scale, false); };
+    const auto next = [](int scale) { return art::arrowButton(96 * scale, true); };
+    const auto home = [](int scale) { return art::homeButton(80 * scale, false); };
+    const auto loading = [](int scale) { return art::loadingImage(QSize(320, 260) * scale); };
+    bool ok = true;
+    // The default button style, and the built-in interface elements' own defaults.
+    for (const auto& [name, draw] :
+         std::initializer_list<std::pair<const char*, std::function<QImage(int)>>>{{"minimal-clear-arrow-back", back},
+                                                                                   {"minimal-clear-arrow-next", next},
+                                                                                   {"minimal-clear-home", home},
+                                                                                   {"Back Button", back},
+                                                                                   {"Next Button", next},
+                                                                                   {"Loading Image", loading}})
+        ok = editorImage(images, QString::fromLatin1(name), draw) && ok;
+    // Found by name in the app's bundle; the export makes no image set for them.
+    const QDir app(root.filePath("app-template/Supporting Files"));
+    for (const char* name : {"loading-screen-one", "loading-screen-two"}) {
+        ok = save(loading(1), app.filePath(QString::fromLatin1(name) + ".png")) && ok;
+        ok = save(loading(2), app.filePath(QString::fromLatin1(name) + "@2x.png")) && ok;
+    }
+    return save(art::readingBackground(QSize(780, 150)), app.filePath("reading-interface-one.png")) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -276,5 +317,6 @@ int main(int argc, char** argv) {
     ok = save(indicator(96), ours + "/prompt-indicator.png") && ok;
     ok = save(indicator(192), ours + "/prompt-indicator@2x.png") && ok;
     ok = save(loadingMask(256), root.filePath("BaseResources-iOS.bundle/loading-mask.png")) && ok;
+    ok = editorImages(root) && ok;
     return ok ? 0 : 1;
 }

@@ -80,6 +80,10 @@ TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
                          c + "AppIcon.appiconset/Contents.json",
                          c + "minimal-clear-arrow-back.imageset/Contents.json",
                          c + "minimal-clear-arrow-next.imageset/Contents.json"};
+    // The template's own loading screens and reading panel.
+    for (const char* picture : {"loading-screen-one.png", "loading-screen-one@2x.png", "loading-screen-two.png",
+                                "loading-screen-two@2x.png", "reading-interface-one.png"})
+        expected << s + picture;
     for (const QFNSceneModelRef& scene : project.scenes) expected << s + "Assets/" + scene->documentID() + ".aro";
     for (const QString& id : project.pictureIDs)
         for (const char* file : {"/Contents.json", "/iPadNonRetina.png", "/iPhone.png"})

@@ -5,6 +5,7 @@
 #include "smallproject.h"
 
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/bundle.h>
 #include <library/model/QFNStoryParameters.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppProjectExport.h>
@@ -36,8 +37,6 @@ QList<QImage> play(const QString& program, const QString& bundle, const QString&
     return frames;
 }
 
-const QString kTemplate = QDir(QUILLON_EDITOR_RESOURCES_DIR).filePath(QVEAppProjectExport::TemplateFolderName);
-
 // The library installed once for the suite.
 class ExportRoundTrip : public ::testing::Test {
 protected:
@@ -52,11 +51,16 @@ protected:
     }
     static QString prefix() { return installed_->filePath("prefix"); }
 
-    // Exports the project into the scratch folder and builds it; the program's path.
+    // Exports the project with the installed editor's resources into the scratch folder
+    // and builds it; the program's path.
     QString exportAndBuild(QVEProjectDocument& document) {
         const QString exported = scratch.filePath("My Story"), build = scratch.filePath("build");
+        const QString installedResources = prefix() + "/share/pagemill";
+        const auto resources = QVEAppProjectExport::EditorResources::forResourcesFolder(installedResources);
+        EXPECT_EQ(resources.templateFolder, QDir(installedResources).filePath(QVEAppProjectExport::TemplateFolderName));
         foundation::Error error;
-        EXPECT_TRUE(QVEAppProjectExport::exportToFolder(document, kTemplate, QUrl::fromLocalFile(exported), {}, &error))
+        EXPECT_TRUE(QVEAppProjectExport::exportToFolder(document, resources.templateFolder,
+                                                        QUrl::fromLocalFile(exported), resources.imagesFolder, &error))
             << error.toString().toStdString();
         const ProgramRun compile = buildAppProject(exported, build, prefix());
         EXPECT_TRUE(compile.ok) << compile.output.toStdString();
@@ -90,6 +94,19 @@ TEST_F(ExportRoundTrip, TheExportedProjectBuildsAndPlaysLikeItsStory) {
         ASSERT_TRUE(QFile::copy(project.dir.filePath(QStringLiteral("in/page-%1.png").arg(i + 1)),
                                 plain + "/Assets/" + project.pictureIDs[i] + ".png"));
     ASSERT_TRUE(copyTree(prefix() + "/share/QuillonFabuloniOS", plain));
+    // The interface pictures as plain files too: the template's loading screen and
+    // reading panel, the editor's page buttons.
+    const QString installed = prefix() + "/share/pagemill";
+    const QDir support(QDir(installed).filePath(QVEAppProjectExport::TemplateFolderName + "/Supporting Files"));
+    for (const QString& picture : support.entryList({"*.png"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(support.filePath(picture), plain + "/" + picture)) << picture.toStdString();
+    const foundation::Bundle exportedStory(build + "/Story");
+    for (const QString& button : {project.document->backButtonImageName(), project.document->nextButtonImageName()}) {
+        ASSERT_TRUE(QFile::copy(installed + "/editor/images/" + button + "~ipad.png", plain + "/" + button + ".png"))
+            << button.toStdString();
+        for (const auto idiom : {foundation::DeviceIdiom::Tablet, foundation::DeviceIdiom::Phone})
+            EXPECT_FALSE(exportedStory.pathForCatalogImage(button, idiom, 2).isEmpty()) << button.toStdString();
+    }
 
     const QList<QImage> ours = play(program, build + "/Story", scratch.filePath("ours"));
     const QList<QImage> theirs = play(program, plain, scratch.filePath("plain-frames"));
@@ -105,11 +122,9 @@ TEST_F(ExportRoundTrip, TheExportedProjectBuildsAndPlaysLikeItsStory) {
     EXPECT_GT(second.blue(), second.red()) << second.name().toStdString();
 }
 
-// Whether a frame shows the plain white loading screen (an editor setting the sample
-// bundle replaces with its own picture).
-const QRect kPage(0, 0, 1024, 624);
-
-bool isPlainLoadingScreen(const QImage& frame) {
+// Whether a frame shows the editor's white loading screen (the sample bundle's own is
+// in its colours; the project can only choose between white and black).
+bool isLoadingScreen(const QImage& frame) {
     int white = 0, all = 0;
     for (int y = 0; y < frame.height(); y += 8)
         for (int x = 0; x < frame.width(); x += 8, ++all)
@@ -118,9 +133,7 @@ bool isPlainLoadingScreen(const QImage& frame) {
 }
 
 // The sample project exported plays the sample story: the same pages with the same
-// pictures at the same times as the sample bundle. The loading screens, the page
-// buttons and the reading panel differ: the bundle carries its own pictures and
-// reading text, the project has the editor's settings, so the page above them is compared.
+// pictures, page buttons and reading panel at the same times as the sample bundle.
 TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
     QFNRegisterRuntimeClasses();
     const QString package = scratch.filePath("Sample.pmp");
@@ -141,7 +154,7 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
     ASSERT_EQ(ours.size(), frames);
     ASSERT_EQ(theirs.size(), frames);
     QList<bool> loading;
-    for (const QImage& frame : ours) loading << isPlainLoadingScreen(frame);
+    for (const QImage& frame : ours) loading << isLoadingScreen(frame);
     int pages = 0;
     for (int i = 0; i < frames; ++i) {
         // Only pages at rest: no loading screen dissolving in or out around them.
@@ -151,7 +164,8 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
         if (!settled) continue;
         SCOPED_TRACE(i);
         ++pages;
-        EXPECT_LT(framediff::difference(ours[i].copy(kPage), theirs[i].copy(kPage), QSize(256, 156)), 3.0);
+        // Low enough that a missing page button shows.
+        EXPECT_LT(framediff::difference(ours[i], theirs[i], QSize(256, 192)), 0.25);
     }
     EXPECT_GT(pages, frames / 3) << "both pages are shown for a while";
 }
