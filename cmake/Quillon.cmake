@@ -45,12 +45,13 @@ function(quillon_library layer)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quillon_tests(<target> [GUI] [DEPS <targets>...] [EXCLUDE <files>...])
+# quillon_tests(<target> [GUI] [DEPS <targets>...] [EXCLUDE <files>...] [RESOURCE_LOCK <name>])
 # One executable from the *.cpp of the calling folder, registered with CTest.
 # GUI suites get a QGuiApplication (offscreen platform), the others a QCoreApplication.
 # EXCLUDE names sources of the folder that belong to its small helper programs instead.
+# RESOURCE_LOCK keeps the suite's tests from running beside others holding the same lock.
 function(quillon_tests target)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "RESOURCE_LOCK" "DEPS;EXCLUDE" ${ARGN})
   if(ARG_GUI)
     set(test_main quillon_gui_test_main)
   else()
@@ -68,8 +69,12 @@ function(quillon_tests target)
   target_compile_definitions(${target} PRIVATE
     QUILLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUILLON_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures")
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

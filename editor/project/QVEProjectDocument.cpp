@@ -518,3 +518,11 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
     }
     return result;
 }
+
+QVEProjectSnapshotResults QVEProjectDocument::generateSnapshot() const {
+    QVEProjectSnapshotResults results;
+    if (!assetManager_) return results;
+    for (const QFNSceneModelRef& scene : assetManager_->localScenes()) results.addStatsForScene(scene);
+    results.addStatsForAssetManager(*assetManager_);
+    return results;
+}

@@ -11,6 +11,7 @@
 #include <platform/foundation/error.h>
 #include <platform/foundation/object.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEProjectSnapshotResults.h>
 
 #include <QColor>
 #include <QDateTime>
@@ -106,6 +107,8 @@ public:
     // The scenes in story order: the listed ones that exist, then the store's others. The
     // order is written back, and the document marked edited only when that repaired it.
     QList<QFNSceneModelRef> orderedStoryScenes();
+    // The project's statistics: every scene the scenes store holds, then the assets.
+    QVEProjectSnapshotResults generateSnapshot() const;
     void setOrderedStoryScenes(const QList<QFNSceneModelRef>& scenes);
     // The first scene; a project without scenes gets "Scene 1".
     QFNSceneModelRef firstSceneModel();

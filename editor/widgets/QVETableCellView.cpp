@@ -8,7 +8,10 @@
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 #include <cmath>
 
@@ -24,6 +27,12 @@ QVETableCellView::QVETableCellView(QWidget* parent)
       visibleButton_(new QVEButton(this)), smartObjectImageView_(new QLabel(this)) {
     textField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     textField_->setControlDelegate(this);
+    // The title is painted by the cell as plain text; the line edit paints only while it
+    // has the focus, when the author edits. Laying out and drawing a line edit per row
+    // cost more than the rest of the row.
+    textField_->installEventFilter(this);
+    imageView_->installEventFilter(this);
+    smartObjectImageView_->installEventFilter(this);
     // Thumbnails come at the size they show; scaling each one as it paints would cost more
     // than the rest of the row.
     imageView_->setAlignment(Qt::AlignCenter);
@@ -123,4 +132,67 @@ void QVETableCellView::layoutParts() {
     const double titleX = 34 + thumbWidth;
     appkit::setFrame(textField_, {titleX, (h - 20) / 2, std::max(0.0, w - titleX - kBadgeSide - 12), 20});
     appkit::setFrame(smartObjectImageView_, {w - kBadgeSide - 6, (h - kBadgeSide) / 2, kBadgeSide, kBadgeSide});
+}
+
+namespace {
+// A label showing a plain pixmap at the screen's scale, as the cell shows it; anything
+// else (a label rescales a pixmap of another scale) paints itself.
+bool isPlainPicture(const QLabel* label) {
+    return label && !label->isHidden() && label->isEnabled() && !label->hasScaledContents() &&
+           label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull() &&
+           label->pixmap().devicePixelRatio() == label->devicePixelRatio();
+}
+
+void paintPicture(QPainter& p, const QLabel* label) {
+    const QPixmap pixmap = label->pixmap();
+    const QRect cr = label->contentsRect().translated(label->pos());
+    const QRect at = QStyle::alignedRect(label->layoutDirection(),
+                                         QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                         pixmap.deviceIndependentSize().toSize(), cr);
+    p.drawPixmap(at.topLeft(), pixmap);
+}
+} // namespace
+
+bool QVETableCellView::paintsPart(const QObject* part) const {
+    if (part == textField_) return !textField_->hasFocus();
+    if (part == imageView_) return isPlainPicture(imageView_);
+    if (part == smartObjectImageView_) return isPlainPicture(smartObjectImageView_);
+    return false;
+}
+
+bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (paintsPart(watched)) return true;
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == textField_) {
+            // The other painter takes over the title.
+            textField_->update();
+            update(textField_->geometry());
+        }
+        break;
+    default:
+        break;
+    }
+    return View::eventFilter(watched, event);
+}
+
+void QVETableCellView::paintEvent(QPaintEvent* event) {
+    View::paintEvent(event);
+    // One painter for the parts: a paint per part per row cost more than their pixels.
+    QPainter p(this);
+    for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
+        if (isPlainPicture(label) && label->geometry().intersects(event->rect())) paintPicture(p, label);
+    if (textField_->hasFocus() || textField_->isHidden()) return;
+    const QString text = textField_->text();
+    const bool placeholder = text.isEmpty();
+    if (placeholder && textField_->placeholderText().isEmpty()) return;
+    // Where the line edit puts its text: its margins of 2 by 1 inside the field.
+    const QRect r = textField_->geometry().marginsRemoved(textField_->textMargins()).adjusted(2, 1, -2, -1);
+    if (!r.intersects(event->rect())) return;
+    p.setFont(textField_->font());
+    p.setPen(textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
+    p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);
 }

@@ -58,11 +58,14 @@ protected:
     void mouseEntered(const appkit::MouseEvent& event) override;
     void mouseExited(const appkit::MouseEvent& event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::shared_ptr<appkit::Image> recolored(const QColor& color) const;
     void setEyeImage(std::shared_ptr<appkit::Image> image);
     void layoutParts();
+    bool paintsPart(const QObject* part) const;
 
     qint64 row_ = 0;
     bool visible_ = false;

@@ -326,20 +326,23 @@ void QFNNodeFactory::loadLinkedModel(const QFNModelRef& model, const QStringList
         configuration(model);
         return;
     }
-    std::weak_ptr<QFNNodeFactory> weakFactory = std::static_pointer_cast<QFNNodeFactory>(ref());
-    auto load = [weakFactory, model, linkedName]() -> QFNModelRef {
-        auto factory = weakFactory.lock();
-        const auto source = factory ? factory->assetSource() : nullptr;
-        QFNModelRef loaded = source ? source->modelForID(linkedName) : nullptr;
-        return loaded ? loaded : model;
+    const std::weak_ptr<QFNAssetSource> weakSource = assetSource();
+    auto read = [weakSource, linkedName]() -> QFNModelRef {
+        const auto source = weakSource.lock();
+        return source ? source->modelForID(linkedName) : nullptr;
+    };
+    auto finish = [model = QFNModelRef(model), configuration = std::move(configuration)](const QFNModelRef& loaded) {
+        configuration(loaded ? loaded : model);
     };
     if (!foundation::MainQueue::isMainThread()) {
-        configuration(load());
+        finish(read());
         return;
     }
-    foundation::DispatchQueue::global().async([load, configuration] {
-        const QFNModelRef loaded = load();
-        foundation::dispatchAsyncMain([configuration, loaded] { configuration(loaded); });
+    // The reader only passes the build on: it holds the nodes and models, whose last
+    // release (animation state included) belongs on the main thread.
+    foundation::DispatchQueue::global().async([read, finish = std::move(finish)]() mutable {
+        QFNModelRef loaded = read();
+        foundation::dispatchAsyncMain([finish = std::move(finish), loaded = std::move(loaded)] { finish(loaded); });
     });
 }
 

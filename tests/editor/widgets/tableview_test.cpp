@@ -257,6 +257,55 @@ TEST(TableCellView, BadgeFollowsTheFlagAndACommittedTitleGoesToTheTarget) {
     EXPECT_EQ(target.sender, &cell);
 }
 
+// The widget painted on grey, where light and dark text both show.
+QImage onGrey(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(128, 128, 128));
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The box of the pixels in `area` that differ from its top-left pixel.
+QRect inkBox(const QImage& image, const QRect& area) {
+    const QRgb paper = image.pixel(area.topLeft());
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(image.pixel(x, y)) - qGray(paper)) > 40) box |= QRect(x, y, 1, 1);
+    return box.translated(-area.topLeft());
+}
+
+TEST(TableCellView, PaintsTitleAndThumbnailWhereItsPartsWould) {
+    QVETableCellView cell;
+    cell.resize(260, 33);
+    QPixmap thumbnail(35, 23);
+    thumbnail.fill(Qt::red);
+    cell.imageView()->setPixmap(thumbnail);
+    cell.show();
+    const QRect field = cell.textField()->geometry();
+    // A lone field of the same size shows the text as the line edit places it.
+    QVETextField lone;
+    lone.setAlignment(cell.textField()->alignment());
+    lone.resize(field.size());
+    lone.show();
+    for (const QString& text : {QStringLiteral("Tree"), QStringLiteral("Wide river bank"), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        cell.textField()->setText(text);
+        lone.setText(text);
+        const QImage shown = onGrey(cell);
+        const QImage alone = onGrey(lone);
+        const QRect ours = inkBox(shown, field), theirs = inkBox(alone, alone.rect());
+        EXPECT_EQ(ours.isEmpty(), text.isEmpty());
+        EXPECT_EQ(theirs.isEmpty(), text.isEmpty());
+        if (text.isEmpty()) continue;
+        EXPECT_LE(qAbs(ours.left() - theirs.left()), 1);
+        EXPECT_LE(qAbs(ours.right() - theirs.right()), 1);
+        EXPECT_LE(qAbs(ours.top() - theirs.top()), 1);
+        EXPECT_LE(qAbs(ours.bottom() - theirs.bottom()), 1);
+        EXPECT_EQ(shown.pixelColor(cell.imageView()->geometry().center()), QColor(Qt::red));
+    }
+}
+
 TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
     struct Cells : Rows {
         int made = 0;

@@ -193,6 +193,35 @@ TEST_F(NodeFactoryTest, ALinkedObjectIsReadOffTheMainThreadAndTakesItsPlaceholde
     EXPECT_EQ(child(*cart, "Wheel")->absoluteID(), QStringLiteral("17w"));
 }
 
+// Counts where its instances die: the build's last references belong to the main thread.
+class CountedLink : public NamedLayer {
+public:
+    ~CountedLink() override { ++(foundation::MainQueue::isMainThread() ? onMain : elsewhere); }
+    static inline std::atomic<int> onMain{0}, elsewhere{0};
+};
+
+TEST_F(NodeFactoryTest, TheReaderOfALinkedObjectLeavesTheBuildToTheMainThread) {
+    source->addDocument("cart", layer("Cart", "root-doc", {layer("Wheel", "w")}));
+    CountedLink::onMain = 0;
+    CountedLink::elsewhere = 0;
+    constexpr int rounds = 200;
+    for (int i = 0; i < rounds; ++i) {
+        auto link = std::make_shared<CountedLink>();
+        link->setName(QStringLiteral("CartHere"));
+        link->setLinkedType(QFNLinkedTypeModel);
+        link->setLinkedName(QStringLiteral("cart"));
+        auto scene = std::make_shared<QFNSceneModel>();
+        scene->setSubmodels(QFNModelSet{link});
+        link.reset();
+        ASSERT_TRUE(build(scene));
+        scene.reset();
+        // Dropped here and now: no reader thread still holds a piece of the build.
+        ASSERT_EQ(CountedLink::onMain + CountedLink::elsewhere, i + 1);
+    }
+    EXPECT_EQ(CountedLink::onMain, rounds);
+    EXPECT_EQ(CountedLink::elsewhere, 0);
+}
+
 TEST_F(NodeFactoryTest, LinkerIdentifiersGrowByOneIdentifierPerLevelOfLinks) {
     source->addDocument("outer", layer("Outer", "o", {layer("Plain", "p"), linking("Inner", "42", "inner")}));
     source->addDocument("inner", layer("InnerRoot", "i", {layer("Leaf", "leaf")}));
