@@ -5,6 +5,8 @@
 // into the same image. Both run alternately in one loop; the minimum of each is
 // reported, and the two images must agree.
 
+#include "gui_main.h"
+
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
@@ -203,11 +205,7 @@ void BM_KitPanelPaint(benchmark::State& state) {
 BENCHMARK(BM_KitPanelPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks<QApplication>(argc, argv, [] {
+        registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
+    });
 }

@@ -8,6 +8,8 @@
 // Then reloading the table with every other row selected, at growing sizes: the time per
 // row should stay flat (the fitted complexity is reported).
 
+#include "gui_main.h"
+
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/FontAdditions.h>
@@ -211,11 +213,7 @@ BENCHMARK(BM_LayerTableReloadKeepingSelection)
     ->Complexity();
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runGuiBenchmarks<QApplication>(argc, argv, [] {
+        registerApplicationFonts(editorFontFolders(QStringLiteral(QUILLON_SOURCE_DIR "/resources")));
+    });
 }
