@@ -122,6 +122,8 @@ protected:
     virtual QFont displayedFont() const { return font(); }
     virtual QColor displayedTextColor() const;
     virtual QSizeF imageSize() const;
+    // The picture shown now: the alternate one while on (or held, for momentary change).
+    const appkit::Image* displayedImage() const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
