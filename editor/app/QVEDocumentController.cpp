@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
+
 const QString QVEErrorDomain = QStringLiteral("QVEErrorDomain");
 
 namespace {
@@ -94,12 +96,13 @@ void QVEDocumentController::newProjectDocument() {
 foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumentRef& document, const QString& target) {
     const QFileInfo info(target);
     const QString parent = info.absolutePath();
-    QTemporaryDir staging(parent + QStringLiteral("/.") + info.fileName() + QStringLiteral("-new-XXXXXX"));
+    // Short fixed names: any name the file system takes for the project leaves room for them.
+    QTemporaryDir staging(parent + QStringLiteral("/.pagemill-new-XXXXXX"));
     if (!staging.isValid())
         return {QVEErrorDomain, 2,
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
-    QTemporaryDir backup(parent + QStringLiteral("/.") + info.fileName() + QStringLiteral("-old-XXXXXX"));
+    QTemporaryDir backup(parent + QStringLiteral("/.pagemill-old-XXXXXX"));
     const bool replacing = info.exists() || info.isSymLink();
     if (replacing) {
         if (!backup.isValid() || !QDir().rmdir(backup.path()) || !QDir().rename(target, backup.path()))
@@ -126,6 +129,16 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
         return nullptr;
     }
     const QString target = projectPathForLocation(response.urls.first());
+    // Told now, not after a write into a place the file system refuses.
+    const QString fileName = QFileInfo(target).fileName();
+    if (QFile::encodeName(fileName).size() > NAME_MAX) {
+        if (error)
+            *error = {QVEErrorDomain, 7,
+                      QStringLiteral("The project name is too long.\n\"%1\" is longer than a file name can be; "
+                                     "choose a shorter name.")
+                          .arg(fileName)};
+        return nullptr;
+    }
     if (auto open = documentForURL(QUrl::fromLocalFile(target))) {
         if (error)
             *error = {QVEErrorDomain, 5,

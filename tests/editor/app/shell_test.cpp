@@ -194,17 +194,30 @@ TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
     EXPECT_EQ(dialogs->alerts().size(), 1);
 }
 
-TEST_F(ShellTest, AProjectAtTheChosenPlaceSurvivesANewOneThatCannotBeWritten) {
-    // A name the file system takes, with no room left for the new package beside it.
-    const QString name = QString(245, QLatin1Char('a'));
-    const QString old = project(name);
-    ASSERT_TRUE(QFileInfo(old + "/Story").isFile());
+// Any name the file system takes makes a project, over one already there, leaving nothing
+// beside it; a longer one is refused at once, before anything is written.
+TEST_F(ShellTest, NamesUpToTheFileSystemsLimitMakeAProjectAndLongerOnesAreRefusedAtOnce) {
+    for (const int length : {239, 240, 245, 251}) {
+        const QString name = QString(length, QLatin1Char('a'));
+        const QString old = project(name);
+        ASSERT_TRUE(QFileInfo(old + "/Story").isFile());
+        dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
+        documents().newProjectDocument();
+        ASSERT_EQ(documents().documents().size(), 1) << length;
+        EXPECT_TRUE(dialogs->alerts().isEmpty()) << length;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{name + ".pmp"});
+        EXPECT_TRUE(documents().closeDocument(documents().documents().first()));
+        ASSERT_TRUE(QDir(old).removeRecursively());
+    }
+
+    const QString name = QString(252, QLatin1Char('a'));
     dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
     documents().newProjectDocument();
     EXPECT_TRUE(documents().documents().isEmpty());
     ASSERT_EQ(dialogs->alerts().size(), 1);
-    EXPECT_TRUE(dialogs->alerts()[0].messageText.contains("cannot be created"));
-    EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "The project name is too long.");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
