@@ -203,6 +203,10 @@ QColor QVEButton::displayedTextColor() const {
 
 void QVEButton::paintEvent(QPaintEvent*) {
     appkit::Painter p(this);
+    drawFace(p);
+}
+
+void QVEButton::drawFace(appkit::Painter& p) {
     drawBezel(p);
     if (imagePosition_ != NoImage) drawImage(p, imageRect());
     if (imagePosition_ != ImageOnly) drawTitle(p, titleRect());

@@ -96,6 +96,9 @@ public:
 
     // Where the image and the title go in the bounds.
     QRectF imageRect() const;
+    // What paintEvent draws, with a painter of the button's size: a view that shows its
+    // buttons itself draws them through it.
+    void drawFace(appkit::Painter& p);
     QRectF titleRect() const;
 
     QVariant standardizedValue() const override;
