@@ -24,9 +24,9 @@ QStringList names(const QVariantList& values) {
 }
 
 struct Field {
+    ObserverRecorder observer; // outlives the window, whose closing ends the field's edit
     QWidget window;
     QVEAutocompleteTextField* field = new QVEAutocompleteTextField(&window);
-    ObserverRecorder observer;
     QVariantList doors{candidate(QStringLiteral("Door")), candidate(QStringLiteral("Indoor")),
                        candidate(QStringLiteral("Window"))};
     Field() {
