@@ -24,7 +24,8 @@ QStringList names(const QVariantList& values) {
 }
 
 struct Field {
-    ObserverRecorder observer; // outlives the window, whose closing ends the field's edit
+    // Outlives the window: the field still reports the focus it loses as the window goes.
+    ObserverRecorder observer;
     QWidget window;
     QVEAutocompleteTextField* field = new QVEAutocompleteTextField(&window);
     QVariantList doors{candidate(QStringLiteral("Door")), candidate(QStringLiteral("Indoor")),
