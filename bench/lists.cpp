@@ -46,7 +46,7 @@ public:
     QWidget* viewForRow(QVETableView* table, int row) override {
         auto* cell = static_cast<QVETableCellView*>(table->makeViewWithIdentifier(QVETableCellViewIdentifier));
         cell->setRow(row);
-        cell->textField()->setText(title(row));
+        cell->setTitle(title(row));
         cell->setLayerVisible(row % 3 != 0);
         cell->setIsSmartObject(row % 7 == 0);
         cell->imageView()->setPixmap(thumbnails[std::size_t(row) % thumbnails.size()]);

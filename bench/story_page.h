@@ -17,9 +17,16 @@ namespace benchstory {
 
 constexpr int kPicture = 256;
 
+// Benchmarks keep fixtures that hold a GL context until exit and never destroy them;
+// their folders lie in this one, which goes at exit.
+inline const QTemporaryDir& scratchRoot() {
+    static const QTemporaryDir root;
+    return root;
+}
+
 // A bundle holding a page of `layers` image layers, each with a picture of its own.
 struct Story {
-    QTemporaryDir dir;
+    QTemporaryDir dir{scratchRoot().filePath(QStringLiteral("story-XXXXXX"))};
     QString document;
     QStringList pictures;
 

@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
 const QString QVEErrorDomain = QStringLiteral("QVEErrorDomain");
 
 namespace {
@@ -94,12 +99,21 @@ void QVEDocumentController::newProjectDocument() {
 foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumentRef& document, const QString& target) {
     const QFileInfo info(target);
     const QString parent = info.absolutePath();
-    QTemporaryDir staging(parent + QStringLiteral("/.") + info.fileName() + QStringLiteral("-new-XXXXXX"));
+    // Short fixed names: any name the file system takes for the project leaves room for them.
+    QTemporaryDir staging(parent + QStringLiteral("/.pagemill-new-XXXXXX"));
     if (!staging.isValid())
         return {QVEErrorDomain, 2,
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
-    QTemporaryDir backup(parent + QStringLiteral("/.") + info.fileName() + QStringLiteral("-old-XXXXXX"));
+    // A temporary folder is private to its maker; the project gets a folder's usual rights.
+    const QString probe = staging.path() + QStringLiteral("/.mode");
+    struct stat made {};
+    if (::mkdir(QFile::encodeName(probe).constData(), 0777) == 0) {
+        if (::stat(QFile::encodeName(probe).constData(), &made) == 0)
+            ::chmod(QFile::encodeName(staging.path()).constData(), made.st_mode & 07777);
+        ::rmdir(QFile::encodeName(probe).constData());
+    }
+    QTemporaryDir backup(parent + QStringLiteral("/.pagemill-old-XXXXXX"));
     const bool replacing = info.exists() || info.isSymLink();
     if (replacing) {
         if (!backup.isValid() || !QDir().rmdir(backup.path()) || !QDir().rename(target, backup.path()))
@@ -126,6 +140,16 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
         return nullptr;
     }
     const QString target = projectPathForLocation(response.urls.first());
+    // Told now, not after a write into a place the file system refuses.
+    const QString fileName = QFileInfo(target).fileName();
+    if (QFile::encodeName(fileName).size() > NAME_MAX) {
+        if (error)
+            *error = {QVEErrorDomain, 7,
+                      QStringLiteral("The project name is too long.\n\"%1\" is longer than a file name can be; "
+                                     "choose a shorter name.")
+                          .arg(fileName)};
+        return nullptr;
+    }
     if (auto open = documentForURL(QUrl::fromLocalFile(target))) {
         if (error)
             *error = {QVEErrorDomain, 5,

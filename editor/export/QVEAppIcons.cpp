@@ -1,6 +1,7 @@
 #include <editor/export/QVEAppIcons.h>
 #include <editor/export/QVEAssetCatalogWriter.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEProjectFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
             const QString name = fileNameForIconType(type);
             const QString target = QDir(set).filePath(name);
             // Two types of one size share a file: the second finds it there already.
-            if (!QFileInfo::exists(target) && !QVECopyExportFile(file, target)) {
+            if (!QFileInfo::exists(target) && QVECopyFile(file, target)) {
                 if (error)
                     *error = foundation::Error(QVEAssetCatalogErrorDomain, 4,
                                                QStringLiteral("the app icon %1 cannot be copied").arg(name));

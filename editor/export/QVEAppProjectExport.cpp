@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <filesystem>
-
 namespace QVEAppProjectExport {
 
 namespace {
@@ -45,15 +43,11 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
     if (!QDir().mkdir(target)) return fail(error, 4, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
 
     foundation::Error failure;
-    std::error_code copyFailure;
     // Links in the template are left out: they could lead anywhere.
-    std::filesystem::copy(
-        QFile::encodeName(source.absoluteFilePath()).toStdString(), QFile::encodeName(target).toStdString(),
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_symlinks, copyFailure);
-    if (copyFailure)
-        failure = foundation::Error(ExportErrorDomain, 6,
-                                    QStringLiteral("The app template cannot be copied to \"%1\": %2")
-                                        .arg(target, QString::fromStdString(copyFailure.message())));
+    if (auto copyFailure = QVECopyFolder(source.absoluteFilePath(), target))
+        failure = foundation::Error(
+            ExportErrorDomain, 6,
+            QStringLiteral("The app template cannot be copied to \"%1\": %2").arg(target, copyFailure.message()));
     if (!failure &&
         QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(target), imagesFolder, &failure))
         return true;

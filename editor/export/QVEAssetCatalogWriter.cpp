@@ -1,4 +1,5 @@
 #include <editor/export/QVEAssetCatalogWriter.h>
+#include <editor/project/QVEProjectFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <filesystem>
 
 const QString QVEAssetCatalogErrorDomain = QStringLiteral("QVEAssetCatalogErrorDomain");
 
@@ -51,7 +50,7 @@ bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iP
         const QString source = sources[i].toLocalFile();
         const QString fileName =
             QString::fromLatin1(kVariants[i].baseName) + QLatin1Char('.') + QFileInfo(source).suffix();
-        if (!QVECopyExportFile(source, QDir(setPath).filePath(fileName)))
+        if (QVECopyFile(source, QDir(setPath).filePath(fileName)))
             return fail(error, 4, QStringLiteral("the image %1 cannot be copied into %2").arg(source, setPath));
         images.append(QJsonObject{{QStringLiteral("filename"), fileName},
                                   {QStringLiteral("idiom"), QString::fromLatin1(kVariants[i].idiom)},
@@ -70,11 +69,4 @@ bool QVEWriteExportFile(const QString& path, const QByteArray& bytes) {
     const bool written = file.write(bytes) == bytes.size();
     file.close();
     return written && file.error() == QFileDevice::NoError;
-}
-
-bool QVECopyExportFile(const QString& from, const QString& to) {
-    std::error_code failure;
-    return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                                      failure) &&
-           !failure;
 }

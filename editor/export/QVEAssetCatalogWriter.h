@@ -23,6 +23,3 @@ extern const QString QVEAssetCatalogErrorDomain;
 // Writes a file of an export whole, checked, without a flush to disk: an export goes
 // into a fresh folder that is removed again when anything fails.
 bool QVEWriteExportFile(const QString& path, const QByteArray& bytes);
-// Copies a file into an export; false when anything is at `to` already. The kernel's
-// own copy: a temporary file and rename per file would cost more than the copy.
-bool QVECopyExportFile(const QString& from, const QString& to);

@@ -150,7 +150,7 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
     // Copy beside the place and rename, so no half-copied file is ever taken for the asset.
     const QString partial = content + QStringLiteral(".partial");
     QFile::remove(partial);
-    if (!QFile::copy(sourcePath, partial) || !QFile::rename(partial, content)) {
+    if (QVECopyFile(sourcePath, partial) || !QFile::rename(partial, content)) {
         QFile::remove(partial);
         QVERemoveItem(packagePath(), folder);
         fail({QVEProjectErrorDomain, 6, QStringLiteral("\"%1\" cannot be copied into the project.").arg(sourcePath)});

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 std::atomic<int> pendingScans{0};
@@ -146,6 +147,16 @@ foundation::Error QVERemoveItem(const QString& root, const QString& path) {
     return {};
 }
 
+foundation::Error QVECopyFile(const QString& source, const QString& destination) {
+    std::error_code failure;
+    std::filesystem::copy_file(QFile::encodeName(source).toStdString(), QFile::encodeName(destination).toStdString(),
+                               std::filesystem::copy_options::none, failure);
+    if (!failure) return {};
+    return {QVEProjectErrorDomain, 6,
+            QStringLiteral("\"%1\" cannot be copied to \"%2\": %3")
+                .arg(source, destination, QString::fromLocal8Bit(failure.message().c_str()))};
+}
+
 foundation::Error QVECopyFolder(const QString& source, const QString& destination) {
     if (auto error = QVEMakeFolder(destination)) return error;
     const QDir from(source);
@@ -159,9 +170,7 @@ foundation::Error QVECopyFolder(const QString& source, const QString& destinatio
         if (info.isDir()) {
             if (auto error = QVEMakeFolder(target)) return error;
         } else if (info.isFile()) {
-            if (!QFile::copy(info.filePath(), target))
-                return {QVEProjectErrorDomain, 6,
-                        QStringLiteral("\"%1\" cannot be copied to \"%2\".").arg(info.filePath(), target)};
+            if (auto error = QVECopyFile(info.filePath(), target)) return error;
         }
     }
     return {};

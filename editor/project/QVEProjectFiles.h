@@ -52,7 +52,12 @@ foundation::Error QVEMakeFolder(const QString& path);
 // Nothing outside root is touched.
 foundation::Error QVERemoveItem(const QString& root, const QString& path);
 
-// Copies a folder whole (symbolic links are left out: they may lead outside the package).
+// Copies one file in the kernel, without passing it through this process; never over an
+// item already at the destination.
+foundation::Error QVECopyFile(const QString& source, const QString& destination);
+
+// Copies a folder whole into destination, made when missing (symbolic links are left out:
+// they may lead outside the package).
 foundation::Error QVECopyFolder(const QString& source, const QString& destination);
 
 // Tells the author about a damaged or refused item of the package.

@@ -45,3 +45,10 @@ QBrush emptyCheckeredBackgroundPattern() {
     p.end();
     return QBrush(tile);
 }
+
+void useThemeTextSelection(QPalette& palette) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Highlight, QVEStyle::selectionColor());
+        palette.setColor(group, QPalette::HighlightedText, QVEStyle::primaryTextBoxColor());
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPalette>
 
 #include <vector>
 
@@ -17,6 +18,10 @@ std::vector<QColor> controlAlternatingRowBackgroundColors();
 // Both answer the theme's panelSelectionColor.
 const QColor& alternateSelectedControlColor();
 const QColor& secondarySelectedControlColor();
+
+// Selected text in the theme's selection colour with dark text, for every colour group,
+// in place of the desktop's own highlight.
+void useThemeTextSelection(QPalette& palette);
 
 // #535BD3 and #CDDA56, opaque; a new colour on each call.
 QColor logoBlue();

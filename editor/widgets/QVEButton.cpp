@@ -128,9 +128,16 @@ void QVEButton::setPreferredContentSize(const QSizeF& size) {
     invalidateIntrinsicContentSize();
 }
 
+const appkit::Image* QVEButton::displayedImage() const {
+    // A momentary-change button shows its alternate picture while it is held down.
+    const bool alternate = state_ == On || (buttonType_ == MomentaryChange && isDown());
+    return alternate && alternateImage_ ? alternateImage_.get() : image_.get();
+}
+
 QSizeF QVEButton::imageSize() const {
-    if (!image_ || imagePosition_ == NoImage) return {0, 0};
-    return image_->size();
+    const appkit::Image* image = displayedImage();
+    if (!image || imagePosition_ == NoImage) return {0, 0};
+    return image->size();
 }
 
 QSizeF QVEButton::intrinsicContentSize() const {
@@ -196,6 +203,10 @@ QColor QVEButton::displayedTextColor() const {
 
 void QVEButton::paintEvent(QPaintEvent*) {
     appkit::Painter p(this);
+    drawFace(p);
+}
+
+void QVEButton::drawFace(appkit::Painter& p) {
     drawBezel(p);
     if (imagePosition_ != NoImage) drawImage(p, imageRect());
     if (imagePosition_ != ImageOnly) drawTitle(p, titleRect());
@@ -205,16 +216,15 @@ void QVEButton::drawBezel(appkit::Painter& p) {
     if (!bordered_) return;
     // Square bezels (2) have sharp corners; the others are rounded.
     const double radius = bezelStyle_ == 2 ? 0 : 4;
-    const QColor fill = isHighlighted() ? QVEStyle::mainButtonDownstateColor() : QVEStyle::mainButtonColor();
+    // Held down, the face lightens: the theme's down-state colour is too close to see.
+    const QColor fill = isHighlighted() ? QVEStyle::brighterButtonColor() : QVEStyle::mainButtonColor();
     p.fillPath(
         graphics::Path::roundedRect(QRectF(QPointF(0, 0), size()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius),
         isEnabled() ? fill : QVEStyle::disabledButtonColor());
 }
 
 void QVEButton::drawImage(appkit::Painter& p, const QRectF& frame) {
-    // A momentary-change button shows its alternate picture while it is held down.
-    const bool alternate = state_ == On || (buttonType_ == MomentaryChange && isDown());
-    const appkit::Image* image = alternate && alternateImage_ ? alternateImage_.get() : image_.get();
+    const appkit::Image* image = displayedImage();
     if (hoverCell_) {
         hoverCell_->drawImage(p, image, frame, isHighlighted());
         return;

@@ -96,6 +96,9 @@ public:
 
     // Where the image and the title go in the bounds.
     QRectF imageRect() const;
+    // What paintEvent draws, with a painter of the button's size: a view that shows its
+    // buttons itself draws them through it.
+    void drawFace(appkit::Painter& p);
     QRectF titleRect() const;
 
     QVariant standardizedValue() const override;
@@ -119,6 +122,8 @@ protected:
     virtual QFont displayedFont() const { return font(); }
     virtual QColor displayedTextColor() const;
     virtual QSizeF imageSize() const;
+    // The picture shown now: the alternate one while on (or held, for momentary change).
+    const appkit::Image* displayedImage() const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

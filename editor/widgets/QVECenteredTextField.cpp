@@ -1,4 +1,5 @@
 #include <platform/graphics/fonts.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVECenteredTextField.h>
 #include <editor/widgets/QVEStyle.h>
@@ -16,6 +17,7 @@ QVECenteredTextField::QVECenteredTextField(QWidget* parent) : View(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Text, QVEStyle::entryFieldTextColor());
     pal.setColor(QPalette::Base, Qt::transparent);
+    useThemeTextSelection(pal);
     setPalette(pal);
     setReadOnly(false);
 }

@@ -1,4 +1,5 @@
 #include <platform/graphics/fonts.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEDoubleClickEditTextField.h>
 #include <editor/widgets/QVEStyle.h>
 
@@ -11,6 +12,7 @@ QVEDoubleClickEditTextField::QVEDoubleClickEditTextField(QWidget* parent) : View
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, QVEStyle::brightestColorText());
+    useThemeTextSelection(pal);
     setPalette(pal);
     setEditable(false);
 }

@@ -33,7 +33,8 @@ QVESegmentedControl::QVESegmentedControl(QWidget* parent)
     : View(parent), backgroundColor_(QVEStyle::segmentedControlSectionColor()),
       selectedColor_(QVEStyle::secondaryTextColor()), highlightColor_(QVEStyle::segmentedControlSectionColor()),
       seperatorColor_(QVEStyle::secondaryTextColor()), textColor_(QVEStyle::segmentedControlImageColor()),
-      selectedTextColor_(QVEStyle::secondaryTextColor()), highlightTextColor_(QVEStyle::brightestColorText()),
+      // Titles sit on light fills: dark colours keep them readable when selected and hovered.
+      selectedTextColor_(QVEStyle::mainButtonColor()), highlightTextColor_(QVEStyle::darkestColor()),
       imageColor_(QVEStyle::segmentedControlImageColor()) {
     appkit::setFrameSize(this, {0, 0});
     setShadow(QVEStyle::outerShadow());

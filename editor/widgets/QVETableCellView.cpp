@@ -1,4 +1,5 @@
 #include <platform/appkit/geometry.h>
+#include <platform/appkit/painter.h>
 #include <editor/widgets/ImageAdditions.h>
 #include <editor/widgets/ListImages.h>
 #include <editor/widgets/QVEButton.h>
@@ -13,7 +14,9 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 const QString QVETableCellViewIdentifier = QStringLiteral("QVETableCellView");
 
@@ -28,9 +31,17 @@ QVETableCellView::QVETableCellView(QWidget* parent)
     textField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     textField_->setControlDelegate(this);
     // The title is painted by the cell as plain text; the line edit paints only while it
-    // has the focus, when the author edits. Laying out and drawing a line edit per row
-    // cost more than the rest of the row.
+    // has the focus, when the author edits. Until then it takes no part in painting at
+    // all (updates off), yet still takes the click that starts an edit.
     textField_->installEventFilter(this);
+    textField_->setUpdatesEnabled(false);
+    connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        title_ = text;
+        update(textField_->geometry());
+    });
+    // The same for the eye: the cell draws its face, the button only takes the clicks.
+    visibleButton_->installEventFilter(this);
+    visibleButton_->setUpdatesEnabled(false);
     imageView_->installEventFilter(this);
     smartObjectImageView_->installEventFilter(this);
     // Thumbnails come at the size they show; scaling each one as it paints would cost more
@@ -59,6 +70,7 @@ void QVETableCellView::setLayerVisible(bool visible) {
     image->setSize(visible ? QSizeF(12, 12) : QSizeF(13, 13));
     setEyeImage(image);
     visibleButton_->setAlternateImage(downStateImage());
+    update(visibleButton_->geometry());
 }
 
 void QVETableCellView::setIsSmartObject(bool on) {
@@ -101,7 +113,30 @@ std::shared_ptr<appkit::Image> QVETableCellView::highlightImage() const {
     return recolored(QFNColorExtensions::colorWithHex(0xDFDFDF, 1));
 }
 
-void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) { visibleButton_->setImage(std::move(image)); }
+void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) {
+    visibleButton_->setImage(std::move(image));
+    update(visibleButton_->geometry());
+}
+
+void QVETableCellView::setTitle(const QString& title) {
+    if (title == title_ && !fieldStale_) return;
+    title_ = title;
+    // While the author edits, the field shows what is set at once.
+    fieldStale_ = true;
+    if (textField_->hasFocus()) syncField();
+    update(textField_->geometry());
+}
+
+QVETextField* QVETableCellView::textField() const {
+    syncField();
+    return textField_;
+}
+
+void QVETableCellView::syncField() const {
+    if (!fieldStale_) return;
+    fieldStale_ = false;
+    textField_->setText(title_);
+}
 
 void QVETableCellView::mouseEntered(const appkit::MouseEvent&) {
     if (auto image = highlightImage()) setEyeImage(image);
@@ -153,6 +188,57 @@ void paintPicture(QPainter& p, const QLabel* label) {
 }
 } // namespace
 
+bool QVETableCellView::paintsEye() const {
+    const QVEButton* b = visibleButton_;
+    return b && !b->isHidden() && !b->isBordered() && b->imagePosition() == QVEButton::ImageOnly && !b->hoverCell() &&
+           !b->shadow();
+}
+
+void QVETableCellView::paintEye(QPainter& p) const {
+    // The face as the button paints it (a layer composited onto the window), kept per
+    // picture: the eye pictures are shared, so a few faces serve every row.
+    struct Face {
+        std::weak_ptr<appkit::Image> image, alternate;
+        qint64 imagePixels = 0, alternatePixels = 0;
+        QSizeF imageSize, alternateSize;
+        int flags = 0;
+        QSize size;
+        double scale = 1;
+        QImage layer;
+    };
+    static std::vector<Face> faces;
+    QVEButton* b = visibleButton_;
+    const auto& image = b->image();
+    const auto& alternate = b->alternateImage();
+    const qint64 imagePixels = image ? image->pixels().cacheKey() : 0;
+    const qint64 alternatePixels = alternate ? alternate->pixels().cacheKey() : 0;
+    const int flags = (b->state() + 1) | (b->isDown() ? 4 : 0) | (b->isEnabled() ? 8 : 0) | (b->buttonType() << 4);
+    const QSizeF imageSize = image ? image->size() : QSizeF();
+    const QSizeF alternateSize = alternate ? alternate->size() : QSizeF();
+    const double scale = b->devicePixelRatioF();
+    const auto same = [&](const Face& f) {
+        return f.image.lock() == image && f.alternate.lock() == alternate && f.imagePixels == imagePixels &&
+               f.alternatePixels == alternatePixels && f.imageSize == imageSize && f.alternateSize == alternateSize &&
+               f.flags == flags && f.size == b->size() && f.scale == scale;
+    };
+    auto it = std::find_if(faces.begin(), faces.end(), same);
+    if (it == faces.end()) {
+        std::erase_if(faces, [](const Face& f) { return f.image.expired() && f.alternate.expired(); });
+        Face f{image, alternate, imagePixels, alternatePixels, imageSize, alternateSize, flags, b->size(), scale, {}};
+        f.layer = QImage(QSize(int(std::ceil(b->width() * scale)), int(std::ceil(b->height() * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+        f.layer.fill(Qt::transparent);
+        {
+            appkit::Painter lp(&f.layer, QSizeF(b->size()), b->isFlipped());
+            b->drawFace(lp);
+        }
+        f.layer.setDevicePixelRatio(scale);
+        faces.push_back(std::move(f));
+        it = faces.end() - 1;
+    }
+    p.drawImage(QPointF(b->pos()), it->layer);
+}
+
 bool QVETableCellView::paintsPart(const QObject* part) const {
     if (part == textField_) return !textField_->hasFocus();
     if (part == imageView_) return isPlainPicture(imageView_);
@@ -168,10 +254,25 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (watched == textField_) {
-            // The other painter takes over the title.
+            // The other painter takes over the title; an edit starts from the title.
+            const bool editing = event->type() == QEvent::FocusIn;
+            if (editing) syncField();
+            textField_->setUpdatesEnabled(editing);
             textField_->update();
             update(textField_->geometry());
         }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::EnabledChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Whatever may change the eye's face (held down, let go, dragged off) repaints it.
+        if (watched == visibleButton_) update(visibleButton_->geometry());
         break;
     default:
         break;
@@ -185,8 +286,14 @@ void QVETableCellView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
         if (isPlainPicture(label) && label->geometry().intersects(event->rect())) paintPicture(p, label);
+    if (visibleButton_) {
+        // Anything but a plain picture the button paints itself.
+        const bool here = paintsEye();
+        if (visibleButton_->updatesEnabled() == here) visibleButton_->setUpdatesEnabled(!here);
+        if (here && visibleButton_->geometry().intersects(event->rect())) paintEye(p);
+    }
     if (textField_->hasFocus() || textField_->isHidden()) return;
-    const QString text = textField_->text();
+    const QString& text = title_;
     const bool placeholder = text.isEmpty();
     if (placeholder && textField_->placeholderText().isEmpty()) return;
     // Where the line edit puts its text: its margins of 2 by 1 inside the field.

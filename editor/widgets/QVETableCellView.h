@@ -16,6 +16,7 @@
 #include <memory>
 
 class QFNModel;
+class QPainter;
 class QVETextField;
 namespace appkit {
 class Image;
@@ -41,7 +42,14 @@ public:
     // Sent with the cell view when the author commits an edited title.
     appkit::TargetAction& titleUpdated() { return titleUpdated_; }
 
-    QVETextField* textField() const { return textField_; }
+    // The title the cell shows. Setting it leaves the line edit alone until someone
+    // asks for the field: laying out a line edit's text on every reuse would cost more
+    // than the rest of the row.
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+
+    // The title's line edit, holding the title.
+    QVETextField* textField() const;
     QLabel* imageView() const { return imageView_; }
     QVEButton* visibleButton() const { return visibleButton_; }
     QLabel* smartObjectImageView() const { return smartObjectImageView_; }
@@ -66,12 +74,18 @@ private:
     void setEyeImage(std::shared_ptr<appkit::Image> image);
     void layoutParts();
     bool paintsPart(const QObject* part) const;
+    // The eye button's face comes from this cell's paint while the button is a plain picture.
+    bool paintsEye() const;
+    void paintEye(QPainter& p) const;
+    void syncField() const;
 
     qint64 row_ = 0;
     bool visible_ = false;
     bool smartObject_ = false;
     std::weak_ptr<QFNModel> model_;
     appkit::TargetAction titleUpdated_;
+    QString title_;
+    mutable bool fieldStale_ = false;
     QVETextField* textField_;
     QLabel* imageView_;
     QPointer<QVEButton> visibleButton_;

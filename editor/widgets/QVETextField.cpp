@@ -2,6 +2,7 @@
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVESystemMetrics.h>
 #include <editor/widgets/QVETextCell.h>
@@ -45,6 +46,9 @@ void QVETextField::configure() {
     setThemeFont(QVEStyle::mediumFont());
     setTextColor(QVESystemMetrics::controlTextColor());
     setBackgroundColor(Qt::transparent);
+    QPalette pal = palette();
+    useThemeTextSelection(pal);
+    setPalette(pal);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     connect(this, &QLineEdit::textEdited, this, [this] { editing_ = true; });
     connect(this, &QLineEdit::returnPressed, this, &QVETextField::endEditing);

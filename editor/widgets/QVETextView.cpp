@@ -1,5 +1,6 @@
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEScroller.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVETextView.h>
@@ -10,6 +11,7 @@ QVETextView::QVETextView(QWidget* parent) : View(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QVEStyle::primaryTextBoxColor());
     pal.setColor(QPalette::Text, QVEStyle::secondaryTextColor());
+    useThemeTextSelection(pal);
     setPalette(pal);
     // The desktop's own bars are light; the kit's scroller matches the dark panels.
     setVerticalScrollBar(new QVEScroller(Qt::Vertical));

@@ -21,7 +21,21 @@ void QVEUICheckBox::setTitle(const QString& title) {
 
 QFont QVEUICheckBox::displayedFont() const { return QVEStyle::mediumBoldFont(); }
 
-QColor QVEUICheckBox::displayedTextColor() const { return QVEStyle::brightestColorText(); }
+namespace {
+
+// The theme's resting colour is translucent and comes out nearly as the disabled and held
+// colours over the panels, so disabled dims and held brightens to stay apart.
+QColor disabledColor() {
+    QColor c = QVEStyle::secondaryTextColor();
+    c.setAlphaF(0.4);
+    return c;
+}
+
+} // namespace
+
+QColor QVEUICheckBox::displayedTextColor() const {
+    return isEnabled() ? QVEStyle::brightestColorText() : disabledColor();
+}
 
 QRectF QVEUICheckBox::boxRect(const QRectF& f) { return f.adjusted(1.5, 1.5, -1.5, -1.5); }
 
@@ -37,8 +51,8 @@ QRectF QVEUICheckBox::titleRectForBounds(const QRectF& b) const {
 }
 
 void QVEUICheckBox::drawImage(appkit::Painter& p, const QRectF& f) {
-    const QColor color = !isEnabled()      ? QVEStyle::secondaryTextColor()
-                         : isHighlighted() ? QVEStyle::secondaryBrightColor()
+    const QColor color = !isEnabled()      ? disabledColor()
+                         : isHighlighted() ? QVEStyle::brightestColorText()
                                            : QVEStyle::brightestColor();
     const QRectF box = boxRect(f);
     p.strokeRect(box, color, 1);

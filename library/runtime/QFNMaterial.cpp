@@ -78,6 +78,49 @@ bool QFNMaterial::changesWithTime() const {
     return (a.x() != 0 && f.x() != 0) || (a.y() != 0 && f.y() != 0) || hasLiveContents();
 }
 
+std::optional<scene::Material::GeometryReach> QFNMaterial::geometryReach(const QSizeF& size,
+                                                                         const QMatrix4x4& m) const {
+    if (modifierSetId() != layerModifierSet_) return scene::Material::geometryReach(size, m);
+    // The geometry modifier's steps, on the CPU (GLSL's m[c][r] is m(r, c) here).
+    const QVector2D bounding = presentationUniform(kBoundingSize).toVec2();
+    const float w = bounding.x(), h = bounding.y();
+    const QVector2D anchor = presentationUniform(kPointAnchor).toVec2();
+    const QVector3D angle = presentationUniform(kParallaxAngle).toVec3();
+    const QMatrix4x4 R = presentationUniform(kDepthLineRotation).toMat4();
+    QMatrix4x4 T;
+    T.setColumn(3, QVector4D(anchor.x() * w, -anchor.y() * h, 0, 1));
+    const QVector4D displacement =
+        -(R.transposed() * QVector4D(angle, 1)) * presentationUniform(kLineMagnitudeDelta).toFloat();
+    const float c = presentationUniform(kLineAnchorConvertedDelta).toVec2().y();
+    QMatrix4x4 S;
+    if (c != 0) {
+        S(0, 1) += displacement.x() / c;
+        S(1, 1) += displacement.y() / c;
+    }
+    QMatrix4x4 M = T * R * S * R.inverted();
+    const float magnitude = presentationUniform(kPointMagnitude).toFloat();
+    const float xTheta = std::atan2(-m(0, 1), m(0, 0)), yTheta = std::atan2(m(1, 0), m(1, 1));
+    const float xT = angle.x() * magnitude / std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0));
+    const float yT = angle.y() * magnitude / std::sqrt(m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1));
+    const float s = w * h > 0 ? 1.0f : (w * h < 0 ? -1.0f : 0.0f);
+    M(0, 3) += xT * std::cos(xTheta) + s * yT * std::sin(xTheta);
+    M(1, 3) += yT * std::cos(yTheta) - s * xT * std::sin(yTheta);
+    M = M * T.inverted();
+    const QVector2D offset = presentationUniform(kOffset).toVec2();
+    const QVector3D amplitude = presentationUniform(kAmplitude).toVec3();
+    GeometryReach reach{{}, QVector2D(amplitude.x(), amplitude.y())};
+    const float hw = float(size.width() / 2), hh = float(size.height() / 2);
+    const QVector4D corners[] = {{-hw, -hh, 0, 1}, {hw, -hh, 0, 1}, {-hw, hh, 0, 1}, {hw, hh, 0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const QVector4D p = M * corners[i];
+        // Beyond an affine placement (or a zero scale the shader divides by), anywhere.
+        if (!(std::abs(p.w() - 1) < 1e-4f) || !std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
+            return std::nullopt;
+        reach.corners[size_t(i)] = QVector3D(p.x() + offset.x(), p.y() + offset.y(), p.z());
+    }
+    return reach;
+}
+
 // ---- Depths ----
 
 QFNParallaxDepth QFNMaterial::pointDepth() const {

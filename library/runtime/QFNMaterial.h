@@ -28,6 +28,9 @@ public:
     ~QFNMaterial() override;
 
     static QFNMaterialRef material() { return std::make_shared<QFNMaterial>(); }
+    // The layer modifier's own vertex placement (tile, parallax and offset), with the
+    // oscillation's amplitude as the spread.
+    std::optional<GeometryReach> geometryReach(const QSizeF& size, const QMatrix4x4& model) const override;
 
     // ---- Depths as the node set them (read whole, from any thread) ----
     QFNParallaxDepth pointDepth() const;

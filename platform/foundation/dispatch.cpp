@@ -1,31 +1,110 @@
 #include <platform/foundation/dispatch.h>
 
 #include <QThread>
-#include <QThreadPool>
 #include <QtDebug>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <thread>
 #include <vector>
 
 namespace foundation {
 
 namespace {
 
-QThreadPool& pool() {
-    static QThreadPool* p = [] {
-        auto* tp = new QThreadPool; // never destroyed: tasks may still be queued at exit
-        tp->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-        tp->setObjectName(QStringLiteral("foundation.dispatch"));
-        return tp;
-    }();
+thread_local bool tInPool = false;
+
+// Our own pool rather than QThreadPool: a pool thread that blocks in sync hands its slot
+// on, and QThreadPool's release and reserve of threads corrupted its heap under that use.
+class Pool {
+public:
+    Pool() : max_(std::max(4, QThread::idealThreadCount())) {}
+
+    // priority: -2 (background) .. 1 (high); higher starts first.
+    void start(DispatchTask job, int priority) {
+        std::lock_guard lock(mutex_);
+        queues_[std::clamp(priority + 2, 0, 3)].push_back(std::move(job));
+        ++pending_;
+        wakeOrGrowLocked();
+    }
+    // A pool thread waits for other work: its slot goes to another thread meanwhile.
+    void blocked() {
+        std::lock_guard lock(mutex_);
+        ++blocked_;
+        wakeOrGrowLocked();
+    }
+    void unblocked() {
+        std::lock_guard lock(mutex_);
+        --blocked_;
+    }
+
+private:
+    void wakeOrGrowLocked() {
+        if (pending_ == 0) return;
+        if (idle_ > 0) {
+            wake_.notify_one();
+            return;
+        }
+        if (threads_ - blocked_ >= max_) return;
+        ++threads_;
+        std::thread([this] { work(); }).detach();
+    }
+
+    void work() {
+        pthread_setname_np(pthread_self(), "foundation.disp");
+        tInPool = true;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            while (pending_ == 0) {
+                ++idle_;
+                const bool woken = wake_.wait_for(lock, std::chrono::seconds(30), [this] { return pending_ > 0; });
+                --idle_;
+                if (!woken) {
+                    --threads_;
+                    return;
+                }
+            }
+            // More threads run than the pool allows once blocked ones went on: this one leaves.
+            if (threads_ - blocked_ > max_) {
+                --threads_;
+                wakeOrGrowLocked();
+                return;
+            }
+            DispatchTask job;
+            for (int q = 3; q >= 0 && !job; --q)
+                if (!queues_[q].empty()) {
+                    job = std::move(queues_[q].front());
+                    queues_[q].pop_front();
+                }
+            --pending_;
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+        }
+    }
+
+    const int max_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<DispatchTask> queues_[4];
+    int pending_ = 0;
+    int threads_ = 0;
+    int idle_ = 0;
+    int blocked_ = 0;
+};
+
+Pool& pool() {
+    static Pool* p = new Pool; // never destroyed: tasks may still be queued at exit
     return *p;
 }
 
-thread_local bool tInPool = false;
 // Queues whose tasks the calling thread is running, innermost last (sync nests).
 thread_local std::vector<const DispatchQueue::State*> tCurrent;
 
@@ -38,31 +117,12 @@ struct CurrentScope {
 // it waits for can still get a thread.
 struct BlockingScope {
     BlockingScope() {
-        if (tInPool) pool().releaseThread();
+        if (tInPool) pool().blocked();
     }
     ~BlockingScope() {
-        if (tInPool) pool().reserveThread();
+        if (tInPool) pool().unblocked();
     }
 };
-
-// Qt's thread pool hands jobs over with locks a thread checker cannot see; tell
-// it that starting a job happens before the job runs. No code in normal builds.
-#if defined(__SANITIZE_THREAD__)
-#define FOUNDATION_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define FOUNDATION_TSAN 1
-#endif
-#endif
-#ifdef FOUNDATION_TSAN
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
-inline void handOver(void* job) { __tsan_release(job); }
-inline void takeOver(void* job) { __tsan_acquire(job); }
-#else
-inline void handOver(void*) {}
-inline void takeOver(void*) {}
-#endif
 
 struct SyncWait {
     std::mutex mutex;
@@ -138,25 +198,14 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
                 item.sync->cv.notify_one();
                 continue;
             }
-            // The job lives on the heap so the pool copies only a pointer to it.
-            struct Job {
-                std::shared_ptr<State> self;
-                DispatchTask task;
-                bool barrier;
-            };
-            auto* job = new Job{shared_from_this(), std::move(item.task), item.barrier};
-            handOver(job);
             pool().start(
-                [job] {
-                    takeOver(job);
-                    std::unique_ptr<Job> owned(job);
-                    tInPool = true;
+                [self = shared_from_this(), task = std::move(item.task), barrier = item.barrier]() mutable {
                     {
-                        CurrentScope scope(owned->self.get());
-                        if (owned->task) owned->task();
-                        owned->task = nullptr;
+                        CurrentScope scope(self.get());
+                        if (task) task();
+                        task = nullptr;
                     }
-                    owned->self->finished(owned->barrier);
+                    self->finished(barrier);
                 },
                 priority);
         }

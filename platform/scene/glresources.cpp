@@ -488,7 +488,7 @@ GLuint Resources::texture(const Texture& texture) {
     return e.name;
 }
 
-GLuint Resources::frameTexture(const FrameSourceRef& source) {
+GLuint Resources::frameTexture(const FrameSourceRef& source, uint64_t* shownSerial) {
     if (!source) return 0;
     std::lock_guard lock(mutex_);
     FrameEntry& e = frames_[source.get()];
@@ -500,12 +500,16 @@ GLuint Resources::frameTexture(const FrameSourceRef& source) {
     uint64_t serial = source->frameSerial();
     if (serial != e.serial || !e.name) {
         QImage frame = source->currentFrame();
-        if (frame.isNull()) return e.name;
+        if (frame.isNull()) {
+            if (shownSerial) *shownSerial = e.serial;
+            return e.name;
+        }
         frame = frame.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
         e.name = uploadImage(frame, e.name);
         e.serial = serial;
         e.size = frame.size();
     }
+    if (shownSerial) *shownSerial = e.serial;
     return e.name;
 }
 

@@ -62,8 +62,9 @@ public:
 
     // Texture name of the data, uploaded on first use (0 for an empty texture).
     GLuint texture(const Texture& texture);
-    // Texture of the source's current frame, re-uploaded when its serial changed.
-    GLuint frameTexture(const FrameSourceRef& source);
+    // Texture of the source's current frame, re-uploaded when its serial changed;
+    // serial: that of the frame the texture holds.
+    GLuint frameTexture(const FrameSourceRef& source, uint64_t* serial = nullptr);
 
     // Deletes the GL objects of textures and frame sources that are gone. Call with the
     // context current, once a frame.

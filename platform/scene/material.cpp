@@ -38,6 +38,13 @@ void Material::removeUniform(const QString& name) {
 
 bool Material::changesWithTime() const { return readsTime_ || hasLiveContents(); }
 
+std::optional<Material::GeometryReach> Material::geometryReach(const QSizeF& size, const QMatrix4x4& model) const {
+    (void)model;
+    if (parsedModifier(ShaderEntryPoint::Geometry)) return std::nullopt;
+    const float w = float(size.width() / 2), h = float(size.height() / 2);
+    return GeometryReach{{QVector3D(-w, -h, 0), QVector3D(w, -h, 0), QVector3D(-w, h, 0), QVector3D(w, h, 0)}, {}};
+}
+
 bool Material::hasLiveContents() const {
     const auto* source = std::get_if<FrameSourceRef>(&diffuse_);
     return source && *source && (*source)->isLive();

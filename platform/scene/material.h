@@ -15,8 +15,13 @@
 
 #include <QColor>
 #include <QHash>
+#include <QMatrix4x4>
+#include <QSizeF>
 #include <QString>
+#include <QVector2D>
+#include <QVector3D>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +81,14 @@ public:
     // the contents are a live frame source. Subclasses that know a time term to be
     // zero say so.
     virtual bool changesWithTime() const;
+    // Where the vertices of a w x h plane end up, in the node's space: each within spread
+    // (x, y) of one of corners. Without a geometry modifier the plane's own corners;
+    // with one, unknown (nullopt) unless a subclass knows what its modifier does.
+    struct GeometryReach {
+        std::array<QVector3D, 4> corners;
+        QVector2D spread;
+    };
+    virtual std::optional<GeometryReach> geometryReach(const QSizeF& size, const QMatrix4x4& model) const;
 
 protected:
     bool hasLiveContents() const;

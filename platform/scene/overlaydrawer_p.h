@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <QSize>
 #include <QSizeF>
 
 namespace scene {
@@ -12,13 +13,15 @@ class OverlayScene;
 
 namespace gl {
 
+class DrawList;
 class Resources;
 
 class OverlayDrawer {
 public:
-    // Draws the scene's shown nodes back to front into the current framebuffer, over
-    // what is there, with the unit quad of quadVao; records viewSize as the scene's.
-    static void draw(OverlayScene& overlay, Resources& resources, GLuint quadVao, const QSizeF& viewSize);
+    // Adds the scene's shown nodes, back to front, to the draws of a frame of pixelSize,
+    // over what is drawn before them; records viewSize as the scene's.
+    static void collect(OverlayScene& overlay, Resources& resources, const QSizeF& viewSize, const QSize& pixelSize,
+                        DrawList& list);
 };
 
 } // namespace gl

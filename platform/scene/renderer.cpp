@@ -1,6 +1,7 @@
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/animation/animatable.h>
+#include <platform/scene/drawlist_p.h>
 #include <platform/scene/glresources_p.h>
 #include <platform/scene/overlay.h>
 #include <platform/scene/overlaydrawer_p.h>
@@ -21,6 +22,12 @@ struct Renderer::GLObjects {
     GLuint quad = 0;
     GLuint snapshotFbo = 0, snapshotColor = 0, snapshotDepth = 0;
     QSize snapshotSize;
+    // The last frame's draws and where they went, for the next frame to compare with.
+    gl::DrawList drawn, next;
+    bool drawnValid = false;
+    GLuint drawnFramebuffer = 0;
+    QSize drawnSize;
+    QVector4D drawnBackground;
 };
 
 struct Renderer::Drawable {
@@ -48,25 +55,26 @@ QVector4D textureMap(const QRectF& r) {
     return {float(r.width()), float(r.height()), float(r.x()), float(1.0 - r.y() - r.height())};
 }
 
-void uploadCustom(GLint location, GLenum type, const UniformValue& value) {
+// A custom uniform into the draw list, as its GL type takes it.
+void addCustom(gl::DrawList& list, GLint location, GLenum type, const UniformValue& value) {
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static const float zeros[16] = {};
     const float* d = value.isValid() ? value.data() : (type == GL_FLOAT_MAT4 ? identity : zeros);
     switch (type) {
     case GL_FLOAT:
-        glUniform1fv(location, 1, d);
+        list.uniform(location, 1, d);
         break;
     case GL_FLOAT_VEC2:
-        glUniform2fv(location, 1, d);
+        list.uniform(location, 2, d);
         break;
     case GL_FLOAT_VEC3:
-        glUniform3fv(location, 1, d);
+        list.uniform(location, 3, d);
         break;
     case GL_FLOAT_VEC4:
-        glUniform4fv(location, 1, d);
+        list.uniform(location, 4, d);
         break;
     case GL_FLOAT_MAT4:
-        glUniformMatrix4fv(location, 1, GL_FALSE, d);
+        list.uniform(location, 16, d);
         break;
     case GL_FLOAT_MAT3: {
         float m[9];
@@ -76,44 +84,20 @@ void uploadCustom(GLint location, GLenum type, const UniformValue& value) {
         } else {
             std::copy(d, d + 9, m);
         }
-        glUniformMatrix3fv(location, 1, GL_FALSE, m);
+        list.uniform(location, 9, m);
         break;
     }
     case GL_INT:
     case GL_BOOL:
-        glUniform1i(location, int(d[0]));
+        list.uniformInt(location, int(d[0]));
         break;
     default:
         break; // samplers and arrays are not set by name
     }
 }
 
-void setMatrix(GLint location, const QMatrix4x4& m) {
-    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, m.constData());
-}
-
-// The few pieces of GL state the renderer changes, set only when they differ.
-struct StateCache {
-    GLuint program = ~0u;
-    int blend = -1, depthTest = -1, depthMask = -1, cull = -1, frontFaceCW = -1;
-    void use(GLuint p) {
-        if (p != program) glUseProgram(program = p);
-    }
-    static void toggle(int& cached, bool on, GLenum cap) {
-        if (cached == int(on)) return;
-        cached = on;
-        on ? glEnable(cap) : glDisable(cap);
-    }
-    void setBlend(bool on) { toggle(blend, on, GL_BLEND); }
-    void setDepthTest(bool on) { toggle(depthTest, on, GL_DEPTH_TEST); }
-    void setCull(bool on) { toggle(cull, on, GL_CULL_FACE); }
-    void setDepthMask(bool on) {
-        if (depthMask != int(on)) glDepthMask((depthMask = on) ? GL_TRUE : GL_FALSE);
-    }
-    void setFrontFaceCW(bool cw) {
-        if (frontFaceCW != int(cw)) glFrontFace((frontFaceCW = cw) ? GL_CW : GL_CCW);
-    }
-};
+// GL's bottom-up rows <-> top-down rows of a picture of that height.
+QRect flipped(const QRect& r, int height) { return QRect(r.x(), height - r.y() - r.height(), r.width(), r.height()); }
 
 } // namespace
 
@@ -224,6 +208,8 @@ bool Renderer::ensureGL() {
         // Names of another context mean nothing here; that context frees them.
         g.vao = g.quad = g.snapshotFbo = g.snapshotColor = g.snapshotDepth = 0;
         g.snapshotSize = {};
+        g.drawnValid = false;
+        g.drawn.clear();
         g.resources = std::move(current);
         g.context = handle;
     }
@@ -241,9 +227,19 @@ bool Renderer::ensureGL() {
 }
 
 void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio) {
+    draw(pixelSize, framebuffer, devicePixelRatio, nullptr);
+}
+
+QRegion Renderer::renderChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
+                                const QRegion& alsoRedraw) {
+    return draw(pixelSize, framebuffer, devicePixelRatio, &alsoRedraw);
+}
+
+QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
+                       const QRegion* alsoRedraw) {
     if (!ensureGL()) {
         qWarning() << "scene: render() without a current GL context";
-        return;
+        return {};
     }
     const double now = foundation::clock().now();
     if (auto d = delegate_.lock()) d->rendererUpdateAtTime(*this, now);
@@ -257,17 +253,55 @@ void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal d
     viewport_ = QSizeF(pixelSize.width() / devicePixelRatio, pixelSize.height() / devicePixelRatio);
     if (overlay_) overlay_->update(now);
 
-    gl_->resources->collectGarbage();
+    GLObjects& g = *gl_;
+    g.resources->collectGarbage();
+    gl::DrawList& list = g.next;
+    list.clear();
+    changesWithTime_ = false;
+    if (scene_) collectScene(list, pixelSize);
+    if (overlay_) gl::OverlayDrawer::collect(*overlay_, *g.resources, viewport_, pixelSize, list);
+
+    const QVector4D bg = premultiplied(scene_ && scene_->background() ? *scene_->background() : background_);
+    const QRect whole(QPoint(0, 0), pixelSize);
+    QRegion damage(whole);
+    if (alsoRedraw && g.drawnValid && g.drawnFramebuffer == framebuffer && g.drawnSize == pixelSize &&
+        g.drawnBackground == bg) {
+        damage = gl::DrawList::changed(g.drawn, list);
+        for (const QRect& r : *alsoRedraw) damage += flipped(r, pixelSize.height());
+        damage &= whole;
+    }
+    std::swap(g.drawn, g.next);
+    g.drawnValid = true;
+    g.drawnFramebuffer = framebuffer;
+    g.drawnSize = pixelSize;
+    g.drawnBackground = bg;
+
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixelSize.width(), pixelSize.height());
-    QVector4D bg = premultiplied(scene_ && scene_->background() ? *scene_->background() : background_);
     glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
     glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    changesWithTime_ = false;
-    if (scene_) drawScene();
-    if (overlay_) gl::OverlayDrawer::draw(*overlay_, *gl_->resources, gl_->vao, viewport_);
+    glBindVertexArray(g.vao);
+    glActiveTexture(GL_TEXTURE0);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    auto pass = [&](const QRect* clip) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        g.drawn.replay(clip);
+    };
+    if (damage.rectCount() == 1 && damage.boundingRect() == whole) {
+        pass(nullptr);
+    } else if (!damage.isEmpty()) {
+        // Many small pieces cost more in passes than their box costs in pixels.
+        const QRegion pieces = damage.rectCount() > 8 ? QRegion(damage.boundingRect()) : damage;
+        glEnable(GL_SCISSOR_TEST);
+        for (const QRect& r : pieces) {
+            glScissor(r.x(), r.y(), r.width(), r.height());
+            pass(&r);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_BLEND);
@@ -276,26 +310,23 @@ void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal d
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
+    QRegion shown;
+    for (const QRect& r : damage) shown += flipped(r, pixelSize.height());
+    return shown;
 }
 
-void Renderer::drawScene() {
+void Renderer::collectScene(gl::DrawList& list, const QSize& pixelSize) {
     bool usable = true;
     const QMatrix4x4 view = viewMatrix();
     const QMatrix4x4 projection = projectionMatrix(&usable);
     if (!usable) return;
     const QMatrix4x4 inverseView = view.inverted();
     const QMatrix4x4 inverseProjection = projection.inverted();
-    std::vector<Drawable> list = sortedDrawables(Presentation::Current, true, scene_->rootNode(), view);
+    const std::vector<Drawable> drawables = sortedDrawables(Presentation::Current, true, scene_->rootNode(), view);
     gl::Resources& resources = *gl_->resources;
-    glBindVertexArray(gl_->vao);
-    glActiveTexture(GL_TEXTURE0);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glCullFace(GL_BACK);
-    StateCache state;
     const float time = float(sceneTime_);
-    changesWithTime_ = false;
-    for (const Drawable& d : list) {
+    const QRect whole(QPoint(0, 0), pixelSize);
+    for (const Drawable& d : drawables) {
         const Material& m = *d.material;
         changesWithTime_ = changesWithTime_ || m.changesWithTime();
         gl::DiffuseKind kind = gl::DiffuseKind::None;
@@ -303,11 +334,13 @@ void Renderer::drawScene() {
         QVector4D map(1, 1, 0, 0);
         QVector4D color;
         const Material::Contents& contents = m.diffuseContents();
+        uint64_t serial = 0;
         if (auto t = std::get_if<TextureRef>(&contents)) {
             texture = resources.texture(**t);
             map = textureMap((*t)->textureRect());
+            serial = uint64_t((*t)->filteringMode());
         } else if (auto f = std::get_if<FrameSourceRef>(&contents)) {
-            texture = resources.frameTexture(*f);
+            texture = resources.frameTexture(*f, &serial);
         } else if (auto c = std::get_if<QColor>(&contents)) {
             kind = gl::DiffuseKind::Color;
             color = premultiplied(*c);
@@ -315,42 +348,57 @@ void Renderer::drawScene() {
         if (texture) kind = gl::DiffuseKind::Texture;
         const gl::MaterialProgram& p = resources.materialProgram(m, kind);
         if (!p.id) continue;
-        state.use(p.id);
 
         const QMatrix4x4 modelView = view * d.world;
         const QMatrix4x4 mvp = projection * modelView;
-        setMatrix(p.modelTransform, d.world);
-        if (p.inverseModelTransform >= 0) setMatrix(p.inverseModelTransform, d.world.inverted());
-        setMatrix(p.viewTransform, view);
-        setMatrix(p.inverseViewTransform, inverseView);
-        setMatrix(p.projectionTransform, projection);
-        setMatrix(p.inverseProjectionTransform, inverseProjection);
-        setMatrix(p.modelViewTransform, modelView);
-        setMatrix(p.modelViewProjectionTransform, mvp);
-        if (p.normalTransform >= 0) setMatrix(p.normalTransform, modelView.inverted().transposed());
-        if (p.time >= 0) glUniform1f(p.time, time);
-        if (p.geometrySize >= 0) glUniform2f(p.geometrySize, float(d.plane->width()), float(d.plane->height()));
-        if (p.opacity >= 0) glUniform1f(p.opacity, float(d.opacity) * m.presentationTransparency());
-        if (kind == gl::DiffuseKind::Color && p.diffuseColor >= 0)
-            glUniform4f(p.diffuseColor, color.x(), color.y(), color.z(), color.w());
-        if (kind == gl::DiffuseKind::Texture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            if (p.diffuseTexture >= 0) glUniform1i(p.diffuseTexture, 0);
-            if (p.diffuseMap >= 0) glUniform4f(p.diffuseMap, map.x(), map.y(), map.z(), map.w());
-        }
-        for (auto it = p.custom.constBegin(); it != p.custom.constEnd(); ++it)
-            uploadCustom(it->location, it->type, m.presentationUniform(it.key()));
-
         // Without contents the base colour is nothing: blended and leaving depth alone,
         // so that only what a modifier makes shows.
         const bool empty = kind == gl::DiffuseKind::None;
-        state.setBlend(d.transparent || empty);
-        state.setDepthTest(m.readsFromDepthBuffer());
-        state.setDepthMask(m.writesToDepthBuffer() && !empty);
-        state.setCull(!m.isDoubleSided());
+        uint32_t state = 0;
+        if (d.transparent || empty) state |= gl::DrawList::Blend;
+        if (m.readsFromDepthBuffer()) state |= gl::DrawList::DepthTest;
+        if (m.writesToDepthBuffer() && !empty) state |= gl::DrawList::DepthMask;
+        if (!m.isDoubleSided()) state |= gl::DrawList::Cull;
         // A mirroring transform turns the plane's winding around.
-        state.setFrontFaceCW(modelView.determinant() < 0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (modelView.determinant() < 0) state |= gl::DrawList::FrontFaceCW;
+        const double w = d.plane->width(), h = d.plane->height();
+        // A geometry modifier may move the corners anywhere.
+        const auto reach = m.geometryReach(QSizeF(w, h), d.world);
+        const QRect bounds =
+            reach ? gl::DrawList::bounds(mvp, reach->corners.data(), 4, reach->spread, pixelSize) : whole;
+        list.begin(p.id, texture, state, bounds);
+        if (texture) {
+            // The words name the pixels: the texture's family stays alive while they are compared.
+            list.tag(serial);
+            if (auto t = std::get_if<TextureRef>(&contents))
+                list.hold((*t)->data());
+            else
+                list.hold(std::get<FrameSourceRef>(contents));
+        }
+        list.uniform(p.modelTransform, d.world);
+        if (p.inverseModelTransform >= 0) list.uniform(p.inverseModelTransform, d.world.inverted());
+        list.uniform(p.viewTransform, view);
+        list.uniform(p.inverseViewTransform, inverseView);
+        list.uniform(p.projectionTransform, projection);
+        list.uniform(p.inverseProjectionTransform, inverseProjection);
+        list.uniform(p.modelViewTransform, modelView);
+        list.uniform(p.modelViewProjectionTransform, mvp);
+        if (p.normalTransform >= 0) list.uniform(p.normalTransform, modelView.inverted().transposed());
+        if (m.changesWithTime())
+            list.uniform(p.time, 1, &time);
+        else
+            list.uniformUncompared(p.time, time);
+        const float size[2] = {float(w), float(h)};
+        list.uniform(p.geometrySize, 2, size);
+        const float opacity = float(d.opacity) * m.presentationTransparency();
+        list.uniform(p.opacity, 1, &opacity);
+        if (kind == gl::DiffuseKind::Color) list.uniform(p.diffuseColor, 4, &color[0]);
+        if (kind == gl::DiffuseKind::Texture) {
+            list.uniformInt(p.diffuseTexture, 0);
+            list.uniform(p.diffuseMap, 4, &map[0]);
+        }
+        for (auto it = p.custom.constBegin(); it != p.custom.constEnd(); ++it)
+            addCustom(list, it->location, it->type, m.presentationUniform(it.key()));
     }
 }
 
@@ -443,6 +491,8 @@ void Renderer::releaseOwnObjects() {
     }
     g.vao = g.quad = g.snapshotFbo = g.snapshotColor = g.snapshotDepth = 0;
     g.snapshotSize = {};
+    g.drawnValid = false;
+    g.drawn.clear();
 }
 
 // ---- Hit tests and projection ----

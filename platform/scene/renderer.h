@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 #include <QSize>
 #include <QSizeF>
 
@@ -37,6 +38,9 @@ namespace scene {
 
 class OverlayScene;
 class Renderer;
+namespace gl {
+class DrawList;
+}
 
 class RendererDelegate {
 public:
@@ -121,6 +125,13 @@ public:
     // Draws one frame into framebuffer (a GL framebuffer name; 0: the default one) of
     // the current context.
     void render(const QSize& pixelSize, std::uint32_t framebuffer = 0, qreal devicePixelRatio = 1.0);
+    // The same frame, drawn only where it can differ from the frame this renderer last
+    // drew into that framebuffer at that size, which must still hold it; alsoRedraw adds
+    // pixels to draw again. Where nothing is known of the framebuffer it draws all.
+    // Answers the pixels drawn (origin top-left); outside them the framebuffer already
+    // held this frame.
+    QRegion renderChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio = 1.0,
+                          const QRegion& alsoRedraw = {});
     // The same into an offscreen framebuffer of that size, read back with alpha
     // (premultiplied ARGB). Null when no context is current or the size is beyond
     // what GL or memory allow.
@@ -153,7 +164,8 @@ private:
     std::vector<Drawable> sortedDrawables(Presentation which, bool skipHidden, const NodeRef& root,
                                           const QMatrix4x4& view) const;
     NodeRef cameraNode() const;
-    void drawScene();
+    QRegion draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio, const QRegion* alsoRedraw);
+    void collectScene(gl::DrawList& list, const QSize& pixelSize);
     // Binds the renderer to the current context; false when there is none.
     bool ensureGL();
     bool ownContextIsCurrent() const;

@@ -274,6 +274,7 @@ bool Window::paintViews() {
         image_.fill(Qt::transparent);
         dirty_ = QRegion();
         dirtyBox_ = bounds().toAlignedRect();
+        repainted_ = QRect(QPoint(0, 0), px);
     }
     lastPainted_ = 0;
     if ((dirty_.isEmpty() && dirtyBox_.isEmpty()) || px.isEmpty()) return false;
@@ -295,11 +296,13 @@ bool Window::paintViews() {
     }
     QPainter p(&image_);
     if (!deviceBox.isEmpty()) {
+        repainted_ += deviceBox;
         lastPainted_ = qint64(deviceBox.width()) * deviceBox.height();
         p.setClipRect(deviceBox);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(deviceBox, Qt::transparent);
     } else {
+        repainted_ += device;
         for (const QRect& d : device) lastPainted_ += qint64(d.width()) * d.height();
         p.setClipRegion(device);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -399,15 +402,29 @@ QImage Window::renderFrame() {
 struct WindowHost::GLState {
     std::unique_ptr<QOpenGLTextureBlitter> blitter;
     std::unique_ptr<QOpenGLTexture> viewTexture;
-    std::unique_ptr<QOpenGLTexture> sceneTexture;
-    uint64_t uploaded = 0; // the view image serial in viewTexture
-    // The full-window scene of the last frame, kept so a snapshot can show it as shown.
+    std::vector<std::unique_ptr<QOpenGLTexture>> sceneTextures; // pictures of the other scenes
+    // The full-window scene of the last frame, kept so a snapshot can show it as shown
+    // and the next frame draws only what changed in it.
     std::unique_ptr<QOpenGLFramebufferObject> sceneFrame;
     std::weak_ptr<View> sceneFrameView;
+    // What the last frame was made of: a frame made the same way is drawn again only where it changed.
+    struct Layer {
+        const void* view;
+        QRectF frame;
+        double alpha;
+        bool fullWindow;
+        bool operator==(const Layer&) const = default;
+    };
+    std::vector<Layer> layers;
+    QSize frameSize;
+    GLuint frameBuffer = 0;
+    QColor background;
+    bool frameValid = false;
 };
 
 WindowHost::WindowHost(ui::Window& window, QWindow* parent)
-    : QOpenGLWindow(NoPartialUpdate, parent), window_(window), gl_(std::make_unique<GLState>()) {
+    // Qt keeps the frame in a framebuffer of its own between frames and shows it whole.
+    : QOpenGLWindow(PartialUpdateBlit, parent), window_(window), gl_(std::make_unique<GLState>()) {
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
@@ -443,7 +460,7 @@ WindowHost::~WindowHost() {
     makeCurrent();
     for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
     gl_->viewTexture.reset();
-    gl_->sceneTexture.reset();
+    gl_->sceneTextures.clear();
     gl_->sceneFrame.reset();
     if (gl_->blitter) gl_->blitter->destroy();
     gl_->blitter.reset();
@@ -461,16 +478,32 @@ void WindowHost::resizeGL(int w, int h) {
 }
 
 namespace {
-void upload(std::unique_ptr<QOpenGLTexture>& texture, const QImage& image) {
-    if (!texture || texture->width() != image.width() || texture->height() != image.height()) {
-        texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
-        texture->setFormat(QOpenGLTexture::RGBA8_UNorm);
-        texture->setSize(image.width(), image.height());
-        texture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
-        texture->allocateStorage();
-    }
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    texture->setData(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, rgba.constBits());
+std::unique_ptr<QOpenGLTexture> makeTexture(const QSize& size) {
+    auto texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
+    texture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+    texture->setSize(size.width(), size.height());
+    texture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+    texture->allocateStorage();
+    return texture;
+}
+
+// Premultiplied ARGB rows as they lie in memory (BGRA bytes), into a part of the texture.
+void uploadPart(QOpenGLFunctions& f, QOpenGLTexture& texture, const QImage& image, const QRect& part) {
+    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
+    texture.bind();
+    f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    f.glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+    f.glTexSubImage2D(GL_TEXTURE_2D, 0, part.x(), part.y(), part.width(), part.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                      image.constScanLine(part.y()) + part.x() * 4);
+    f.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    texture.release();
+}
+
+void upload(QOpenGLFunctions& f, std::unique_ptr<QOpenGLTexture>& texture, const QImage& image) {
+    if (!texture || texture->width() != image.width() || texture->height() != image.height())
+        texture = makeTexture(image.size());
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    uploadPart(f, *texture, argb, argb.rect());
 }
 } // namespace
 
@@ -478,52 +511,117 @@ void WindowHost::paintGL() {
     due_->stop();
     auto* f = context()->functions();
     GLState& g = *gl_;
-    const QColor bg = window_.backgroundColor();
-    f->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
-    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window_.prepareFrame();
     window_.paintViews();
     const QSize px(int(std::lround(width() * devicePixelRatio())), int(std::lround(height() * devicePixelRatio())));
     const QRect target(QPoint(0, 0), px);
-    // Premultiplied pictures over what the window shows so far.
-    auto blit = [&](GLuint texture, const QRect& to, double opacity, QOpenGLTextureBlitter::Origin origin) {
-        f->glEnable(GL_BLEND);
-        f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        f->glViewport(0, 0, px.width(), px.height());
-        g.blitter->bind();
-        g.blitter->setOpacity(float(opacity));
-        g.blitter->blit(texture, QOpenGLTextureBlitter::targetTransform(to, target), origin);
-        g.blitter->release();
-    };
-    g.sceneFrameView.reset();
-    for (SceneView* s : window_.sceneViews()) {
+    const GLuint frameBuffer = defaultFramebufferObject();
+
+    // What the frame is made of, back to front.
+    const std::vector<SceneView*> scenes = window_.sceneViews();
+    std::vector<GLState::Layer> layers;
+    layers.reserve(scenes.size());
+    for (SceneView* s : scenes) {
         const QRectF frame = s->convertRectToView(s->bounds(), nullptr);
         double alpha = 1;
         for (const View* v = s; v; v = v->superview()) alpha *= v->presentationAlpha();
-        if (frame == window_.bounds() && alpha >= 1 && s->presentationTransform().isIdentity()) {
-            // The common case: a full-window scene renders on the GPU alone, with no read-back.
+        // The common case: a full-window scene renders on the GPU alone, with no read-back
+        // (one of them: the others go through pictures).
+        const bool full = frame == window_.bounds() && alpha >= 1 && s->presentationTransform().isIdentity() &&
+                          std::none_of(layers.begin(), layers.end(), [](const auto& l) { return l.fullWindow; });
+        layers.push_back({s, frame, alpha, full});
+    }
+    const bool sameMakeUp = g.frameValid && g.frameSize == px && g.frameBuffer == frameBuffer &&
+                            g.background == window_.backgroundColor() && g.layers == layers;
+    QRegion damage = sameMakeUp ? QRegion() : QRegion(target);
+    const std::shared_ptr<View> lastSceneFrameView = g.sceneFrameView.lock();
+    g.sceneFrameView.reset();
+
+    // The scene layer first, into its own framebuffers.
+    struct Picture {
+        GLuint texture;
+        QRect to;
+        double alpha;
+        QOpenGLTextureBlitter::Origin origin;
+    };
+    std::vector<Picture> pictures;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        SceneView* s = scenes[i];
+        if (layers[i].fullWindow) {
+            const bool kept = g.sceneFrame && g.sceneFrame->size() == px && lastSceneFrameView.get() == s;
             if (!g.sceneFrame || g.sceneFrame->size() != px)
                 g.sceneFrame =
                     std::make_unique<QOpenGLFramebufferObject>(px, QOpenGLFramebufferObject::CombinedDepthStencil);
             s->renderer().setViewportSize(window_.size());
-            s->renderer().render(px, g.sceneFrame->handle(), devicePixelRatio());
+            if (kept) {
+                damage += s->renderer().renderChanges(px, g.sceneFrame->handle(), devicePixelRatio());
+            } else {
+                s->renderer().render(px, g.sceneFrame->handle(), devicePixelRatio());
+                damage = target;
+            }
             g.sceneFrameView = s->shared_from_this();
-            f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-            blit(g.sceneFrame->texture(), target, 1, QOpenGLTextureBlitter::OriginBottomLeft);
+            pictures.push_back({g.sceneFrame->texture(), target, 1, QOpenGLTextureBlitter::OriginBottomLeft});
             continue;
         }
+        // Drawn through a picture of its own, uploaded: changes anywhere in it.
         const QImage picture = s->renderScene(window_.scale());
+        damage = target;
         if (picture.isNull()) continue;
-        upload(g.sceneTexture, picture);
+        if (g.sceneTextures.size() <= pictures.size()) g.sceneTextures.resize(pictures.size() + 1);
+        std::unique_ptr<QOpenGLTexture>& texture = g.sceneTextures[pictures.size()];
+        upload(*f, texture, picture);
+        const QRectF frame = layers[i].frame;
         const QRect to =
             QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
-        blit(g.sceneTexture->textureId(), to, alpha, QOpenGLTextureBlitter::OriginTopLeft);
+        pictures.push_back({texture->textureId(), to, layers[i].alpha, QOpenGLTextureBlitter::OriginTopLeft});
     }
-    if (g.uploaded != window_.viewImageSerial() || !g.viewTexture) {
-        upload(g.viewTexture, window_.viewImage());
-        g.uploaded = window_.viewImageSerial();
+
+    // The view image: only what was repainted goes up.
+    const QImage& views = window_.viewImage();
+    const QRegion repainted = window_.takeRepaintedPixels() & views.rect();
+    if (!g.viewTexture || g.viewTexture->width() != views.width() || g.viewTexture->height() != views.height()) {
+        upload(*f, g.viewTexture, views);
+        damage = target;
+    } else {
+        for (const QRect& r : repainted) uploadPart(*f, *g.viewTexture, views, r);
+        damage += repainted;
     }
-    blit(g.viewTexture->textureId(), target, 1, QOpenGLTextureBlitter::OriginTopLeft);
+    damage &= target;
+
+    f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    f->glViewport(0, 0, px.width(), px.height());
+    if (!damage.isEmpty()) {
+        // Many small pieces cost more in passes than their box costs in pixels.
+        const bool whole = damage.rectCount() == 1 && damage.boundingRect() == target;
+        const QRegion pieces = damage.rectCount() > 8 ? QRegion(damage.boundingRect()) : damage;
+        const QColor bg = window_.backgroundColor();
+        f->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
+        if (!whole) f->glEnable(GL_SCISSOR_TEST);
+        // Premultiplied pictures over what the window shows so far.
+        f->glEnable(GL_BLEND);
+        f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        g.blitter->bind();
+        for (const QRect& r : pieces) {
+            // GL rows run bottom-up.
+            if (!whole) f->glScissor(r.x(), px.height() - r.y() - r.height(), r.width(), r.height());
+            f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            for (const Picture& p : pictures) {
+                g.blitter->setOpacity(float(p.alpha));
+                g.blitter->blit(p.texture, QOpenGLTextureBlitter::targetTransform(p.to, target), p.origin);
+            }
+            g.blitter->setOpacity(1);
+            g.blitter->blit(g.viewTexture->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
+                            QOpenGLTextureBlitter::OriginTopLeft);
+            if (whole) break;
+        }
+        g.blitter->release();
+        f->glDisable(GL_SCISSOR_TEST);
+    }
+    g.layers = std::move(layers);
+    g.frameSize = px;
+    g.frameBuffer = frameBuffer;
+    g.background = window_.backgroundColor();
+    g.frameValid = true;
     emit frameRendered();
     const double now = foundation::clock().now();
     const double next = window_.nextFrameTime(now);

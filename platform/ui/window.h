@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -105,6 +106,9 @@ public:
     void registerLiveView(const std::shared_ptr<VideoView>& view);
     // Pixels the last paintViews() repainted.
     qint64 lastPaintedArea() const { return lastPainted_; }
+    // The view image's pixels repainted since the last call (all of it after a resize),
+    // for a host that keeps a copy of the image to bring up to date.
+    QRegion takeRepaintedPixels() { return std::exchange(repainted_, QRegion()); }
 
 private:
     friend class View;
@@ -124,6 +128,7 @@ private:
     QRect dirtyBox_;
     QRegion dirty_;
     qint64 lastPainted_ = 0;
+    QRegion repainted_;
     std::function<void()> frameRequest_;
     SceneFrameRenderer sceneFrameRenderer_;
     struct TouchState {

@@ -2,9 +2,9 @@
 //   QVETwoHandleSlider at (20, 20), 185 x 63, range -180 to 180, 3 ticks, unit "°", captions "Min" / "Max",
 //   value (-90, 45): track centre line at y 30 from x 24.5 to 200.5, ticks at x 25.5, 112.5, 199.5
 //   (y 25 to 35), handle squares (65.5, 25.5, 9, 9) and (129.25, 25.5, 9, 9); fields from y 49 to 69.
-//   QVESegmentedControl "Starts" / "Ends" at (20, 120), 22 high, "Ends" selected (title in the button
-//   colour); an image-only one (pad, phone, 32 x 22 each) at (20, 160), the pad selected, separator
-//   (51, 162, 2, 18) half under the pad's fill.
+//   QVESegmentedControl "Starts" / "Ends" at (20, 120), 22 high, "Ends" selected; an image-only
+//   one (pad, phone, 32 x 22 each) at (20, 160), the pad selected, separator (51, 162, 2, 18) half under
+//   the pad's fill.
 //   QVECurveEditor at (300, 10), 200 wide, its grid 200 x 200 (content (305, 15, 190, 190), lines every
 //   19 points from x 305 and from y 204 upwards), the "Ease" curve: handles centred on (385, 205) and
 //   (415, 15); preset buttons 24 x 24 at y 216 from x 316, 364, 412, 460, their labels under them.
@@ -51,8 +51,6 @@ QWidget* makePage() {
     appkit::setFrameOrigin(limits, {20, 20});
 
     auto* state = new QVESegmentedControl(QStringList{QStringLiteral("Starts"), QStringLiteral("Ends")}, page);
-    // By default the selected title takes the selected fill's colour; a titled choice names its own.
-    state->setSelectedTextColor(QVEStyle::mainButtonColor());
     state->setStandardizedValue(QStringLiteral("Ends"));
     appkit::setFrame(state, QRectF(QPointF(20, 120), state->intrinsicContentSize()));
 

@@ -30,7 +30,7 @@ public:
     QWidget* viewForRow(QVETableView* table, int row) override {
         auto* cell = static_cast<QVETableCellView*>(table->makeViewWithIdentifier(QVETableCellViewIdentifier));
         cell->setRow(row);
-        cell->textField()->setText(names[row]);
+        cell->setTitle(names[row]);
         cell->setLayerVisible(row != 3);
         cell->setIsSmartObject(row == 2);
         QPixmap thumb(36, 23);

@@ -184,4 +184,33 @@ TEST(Buttons, PreferredSizeReplacesTheNaturalOne) {
     EXPECT_EQ(button.intrinsicContentSize().height(), 30);
 }
 
+TEST(Buttons, TheShownPictureSetsTheImageFrame) {
+    auto solid = [](QSize size) {
+        QImage pixels(size, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::white);
+        return std::make_shared<appkit::Image>(pixels);
+    };
+    QVEButton button(QRectF(0, 0, 30, 30), nullptr);
+    button.setButtonType(QVEButton::Toggle);
+    button.setImagePosition(QVEButton::ImageOnly);
+    button.setBordered(false);
+    button.setImage(solid({16, 9}));
+    button.setAlternateImage(solid({9, 6}));
+    appkit::setFrameSize(&button, {30, 30});
+    EXPECT_EQ(button.imageRect(), QRectF(7, 10.5, 16, 9));
+    button.setState(QVEButton::On);
+    EXPECT_EQ(button.imageRect(), QRectF(10.5, 12, 9, 6)) << "the alternate picture at its own size";
+    const QImage img = render(button);
+    EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(8, 15).alpha(), 0) << "not stretched into the main picture's box";
+}
+
+TEST(Buttons, HeldDownABorderedButtonShowsIt) {
+    QVEButton button(QRectF(0, 0, 80, 24), nullptr);
+    button.setTitle(QStringLiteral("Apply"));
+    const QColor resting = render(button).pixelColor(4, 4);
+    button.setDown(true);
+    EXPECT_GE(test_input::contrast(render(button).pixelColor(4, 4), resting), 1.5);
+}
+
 } // namespace

@@ -18,6 +18,14 @@ bool near(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) <= 2 && std::abs(a.alpha() - b.alpha()) <= 2;
 }
 
+// The box drawn over the side panel's colour, as it sits in the editor.
+QImage onPanel(QWidget& w) {
+    QImage img(w.size(), QImage::Format_ARGB32);
+    img.fill(QVEStyle::sidePanelColor());
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
 TEST(CheckBox, OutlineTickAndTitleGeometry) {
     const QRectF f(0, 0, 16, 16);
     EXPECT_EQ(QVEUICheckBox::boxRect(f), QRectF(1.5, 1.5, 13, 13));
@@ -50,14 +58,27 @@ TEST(CheckBox, ClicksToggleAndColoursFollowTheState) {
     EXPECT_EQ(box.state(), QVEButton::On);
     EXPECT_TRUE(near(render(box).pixelColor(tick), QVEStyle::brightestColor())) << "tick";
 
-    box.setEnabled(false);
-    const QImage disabled = render(box);
-    EXPECT_TRUE(near(disabled.pixelColor(outline), QVEStyle::secondaryTextColor()));
-    EXPECT_TRUE(near(disabled.pixelColor(tick), QVEStyle::secondaryTextColor()));
-    box.setEnabled(true);
+    // Over the panel a check box sits on, resting, held and disabled stay apart, and a
+    // disabled box draws outline and tick alike.
+    const QColor resting = onPanel(box).pixelColor(outline);
     box.setDown(true);
-    EXPECT_TRUE(near(render(box).pixelColor(outline), QVEStyle::secondaryBrightColor()));
+    const QColor held = onPanel(box).pixelColor(outline);
     box.setDown(false);
+    box.setEnabled(false);
+    const QImage disabled = onPanel(box);
+    EXPECT_TRUE(near(disabled.pixelColor(outline), disabled.pixelColor(tick)));
+    EXPECT_GE(test_input::contrast(resting, disabled.pixelColor(outline)), 2.0) << "disabled dims";
+    EXPECT_GE(test_input::contrast(held, resting), 1.3) << "held differs";
+    box.setEnabled(true);
+
+    QVEUICheckBox titled;
+    titled.setTitle(QStringLiteral("Loop"));
+    appkit::setFrame(&titled, {0, 0, 80, 20});
+    const QRect title = titled.titleRect().toRect();
+    const double bright = test_input::strongestContrast(onPanel(titled), title, QVEStyle::sidePanelColor());
+    titled.setEnabled(false);
+    EXPECT_LT(test_input::strongestContrast(onPanel(titled), title, QVEStyle::sidePanelColor()), bright / 2)
+        << "a disabled title dims";
 
     const QPoint inside(int(f.x() + 4), int(f.y() + 4));
     EXPECT_EQ(render(box).pixelColor(inside).alpha(), 0);

@@ -2,14 +2,21 @@
 #include "test_input.h"
 
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/QVECenteredTextField.h>
+#include <editor/widgets/QVEDoubleClickEditTextField.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVENumberTextField.h>
+#include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVESystemMetrics.h>
 #include <editor/widgets/QVETextCell.h>
 #include <editor/widgets/QVETextField.h>
+#include <editor/widgets/QVETextView.h>
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+
+#include <functional>
 #include <limits>
 
 namespace {
@@ -167,6 +174,40 @@ TEST(TextFields, TextTooLongShowsItsBeginningOutsideEditing) {
     const QImage expected = test_input::render(*reference);
     EXPECT_TRUE(test_input::render(*set) == expected) << "set from the model";
     EXPECT_TRUE(test_input::render(*typed) == expected) << "typed, then left";
+}
+
+TEST(TextFields, SelectedTextTakesTheThemeSelectionColour) {
+    auto selectAll = [](QWidget* w) {
+        if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w)) text->selectAll();
+    };
+    const std::function<QWidget*(QWidget*)> makers[] = {
+        [](QWidget* p) { return new QVETextField(p); },
+        [](QWidget* p) { return new QVETextView(p); },
+        [](QWidget* p) { return new QVECenteredTextField(p); },
+        [](QWidget* p) {
+            auto* field = new QVEDoubleClickEditTextField(p);
+            field->makeEditable();
+            return field;
+        },
+    };
+    for (const auto& make : makers) {
+        QWidget window;
+        window.resize(220, 60);
+        QWidget* field = make(&window);
+        field->setGeometry(10, 10, 200, 40);
+        if (auto* line = qobject_cast<QLineEdit*>(field)) line->setText(QStringLiteral("Owls read the stars"));
+        if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+            text->setPlainText(QStringLiteral("Owls read the stars"));
+        test_input::present(window);
+        field->setFocus();
+        selectAll(field);
+        const QImage img = test_input::render(*field);
+        int selected = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) selected += img.pixelColor(x, y) == QVEStyle::selectionColor();
+        EXPECT_GT(selected, 40) << field->metaObject()->className();
+    }
 }
 
 } // namespace

@@ -160,6 +160,37 @@ TEST(SegmentedControl, HoverWinsTheTitleColourAndSelectionTheFill) {
     EXPECT_EQ(control->textColorOfSegment(1), control->selectedTextColor());
 }
 
+TEST(SegmentedControl, DefaultTitlesReadInEveryState) {
+    QVESegmentedControl control(QStringList{"Starts", "Ends", "Both"});
+    appkit::setFrameSize(&control, control.intrinsicContentSize());
+    const QList<QRectF> frames = control.segmentFrames();
+    struct Case {
+        const char* name;
+        int selected, hovered;
+    } cases[] = {{"normal", -1, -1}, {"selected", 1, -1}, {"hovered", -1, 1}, {"selected and hovered", 1, 1}};
+    QColor normalTitle;
+    for (const Case& c : cases) {
+        control.setSelectedSegment(c.selected);
+        if (c.hovered >= 0) {
+            hover(&control, frames[1].center());
+        } else {
+            leave(&control);
+        }
+        const QImage img = test_input::render(control);
+        // The middle segment's fill, just inside its rounded corner, against its title's pixels.
+        const QRect segment = QRectF(qt(&control, frames[1].topLeft()), qt(&control, frames[1].bottomRight()))
+                                  .normalized()
+                                  .toRect()
+                                  .adjusted(3, 3, -3, -3);
+        const QColor fill = img.pixelColor(segment.topLeft());
+        EXPECT_GE(test_input::strongestContrast(img, segment, fill), 3.0) << c.name;
+        if (c.selected < 0 && c.hovered < 0) normalTitle = control.textColorOfSegment(1);
+        if (c.hovered >= 0) {
+            EXPECT_NE(control.textColorOfSegment(1), normalTitle) << c.name << ": hover shows";
+        }
+    }
+}
+
 TEST(SegmentedControl, DisabledItIgnoresThePointerButLetsTheHighlightGo) {
     // An image-only segment beside two titled ones.
     auto control = threeSegments();

@@ -306,6 +306,93 @@ TEST(TableCellView, PaintsTitleAndThumbnailWhereItsPartsWould) {
     }
 }
 
+TEST(TableCellView, TitleSetOnTheCellShowsAndEditsAsTheFieldsOwn) {
+    QVETableCellView cell;
+    cell.resize(260, 33);
+    cell.show();
+    const QRect field = cell.textField()->geometry();
+    cell.textField()->setText(QStringLiteral("Wide river bank"));
+    const QImage byField = onGrey(cell);
+    cell.setTitle(QString());
+    EXPECT_TRUE(inkBox(onGrey(cell), field).isEmpty());
+    cell.setTitle(QStringLiteral("Wide river bank"));
+    EXPECT_EQ(onGrey(cell), byField);
+
+    cell.setTitle(QStringLiteral("Tree"));
+    EXPECT_EQ(cell.textField()->text(), QStringLiteral("Tree"));
+    cell.setTitle(QStringLiteral("Bush"));
+    TitleTarget target;
+    cell.titleUpdated().set(&target, &TitleTarget::titleChanged);
+    // The edit starts from the title set last, not from what the field held before.
+    cell.textField()->setFocus();
+    cell.textField()->selectAll();
+    test_input::key(cell.textField(), Qt::Key_End);
+    test_input::type(cell.textField(), QStringLiteral("es"));
+    test_input::key(cell.textField(), Qt::Key_Return);
+    EXPECT_EQ(target.sender, &cell);
+    EXPECT_EQ(cell.title(), QStringLiteral("Bushes"));
+}
+
+// The cell draws the eye itself: it must look as the button alone would draw it.
+TEST(TableCellView, DrawsTheEyeAsItsButtonWouldInEveryState) {
+    struct Case {
+        const char* name;
+        bool visible, down, enabled, hovered;
+    };
+    for (const Case& c : {Case{"shown", true, false, true, false}, Case{"hidden", false, false, true, false},
+                          Case{"held", true, true, true, false}, Case{"hidden held", false, true, true, false},
+                          Case{"disabled", true, false, false, false}, Case{"hovered", false, false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        QVETableCellView cell;
+        cell.resize(260, 33);
+        cell.setLayerVisible(c.visible);
+        test_input::present(cell);
+        if (c.hovered) {
+            QEnterEvent enter(QPointF(100, 15), QPointF(100, 15), QPointF(100, 15));
+            QApplication::sendEvent(&cell, &enter);
+        }
+        QVEButton* eye = cell.visibleButton();
+        eye->setDown(c.down);
+        eye->setEnabled(c.enabled);
+
+        QVEButton lone;
+        lone.setBordered(false);
+        lone.setButtonType(QVEButton::MomentaryChange);
+        lone.setImagePosition(QVEButton::ImageOnly);
+        lone.setPreferredContentSize({16, 16});
+        lone.setImage(eye->image());
+        lone.setAlternateImage(eye->alternateImage());
+        lone.resize(eye->size());
+        lone.setDown(c.down);
+        lone.setEnabled(c.enabled);
+        test_input::present(lone);
+        EXPECT_EQ(onGrey(cell).copy(eye->geometry()), onGrey(lone));
+    }
+}
+
+struct CountingCell : QVETableCellView {
+    int paints = 0;
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        QVETableCellView::paintEvent(event);
+    }
+};
+
+TEST(TableCellView, HoldingAndLettingGoOfTheEyeRepaintsIt) {
+    CountingCell cell;
+    cell.resize(260, 33);
+    test_input::present(cell);
+    QVEButton* eye = cell.visibleButton();
+    const QPointF middle = QRectF(eye->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QApplication::processEvents();
+        const int before = cell.paints;
+        test_input::mouse(eye, type, middle, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton);
+        QApplication::processEvents();
+        EXPECT_GT(cell.paints, before) << type;
+    }
+}
+
 TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
     struct Cells : Rows {
         int made = 0;

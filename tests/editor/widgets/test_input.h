@@ -3,10 +3,14 @@
 // Synthetic mouse and key input sent straight to a widget.
 
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace test_input {
 
@@ -38,6 +42,25 @@ inline QImage render(QWidget& w) {
     img.fill(Qt::transparent);
     w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
     return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The contrast ratio of two opaque colours, 1 (same) to 21 (black on white): 3 and
+// above reads as text.
+inline double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast between any pixel of the rectangle and the colour given.
+inline double strongestContrast(const QImage& img, const QRect& r, const QColor& against) {
+    double best = 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) best = std::max(best, contrast(img.pixelColor(x, y), against));
+    return best;
 }
 
 // Shows a window and lets it settle.

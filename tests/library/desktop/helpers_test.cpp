@@ -1,6 +1,6 @@
 #include <platform/foundation/random.h>
 #include <library/desktop/QFNColorExtensions.h>
-#include <library/desktop/QFNImageExtensions.h>
+#include <library/desktop/QFNDesktopImageExtensions.h>
 #include <library/desktop/QFNValueExtensions.h>
 
 #include <gtest/gtest.h>
@@ -63,21 +63,21 @@ TEST(ImageExtensions, ReadsScalesAndTintsThroughAMask) {
     picture.fill(Qt::red);
     const QString path = dir.filePath("p.png");
     ASSERT_TRUE(picture.save(path));
-    const QImage read = QFNImageExtensions::imageWithContentsOfFile(path);
+    const QImage read = QFNDesktopImageExtensions::imageWithContentsOfFile(path);
     ASSERT_FALSE(read.isNull());
-    EXPECT_TRUE(QFNImageExtensions::imageWithContentsOfFile(dir.filePath("none.png")).isNull());
+    EXPECT_TRUE(QFNDesktopImageExtensions::imageWithContentsOfFile(dir.filePath("none.png")).isNull());
     QFile text(dir.filePath("t.png"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
-    EXPECT_TRUE(QFNImageExtensions::imageWithContentsOfFile(text.fileName()).isNull());
+    EXPECT_TRUE(QFNDesktopImageExtensions::imageWithContentsOfFile(text.fileName()).isNull());
 
-    EXPECT_EQ(QFNImageExtensions::CGImage(read).format(), QImage::Format_ARGB32_Premultiplied);
-    const QImage half = QFNImageExtensions::imageByScalingWithScaleFactor(read, 0.5);
+    EXPECT_EQ(QFNDesktopImageExtensions::CGImage(read).format(), QImage::Format_ARGB32_Premultiplied);
+    const QImage half = QFNDesktopImageExtensions::imageByScalingWithScaleFactor(read, 0.5);
     EXPECT_EQ(half.size(), QSize(50, 30));
     EXPECT_EQ(half.pixelColor(25, 15), QColor(Qt::red));
-    EXPECT_TRUE(QFNImageExtensions::imageByScalingWithScaleFactor(read, 0.0).isNull());
-    QFNImageExtensions::greedyLoadIntoMemory(read);
+    EXPECT_TRUE(QFNDesktopImageExtensions::imageByScalingWithScaleFactor(read, 0.0).isNull());
+    QFNDesktopImageExtensions::greedyLoadIntoMemory(read);
     EXPECT_EQ(read.pixelColor(0, 0), QColor(Qt::red));
 
     // Left half of the mask opaque, right half transparent.
@@ -87,14 +87,14 @@ TEST(ImageExtensions, ReadsScalesAndTintsThroughAMask) {
         QPainter p(&mask);
         p.fillRect(0, 0, 5, 4, Qt::black);
     }
-    const QImage tinted = QFNImageExtensions::imageWithColor(QColor(Qt::blue), mask);
+    const QImage tinted = QFNDesktopImageExtensions::imageWithColor(QColor(Qt::blue), mask);
     EXPECT_EQ(tinted.size(), mask.size());
     EXPECT_EQ(tinted.pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(tinted.pixelColor(8, 1).alpha(), 0);
 
     QImage base(10, 4, QImage::Format_ARGB32);
     base.fill(Qt::green);
-    const QImage over = QFNImageExtensions::imageWithColor(QColor(Qt::blue), mask, base);
+    const QImage over = QFNDesktopImageExtensions::imageWithColor(QColor(Qt::blue), mask, base);
     EXPECT_EQ(over.pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(over.pixelColor(8, 1), QColor(Qt::green));
 }

@@ -4,6 +4,7 @@
 #include "layer_modifiers.h"
 
 #include <platform/scene/shadermodifier.h>
+#include <library/runtime/QFNMaterial.h>
 
 #include <numbers>
 #include <thread>
@@ -159,4 +160,85 @@ TEST_F(LayerMaterialRender, SnapshotOnAWorkerThreadEqualsTheMainThreadOne) {
     ASSERT_FALSE(worker.isNull());
     EXPECT_TRUE(worker == main);
     EXPECT_TRUE(main.hasAlphaChannel());
+}
+
+namespace {
+// Pixels with any alpha, as a box in GL's rows (bottom-up).
+QRect paintedBox(const QImage& img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).alpha() > 0) box |= QRect(x, img.height() - 1 - y, 1, 1);
+    return box;
+}
+} // namespace
+
+TEST_F(LayerMaterialRender, TheLayerMaterialSaysWhereItsModifierPutsThePlane) {
+    // Frames are redrawn only around what changed, so the reach must hold every pixel drawn.
+    auto node = addPlane(world, 40, 30, nullptr);
+    using Uniforms = std::vector<std::pair<const char*, UniformValue>>;
+    const struct {
+        const char* what;
+        Vector4 rotation;
+        Vector3 scale;
+        Uniforms uniforms;
+        double time;
+    } cases[] = {
+        {"at rest", {0, 0, 1, 0}, {1, 1, 1}, {}, 0},
+        {"point parallax about an anchor, turned and scaled",
+         {0, 0, 1, 0.7f},
+         {2, 1.5f, 1},
+         {{"parallaxAngle", QVector3D(0.1f, -0.2f, 0)},
+          {"pointMagnitude", 200.0f},
+          {"pointAnchor", QVector2D(0.3f, 0.8f)}},
+         0},
+        {"line parallax, rotated line",
+         {0, 0, 1, 0},
+         {1, 1, 1},
+         {{"parallaxAngle", QVector3D(5, 3, 0)},
+          {"lineMagnitudeDelta", 4.0f},
+          {"lineAnchorConvertedDelta", QVector2D(0, -10)},
+          {"depthLineRotation",
+           [] {
+               QMatrix4x4 r;
+               r.rotate(30, 0, 0, 1);
+               return UniformValue(r);
+           }()}},
+         0},
+        {"oscillating, and offset",
+         {0, 0, 1, 0},
+         {1, 1, 1},
+         {{"amplitude", QVector3D(30, -20, 5)},
+          {"frequency", QVector3D(0.2f, 0.3f, 9)},
+          {"offset", QVector2D(-40, 25)}},
+         0.8},
+    };
+    for (const auto& c : cases) {
+        auto m = QFNMaterial::material();
+        m->setDiffuseColor(kRed);
+        m->setBoundingSize(QPointF(40, 30));
+        for (const auto& [name, value] : c.uniforms) m->setUniform(QString::fromLatin1(name), value);
+        node->geometry()->setMaterials({m});
+        node->setRotation(c.rotation);
+        node->setScale(c.scale);
+        offscreen->renderer().setSceneTime(c.time);
+        const QImage img = render();
+        const QRect painted = paintedBox(img);
+        ASSERT_FALSE(painted.isEmpty()) << c.what << ": " << m->shaderError().toStdString();
+        const auto reach = m->geometryReach(QSizeF(40, 30), node->worldMatrix());
+        ASSERT_TRUE(reach) << c.what;
+        const Renderer& r = offscreen->renderer();
+        const QMatrix4x4 toClip = r.projectionMatrix() * r.viewMatrix() * node->worldMatrix();
+        QRectF reached;
+        for (const QVector3D& p : reach->corners)
+            for (const float dx : {-1.0f, 1.0f})
+                for (const float dy : {-1.0f, 1.0f}) {
+                    const QVector3D q = toClip.map(QVector3D(p.x() + dx * std::abs(reach->spread.x()),
+                                                             p.y() + dy * std::abs(reach->spread.y()), p.z()));
+                    reached |= QRectF((q.x() + 1) / 2 * img.width(), (q.y() + 1) / 2 * img.height(), 0.001, 0.001);
+                }
+        EXPECT_TRUE(reached.adjusted(-1, -1, 1, 1).contains(QRectF(painted))) << c.what;
+        // Close: not the whole view.
+        EXPECT_LT(reached.width() * reached.height(), 4.0 * painted.width() * painted.height() + 20000) << c.what;
+    }
 }

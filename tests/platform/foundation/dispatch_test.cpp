@@ -124,3 +124,28 @@ TEST(ConcurrentPerform, RunsEachIndexOnceAndWaitsForAll) {
         for (size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << i << " of " << count;
     }
 }
+
+// Pool threads waiting in sync (nested, on serial, concurrent and global queues, and
+// barriers) while the pool grows and shrinks around them: every task runs, nothing breaks.
+TEST(Dispatch, SyncFromPoolThreadsOnEveryKindOfQueueFinishesEveryTask) {
+    for (int round = 0; round < 200; ++round) {
+        auto serial = DispatchQueue::serial("stress.serial");
+        auto other = DispatchQueue::serial("stress.other");
+        auto wide = DispatchQueue::concurrent("stress.wide");
+        constexpr int n = 48;
+        std::latch done(n);
+        std::atomic<int> total{0};
+        for (int i = 0; i < n; ++i) {
+            auto g = DispatchQueue::global(DispatchQueue::Priority(i % 4));
+            g.async([&, serial, other, wide, i] {
+                serial.sync([&] { other.sync([&] { ++total; }); });
+                wide.sync([&] { ++total; });
+                if (i % 3 == 0) wide.barrierSync([&] { ++total; });
+                DispatchQueue::global().sync([&] { ++total; });
+                done.count_down();
+            });
+        }
+        done.wait();
+        ASSERT_EQ(total.load(), 3 * n + (n + 2) / 3);
+    }
+}

@@ -12,6 +12,7 @@
 #include <QOpenGLContext>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include "../scene/scenetest.h"
@@ -272,6 +273,50 @@ TEST(WindowOnScreen, ADissolveAwayFromAFullWindowSceneStartsFromThatScene) {
     }
     foundation::MainQueue::main().cancelAll();
     foundation::setClock(nullptr);
+}
+
+TEST(WindowOnScreen, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    Window window(QSizeF(200, 150));
+    auto button = buildSceneWithButton(window);
+    auto* shown = dynamic_cast<SceneView*>(button->superview());
+    const scene::SceneRef world = shown->renderer().scene();
+    auto glass = scenetest::addPlane(world, 200, 100, scenetest::colorMaterial(QColor(0, 0, 255, 128)), {-300, 200, 1});
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a blended plane moved, partly out of the window",
+         [&] {
+             glass->setPosition({-480, 330, 1});
+         }},
+        {"a button moved over the scene", [&] { button->setFrame(QRectF(90, 60, 60, 30)); }},
+        {"both, and a plane hidden",
+         [&] {
+             glass->setPosition({100, -100, 1});
+             button->setFrame(QRectF(120, 100, 60, 30));
+             glass->setHidden(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        QImage kept, whole;
+        {
+            WindowHost host(window);
+            ASSERT_TRUE(exposeOnScreen(host));
+            drawnFrame(host);
+            c.change();
+            kept = drawnFrame(host);
+        }
+        {
+            // A new host knows nothing of earlier frames: it draws all.
+            WindowHost host(window);
+            ASSERT_TRUE(exposeOnScreen(host));
+            whole = drawnFrame(host);
+        }
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(kept, whole) << c.what;
+    }
 }
 
 namespace {

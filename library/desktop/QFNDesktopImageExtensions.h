@@ -10,9 +10,9 @@
 
 #include <optional>
 
-class QFNImageExtensions {
+class QFNDesktopImageExtensions {
 public:
-    QFNImageExtensions() = delete;
+    QFNDesktopImageExtensions() = delete;
 
     // A null image when the file cannot be read as a picture.
     static QImage imageWithContentsOfFile(const QString& path);

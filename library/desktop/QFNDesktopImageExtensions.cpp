@@ -1,4 +1,4 @@
-#include <library/desktop/QFNImageExtensions.h>
+#include <library/desktop/QFNDesktopImageExtensions.h>
 
 #include <QImageReader>
 #include <QPainter>
@@ -13,7 +13,7 @@ QSizeF pointSize(const QImage& image) { return QSizeF(image.size()) / image.devi
 
 } // namespace
 
-QImage QFNImageExtensions::imageWithContentsOfFile(const QString& path) {
+QImage QFNDesktopImageExtensions::imageWithContentsOfFile(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
@@ -21,12 +21,13 @@ QImage QFNImageExtensions::imageWithContentsOfFile(const QString& path) {
     return image;
 }
 
-QImage QFNImageExtensions::CGImage(const QImage& image) {
+QImage QFNDesktopImageExtensions::CGImage(const QImage& image) {
     if (image.isNull()) return {};
     return image.format() == kBitmapFormat ? image : image.convertToFormat(kBitmapFormat);
 }
 
-QImage QFNImageExtensions::imageWithColor(const QColor& color, const QImage& mask, const std::optional<QImage>& base) {
+QImage QFNDesktopImageExtensions::imageWithColor(const QColor& color, const QImage& mask,
+                                                 const std::optional<QImage>& base) {
     if (mask.isNull()) return {};
     QImage out(mask.size(), kBitmapFormat);
     out.setDevicePixelRatio(mask.devicePixelRatio());
@@ -49,7 +50,7 @@ QImage QFNImageExtensions::imageWithColor(const QColor& color, const QImage& mas
     return out;
 }
 
-QImage QFNImageExtensions::imageByScalingWithScaleFactor(const QImage& image, double factor) {
+QImage QFNDesktopImageExtensions::imageByScalingWithScaleFactor(const QImage& image, double factor) {
     if (image.isNull() || !std::isfinite(factor)) return {};
     const qreal ratio = image.devicePixelRatio();
     const QSize pixels(int(std::lround(image.width() * factor)), int(std::lround(image.height() * factor)));
@@ -64,4 +65,4 @@ QImage QFNImageExtensions::imageByScalingWithScaleFactor(const QImage& image, do
     return out;
 }
 
-void QFNImageExtensions::greedyLoadIntoMemory(const QImage&) {}
+void QFNDesktopImageExtensions::greedyLoadIntoMemory(const QImage&) {}
