@@ -4,6 +4,7 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
@@ -12,12 +13,15 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 
 QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) : QObject(parent) {
     // First, so that it is the one every later part of the program finds.
     documentController_ = new QVEDocumentController(this);
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
+    QVEOverviewViewController::setEditorResources(
+        QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder));
     foundation::UserDefaults::standard().setInteger(2000, InitialToolTipDelayKey);
 }
 
@@ -113,4 +117,31 @@ void QVEAppDelegate::connectMenu() {
     on("tutorials", [this] {
         if (welcomeScreen_) welcomeScreen_->pressedTutorialButton();
     });
+
+    // An open menu shows what its commands would do for the front window; closed, every
+    // command stays enabled so its shortcut reaches the handler, which checks again.
+    const QStringList validated = {"save", "importAnimations", "undo", "redo"};
+    for (const QString& name : validated) {
+        QAction* action = menu.action(name);
+        auto* parent = action ? qobject_cast<QMenu*>(action->parent()) : nullptr;
+        if (!parent) continue;
+        connect(parent, &QMenu::aboutToShow, this, [action, name] { validateMenuItem(action, name); });
+        connect(parent, &QMenu::aboutToHide, this, [action, name] {
+            action->setEnabled(true);
+            if (name == QLatin1String("undo")) action->setText(QStringLiteral("Undo"));
+            if (name == QLatin1String("redo")) action->setText(QStringLiteral("Redo"));
+        });
+    }
+}
+
+void QVEAppDelegate::validateMenuItem(QAction* action, const QString& name) {
+    if (name == QLatin1String("save") || name == QLatin1String("importAnimations")) {
+        action->setEnabled(activeProjectWindow() != nullptr);
+        return;
+    }
+    QWidget* window = QApplication::activeWindow();
+    const auto undo = window ? foundation::UndoManager::forWindow(window) : nullptr;
+    const bool isUndo = name == QLatin1String("undo");
+    action->setEnabled(undo && (isUndo ? undo->canUndo() : undo->canRedo()));
+    if (undo) action->setText(isUndo ? undo->undoMenuItemTitle() : undo->redoMenuItemTitle());
 }

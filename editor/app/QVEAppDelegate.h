@@ -15,6 +15,7 @@
 
 class QVEDocumentController;
 class QVEWelcomeScreen;
+class QAction;
 class QVEWindowController;
 
 class QVEAppDelegate : public QObject {
@@ -43,6 +44,8 @@ public:
 
     // The project window of the active window, if it is one.
     static QVEWindowController* activeProjectWindow();
+    // Enables a menu command, and names what it would undo or redo, for the front window.
+    static void validateMenuItem(QAction* action, const QString& name);
 
 private:
     void connectMenu();

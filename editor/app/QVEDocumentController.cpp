@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 
 const QString QVEErrorDomain = QStringLiteral("QVEErrorDomain");
@@ -102,6 +105,14 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
         return {QVEErrorDomain, 2,
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
+    // A temporary folder is private to its maker; the project gets a folder's usual rights.
+    const QString probe = staging.path() + QStringLiteral("/.mode");
+    struct stat made {};
+    if (::mkdir(QFile::encodeName(probe).constData(), 0777) == 0) {
+        if (::stat(QFile::encodeName(probe).constData(), &made) == 0)
+            ::chmod(QFile::encodeName(staging.path()).constData(), made.st_mode & 07777);
+        ::rmdir(QFile::encodeName(probe).constData());
+    }
     QTemporaryDir backup(parent + QStringLiteral("/.pagemill-old-XXXXXX"));
     const bool replacing = info.exists() || info.isSymLink();
     if (replacing) {

@@ -1,11 +1,12 @@
 #include <editor/app/QVEMainMenu.h>
 
-#include <QCoreApplication>
 #include <QMenuBar>
 
 QVEMainMenu& QVEMainMenu::shared() {
-    static QVEMainMenu menu;
-    return menu;
+    // Lives as long as the process: its menus are widgets, which may not be deleted
+    // once the application object is gone, and every window's menu bar shows them.
+    static QVEMainMenu* menu = new QVEMainMenu;
+    return *menu;
 }
 
 QVEMainMenu::QVEMainMenu() {
@@ -30,11 +31,6 @@ QVEMainMenu::QVEMainMenu() {
     auto* help = new QMenu(QStringLiteral("Help"));
     add(help, QStringLiteral("tutorials"), QStringLiteral("Tutorials"));
     menus_ = {app, file, edit, history_, help};
-}
-
-QVEMainMenu::~QVEMainMenu() {
-    // Menus are widgets: past the application's end the process is going anyway.
-    if (QCoreApplication::instance()) qDeleteAll(menus_);
 }
 
 QAction* QVEMainMenu::add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut) {

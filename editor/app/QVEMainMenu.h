@@ -15,7 +15,6 @@ class QWidget;
 class QVEMainMenu {
 public:
     static QVEMainMenu& shared();
-    ~QVEMainMenu();
 
     QList<QMenu*> menus() const { return menus_; }
     QMenu* historyMenu() const { return history_; }

@@ -1,10 +1,26 @@
 #include <editor/app/QVEOverviewViewController.h>
+#include <editor/app/QVEPublishWindowController.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/export/QVEAppIcons.h>
+#include <editor/widgets/QVERoundedButton.h>
 #include <editor/widgets/QVEStyle.h>
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+QVEAppProjectExport::EditorResources& editorResources() {
+    static QVEAppProjectExport::EditorResources resources;
+    return resources;
+}
+
+} // namespace
+
+void QVEOverviewViewController::setEditorResources(const QVEAppProjectExport::EditorResources& resources) {
+    editorResources() = resources;
+}
 
 QVEOverviewViewController::QVEOverviewViewController(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QVEOverviewViewController"));
@@ -16,7 +32,32 @@ QVEOverviewViewController::QVEOverviewViewController(QWidget* parent) : QWidget(
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(shelllook::font(QVEStyle::largeFont(), 16));
+    layout->addStretch(1);
     layout->addWidget(label);
+
+    publishButton_ = new QVERoundedButton(this);
+    publishButton_->setObjectName(QStringLiteral("publishButton"));
+    publishButton_->setTitle(QStringLiteral("Publish"));
+    publishButton_->setFixedSize(160, 36);
+    connect(publishButton_, &QAbstractButton::clicked, this, &QVEOverviewViewController::publishProject);
+    layout->addWidget(publishButton_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void QVEOverviewViewController::publishProject() {
+    const auto project = project_.lock();
+    if (!project) return;
+    if (!publishWindowController_) publishWindowController_ = new QVEPublishWindowController(this);
+    if (!editorResources().templateFolder.isEmpty()) publishWindowController_->setEditorResources(editorResources());
+    QImage icon;
+    if (project->assetManager())
+        for (int type = 0; type < QVEAppIcons::IconTypeCount && icon.isNull(); ++type)
+            icon = QVEAppIcons::getAppIconForIconType(*project->assetManager(), type);
+    publishWindowController_->fillFromProject(project, icon);
+    // Over the middle of its project window, not wherever a new window lands.
+    publishWindowController_->adjustSize();
+    publishWindowController_->move(window()->geometry().center() - publishWindowController_->rect().center());
+    publishWindowController_->showWindow();
 }
 
 void QVEOverviewViewController::close() {

@@ -1,13 +1,17 @@
 #pragma once
 
 // The story overview page of a project window; until the overview is built it says
-// what it will hold. Its close action returns to the editor page.
+// what it will hold and offers the publish button. Its close action returns to the
+// editor page.
 
+#include <editor/export/QVEAppProjectExport.h>
 #include <editor/project/QVEProjectDocument.h>
 
 #include <QPointer>
 #include <QWidget>
 
+class QVEPublishWindowController;
+class QVERoundedButton;
 class QVEWindowController;
 
 class QVEOverviewViewController : public QWidget {
@@ -22,8 +26,17 @@ public:
     int becameKeyCount() const { return becameKey_; }
     void close();
 
+    // Fills the publish window from the project and shows it.
+    void publishProject();
+    QVERoundedButton* publishButton() const { return publishButton_; }
+    QVEPublishWindowController* publishWindowController() const { return publishWindowController_; }
+    // Where every overview's export finds the app template; the shell sets it at start.
+    static void setEditorResources(const QVEAppProjectExport::EditorResources& resources);
+
 private:
     std::weak_ptr<QVEProjectDocument> project_;
     QPointer<QObject> parentWindowController_;
     int becameKey_ = 0;
+    QVERoundedButton* publishButton_ = nullptr;
+    QVEPublishWindowController* publishWindowController_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMutex>
 
+#include <map>
+
 namespace appkit {
 
 namespace {
@@ -30,10 +32,10 @@ Pasteboard& Pasteboard::general() {
 Pasteboard& Pasteboard::withName(const QString& name) {
     if (name == GeneralPasteboardName) return general();
     static QMutex mutex;
-    static QHash<QString, Pasteboard*> boards;
+    static std::map<QString, std::unique_ptr<Pasteboard>> boards;
     QMutexLocker lock(&mutex);
-    Pasteboard*& board = boards[name];
-    if (!board) board = new Pasteboard(name);
+    std::unique_ptr<Pasteboard>& board = boards[name];
+    if (!board) board.reset(new Pasteboard(name));
     return *board;
 }
 

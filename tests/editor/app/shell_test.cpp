@@ -4,6 +4,7 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/propertylist.h>
+#include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
 #include <platform/appkit/popover.h>
 #include <library/model/QFNModelClasses.h>
@@ -13,12 +14,14 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVEPublishWindowController.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/project/QVEProjectFiles.h>
 #include <editor/widgets/QVEButton.h>
+#include <editor/widgets/QVERoundedButton.h>
 #include <editor/widgets/QVEWelcomScreenClickView.h>
 #include <library/desktop/QFNDesktopDocument.h>
 #include <library/desktop/QFNDesktopLibrary.h>
@@ -32,6 +35,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -172,6 +176,10 @@ TEST_F(ShellTest, ANewProjectIsWrittenWhereChosenBeforeItsWindowOpens) {
     EXPECT_TRUE(documents().windowControllerForDocument(document)->isVisible());
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(documents().recentDocumentURLs().first(), QUrl::fromLocalFile(QDir::cleanPath(old)));
+    // A folder's usual rights, not those of the private place it was written in first.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
+    EXPECT_EQ(QFileInfo(old).permissions(), QFileInfo(dir.filePath("plain")).permissions());
+    ASSERT_TRUE(QDir(dir.path()).rmdir("plain"));
     EXPECT_TRUE(dialogs->alerts().isEmpty());
 }
 
@@ -458,6 +466,70 @@ TEST_F(ShellTest, LaunchingRoutesKeysToTheFocusedClickViewOnly) {
     QApplication::processEvents();
     key(field, QEvent::KeyPress);
     EXPECT_EQ(recorder.calls.size(), 3);
+}
+
+// An open menu shows what its commands would do for the front window; a closed one
+// leaves every shortcut to reach its handler.
+TEST_F(ProjectWindowTest, MenusShowWhatTheirCommandsWouldDoForTheFrontWindow) {
+    app().applicationDidFinishLaunching();
+    const QVEMainMenu& menu = QVEMainMenu::shared();
+    QAction* save = menu.action("save");
+    QAction* import = menu.action("importAnimations");
+    QAction* undo = menu.action("undo");
+    QAction* redo = menu.action("redo");
+    auto* file = qobject_cast<QMenu*>(save->parent());
+    auto* edit = qobject_cast<QMenu*>(undo->parent());
+    ASSERT_TRUE(file && edit);
+
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+    emit file->aboutToShow();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(import->isEnabled());
+    emit edit->aboutToShow();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    emit edit->aboutToHide();
+    EXPECT_TRUE(undo->isEnabled());
+
+    auto manager = foundation::UndoManager::forWindow(window);
+    manager->beginUndoGrouping();
+    manager->registerUndo(this, [] {});
+    manager->setActionName("Rename Scene");
+    manager->endUndoGrouping();
+    emit edit->aboutToShow();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo Rename Scene");
+    EXPECT_FALSE(redo->isEnabled());
+    emit edit->aboutToHide();
+    EXPECT_EQ(undo->text(), "Undo");
+
+    QVEWelcomeScreen* welcome = app().welcomeScreen();
+    welcome->showWindow();
+    QApplication::setActiveWindow(welcome);
+    emit file->aboutToShow();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(import->isEnabled());
+    emit file->aboutToHide();
+    EXPECT_TRUE(save->isEnabled());
+}
+
+// The overview's publish button fills the publish window from the project and shows it.
+TEST_F(ProjectWindowTest, PublishFromTheOverviewShowsThePublishWindowForThisProject) {
+    document->setAppName("Pip's Day");
+    document->setBundleID("com.acme.pip");
+    window->show();
+    press(window->findChild<QVERoundedButton*>("publishButton"));
+    QVEPublishWindowController* publish = window->findChild<QVEPublishWindowController*>();
+    ASSERT_TRUE(publish);
+    EXPECT_TRUE(publish->isVisible());
+    EXPECT_EQ(publish->project(), document);
+    EXPECT_EQ(publish->appname(), "Pip's Day");
+    EXPECT_EQ(publish->bundleID(), "com.acme.pip");
+    EXPECT_TRUE(publish->hadBundleID());
+    publish->closeButtonDidPress();
+    EXPECT_FALSE(publish->isVisible());
 }
 
 TEST_F(ProjectWindowTest, ThePreviewButtonOpensThePopoverAndItsClosingReleasesIt) {

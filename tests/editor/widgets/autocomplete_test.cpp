@@ -24,9 +24,10 @@ QStringList names(const QVariantList& values) {
 }
 
 struct Field {
+    // Outlives the window: the field still reports the focus it loses as the window goes.
+    ObserverRecorder observer;
     QWidget window;
     QVEAutocompleteTextField* field = new QVEAutocompleteTextField(&window);
-    ObserverRecorder observer;
     QVariantList doors{candidate(QStringLiteral("Door")), candidate(QStringLiteral("Indoor")),
                        candidate(QStringLiteral("Window"))};
     Field() {
