@@ -26,7 +26,8 @@ public:
     void setToggle(bool on) { toggle_ = on; }
     // The state colours the pointer moves the background through.
     const QVEButtonPalette& cell() const { return cell_; }
-    // Invalid until the pointer first comes or goes.
+    // The resting colour from the start: the dark glyph needs it to be seen, and the
+    // look must not change once the pointer has passed.
     QColor backgroundColor() const { return background_; }
 
     void viewDidMoveToWindow() override;
@@ -42,5 +43,5 @@ private:
 
     QVEButtonPalette cell_ = QVEButtonPalette::standard();
     bool toggle_ = false;
-    QColor background_;
+    QColor background_ = cell_.buttonBackgroundColor;
 };

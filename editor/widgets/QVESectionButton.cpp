@@ -7,6 +7,8 @@
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/ViewAdditions.h>
 
+#include <QTransform>
+
 #include <cmath>
 
 namespace {
@@ -177,24 +179,25 @@ void QVESectionButton::drawBezel(appkit::Painter& p) {
     const QRectF f = p.bounds();
     const QColor fill = isHighlighted() ? cell_.highlightColor : cell_.normalColor;
     p.fillRect(f, fill);
-    p.save();
-    // The edge lies just outside the bounds: only its shadows show, as the bevel lines.
+    // The edge lies just outside the bounds: only its sharp shadows show, as the bevel
+    // lines. With no blur a shadow is the edge itself moved by the offset (y up), so the
+    // lines are stroked there directly: the painter's shadows start from what lies inside.
     graphics::Path edge = graphics::Path::rect(f.adjusted(-1, -1, 1, 1));
-    edge.setLineWidth(1);
+    auto bevel = [&](QPointF offset, const QColor& color) {
+        graphics::Path line(QTransform::fromTranslate(offset.x(), -offset.y()).map(edge.qpath()));
+        line.setLineWidth(1);
+        p.strokePath(line, color);
+    };
     const bool pressedIn = cell_.selected && cell_.showPressedIn;
     const bool dark = pressedIn || isHighlighted();
-    p.setShadow(
-        appkit::Shadow{QPointF(0, -1), 0, dark ? QColor::fromRgbF(0, 0, 0, 0.6f) : QColor::fromRgbF(1, 1, 1, 0.4f)});
-    p.strokePath(edge, fill);
+    bevel({0, -1}, dark ? QColor::fromRgbF(0, 0, 0, 0.6f) : QColor::fromRgbF(1, 1, 1, 0.4f));
     if (pressedIn) {
         QColor grey(0x60, 0x60, 0x60);
         grey.setAlphaF(0.75f);
-        p.setShadow(appkit::Shadow{QPointF(0, 1), 0, grey});
+        bevel({0, 1}, grey);
     } else {
-        p.setShadow(appkit::Shadow{QPointF(0, 2), 0, QColor::fromRgbF(0, 0, 0, 0.6f)});
+        bevel({0, 2}, QColor::fromRgbF(0, 0, 0, 0.6f));
     }
-    p.strokePath(edge, fill);
-    p.restore();
 }
 
 QColor QVESectionButton::displayedTextColor() const { return QVEStyle::brightestColorText(); }

@@ -35,6 +35,9 @@ QVETableCellView::QVETableCellView(QWidget* parent)
     // all (updates off), yet still takes the click that starts an edit.
     textField_->installEventFilter(this);
     textField_->setUpdatesEnabled(false);
+    // An edit starts with a click on the title; tabbing or a window coming forward
+    // would otherwise open some row's title for typing.
+    textField_->setFocusPolicy(Qt::ClickFocus);
     connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         title_ = text;
         update(textField_->geometry());
@@ -67,7 +70,10 @@ void QVETableCellView::setLayerVisible(bool visible) {
     visible_ = visible;
     auto image = list_images::named(visible ? QStringLiteral("QVEVisibleIcon") : QStringLiteral("QVEInvisibleIcon"));
     if (!image) return;
-    image->setSize(visible ? QSizeF(12, 12) : QSizeF(13, 13));
+    const QSizeF size = visible ? QSizeF(12, 12) : QSizeF(13, 13);
+    // A reused cell often shows the same eye already.
+    if (visibleButton_->image() == image && image->size() == size && visibleButton_->alternateImage()) return;
+    image->setSize(size);
     setEyeImage(image);
     visibleButton_->setAlternateImage(downStateImage());
     update(visibleButton_->geometry());

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace appkit {
 
@@ -41,20 +44,37 @@ void Popover::showRelativeTo(const QRectF& rect, QWidget* view, Edge edge) {
     const QSize s = size();
     // In Qt's terms: MinY of an unflipped view is the bottom edge.
     const bool flipped = isFlipped(view);
+    const QRect screen = view->screen() ? view->screen()->availableGeometry() : QRect();
     QPoint pos;
     switch (edge) {
     case Edge::MinX:
-        pos = {anchor.left() - s.width(), anchor.center().y() - s.height() / 2};
-        break;
-    case Edge::MaxX:
-        pos = {anchor.right() + 1, anchor.center().y() - s.height() / 2};
-        break;
-    case Edge::MinY:
-    case Edge::MaxY: {
-        const bool below = (edge == Edge::MinY) != flipped;
-        pos = {anchor.center().x() - s.width() / 2, below ? anchor.bottom() + 1 : anchor.top() - s.height()};
+    case Edge::MaxX: {
+        const int left = anchor.left() - s.width(), right = anchor.right() + 1;
+        bool before = edge == Edge::MinX;
+        // No room on the preferred side: the other side, as a popover does.
+        if (!screen.isEmpty() && before && left < screen.left())
+            before = false;
+        else if (!screen.isEmpty() && !before && right + s.width() > screen.right() + 1)
+            before = true;
+        pos = {before ? left : right, anchor.center().y() - s.height() / 2};
         break;
     }
+    case Edge::MinY:
+    case Edge::MaxY: {
+        const int above = anchor.top() - s.height(), under = anchor.bottom() + 1;
+        bool below = (edge == Edge::MinY) != flipped;
+        if (!screen.isEmpty() && !below && above < screen.top())
+            below = true;
+        else if (!screen.isEmpty() && below && under + s.height() > screen.bottom() + 1)
+            below = false;
+        pos = {anchor.center().x() - s.width() / 2, below ? under : above};
+        break;
+    }
+    }
+    // Then along the edge, kept on the screen.
+    if (!screen.isEmpty()) {
+        pos.setX(std::clamp(pos.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - s.width())));
+        pos.setY(std::clamp(pos.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - s.height())));
     }
     emit willShow();
     move(pos);

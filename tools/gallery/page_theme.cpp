@@ -105,7 +105,7 @@ protected:
         for (const NamedColor& c : kColors) {
             const int column = i / 21, row = i % 21;
             const QRectF swatch(12 + 250 * column, 12 + 30 * row, 24, 24);
-            p.fillRect(swatch, c.get());
+            p.fillRect(swatch, c.get(), appkit::Compositing::SourceOver);
             p.strokeRect(swatch.adjusted(-0.5, -0.5, 0.5, 0.5), QVEStyle::gridLineColor());
             p.drawText(QString::fromLatin1(c.name), QVEStyle::mediumFont(), QVEStyle::brightestColorText(),
                        QPointF(swatch.right() + 8, swatch.center().y() + 4));

@@ -64,8 +64,10 @@ TEST(CanvasButton, AnyGlyphShowsInDarkGreyWithItsOwnAlpha) {
 
 TEST(CanvasButton, BackgroundStaysPressedUntilThePointerLeaves) {
     QVECanvasButton button({0, 0, 20, 20}, nullptr);
-    EXPECT_FALSE(button.backgroundColor().isValid()) << "none before the first hover";
-    EXPECT_EQ(test_input::render(button).pixelColor(10, 10).alpha(), 0);
+    // At rest the same before the first hover as after the pointer has left.
+    EXPECT_EQ(button.backgroundColor(), QVEStyle::brightestColor());
+    const QImage before = test_input::render(button);
+    EXPECT_EQ(before.pixelColor(10, 10).alpha(), QVEStyle::brightestColor().alpha());
     button.mouseEntered({});
     EXPECT_EQ(button.backgroundColor(), QColor(0xCE, 0xCF, 0xD1));
     int clicks = 0;
@@ -76,6 +78,7 @@ TEST(CanvasButton, BackgroundStaysPressedUntilThePointerLeaves) {
     EXPECT_EQ(test_input::render(button).pixelColor(10, 10), QColor(0xB9, 0xB9, 0xBB));
     button.mouseExited({});
     EXPECT_EQ(button.backgroundColor(), QVEStyle::brightestColor());
+    EXPECT_EQ(test_input::render(button), before);
 }
 
 } // namespace

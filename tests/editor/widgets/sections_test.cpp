@@ -138,6 +138,25 @@ TEST(SectionButton, ColoursFollowTheSelectionAndThePress) {
     EXPECT_EQ(test_input::render(button).pixelColor(2, 20), QColor(Qt::darkGreen));
 }
 
+TEST(SectionButton, BevelLinesShowAlongTheTopAndBottom) {
+    QVESectionButton button({0, 0, 200, 44}, nullptr);
+    button.setSelectionBarStyle(0);
+    const QColor fill = QVEStyle::mainButtonColor();
+    auto lum = [](const QColor& c) { return c.lightnessF(); };
+    // At rest a light top row and a dark bottom; held down or pressed in, the top darkens.
+    const QImage rest = test_input::render(button);
+    EXPECT_GT(lum(rest.pixelColor(100, 0)), lum(fill) + 0.05) << "highlight on top";
+    EXPECT_LT(lum(rest.pixelColor(100, 43)), lum(fill) - 0.02) << "shadow at the bottom";
+    EXPECT_EQ(rest.pixelColor(100, 20), fill);
+    button.setDown(true);
+    EXPECT_LT(lum(test_input::render(button).pixelColor(100, 0)), lum(QVEStyle::mainButtonDownstateColor()) - 0.02)
+        << "held: dark on top";
+    button.setDown(false);
+    button.setShowPressedIn(true);
+    button.setSelected(true);
+    EXPECT_LT(lum(test_input::render(button).pixelColor(100, 0)), lum(fill) - 0.02) << "pressed in";
+}
+
 TEST(ButtonCell, RectanglesByImagePosition) {
     QVEButtonCell cell;
     cell.titleInsets = {3, 14, 2, 6};

@@ -309,7 +309,9 @@ TEST(TableCellView, PaintsTitleAndThumbnailWhereItsPartsWould) {
 TEST(TableCellView, TitleSetOnTheCellShowsAndEditsAsTheFieldsOwn) {
     QVETableCellView cell;
     cell.resize(260, 33);
-    cell.show();
+    test_input::present(cell);
+    // The window coming forward opens no title for typing.
+    EXPECT_FALSE(cell.textField()->hasFocus());
     const QRect field = cell.textField()->geometry();
     cell.textField()->setText(QStringLiteral("Wide river bank"));
     const QImage byField = onGrey(cell);
@@ -354,6 +356,8 @@ TEST(TableCellView, DrawsTheEyeAsItsButtonWouldInEveryState) {
         QVEButton* eye = cell.visibleButton();
         eye->setDown(c.down);
         eye->setEnabled(c.enabled);
+        // Taken now: another window coming forward would let go of the held eye.
+        const QImage face = onGrey(cell).copy(eye->geometry());
 
         QVEButton lone;
         lone.setBordered(false);
@@ -366,7 +370,7 @@ TEST(TableCellView, DrawsTheEyeAsItsButtonWouldInEveryState) {
         lone.setDown(c.down);
         lone.setEnabled(c.enabled);
         test_input::present(lone);
-        EXPECT_EQ(onGrey(cell).copy(eye->geometry()), onGrey(lone));
+        EXPECT_EQ(face, onGrey(lone));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 using namespace appkit;
 
@@ -121,6 +122,40 @@ TEST(Popover, TransientClosesOnAnOutsideClickWithItsSignals) {
     EXPECT_TRUE(popover.isShown());
     popover.close();
     EXPECT_FALSE(popover.isShown());
+}
+
+TEST(Popover, StaysOnTheScreenFlippingToTheSideWithRoom) {
+    QWidget window;
+    window.resize(200, 200);
+    window.show();
+    const QRect screen = window.screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QPoint windowAt;
+        QRectF anchor;
+        Popover::Edge edge;
+        bool belowAnchor;
+    } cases[] = {
+        {"no room above: below", screen.topLeft(), {100, 10, 1, 1}, Popover::Edge::MinY, true},
+        {"room above: above", screen.topLeft() + QPoint(0, 300), {100, 10, 1, 1}, Popover::Edge::MinY, false},
+        {"no room below: above",
+         QPoint(screen.left(), screen.bottom() - 199),
+         {100, 190, 1, 1},
+         Popover::Edge::MaxY,
+         false},
+        {"past the left edge: moved in", screen.topLeft() + QPoint(0, 300), {2, 10, 1, 1}, Popover::Edge::MinY, false},
+    };
+    for (const Case& c : cases) {
+        window.move(c.windowAt);
+        Popover popover(&window);
+        popover.setContentSize(QSize(120, 40));
+        popover.showRelativeTo(c.anchor, &window, c.edge);
+        const QRect frame = popover.geometry();
+        EXPECT_TRUE(screen.contains(frame)) << c.name;
+        const int anchorY = window.mapToGlobal(c.anchor.topLeft().toPoint()).y();
+        EXPECT_EQ(frame.top() > anchorY, c.belowAnchor) << c.name;
+        popover.close();
+    }
 }
 
 namespace {

@@ -34,6 +34,8 @@ TEST(Gallery, ThemeSwatchesShowTheirColours) {
     EXPECT_EQ(swatch(1), QColor(0xDF, 0xDF, 0xDF));  // brightestColorText
     EXPECT_EQ(swatch(13), QColor(0xEF, 0xFF, 0x5C)); // highlightColor
     EXPECT_EQ(swatch(26), QColor(0xEB, 0x44, 0x74)); // openRecentColor
+    // brightestColor is #DFDFDF at 0.8: over the page's side-panel colour, not over the window.
+    EXPECT_NEAR(swatch(0).red(), 0.8 * 0xDF + 0.2 * 0x29, 2);
 }
 
 TEST(Gallery, DesktopLayerSamples) {

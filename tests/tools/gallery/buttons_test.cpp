@@ -58,8 +58,9 @@ void checkPage(const QImage& img) {
     EXPECT_EQ(img.pixelColor(24, 340), kButton);
     EXPECT_NE(img.pixelColor(24, 330), kButton);
 
-    // Canvas buttons: no background at rest, #B9B9BB once pressed; the glyph dark grey.
-    EXPECT_EQ(img.pixelColor(321, 332), kBackdrop);
+    // Canvas buttons: light at rest (brightestColor over the backdrop), #B9B9BB once pressed;
+    // the glyph dark grey.
+    EXPECT_TRUE(near(img.pixelColor(321, 332), QColor(0xBA, 0xBA, 0xBC), 3));
     EXPECT_EQ(img.pixelColor(346, 332), QColor(0xB9, 0xB9, 0xBB));
     EXPECT_TRUE(near(img.pixelColor(355, 336), QColor(0x4F, 0x50, 0x58), 40)) << "glyph hair";
 
