@@ -173,4 +173,22 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
         EXPECT_LT(framediff::difference(ours[i], theirs[i], QSize(256, 192)), 0.25);
     }
     EXPECT_GT(pages, frames / 3) << "both pages are shown for a while";
+
+    // The narrator (the fox in the middle of the first page) tapped reads its line: the
+    // exported scenes bring the sample's own reading text to the player.
+    const ProgramRun tapped = programrun::run(program,
+                                              {QFileInfo(program).path() + "/Story", "--frames", "60", "--fps", "10",
+                                               "--tap", "600,480@3", "--trace", "--out", scratch.filePath("tapped")},
+                                              headlessEnvironment());
+    ASSERT_TRUE(tapped.ok) << tapped.output.toStdString();
+    QStringList read;
+    for (const QString& line : tapped.output.split('\n'))
+        if (line.startsWith("read ") && !line.section(' ', 3).trimmed().isEmpty()) read << line.section(' ', 3);
+    ASSERT_FALSE(read.isEmpty()) << tapped.output.toStdString();
+    QByteArray strings;
+    for (const QString& name : QDir(bundle + "/Base.lproj").entryList({"*.strings"}, QDir::Files)) {
+        QFile file(bundle + "/Base.lproj/" + name);
+        if (file.open(QIODevice::ReadOnly)) strings += file.readAll();
+    }
+    EXPECT_TRUE(strings.contains("\"" + read.first().toUtf8() + "\"")) << read.first().toStdString();
 }
