@@ -126,7 +126,7 @@ void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) {
 }
 
 void QVETableCellView::setTitle(const QString& title) {
-    if (title == title_ && !fieldStale_) return;
+    if (title == title_) return;
     title_ = title;
     // While the author edits, the field shows what is set at once.
     fieldStale_ = true;
@@ -291,7 +291,7 @@ bool QVETableCellView::isPaintedByRow() const {
     const auto* row = qobject_cast<const QVETableRowView*>(parentWidget());
     // Only onto a row painting the window directly: drawn into a row's layer, text would
     // blend differently.
-    return row && row->isOpaque();
+    return row && row->isOpaque() && !row->shadow();
 }
 
 void QVETableCellView::paintEvent(QPaintEvent* event) {

@@ -11,6 +11,8 @@ const QString QVETableRowViewIdentifier = QStringLiteral("QVETableRowView");
 QVETableRowView::QVETableRowView(QWidget* parent) : View(parent) {}
 
 void QVETableRowView::setRowColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (rowColor_ == color) return;
     rowColor_ = color;
     update();
 }
@@ -22,6 +24,8 @@ void QVETableRowView::setHighlighted(bool on) {
 }
 
 void QVETableRowView::setBackgroundColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (backgroundColor_ == color) return;
     backgroundColor_ = color;
     update();
 }
@@ -33,6 +37,8 @@ void QVETableRowView::setTargetForDropOperation(bool on) {
 }
 
 void QVETableRowView::setGridColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (gridColor_ == color) return;
     gridColor_ = color;
     update();
 }
