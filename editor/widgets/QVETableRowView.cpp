@@ -68,7 +68,11 @@ void QVETableRowView::paintEvent(QPaintEvent* event) {
     if (gridColor_) p.fillRect(QRectF(0, height() - 1, width(), 1), *gridColor_);
     for (QObject* child : children()) {
         auto* cell = qobject_cast<QVETableCellView*>(child);
-        if (!cell || cell->isHidden() || !cell->isPaintedByRow()) continue;
+        if (!cell || cell->isHidden()) continue;
+        // With its updates off the cell and its parts take no paint pass of their own.
+        const bool here = cell->isPaintedByRow();
+        if (cell->updatesEnabled() == here) cell->setUpdatesEnabled(!here);
+        if (!here) continue;
         const QRect at = cell->geometry();
         if (!at.intersects(event->rect())) continue;
         // As the cell's own painter would: plain, clipped to the cell.
