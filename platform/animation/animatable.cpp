@@ -138,7 +138,7 @@ struct Animator::Impl {
     // nothing, one record each in the targets' order, made again after any change: a
     // frame streams through these instead of fetching each target's state, run and
     // channels. Valid while changes == packedChanges.
-    std::vector<std::byte> packed;
+    detail::PackedRuns packed;
     bool packedStale = true;
     uint64_t packedChanges = 0; // changes when packed was made
     void pack();
@@ -217,11 +217,11 @@ struct Animator::Impl {
     }
 
     // The same from a target's record; false when it does not fit.
-    bool gather(const detail::PackedRun& r, size_t index, double t) {
+    bool gather(const detail::PackedRun& r, const detail::PackedTiming& timing, size_t index, double t) {
         const uint32_t count = r.staged ? r.channels : 0;
         // Each leaf takes one channel: no more segments than channels.
         if (batched == kBatchTargets || valuesUsed + count > kBatchValues || !pending.fits(r.channels)) return false;
-        detail::gatherPacked(r, t, values.data() + valuesUsed, pending);
+        detail::gatherPacked(r, timing, t, values.data() + valuesUsed, pending);
         batch[batched++] = {targets[index], index, valuesUsed, &r};
         handOvers = handOvers || r.staged;
         valuesUsed += count;
@@ -305,8 +305,7 @@ void Animator::Impl::pack() {
             places.push_back(place);
         }
         if (ok)
-            detail::appendPacked(packed, *group, e.startWall, e.activeAtStart, uint32_t(i), places.data(),
-                                 places.size());
+            packed.append(*group, e.startWall, e.activeAtStart, uint32_t(i), places.data(), places.size());
     }
     packedStale = false;
     packedChanges = changes;
@@ -323,8 +322,8 @@ void Animator::sample(double now) {
     auto& targets = d->targets;
     // The records, and a second cursor a few ahead that fetches the places they write,
     // which may lie anywhere on a used heap.
-    const auto* run = reinterpret_cast<const detail::PackedRun*>(d->packed.data());
-    const auto* end = reinterpret_cast<const detail::PackedRun*>(d->packed.data() + d->packed.size());
+    const detail::PackedRun* run = d->packed.begin();
+    const detail::PackedRun* end = d->packed.end();
     const detail::PackedRun* ahead = run;
     for (int k = 0; k < 8 && ahead != end; ++k) ahead = ahead->next();
     for (size_t i = 0;; ++i) {
@@ -347,11 +346,12 @@ void Animator::sample(double now) {
             if (d->changes != d->packedChanges) {
                 run = ahead = end; // a handler changed runs: the records may be stale
             } else {
-                const double t = r.activeAtStart + (now - r.startWall) * r.speed;
-                if (t >= 0 && t < r.active && targets[i]) {
-                    if (d->gather(r, i, t)) continue;
+                const detail::PackedTiming& timing = d->packed.timing(r);
+                const double t = r.activeAtStart + (now - r.startWall) * timing.speed;
+                if (t >= 0 && t < timing.active && targets[i]) {
+                    if (d->gather(r, timing, i, t)) continue;
                     d->flush(now); // full
-                    if (d->changes == d->packedChanges && targets[i] && d->gather(r, i, t)) continue;
+                    if (d->changes == d->packedChanges && targets[i] && d->gather(r, timing, i, t)) continue;
                     if (!targets[i]) continue;
                 }
             }

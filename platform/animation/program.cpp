@@ -566,31 +566,39 @@ void finishSegments(PendingSegments& p) {
     p.count = 0;
 }
 
-bool appendPacked(std::vector<std::byte>& stream, const CompactGroup& group, double startWall, double activeAtStart,
-                  uint32_t target, double* const* places, size_t channels) {
+void PackedRuns::clear() {
+    stream_.clear();
+    timings_.clear();
+    timingIndex_.clear();
+}
+
+bool PackedRuns::append(const CompactGroup& group, double startWall, double activeAtStart, uint32_t target,
+                        double* const* places, size_t channels) {
     if (channels > 0xFF) return false;
+    PackedTiming timing;
+    std::memset(static_cast<void*>(&timing), 0, sizeof timing); // compared by its bytes, padding too
+    timing.speed = group.speed;
+    timing.active = group.active;
+    timing.offset = group.offset;
+    timing.duration = group.duration;
+    timing.inverseDuration = group.inverseDuration;
+    timing.curve = group.curve;
+    timing.curved = group.curved;
+    timing.autoreverses = group.autoreverses;
+    timing.fillsBackwards = group.fillsBackwards;
+    timing.fillsForwards = group.fillsForwards;
     PackedRun r{};
     r.startWall = startWall;
     r.activeAtStart = activeAtStart;
-    r.speed = group.speed;
-    r.active = group.active;
-    r.offset = group.offset;
-    r.duration = group.duration;
-    r.inverseDuration = group.inverseDuration;
     r.target = target;
     r.channels = uint8_t(channels);
-    r.curved = group.curved;
-    r.autoreverses = group.autoreverses;
-    r.fillsBackwards = group.fillsBackwards;
-    r.fillsForwards = group.fillsForwards;
     r.staged = std::any_of(places, places + channels, [](const double* p) { return !p; });
-    const size_t start = stream.size();
+    const size_t start = stream_.size();
     auto put = [&](const void* data, size_t size) {
         const auto* bytes = static_cast<const std::byte*>(data);
-        stream.insert(stream.end(), bytes, bytes + size);
+        stream_.insert(stream_.end(), bytes, bytes + size);
     };
     put(&r, sizeof r);
-    if (group.curved) put(&group.curve, sizeof group.curve);
     put(places, channels * sizeof(double*));
     const std::byte* at = reinterpret_cast<const std::byte*>(&group + 1);
     for (uint32_t k = 0; k < group.children; ++k) {
@@ -598,21 +606,26 @@ bool appendPacked(std::vector<std::byte>& stream, const CompactGroup& group, dou
         at += leaf.bytes();
         if (leaf.channel >= 0) put(&leaf, leaf.bytes()); // a multiple of 8 bytes
     }
-    const size_t bytes = stream.size() - start;
+    const size_t bytes = stream_.size() - start;
     if (bytes > 0xFFFF) {
-        stream.resize(start);
+        stream_.resize(start);
         return false;
     }
     r.bytes = uint16_t(bytes);
-    std::memcpy(stream.data() + start, &r, sizeof r);
+    const auto [it, added] = timingIndex_.try_emplace(
+        std::string(reinterpret_cast<const char*>(&timing), sizeof timing), uint32_t(timings_.size()));
+    if (added) timings_.push_back(timing);
+    r.timing = it->second;
+    std::memcpy(stream_.data() + start, &r, sizeof r);
     return true;
 }
 
-void gatherPacked(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending) {
-    // As forCompactLeaves, on the record's copy of the group.
+void gatherPacked(const PackedRun& run, const PackedTiming& timing, double tActive, Value* staged,
+                  PendingSegments& pending) {
+    // As forCompactLeaves, on the shared copy of the group's timing.
     double f;
-    if (!passFraction(run, run.curved ? run.curve() : nullptr, tActive, f)) return;
-    const double childFraction = std::min(f * run.duration * run.inverseDuration, 1.0);
+    if (!passFraction(timing, timing.curved ? &timing.curve : nullptr, tActive, f)) return;
+    const double childFraction = std::min(f * timing.duration * timing.inverseDuration, 1.0);
     double* const* places = run.places();
     const std::byte* at = reinterpret_cast<const std::byte*>(places + run.channels);
     const std::byte* end = reinterpret_cast<const std::byte*>(&run) + run.bytes;
