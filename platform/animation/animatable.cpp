@@ -217,11 +217,11 @@ struct Animator::Impl {
     }
 
     // The same from a target's record; false when it does not fit.
-    bool gather(const detail::PackedRun& r, const detail::PackedTiming& timing, size_t index, double t) {
+    bool gather(const detail::PackedRun& r, size_t index, double t) {
         const uint32_t count = r.staged ? r.channels : 0;
         // Each leaf takes one channel: no more segments than channels.
         if (batched == kBatchTargets || valuesUsed + count > kBatchValues || !pending.fits(r.channels)) return false;
-        detail::gatherPacked(r, timing, t, values.data() + valuesUsed, pending);
+        packed.gather(r, t, values.data() + valuesUsed, pending);
         batch[batched++] = {targets[index], index, valuesUsed, &r};
         handOvers = handOvers || r.staged;
         valuesUsed += count;
@@ -349,9 +349,9 @@ void Animator::sample(double now) {
                 const detail::PackedTiming& timing = d->packed.timing(r);
                 const double t = r.activeAtStart + (now - r.startWall) * timing.speed;
                 if (t >= 0 && t < timing.active && targets[i]) {
-                    if (d->gather(r, timing, i, t)) continue;
+                    if (d->gather(r, i, t)) continue;
                     d->flush(now); // full
-                    if (d->changes == d->packedChanges && targets[i] && d->gather(r, timing, i, t)) continue;
+                    if (d->changes == d->packedChanges && targets[i] && d->gather(r, i, t)) continue;
                     if (!targets[i]) continue;
                 }
             }

@@ -224,9 +224,9 @@ struct PackedTiming {
 };
 
 // What a frame reads of a target whose frame is one compact run that reports nothing,
-// in one record of a stream made for the frame: the run's clock, its group's timing (in
-// a table, since many runs share one), the places of the channels' values and the
-// leaves bound to them, each a CompactLeaf with its data.
+// in one record of a stream made for the frame: the run's clock, its group's timing, the
+// places of the channels' values and the leaves bound to them, each a PackedLeaf and its
+// values. Timings, key times and curves lie in tables, each once: many runs share them.
 struct PackedRun {
     double startWall, activeAtStart; // as the run's entry
     uint32_t target;                 // its index in the sampler's list
@@ -243,6 +243,15 @@ struct PackedRun {
 };
 static_assert(sizeof(PackedRun) == 32);
 
+struct PackedLeaf {
+    CompactLeaf leaf;          // its channel, counts and whether it has key times
+    uint32_t keyTimes, curves; // into PackedRuns' tables
+    // Followed by keys * components values.
+    const double* valueData() const { return reinterpret_cast<const double*>(this + 1); }
+    size_t bytes() const { return sizeof(PackedLeaf) + size_t(leaf.keys) * leaf.components * sizeof(double); }
+};
+static_assert(sizeof(PackedLeaf) == 16);
+
 class PackedRuns {
 public:
     void clear();
@@ -254,17 +263,19 @@ public:
     const PackedRun* begin() const { return reinterpret_cast<const PackedRun*>(stream_.data()); }
     const PackedRun* end() const { return reinterpret_cast<const PackedRun*>(stream_.data() + stream_.size()); }
     const PackedTiming& timing(const PackedRun& run) const { return timings_[run.timing]; }
+    // The record's values at tActive: straight into the places, or into staged (one per
+    // channel) where a channel has none; those on a curved segment left in pending.
+    // pending: room for one segment per channel at least.
+    void gather(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending) const;
 
 private:
+    // The offset of items in table, added when new.
+    template <class T> uint32_t share(std::vector<T>& table, const T* items, size_t count);
     std::vector<std::byte> stream_;
     std::vector<PackedTiming> timings_;
-    std::unordered_map<std::string, uint32_t> timingIndex_; // by the timing's bytes
+    std::vector<double> keyTimes_;
+    std::vector<TimingFunction> curves_;
+    std::unordered_map<std::string, uint32_t> index_; // by a kind and the items' bytes
 };
-
-// The record's values at tActive: straight into the places, or into staged (one per
-// channel) where a channel has none; those on a curved segment left in pending.
-// pending: room for one segment per channel at least.
-void gatherPacked(const PackedRun& run, const PackedTiming& timing, double tActive, Value* staged,
-                  PendingSegments& pending);
 
 } // namespace animation::detail
