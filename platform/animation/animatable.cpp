@@ -304,8 +304,7 @@ void Animator::Impl::pack() {
             byCall = !place;
             places.push_back(place);
         }
-        if (ok)
-            packed.append(*group, e.startWall, e.activeAtStart, uint32_t(i), places.data(), places.size());
+        if (ok) packed.append(*group, e.startWall, e.activeAtStart, uint32_t(i), places.data(), places.size());
     }
     packedStale = false;
     packedChanges = changes;
@@ -320,12 +319,11 @@ void Animator::sample(double now) {
     if (d->packedStale) d->pack();
     // Targets added while sampling are sampled too; targets that die leave a hole.
     auto& targets = d->targets;
-    // The records, and a second cursor a few ahead that fetches the places they write,
-    // which may lie anywhere on a used heap.
+    // The records. The places they write may lie anywhere on a used heap, but are not
+    // fetched ahead: such prefetches stall the frame once the processor's miss buffers are
+    // full, where the writes themselves wait in the store buffer while the frame goes on.
     const detail::PackedRun* run = d->packed.begin();
     const detail::PackedRun* end = d->packed.end();
-    const detail::PackedRun* ahead = run;
-    for (int k = 0; k < 8 && ahead != end; ++k) ahead = ahead->next();
     for (size_t i = 0;; ++i) {
         if (i >= targets.size()) {
             if (d->batched) d->flush(now); // its handlers may add targets
@@ -335,16 +333,8 @@ void Animator::sample(double now) {
         if (run != end && run->target == i) {
             const detail::PackedRun& r = *run;
             run = run->next();
-            if (ahead != end) {
-                double* const* places = ahead->places();
-                // Each line once: the places of one target often share it.
-                __builtin_prefetch(places[0], 1);
-                for (uint32_t k = 1; k < ahead->channels; ++k)
-                    if ((uintptr_t(places[k]) ^ uintptr_t(places[k - 1])) >> 6) __builtin_prefetch(places[k], 1);
-                ahead = ahead->next();
-            }
             if (d->changes != d->packedChanges) {
-                run = ahead = end; // a handler changed runs: the records may be stale
+                run = end; // a handler changed runs: the records may be stale
             } else {
                 const detail::PackedTiming& timing = d->packed.timing(r);
                 const double t = r.activeAtStart + (now - r.startWall) * timing.speed;
