@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace scene {
 
@@ -27,7 +28,7 @@ struct Renderer::GLObjects {
     bool drawnValid = false;
     GLuint drawnFramebuffer = 0;
     QSize drawnSize;
-    QVector4D drawnBackground;
+    QVector4D drawnClear, drawnBackground;
 };
 
 struct Renderer::Drawable {
@@ -227,16 +228,16 @@ bool Renderer::ensureGL() {
 }
 
 void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio) {
-    draw(pixelSize, framebuffer, devicePixelRatio, nullptr);
+    draw(pixelSize, framebuffer, devicePixelRatio, nullptr, Qt::transparent);
 }
 
 QRegion Renderer::renderChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
-                                const QRegion& alsoRedraw) {
-    return draw(pixelSize, framebuffer, devicePixelRatio, &alsoRedraw);
+                                const QRegion& alsoRedraw, const QColor& underlay) {
+    return draw(pixelSize, framebuffer, devicePixelRatio, &alsoRedraw, underlay);
 }
 
 QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
-                       const QRegion* alsoRedraw) {
+                       const QRegion* alsoRedraw, const QColor& underlay) {
     if (!ensureGL()) {
         qWarning() << "scene: render() without a current GL context";
         return {};
@@ -262,10 +263,12 @@ QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal 
     if (overlay_) gl::OverlayDrawer::collect(*overlay_, *g.resources, viewport_, pixelSize, list);
 
     const QVector4D bg = premultiplied(scene_ && scene_->background() ? *scene_->background() : background_);
+    // The background over what lies under the frame, source over.
+    const QVector4D clear = bg + premultiplied(underlay) * (1 - bg.w());
     const QRect whole(QPoint(0, 0), pixelSize);
     QRegion damage(whole);
     if (alsoRedraw && g.drawnValid && g.drawnFramebuffer == framebuffer && g.drawnSize == pixelSize &&
-        g.drawnBackground == bg) {
+        g.drawnClear == clear) {
         damage = gl::DrawList::changed(g.drawn, list);
         for (const QRect& r : *alsoRedraw) damage += flipped(r, pixelSize.height());
         damage &= whole;
@@ -274,11 +277,22 @@ QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal 
     g.drawnValid = true;
     g.drawnFramebuffer = framebuffer;
     g.drawnSize = pixelSize;
+    g.drawnClear = clear;
     g.drawnBackground = bg;
+    drawList(framebuffer, pixelSize, clear, damage);
+    if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
+    QRegion shown;
+    for (const QRect& r : damage) shown += flipped(r, pixelSize.height());
+    return shown;
+}
 
+void Renderer::drawList(std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear,
+                        const QRegion& damage) {
+    GLObjects& g = *gl_;
+    const QRect whole(QPoint(0, 0), pixelSize);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixelSize.width(), pixelSize.height());
-    glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
+    glClearColor(clear.x(), clear.y(), clear.z(), clear.w());
     glClearDepth(1.0);
     glBindVertexArray(g.vao);
     glActiveTexture(GL_TEXTURE0);
@@ -309,10 +323,6 @@ QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal 
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
-    if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
-    QRegion shown;
-    for (const QRect& r : damage) shown += flipped(r, pixelSize.height());
-    return shown;
 }
 
 void Renderer::collectScene(gl::DrawList& list, const QSize& pixelSize) {
@@ -404,6 +414,20 @@ void Renderer::collectScene(gl::DrawList& list, const QSize& pixelSize) {
 
 QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
     if (pixelSize.isEmpty() || !ensureGL()) return {};
+    return snapshotOf(pixelSize, devicePixelRatio, [&](GLuint fbo) { render(pixelSize, fbo, devicePixelRatio); });
+}
+
+QImage Renderer::lastFrameSnapshot() {
+    GLObjects& g = *gl_;
+    if (!ownContextIsCurrent() || !g.drawnValid || g.drawnSize.isEmpty()) return {};
+    const QSize size = g.drawnSize;
+    const qreal ratio = viewport_.width() > 0 ? size.width() / viewport_.width() : 1.0;
+    // The same draws over the background alone, into a framebuffer of its own.
+    return snapshotOf(size, ratio,
+                      [&](GLuint fbo) { drawList(fbo, size, g.drawnBackground, QRegion(QRect(QPoint(0, 0), size))); });
+}
+
+QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(GLuint)>& draw) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (maxSize > 0 && std::max(pixelSize.width(), pixelSize.height()) > maxSize) {
@@ -439,7 +463,7 @@ QImage Renderer::snapshot(const QSize& pixelSize, qreal devicePixelRatio) {
     }
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    render(pixelSize, g.snapshotFbo, devicePixelRatio);
+    draw(g.snapshotFbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.snapshotFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, pixelSize.width(), pixelSize.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());

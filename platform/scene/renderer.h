@@ -29,8 +29,10 @@
 #include <QRegion>
 #include <QSize>
 #include <QSizeF>
+#include <QVector4D>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,12 +132,18 @@ public:
     // pixels to draw again. Where nothing is known of the framebuffer it draws all.
     // Answers the pixels drawn (origin top-left); outside them the framebuffer already
     // held this frame.
+    // underlay: what the frame lies on, drawn under the background (a host drawing the
+    // scene straight into its window).
     QRegion renderChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio = 1.0,
-                          const QRegion& alsoRedraw = {});
+                          const QRegion& alsoRedraw = {}, const QColor& underlay = Qt::transparent);
     // The same into an offscreen framebuffer of that size, read back with alpha
     // (premultiplied ARGB). Null when no context is current or the size is beyond
     // what GL or memory allow.
     QImage snapshot(const QSize& pixelSize, qreal devicePixelRatio = 1.0);
+    // The last frame drawn once more, over nothing, as snapshot() gives it: what was shown
+    // even when the scene changed since. Null when this renderer drew no frame in the
+    // current context.
+    QImage lastFrameSnapshot();
     // Compiles the programs and uploads the textures that the subtree will need, so its
     // first frame does not stall. False when no context is current or a modifier failed.
     bool prepare(const NodeRef& node);
@@ -164,7 +172,11 @@ private:
     std::vector<Drawable> sortedDrawables(Presentation which, bool skipHidden, const NodeRef& root,
                                           const QMatrix4x4& view) const;
     NodeRef cameraNode() const;
-    QRegion draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio, const QRegion* alsoRedraw);
+    QRegion draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio, const QRegion* alsoRedraw,
+                 const QColor& underlay);
+    // The kept draws into framebuffer where damage says (GL rows), over clear.
+    void drawList(std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear, const QRegion& damage);
+    QImage snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(std::uint32_t)>& draw);
     void collectScene(gl::DrawList& list, const QSize& pixelSize);
     // Binds the renderer to the current context; false when there is none.
     bool ensureGL();

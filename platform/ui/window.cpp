@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLTexture>
 #include <QOpenGLTextureBlitter>
@@ -403,9 +402,7 @@ struct WindowHost::GLState {
     std::unique_ptr<QOpenGLTextureBlitter> blitter;
     std::unique_ptr<QOpenGLTexture> viewTexture;
     std::vector<std::unique_ptr<QOpenGLTexture>> sceneTextures; // pictures of the other scenes
-    // The full-window scene of the last frame, kept so a snapshot can show it as shown
-    // and the next frame draws only what changed in it.
-    std::unique_ptr<QOpenGLFramebufferObject> sceneFrame;
+    // The full-window scene at the bottom, drawn straight into the frame.
     std::weak_ptr<View> sceneFrameView;
     // What the last frame was made of: a frame made the same way is drawn again only where it changed.
     struct Layer {
@@ -438,16 +435,18 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     due_->setTimerType(Qt::PreciseTimer);
     connect(due_, &QTimer::timeout, this, [this] { update(); });
     frameHost_ = foundation::addFrameHost([this] { update(); });
-    // A full-window scene is drawn into a framebuffer of its own; the others keep their pictures.
+    // The full-window scene is drawn into the frame; its renderer draws its last frame
+    // again for a picture. The others keep their pictures.
     window_.setSceneFrameRenderer([this](const std::vector<SceneView*>& scenes) {
         GLState& g = *gl_;
         const std::shared_ptr<View> shown = g.sceneFrameView.lock();
-        if (!context() || !g.sceneFrame || !shown) return;
+        if (!context() || !shown) return;
         for (SceneView* s : scenes) {
             if (s != shown.get()) continue;
             const bool wasCurrent = QOpenGLContext::currentContext() == context();
             if (!wasCurrent) makeCurrent();
-            s->setLastFrame(g.sceneFrame->toImage());
+            QImage picture = s->renderer().lastFrameSnapshot();
+            if (!picture.isNull()) s->setLastFrame(picture);
             if (!wasCurrent) doneCurrent();
         }
     });
@@ -461,7 +460,6 @@ WindowHost::~WindowHost() {
     for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
     gl_->viewTexture.reset();
     gl_->sceneTextures.clear();
-    gl_->sceneFrame.reset();
     if (gl_->blitter) gl_->blitter->destroy();
     gl_->blitter.reset();
     doneCurrent();
@@ -525,46 +523,28 @@ void WindowHost::paintGL() {
         const QRectF frame = s->convertRectToView(s->bounds(), nullptr);
         double alpha = 1;
         for (const View* v = s; v; v = v->superview()) alpha *= v->presentationAlpha();
-        // The common case: a full-window scene renders on the GPU alone, with no read-back
-        // (one of them: the others go through pictures).
-        const bool full = frame == window_.bounds() && alpha >= 1 && s->presentationTransform().isIdentity() &&
-                          std::none_of(layers.begin(), layers.end(), [](const auto& l) { return l.fullWindow; });
+        // The common case: a full-window scene at the bottom renders straight into the frame,
+        // with no read-back; the others go through pictures.
+        const bool full =
+            layers.empty() && frame == window_.bounds() && alpha >= 1 && s->presentationTransform().isIdentity();
         layers.push_back({s, frame, alpha, full});
     }
     const bool sameMakeUp = g.frameValid && g.frameSize == px && g.frameBuffer == frameBuffer &&
                             g.background == window_.backgroundColor() && g.layers == layers;
     QRegion damage = sameMakeUp ? QRegion() : QRegion(target);
-    const std::shared_ptr<View> lastSceneFrameView = g.sceneFrameView.lock();
     g.sceneFrameView.reset();
 
-    // The scene layer first, into its own framebuffers.
+    // Pictures of the scenes that do not fill the window, back to front.
     struct Picture {
         GLuint texture;
         QRect to;
         double alpha;
-        QOpenGLTextureBlitter::Origin origin;
     };
     std::vector<Picture> pictures;
     for (size_t i = 0; i < scenes.size(); ++i) {
-        SceneView* s = scenes[i];
-        if (layers[i].fullWindow) {
-            const bool kept = g.sceneFrame && g.sceneFrame->size() == px && lastSceneFrameView.get() == s;
-            if (!g.sceneFrame || g.sceneFrame->size() != px)
-                g.sceneFrame =
-                    std::make_unique<QOpenGLFramebufferObject>(px, QOpenGLFramebufferObject::CombinedDepthStencil);
-            s->renderer().setViewportSize(window_.size());
-            if (kept) {
-                damage += s->renderer().renderChanges(px, g.sceneFrame->handle(), devicePixelRatio());
-            } else {
-                s->renderer().render(px, g.sceneFrame->handle(), devicePixelRatio());
-                damage = target;
-            }
-            g.sceneFrameView = s->shared_from_this();
-            pictures.push_back({g.sceneFrame->texture(), target, 1, QOpenGLTextureBlitter::OriginBottomLeft});
-            continue;
-        }
+        if (layers[i].fullWindow) continue;
         // Drawn through a picture of its own, uploaded: changes anywhere in it.
-        const QImage picture = s->renderScene(window_.scale());
+        const QImage picture = scenes[i]->renderScene(window_.scale());
         damage = target;
         if (picture.isNull()) continue;
         if (g.sceneTextures.size() <= pictures.size()) g.sceneTextures.resize(pictures.size() + 1);
@@ -573,7 +553,7 @@ void WindowHost::paintGL() {
         const QRectF frame = layers[i].frame;
         const QRect to =
             QRectF(frame.topLeft() * devicePixelRatio(), frame.size() * devicePixelRatio()).toAlignedRect();
-        pictures.push_back({texture->textureId(), to, layers[i].alpha, QOpenGLTextureBlitter::OriginTopLeft});
+        pictures.push_back({texture->textureId(), to, layers[i].alpha});
     }
 
     // The view image: only what was repainted goes up.
@@ -588,13 +568,23 @@ void WindowHost::paintGL() {
     }
     damage &= target;
 
+    const QColor bg = window_.backgroundColor();
+    const bool direct = !scenes.empty() && layers[0].fullWindow;
+    if (direct) {
+        // The scene first, over the window's background: where it changed, and again
+        // wherever something over it changed.
+        SceneView* s = scenes[0];
+        s->renderer().setViewportSize(window_.size());
+        damage += s->renderer().renderChanges(px, frameBuffer, devicePixelRatio(), damage, bg);
+        g.sceneFrameView = s->shared_from_this();
+    }
+
     f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     f->glViewport(0, 0, px.width(), px.height());
     if (!damage.isEmpty()) {
         // Many small pieces cost more in passes than their box costs in pixels.
         const bool whole = damage.rectCount() == 1 && damage.boundingRect() == target;
         const QRegion pieces = damage.rectCount() > 8 ? QRegion(damage.boundingRect()) : damage;
-        const QColor bg = window_.backgroundColor();
         f->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
         if (!whole) f->glEnable(GL_SCISSOR_TEST);
         // Premultiplied pictures over what the window shows so far.
@@ -604,10 +594,11 @@ void WindowHost::paintGL() {
         for (const QRect& r : pieces) {
             // GL rows run bottom-up.
             if (!whole) f->glScissor(r.x(), px.height() - r.y() - r.height(), r.width(), r.height());
-            f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (!direct) f->glClear(GL_COLOR_BUFFER_BIT);
             for (const Picture& p : pictures) {
                 g.blitter->setOpacity(float(p.alpha));
-                g.blitter->blit(p.texture, QOpenGLTextureBlitter::targetTransform(p.to, target), p.origin);
+                g.blitter->blit(p.texture, QOpenGLTextureBlitter::targetTransform(p.to, target),
+                                QOpenGLTextureBlitter::OriginTopLeft);
             }
             g.blitter->setOpacity(1);
             g.blitter->blit(g.viewTexture->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
