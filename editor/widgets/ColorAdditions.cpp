@@ -52,3 +52,12 @@ void useThemeTextSelection(QPalette& palette) {
         palette.setColor(group, QPalette::HighlightedText, QVEStyle::primaryTextBoxColor());
     }
 }
+
+void useThemeListColors(QPalette& palette) {
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        palette.setColor(role, QVEStyle::primaryTextBoxColor());
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, QVEStyle::secondaryTextColor());
+    palette.setColor(QPalette::Highlight, alternateSelectedControlColor());
+    palette.setColor(QPalette::HighlightedText, QVEStyle::brightestColorText());
+}

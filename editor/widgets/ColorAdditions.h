@@ -23,6 +23,10 @@ const QColor& secondarySelectedControlColor();
 // in place of the desktop's own highlight.
 void useThemeTextSelection(QPalette& palette);
 
+// The dark text-box colours for a list or menu shown from a kit control, its selection
+// in the theme's panel selection colour: the desktop's light ones would stand out.
+void useThemeListColors(QPalette& palette);
+
 // #535BD3 and #CDDA56, opaque; a new colour on each call.
 QColor logoBlue();
 QColor logoYellow();

@@ -2,6 +2,7 @@
 #include <platform/appkit/events.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/popover.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEAutocompleteTextField.h>
 #include <editor/widgets/QVEModelValues.h>
 #include <editor/widgets/QVEStyle.h>
@@ -31,6 +32,9 @@ QVEAutocompleteTextField::QVEAutocompleteTextField(QWidget* parent)
     list_->setFrameShape(QFrame::NoFrame);
     list_->setFont(graphics::layoutFont(QVEStyle::mediumFont()));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = list_->palette();
+    useThemeListColors(palette);
+    list_->setPalette(palette);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { useSelectedItem(); });
     // Stays open while the author types elsewhere; only an empty match list or a choice closes it.
     popover_->setBehavior(appkit::Popover::Behavior::ApplicationDefined);

@@ -1,6 +1,7 @@
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/FontAdditions.h>
 #include <editor/widgets/QVEModelValues.h>
 #include <editor/widgets/QVEPopUpButton.h>
@@ -35,12 +36,7 @@ void QVEPopUpButton::themeMenu() {
     // The open menu would otherwise take the desktop's light colours inside the dark editor.
     QAbstractItemView* list = view();
     QPalette palette = list->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-        palette.setColor(role, QVEStyle::primaryTextBoxColor());
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, QVEStyle::secondaryTextColor());
-    palette.setColor(QPalette::Highlight, QVEStyle::panelSelectionColor());
-    palette.setColor(QPalette::HighlightedText, QVEStyle::brightestColorText());
+    useThemeListColors(palette);
     list->setPalette(palette);
     if (QWidget* container = list->parentWidget()) container->setPalette(palette);
     list->setFont(font());

@@ -5,6 +5,7 @@
 #include <editor/widgets/QVEButton.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVETableCellView.h>
+#include <editor/widgets/QVETableRowView.h>
 #include <editor/widgets/QVETextField.h>
 #include <library/desktop/QFNColorExtensions.h>
 
@@ -286,17 +287,29 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
     return View::eventFilter(watched, event);
 }
 
+bool QVETableCellView::isPaintedByRow() const {
+    const auto* row = qobject_cast<const QVETableRowView*>(parentWidget());
+    // Only onto a row painting the window directly: drawn into a row's layer, text would
+    // blend differently.
+    return row && row->isOpaque();
+}
+
 void QVETableCellView::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    // One painter for the parts: a paint per part per row cost more than their pixels.
+    if (isPaintedByRow()) return;
     QPainter p(this);
+    paintContent(p, event->rect());
+}
+
+void QVETableCellView::paintContent(QPainter& p, const QRect& dirty) {
+    // One painter for the parts: a paint per part per row cost more than their pixels.
     for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
-        if (isPlainPicture(label) && label->geometry().intersects(event->rect())) paintPicture(p, label);
+        if (isPlainPicture(label) && label->geometry().intersects(dirty)) paintPicture(p, label);
     if (visibleButton_) {
         // Anything but a plain picture the button paints itself.
         const bool here = paintsEye();
         if (visibleButton_->updatesEnabled() == here) visibleButton_->setUpdatesEnabled(!here);
-        if (here && visibleButton_->geometry().intersects(event->rect())) paintEye(p);
+        if (here && visibleButton_->geometry().intersects(dirty)) paintEye(p);
     }
     if (textField_->hasFocus() || textField_->isHidden()) return;
     const QString& text = title_;
@@ -304,7 +317,7 @@ void QVETableCellView::paintEvent(QPaintEvent* event) {
     if (placeholder && textField_->placeholderText().isEmpty()) return;
     // Where the line edit puts its text: its margins of 2 by 1 inside the field.
     const QRect r = textField_->geometry().marginsRemoved(textField_->textMargins()).adjusted(2, 1, -2, -1);
-    if (!r.intersects(event->rect())) return;
+    if (!r.intersects(dirty)) return;
     p.setFont(textField_->font());
     p.setPen(textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
     p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);

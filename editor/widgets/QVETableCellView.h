@@ -59,6 +59,11 @@ public:
     std::shared_ptr<appkit::Image> unhighlightImage() const;
     std::shared_ptr<appkit::Image> highlightImage() const;
 
+    // What the cell paints itself, in its own coordinates. A row view the cell sits in
+    // paints it with the row's painter (isPaintedByRow): one paint per row instead of two.
+    void paintContent(QPainter& p, const QRect& dirty);
+    bool isPaintedByRow() const;
+
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
     bool isFlipped() const override { return true; }
 

@@ -1,6 +1,10 @@
 #include <platform/appkit/painter.h>
 #include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVETableCellView.h>
 #include <editor/widgets/QVETableRowView.h>
+
+#include <QPaintEvent>
+#include <QPainter>
 
 const QString QVETableRowViewIdentifier = QStringLiteral("QVETableRowView");
 
@@ -52,8 +56,24 @@ void QVETableRowView::drawBackground(appkit::Painter& p, const QRectF& rect) {
         p.fillRect(rect, *rowColor_);
 }
 
-void QVETableRowView::paintEvent(QPaintEvent*) {
+void QVETableRowView::paintEvent(QPaintEvent* event) {
     appkit::Painter p(this);
     drawBackground(p, p.bounds());
     if (gridColor_) p.fillRect(QRectF(0, height() - 1, width(), 1), *gridColor_);
+    for (QObject* child : children()) {
+        auto* cell = qobject_cast<QVETableCellView*>(child);
+        if (!cell || cell->isHidden() || !cell->isPaintedByRow()) continue;
+        const QRect at = cell->geometry();
+        if (!at.intersects(event->rect())) continue;
+        // As the cell's own painter would: plain, clipped to the cell.
+        QPainter& q = p.qt();
+        q.save();
+        q.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        q.setOpacity(1);
+        q.translate(at.topLeft());
+        q.setClipRect(QRect(QPoint(), at.size()), Qt::IntersectClip);
+        cell->paintContent(q, event->rect().translated(-at.topLeft()).intersected(cell->rect()));
+        q.restore();
+    }
 }

@@ -134,52 +134,30 @@ struct Animator::Impl {
     // heap they lie anywhere; this list lets them be fetched early without a chain.
     std::vector<const Animatable*> owners;
     std::vector<Accumulator> scratch; // reused by every target, so it stays in cache
-    // What a frame reads of a target whose frame is one compact run that reports nothing,
-    // by the targets' index, made again after any change: a frame streams through these
-    // instead of fetching each target's state, run and channels.
-    static constexpr int kPackedChannels = 3;
-    struct Packed {
-        const CompactGroup* group = nullptr;                            // null: the target is sampled the full way
-        double startWall = 0, activeAtStart = 0, speed = 1, active = 0; // as the run's Entry
-        KeyPathId ids[kPackedChannels];
-        ValueType types[kPackedChannels] = {};
-        uint8_t channels = 0;
-        bool slotted = false; // every channel has a slot: values go straight there
-        uint16_t bytes = 0;   // of the compact form
-        double* places[kPackedChannels] = {};
-    };
-    std::vector<Packed> packed;
+    // What a frame reads of the targets whose frame is one compact run that reports
+    // nothing, one record each in the targets' order, made again after any change: a
+    // frame streams through these instead of fetching each target's state, run and
+    // channels. Valid while changes == packedChanges.
+    std::vector<std::byte> packed;
     bool packedStale = true;
     uint64_t packedChanges = 0; // changes when packed was made
     void pack();
     // Targets whose values wait for their segment curves, solved together (see
-    // PendingSegment); one value per channel each, from values.
+    // PendingSegments); one value per channel each, from values.
     struct Batched {
         TargetState* state;
         size_t index;
-        uint32_t first, count;
-        const Packed* packed; // its record, when gathered from one
+        uint32_t first;
+        const detail::PackedRun* run; // its record, when gathered from one
     };
-    static constexpr size_t kBatchTargets = 32, kBatchValues = 128;
-    // A short list in place, so adding to it is a store.
-    template <class T, size_t N> struct FixedList {
-        T items[N];
-        size_t count = 0;
-        void push_back(const T& item) { items[count++] = item; }
-        void clear() { count = 0; }
-        bool empty() const { return count == 0; }
-        size_t size() const { return count; }
-        T* data() { return items; }
-        const T* begin() const { return items; }
-        const T* end() const { return items + count; }
-    };
-    FixedList<Batched, kBatchTargets> batch;
+    static constexpr size_t kBatchTargets = 48, kBatchValues = 128;
+    Batched batch[kBatchTargets];
+    size_t batched = 0;
+    bool handOvers = false; // some target in the batch takes values by call
     std::vector<Value> values = std::vector<Value>(kBatchValues);
     bool has[kBatchValues];
     uint32_t valuesUsed = 0;
-    static constexpr size_t kPending = 256;
-    FixedList<detail::PendingSegment, kPending> pending;
-    bool pendingFits(const CompactGroup& group) const { return pending.count + group.children <= kPending; }
+    detail::PendingSegments pending;
     // Counts changes to runs and targets: a target's handler that changes any while a
     // batch is handed over leaves the rest of the batch to be sampled again.
     uint64_t changes = 0;
@@ -223,71 +201,66 @@ struct Animator::Impl {
         const uint32_t count = uint32_t(s.channels.size());
         const Entry& e = s.entries[0];
         const CompactGroup& group = *e.program.compact();
-        if (batch.size() == kBatchTargets || valuesUsed + count > kBatchValues || !pendingFits(group)) return false;
+        if (batched == kBatchTargets || valuesUsed + count > kBatchValues || !pending.fits(group.children))
+            return false;
         Value* v = values.data() + valuesUsed;
         bool* h = has + valuesUsed;
         for (uint32_t k = 0; k < count; ++k) {
             v[k].type = s.channels[k].type;
             h[k] = false;
         }
-        detail::PendingSegment* out = pending.items + pending.count;
-        detail::gatherCompact(group, e.activeTime(now), v, h, out);
-        pending.count = size_t(out - pending.items);
-        batch.push_back({&s, index, valuesUsed, count, nullptr});
+        detail::gatherCompact(group, e.activeTime(now), v, h, pending);
+        batch[batched++] = {&s, index, valuesUsed, nullptr};
+        handOvers = true;
         valuesUsed += count;
         return true;
     }
 
     // The same from a target's record; false when it does not fit.
-    bool gather(const Packed& p, size_t index, double t) {
-        const uint32_t count = p.channels;
-        if (p.slotted) {
-            // Nothing waits for a hand-over; a handler that changes runs before the batch
-            // is written has the target sampled again.
-            if (batch.size() == kBatchTargets || !pendingFits(*p.group)) return false;
-            detail::PendingSegment* out = pending.items + pending.count;
-            detail::gatherCompact(*p.group, t, p.places, out);
-            pending.count = size_t(out - pending.items);
-            batch.push_back({targets[index], index, 0, 0, &p});
-            return true;
-        }
-        if (batch.size() == kBatchTargets || valuesUsed + count > kBatchValues || !pendingFits(*p.group)) return false;
-        Value* v = values.data() + valuesUsed;
-        bool* h = has + valuesUsed;
-        for (uint32_t k = 0; k < count; ++k) v[k].type = p.types[k];
-        detail::PendingSegment* out = pending.items + pending.count;
-        detail::gatherCompact(*p.group, t, v, h, out);
-        pending.count = size_t(out - pending.items);
-        batch.push_back({targets[index], index, valuesUsed, count, &p});
+    bool gather(const detail::PackedRun& r, size_t index, double t) {
+        const uint32_t count = r.staged ? r.channels : 0;
+        // Each leaf takes one channel: no more segments than channels.
+        if (batched == kBatchTargets || valuesUsed + count > kBatchValues || !pending.fits(r.channels)) return false;
+        detail::gatherPacked(r, t, values.data() + valuesUsed, pending);
+        batch[batched++] = {targets[index], index, valuesUsed, &r};
+        handOvers = handOvers || r.staged;
         valuesUsed += count;
         return true;
     }
 
     // Solves the batch's curves and hands its values over, target by target in order.
     void flush(double now) {
-        detail::finishSegments(pending.data(), pending.size());
-        pending.clear();
+        detail::finishSegments(pending);
+        if (handOvers) handOver(now);
+        batched = 0;
+        handOvers = false;
+        valuesUsed = 0;
+    }
+    void handOver(double now) {
         const uint64_t before = changes;
-        for (const Batched& b : batch) {
+        for (size_t i = 0; i < batched; ++i) {
+            const Batched& b = batch[i];
             TargetState* s = b.state;
             if (targets[b.index] != s) continue; // died in an earlier target's handler
-            if (changes == before && b.packed) {
-                // Every channel shows already and takes a value this frame.
-                const Packed& p = *b.packed;
-                if (p.slotted) continue; // written in place
-                Animatable* owner = s->owner;
-                for (uint32_t k = 0; k < b.count; ++k)
-                    owner->applyTypedPresentationValue(p.ids[k], values[b.first + k]);
+            if (changes == before && b.run) {
+                // Every channel shows already and takes a value this frame; those with a
+                // place have it.
+                if (!b.run->staged) continue;
+                double* const* places = b.run->places();
+                for (uint32_t k = 0; k < b.run->channels; ++k) {
+                    if (places[k]) continue;
+                    Value& v = values[b.first + k];
+                    v.type = s->channels[k].type;
+                    s->owner->applyTypedPresentationValue(s->channels[k].id, v);
+                }
                 continue;
             }
             if (changes == before)
-                s->applyValues(values.data() + b.first, has + b.first, b.count);
+                s->applyValues(values.data() + b.first, has + b.first, s->channels.size());
             else
                 s->sample(now, scratch); // a handler changed runs: what was computed may be stale
             if (targets[b.index] == s && !s->needsSampling()) remove(*s);
         }
-        batch.clear();
-        valuesUsed = 0;
     }
 };
 
@@ -299,42 +272,41 @@ Animator& Animator::shared() {
 }
 
 void Animator::Impl::pack() {
-    packed.assign(targets.size(), Packed{});
+    packed.clear();
+    std::vector<double*> places;
     for (size_t i = 0; i < targets.size(); ++i) {
         const TargetState* s = targets[i];
-        if (!s || s->entries.size() != 1 || s->channels.size() > kPackedChannels) continue;
+        if (!s || s->entries.size() != 1) continue;
         const Entry& e = s->entries[0];
         const CompactGroup* group = e.program.compact();
         if (!group || e.paused || !e.startReported || e.stopReported) continue;
-        Packed p;
-        p.channels = uint8_t(s->channels.size());
-        for (uint8_t k = 0; k < p.channels; ++k) {
-            p.ids[k] = s->channels[k].id;
-            p.types[k] = s->channels[k].type;
-        }
+        if (group->speed != e.speed || group->active != e.active) continue;
         // Every channel must show already and take a value from the run each frame.
-        bool covered[kPackedChannels] = {};
-        bool ok = std::all_of(s->channels.begin(), s->channels.end(), [](const Channel& c) { return c.showing; });
+        std::vector<bool> covered(s->channels.size());
         const std::byte* at = reinterpret_cast<const std::byte*>(group + 1);
         for (uint32_t k = 0; k < group->children; ++k) {
             const auto& leaf = *reinterpret_cast<const detail::CompactLeaf*>(at);
             at += leaf.bytes();
-            if (leaf.channel >= 0) covered[leaf.channel] = true;
+            if (leaf.channel < 0) continue;
+            if (covered[size_t(leaf.channel)]) break; // two leaves on one channel: the full way
+            covered[size_t(leaf.channel)] = true;
         }
-        for (uint8_t k = 0; k < p.channels; ++k) ok = ok && covered[k];
-        if (!ok) continue;
-        p.slotted = true;
-        for (uint8_t k = 0; k < p.channels; ++k) {
-            p.places[k] = s->owner->presentationSlot(p.ids[k], componentCount(p.types[k]));
-            p.slotted = p.slotted && p.places[k];
+        bool ok = at == reinterpret_cast<const std::byte*>(group) + e.program.compactBytes();
+        // Values in place are written before those handed over by call; from the first
+        // channel without a place on, all go by call, so each channel still writes after
+        // the ones before it, as the full way does (a call may write where a later place is).
+        places.clear();
+        bool byCall = false;
+        for (size_t k = 0; k < s->channels.size(); ++k) {
+            const Channel& c = s->channels[k];
+            ok = ok && c.showing && covered[k];
+            double* place = byCall ? nullptr : s->owner->presentationSlot(c.id, componentCount(c.type));
+            byCall = !place;
+            places.push_back(place);
         }
-        p.group = group;
-        p.startWall = e.startWall;
-        p.activeAtStart = e.activeAtStart;
-        p.speed = e.speed;
-        p.active = e.active;
-        p.bytes = uint16_t(std::min<size_t>(at - reinterpret_cast<const std::byte*>(group), 0xFFFF));
-        packed[i] = p;
+        if (ok)
+            detail::appendPacked(packed, *group, e.startWall, e.activeAtStart, uint32_t(i), places.data(),
+                                 places.size());
     }
     packedStale = false;
     packedChanges = changes;
@@ -349,35 +321,39 @@ void Animator::sample(double now) {
     if (d->packedStale) d->pack();
     // Targets added while sampling are sampled too; targets that die leave a hole.
     auto& targets = d->targets;
+    // The records, and a second cursor a few ahead that fetches the places they write,
+    // which may lie anywhere on a used heap.
+    const auto* run = reinterpret_cast<const detail::PackedRun*>(d->packed.data());
+    const auto* end = reinterpret_cast<const detail::PackedRun*>(d->packed.data() + d->packed.size());
+    const detail::PackedRun* ahead = run;
+    for (int k = 0; k < 8 && ahead != end; ++k) ahead = ahead->next();
     for (size_t i = 0;; ++i) {
         if (i >= targets.size()) {
-            if (!d->batch.empty()) d->flush(now); // its handlers may add targets
+            if (d->batched) d->flush(now); // its handlers may add targets
             if (i >= targets.size()) break;
         }
         const size_t n = targets.size();
-        if (d->changes == d->packedChanges && i < d->packed.size() && d->packed[i].group) {
-            // A packed target: its record, then its run's compact form in the stream of
-            // runs, and the places (or the target) that take the values, which may lie
-            // anywhere on a used heap; those are fetched a little ahead.
-            if (i + 10 < d->packed.size()) {
-                const Impl::Packed& ahead = d->packed[i + 10];
-                if (ahead.slotted) {
-                    for (uint8_t k = 0; k < ahead.channels; ++k) __builtin_prefetch(ahead.places[k], 1);
-                } else if (const auto* owner = reinterpret_cast<const char*>(d->owners[i + 10])) {
-                    __builtin_prefetch(owner, 1);
-                    __builtin_prefetch(owner + 64, 1);
-                }
+        if (run != end && run->target == i) {
+            const detail::PackedRun& r = *run;
+            run = run->next();
+            if (ahead != end) {
+                double* const* places = ahead->places();
+                // Each line once: the places of one target often share it.
+                __builtin_prefetch(places[0], 1);
+                for (uint32_t k = 1; k < ahead->channels; ++k)
+                    if ((uintptr_t(places[k]) ^ uintptr_t(places[k - 1])) >> 6) __builtin_prefetch(places[k], 1);
+                ahead = ahead->next();
             }
-            if (i + 16 < d->packed.size())
-                if (const auto* group = reinterpret_cast<const char*>(d->packed[i + 16].group))
-                    for (uint32_t at = 0; at < d->packed[i + 16].bytes; at += 64) __builtin_prefetch(group + at);
-            const Impl::Packed& p = d->packed[i];
-            const double t = p.activeAtStart + (now - p.startWall) * p.speed;
-            if (t >= 0 && t < p.active && targets[i]) {
-                if (d->gather(p, i, t)) continue;
-                d->flush(now); // full
-                if (d->changes == d->packedChanges && targets[i] && d->gather(p, i, t)) continue;
-                if (!targets[i]) continue;
+            if (d->changes != d->packedChanges) {
+                run = ahead = end; // a handler changed runs: the records may be stale
+            } else {
+                const double t = r.activeAtStart + (now - r.startWall) * r.speed;
+                if (t >= 0 && t < r.active && targets[i]) {
+                    if (d->gather(r, i, t)) continue;
+                    d->flush(now); // full
+                    if (d->changes == d->packedChanges && targets[i] && d->gather(r, i, t)) continue;
+                    if (!targets[i]) continue;
+                }
             }
         }
         // What a frame reads of any other target: its state, then its runs, channels and
@@ -393,9 +369,9 @@ void Animator::sample(double now) {
             if (targets[i + 24]) __builtin_prefetch(targets[i + 24]);
         }
         if (i + 16 < n) {
-            if (const TargetState* ahead = targets[i + 16]) {
-                if (!ahead->entries.empty()) __builtin_prefetch(ahead->entries.data());
-                __builtin_prefetch(ahead->channels.data());
+            if (const TargetState* later = targets[i + 16]) {
+                if (!later->entries.empty()) __builtin_prefetch(later->entries.data());
+                __builtin_prefetch(later->channels.data());
             }
         }
         if (i + 8 < n && targets[i + 8])
@@ -406,7 +382,7 @@ void Animator::sample(double now) {
             if (d->gather(*s, i, now)) continue;
             d->flush(now); // full
             if (targets[i] == s && s->canBatch(now) && d->gather(*s, i, now)) continue;
-        } else if (!d->batch.empty()) {
+        } else if (d->batched) {
             d->flush(now); // the batch's values go first, as they were computed first
         }
         if (targets[i] != s) continue;

@@ -268,11 +268,21 @@ void lerpValues(const ProgramView& p, const Leaf& leaf, uint32_t i, double f, Va
     for (int k = 0; k < n; ++k) out.c[size_t(k)] = a[k] + (b[k] - a[k]) * f;
 }
 
+// A keyframe value waiting for its segment's curve (see PendingSegments).
+struct PendingSegment {
+    const TimingFunction* curve; // null: linear
+    double x;
+    const double* a;
+    double* out;
+    int components;
+};
+
 // Linear keyframes at fraction f: n values of `components` doubles at the key times kt
 // (null: evenly spaced), the first curveCount segments shaped by their curves. Writes a
 // key's own value to out and answers false, or answers the segment to interpolate.
-bool locateSegment(const double* values, uint32_t n, int components, const double* kt, const TimingFunction* curves,
-                   uint32_t curveCount, double f, double* out, PendingSegment& seg) {
+[[gnu::always_inline]] inline bool locateSegment(const double* values, uint32_t n, int components, const double* kt,
+                                                 const TimingFunction* curves, uint32_t curveCount, double f,
+                                                 double* out, PendingSegment& seg) {
     if (!(f >= 0.0))
         f = 0.0; // also NaN
     else if (f > 1.0)
@@ -287,10 +297,14 @@ bool locateSegment(const double* values, uint32_t n, int components, const doubl
     if (kt) {
         if (f <= kt[0]) return copy(0);
         if (f >= kt[n - 1]) return copy(n - 1);
-        // The last key time at or before f, at most the start of the last segment (few
-        // keys: a scan beats a binary search).
+        // The last key time at or before f, at most the start of the last segment: the
+        // inner key times at or before f (few keys: counted without branches, which the
+        // segments of many targets would mispredict; more: a scan).
         i = 0;
-        while (i + 2 < n && kt[i + 1] <= f) ++i;
+        if (n <= 8)
+            for (uint32_t k = 1; k + 1 < n; ++k) i += kt[k] <= f;
+        else
+            while (i + 2 < n && kt[i + 1] <= f) ++i;
         const double span = kt[i + 1] - kt[i];
         local = span > 0 ? (f - kt[i]) / span : 1.0;
     } else {
@@ -508,50 +522,105 @@ void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx
 }
 
 namespace {
-// Out(channel): where that channel's components go.
-template <class Out>
-void gatherCompactTo(const CompactGroup& group, double tActive, Out&& out, PendingSegment*& pending) {
-    forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
-        PendingSegment seg;
-        if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
-                          leaf.curveData(), leaf.curves, f, out(leaf.channel), seg)) {
-            if (seg.curve)
-                *pending++ = seg;
-            else
-                finishSegment(seg);
-        }
-    });
+
+void push(PendingSegments& pending, const PendingSegment& seg) {
+    const size_t i = pending.count++;
+    pending.curves[i] = seg.curve;
+    pending.x[i] = seg.x;
+    pending.a[i] = seg.a;
+    pending.out[i] = seg.out;
+    pending.components[i] = uint8_t(seg.components);
 }
+
+// One leaf's value at fraction f into out, or its segment into pending when curved.
+[[gnu::always_inline]] inline void gatherLeaf(const CompactLeaf& leaf, double f, double* out,
+                                              PendingSegments& pending) {
+    PendingSegment seg;
+    if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
+                      leaf.curveData(), leaf.curves, f, out, seg)) {
+        if (seg.curve)
+            push(pending, seg);
+        else
+            finishSegment(seg);
+    }
+}
+
 } // namespace
 
-void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegment*& pending) {
-    gatherCompactTo(
-        group, tActive,
-        [&](int channel) -> double* {
-            has[channel] = true;
-            return values[channel].c.data();
-        },
-        pending);
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegments& pending) {
+    forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
+        has[leaf.channel] = true;
+        gatherLeaf(leaf, f, values[leaf.channel].c.data(), pending);
+    });
 }
 
-void gatherCompact(const CompactGroup& group, double tActive, double* const* places, PendingSegment*& pending) {
-    gatherCompactTo(
-        group, tActive, [&](int channel) { return places[channel]; }, pending);
+void finishSegments(PendingSegments& p) {
+    double y[PendingSegments::kCapacity];
+    TimingFunction::evaluateMany(p.curves, p.x, y, p.count);
+    for (size_t i = 0; i < p.count; ++i) {
+        const double* a = p.a[i];
+        const double* b = a + p.components[i];
+        double* out = p.out[i];
+        for (int k = 0; k < p.components[i]; ++k) out[k] = a[k] + (b[k] - a[k]) * y[i];
+    }
+    p.count = 0;
 }
 
-void finishSegments(const PendingSegment* pending, size_t count) {
-    constexpr size_t kChunk = 64;
-    const TimingFunction* curves[kChunk];
-    double x[kChunk], y[kChunk];
-    for (size_t first = 0; first < count; first += kChunk) {
-        const size_t n = std::min(kChunk, count - first);
-        const PendingSegment* p = pending + first;
-        for (size_t i = 0; i < n; ++i) {
-            curves[i] = p[i].curve;
-            x[i] = p[i].x;
-        }
-        TimingFunction::evaluateMany(curves, x, y, n);
-        for (size_t i = 0; i < n; ++i) finishSegment(p[i], y[i]);
+bool appendPacked(std::vector<std::byte>& stream, const CompactGroup& group, double startWall, double activeAtStart,
+                  uint32_t target, double* const* places, size_t channels) {
+    if (channels > 0xFF) return false;
+    PackedRun r{};
+    r.startWall = startWall;
+    r.activeAtStart = activeAtStart;
+    r.speed = group.speed;
+    r.active = group.active;
+    r.offset = group.offset;
+    r.duration = group.duration;
+    r.inverseDuration = group.inverseDuration;
+    r.target = target;
+    r.channels = uint8_t(channels);
+    r.curved = group.curved;
+    r.autoreverses = group.autoreverses;
+    r.fillsBackwards = group.fillsBackwards;
+    r.fillsForwards = group.fillsForwards;
+    r.staged = std::any_of(places, places + channels, [](const double* p) { return !p; });
+    const size_t start = stream.size();
+    auto put = [&](const void* data, size_t size) {
+        const auto* bytes = static_cast<const std::byte*>(data);
+        stream.insert(stream.end(), bytes, bytes + size);
+    };
+    put(&r, sizeof r);
+    if (group.curved) put(&group.curve, sizeof group.curve);
+    put(places, channels * sizeof(double*));
+    const std::byte* at = reinterpret_cast<const std::byte*>(&group + 1);
+    for (uint32_t k = 0; k < group.children; ++k) {
+        const CompactLeaf& leaf = *reinterpret_cast<const CompactLeaf*>(at);
+        at += leaf.bytes();
+        if (leaf.channel >= 0) put(&leaf, leaf.bytes()); // a multiple of 8 bytes
+    }
+    const size_t bytes = stream.size() - start;
+    if (bytes > 0xFFFF) {
+        stream.resize(start);
+        return false;
+    }
+    r.bytes = uint16_t(bytes);
+    std::memcpy(stream.data() + start, &r, sizeof r);
+    return true;
+}
+
+void gatherPacked(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending) {
+    // As forCompactLeaves, on the record's copy of the group.
+    double f;
+    if (!passFraction(run, run.curved ? run.curve() : nullptr, tActive, f)) return;
+    const double childFraction = std::min(f * run.duration * run.inverseDuration, 1.0);
+    double* const* places = run.places();
+    const std::byte* at = reinterpret_cast<const std::byte*>(places + run.channels);
+    const std::byte* end = reinterpret_cast<const std::byte*>(&run) + run.bytes;
+    while (at < end) {
+        const CompactLeaf& leaf = *reinterpret_cast<const CompactLeaf*>(at);
+        at += leaf.bytes();
+        double* out = places[leaf.channel];
+        gatherLeaf(leaf, childFraction, out ? out : staged[leaf.channel].c.data(), pending);
     }
 }
 

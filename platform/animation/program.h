@@ -8,6 +8,7 @@
 #include <platform/animation/value.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,7 @@ public:
     const CompactGroup* compact() const {
         return compact_ ? reinterpret_cast<const CompactGroup*>(block_ + compact_) : nullptr;
     }
+    size_t compactBytes() const { return compact_ ? size_ - compact_ : 0; }
     // Sets the compact leaves' channels from the bound full form; drops the compact form
     // when binding changed what a leaf holds.
     void bindCompact();
@@ -190,23 +192,61 @@ void evaluate(const ProgramView& program, double tActive, EvalContext& ctx);
 // The same for a run in compact form (all of its leaves, none additive).
 void evaluateCompact(const CompactGroup& group, double tActive, EvalContext& ctx);
 
-// A keyframe value waiting for its segment's curve: out = a + (b - a) * curve(x), with
+// Keyframe values waiting for their segments' curves: out = a + (b - a) * curve(x), with
 // b the key after a. Frames solve the curves of many targets in one tight loop, where
 // the processor overlaps them as it cannot when each waits between two targets' work.
-struct PendingSegment {
-    const TimingFunction* curve; // null: linear
-    double x;
-    const double* a;
-    double* out;
-    int components;
+// Kept as arrays, which the solver reads as they are.
+struct PendingSegments {
+    static constexpr size_t kCapacity = 256;
+    const TimingFunction* curves[kCapacity];
+    double x[kCapacity];
+    const double* a[kCapacity];
+    double* out[kCapacity];
+    uint8_t components[kCapacity];
+    size_t count = 0;
+    bool fits(size_t more) const { return count + more <= kCapacity; }
 };
+
 // The compact form's values at tActive into values (one per channel, as evaluateCompact
 // writes its accumulators; has marks those written), those on a curved segment left in
-// pending for finishSegments.
-// pending: room for one segment per child at least; advanced past those written.
-void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegment*& pending);
-// The same straight into the target's places (one per channel, see Animatable::presentationSlot).
-void gatherCompact(const CompactGroup& group, double tActive, double* const* places, PendingSegment*& pending);
-void finishSegments(const PendingSegment* pending, size_t count);
+// pending for finishSegments. pending: room for one segment per child at least.
+void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegments& pending);
+// Solves and writes the pending segments; empties pending.
+void finishSegments(PendingSegments& pending);
+
+// What a frame reads of a target whose frame is one compact run that reports nothing,
+// in one record of a stream made for the frame (see appendPacked): the run's clock and
+// the group's timing, then (when curved) the group's curve, the places of the channels'
+// values and the leaves bound to them, each a CompactLeaf with its data.
+struct PackedRun {
+    double startWall, activeAtStart, speed, active; // as the run's entry; active also the group's
+    double offset, duration, inverseDuration;       // the group's
+    uint32_t target;                                // its index in the sampler's list
+    uint16_t bytes;                                 // the whole record
+    uint8_t channels;
+    // staged: some channel has no place, and its value is handed over by a call.
+    uint8_t curved : 1, autoreverses : 1, fillsBackwards : 1, fillsForwards : 1, staged : 1;
+
+    const TimingFunction* curve() const { return reinterpret_cast<const TimingFunction*>(this + 1); }
+    // Null where the channel's value is handed over (from the values gatherPacked writes).
+    double* const* places() const {
+        return reinterpret_cast<double* const*>(reinterpret_cast<const std::byte*>(this + 1) +
+                                                (curved ? sizeof(TimingFunction) : 0));
+    }
+    const PackedRun* next() const {
+        return reinterpret_cast<const PackedRun*>(reinterpret_cast<const std::byte*>(this) + bytes);
+    }
+};
+static_assert(sizeof(PackedRun) == 64);
+
+// Appends the record of a run in compact form that starts at startWall with
+// activeAtStart, for target; places: one per channel (channels at most 255). False (and
+// nothing appended) when the record would not fit its size field.
+bool appendPacked(std::vector<std::byte>& stream, const CompactGroup& group, double startWall, double activeAtStart,
+                  uint32_t target, double* const* places, size_t channels);
+// The record's values at tActive: straight into the places, or into staged (one per
+// channel) where a channel has none; those on a curved segment left in pending.
+// pending: room for one segment per leaf at least.
+void gatherPacked(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending);
 
 } // namespace animation::detail

@@ -118,12 +118,6 @@ Field fieldOf(const QString& keyPath) {
 
 } // namespace
 
-bool Node::Overrides::any() const {
-    for (int i = 0; i < 3; ++i)
-        if (position[i] || scale[i]) return true;
-    return rotation || pivot || opacity;
-}
-
 Node::Node() = default;
 
 Node::~Node() {
@@ -273,13 +267,15 @@ void Node::setTransform(const Transform3D& t) {
 Node::Placement Node::current() const {
     if (!animated_) return model_;
     Placement p = model_;
+    const Overrides& o = overrides_;
     for (int i = 0; i < 3; ++i) {
-        if (overrides_.position[i]) setComponent(p.position, i, *overrides_.position[i]);
-        if (overrides_.scale[i]) setComponent(p.scale, i, *overrides_.scale[i]);
+        if (o.set & (Overrides::kPosition << i)) setComponent(p.position, i, float(o.position[i]));
+        if (o.set & (Overrides::kScale << i)) setComponent(p.scale, i, float(o.scale[i]));
     }
-    if (overrides_.rotation) p.rotation = *overrides_.rotation;
-    if (overrides_.pivot) p.pivot = *overrides_.pivot;
-    if (overrides_.opacity) p.opacity = *overrides_.opacity;
+    if (o.set & Overrides::kRotation)
+        p.rotation = Vector4{float(o.rotation[0]), float(o.rotation[1]), float(o.rotation[2]), float(o.rotation[3])};
+    if (o.pivot) p.pivot = *o.pivot;
+    if (o.set & Overrides::kOpacity) p.opacity = o.opacity;
     return p;
 }
 
@@ -364,61 +360,63 @@ bool Node::readModelValue(animation::KeyPathId id, animation::Value& out) const 
     return true;
 }
 
-bool Node::applyOverride(int fieldNumber, const animation::Value& value) {
+double* Node::overrideSlot(int fieldNumber, int& components, uint16_t& bits) {
+    Overrides& o = overrides_;
+    const auto at = [&](double* place, int count, uint16_t mask) {
+        components = count;
+        bits = mask;
+        return place;
+    };
     switch (Field(fieldNumber)) {
-    case Field::None:
-        return false;
-    case Field::Position: {
-        Vector3 v = value.toVector3();
-        overrides_.position[0] = v.x;
-        overrides_.position[1] = v.y;
-        overrides_.position[2] = v.z;
-        break;
-    }
+    case Field::Position:
+        return at(o.position, 3, 7 * Overrides::kPosition);
     case Field::PositionX:
-        overrides_.position[0] = float(value.toScalar());
-        break;
     case Field::PositionY:
-        overrides_.position[1] = float(value.toScalar());
-        break;
-    case Field::PositionZ:
-        overrides_.position[2] = float(value.toScalar());
-        break;
-    case Field::Scale: {
-        Vector3 v = value.toVector3();
-        overrides_.scale[0] = v.x;
-        overrides_.scale[1] = v.y;
-        overrides_.scale[2] = v.z;
+    case Field::PositionZ: {
+        const int i = fieldNumber - int(Field::PositionX);
+        return at(o.position + i, 1, uint16_t(Overrides::kPosition << i));
+    }
+    case Field::Scale:
+        return at(o.scale, 3, 7 * Overrides::kScale);
+    case Field::ScaleX:
+    case Field::ScaleY:
+    case Field::ScaleZ: {
+        const int i = fieldNumber - int(Field::ScaleX);
+        return at(o.scale + i, 1, uint16_t(Overrides::kScale << i));
+    }
+    case Field::Rotation:
+        return at(o.rotation, 4, Overrides::kRotation);
+    case Field::Opacity:
+        return at(&o.opacity, 1, Overrides::kOpacity);
+    case Field::None:
+    case Field::Pivot:
+    case Field::Transform:
         break;
     }
-    case Field::ScaleX:
-        overrides_.scale[0] = float(value.toScalar());
-        break;
-    case Field::ScaleY:
-        overrides_.scale[1] = float(value.toScalar());
-        break;
-    case Field::ScaleZ:
-        overrides_.scale[2] = float(value.toScalar());
-        break;
-    case Field::Rotation:
-        overrides_.rotation = value.toVector4();
-        break;
-    case Field::Opacity:
-        overrides_.opacity = value.toScalar();
-        break;
-    case Field::Pivot:
+    return at(nullptr, 0, 0);
+}
+
+bool Node::applyOverride(int fieldNumber, const animation::Value& value) {
+    int components;
+    uint16_t bits;
+    if (double* place = overrideSlot(fieldNumber, components, bits)) {
+        std::copy(value.c.begin(), value.c.begin() + components, place);
+        overrides_.set |= bits;
+    } else if (Field(fieldNumber) == Field::Pivot) {
         overrides_.pivot = value.toTransform();
-        break;
-    case Field::Transform: {
+    } else if (Field(fieldNumber) == Field::Transform) {
         // Shown as position, rotation and scale, like a model change of the transform.
         Decomposed d = decompose(value.toTransform(), current().pivot);
         for (int i = 0; i < 3; ++i) {
             overrides_.position[i] = component(d.position, i);
             overrides_.scale[i] = component(d.scale, i);
         }
-        overrides_.rotation = d.rotation;
-        break;
-    }
+        const Vector4& r = d.rotation;
+        const double rotation[4] = {r.x, r.y, r.z, r.w};
+        std::copy(rotation, rotation + 4, overrides_.rotation);
+        overrides_.set |= 7 * Overrides::kPosition | 7 * Overrides::kScale | Overrides::kRotation;
+    } else {
+        return false;
     }
     animated_ = true;
     return true;
@@ -438,52 +436,28 @@ void Node::applyPresentationValue(const QString& keyPath, const QVariant& value)
     if (v.isValid()) applyOverride(int(fieldOf(keyPath)), v);
 }
 
+double* Node::presentationSlot(animation::KeyPathId id, int components) {
+    int count;
+    uint16_t bits;
+    double* place = overrideSlot(int(fieldOf(id)), count, bits);
+    return count == components ? place : nullptr;
+}
+
 void Node::presentationValueCleared(const QString& keyPath) {
     if (keyPath.startsWith(kMaterialPrefix)) {
         if (MaterialRef m = geometry_ ? geometry_->firstMaterial() : nullptr)
             m->presentationValueCleared(keyPath.mid(kMaterialPrefix.size()));
         return;
     }
-    switch (fieldOf(keyPath)) {
-    case Field::None:
-        break;
-    case Field::Position:
-        for (auto& c : overrides_.position) c.reset();
-        break;
-    case Field::PositionX:
-        overrides_.position[0].reset();
-        break;
-    case Field::PositionY:
-        overrides_.position[1].reset();
-        break;
-    case Field::PositionZ:
-        overrides_.position[2].reset();
-        break;
-    case Field::Scale:
-        for (auto& c : overrides_.scale) c.reset();
-        break;
-    case Field::ScaleX:
-        overrides_.scale[0].reset();
-        break;
-    case Field::ScaleY:
-        overrides_.scale[1].reset();
-        break;
-    case Field::ScaleZ:
-        overrides_.scale[2].reset();
-        break;
-    case Field::Rotation:
-        overrides_.rotation.reset();
-        break;
-    case Field::Opacity:
-        overrides_.opacity.reset();
-        break;
-    case Field::Pivot:
+    const Field field = fieldOf(keyPath);
+    int components;
+    uint16_t bits;
+    if (overrideSlot(int(field), components, bits))
+        overrides_.set &= uint16_t(~bits);
+    else if (field == Field::Pivot)
         overrides_.pivot.reset();
-        break;
-    case Field::Transform:
+    else if (field == Field::Transform)
         overrides_ = Overrides{};
-        break;
-    }
     animated_ = overrides_.any();
 }
 

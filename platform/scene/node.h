@@ -137,6 +137,8 @@ public:
     void presentationValueCleared(const QString& keyPath) override;
     bool readModelValue(animation::KeyPathId keyPath, animation::Value& out) const override;
     void applyTypedPresentationValue(animation::KeyPathId keyPath, const animation::Value& value) override;
+    // Position, scale and rotation (whole or by component) and opacity.
+    double* presentationSlot(animation::KeyPathId keyPath, int components) override;
 
 private:
     struct Placement {
@@ -146,17 +148,20 @@ private:
         Transform3D pivot;
         double opacity = 1.0;
     };
-    // Components that running animations currently override.
+    // Components that running animations currently override, kept as the doubles they
+    // compute (narrowed when read) so frames can write them in place.
     struct Overrides {
-        std::optional<float> position[3];
-        std::optional<float> scale[3];
-        std::optional<Vector4> rotation;
+        enum : uint16_t { kPosition = 1, kScale = 1 << 3, kRotation = 1 << 6, kOpacity = 1 << 7 }; // bits of set
+        double position[3] = {}, scale[3] = {}, rotation[4] = {};
+        double opacity = 0;
+        uint16_t set = 0;
         std::optional<Transform3D> pivot;
-        std::optional<double> opacity;
-        bool any() const;
+        bool any() const { return set || pivot; }
     };
     Placement current() const;
     bool applyOverride(int field, const animation::Value& value); // field: see node.cpp
+    // Where field's override is kept as doubles (null: it is not), their count and bits of set.
+    double* overrideSlot(int field, int& components, uint16_t& bits);
     void detachChild(const Node* child);
     bool acceptsChild(const NodeRef& child) const;
     void adopt(const NodeRef& child);

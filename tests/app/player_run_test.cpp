@@ -48,7 +48,6 @@ struct PlayerRun {
 // Runs the player on a bundle to its end.
 PlayerRun runPlayerOn(const QString& bundle, const QStringList& arguments, bool headless, int timeoutMs = 240000) {
     QProcess player;
-    programrun::useRealFork(player);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (headless) {
         env.remove("DISPLAY");
@@ -378,6 +377,8 @@ public:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QUILLON_AUDIO", "null");
         player_.setProcessEnvironment(env);
+        // Its complaints (a thread check's report among them) belong in the test's log.
+        player_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         player_.start(kPlayer, {kStory});
     }
     ~OnScreenPlayer() {

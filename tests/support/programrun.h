@@ -15,13 +15,6 @@
 
 namespace programrun {
 
-// Makes the process start with a real fork instead of Qt's vfork: the thread sanitizer
-// takes what a vfork child records for its parent's state, and then refuses the
-// parent's next thread.
-inline void useRealFork(QProcess& process) {
-    process.setChildProcessModifier([] {});
-}
-
 struct ProgramRun {
     bool ok = false;
     QString output;
@@ -30,7 +23,6 @@ struct ProgramRun {
 // Runs a program to its end within ten minutes; ok when it exits with 0.
 inline ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
     QProcess process;
-    useRealFork(process);
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (!env.isEmpty()) process.setProcessEnvironment(env);
     process.start(program, arguments);

@@ -1,4 +1,3 @@
-#include "programrun.h"
 #include "project_test_support.h"
 
 #include <platform/foundation/problems.h>
@@ -141,7 +140,6 @@ TEST_F(ProjectDocumentTest, AnIndependentReaderReadsOurStory) {
     const QString python = QStandardPaths::findExecutable("python3");
     ASSERT_FALSE(python.isEmpty());
     QProcess reader;
-    programrun::useRealFork(reader);
     reader.start(python, {QStringLiteral(QUILLON_SOURCE_DIR "/tests/editor/project/read_story.py"), path("Story")});
     ASSERT_TRUE(reader.waitForFinished(60000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();

@@ -5,6 +5,7 @@
 #include <library/model/QFNElementMetaData.h>
 #include <editor/widgets/QVEAutocompleteTextField.h>
 #include <editor/widgets/QVEModelValues.h>
+#include <editor/widgets/QVEStyle.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,18 @@ TEST(AutocompleteTextField, ReturnAndTabTakeTheSelectedRowOnlyWhileTheListShows)
     EXPECT_EQ(names({f.field->selectedItem()}), QStringList{"Window"});
     ASSERT_FALSE(f.observer.calls.empty()) << "leaving the field reports the choice";
     EXPECT_EQ(names({f.observer.calls.back().value}), QStringList{"Window"});
+}
+
+TEST(AutocompleteTextField, TheListTakesTheDarkThemeAndItsSelectionColour) {
+    Field f;
+    f.retype(QStringLiteral("oor"));
+    test_input::key(f.field, Qt::Key_Down);
+    QListWidget* list = f.field->autocompleteTableView();
+    ASSERT_EQ(list->currentRow(), 0);
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect chosen = list->visualItemRect(list->item(0)), other = list->visualItemRect(list->item(1));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, chosen.center().y()), QVEStyle::panelSelectionColor());
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, other.center().y()), QVEStyle::primaryTextBoxColor());
 }
 
 TEST(AutocompleteTextField, UnmatchedTextIsEmptiedAtTheEndAndTheChoiceKept) {

@@ -397,6 +397,43 @@ TEST(TableCellView, HoldingAndLettingGoOfTheEyeRepaintsIt) {
     }
 }
 
+TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRepaintTheRow) {
+    QWidget window;
+    window.resize(260, 33);
+    auto* row = new CountingRow(&window);
+    row->setGeometry(0, 0, 260, 33);
+    row->setBackgroundColor(QColor(128, 128, 128));
+    auto* cell = new QVETableCellView(row);
+    cell->setGeometry(16, 0, 244, 33);
+    QPixmap thumbnail(35, 23);
+    thumbnail.fill(Qt::red);
+    cell->imageView()->setPixmap(thumbnail);
+    cell->setTitle(QStringLiteral("Wide river bank"));
+    cell->setLayerVisible(true);
+    cell->setIsSmartObject(true);
+    test_input::present(window);
+    ASSERT_TRUE(cell->isPaintedByRow());
+
+    QVETableCellView alone;
+    alone.resize(cell->size());
+    alone.imageView()->setPixmap(thumbnail);
+    alone.setTitle(cell->title());
+    alone.setLayerVisible(true);
+    alone.setIsSmartObject(true);
+    alone.show();
+    EXPECT_EQ(onGrey(*row).copy(cell->geometry()), onGrey(alone));
+
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { cell->setTitle(QStringLiteral("Tree")); }, [&] { cell->setLayerVisible(false); },
+             [&] { cell->setIsSmartObject(false); }, [&] { cell->textField()->setText(QStringLiteral("Bush")); }}) {
+        QApplication::processEvents();
+        const int before = row->paints;
+        change();
+        QApplication::processEvents();
+        EXPECT_GT(row->paints, before);
+    }
+}
+
 TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
     struct Cells : Rows {
         int made = 0;

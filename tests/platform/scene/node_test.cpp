@@ -206,3 +206,75 @@ TEST_F(NodeAnimation, ChangesInsideATransactionWithDurationAnimateImplicitly) {
     animation::Animator::shared().sample();
     EXPECT_NEAR(n->presentationPosition().x, 50, 1e-6);
 }
+
+namespace {
+
+// A repeating group of curved keyframe animations, one per key path, each from its list of values.
+animation::AnimationRef keyframeGroup(const std::vector<std::pair<QString, QVariantList>>& channels) {
+    std::vector<animation::AnimationRef> children;
+    for (const auto& [keyPath, values] : channels) {
+        auto k = animation::KeyframeAnimation::animationWithKeyPath(keyPath);
+        k->setValues(values);
+        QVector<animation::TimingFunction> curves(values.size() - 1, animation::TimingFunction(0.3f, 0.1f, 0.6f, 1.f));
+        k->setTimingFunctions(curves);
+        k->setDuration(2.0);
+        children.push_back(k);
+    }
+    auto group = animation::AnimationGroup::animation();
+    group->setAnimations(children);
+    group->setDuration(2.0);
+    group->setRepeatCount(animation::kRepeatForever);
+    return group;
+}
+
+QVariant turned(double angle) { return QVariant::fromValue(Vector4{0, 0, 1, float(angle)}); }
+QVariant at(float x, float y) { return QVariant::fromValue(Vector3{x, y, 0}); }
+QVariant shifted(double x) {
+    Transform3D t;
+    t.m[12] = x;
+    return QVariant::fromValue(t);
+}
+
+} // namespace
+
+// Frames after the first write a node's values in place; what it shows stays what the
+// typed path computes, bit for bit, and an earlier channel handed over by call (a
+// transform) still comes before a later one (its position), as on the first frame.
+TEST_F(NodeAnimation, ValuesWrittenInPlaceShowWhatTheTypedPathComputes) {
+    const std::vector<std::pair<QString, QVariantList>> cases[] = {
+        {{"position", {at(0, 0), at(30, -4), at(10, 8)}}, {"opacity", {1.0, 0.3, 0.9}}},
+        {{"position.y", {0.0, 12.5}}, {"scale.x", {1.0, 2.0, 0.5}}, {"rotation", {turned(0), turned(1.5)}}},
+        {{"transform", {shifted(0), shifted(100)}}, {"position", {at(1, 1), at(3, 2)}}},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        auto n = Node::node();
+        n->setPosition({5, 6, 7});
+        n->addAnimation(keyframeGroup(cases[c]), QStringLiteral("walk"));
+        for (int frame = 0; frame < 5; ++frame) {
+            clock->advance(0.23);
+            animation::Animator::shared().sample();
+            for (const auto& [keyPath, values] : cases[c]) {
+                const animation::Value v = n->typedPresentationValue(keyPath);
+                const Vector3 p = n->presentationPosition();
+                // What the node shows for keyPath, and what the typed path computes.
+                const std::pair<QVariant, QVariant> shown =
+                    keyPath == "position"     ? std::pair{QVariant::fromValue(p), QVariant::fromValue(v.toVector3())}
+                    : keyPath == "position.y" ? std::pair{QVariant(p.y), QVariant(float(v.toScalar()))}
+                    : keyPath == "scale.x"
+                        ? std::pair{QVariant(n->presentationScale().x), QVariant(float(v.toScalar()))}
+                    : keyPath == "rotation"
+                        ? std::pair{QVariant::fromValue(n->presentationRotation()), QVariant::fromValue(v.toVector4())}
+                    : keyPath == "opacity" ? std::pair{QVariant(n->presentationOpacity()), QVariant(v.toScalar())}
+                                           : std::pair{QVariant(), QVariant()};
+                EXPECT_EQ(shown.first, shown.second) << c << " " << keyPath.toStdString() << " frame " << frame;
+            }
+            if (c == 2) {
+                EXPECT_LT(n->presentationPosition().x, 3.0f) << "the position wins over the transform";
+            }
+        }
+        n->removeAnimationForKey(QStringLiteral("walk"));
+        animation::Animator::shared().sample();
+        EXPECT_EQ(n->presentationPosition(), (Vector3{5, 6, 7})) << c;
+        EXPECT_EQ(n->presentationOpacity(), 1.0) << c;
+    }
+}

@@ -4,8 +4,6 @@
 // gallery failed; the reason goes to the test's output). A page's coordinates are its
 // own: Qt's, y down from its top left, at scale 1.
 
-#include "programrun.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -23,7 +21,6 @@ inline QImage shot(const QString& page, bool fromScreen = false) {
     QStringList args{QStringLiteral("--page"), page, QStringLiteral("--screenshot"), file};
     if (fromScreen) args << QStringLiteral("--screen");
     QProcess gallery;
-    programrun::useRealFork(gallery);
     gallery.setProcessChannelMode(QProcess::MergedChannels);
     gallery.start(QStringLiteral(QUILLON_GALLERY), args);
     if (!gallery.waitForFinished(60000) || gallery.exitCode() != 0) {
@@ -35,7 +32,6 @@ inline QImage shot(const QString& page, bool fromScreen = false) {
 
 inline QStringList pageNames() {
     QProcess gallery;
-    programrun::useRealFork(gallery);
     gallery.start(QStringLiteral(QUILLON_GALLERY), {QStringLiteral("--list")});
     gallery.waitForFinished(60000);
     QStringList names;
