@@ -4,9 +4,11 @@
 #include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEListView.h>
 #include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVETableCellView.h>
 #include <editor/widgets/QVETableRowView.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 const QString QVETableViewModelOrderedDataSetKey = QStringLiteral("com.quillon.QVETableViewModelOrderedDataSetKey");
 const QString QVETableViewRowIndexes = QStringLiteral("com.quillon.QVETableViewRowIndexes");
@@ -530,14 +533,52 @@ void QVEListView::resizeEvent(QResizeEvent* event) {
     tile();
 }
 
+namespace {
+
+// The layer cell whose title lies under a viewport point, if any.
+QVETableCellView* titleAt(const QVEListView& list, const QWidget* viewport, int row, QPoint pos) {
+    auto* cell = dynamic_cast<QVETableCellView*>(list.viewAtRow(row));
+    return cell && cell->titleContains(cell->mapFrom(viewport, pos)) ? cell : nullptr;
+}
+
+} // namespace
+
 void QVEListView::mousePressEvent(QMouseEvent* event) {
     clickedRow_ = rowAtPoint(event->position().toPoint());
+    pressPos_ = event->position().toPoint();
+    editRow_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && clickedRow_ >= 0 &&
+                       titleAt(*this, viewport(), clickedRow_, pressPos_) && selectedRowIndexes().contains(clickedRow_)
+                   ? clickedRow_
+                   : -1;
     // A right click picks the clicked row for the menu and leaves the selection alone.
     if (event->button() == Qt::RightButton) {
         event->accept();
         return;
     }
     View::mousePressEvent(event);
+}
+
+void QVEListView::mouseReleaseEvent(QMouseEvent* event) {
+    View::mouseReleaseEvent(event);
+    const int row = std::exchange(editRow_, -1);
+    const QPoint pos = event->position().toPoint();
+    if (row < 0 || event->button() != Qt::LeftButton || rowAtPoint(pos) != row ||
+        (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    if (QVETableCellView* cell = titleAt(*this, viewport(), row, pos)) cell->editTitle();
+}
+
+void QVEListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int row = rowAtPoint(pos);
+    if (event->button() == Qt::LeftButton && row >= 0) {
+        if (QVETableCellView* cell = titleAt(*this, viewport(), row, pos)) {
+            cell->editTitle();
+            event->accept();
+            return;
+        }
+    }
+    View::mouseDoubleClickEvent(event);
 }
 
 bool QVEListView::acceptsDrag(const QMimeData* mime) const {

@@ -144,6 +144,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -179,6 +181,9 @@ private:
     bool alternating_ = false;
     bool tilePending_ = false;
     int clickedRow_ = -1;
+    // A press on the title of a row already selected opens it for typing when let go in place.
+    int editRow_ = -1;
+    QPoint pressPos_;
     int dropRow_ = -1;
     int reloading_ = 0;
 };

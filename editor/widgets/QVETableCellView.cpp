@@ -36,9 +36,11 @@ QVETableCellView::QVETableCellView(QWidget* parent)
     // all (updates off), yet still takes the click that starts an edit.
     textField_->installEventFilter(this);
     textField_->setUpdatesEnabled(false);
-    // An edit starts with a click on the title; tabbing or a window coming forward
-    // would otherwise open some row's title for typing.
+    // An edit starts with a click on a selected row's title (the list asks, see editTitle);
+    // tabbing or a window coming forward would otherwise open some row's title for typing.
+    // Until then clicks pass through the title to the list, which selects and drags.
     textField_->setFocusPolicy(Qt::ClickFocus);
+    textField_->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         title_ = text;
         refresh(textField_->geometry());
@@ -283,6 +285,7 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
             // The other painter takes over the title; an edit starts from the title.
             const bool editing = event->type() == QEvent::FocusIn;
             if (editing) syncField();
+            textField_->setAttribute(Qt::WA_TransparentForMouseEvents, !editing);
             // The line edit paints only inside a cell that paints itself.
             if (editing && !updatesEnabled()) setUpdatesEnabled(true);
             textField_->setUpdatesEnabled(editing);
@@ -310,6 +313,14 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return View::eventFilter(watched, event);
+}
+
+bool QVETableCellView::titleContains(QPoint point) const { return textField_->geometry().contains(point); }
+
+void QVETableCellView::editTitle() {
+    textField_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    textField_->setFocus(Qt::MouseFocusReason);
+    textField_->selectAll();
 }
 
 bool QVETableCellView::isPaintedByRow() const {

@@ -47,6 +47,10 @@ public:
     // than the rest of the row.
     QString title() const { return title_; }
     void setTitle(const QString& title);
+    // Whether a point in the cell's coordinates lies on the title.
+    bool titleContains(QPoint point) const;
+    // Opens the title for typing, all of it selected.
+    void editTitle();
 
     // The title's line edit, holding the title.
     QVETextField* textField() const;

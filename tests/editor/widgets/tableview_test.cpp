@@ -480,3 +480,45 @@ TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableView, AClickAnywhereOnALayerRowSelectsItAndOnlyASecondClickOnTheTitleEdits) {
+    struct Cells : Rows {
+        QWidget* viewForRow(QVETableView* table, int row) override {
+            auto* cell = static_cast<QVETableCellView*>(table->makeViewWithIdentifier(QVETableCellViewIdentifier));
+            cell->setTitle(QStringLiteral("Layer %1").arg(row));
+            return cell;
+        }
+    };
+    Cells cells;
+    QWidget window;
+    window.resize(240, 300);
+    auto* table = new QVETableView(&window);
+    table->setGeometry(0, 0, 240, 300);
+    table->setDataSource(&cells);
+    table->setDelegate(&cells);
+    table->reloadData();
+    test_input::present(window);
+
+    // A real click lands on the deepest widget under the pointer, as the window system delivers it.
+    auto click = [&](QWidget* part) {
+        const QPoint at = part->mapTo(&window, part->rect().center());
+        QWidget* hit = window.childAt(at);
+        ASSERT_TRUE(hit);
+        test_input::click(hit, hit->mapFrom(&window, QPointF(at)));
+        QApplication::processEvents();
+    };
+    auto* cell1 = static_cast<QVETableCellView*>(table->viewAtRow(1));
+    auto* cell2 = static_cast<QVETableCellView*>(table->viewAtRow(2));
+    ASSERT_TRUE(cell1 && cell2);
+    click(cell1->textField());
+    EXPECT_EQ(table->selectedRowIndexes(), QList<int>{1});
+    EXPECT_FALSE(cell1->textField()->hasFocus()) << "the first click selects, it does not edit";
+    click(cell2->imageView());
+    EXPECT_EQ(table->selectedRowIndexes(), QList<int>{2});
+    click(cell2->textField());
+    EXPECT_TRUE(cell2->textField()->hasFocus()) << "a click on the selected row's title edits it";
+}
+
+} // namespace
