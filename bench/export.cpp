@@ -6,6 +6,7 @@
 // Target: at most 1.5 times the bare work. Minimums over repetitions, ours and the floor
 // alternately, each into a fresh folder; the two folders are compared first.
 
+#include "folders.h"
 #include "gui_main.h"
 
 #include <platform/foundation/mainqueue.h>
@@ -40,6 +41,8 @@ extern "C" {
 #include <vector>
 
 namespace {
+
+using namespace benchfolders;
 
 const QString kTemplate = QStringLiteral(QUILLON_EDITOR_RESOURCES_DIR "/Pagemill Publish Project");
 
@@ -124,19 +127,6 @@ bool bareCaf(const QString& in, const QString& out) {
     return ok;
 }
 
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
-}
-
-QStringList filesBelow(const QString& root) {
-    QStringList files;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 // The floor's plan, read off one export: every file copied from where its bytes are
 // already (the template, the project), written from its known bytes, or converted.
 struct Plan {
@@ -204,16 +194,6 @@ bool sameExport(const QString& a, const QString& b) {
     }
     return true;
 }
-
-struct Least {
-    double ms = std::numeric_limits<double>::infinity();
-    template <class F> void keep(F&& f) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms = std::min(ms, double(t.nsecsElapsed()) / 1e6);
-    }
-};
 
 void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     // As the editor starts.

@@ -9,11 +9,12 @@
 // rest. Each reports frames drawn per second and the process's CPU seconds per second
 // (all threads: the software rasteriser's too). Targets: at rest no frames and next to
 // no CPU; with only the sheets, no more frames than their tiles change and CPU per
-// second at most a tenth of the moving page's.
+// second at most a tenth of the moving page's (a frame is drawn only where it changed:
+// around the wings).
 //
 // Main-thread time per drawn frame on the moving page beside a bare GL loop in a window
 // of the same size drawing one full-window textured quad per frame (the least a frame
-// of the window does). Target: at most 1.2 times.
+// of the window does), taking turns, the least of each. Target: at most 1.2 times.
 
 #include "glbench.h"
 
@@ -132,38 +133,50 @@ void BM_PageInTheWindow(benchmark::State& state) {
         state.SkipWithError("needs a display (run under xvfb-run -a)");
         return;
     }
+    // The page is process-wide, so one run: the moving page and the floor take turns (the
+    // other window hidden), and of each the least main-thread time per frame counts.
+    constexpr int kTurns = 3;
     Span moving, sheets, rest, bare;
+    double movingMain = 0, bareMain = 0;
+    auto perFrame = [](const Span& s) { return s.frames ? s.mainThread * 1e3 / s.frames : 0.0; };
     for (auto _ : state) {
-        {
-            foundation::Bundle::setMainBundlePath(kStory);
-            QFNRegisterPlayerClasses();
-            const auto window = QFNApp::appWindowWithFrame(QRectF(0, 0, 1024, 768));
-            ui::WindowHost host(*window);
-            int frames = 0;
-            QObject::connect(&host, &ui::WindowHost::frameRendered, [&] { ++frames; });
-            host.resize(1024, 768);
-            host.show();
-            QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
-            std::shared_ptr<QFNViewController> page;
-            moving = measure(frames, [&] {
+        foundation::Bundle::setMainBundlePath(kStory);
+        QFNRegisterPlayerClasses();
+        const auto window = QFNApp::appWindowWithFrame(QRectF(0, 0, 1024, 768));
+        ui::WindowHost host(*window);
+        int frames = 0;
+        QObject::connect(&host, &ui::WindowHost::frameRendered, [&] { ++frames; });
+        host.resize(1024, 768);
+        host.show();
+        QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
+        BareWindow floor;
+        floor.resize(1024, 768);
+        std::shared_ptr<QFNViewController> page;
+        double wall = 0;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const Span ours = measure(frames, [&] {
                 const auto root = QFNRootViewController::mainInstance();
                 if (!root->isWaitingForContent()) page = root->activeContent();
             });
-            if (!page) {
-                state.SkipWithError("the first page was not shown after settling");
-                return;
-            }
-            // Stopped from inside the event loop, as a story stops things.
-            QTimer::singleShot(0, [&] { stopMotion(*page, false); });
-            sheets = measure(frames, [] {});
-            QTimer::singleShot(0, [&] { stopMotion(*page, true); });
-            rest = measure(frames, [] {});
+            host.hide();
+            floor.show();
+            const Span least = measure(floor.frames, [] {});
+            floor.hide();
+            host.show();
+            wall += ours.wall + least.wall;
+            if (turn == 0 || perFrame(ours) < movingMain) movingMain = perFrame(ours), moving = ours;
+            if (turn == 0 || perFrame(least) < bareMain) bareMain = perFrame(least), bare = least;
         }
-        BareWindow window;
-        window.resize(1024, 768);
-        window.show();
-        bare = measure(window.frames, [] {});
-        state.SetIterationTime(moving.wall + sheets.wall + rest.wall + bare.wall);
+        if (!page) {
+            state.SkipWithError("the first page was not shown after settling");
+            return;
+        }
+        // Stopped from inside the event loop, as a story stops things.
+        QTimer::singleShot(0, [&] { stopMotion(*page, false); });
+        sheets = measure(frames, [] {});
+        QTimer::singleShot(0, [&] { stopMotion(*page, true); });
+        rest = measure(frames, [] {});
+        state.SetIterationTime(wall + sheets.wall + rest.wall);
     }
     auto report = [&](const char* name, const Span& span) {
         state.counters[std::string(name) + "_frames_per_s"] = span.frames / span.wall;
@@ -174,10 +187,9 @@ void BM_PageInTheWindow(benchmark::State& state) {
     report("rest", rest);
     report("bare", bare);
     state.counters["sheets_cpu_over_moving"] = moving.cpu > 0 ? sheets.cpu / moving.cpu : 0;
-    state.counters["moving_main_ms_per_frame"] = moving.frames ? moving.mainThread * 1e3 / moving.frames : 0;
-    state.counters["bare_main_ms_per_frame"] = bare.frames ? bare.mainThread * 1e3 / bare.frames : 0;
-    state.counters["main_per_frame_ratio"] =
-        moving.frames && bare.frames ? (moving.mainThread / moving.frames) / (bare.mainThread / bare.frames) : 0;
+    state.counters["moving_main_ms_per_frame"] = movingMain;
+    state.counters["bare_main_ms_per_frame"] = bareMain;
+    state.counters["main_per_frame_ratio"] = bareMain > 0 ? movingMain / bareMain : 0;
 }
 BENCHMARK(BM_PageInTheWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -13,8 +13,13 @@ void QVERadioButton::configureButton() {
 
 void QVERadioButton::drawImage(appkit::Painter& p, const QRectF& frame) {
     QColor face = QVEStyle::primaryTextBoxColor();
-    if (!isEnabled()) face.setAlphaF(0.5);
+    // The mark dims with the face: a dimmed dark face alone is lost on the dark panels.
+    QColor mark = QVEStyle::secondaryTextColor();
+    if (!isEnabled()) {
+        face.setAlphaF(0.5);
+        mark.setAlphaF(0.4);
+    }
     p.fillRect(faceSquare(frame), face);
-    if (state() == On) p.fillRect(markSquare(frame), QVEStyle::secondaryTextColor());
-    if (state() == Mixed) QVESwitchButton::drawMixedBar(p, markSquare(frame), QVEStyle::secondaryTextColor());
+    if (state() == On) p.fillRect(markSquare(frame), mark, appkit::Compositing::SourceOver);
+    if (state() == Mixed) QVESwitchButton::drawMixedBar(p, markSquare(frame), mark);
 }

@@ -59,6 +59,11 @@ public:
     std::shared_ptr<appkit::Image> unhighlightImage() const;
     std::shared_ptr<appkit::Image> highlightImage() const;
 
+    // What the cell paints itself, in its own coordinates. A row view the cell sits in
+    // paints it with the row's painter (isPaintedByRow): one paint per row instead of two.
+    void paintContent(QPainter& p, const QRect& dirty);
+    bool isPaintedByRow() const;
+
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
     bool isFlipped() const override { return true; }
 
@@ -67,6 +72,7 @@ protected:
     void mouseExited(const appkit::MouseEvent& event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -78,6 +84,7 @@ private:
     bool paintsEye() const;
     void paintEye(QPainter& p) const;
     void syncField() const;
+    void refresh(const QRect& r);
 
     qint64 row_ = 0;
     bool visible_ = false;

@@ -1,12 +1,18 @@
 #include <platform/appkit/painter.h>
 #include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/QVETableCellView.h>
 #include <editor/widgets/QVETableRowView.h>
+
+#include <QPaintEvent>
+#include <QPainter>
 
 const QString QVETableRowViewIdentifier = QStringLiteral("QVETableRowView");
 
 QVETableRowView::QVETableRowView(QWidget* parent) : View(parent) {}
 
 void QVETableRowView::setRowColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (rowColor_ == color) return;
     rowColor_ = color;
     update();
 }
@@ -18,6 +24,8 @@ void QVETableRowView::setHighlighted(bool on) {
 }
 
 void QVETableRowView::setBackgroundColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (backgroundColor_ == color) return;
     backgroundColor_ = color;
     update();
 }
@@ -29,6 +37,8 @@ void QVETableRowView::setTargetForDropOperation(bool on) {
 }
 
 void QVETableRowView::setGridColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (gridColor_ == color) return;
     gridColor_ = color;
     update();
 }
@@ -52,8 +62,28 @@ void QVETableRowView::drawBackground(appkit::Painter& p, const QRectF& rect) {
         p.fillRect(rect, *rowColor_);
 }
 
-void QVETableRowView::paintEvent(QPaintEvent*) {
+void QVETableRowView::paintEvent(QPaintEvent* event) {
     appkit::Painter p(this);
     drawBackground(p, p.bounds());
     if (gridColor_) p.fillRect(QRectF(0, height() - 1, width(), 1), *gridColor_);
+    for (QObject* child : children()) {
+        auto* cell = qobject_cast<QVETableCellView*>(child);
+        if (!cell || cell->isHidden()) continue;
+        // With its updates off the cell and its parts take no paint pass of their own.
+        const bool here = cell->isPaintedByRow();
+        if (cell->updatesEnabled() == here) cell->setUpdatesEnabled(!here);
+        if (!here) continue;
+        const QRect at = cell->geometry();
+        if (!at.intersects(event->rect())) continue;
+        // As the cell's own painter would: plain, clipped to the cell.
+        QPainter& q = p.qt();
+        q.save();
+        q.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        q.setOpacity(1);
+        q.translate(at.topLeft());
+        q.setClipRect(QRect(QPoint(), at.size()), Qt::IntersectClip);
+        cell->paintContent(q, event->rect().translated(-at.topLeft()).intersected(cell->rect()));
+        q.restore();
+    }
 }

@@ -138,7 +138,7 @@ struct Animator::Impl {
     // nothing, one record each in the targets' order, made again after any change: a
     // frame streams through these instead of fetching each target's state, run and
     // channels. Valid while changes == packedChanges.
-    std::vector<std::byte> packed;
+    detail::PackedRuns packed;
     bool packedStale = true;
     uint64_t packedChanges = 0; // changes when packed was made
     void pack();
@@ -221,7 +221,7 @@ struct Animator::Impl {
         const uint32_t count = r.staged ? r.channels : 0;
         // Each leaf takes one channel: no more segments than channels.
         if (batched == kBatchTargets || valuesUsed + count > kBatchValues || !pending.fits(r.channels)) return false;
-        detail::gatherPacked(r, t, values.data() + valuesUsed, pending);
+        packed.gather(r, t, values.data() + valuesUsed, pending);
         batch[batched++] = {targets[index], index, valuesUsed, &r};
         handOvers = handOvers || r.staged;
         valuesUsed += count;
@@ -304,9 +304,7 @@ void Animator::Impl::pack() {
             byCall = !place;
             places.push_back(place);
         }
-        if (ok)
-            detail::appendPacked(packed, *group, e.startWall, e.activeAtStart, uint32_t(i), places.data(),
-                                 places.size());
+        if (ok) packed.append(*group, e.startWall, e.activeAtStart, uint32_t(i), places.data(), places.size());
     }
     packedStale = false;
     packedChanges = changes;
@@ -321,12 +319,11 @@ void Animator::sample(double now) {
     if (d->packedStale) d->pack();
     // Targets added while sampling are sampled too; targets that die leave a hole.
     auto& targets = d->targets;
-    // The records, and a second cursor a few ahead that fetches the places they write,
-    // which may lie anywhere on a used heap.
-    const auto* run = reinterpret_cast<const detail::PackedRun*>(d->packed.data());
-    const auto* end = reinterpret_cast<const detail::PackedRun*>(d->packed.data() + d->packed.size());
-    const detail::PackedRun* ahead = run;
-    for (int k = 0; k < 8 && ahead != end; ++k) ahead = ahead->next();
+    // The records. The places they write may lie anywhere on a used heap, but are not
+    // fetched ahead: such prefetches stall the frame once the processor's miss buffers are
+    // full, where the writes themselves wait in the store buffer while the frame goes on.
+    const detail::PackedRun* run = d->packed.begin();
+    const detail::PackedRun* end = d->packed.end();
     for (size_t i = 0;; ++i) {
         if (i >= targets.size()) {
             if (d->batched) d->flush(now); // its handlers may add targets
@@ -336,19 +333,12 @@ void Animator::sample(double now) {
         if (run != end && run->target == i) {
             const detail::PackedRun& r = *run;
             run = run->next();
-            if (ahead != end) {
-                double* const* places = ahead->places();
-                // Each line once: the places of one target often share it.
-                __builtin_prefetch(places[0], 1);
-                for (uint32_t k = 1; k < ahead->channels; ++k)
-                    if ((uintptr_t(places[k]) ^ uintptr_t(places[k - 1])) >> 6) __builtin_prefetch(places[k], 1);
-                ahead = ahead->next();
-            }
             if (d->changes != d->packedChanges) {
-                run = ahead = end; // a handler changed runs: the records may be stale
+                run = end; // a handler changed runs: the records may be stale
             } else {
-                const double t = r.activeAtStart + (now - r.startWall) * r.speed;
-                if (t >= 0 && t < r.active && targets[i]) {
+                const detail::PackedTiming& timing = d->packed.timing(r);
+                const double t = r.activeAtStart + (now - r.startWall) * timing.speed;
+                if (t >= 0 && t < timing.active && targets[i]) {
                     if (d->gather(r, i, t)) continue;
                     d->flush(now); // full
                     if (d->changes == d->packedChanges && targets[i] && d->gather(r, i, t)) continue;

@@ -533,11 +533,12 @@ void push(PendingSegments& pending, const PendingSegment& seg) {
 }
 
 // One leaf's value at fraction f into out, or its segment into pending when curved.
-[[gnu::always_inline]] inline void gatherLeaf(const CompactLeaf& leaf, double f, double* out,
+// values, keyTimes (null: evenly spaced) and curves: the leaf's data.
+[[gnu::always_inline]] inline void gatherLeaf(const double* values, const CompactLeaf& leaf, const double* keyTimes,
+                                              const TimingFunction* curves, double f, double* out,
                                               PendingSegments& pending) {
     PendingSegment seg;
-    if (locateSegment(leaf.valueData(), leaf.keys, leaf.components, leaf.keyTimes ? leaf.keyTimeData() : nullptr,
-                      leaf.curveData(), leaf.curves, f, out, seg)) {
+    if (locateSegment(values, leaf.keys, leaf.components, keyTimes, curves, leaf.curves, f, out, seg)) {
         if (seg.curve)
             push(pending, seg);
         else
@@ -550,7 +551,8 @@ void push(PendingSegments& pending, const PendingSegment& seg) {
 void gatherCompact(const CompactGroup& group, double tActive, Value* values, bool* has, PendingSegments& pending) {
     forCompactLeaves(group, tActive, [&](const CompactLeaf& leaf, double f) {
         has[leaf.channel] = true;
-        gatherLeaf(leaf, f, values[leaf.channel].c.data(), pending);
+        gatherLeaf(leaf.valueData(), leaf, leaf.keyTimes ? leaf.keyTimeData() : nullptr, leaf.curveData(), f,
+                   values[leaf.channel].c.data(), pending);
     });
 }
 
@@ -566,61 +568,89 @@ void finishSegments(PendingSegments& p) {
     p.count = 0;
 }
 
-bool appendPacked(std::vector<std::byte>& stream, const CompactGroup& group, double startWall, double activeAtStart,
-                  uint32_t target, double* const* places, size_t channels) {
-    if (channels > 0xFF) return false;
+void PackedRuns::clear() {
+    stream_.clear();
+    timings_.clear();
+    keyTimes_.clear();
+    curves_.clear();
+    index_.clear();
+}
+
+template <class T> uint32_t PackedRuns::share(std::vector<T>& table, const T* items, size_t count) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::string key(1, char(sizeof(T))); // the tables differ in item size
+    key.append(reinterpret_cast<const char*>(items), count * sizeof(T));
+    const auto [it, added] = index_.try_emplace(std::move(key), uint32_t(table.size()));
+    if (added) table.insert(table.end(), items, items + count);
+    return it->second;
+}
+
+bool PackedRuns::append(const CompactGroup& group, double startWall, double activeAtStart, uint32_t target,
+                        double* const* places, size_t channels) {
+    if (channels > 0xFF || timings_.size() + curves_.size() + keyTimes_.size() > 0xFFFFFF00u) return false;
+    PackedTiming timing;
+    std::memset(static_cast<void*>(&timing), 0, sizeof timing); // compared by its bytes, padding too
+    timing.speed = group.speed;
+    timing.active = group.active;
+    timing.offset = group.offset;
+    timing.duration = group.duration;
+    timing.inverseDuration = group.inverseDuration;
+    timing.curve = group.curve;
+    timing.curved = group.curved;
+    timing.autoreverses = group.autoreverses;
+    timing.fillsBackwards = group.fillsBackwards;
+    timing.fillsForwards = group.fillsForwards;
     PackedRun r{};
     r.startWall = startWall;
     r.activeAtStart = activeAtStart;
-    r.speed = group.speed;
-    r.active = group.active;
-    r.offset = group.offset;
-    r.duration = group.duration;
-    r.inverseDuration = group.inverseDuration;
     r.target = target;
+    r.timing = share(timings_, &timing, 1);
     r.channels = uint8_t(channels);
-    r.curved = group.curved;
-    r.autoreverses = group.autoreverses;
-    r.fillsBackwards = group.fillsBackwards;
-    r.fillsForwards = group.fillsForwards;
     r.staged = std::any_of(places, places + channels, [](const double* p) { return !p; });
-    const size_t start = stream.size();
+    const size_t start = stream_.size();
     auto put = [&](const void* data, size_t size) {
         const auto* bytes = static_cast<const std::byte*>(data);
-        stream.insert(stream.end(), bytes, bytes + size);
+        stream_.insert(stream_.end(), bytes, bytes + size);
     };
     put(&r, sizeof r);
-    if (group.curved) put(&group.curve, sizeof group.curve);
     put(places, channels * sizeof(double*));
     const std::byte* at = reinterpret_cast<const std::byte*>(&group + 1);
     for (uint32_t k = 0; k < group.children; ++k) {
         const CompactLeaf& leaf = *reinterpret_cast<const CompactLeaf*>(at);
         at += leaf.bytes();
-        if (leaf.channel >= 0) put(&leaf, leaf.bytes()); // a multiple of 8 bytes
+        if (leaf.channel < 0) continue;
+        PackedLeaf p{leaf, 0, 0};
+        if (leaf.keyTimes) p.keyTimes = share(keyTimes_, leaf.keyTimeData(), leaf.keys);
+        if (leaf.curves) p.curves = share(curves_, leaf.curveData(), leaf.curves);
+        put(&p, sizeof p);
+        put(leaf.valueData(), size_t(leaf.keys) * leaf.components * sizeof(double));
     }
-    const size_t bytes = stream.size() - start;
+    const size_t bytes = stream_.size() - start;
     if (bytes > 0xFFFF) {
-        stream.resize(start);
+        stream_.resize(start);
         return false;
     }
     r.bytes = uint16_t(bytes);
-    std::memcpy(stream.data() + start, &r, sizeof r);
+    std::memcpy(stream_.data() + start, &r, sizeof r);
     return true;
 }
 
-void gatherPacked(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending) {
-    // As forCompactLeaves, on the record's copy of the group.
+void PackedRuns::gather(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending) const {
+    // As forCompactLeaves, on the shared copy of the group's timing.
+    const PackedTiming& timing = timings_[run.timing];
     double f;
-    if (!passFraction(run, run.curved ? run.curve() : nullptr, tActive, f)) return;
-    const double childFraction = std::min(f * run.duration * run.inverseDuration, 1.0);
+    if (!passFraction(timing, timing.curved ? &timing.curve : nullptr, tActive, f)) return;
+    const double childFraction = std::min(f * timing.duration * timing.inverseDuration, 1.0);
     double* const* places = run.places();
     const std::byte* at = reinterpret_cast<const std::byte*>(places + run.channels);
     const std::byte* end = reinterpret_cast<const std::byte*>(&run) + run.bytes;
     while (at < end) {
-        const CompactLeaf& leaf = *reinterpret_cast<const CompactLeaf*>(at);
-        at += leaf.bytes();
+        const PackedLeaf& p = *reinterpret_cast<const PackedLeaf*>(at);
+        at += p.bytes();
+        const CompactLeaf& leaf = p.leaf;
         double* out = places[leaf.channel];
-        gatherLeaf(leaf, childFraction, out ? out : staged[leaf.channel].c.data(), pending);
+        gatherLeaf(p.valueData(), leaf, leaf.keyTimes ? keyTimes_.data() + p.keyTimes : nullptr,
+                   curves_.data() + p.curves, childFraction, out ? out : staged[leaf.channel].c.data(), pending);
     }
 }
 

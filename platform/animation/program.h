@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace animation {
@@ -214,39 +216,66 @@ void gatherCompact(const CompactGroup& group, double tActive, Value* values, boo
 // Solves and writes the pending segments; empties pending.
 void finishSegments(PendingSegments& pending);
 
-// What a frame reads of a target whose frame is one compact run that reports nothing,
-// in one record of a stream made for the frame (see appendPacked): the run's clock and
-// the group's timing, then (when curved) the group's curve, the places of the channels'
-// values and the leaves bound to them, each a CompactLeaf with its data.
-struct PackedRun {
-    double startWall, activeAtStart, speed, active; // as the run's entry; active also the group's
-    double offset, duration, inverseDuration;       // the group's
-    uint32_t target;                                // its index in the sampler's list
-    uint16_t bytes;                                 // the whole record
-    uint8_t channels;
-    // staged: some channel has no place, and its value is handed over by a call.
-    uint8_t curved : 1, autoreverses : 1, fillsBackwards : 1, fillsForwards : 1, staged : 1;
+// A compact group's timing, as the packed runs of a frame share it (see PackedRuns).
+struct PackedTiming {
+    double speed, active, offset, duration, inverseDuration;
+    TimingFunction curve;
+    bool curved, autoreverses, fillsBackwards, fillsForwards;
+};
 
-    const TimingFunction* curve() const { return reinterpret_cast<const TimingFunction*>(this + 1); }
+// What a frame reads of a target whose frame is one compact run that reports nothing,
+// in one record of a stream made for the frame: the run's clock, its group's timing, the
+// places of the channels' values and the leaves bound to them, each a PackedLeaf and its
+// values. Timings, key times and curves lie in tables, each once: many runs share them.
+struct PackedRun {
+    double startWall, activeAtStart; // as the run's entry
+    uint32_t target;                 // its index in the sampler's list
+    uint32_t timing;                 // into PackedRuns' timings
+    uint16_t bytes;                  // the whole record
+    uint8_t channels;
+    bool staged; // some channel has no place: its value is handed over by a call
+
     // Null where the channel's value is handed over (from the values gatherPacked writes).
-    double* const* places() const {
-        return reinterpret_cast<double* const*>(reinterpret_cast<const std::byte*>(this + 1) +
-                                                (curved ? sizeof(TimingFunction) : 0));
-    }
+    double* const* places() const { return reinterpret_cast<double* const*>(this + 1); }
     const PackedRun* next() const {
         return reinterpret_cast<const PackedRun*>(reinterpret_cast<const std::byte*>(this) + bytes);
     }
 };
-static_assert(sizeof(PackedRun) == 64);
+static_assert(sizeof(PackedRun) == 32);
 
-// Appends the record of a run in compact form that starts at startWall with
-// activeAtStart, for target; places: one per channel (channels at most 255). False (and
-// nothing appended) when the record would not fit its size field.
-bool appendPacked(std::vector<std::byte>& stream, const CompactGroup& group, double startWall, double activeAtStart,
-                  uint32_t target, double* const* places, size_t channels);
-// The record's values at tActive: straight into the places, or into staged (one per
-// channel) where a channel has none; those on a curved segment left in pending.
-// pending: room for one segment per leaf at least.
-void gatherPacked(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending);
+struct PackedLeaf {
+    CompactLeaf leaf;          // its channel, counts and whether it has key times
+    uint32_t keyTimes, curves; // into PackedRuns' tables
+    // Followed by keys * components values.
+    const double* valueData() const { return reinterpret_cast<const double*>(this + 1); }
+    size_t bytes() const { return sizeof(PackedLeaf) + size_t(leaf.keys) * leaf.components * sizeof(double); }
+};
+static_assert(sizeof(PackedLeaf) == 16);
+
+class PackedRuns {
+public:
+    void clear();
+    // Appends the record of a run in compact form that starts at startWall with
+    // activeAtStart, for target; places: one per channel. False (and nothing appended)
+    // when the record would not fit its fields.
+    bool append(const CompactGroup& group, double startWall, double activeAtStart, uint32_t target,
+                double* const* places, size_t channels);
+    const PackedRun* begin() const { return reinterpret_cast<const PackedRun*>(stream_.data()); }
+    const PackedRun* end() const { return reinterpret_cast<const PackedRun*>(stream_.data() + stream_.size()); }
+    const PackedTiming& timing(const PackedRun& run) const { return timings_[run.timing]; }
+    // The record's values at tActive: straight into the places, or into staged (one per
+    // channel) where a channel has none; those on a curved segment left in pending.
+    // pending: room for one segment per channel at least.
+    void gather(const PackedRun& run, double tActive, Value* staged, PendingSegments& pending) const;
+
+private:
+    // The offset of items in table, added when new.
+    template <class T> uint32_t share(std::vector<T>& table, const T* items, size_t count);
+    std::vector<std::byte> stream_;
+    std::vector<PackedTiming> timings_;
+    std::vector<double> keyTimes_;
+    std::vector<TimingFunction> curves_;
+    std::unordered_map<std::string, uint32_t> index_; // by a kind and the items' bytes
+};
 
 } // namespace animation::detail

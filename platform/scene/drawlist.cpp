@@ -54,7 +54,8 @@ void DrawList::replay(const QRect* clip) const {
     const size_t n = draws_.size();
     for (size_t i = 0; i < n; ++i) {
         const Draw& d = draws_[i];
-        if (clip && !d.bounds.intersects(*clip)) continue;
+        // Bounds are never short of what a draw touches: an empty one touches nothing.
+        if (d.bounds.isEmpty() || (clip && !d.bounds.intersects(*clip))) continue;
         const uint32_t* w = words_.data() + d.begin;
         const uint32_t* const end = words_.data() + endOf(i);
         if (w[0] != program) glUseProgram(program = w[0]);

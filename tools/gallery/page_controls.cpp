@@ -5,7 +5,7 @@
 //   row y 60:  QVEFileButton placeholder (20, 60, 140, 20), with a path (170, 60, 200, 20),
 //              last-known name (380, 60, 150, 20)
 //   row y 100: switches 16 x 16 at x 20 (off), 44 (on), 68 (mixed), 92 (disabled, on);
-//              radios at x 130 (off), 154 (on), 178 (mixed)
+//              radios at x 130 (off), 154 (on), 178 (mixed), 202 (disabled, on)
 //   row y 140: QVETextField with a radius-8 border (20, 140, 120, 20), "Multiple Values"
 //              (150, 140, 120, 20), QVENumberTextField 2.5% (280, 140, 80, 20),
 //              QVETitleTextField (370, 140, 100, 20), QVELabelTextField (480, 140, 100, 20)
@@ -114,10 +114,11 @@ QWidget* makePage() {
         sw->setState(switchStates[i]);
         sw->setEnabled(i != 3);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         auto* radio = place<QVERadioButton>(page, {130.0 + 24 * i, 100, 16, 16});
         radio->setAllowsMixedState(true);
         radio->setState(switchStates[i]);
+        radio->setEnabled(i != 3);
     }
 
     auto* bordered = place<QVETextField>(page, {20, 140, 120, 20});

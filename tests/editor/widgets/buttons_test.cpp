@@ -159,6 +159,20 @@ TEST(Buttons, SwitchDrawsItsStates) {
     EXPECT_EQ(img.pixelColor(7, 7), QColor(Qt::black));
 }
 
+TEST(Buttons, ADisabledRadioButtonLooksDisabledOnThePanel) {
+    QVERadioButton radio;
+    appkit::setFrameSize(&radio, {16, 16});
+    radio.setAllowsMixedState(true);
+    for (int state : {int(QVEButton::On), int(QVEButton::Mixed)}) {
+        radio.setState(state);
+        radio.setEnabled(true);
+        const QColor enabled = test_input::renderOver(radio, QVEStyle::sidePanelColor()).pixelColor(8, 8);
+        radio.setEnabled(false);
+        const QColor disabled = test_input::renderOver(radio, QVEStyle::sidePanelColor()).pixelColor(8, 8);
+        EXPECT_GE(test_input::contrast(enabled, disabled), 2.0) << state;
+    }
+}
+
 TEST(Buttons, SwitchCyclesThroughMixedOnlyWhenAllowed) {
     QVESwitchButton sw;
     std::vector<int> states;

@@ -18,13 +18,7 @@ bool near(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) <= 2 && std::abs(a.alpha() - b.alpha()) <= 2;
 }
 
-// The box drawn over the side panel's colour, as it sits in the editor.
-QImage onPanel(QWidget& w) {
-    QImage img(w.size(), QImage::Format_ARGB32);
-    img.fill(QVEStyle::sidePanelColor());
-    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img;
-}
+QImage onPanel(QWidget& w) { return test_input::renderOver(w, QVEStyle::sidePanelColor()); }
 
 TEST(CheckBox, OutlineTickAndTitleGeometry) {
     const QRectF f(0, 0, 16, 16);

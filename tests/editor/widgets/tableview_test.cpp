@@ -397,6 +397,60 @@ TEST(TableCellView, HoldingAndLettingGoOfTheEyeRepaintsIt) {
     }
 }
 
+TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRepaintTheRow) {
+    QWidget window;
+    window.resize(260, 33);
+    auto* row = new CountingRow(&window);
+    row->setGeometry(0, 0, 260, 33);
+    row->setBackgroundColor(QColor(128, 128, 128));
+    auto* cell = new QVETableCellView(row);
+    cell->setGeometry(16, 0, 244, 33);
+    QPixmap thumbnail(35, 23);
+    thumbnail.fill(Qt::red);
+    cell->imageView()->setPixmap(thumbnail);
+    cell->setTitle(QStringLiteral("Wide river bank"));
+    cell->setLayerVisible(true);
+    test_input::present(window);
+    ASSERT_TRUE(cell->isPaintedByRow());
+
+    QVETableCellView alone;
+    alone.resize(cell->size());
+    alone.imageView()->setPixmap(thumbnail);
+    alone.setTitle(cell->title());
+    alone.setLayerVisible(true);
+    alone.show();
+    EXPECT_EQ(onGrey(*row).copy(cell->geometry()), onGrey(alone));
+
+    int step = 0;
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { cell->setTitle(QStringLiteral("Tree")); }, [&] { cell->setLayerVisible(false); },
+             [&] { cell->textField()->setText(QStringLiteral("Bush")); },
+             [&] {
+                 QPixmap blue(35, 23);
+                 blue.fill(Qt::blue);
+                 cell->imageView()->setPixmap(blue);
+             },
+             [&] { cell->imageView()->hide(); }, [&] { cell->setIsSmartObject(true); }}) {
+        SCOPED_TRACE(++step);
+        QApplication::processEvents();
+        const int before = row->paints;
+        change();
+        // A picture's change comes round as a posted event first.
+        for (int i = 0; i < 2; ++i) QApplication::processEvents();
+        EXPECT_GT(row->paints, before);
+    }
+
+    // While the title is edited its line edit paints (with the caret), not the row.
+    window.activateWindow();
+    QApplication::processEvents();
+    cell->textField()->setFocus();
+    ASSERT_TRUE(cell->textField()->hasFocus());
+    EXPECT_FALSE(cell->isPaintedByRow());
+    EXPECT_TRUE(cell->textField()->updatesEnabled());
+    cell->textField()->clearFocus();
+    EXPECT_FALSE(cell->textField()->updatesEnabled());
+}
+
 TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
     struct Cells : Rows {
         int made = 0;

@@ -44,6 +44,14 @@ inline QImage render(QWidget& w) {
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The widget drawn over a backdrop colour, as it sits on a panel.
+inline QImage renderOver(QWidget& w, const QColor& backdrop) {
+    QImage img(w.size(), QImage::Format_ARGB32);
+    img.fill(backdrop);
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
 // The contrast ratio of two opaque colours, 1 (same) to 21 (black on white): 3 and
 // above reads as text.
 inline double contrast(const QColor& a, const QColor& b) {
