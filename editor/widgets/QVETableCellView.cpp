@@ -41,7 +41,7 @@ QVETableCellView::QVETableCellView(QWidget* parent)
     textField_->setFocusPolicy(Qt::ClickFocus);
     connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         title_ = text;
-        update(textField_->geometry());
+        refresh(textField_->geometry());
     });
     // The same for the eye: the cell draws its face, the button only takes the clicks.
     visibleButton_->installEventFilter(this);
@@ -77,12 +77,26 @@ void QVETableCellView::setLayerVisible(bool visible) {
     image->setSize(size);
     setEyeImage(image);
     visibleButton_->setAlternateImage(downStateImage());
-    update(visibleButton_->geometry());
+    refresh(visibleButton_->geometry());
 }
 
 void QVETableCellView::setIsSmartObject(bool on) {
     smartObject_ = on;
     smartObjectImageView_->setVisible(on);
+}
+
+void QVETableCellView::refresh(const QRect& r) {
+    // A cell its row paints has its updates off: the row repaints instead.
+    if (updatesEnabled())
+        update(r);
+    else if (QWidget* row = parentWidget())
+        row->update(r.translated(pos()));
+}
+
+bool QVETableCellView::event(QEvent* event) {
+    // A picture's content changed (a label posts this to its parent when it does).
+    if (event->type() == QEvent::LayoutRequest) refresh(rect());
+    return View::event(event);
 }
 
 std::shared_ptr<appkit::Image> QVETableCellView::recolored(const QColor& color) const {
@@ -122,16 +136,16 @@ std::shared_ptr<appkit::Image> QVETableCellView::highlightImage() const {
 
 void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) {
     visibleButton_->setImage(std::move(image));
-    update(visibleButton_->geometry());
+    refresh(visibleButton_->geometry());
 }
 
 void QVETableCellView::setTitle(const QString& title) {
-    if (title == title_ && !fieldStale_) return;
+    if (title == title_) return;
     title_ = title;
     // While the author edits, the field shows what is set at once.
     fieldStale_ = true;
     if (textField_->hasFocus()) syncField();
-    update(textField_->geometry());
+    refresh(textField_->geometry());
 }
 
 QVETextField* QVETableCellView::textField() const {
@@ -183,6 +197,11 @@ bool isPlainPicture(const QLabel* label) {
     return label && !label->isHidden() && label->isEnabled() && !label->hasScaledContents() &&
            label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull() &&
            label->pixmap().devicePixelRatio() == label->devicePixelRatio();
+}
+
+bool isBlank(const QLabel* label) {
+    return label->pixmap().isNull() && label->text().isEmpty() && label->frameWidth() == 0 &&
+           !label->autoFillBackground();
 }
 
 void paintPicture(QPainter& p, const QLabel* label) {
@@ -264,9 +283,11 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
             // The other painter takes over the title; an edit starts from the title.
             const bool editing = event->type() == QEvent::FocusIn;
             if (editing) syncField();
+            // The line edit paints only inside a cell that paints itself.
+            if (editing && !updatesEnabled()) setUpdatesEnabled(true);
             textField_->setUpdatesEnabled(editing);
             textField_->update();
-            update(textField_->geometry());
+            refresh(textField_->geometry());
         }
         break;
     case QEvent::MouseButtonPress:
@@ -278,8 +299,12 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
-        // Whatever may change the eye's face (held down, let go, dragged off) repaints it.
-        if (watched == visibleButton_) update(visibleButton_->geometry());
+        // Whatever may change the eye's face (held down, let go, dragged off) repaints it;
+        // a picture shown, hidden or moved repaints the cell.
+        if (watched == visibleButton_)
+            refresh(visibleButton_->geometry());
+        else if (watched == imageView_ || watched == smartObjectImageView_)
+            refresh(rect());
         break;
     default:
         break;
@@ -289,14 +314,20 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
 
 bool QVETableCellView::isPaintedByRow() const {
     const auto* row = qobject_cast<const QVETableRowView*>(parentWidget());
-    // Only onto a row painting the window directly: drawn into a row's layer, text would
-    // blend differently.
-    return row && row->isOpaque();
+    // Only onto a row painting the window directly (drawn into a row's layer, text would
+    // blend differently), and only while no part paints itself: an edit in progress, an
+    // eye or picture drawn otherwise than plainly.
+    if (!row || !row->isOpaque() || row->shadow() || textField_->hasFocus()) return false;
+    if (visibleButton_ && !visibleButton_->isHidden() && !paintsEye()) return false;
+    for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
+        if (label && !label->isHidden() && !isPlainPicture(label) && !isBlank(label)) return false;
+    return true;
 }
 
 void QVETableCellView::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    if (isPaintedByRow()) return;
+    // Painted anyway when asked with updates off (render).
+    if (updatesEnabled() && isPaintedByRow()) return;
     QPainter p(this);
     paintContent(p, event->rect());
 }

@@ -72,6 +72,7 @@ protected:
     void mouseExited(const appkit::MouseEvent& event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,6 +84,7 @@ private:
     bool paintsEye() const;
     void paintEye(QPainter& p) const;
     void syncField() const;
+    void refresh(const QRect& r);
 
     qint64 row_ = 0;
     bool visible_ = false;

@@ -11,6 +11,8 @@ const QString QVETableRowViewIdentifier = QStringLiteral("QVETableRowView");
 QVETableRowView::QVETableRowView(QWidget* parent) : View(parent) {}
 
 void QVETableRowView::setRowColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (rowColor_ == color) return;
     rowColor_ = color;
     update();
 }
@@ -22,6 +24,8 @@ void QVETableRowView::setHighlighted(bool on) {
 }
 
 void QVETableRowView::setBackgroundColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (backgroundColor_ == color) return;
     backgroundColor_ = color;
     update();
 }
@@ -33,6 +37,8 @@ void QVETableRowView::setTargetForDropOperation(bool on) {
 }
 
 void QVETableRowView::setGridColor(std::optional<QColor> color) {
+    // The list sets every row's colours again as rows scroll in.
+    if (gridColor_ == color) return;
     gridColor_ = color;
     update();
 }
@@ -62,7 +68,11 @@ void QVETableRowView::paintEvent(QPaintEvent* event) {
     if (gridColor_) p.fillRect(QRectF(0, height() - 1, width(), 1), *gridColor_);
     for (QObject* child : children()) {
         auto* cell = qobject_cast<QVETableCellView*>(child);
-        if (!cell || cell->isHidden() || !cell->isPaintedByRow()) continue;
+        if (!cell || cell->isHidden()) continue;
+        // With its updates off the cell and its parts take no paint pass of their own.
+        const bool here = cell->isPaintedByRow();
+        if (cell->updatesEnabled() == here) cell->setUpdatesEnabled(!here);
+        if (!here) continue;
         const QRect at = cell->geometry();
         if (!at.intersects(event->rect())) continue;
         // As the cell's own painter would: plain, clipped to the cell.

@@ -410,7 +410,6 @@ TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRe
     cell->imageView()->setPixmap(thumbnail);
     cell->setTitle(QStringLiteral("Wide river bank"));
     cell->setLayerVisible(true);
-    cell->setIsSmartObject(true);
     test_input::present(window);
     ASSERT_TRUE(cell->isPaintedByRow());
 
@@ -419,19 +418,37 @@ TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRe
     alone.imageView()->setPixmap(thumbnail);
     alone.setTitle(cell->title());
     alone.setLayerVisible(true);
-    alone.setIsSmartObject(true);
     alone.show();
     EXPECT_EQ(onGrey(*row).copy(cell->geometry()), onGrey(alone));
 
+    int step = 0;
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { cell->setTitle(QStringLiteral("Tree")); }, [&] { cell->setLayerVisible(false); },
-             [&] { cell->setIsSmartObject(false); }, [&] { cell->textField()->setText(QStringLiteral("Bush")); }}) {
+             [&] { cell->textField()->setText(QStringLiteral("Bush")); },
+             [&] {
+                 QPixmap blue(35, 23);
+                 blue.fill(Qt::blue);
+                 cell->imageView()->setPixmap(blue);
+             },
+             [&] { cell->imageView()->hide(); }, [&] { cell->setIsSmartObject(true); }}) {
+        SCOPED_TRACE(++step);
         QApplication::processEvents();
         const int before = row->paints;
         change();
-        QApplication::processEvents();
+        // A picture's change comes round as a posted event first.
+        for (int i = 0; i < 2; ++i) QApplication::processEvents();
         EXPECT_GT(row->paints, before);
     }
+
+    // While the title is edited its line edit paints (with the caret), not the row.
+    window.activateWindow();
+    QApplication::processEvents();
+    cell->textField()->setFocus();
+    ASSERT_TRUE(cell->textField()->hasFocus());
+    EXPECT_FALSE(cell->isPaintedByRow());
+    EXPECT_TRUE(cell->textField()->updatesEnabled());
+    cell->textField()->clearFocus();
+    EXPECT_FALSE(cell->textField()->updatesEnabled());
 }
 
 TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
