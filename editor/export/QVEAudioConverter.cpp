@@ -17,7 +17,9 @@ void QVEAudioConverter::convertWavAtURL(const QUrl& source, const QString& name,
         return;
     }
     const QString sourcePath = source.toLocalFile();
-    if (!media::checkAudioSource(sourcePath).readable) {
+    // Opened once here, so a source that cannot be read fails before this returns.
+    std::shared_ptr<media::OpenedAudio> opened = media::openAudioSource(sourcePath, nullptr);
+    if (!opened) {
         finish(QUrl());
         return;
     }
@@ -26,8 +28,8 @@ void QVEAudioConverter::convertWavAtURL(const QUrl& source, const QString& name,
         finish(QUrl());
         return;
     }
-    foundation::DispatchQueue::serial(QStringLiteral("mediaInputQueue")).async([sourcePath, destination, finish] {
-        const bool converted = media::convertAudioFileToCaf(sourcePath, destination, nullptr);
+    foundation::DispatchQueue::serial(QStringLiteral("mediaInputQueue")).async([opened, destination, finish] {
+        const bool converted = media::convertOpenedAudioToCaf(*opened, destination, nullptr);
         finish(converted ? QUrl::fromLocalFile(destination) : QUrl());
     });
 }

@@ -6,6 +6,7 @@
 #include <platform/animation/transaction.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -282,7 +283,8 @@ void Animator::Impl::pack() {
         if (!group || e.paused || !e.startReported || e.stopReported) continue;
         if (group->speed != e.speed || group->active != e.active) continue;
         // Every channel must show already and take a value from the run each frame.
-        std::vector<bool> covered(s->channels.size());
+        if (s->channels.size() > 0xFF) continue;
+        std::bitset<0x100> covered;
         const std::byte* at = reinterpret_cast<const std::byte*>(group + 1);
         for (uint32_t k = 0; k < group->children; ++k) {
             const auto& leaf = *reinterpret_cast<const detail::CompactLeaf*>(at);

@@ -578,11 +578,15 @@ void PackedRuns::clear() {
 
 template <class T> uint32_t PackedRuns::share(std::vector<T>& table, const T* items, size_t count) {
     static_assert(std::is_trivially_copyable_v<T>);
-    std::string key(1, char(sizeof(T))); // the tables differ in item size
-    key.append(reinterpret_cast<const char*>(items), count * sizeof(T));
-    const auto [it, added] = index_.try_emplace(std::move(key), uint32_t(table.size()));
-    if (added) table.insert(table.end(), items, items + count);
-    return it->second;
+    const std::string_view bytes(reinterpret_cast<const char*>(items), count * sizeof(T));
+    const size_t hash = std::hash<std::string_view>{}(bytes) ^ sizeof(T); // the tables differ in item size
+    const auto [it, added] = index_.try_emplace(hash, uint32_t(table.size()));
+    const uint32_t at = it->second;
+    if (!added && at + count <= table.size() && std::memcmp(table.data() + at, items, bytes.size()) == 0) return at;
+    // New, or other items with the same hash (kept apart).
+    const uint32_t end = uint32_t(table.size());
+    table.insert(table.end(), items, items + count);
+    return end;
 }
 
 bool PackedRuns::append(const CompactGroup& group, double startWall, double activeAtStart, uint32_t target,

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -275,7 +275,7 @@ private:
     std::vector<PackedTiming> timings_;
     std::vector<double> keyTimes_;
     std::vector<TimingFunction> curves_;
-    std::unordered_map<std::string, uint32_t> index_; // by a kind and the items' bytes
+    std::unordered_map<size_t, uint32_t> index_; // by the hash of the items' bytes
 };
 
 } // namespace animation::detail

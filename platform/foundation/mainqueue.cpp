@@ -51,7 +51,10 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == wakeEventType()) {
-            wakePending.store(false);
+            // An exchange, not a store: it acquires what the poster released with its own
+            // exchange, so a pump built on another thread is seen whole here (Qt's event
+            // queue hands it over under a lock the thread checker cannot see).
+            wakePending.exchange(false);
             turn();
             return true;
         }

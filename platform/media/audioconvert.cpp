@@ -36,14 +36,22 @@ struct OutputCloser {
     }
 };
 
-struct Source {
+} // namespace
+
+struct OpenedAudio {
+    QString path;
     FormatPtr format;
     CodecPtr codec;
     int stream = -1;
 };
 
+namespace {
+
+using Source = OpenedAudio;
+
 Source openSource(const QString& path, foundation::Error* error) {
     Source source;
+    source.path = path;
     source.format = openInput(path, error);
     if (!source.format) return {};
     source.codec = openDecoder(source.format.get(), AVMEDIA_TYPE_AUDIO, &source.stream, path, error);
@@ -63,9 +71,30 @@ AudioSourceCheck checkAudioSource(const QString& path) {
     return check;
 }
 
+std::shared_ptr<OpenedAudio> openAudioSource(const QString& path, foundation::Error* error) {
+    auto source = std::make_shared<OpenedAudio>(openSource(path, error));
+    return source->codec ? source : nullptr;
+}
+
 bool convertAudioFileToCaf(const QString& sourcePath, const QString& destination, foundation::Error* error) {
     Source source = openSource(sourcePath, error);
-    if (!source.codec) return false;
+    return source.codec && convertOpenedAudioToCaf(source, destination, error);
+}
+
+bool convertOpenedAudioToCaf(OpenedAudio& source, const QString& destination, foundation::Error* error) {
+    if (!source.codec) {
+        if (error) *error = mediaError(MediaErrorCannotOpen, source.path, QStringLiteral("already converted"));
+        return false;
+    }
+    const QString sourcePath = source.path;
+    // Read to its end: closed on every way out, so it is not converted twice.
+    struct Close {
+        OpenedAudio& source;
+        ~Close() {
+            source.codec.reset();
+            source.format.reset();
+        }
+    } close{source};
     AVCodecContext* decoder = source.codec.get();
     auto fail = [&](qint64 code, const QString& what) {
         if (error) *error = mediaError(code, destination, what);

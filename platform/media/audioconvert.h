@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace media {
 
 struct AudioSourceCheck {
@@ -16,6 +18,12 @@ struct AudioSourceCheck {
 
 // Whether the file can be converted at all; cheap (opens the container and the decoder only).
 AudioSourceCheck checkAudioSource(const QString& path);
+
+// A source opened and checked once, to be converted later on any one thread.
+struct OpenedAudio;
+std::shared_ptr<OpenedAudio> openAudioSource(const QString& path, foundation::Error* error);
+// Converts an opened source once; it cannot be converted again.
+bool convertOpenedAudioToCaf(OpenedAudio& source, const QString& destination, foundation::Error* error);
 
 // Decodes the whole of source and writes destination. The file at destination is
 // replaced only when the conversion succeeds: it is written beside it under another

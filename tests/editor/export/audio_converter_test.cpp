@@ -1,5 +1,6 @@
 #include "sine_wav.h"
 
+#include <platform/media/audioconvert.h>
 #include <editor/export/QVEAudioConverter.h>
 
 #include <gtest/gtest.h>
@@ -181,4 +182,23 @@ TEST(AudioConverter, ASecondConversionReplacesTheFirst) {
     ASSERT_TRUE(caf);
     EXPECT_NEAR(double(caf->samples.size()) / 2, 44100, 100);
     EXPECT_FALSE(QFile::exists(second.result.toLocalFile() + QStringLiteral(".partial")));
+}
+
+// A source opened once converts once: a second attempt fails and leaves the first output whole.
+TEST(AudioConverter, AnOpenedSourceConvertsOnce) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("in.wav")), out = dir.filePath(QStringLiteral("out.caf"));
+    write(wav, sineWav(22050, 1, false));
+    EXPECT_FALSE(media::openAudioSource(dir.filePath(QStringLiteral("missing.wav")), nullptr));
+    const auto opened = media::openAudioSource(wav, nullptr);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(media::convertOpenedAudioToCaf(*opened, out, nullptr));
+    const auto first = readCaf(out);
+    ASSERT_TRUE(first);
+    foundation::Error error;
+    EXPECT_FALSE(media::convertOpenedAudioToCaf(*opened, out, &error));
+    EXPECT_TRUE(error);
+    const auto again = readCaf(out);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->samples, first->samples);
 }

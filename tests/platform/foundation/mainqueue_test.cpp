@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -151,6 +153,23 @@ TEST_F(MainQueueTest, QtEventLoopRunsPostedTasks) {
     int ran = 0;
     std::thread([&] { q().async([&] { ++ran; }); }).join();
     QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+}
+
+// The first post of the process comes from a thread that goes on running: the main
+// thread learns of it only through Qt's event, and still sees the queue's pump whole.
+TEST_F(MainQueueTest, APostFromARunningThreadReachesTheEventLoop) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    int ran = 0;
+    std::promise<void> done;
+    std::thread worker([&] {
+        q().async([&] { ++ran; });
+        done.get_future().wait();
+    });
+    QDeadlineTimer deadline(10000);
+    while (ran == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    done.set_value();
+    worker.join();
     EXPECT_EQ(ran, 1);
 }
 
