@@ -4,6 +4,7 @@
 #include <platform/scene/offscreen.h>
 #include <platform/scene/overlay.h>
 #include <platform/ui/gesture.h>
+#include <platform/ui/glxpresent.h>
 #include <platform/ui/sceneview.h>
 #include <platform/ui/viewcontroller.h>
 #include <platform/ui/window.h>
@@ -417,11 +418,17 @@ struct WindowHost::GLState {
     GLuint frameBuffer = 0;
     QColor background;
     bool frameValid = false;
+    std::unique_ptr<QOpenGLContext> context;
+    bool initialized = false;
+    // Shows a part of the back buffer and keeps the buffer (null: only whole swaps).
+    CopySubBuffer copySubBuffer;
+    // The window was uncovered or first shown: the whole frame goes out again.
+    bool showAll = true;
 };
 
 WindowHost::WindowHost(ui::Window& window, QWindow* parent)
-    // Qt keeps the frame in a framebuffer of its own between frames and shows it whole.
-    : QOpenGLWindow(PartialUpdateBlit, parent), window_(window), gl_(std::make_unique<GLState>()) {
+    : QWindow(parent), window_(window), gl_(std::make_unique<GLState>()) {
+    setSurfaceType(QSurface::OpenGLSurface);
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
@@ -456,23 +463,102 @@ WindowHost::~WindowHost() {
     foundation::removeFrameHost(frameHost_);
     window_.setFrameRequestHandler(nullptr);
     window_.setSceneFrameRenderer(nullptr);
-    makeCurrent();
-    for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
-    gl_->viewTexture.reset();
-    gl_->sceneTextures.clear();
-    if (gl_->blitter) gl_->blitter->destroy();
-    gl_->blitter.reset();
-    doneCurrent();
+    if (gl_->context && gl_->context->makeCurrent(this)) {
+        for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
+        gl_->viewTexture.reset();
+        gl_->sceneTextures.clear();
+        if (gl_->blitter) gl_->blitter->destroy();
+        gl_->blitter.reset();
+        gl_->context->doneCurrent();
+    }
 }
 
-void WindowHost::initializeGL() {
-    gl_->blitter = std::make_unique<QOpenGLTextureBlitter>();
-    gl_->blitter->create();
+bool WindowHost::isValid() const { return gl_->initialized; }
+
+QOpenGLContext* WindowHost::context() const { return gl_->context.get(); }
+
+void WindowHost::makeCurrent() {
+    if (gl_->context) gl_->context->makeCurrent(this);
 }
 
-void WindowHost::resizeGL(int w, int h) {
-    window_.setScale(devicePixelRatio());
-    window_.setSize(QSizeF(w / devicePixelRatio(), h / devicePixelRatio()));
+void WindowHost::doneCurrent() {
+    if (gl_->context) gl_->context->doneCurrent();
+}
+
+bool WindowHost::ensureContext() {
+    GLState& g = *gl_;
+    if (g.initialized) return g.context->makeCurrent(this);
+    if (g.context) return false; // failed once; said so then
+    g.context = std::make_unique<QOpenGLContext>();
+    g.context->setFormat(requestedFormat());
+    if (!g.context->create() || !g.context->makeCurrent(this)) {
+        qWarning("WindowHost: no OpenGL context for the window; nothing is drawn");
+        return false;
+    }
+    g.blitter = std::make_unique<QOpenGLTextureBlitter>();
+    g.blitter->create();
+    // Showing only the changed part needs the back buffer kept: a copy of a part of it
+    // keeps it by definition, where a swap may leave it undefined.
+    g.copySubBuffer = copySubBufferFor(*this, *g.context);
+    g.initialized = true;
+    return true;
+}
+
+bool WindowHost::event(QEvent* e) {
+    if (e->type() == QEvent::UpdateRequest) {
+        renderNow();
+        return true;
+    }
+    return QWindow::event(e);
+}
+
+void WindowHost::exposeEvent(QExposeEvent*) {
+    if (!isExposed()) return;
+    gl_->showAll = true;
+    renderNow();
+}
+
+void WindowHost::renderNow() {
+    if (!isExposed() || !ensureContext()) return;
+    QRegion shown;
+    paintFrame(shown);
+    emit frameRendered();
+    present(shown);
+    const double now = foundation::clock().now();
+    const double next = window_.nextFrameTime(now);
+    if (next <= now) {
+        update();
+        return;
+    }
+    // Nothing shown changes before next: rest, woken by the first change asked for.
+    if (std::isfinite(next)) due_->start(int(std::min(std::ceil((next - now) * 1000.0) + 1, 3.6e6)));
+    foundation::armFrameRequests();
+}
+
+void WindowHost::present(const QRegion& shown) {
+    GLState& g = *gl_;
+    const QSize px = g.frameSize;
+    if (!g.copySubBuffer) {
+        g.context->swapBuffers(this);
+        g.frameValid = false; // the back buffer is undefined after a swap
+        return;
+    }
+    const QRegion out = std::exchange(g.showAll, false) ? QRegion(0, 0, px.width(), px.height()) : shown;
+    if (out.isEmpty()) return;
+    // One copy of the box: each copy waits on the rasteriser and goes to the server.
+    const QRect r = out.boundingRect();
+    g.copySubBuffer(r.x(), px.height() - r.y() - r.height(), r.width(), r.height());
+}
+
+QImage WindowHost::grabFramebuffer() {
+    GLState& g = *gl_;
+    if (!g.initialized || !g.context->makeCurrent(this) || g.frameSize.isEmpty()) return {};
+    QImage image(g.frameSize, QImage::Format_RGBA8888_Premultiplied);
+    auto* f = g.context->functions();
+    f->glBindFramebuffer(GL_FRAMEBUFFER, g.context->defaultFramebufferObject());
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    f->glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 namespace {
@@ -505,15 +591,17 @@ void upload(QOpenGLFunctions& f, std::unique_ptr<QOpenGLTexture>& texture, const
 }
 } // namespace
 
-void WindowHost::paintGL() {
+void WindowHost::paintFrame(QRegion& shown) {
     due_->stop();
-    auto* f = context()->functions();
     GLState& g = *gl_;
+    auto* f = g.context->functions();
+    window_.setScale(devicePixelRatio());
+    window_.setSize(QSizeF(size()));
     window_.prepareFrame();
     window_.paintViews();
     const QSize px(int(std::lround(width() * devicePixelRatio())), int(std::lround(height() * devicePixelRatio())));
     const QRect target(QPoint(0, 0), px);
-    const GLuint frameBuffer = defaultFramebufferObject();
+    const GLuint frameBuffer = g.context->defaultFramebufferObject();
 
     // What the frame is made of, back to front.
     const std::vector<SceneView*> scenes = window_.sceneViews();
@@ -613,16 +701,7 @@ void WindowHost::paintGL() {
     g.frameBuffer = frameBuffer;
     g.background = window_.backgroundColor();
     g.frameValid = true;
-    emit frameRendered();
-    const double now = foundation::clock().now();
-    const double next = window_.nextFrameTime(now);
-    if (next <= now) {
-        update();
-        return;
-    }
-    // Nothing shown changes before next: rest, woken by the first change asked for.
-    if (std::isfinite(next)) due_->start(int(std::min(std::ceil((next - now) * 1000.0) + 1, 3.6e6)));
-    foundation::armFrameRequests();
+    shown = damage;
 }
 
 void WindowHost::mousePressEvent(QMouseEvent* e) {
@@ -696,7 +775,7 @@ void WindowHost::keyPressEvent(QKeyEvent* e) {
     if (auto p = pressForKey(e->key()))
         window_.pressBegan(*p);
     else
-        QOpenGLWindow::keyPressEvent(e);
+        QWindow::keyPressEvent(e);
 }
 
 void WindowHost::keyReleaseEvent(QKeyEvent* e) {
@@ -704,7 +783,7 @@ void WindowHost::keyReleaseEvent(QKeyEvent* e) {
     if (auto p = pressForKey(e->key()))
         window_.pressEnded(*p);
     else
-        QOpenGLWindow::keyReleaseEvent(e);
+        QWindow::keyReleaseEvent(e);
 }
 
 } // namespace ui

@@ -7,22 +7,24 @@
 // one image. That image is repainted only where views changed, so a frame in which
 // nothing changed paints nothing. Headless, renderFrame() gives the whole frame as an
 // image (scenes rendered through the offscreen EGL context); on screen a WindowHost
-// (a Qt OpenGL window) shows it and turns mouse, touch and keys into touches and
+// (a Qt window drawn with OpenGL) shows it and turns mouse, touch and keys into touches and
 // remote presses.
 
 #include <platform/ui/view.h>
 
 #include <QImage>
 #include <QObject>
-#include <QOpenGLWindow>
 #include <QRegion>
 #include <QSizeF>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <utility>
+
+class QOpenGLContext;
 
 namespace ui {
 
@@ -145,21 +147,31 @@ private:
 
 // A Qt window showing a ui::Window: frames drawn with OpenGL, mouse and touch as
 // touches, keys as remote presses (Escape / Backspace: menu, Space: play-pause,
-// Return: select, arrows).
-class WindowHost : public QOpenGLWindow {
+// Return: select, arrows). Frames are drawn straight into the window's back buffer;
+// where the platform can show a part of it while keeping it, only what changed is
+// drawn and shown, otherwise every frame is drawn whole and swapped.
+class WindowHost : public QWindow {
     Q_OBJECT
 public:
     explicit WindowHost(ui::Window& window, QWindow* parent = nullptr);
     ~WindowHost() override;
     ui::Window& uiWindow() { return window_; }
+    // Asks for a frame.
+    void update() { requestUpdate(); }
+    // Whether the GL context is made and set up.
+    bool isValid() const;
+    QOpenGLContext* context() const;
+    void makeCurrent();
+    void doneCurrent();
+    // The last frame drawn, read back (while frameRendered is emitted: the new frame).
+    QImage grabFramebuffer();
 
 signals:
     void frameRendered();
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -168,6 +180,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    bool ensureContext();
+    void renderNow();
+    void paintFrame(QRegion& shown);
+    void present(const QRegion& shown);
     ui::Window& window_;
     struct GLState;
     std::unique_ptr<GLState> gl_;
