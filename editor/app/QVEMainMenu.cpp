@@ -1,4 +1,5 @@
 #include <editor/app/QVEMainMenu.h>
+#include <editor/widgets/QVEPopUpButton.h>
 
 #include <QMenuBar>
 
@@ -31,6 +32,8 @@ QVEMainMenu::QVEMainMenu() {
     auto* help = new QMenu(QStringLiteral("Help"));
     add(help, QStringLiteral("tutorials"), QStringLiteral("Tutorials"));
     menus_ = {app, file, edit, history_, help};
+    // Open menus are windows of their own: without this they take the desktop's light look.
+    for (QMenu* menu : menus_) QVEPopUpButton::themeMenu(menu);
 }
 
 QAction* QVEMainMenu::add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut) {

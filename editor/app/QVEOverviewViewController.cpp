@@ -37,6 +37,9 @@ QVEOverviewViewController::QVEOverviewViewController(QWidget* parent) : QWidget(
 
     publishButton_ = new QVERoundedButton(this);
     publishButton_->setObjectName(QStringLiteral("publishButton"));
+    // The theme's bright text in a button-sized font: the default grey is lost on the capsule.
+    publishButton_->setFont(shelllook::font(QVEStyle::mediumBoldFont(), 15));
+    publishButton_->setTextColor(QVEStyle::brightestColorText());
     publishButton_->setTitle(QStringLiteral("Publish"));
     publishButton_->setFixedSize(160, 36);
     connect(publishButton_, &QAbstractButton::clicked, this, &QVEOverviewViewController::publishProject);

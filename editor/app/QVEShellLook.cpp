@@ -30,6 +30,14 @@ void paintDark(QWidget* widget, const QColor& background) {
     widget->setPalette(palette);
 }
 
+void dressPanel(QWidget* widget) {
+    paintDark(widget, QVEStyle::sidePanelColor());
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Button, QVEStyle::mainButtonColor());
+    widget->setPalette(palette);
+    widget->setFont(font(QVEStyle::mediumFont(), 13));
+}
+
 void registerShellImages() {
     auto draw = [](const QString& name, QSize size, const std::function<void(QPainter&)>& paint) {
         if (appkit::Image::named(name)) return;

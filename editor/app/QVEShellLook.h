@@ -12,6 +12,9 @@ namespace shelllook {
 QFont font(const QFont& themeFont, double size);
 // Fills the widget with the colour and writes its text in the theme's brightest text colour.
 void paintDark(QWidget* widget, const QColor& background);
+// The kit's panel look for a plain Qt window (alerts, tips): the side panel's fill, the
+// theme's text and button colours and its medium font, passed down to every child.
+void dressPanel(QWidget* widget);
 
 // Names the shell's icons ("QVEOverviewIcon", "QVEBackButtonIcon", "QVEPreviewAppIcon")
 // unless pictures of those names are known already.

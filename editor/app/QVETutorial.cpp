@@ -33,14 +33,9 @@ void showStep(std::shared_ptr<QList<QVETutorialDescriptor>> steps, int index, QP
     popover->setBehavior(appkit::Popover::Behavior::ApplicationDefined);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     auto* content = new QWidget;
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, QVEStyle::tutorialMessageBackgroundColor());
-    palette.setColor(QPalette::WindowText, QVEStyle::darkestColor());
-    content->setPalette(palette);
+    shelllook::dressPanel(content);
     auto* layout = new QVBoxLayout(content);
     auto* message = new QLabel(step.message());
-    message->setFont(shelllook::font(QVEStyle::mediumFont(), 13));
     message->setWordWrap(true);
     layout->addWidget(message);
     const bool last = index + 1 == steps->size();

@@ -29,17 +29,20 @@ QVEPopUpButton::QVEPopUpButton(QWidget* parent) : View(parent) {
 void QVEPopUpButton::configureButton() {
     setFont(graphics::layoutFont(popUpFont()));
     setFocusPolicy(Qt::TabFocus);
-    themeMenu();
+    themeMenu(view());
+    if (QWidget* container = view()->parentWidget()) themeMenu(container);
 }
 
-void QVEPopUpButton::themeMenu() {
+void QVEPopUpButton::themeMenu(QWidget* menu) {
     // The open menu would otherwise take the desktop's light colours inside the dark editor.
-    QAbstractItemView* list = view();
-    QPalette palette = list->palette();
+    QPalette palette = menu->palette();
     useThemeListColors(palette);
-    list->setPalette(palette);
-    if (QWidget* container = list->parentWidget()) container->setPalette(palette);
-    list->setFont(font());
+    // Unavailable items dimmed, and not etched in the desktop's light colour.
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QVEStyle::dialogueSectionBackground().darker(140));
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+    menu->setPalette(palette);
+    menu->setFont(graphics::layoutFont(popUpFont()));
 }
 
 void QVEPopUpButton::controlDidUpdate(QObject*) { reportUpdate(); }

@@ -34,6 +34,9 @@ public:
     // What choosing an item does: the report.
     void controlDidUpdate(QObject* sender);
 
+    // Gives a menu (or a pop-up list) the theme's dark menu look in the button's font.
+    static void themeMenu(QWidget* menu);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -41,8 +44,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void themeMenu();
-
     std::optional<QVariantList> selectableValues_;
     QVariant previousStandardizedValue_;
 };

@@ -154,6 +154,7 @@ PanelResponse runPanel(const FilePanel& panel, bool save) {
 
 AlertResponse WidgetDialogService::runModal(const Alert& alert) {
     Box b = makeBox(alert, nullptr);
+    if (dress_) dress_(b.box);
     b.box->exec();
     const AlertResponse r = b.response();
     delete b.box;
@@ -162,6 +163,7 @@ AlertResponse WidgetDialogService::runModal(const Alert& alert) {
 
 void WidgetDialogService::beginSheet(const Alert& alert, QObject* window, AlertCompletion completion) {
     Box b = makeBox(alert, windowOf(window));
+    if (dress_) dress_(b.box);
     b.box->setWindowModality(b.box->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(b.box, &QMessageBox::finished, b.box, [b, completion](int) {
         const AlertResponse r = b.response();
@@ -183,6 +185,8 @@ void WidgetDialogService::beginSavePanel(const FilePanel& panel, QObject* window
     beginPanel(panel, window, std::move(completion), true);
 }
 
-void WidgetDialogService::install() { foundation::DialogService::setShared(std::make_shared<WidgetDialogService>()); }
+void WidgetDialogService::install(Dress dress) {
+    foundation::DialogService::setShared(std::make_shared<WidgetDialogService>(std::move(dress)));
+}
 
 } // namespace appkit

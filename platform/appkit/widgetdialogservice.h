@@ -5,12 +5,18 @@
 
 #include <platform/foundation/dialogs.h>
 
+#include <functional>
+
 class QWidget;
 
 namespace appkit {
 
 class WidgetDialogService : public foundation::DialogService {
 public:
+    // Called on every alert box before it shows, so an application can give it its own look.
+    using Dress = std::function<void(QWidget* box)>;
+    explicit WidgetDialogService(Dress dress = {}) : dress_(std::move(dress)) {}
+
     foundation::AlertResponse runModal(const foundation::Alert& alert) override;
     void beginSheet(const foundation::Alert& alert, QObject* window, AlertCompletion completion) override;
     foundation::PanelResponse runOpenPanel(const foundation::FilePanel& panel) override;
@@ -19,7 +25,10 @@ public:
     void beginSavePanel(const foundation::FilePanel& panel, QObject* window, PanelCompletion completion) override;
 
     // Installs this form as the process's dialog service.
-    static void install();
+    static void install(Dress dress = {});
+
+private:
+    Dress dress_;
 };
 
 } // namespace appkit

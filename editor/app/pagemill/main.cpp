@@ -7,6 +7,7 @@
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEEditorViewController.h>
+#include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <library/desktop/QFNDesktopLibrary.h>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     options.addOption(quit);
     options.process(app);
 
-    appkit::WidgetDialogService::install();
+    appkit::WidgetDialogService::install(shelllook::dressPanel);
     QFNDesktopLibrary::install();
     QFNRegisterRuntimeClasses();
     QVEAppDelegate delegate(resourcesFolder());
