@@ -28,7 +28,6 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHash>
@@ -180,20 +179,8 @@ struct Plan {
     }
 };
 
-// Same files; same bytes except the CAF files, which must have the same sizes.
-bool sameExport(const QString& a, const QString& b) {
-    const QStringList files = filesBelow(a);
-    if (files != filesBelow(b)) return false;
-    for (const QString& file : files) {
-        const bool same = file.endsWith(".caf") ? QFileInfo(a + "/" + file).size() == QFileInfo(b + "/" + file).size()
-                                                : digest(a + "/" + file) == digest(b + "/" + file);
-        if (!same) {
-            fprintf(stderr, "differs: %s\n", qPrintable(file));
-            return false;
-        }
-    }
-    return true;
-}
+// Each side encodes its CAF files with its own converter: the same size is enough.
+bool isCaf(const QString& file) { return file.endsWith(".caf"); }
 
 void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     // As the editor starts.
@@ -219,7 +206,7 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     const Plan plan(first, package, *document->assetManager());
     const QString bare = fresh();
     plan.run(bare);
-    if (!sameExport(first, bare) || plan.sounds.isEmpty() ||
+    if (!sameFiles(first, bare, isCaf) || plan.sounds.isEmpty() ||
         document->assetManager()->scenesManager()->allModels().isEmpty()) {
         state.SkipWithError("the floor does not write the same export");
         return;

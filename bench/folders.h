@@ -1,16 +1,18 @@
 #pragma once
 
 // What the benchmarks that write folders share: the files below a folder, a file's
-// digest, and the least time of repeated runs.
+// digest, comparing two folders, and the least time of repeated runs.
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace benchfolders {
@@ -29,6 +31,23 @@ inline QByteArray digest(const QString& path) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
     return hash.result();
+}
+
+// The same files below both folders, not none, with the same bytes; a file sizeOnly picks
+// need only the same size (an encoder's output that differs in its own stamps).
+inline bool sameFiles(const QString& a, const QString& b, bool (*sizeOnly)(const QString&) = nullptr) {
+    const QStringList files = filesBelow(a);
+    if (files.isEmpty() || files != filesBelow(b)) return false;
+    for (const QString& file : files) {
+        const QString x = a + "/" + file, y = b + "/" + file;
+        const bool same =
+            sizeOnly && sizeOnly(file) ? QFileInfo(x).size() == QFileInfo(y).size() : digest(x) == digest(y);
+        if (!same) {
+            fprintf(stderr, "differs: %s\n", qPrintable(file));
+            return false;
+        }
+    }
+    return true;
 }
 
 // The least wall time of the calls kept, in milliseconds.

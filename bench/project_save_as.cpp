@@ -15,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -28,17 +26,6 @@
 namespace {
 
 using namespace benchfolders;
-
-bool samePackage(const QString& a, const QString& b) {
-    const QStringList files = filesBelow(a);
-    if (files.isEmpty() || files != filesBelow(b)) return false;
-    for (const QString& file : files)
-        if (digest(a + "/" + file) != digest(b + "/" + file)) {
-            fprintf(stderr, "differs: %s\n", qPrintable(file));
-            return false;
-        }
-    return true;
-}
 
 void bareCopy(const QString& from, const QString& to) {
     std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
@@ -81,7 +68,7 @@ void BM_SaveAsOverBareCopy(benchmark::State& state) {
     const QString first = fresh(), bare = fresh();
     document->writeSafelyToURL(QUrl::fromLocalFile(first));
     bareCopy(first, bare);
-    if (!samePackage(first, bare)) {
+    if (!sameFiles(first, bare)) {
         state.SkipWithError("the floor does not write the same package");
         return;
     }
