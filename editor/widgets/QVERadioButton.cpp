@@ -15,7 +15,10 @@ void QVERadioButton::configureButton() {
 void QVERadioButton::drawImage(appkit::Painter& p, const QRectF& frame) {
     // The mark dims with the face: a dimmed dark face alone is lost on the dark panels.
     const bool enabled = isEnabled();
-    const QColor face = enabled ? QVEStyle::primaryTextBoxColor() : disabledFaceColor(QVEStyle::primaryTextBoxColor());
+    // Held down, the face lightens as the other buttons' faces do.
+    const QColor face = !enabled          ? disabledFaceColor(QVEStyle::primaryTextBoxColor())
+                        : isHighlighted() ? QVEStyle::brighterButtonColor()
+                                          : QVEStyle::primaryTextBoxColor();
     const QColor mark = enabled ? QVEStyle::secondaryTextColor() : disabledMarkColor(QVEStyle::secondaryTextColor());
     p.fillRect(faceSquare(frame), face);
     if (state() == On) p.fillRect(markSquare(frame), mark, appkit::Compositing::SourceOver);

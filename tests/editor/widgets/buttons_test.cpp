@@ -202,6 +202,21 @@ TEST(Buttons, ADisabledRadioButtonLooksDisabledOnThePanel) {
     }
 }
 
+TEST(Buttons, AHeldRadioButtonLightensItsFaceAndKeepsItsMark) {
+    QVERadioButton radio;
+    appkit::setFrameSize(&radio, {16, 16});
+    for (int state : {int(QVEButton::Off), int(QVEButton::On)}) {
+        radio.setState(state);
+        radio.setDown(false);
+        const QImage rest = test_input::renderOver(radio, QVEStyle::sidePanelColor());
+        radio.setDown(true);
+        const QImage held = test_input::renderOver(radio, QVEStyle::sidePanelColor());
+        EXPECT_GE(test_input::contrast(rest.pixelColor(3, 3), held.pixelColor(3, 3)), 1.5) << state;
+        EXPECT_EQ(rest.pixelColor(8, 8) == rest.pixelColor(3, 3), held.pixelColor(8, 8) == held.pixelColor(3, 3))
+            << state;
+    }
+}
+
 TEST(Buttons, SwitchCyclesThroughMixedOnlyWhenAllowed) {
     QVESwitchButton sw;
     std::vector<int> states;
