@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
     QFNHost host(argc, argv);
     if (host.shouldExit()) return host.status();
+    // Pages with reading text narrate themselves when they appear.
+    QFNApp::setConfigurationHook(QFNApp::narratedPage);
     applySampleStoryManifest(host.options().bundlePath);
     const auto window = QFNApp::appWindowWithFrame(host.frame());
     // On screen before the story loads: the first loading screen holds only in a window.

@@ -158,6 +158,10 @@ foundation::Error QVECopyFile(const QString& source, const QString& destination)
 }
 
 foundation::Error QVECopyFolder(const QString& source, const QString& destination) {
+    // Checked before anything is made: an empty copy of nothing would pass for a good one.
+    if (!QFileInfo(source).isDir())
+        return {QVEProjectErrorDomain, 14,
+                QStringLiteral("The folder \"%1\" cannot be copied: it is missing.").arg(source)};
     if (auto error = QVEMakeFolder(destination)) return error;
     const QDir from(source);
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

@@ -57,7 +57,7 @@ foundation::Error QVERemoveItem(const QString& root, const QString& path);
 foundation::Error QVECopyFile(const QString& source, const QString& destination);
 
 // Copies a folder whole into destination, made when missing (symbolic links are left out:
-// they may lead outside the package).
+// they may lead outside the package). A source that is no folder fails and makes nothing.
 foundation::Error QVECopyFolder(const QString& source, const QString& destination);
 
 // Tells the author about a damaged or refused item of the package.

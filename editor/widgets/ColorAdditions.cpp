@@ -61,3 +61,13 @@ void useThemeListColors(QPalette& palette) {
     palette.setColor(QPalette::Highlight, alternateSelectedControlColor());
     palette.setColor(QPalette::HighlightedText, QVEStyle::brightestColorText());
 }
+
+QColor disabledMarkColor(QColor color) {
+    color.setAlphaF(color.alphaF() * disabledMarkAlpha);
+    return color;
+}
+
+QColor disabledFaceColor(QColor color) {
+    color.setAlphaF(color.alphaF() * disabledFaceAlpha);
+    return color;
+}

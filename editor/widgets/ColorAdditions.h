@@ -27,6 +27,13 @@ void useThemeTextSelection(QPalette& palette);
 // in the theme's panel selection colour: the desktop's light ones would stand out.
 void useThemeListColors(QPalette& palette);
 
+// How a disabled control dims: its marks, text and strokes keep 40% of their alpha, its
+// faces and backgrounds half, so it reads as unavailable on any panel.
+inline constexpr float disabledMarkAlpha = 0.4f;
+inline constexpr float disabledFaceAlpha = 0.5f;
+QColor disabledMarkColor(QColor color);
+QColor disabledFaceColor(QColor color);
+
 // #535BD3 and #CDDA56, opaque; a new colour on each call.
 QColor logoBlue();
 QColor logoYellow();

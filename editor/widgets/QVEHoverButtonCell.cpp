@@ -9,15 +9,29 @@ QRectF QVEHoverButtonCell::iconRect(const QRectF& frame) const {
 }
 
 QColor QVEHoverButtonCell::tintColor(bool highlighted) const {
-    if (highlighted) return highlightedColor_.value_or(QVEStyle::buttonIconColorHighlightedColor());
+    if (highlighted) {
+        if (highlightedColor_) return *highlightedColor_;
+        // The theme's held colour is the panel's: it reads only on a held face. With no
+        // face the resting icon darkens halfway instead of vanishing into the panel.
+        if (fillColor(true)) return QVEStyle::buttonIconColorHighlightedColor();
+        const QColor rest = normalColor_.value_or(QVEStyle::buttonIconColorNormalColor());
+        const QColor held = QVEStyle::buttonIconColorHighlightedColor();
+        return QColor::fromRgbF((rest.redF() + held.redF()) / 2, (rest.greenF() + held.greenF()) / 2,
+                                (rest.blueF() + held.blueF()) / 2, rest.alphaF());
+    }
     if (isHovering_) return hoveringColor_.value_or(QVEStyle::buttonIconColorHoveringColor());
     return normalColor_.value_or(QVEStyle::buttonIconColorNormalColor());
 }
 
 std::optional<QColor> QVEHoverButtonCell::fillColor(bool highlighted) const {
-    if (highlighted) return highlightedBackgroundColor_;
-    if (isHovering_) return hoveringBackgroundColor_;
-    return backgroundColor_;
+    // A state without a face of its own keeps the resting face: it never blinks away.
+    const std::optional<QColor> rest =
+        isHovering_ && hoveringBackgroundColor_ ? hoveringBackgroundColor_ : backgroundColor_;
+    if (!highlighted) return rest;
+    if (highlightedBackgroundColor_) return highlightedBackgroundColor_;
+    // A face held down without a colour of its own lightens, as bordered buttons do.
+    if (rest) return QVEStyle::brighterButtonColor();
+    return std::nullopt;
 }
 
 void QVEHoverButtonCell::drawImage(appkit::Painter& p, const appkit::Image* image, const QRectF& frame,

@@ -2,7 +2,10 @@
 
 // Paints a button's image tinted by its state (pressed, hovering, otherwise) over a
 // state background, at an icon size centred in the image frame. Unset colours fall
-// back to the theme's button icon colours; unset backgrounds leave the frame clear.
+// back to the theme's button icon colours. A state without a background of its own
+// keeps the resting one (held down, it lightens); with none at all the frame stays
+// clear, and a held icon then darkens halfway to the theme's held colour rather than
+// vanish into the panel.
 
 #include <platform/appkit/image.h>
 #include <platform/appkit/painter.h>

@@ -1,3 +1,4 @@
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVERadioButton.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVESwitchButton.h>
@@ -12,13 +13,13 @@ void QVERadioButton::configureButton() {
 }
 
 void QVERadioButton::drawImage(appkit::Painter& p, const QRectF& frame) {
-    QColor face = QVEStyle::primaryTextBoxColor();
     // The mark dims with the face: a dimmed dark face alone is lost on the dark panels.
-    QColor mark = QVEStyle::secondaryTextColor();
-    if (!isEnabled()) {
-        face.setAlphaF(0.5);
-        mark.setAlphaF(0.4);
-    }
+    const bool enabled = isEnabled();
+    // Held down, the face lightens as the other buttons' faces do.
+    const QColor face = !enabled          ? disabledFaceColor(QVEStyle::primaryTextBoxColor())
+                        : isHighlighted() ? QVEStyle::brighterButtonColor()
+                                          : QVEStyle::primaryTextBoxColor();
+    const QColor mark = enabled ? QVEStyle::secondaryTextColor() : disabledMarkColor(QVEStyle::secondaryTextColor());
     p.fillRect(faceSquare(frame), face);
     if (state() == On) p.fillRect(markSquare(frame), mark, appkit::Compositing::SourceOver);
     if (state() == Mixed) QVESwitchButton::drawMixedBar(p, markSquare(frame), mark);

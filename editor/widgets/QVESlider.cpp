@@ -1,6 +1,7 @@
 #include <platform/foundation/numbers.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVESlider.h>
 #include <editor/widgets/QVEStyle.h>
 
@@ -132,10 +133,23 @@ QRectF QVESlider::knobRect() const {
 
 void QVESlider::paintEvent(QPaintEvent*) {
     appkit::Painter p(this);
-    drawBarInside(p, trackGeometry(p.bounds()));
+    if (isEnabled()) {
+        drawBarInside(p, trackGeometry(p.bounds()));
+        p.save();
+        p.setShadow(QVEStyle::outerShadow());
+        p.fillPath(graphics::Path::ellipse(knobRect()), kKnobColor);
+        p.restore();
+        return;
+    }
+    // Disabled: the bar dims and the knob lies flat and dim; it replaces the bar beneath
+    // it, so the bar never shows through.
     p.save();
-    p.setShadow(QVEStyle::outerShadow());
-    p.fillPath(graphics::Path::ellipse(knobRect()), kKnobColor);
+    p.setAlpha(disabledMarkAlpha);
+    drawBarInside(p, trackGeometry(p.bounds()));
+    p.restore();
+    p.save();
+    p.setCompositing(appkit::Compositing::Copy);
+    p.fillPath(graphics::Path::ellipse(knobRect()), disabledMarkColor(kKnobColor));
     p.restore();
 }
 

@@ -54,7 +54,7 @@ void QVETextField::configure() {
     connect(this, &QLineEdit::returnPressed, this, &QVETextField::endEditing);
 }
 
-QColor QVETextField::textColor() const { return palette().color(QPalette::Text); }
+QColor QVETextField::textColor() const { return palette().color(QPalette::Active, QPalette::Text); }
 
 void QVETextField::setTextColor(const QColor& color) {
     QPalette pal = palette();
@@ -62,6 +62,9 @@ void QVETextField::setTextColor(const QColor& color) {
     QColor placeholder = color;
     placeholder.setAlphaF(color.alphaF() * 0.5);
     pal.setColor(QPalette::PlaceholderText, placeholder);
+    // The line edit draws a disabled field's text from the disabled group.
+    pal.setColor(QPalette::Disabled, QPalette::Text, disabledMarkColor(color));
+    pal.setColor(QPalette::Disabled, QPalette::PlaceholderText, disabledMarkColor(placeholder));
     setPalette(pal);
 }
 
@@ -162,11 +165,12 @@ void QVETextField::focusOutEvent(QFocusEvent* event) {
 void QVETextField::paintEvent(QPaintEvent* event) {
     const QRectF frame(QPointF(0, 0), size());
     const graphics::Path border = QVETextCell::borderPath(borderRadius_, frame);
+    const bool enabled = isEnabled();
     // A clear field draws no background: no layer to make and composite.
     if (backgroundColor_.alpha() > 0) {
         appkit::Painter p(this);
         if (borderRadius_ > 0) p.clipToPath(border);
-        p.fillPath(graphics::Path::rect(frame), backgroundColor_);
+        p.fillPath(graphics::Path::rect(frame), enabled ? backgroundColor_ : disabledFaceColor(backgroundColor_));
     }
     View::paintEvent(event);
     if (!borderColor_) return;
@@ -175,5 +179,5 @@ void QVETextField::paintEvent(QPaintEvent* event) {
     p.clipToPath(border);
     graphics::Path stroke = border;
     stroke.setLineWidth(2 * borderWidth_);
-    p.strokePath(stroke, *borderColor_);
+    p.strokePath(stroke, enabled ? *borderColor_ : disabledMarkColor(*borderColor_));
 }

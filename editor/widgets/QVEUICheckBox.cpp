@@ -1,4 +1,5 @@
 #include <platform/graphics/path.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVEUICheckBox.h>
 
@@ -25,11 +26,7 @@ namespace {
 
 // The theme's resting colour is translucent and comes out nearly as the disabled and held
 // colours over the panels, so disabled dims and held brightens to stay apart.
-QColor disabledColor() {
-    QColor c = QVEStyle::secondaryTextColor();
-    c.setAlphaF(0.4);
-    return c;
-}
+QColor disabledColor() { return disabledMarkColor(QVEStyle::secondaryTextColor()); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <player/navigation/QFNContentConfiguration.h>
 #include <player/navigation/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
+#include <player/story/QFNNarratedScene.h>
 #include <player/theme/QFNSettings.h>
 
 #include <QDebug>
@@ -17,6 +18,16 @@ QFNApp::ConfigurationHook& configurationHook() {
 } // namespace
 
 void QFNApp::setConfigurationHook(ConfigurationHook hook) { configurationHook() = std::move(hook); }
+
+QFNContentConfigurationRef QFNApp::narratedPage(const QFNContentConfigurationRef& configuration,
+                                                const QFNSceneParameters& scene) {
+    if (!configuration || !scene.hasTextInterface()) return configuration;
+    QVariantMap parameters = configuration->configuredParameters();
+    parameters.insert(QFNConfigurationNarratesFirstTopic, true);
+    auto narrated = QFNContentConfiguration::configurationWithClassName(QStringLiteral("QFNNarratedScene"), parameters);
+    narrated->setThumbName(configuration->thumbName());
+    return narrated;
+}
 
 std::unique_ptr<ui::Window> QFNApp::appWindowWithFrame(const QRectF& frame) {
     auto window = std::make_unique<ui::Window>(frame.size());

@@ -32,4 +32,8 @@ public:
     using ConfigurationHook = std::function<std::shared_ptr<QFNContentConfiguration>(
         const std::shared_ptr<QFNContentConfiguration>& configuration, const QFNSceneParameters& scene)>;
     static void setConfigurationHook(ConfigurationHook hook);
+    // The hook of an exported story's host: a page that shows reading text narrates
+    // its first topic when it appears; other pages are left as they are.
+    static std::shared_ptr<QFNContentConfiguration>
+    narratedPage(const std::shared_ptr<QFNContentConfiguration>& configuration, const QFNSceneParameters& scene);
 };

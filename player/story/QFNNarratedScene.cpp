@@ -5,12 +5,14 @@
 #include <player/story/QFNNarratedScene.h>
 
 const QString QFNConfigurationAutoplayTriggers = QStringLiteral("autoplayTriggers");
+const QString QFNConfigurationNarratesFirstTopic = QStringLiteral("narratesFirstTopic");
 
 void QFNNarratedScene::initWithParameters(const QVariantMap& parameters) {
     QFNScene::initWithParameters(parameters);
     triggers_ = parameters.value(QFNConfigurationAutoplayTriggers).toStringList();
     stringFile_ = parameters.value(QFNConfigurationStringFileName).toString();
     lineNames_ = parameters.value(QStringLiteral("lineNames")).toStringList();
+    narratesFirstTopic_ = parameters.value(QFNConfigurationNarratesFirstTopic).toBool();
     bool ok = false;
     const quint64 behavior = parameters.value(QStringLiteral("homeButtonBehavior")).toULongLong(&ok);
     if (ok) setHomeButtonBehavior(behavior);
@@ -28,7 +30,11 @@ void QFNNarratedScene::willShowPage() {
     // spoken by the same nodes.
     const auto script = discourseScript();
     const QFNDiscourseBinRef bin = script ? script->binForName(currentDiscourseBinName()) : nullptr;
-    for (const QString& trigger : triggers_) {
+    QStringList triggers = triggers_;
+    // Autoplay reads each trigger's lines from the topic the page starts in, the first.
+    if (triggers.isEmpty() && narratesFirstTopic_ && bin && !bin->stages().isEmpty() && bin->stages().first())
+        triggers = bin->stages().first()->triggerIDs();
+    for (const QString& trigger : triggers) {
         if (bin && !stringFile_.isEmpty() && !lineNames_.isEmpty()) {
             const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
             QList<foundation::ObjectRef> speakers =

@@ -12,7 +12,8 @@
 //   row y 180: QVEPopUpButton (20, 180, 140, 22); QVESlider given (180, 180, 200, 20), so laid
 //              out at (188, 180, 184, 20), 3 ticks, value 0.5; QVETickMarkedSlider given
 //              (400, 180, 200, 20) and its label strip (408, 204, 184, 14)
-//   row y 230: QVETextView (20, 230, 300, 70)
+//   row y 230: QVETextView (20, 230, 300, 70); disabled: a bordered QVETextField (340, 240, 120, 20)
+//              and a QVESlider given (470, 240, 120, 20), laid out at (478, 240, 104, 20)
 
 #include "gallery.h"
 
@@ -121,13 +122,17 @@ QWidget* makePage() {
         radio->setEnabled(i != 3);
     }
 
-    auto* bordered = place<QVETextField>(page, {20, 140, 120, 20});
-    bordered->setBorderRadius(20);
-    bordered->setBorderWidth(1);
-    bordered->setBorderColor(QVEStyle::highlightColor());
-    bordered->setBackgroundColor(QVEStyle::entryFieldBackgroundColor());
-    bordered->setTextColor(QVEStyle::entryFieldTextColor());
-    bordered->setStandardizedValue(QStringLiteral("Owl"));
+    auto borderedField = [&](const QRectF& frame) {
+        auto* field = place<QVETextField>(page, frame);
+        field->setBorderRadius(20);
+        field->setBorderWidth(1);
+        field->setBorderColor(QVEStyle::highlightColor());
+        field->setBackgroundColor(QVEStyle::entryFieldBackgroundColor());
+        field->setTextColor(QVEStyle::entryFieldTextColor());
+        field->setStandardizedValue(QStringLiteral("Owl"));
+        return field;
+    };
+    borderedField({20, 140, 120, 20});
     auto* multiple = place<QVETextField>(page, {150, 140, 120, 20});
     multiple->setBackgroundColor(QVEStyle::primaryTextBoxColor());
     multiple->setHasMultipleValues(true);
@@ -158,6 +163,13 @@ QWidget* makePage() {
 
     auto* text = new QVETextView(QRectF(20, 230, 300, 70), page);
     text->setStandardizedValue(QStringLiteral("Once upon a time, an owl\nlearned to read the stars."));
+
+    borderedField({340, 240, 120, 20})->setEnabled(false);
+    auto* disabledSlider = new QVESlider(page);
+    disabledSlider->setNumberOfTickMarks(3);
+    disabledSlider->setFrame({470, 240, 120, 20});
+    disabledSlider->setStandardizedValue(0.5);
+    disabledSlider->setEnabled(false);
     return page;
 }
 

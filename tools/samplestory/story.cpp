@@ -46,6 +46,10 @@ const QSize kCanvas(1024, 768);
 // Rows of soil under the grass pictures: the grass layers move with the tilt, and
 // their lower edge stays below the page's.
 constexpr int kSoil = 80;
+// The reading text's size, the same in the bundle and the project.
+// Tablets show the text at 1.6 times this size: each sentence fits one line inside the
+// panel's margins, and two lines fit the reading band.
+constexpr int kReadingFontSize = 18;
 
 using Layer = std::shared_ptr<QFNSceneLayerModel>;
 
@@ -678,9 +682,7 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
     story->setTextInterfaceWidth(760);
     story->setTextInterfaceHeight(130);
     story->setTextInterfaceFontName("RobotoSlab-Bold");
-    // Tablets show the text at 1.6 times this size: each sentence fits one line inside the
-    // panel's margins, and two lines fit the reading band.
-    story->setTextInterfaceFontSize(18);
+    story->setTextInterfaceFontSize(kReadingFontSize);
     story->setTextInterfaceFontColor(graphics::Color{0.27, 0.18, 0.12, 1});
     story->setTextInterfaceHighlightFontColor(graphics::Color{0.93, 0.42, 0.08, 1});
     story->setTextInterfaceBackgroundImageName("reading-background");
@@ -769,7 +771,7 @@ void writeProject(const Bundle& bundle, QList<Page>& pages, const QString& targe
     document->setAppName("Pip's Sunny Day");
     document->setBundleID(QStringLiteral("com.quillon.sample-story"));
     document->setTextInterfaceFontName("RobotoSlab-Bold");
-    document->setTextInterfaceFontSize(20);
+    document->setTextInterfaceFontSize(kReadingFontSize);
     document->setTextInterfaceWidth(760);
     document->setTextInterfaceHeight(130);
     document->setTextInterfaceFontColor(QColor::fromRgbF(0.27f, 0.18f, 0.12f));

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
 #include <tests/support/framediff.h>
 #include <tests/support/openproject.h>
 #include <tests/support/programrun.h>
@@ -132,6 +137,25 @@ bool isLoadingScreen(const QImage& frame) {
     return white > all * 9 / 10;
 }
 
+// The texts the sample's first page narrates, in order: its manifest's lines, read
+// from the page's strings table.
+QStringList firstPageNarration(const QString& bundle) {
+    QFile manifestFile(bundle + "/SampleStory.json");
+    if (!manifestFile.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject page = QJsonDocument::fromJson(manifestFile.readAll())["pages"][0].toObject();
+    const QString stringFile = page["stringFile"].toString();
+    QFile strings(bundle + "/Base.lproj/" + stringFile + ".strings");
+    if (!strings.open(QIODevice::ReadOnly)) return {};
+    QHash<QString, QString> texts;
+    static const QRegularExpression entry("^\"([^\"]*)\" = \"([^\"]*)\";$");
+    for (const QString& line : QString::fromUtf8(strings.readAll()).split('\n'))
+        if (const auto match = entry.match(line); match.hasMatch()) texts.insert(match.captured(1), match.captured(2));
+    QStringList narration;
+    for (const QJsonValue& name : page["lines"].toArray())
+        narration << texts.value((stringFile + "-" + name.toString()).toLower().replace(' ', '-'));
+    return narration;
+}
+
 // The sample project exported plays the sample story: the same pages with the same
 // pictures, page buttons and reading panel at the same times as the sample bundle.
 TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
@@ -151,7 +175,6 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
 
     const QString bundle = scratch.filePath("bundle");
     ASSERT_TRUE(copyTree(QUILLON_SAMPLE_STORY_DIR, bundle));
-    ASSERT_TRUE(QFile::remove(bundle + "/SampleStory.json"));
     constexpr int frames = 150, settle = 12; // a cross-dissolve takes fewer frames than that
     const QList<QImage> ours =
         play(program, QFileInfo(program).path() + "/Story", scratch.filePath("ours"), frames, 2.5);
@@ -174,21 +197,22 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
     }
     EXPECT_GT(pages, frames / 3) << "both pages are shown for a while";
 
-    // The narrator (the fox in the middle of the first page) tapped reads its line: the
-    // exported scenes bring the sample's own reading text to the player.
+    // The first page narrates itself as it appears, line by line as the sample's manifest
+    // has it, and then the narrator (the fox in the middle of the page) tapped reads
+    // again: the exported scenes bring the sample's own narration to the player.
     const ProgramRun tapped = programrun::run(program,
-                                              {QFileInfo(program).path() + "/Story", "--frames", "60", "--fps", "10",
-                                               "--tap", "600,480@3", "--trace", "--out", scratch.filePath("tapped")},
+                                              {QFileInfo(program).path() + "/Story", "--frames", "150", "--fps", "10",
+                                               "--tap", "600,480@12.5", "--trace", "--out", scratch.filePath("tapped")},
                                               headlessEnvironment());
     ASSERT_TRUE(tapped.ok) << tapped.output.toStdString();
     QStringList read;
     for (const QString& line : tapped.output.split('\n'))
-        if (line.startsWith("read ") && !line.section(' ', 3).trimmed().isEmpty()) read << line.section(' ', 3);
-    ASSERT_FALSE(read.isEmpty()) << tapped.output.toStdString();
-    QByteArray strings;
-    for (const QString& name : QDir(bundle + "/Base.lproj").entryList({"*.strings"}, QDir::Files)) {
-        QFile file(bundle + "/Base.lproj/" + name);
-        if (file.open(QIODevice::ReadOnly)) strings += file.readAll();
-    }
-    EXPECT_TRUE(strings.contains("\"" + read.first().toUtf8() + "\"")) << read.first().toStdString();
+        if (line.startsWith("read ") && !line.section(' ', 3).trimmed().isEmpty() &&
+            (read.isEmpty() || read.last() != line.section(' ', 3)))
+            read << line.section(' ', 3);
+    const QStringList narration = firstPageNarration(bundle);
+    ASSERT_FALSE(narration.isEmpty());
+    EXPECT_EQ(read.mid(0, narration.size() + 1).join('\n').toStdString(),
+              (narration + narration.mid(0, 1)).join('\n').toStdString())
+        << tapped.output.toStdString();
 }

@@ -29,6 +29,18 @@ TEST_F(ProjectFilesTest, AFolderCopyKeepsEveryFileAndLeavesLinksOut) {
     EXPECT_FALSE(QFileInfo(copy + "/Scenes/1/link.txt").isSymLink());
 }
 
+// A source that is missing or no folder fails, names the source and makes nothing.
+TEST_F(ProjectFilesTest, AFolderCopyOfNoFolderFailsAndMakesNothing) {
+    writeFile(path("plain.txt"), "x");
+    for (const QString& source : {path("none"), path("plain.txt")}) {
+        const QString copy = dir.filePath("Copy.pmp");
+        const foundation::Error failure = QVECopyFolder(source, copy);
+        ASSERT_TRUE(failure) << source.toStdString();
+        EXPECT_TRUE(failure.message().contains(source)) << failure.message().toStdString();
+        EXPECT_FALSE(QFileInfo(copy).exists()) << source.toStdString();
+    }
+}
+
 // A file copy never writes over what is there, and a failure names the file.
 TEST_F(ProjectFilesTest, AFileCopyRefusesAnExistingTargetAndAMissingSource) {
     writeFile(path("a"), "new");

@@ -45,7 +45,7 @@ TEST(SampleProject, OpensCleanWithEveryLinkResolvedInsideIt) {
     EXPECT_EQ(names, (QStringList{"In the Meadow", "The Apple Tree", "Good Night"}));
     EXPECT_GT(pictures, 10);
     EXPECT_GT(voices, 3);
-    EXPECT_EQ(document->textInterfaceFontSize(), 20);
+    EXPECT_EQ(document->textInterfaceFontSize(), 18);
     EXPECT_EQ(document->textInterfaceWidth(), 760);
     EXPECT_EQ(document->appName(), "Pip's Sunny Day");
     EXPECT_FALSE(document->isDocumentEdited());

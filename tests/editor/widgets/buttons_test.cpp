@@ -66,12 +66,41 @@ TEST(Buttons, HoverCellCentresTheIconAtItsSize) {
 TEST(Buttons, HoverCellTintsByStateWithThemeFallbacks) {
     QVEHoverButtonCell cell;
     EXPECT_EQ(cell.tintColor(false), QVEStyle::buttonIconColorNormalColor());
-    EXPECT_EQ(cell.tintColor(true), QVEStyle::buttonIconColorHighlightedColor());
+    EXPECT_NE(cell.tintColor(true), QVEStyle::buttonIconColorHighlightedColor()) << "no face: never the panel's";
+    cell.setHighlightedBackgroundColor(QColor(Qt::white));
+    EXPECT_EQ(cell.tintColor(true), QVEStyle::buttonIconColorHighlightedColor()) << "on a held face";
+    cell.setHighlightedBackgroundColor(std::nullopt);
     cell.setHovering(true);
     EXPECT_EQ(cell.tintColor(false), QVEStyle::buttonIconColorHoveringColor());
     cell.setHoveringColor(QColor(Qt::red));
     EXPECT_EQ(cell.tintColor(false), QColor(Qt::red));
     EXPECT_FALSE(cell.fillColor(false).has_value());
+}
+
+// Hovered or held, an icon button stays in sight on the panel and its states stay apart:
+// a face set only for rest stays while hovered and lightens while held.
+TEST(Buttons, AHoveredOrHeldIconButtonKeepsItsFaceAndIcon) {
+    const QColor panel = QVEStyle::sidePanelColor();
+    QImage square(20, 20, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::white);
+    for (std::optional<QColor> face : {std::optional<QColor>(), std::optional(QVEStyle::mainButtonColor())}) {
+        QVEIconButton icon;
+        appkit::setFrameSize(&icon, {20, 20});
+        icon.setIconSize({10, 10});
+        icon.setImage(std::make_shared<appkit::Image>(square, 1.0));
+        icon.setBackgroundColor(face);
+        auto shot = [&](bool hovering, bool held) {
+            icon.hoverCell()->setHovering(hovering);
+            icon.setDown(held);
+            return test_input::renderOver(icon, panel);
+        };
+        const QImage rest = shot(false, false), hovered = shot(true, false), held = shot(true, true);
+        const QPoint mark(10, 10), corner(2, 2);
+        EXPECT_EQ(hovered.pixelColor(corner), rest.pixelColor(corner)) << "the face stays while hovered";
+        EXPECT_GE(test_input::contrast(held.pixelColor(mark), held.pixelColor(corner)), 2.0) << "held icon in sight";
+        EXPECT_GE(test_input::contrast(held.pixelColor(mark), rest.pixelColor(mark)), 1.5) << "held apart from rest";
+        EXPECT_GE(test_input::contrast(held.pixelColor(mark), hovered.pixelColor(mark)), 1.5) << "and from hover";
+    }
 }
 
 TEST(Buttons, DisabledIconButtonShowsNoHoverButAToggleDoes) {
@@ -170,6 +199,21 @@ TEST(Buttons, ADisabledRadioButtonLooksDisabledOnThePanel) {
         radio.setEnabled(false);
         const QColor disabled = test_input::renderOver(radio, QVEStyle::sidePanelColor()).pixelColor(8, 8);
         EXPECT_GE(test_input::contrast(enabled, disabled), 2.0) << state;
+    }
+}
+
+TEST(Buttons, AHeldRadioButtonLightensItsFaceAndKeepsItsMark) {
+    QVERadioButton radio;
+    appkit::setFrameSize(&radio, {16, 16});
+    for (int state : {int(QVEButton::Off), int(QVEButton::On)}) {
+        radio.setState(state);
+        radio.setDown(false);
+        const QImage rest = test_input::renderOver(radio, QVEStyle::sidePanelColor());
+        radio.setDown(true);
+        const QImage held = test_input::renderOver(radio, QVEStyle::sidePanelColor());
+        EXPECT_GE(test_input::contrast(rest.pixelColor(3, 3), held.pixelColor(3, 3)), 1.5) << state;
+        EXPECT_EQ(rest.pixelColor(8, 8) == rest.pixelColor(3, 3), held.pixelColor(8, 8) == held.pixelColor(3, 3))
+            << state;
     }
 }
 

@@ -142,6 +142,36 @@ TEST(TextFields, BorderIsDrawnInsideTheFrame) {
     EXPECT_EQ(img.pixelColor(30, 2), QColor(Qt::blue)) << "background inside the border";
 }
 
+// Disabled, a field's text (or placeholder) dims yet stays legible, and its border and
+// background dim with it.
+TEST(TextFields, ADisabledFieldLooksDisabledOnThePanel) {
+    const QColor panel = QVEStyle::sidePanelColor();
+    auto shot = [&](QVETextField& field, bool enabled) {
+        field.setEnabled(enabled);
+        return test_input::renderOver(field, panel);
+    };
+    for (bool multiple : {false, true}) {
+        QVETextField field;
+        appkit::setFrameSize(&field, {120, 20});
+        field.setHasMultipleValues(multiple);
+        if (!multiple) field.setStandardizedValue(QStringLiteral("WWWW"));
+        const double enabled = test_input::strongestContrast(shot(field, true), field.rect(), panel);
+        const double disabled = test_input::strongestContrast(shot(field, false), field.rect(), panel);
+        EXPECT_LT(disabled, enabled / 2) << multiple;
+        EXPECT_GE(disabled, 1.5) << multiple;
+    }
+    QVETextField bordered;
+    appkit::setFrameSize(&bordered, {60, 16});
+    bordered.setBorderRadius(20);
+    bordered.setBorderWidth(1);
+    bordered.setBorderColor(QVEStyle::highlightColor());
+    bordered.setBackgroundColor(QVEStyle::primaryTextBoxColor());
+    const QImage enabled = shot(bordered, true), disabled = shot(bordered, false);
+    EXPECT_GE(test_input::contrast(enabled.pixelColor(30, 0), disabled.pixelColor(30, 0)), 2.0) << "border";
+    EXPECT_NE(enabled.pixelColor(30, 8), disabled.pixelColor(30, 8)) << "background";
+    EXPECT_EQ(bordered.textColor(), QVESystemMetrics::controlTextColor()) << "the colour given, whatever the state";
+}
+
 TEST(TextFields, LabelFieldIsALeftAlignedCaption) {
     QVELabelTextField label;
     EXPECT_TRUE(label.isReadOnly());

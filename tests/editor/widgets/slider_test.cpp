@@ -1,7 +1,10 @@
+#include "test_input.h"
+
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVESlider.h>
 #include <editor/widgets/QVESliderTickMarkLabels.h>
+#include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVETickMarkedSlider.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,22 @@ TEST(Slider, LaysItselfOutInsideItsFrame) {
     EXPECT_EQ(slider.intrinsicContentSize().height(), 20);
     slider.setPreferredContentSize({-1, 44});
     EXPECT_EQ(slider.intrinsicContentSize().height(), 20) << "whatever the preferred height";
+}
+
+// Disabled, the bar dims and the knob turns flat and dim, with no bar showing through it.
+TEST(Slider, ADisabledSliderLooksDisabledOnThePanel) {
+    QVESlider slider;
+    appkit::setFrameSize(&slider, {100, 20});
+    slider.setNumberOfTickMarks(3);
+    slider.setDoubleValue(0.5);
+    const QPoint knob = appkit::toQt(&slider, slider.knobRect().center()).toPoint();
+    const QPoint bar(20, 10);
+    const QImage enabled = test_input::renderOver(slider, QVEStyle::sidePanelColor());
+    slider.setEnabled(false);
+    const QImage disabled = test_input::renderOver(slider, QVEStyle::sidePanelColor());
+    EXPECT_GE(test_input::contrast(enabled.pixelColor(knob), disabled.pixelColor(knob)), 2.0) << "knob";
+    EXPECT_GE(test_input::contrast(enabled.pixelColor(bar), disabled.pixelColor(bar)), 1.5) << "bar";
+    EXPECT_EQ(disabled.pixelColor(knob), disabled.pixelColor(knob - QPoint(0, 3))) << "no bar through the knob";
 }
 
 TEST(Slider, TrackAndTicksFromTheTrackRectangle) {

@@ -5,14 +5,18 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
 #include <platform/foundation/notifications.h>
+#include <platform/foundation/registry.h>
 #include <platform/foundation/userdefaults.h>
 #include <library/model/QFNSceneChangeAction.h>
+#include <library/model/QFNStoryParameters.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNNodeFactory.h>
+#include <player/app/QFNApp.h>
 #include <player/app/QFNPlayerClasses.h>
 #include <player/app/QFNPlayerConstants.h>
 #include <player/navigation/QFNContentConfiguration.h>
 #include <player/navigation/QFNContentGroup.h>
+#include <player/story/QFNNarratedScene.h>
 #include <player/story/QFNPromptController.h>
 #include <player/story/QFNScene.h>
 #include <player/theme/QFNSettings.h>
@@ -154,6 +158,48 @@ TEST_F(StoryPageTest, AutoplayWithoutLinesEndsAtOnce) {
     EXPECT_FALSE(page->discourseIsLocked());
     EXPECT_EQ(interactable, (QList<bool>{true, false, true}));
     EXPECT_EQ(page->hooks.size(), 1);
+}
+
+// An exported story's host: a page with reading text narrates the triggers of its
+// first topic (not those of later topics or of the repeat stage); a listed trigger wins.
+TEST_F(StoryPageTest, ANarratedPageReadsItsFirstTopicUnlessItListsTriggers) {
+    struct Case {
+        const char* what;
+        bool readingText;
+        QVariantMap extra;
+        QStringList queued;
+    } cases[] = {
+        {"reading text", true, {}, {"fox", "owl"}},
+        {"listed triggers", true, {{QFNConfigurationAutoplayTriggers, QStringList{"owl"}}}, {"owl"}},
+        {"no reading text", false, {}, {}},
+    };
+    foundation::registerClass<QFNNarratedScene>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = QFNSceneParameters::parametersWithIdentifier("page");
+        scene->setHasTextInterface(c.readingText);
+        auto plain = QFNContentConfiguration::configurationWithClassName("QFNScene", c.extra);
+        plain->setThumbName("thumb");
+        const auto configuration = QFNApp::narratedPage(plain, *scene);
+        ASSERT_TRUE(configuration);
+        EXPECT_EQ(configuration->thumbName(), "thumb");
+        auto narrated = foundation::makeObjectAs<QFNScene>(configuration->configuredClassName());
+        ASSERT_TRUE(narrated);
+        narrated->initWithParameters(configuration->configuredParameters());
+        narrated->beginPreloadingWithCompletion([](bool) {});
+        narrated->commitPreload();
+        auto topics = std::make_shared<QFNDiscourseBin>();
+        for (const char* trigger : {"owl", "fox"}) topics->setComponent(line("hello-little-fox", trigger), trigger, 0);
+        topics->setComponent(line("hello-little-fox", "later"), "hedgehog", 1);
+        topics->setRepeatedComponent(line("hello-little-fox", "again"), "badger");
+        narrated->discourseScript()->addBin(topics, "Conversation 1");
+        narrated->setCurrentDiscourseBinName("Conversation 1");
+        narrated->willShowPage();
+        QStringList queued = narrated->autoplayQueue();
+        queued.sort();
+        EXPECT_EQ(queued, c.queued);
+        narrated->unload();
+    }
 }
 
 TEST_F(StoryPageTest, EachWordIsLitAtItsStartTimeOneWordAFrame) {
