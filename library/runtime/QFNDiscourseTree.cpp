@@ -171,6 +171,18 @@ void QFNDiscourseLine::setSpeakingNodes(const QList<foundation::ObjectRef>& node
         if (node) speakingNodes_.append(node);
 }
 
+void QFNDiscourseLine::takeSpeakingNodesFromIDs(
+    const std::function<QList<foundation::ObjectRef>(const QString& id)>& nodesForID) {
+    if (!nodesForID || !speakingNodes().isEmpty()) return;
+    QList<foundation::ObjectRef> nodes;
+    for (const QString& id : speakingNodeIDs_)
+        for (const foundation::ObjectRef& node : nodesForID(id))
+            if (node && !nodes.contains(node)) nodes.append(node);
+    if (nodes.isEmpty()) return;
+    setSpeakingNodes(nodes);
+    if (!discourseTimings_) discourseTimings_ = std::make_shared<QFNDiscourseTimings>();
+}
+
 void QFNDiscourseLine::takeText(const QString& text) {
     text_ = text;
     textComponents_ = wordsOf(text);

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -168,6 +169,9 @@ public:
     void updateAudioPathFromAssetSource(const QFNAssetSource& source);
     QStringList speakingNodeIDs() const { return speakingNodeIDs_; }
     void setSpeakingNodeIDs(const QStringList& ids) { speakingNodeIDs_ = ids; }
+    // A page gives a read line the nodes of the layers it names. Such a line has no
+    // phoneme times, so its speakers follow its voice's loudness instead.
+    void takeSpeakingNodesFromIDs(const std::function<QList<foundation::ObjectRef>(const QString& id)>& nodesForID);
     // The editor's references to the line's trigger (not archived) and to the layer
     // that speaks it.
     QFNElementMetaDataRef triggerMetaData() const { return triggerMetaData_; }

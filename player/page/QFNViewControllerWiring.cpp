@@ -93,8 +93,13 @@ void QFNViewController::wireSceneNodes(const scene::NodeRef& root, const QFNDocu
     // 9. Compile.
     eventMapper_->generateEventMappingFromRules(rules);
 
-    // 10. Conversations.
+    // 10. Conversations: each line's voice, and the nodes of the layers it names as speakers.
     const std::shared_ptr<QFNDiscourseScript> script = discourseScript();
+    auto speakersFor = [&](const QString& id) {
+        QList<foundation::ObjectRef> nodes;
+        for (const QFNNodeRef& node : nodesFor(id)) nodes.append(node);
+        return nodes;
+    };
     int index = 0;
     for (const foundation::ObjectRef& object : sceneModel->discourseBins()) {
         auto bin = std::dynamic_pointer_cast<QFNDiscourseBin>(object);
@@ -111,7 +116,10 @@ void QFNViewController::wireSceneNodes(const scene::NodeRef& root, const QFNDocu
                 for (const QFNDiscourseSequenceRef& sequence : stanza->sequences())
                     if (sequence)
                         for (const QFNDiscourseLineRef& line : sequence->lines())
-                            if (line) prepareDiscourseLineAudio(line);
+                            if (line) {
+                                prepareDiscourseLineAudio(line);
+                                line->takeSpeakingNodesFromIDs(speakersFor);
+                            }
             }
         }
     }

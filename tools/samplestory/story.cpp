@@ -20,6 +20,7 @@
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
+#include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QDir>
 #include <QFile>
@@ -371,7 +372,9 @@ bool narratePage(Bundle& bundle, Page& page) {
         line->setName(name);
         line->setLinkedType(3);
         line->setLinkedName(key);
-        line->setSpeakingNodeIDs({page.narrator->documentID()});
+        // The reference the editor stores for the line's speaker.
+        line->setSpeakingMetaData(
+            QFNElementMetaData::metaDataWithID(page.narrator->documentID(), page.narrator->name()));
         sequence->appendLine(line);
         page.spoken << line;
     }
@@ -712,6 +715,12 @@ void writeStory(Bundle& b, QList<Page>& pages, StoryResult& result) {
 // as assets, the scenes in story order with their links to the picture and voice assets, the
 // page buttons, music and reading-text settings of the bundle.
 void writeProject(const Bundle& bundle, QList<Page>& pages, const QString& target) {
+    // Archived as the editor archives a project (with each line's speaker), to the end
+    // of the background writes.
+    struct EditorForm {
+        EditorForm() { QFNDesktopLibrary::install(); }
+        ~EditorForm() { QFNLibraryVariant::install(nullptr); }
+    } editorForm;
     const QString bundleRoot = bundle.root();
     const QString staging = target + ".partial";
     QDir(staging).removeRecursively();

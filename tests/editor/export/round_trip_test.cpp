@@ -11,6 +11,7 @@
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/export/QVEStoryExport.h>
 #include <editor/project/QVEProjectFiles.h>
+#include <library/desktop/QFNDesktopLibrary.h>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,14 @@ QList<QImage> play(const QString& program, const QString& bundle, const QString&
 class ExportRoundTrip : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Projects are exported by the editor, with its form of the library.
+        QFNDesktopLibrary::install();
         installed_ = new QTemporaryDir;
         const ProgramRun install = installBuild(prefix());
         ASSERT_TRUE(install.ok) << install.output.toStdString();
     }
     static void TearDownTestSuite() {
+        QFNLibraryVariant::install(nullptr);
         delete installed_;
         installed_ = nullptr;
     }
@@ -215,4 +219,18 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
     EXPECT_EQ(read.mid(0, narration.size() + 1).join('\n').toStdString(),
               (narration + narration.mid(0, 1)).join('\n').toStdString())
         << tapped.output.toStdString();
+
+    // The fox, the lines' speaker, moves its mouth with the voice while the page
+    // narrates itself (before the tap): it opens and closes again and again.
+    QImage previous;
+    int changes = 0;
+    for (int i = 10; i < 100; ++i) {
+        const QImage frame(scratch.filePath(QStringLiteral("tapped/frame-%1.png").arg(i, 4, 10, QChar('0'))));
+        ASSERT_FALSE(frame.isNull()) << i;
+        const double scale = frame.width() / 1024.0;
+        const QImage mouth = frame.copy(QRectF(570 * scale, 510 * scale, 60 * scale, 36 * scale).toRect());
+        if (!previous.isNull() && mouth != previous) ++changes;
+        previous = mouth;
+    }
+    EXPECT_GE(changes, 6);
 }

@@ -17,7 +17,10 @@ TEST(SampleProject, OpensCleanWithEveryLinkResolvedInsideIt) {
 
     QStringList names;
     int pictures = 0, voices = 0;
+    QStringList characters; // of the scene walked
     std::function<void(const QFNModelRef&)> walk = [&](const QFNModelRef& model) {
+        if (const auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model); layer && layer->characterActive())
+            characters << layer->documentID();
         if (model->linkedType() == 2) {
             EXPECT_TRUE(assets->imageExistsForID(model->linkedName())) << model->linkedName().toStdString();
             ++pictures;
@@ -26,7 +29,9 @@ TEST(SampleProject, OpensCleanWithEveryLinkResolvedInsideIt) {
     };
     for (const QFNSceneModelRef& scene : document->orderedStoryScenes()) {
         names << scene->name();
+        characters.clear();
         for (const QFNModelRef& layer : scene->submodels()) walk(layer);
+        ASSERT_EQ(characters.size(), 1) << scene->name().toStdString();
         for (const auto& object : scene->discourseBins()) {
             auto bin = std::dynamic_pointer_cast<QFNDiscourseBin>(object);
             ASSERT_TRUE(bin);
@@ -36,6 +41,9 @@ TEST(SampleProject, OpensCleanWithEveryLinkResolvedInsideIt) {
                         for (const QFNDiscourseLineRef& line : sequence->lines()) {
                             EXPECT_TRUE(assets->dialogueExistsForID(line->linkedName()))
                                 << line->linkedName().toStdString();
+                            // Spoken by the page's character, as the editor shows it.
+                            const QFNElementMetaDataRef speaker = line->speakingMetaData();
+                            EXPECT_EQ(speaker ? speaker->documentID() : QString(), characters.first());
                             ++voices;
                         }
         }

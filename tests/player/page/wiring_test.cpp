@@ -160,6 +160,51 @@ TEST_F(WiringTest, ConversationsAreNumberedAndTheirTriggersInteractable) {
     EXPECT_FALSE(repeatNode->isInteractable());
 }
 
+// A read line names its speaking layers; the page gives it their nodes, and with no
+// phoneme times of its own it is then spoken by metering its voice. A line naming no
+// layer of the page has no speaker; a line made with its speakers keeps them.
+TEST_F(WiringTest, ReadLinesAreSpokenByTheLayersTheyName) {
+    auto fox = std::make_shared<QFNSceneLayerModel>();
+    auto owl = std::make_shared<QFNSceneLayerModel>();
+    const QFNNodeRef foxNode = nodeFor(fox), owlNode = nodeFor(owl);
+    root->addChildNode(foxNode);
+    root->addChildNode(owlNode);
+    auto named = [](const QStringList& ids) {
+        auto line = std::make_shared<QFNDiscourseLine>();
+        line->setSpeakingNodeIDs(ids);
+        return line;
+    };
+    const auto byFox = named({fox->documentID()}), byNobody = named({"gone"}), unnamed = named({});
+    const auto made =
+        QFNDiscourseLine::lineWithSpeakingNode(owlNode, {}, "hoo", {0.0}, "made", QJsonObject{{"phonemestart", "0.1"}});
+    made->setSpeakingNodeIDs({fox->documentID()});
+    const QFNDiscourseTimingsRef madeTimings = made->discourseTimings();
+    auto sequence = std::make_shared<QFNDiscourseSequence>();
+    for (const auto& line : {byFox, byNobody, unnamed, made}) sequence->appendLine(line);
+    auto bin = std::make_shared<QFNDiscourseBin>();
+    bin->setComponent(sequence, owl->documentID(), 0);
+    scene->addDiscourseBin(bin);
+    ASSERT_TRUE(wire());
+
+    struct Case {
+        const char* what;
+        QFNDiscourseLineRef line;
+        QList<foundation::ObjectRef> speakers;
+        bool metered;
+    } cases[] = {
+        {"names the fox", byFox, {foxNode}, true},
+        {"names a layer not on the page", byNobody, {}, false},
+        {"names no layer", unnamed, {}, false},
+        {"made with its speaker", made, {owlNode}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.line->speakingNodes(), c.speakers);
+        EXPECT_EQ(c.line->discourseTimings() && c.line->discourseTimings()->isEmpty(), c.metered);
+    }
+    EXPECT_EQ(made->discourseTimings(), madeTimings);
+}
+
 TEST_F(WiringTest, LinkedObjectsAreCollectedOnceEvenWhenTheyLinkThemselves) {
     auto source = std::make_shared<ModelSource>();
     auto linked = std::make_shared<QFNSceneLayerModel>();
