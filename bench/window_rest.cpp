@@ -12,13 +12,20 @@
 // second at most a tenth of the moving page's (a frame is drawn only where it changed:
 // around the wings).
 //
-// Main-thread time per drawn frame on the moving page beside a bare GL loop in a window
-// of the same size drawing one full-window textured quad per frame (the least a frame
-// of the window does), taking turns, the least of each. Target: at most 1.2 times.
+// Main-thread time per drawn frame on the moving page beside its floor, taking turns,
+// the least of each: a bare GL loop in a window of the same size that draws the page's
+// own frame with the least code (the quads the page's scene and overlay make, read from
+// them: their pictures, where they land, how strongly, in the renderer's order; then the
+// window's view picture), redrawn whole every frame. That it draws the same pixels is
+// checked at rest against the window's own frame. Target: at most 1.2 times. A bare loop
+// drawing one full-window quad is measured too, for reference (it is not the page's frame).
 
 #include "glbench.h"
 
 #include <platform/foundation/bundle.h>
+#include <platform/scene/overlay.h>
+#include <platform/scene/renderer.h>
+#include <platform/ui/sceneview.h>
 #include <platform/ui/window.h>
 #include <library/runtime/QFNMaterial.h>
 #include <library/runtime/QFNNode.h>
@@ -29,16 +36,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLShaderProgram>
 #include <QOpenGLWindow>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,6 +126,286 @@ protected:
     }
 };
 
+// One quad of the page's frame: the unit quad (corners at +-0.5) into clip space, its
+// picture sampled at (corner uv + tile) * map.xy + map.zw, times a premultiplied colour.
+struct FrameQuad {
+    QImage picture; // null: the colour alone
+    bool nearest = false;
+    QMatrix4x4 toClip;
+    QVector4D map{1, 1, 0, 0};
+    QVector2D tile;
+    QVector4D color{1, 1, 1, 1};
+};
+
+struct PageFrame {
+    QVector4D clear;
+    std::vector<FrameQuad> quads;
+    bool complete = true; // false: the page shows something the floor cannot draw (a film)
+};
+
+QVector4D premultiplied(const QColor& c, double alpha = 1) {
+    const float a = float(c.alphaF() * alpha);
+    return {float(c.redF()) * a, float(c.greenF()) * a, float(c.blueF()) * a, a};
+}
+
+QVector4D mapOf(const QRectF& r) {
+    return {float(r.width()), float(r.height()), float(r.x()), float(1.0 - r.y() - r.height())};
+}
+
+float uniformFloat(const scene::Material& m, const char* name, float otherwise) {
+    const scene::UniformValue v = m.presentationUniform(QString::fromLatin1(name));
+    return v.isValid() ? v.data()[0] : otherwise;
+}
+
+QVector2D uniformVec2(const scene::Material& m, const char* name) {
+    const scene::UniformValue v = m.presentationUniform(QString::fromLatin1(name));
+    return v.isValid() ? QVector2D(v.data()[0], v.data()[1]) : QVector2D();
+}
+
+// What the window's full-window scene and its overlay draw now, as the renderer orders
+// it, with the layers' motion at rest (no tilt, no oscillation: what stopMotion leaves).
+PageFrame readFrame(ui::Window& window) {
+    PageFrame frame;
+    const std::vector<ui::SceneView*> sceneViews = window.sceneViews();
+    if (sceneViews.empty()) return frame;
+    const scene::Renderer& renderer = sceneViews[0]->renderer();
+    const scene::SceneRef& scene = renderer.scene();
+    const QColor bg = scene && scene->background() ? *scene->background() : renderer.backgroundColor();
+    const QVector4D under = premultiplied(bg);
+    frame.clear = under + premultiplied(window.backgroundColor()) * (1 - under.w());
+    if (!scene) return frame;
+    const QMatrix4x4 view = renderer.viewMatrix(), projection = renderer.projectionMatrix();
+    struct Layer {
+        FrameQuad quad;
+        int order;
+        bool transparent;
+        float depth;
+    };
+    std::vector<Layer> layers;
+    auto walk = [&](auto&& self, const scene::NodeRef& node, double parentOpacity) -> void {
+        if (node->isHidden()) return;
+        const double opacity = parentOpacity * node->sceneOpacity(scene::Presentation::Current);
+        if (const auto plane = node->plane()) {
+            if (const scene::MaterialRef m = plane->firstMaterial()) {
+                const QMatrix4x4 world = node->worldMatrix(scene::Presentation::Current);
+                const QVector2D offset = uniformVec2(*m, "offset");
+                Layer l;
+                l.quad.toClip = projection * view * world;
+                l.quad.toClip.translate(offset.x(), offset.y());
+                l.quad.toClip.scale(float(plane->width()), float(plane->height()));
+                l.quad.tile = uniformVec2(*m, "tileCoordinate");
+                const float strength = float(opacity) * m->presentationTransparency() *
+                                       std::clamp(uniformFloat(*m, "opacity", 1), 0.0f, 1.0f);
+                const auto& contents = m->diffuseContents();
+                if (const auto* t = std::get_if<scene::TextureRef>(&contents)) {
+                    l.quad.picture = (*t)->data()->image();
+                    l.quad.nearest = (*t)->filteringMode() == scene::TextureFiltering::Nearest;
+                    l.quad.map = mapOf((*t)->textureRect());
+                    l.quad.color = QVector4D(strength, strength, strength, strength);
+                } else if (const auto* c = std::get_if<QColor>(&contents)) {
+                    l.quad.color = premultiplied(*c) * strength;
+                } else {
+                    frame.complete = false;
+                }
+                l.order = node->renderingOrder();
+                l.transparent = m->isTransparent() || opacity < 1;
+                l.depth = (view * world).map(QVector3D()).z();
+                layers.push_back(std::move(l));
+            }
+        }
+        for (const scene::NodeRef& child : node->childNodes()) self(self, child, opacity);
+    };
+    walk(walk, scene->rootNode(), 1.0);
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& x, const Layer& y) {
+        if (x.order != y.order) return x.order < y.order;
+        if (x.transparent != y.transparent) return !x.transparent;
+        return x.transparent && x.depth < y.depth;
+    });
+    for (Layer& l : layers) frame.quads.push_back(std::move(l.quad));
+
+    const auto& overlay = renderer.overlayScene();
+    if (overlay && !overlay->isHidden()) {
+        const QSizeF size = overlay->size().isEmpty() ? renderer.viewportSize() : overlay->size();
+        const QPointF anchor = overlay->anchorPoint();
+        QMatrix4x4 toClip;
+        toClip.translate(float(anchor.x() * 2 - 1), float(anchor.y() * 2 - 1));
+        toClip.scale(float(2.0 / size.width()), float(2.0 / size.height()));
+        auto rectQuad = [&](const QTransform& node, const QRectF& r) {
+            QMatrix4x4 m = toClip * QMatrix4x4(node);
+            m.translate(float(r.center().x()), float(r.center().y()));
+            m.scale(float(r.width()), float(r.height()));
+            return m;
+        };
+        if (const auto fill = overlay->backgroundColor()) {
+            FrameQuad q;
+            q.toClip = rectQuad(
+                {}, QRectF(-anchor.x() * size.width(), -anchor.y() * size.height(), size.width(), size.height()));
+            q.color = premultiplied(*fill);
+            frame.quads.push_back(q);
+        }
+        struct Sprite {
+            const scene::OverlayNode* node;
+            double z, alpha;
+        };
+        std::vector<Sprite> sprites;
+        auto order = [&](auto&& self, const scene::OverlayNode& parent, double z, double alpha) -> void {
+            for (const auto& c : parent.children()) {
+                if (c->isHidden()) continue;
+                sprites.push_back({c.get(), z + c->zPosition(), alpha * c->alpha()});
+                self(self, *c, z + c->zPosition(), alpha * c->alpha());
+            }
+        };
+        order(order, *overlay, 0, overlay->alpha());
+        std::stable_sort(sprites.begin(), sprites.end(), [](const Sprite& x, const Sprite& y) { return x.z < y.z; });
+        for (const Sprite& s : sprites) {
+            scene::OverlayNode::DrawItem item;
+            if (s.alpha <= 0 || !s.node->drawItem(item)) continue;
+            if (item.frames) frame.complete = false;
+            FrameQuad q;
+            q.toClip = rectQuad(s.node->sceneTransform(), item.rect);
+            q.color = premultiplied(item.color, s.alpha);
+            if (item.texture) {
+                q.picture = item.texture->data()->image();
+                q.nearest = item.texture->filteringMode() == scene::TextureFiltering::Nearest;
+                q.map = mapOf(item.texture->textureRect());
+            }
+            frame.quads.push_back(q);
+        }
+    }
+    // The window's views over everything, as one full-window picture.
+    FrameQuad views;
+    views.picture = window.viewImage();
+    views.toClip.scale(2, 2);
+    frame.quads.push_back(views);
+    return frame;
+}
+
+// The floor: the page's frame drawn whole, every frame, with one plain program.
+class PageFrameWindow : public QOpenGLWindow, protected QOpenGLFunctions_3_3_Core {
+public:
+    explicit PageFrameWindow(PageFrame frame) : frame_(std::move(frame)) {}
+    int frames = 0;
+    bool continuous = true;
+
+protected:
+    void initializeGL() override {
+        initializeOpenGLFunctions();
+        program_.addShaderFromSourceCode(QOpenGLShader::Vertex, R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+uniform mat4 u_toClip;
+uniform vec2 u_tile;
+out vec2 v_uv;
+void main() {
+    v_uv = vec2(a_corner.x + 0.5 + u_tile.x, 0.5 - a_corner.y - u_tile.y);
+    gl_Position = u_toClip * vec4(a_corner, 0.0, 1.0);
+}
+)");
+        program_.addShaderFromSourceCode(QOpenGLShader::Fragment, R"(#version 330 core
+in vec2 v_uv;
+out vec4 color;
+uniform sampler2D u_picture;
+uniform bool u_textured;
+uniform vec4 u_map;
+uniform vec4 u_color;
+void main() { color = (u_textured ? texture(u_picture, v_uv * u_map.xy + u_map.zw) : vec4(1.0)) * u_color; }
+)");
+        program_.link();
+        static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        for (const FrameQuad& q : frame_.quads) {
+            GLuint t = 0;
+            if (!q.picture.isNull()) {
+                const QImage rgba = q.picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+                glGenTextures(1, &t);
+                glBindTexture(GL_TEXTURE_2D, t);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rgba.bytesPerLine() / 4));
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             rgba.constBits());
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                const GLint filter = q.nearest ? GL_NEAREST : GL_LINEAR;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            textures_.push_back(t);
+        }
+    }
+    void paintGL() override {
+        drawFrame();
+        ++frames;
+        if (continuous) update();
+    }
+
+public:
+    // One frame into a picture of its own (the window's buffer is undefined after a swap).
+    QImage drawnOnce() {
+        makeCurrent();
+        QOpenGLFramebufferObject target(size() * devicePixelRatio());
+        target.bind();
+        glViewport(0, 0, target.width(), target.height());
+        drawFrame();
+        target.release();
+        QImage picture = target.toImage();
+        doneCurrent();
+        return picture;
+    }
+
+private:
+    void drawFrame() {
+        const QVector4D c = frame_.clear;
+        glClearColor(c.x(), c.y(), c.z(), c.w());
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        program_.bind();
+        glBindVertexArray(vao_);
+        for (size_t i = 0; i < frame_.quads.size(); ++i) {
+            const FrameQuad& q = frame_.quads[i];
+            program_.setUniformValue("u_toClip", q.toClip);
+            program_.setUniformValue("u_tile", q.tile);
+            program_.setUniformValue("u_textured", textures_[i] != 0);
+            program_.setUniformValue("u_map", q.map);
+            program_.setUniformValue("u_color", q.color);
+            glBindTexture(GL_TEXTURE_2D, textures_[i]);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+    }
+
+    PageFrame frame_;
+    QOpenGLShaderProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<GLuint> textures_;
+};
+
+// Share of pixels whose channels differ by more than a filtering step, and the largest difference.
+std::pair<double, int> difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return {1.0, 255};
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    long off = 0;
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width(); ++i) {
+            int d = 0;
+            for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(int(p[i * 4 + k]) - int(q[i * 4 + k])));
+            most = std::max(most, d);
+            if (d > 2) ++off;
+        }
+    }
+    return {double(off) / (double(x.width()) * x.height()), most};
+}
+
 bool onScreen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // Stops the page's own motion (layer animations, oscillation); with sheets, the sprite
@@ -136,9 +432,14 @@ void BM_PageInTheWindow(benchmark::State& state) {
     // The page is process-wide, so one run: the moving page and the floor take turns (the
     // other window hidden), and of each the least main-thread time per frame counts.
     constexpr int kTurns = 3;
-    Span moving, sheets, rest, bare;
-    double movingMain = 0, bareMain = 0;
+    Span moving, sheets, rest, bare, same;
+    double movingMain = 0, bareMain = 0, sameMain = 0;
+    double offShare = 1;
+    int offMost = 255;
     auto perFrame = [](const Span& s) { return s.frames ? s.mainThread * 1e3 / s.frames : 0.0; };
+    auto keepLeast = [&](const Span& s, Span& kept, double& least, int turn) {
+        if (turn == 0 || perFrame(s) < least) least = perFrame(s), kept = s;
+    };
     for (auto _ : state) {
         foundation::Bundle::setMainBundlePath(kStory);
         QFNRegisterPlayerClasses();
@@ -151,21 +452,34 @@ void BM_PageInTheWindow(benchmark::State& state) {
         QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
         BareWindow floor;
         floor.resize(1024, 768);
+        std::unique_ptr<PageFrameWindow> pageFloor;
         std::shared_ptr<QFNViewController> page;
         double wall = 0;
+        // Each window alone on screen while it is measured.
+        auto turnOf = [&](QWindow& shown, int& counter) {
+            host.hide();
+            shown.show();
+            const Span span = measure(counter, [] {});
+            shown.hide();
+            host.show();
+            return span;
+        };
         for (int turn = 0; turn < kTurns; ++turn) {
             const Span ours = measure(frames, [&] {
                 const auto root = QFNRootViewController::mainInstance();
                 if (!root->isWaitingForContent()) page = root->activeContent();
             });
-            host.hide();
-            floor.show();
-            const Span least = measure(floor.frames, [] {});
-            floor.hide();
-            host.show();
-            wall += ours.wall + least.wall;
-            if (turn == 0 || perFrame(ours) < movingMain) movingMain = perFrame(ours), moving = ours;
-            if (turn == 0 || perFrame(least) < bareMain) bareMain = perFrame(least), bare = least;
+            if (!page) break;
+            if (!pageFloor) {
+                pageFloor = std::make_unique<PageFrameWindow>(readFrame(*window));
+                pageFloor->resize(1024, 768);
+            }
+            const Span floorSpan = turnOf(*pageFloor, pageFloor->frames);
+            const Span bareSpan = turnOf(floor, floor.frames);
+            wall += ours.wall + floorSpan.wall + bareSpan.wall;
+            keepLeast(ours, moving, movingMain, turn);
+            keepLeast(floorSpan, same, sameMain, turn);
+            keepLeast(bareSpan, bare, bareMain, turn);
         }
         if (!page) {
             state.SkipWithError("the first page was not shown after settling");
@@ -176,6 +490,34 @@ void BM_PageInTheWindow(benchmark::State& state) {
         sheets = measure(frames, [] {});
         QTimer::singleShot(0, [&] { stopMotion(*page, true); });
         rest = measure(frames, [] {});
+        // The floor draws what the window shows: at rest, the same pixels.
+        const PageFrame still = readFrame(*window);
+        if (!still.complete) {
+            state.SkipWithError("the page shows something the floor cannot draw");
+            return;
+        }
+        PageFrameWindow check(still);
+        check.continuous = false;
+        check.resize(1024, 768);
+        check.show();
+        QEventLoop shown;
+        QTimer::singleShot(500, &shown, &QEventLoop::quit);
+        shown.exec();
+        const QImage floorPicture = check.drawnOnce(), windowPicture = host.grabFramebuffer();
+        std::tie(offShare, offMost) = difference(floorPicture, windowPicture);
+        if (offShare > 0.001) {
+            const QString floorFile = QDir::temp().filePath(QStringLiteral("window_rest-floor.png"));
+            const QString windowFile = QDir::temp().filePath(QStringLiteral("window_rest-window.png"));
+            floorPicture.save(floorFile);
+            windowPicture.save(windowFile);
+            const QString why = QStringLiteral("the floor does not draw the window's frame (%1 of pixels differ; "
+                                               "pictures: %2, %3)")
+                                    .arg(offShare)
+                                    .arg(floorFile, windowFile);
+            const std::string text = why.toStdString();
+            state.SkipWithError(text.c_str());
+            return;
+        }
         state.SetIterationTime(wall + sheets.wall + rest.wall);
     }
     auto report = [&](const char* name, const Span& span) {
@@ -186,10 +528,16 @@ void BM_PageInTheWindow(benchmark::State& state) {
     report("sheets", sheets);
     report("rest", rest);
     report("bare", bare);
+    report("floor", same);
     state.counters["sheets_cpu_over_moving"] = moving.cpu > 0 ? sheets.cpu / moving.cpu : 0;
     state.counters["moving_main_ms_per_frame"] = movingMain;
-    state.counters["bare_main_ms_per_frame"] = bareMain;
-    state.counters["main_per_frame_ratio"] = bareMain > 0 ? movingMain / bareMain : 0;
+    state.counters["floor_main_ms_per_frame"] = sameMain;
+    state.counters["main_per_frame_ratio"] = sameMain > 0 ? movingMain / sameMain : 0;
+    state.counters["floor_pixels_off"] = offShare;
+    state.counters["floor_most_off"] = offMost;
+    // For reference: one full-window quad per frame, not the page's frame.
+    state.counters["one_quad_main_ms_per_frame"] = bareMain;
+    state.counters["main_over_one_quad"] = bareMain > 0 ? movingMain / bareMain : 0;
 }
 BENCHMARK(BM_PageInTheWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
