@@ -172,6 +172,20 @@ TEST(TextFields, ADisabledFieldLooksDisabledOnThePanel) {
     EXPECT_EQ(bordered.textColor(), QVESystemMetrics::controlTextColor()) << "the colour given, whatever the state";
 }
 
+TEST(TextFields, ADisabledTextViewDimsItsTextAndBox) {
+    const QColor panel = QVEStyle::sidePanelColor();
+    QVETextView view(QRectF(0, 0, 160, 40), nullptr);
+    view.setStandardizedValue(QStringLiteral("WWWW"));
+    const QImage enabled = test_input::renderOver(view, panel);
+    view.setEnabled(false);
+    const QImage disabled = test_input::renderOver(view, panel);
+    const double text = test_input::strongestContrast(enabled, view.rect(), QVEStyle::primaryTextBoxColor());
+    const double dimmed = test_input::strongestContrast(disabled, view.rect(), disabled.pixelColor(150, 30));
+    EXPECT_LT(dimmed, text / 2);
+    EXPECT_GE(dimmed, 1.5);
+    EXPECT_NE(enabled.pixelColor(150, 30), disabled.pixelColor(150, 30)) << "the box";
+}
+
 TEST(TextFields, LabelFieldIsALeftAlignedCaption) {
     QVELabelTextField label;
     EXPECT_TRUE(label.isReadOnly());
