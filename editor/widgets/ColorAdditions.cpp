@@ -71,3 +71,9 @@ QColor disabledFaceColor(QColor color) {
     color.setAlphaF(color.alphaF() * disabledFaceAlpha);
     return color;
 }
+
+QColor heldIconColor(const QColor& rest) {
+    const QColor& held = QVEStyle::buttonIconColorHighlightedColor();
+    return QColor((rest.red() + held.red()) / 2, (rest.green() + held.green()) / 2, (rest.blue() + held.blue()) / 2,
+                  rest.alpha());
+}

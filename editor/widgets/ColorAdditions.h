@@ -34,6 +34,10 @@ inline constexpr float disabledFaceAlpha = 0.5f;
 QColor disabledMarkColor(QColor color);
 QColor disabledFaceColor(QColor color);
 
+// A held icon with no face of its own: its resting colour halfway to the theme's held
+// colour, which is the panel's and would hide it.
+QColor heldIconColor(const QColor& rest);
+
 // #535BD3 and #CDDA56, opaque; a new colour on each call.
 QColor logoBlue();
 QColor logoYellow();

@@ -2,6 +2,7 @@
 #include <platform/graphics/fonts.h>
 #include <platform/graphics/path.h>
 #include <platform/appkit/geometry.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/QVEButton.h>
 #include <editor/widgets/QVEHoverButtonCell.h>
 #include <editor/widgets/QVEStyle.h>
@@ -225,14 +226,12 @@ void QVEButton::drawBezel(appkit::Painter& p) {
 
 void QVEButton::drawImage(appkit::Painter& p, const QRectF& frame) {
     const appkit::Image* image = displayedImage();
-    if (hoverCell_) {
-        hoverCell_->drawImage(p, image, frame, isHighlighted());
-        return;
-    }
-    if (!image || image->isEmpty()) return;
     p.save();
-    if (!isEnabled()) p.setAlpha(0.5);
-    p.drawImage(*image, frame);
+    if (!isEnabled()) p.setAlpha(disabledFaceAlpha);
+    if (hoverCell_)
+        hoverCell_->drawImage(p, image, frame, isHighlighted());
+    else if (image && !image->isEmpty())
+        p.drawImage(*image, frame);
     p.restore();
 }
 

@@ -16,6 +16,7 @@ QVECenteredTextField::QVECenteredTextField(QWidget* parent) : View(parent) {
     setThemeFont(fontWithConditionalName(QStringLiteral("Gotham-Book"), 19));
     QPalette pal = palette();
     pal.setColor(QPalette::Text, QVEStyle::entryFieldTextColor());
+    pal.setColor(QPalette::Disabled, QPalette::Text, disabledMarkColor(QVEStyle::entryFieldTextColor()));
     pal.setColor(QPalette::Base, Qt::transparent);
     useThemeTextSelection(pal);
     setPalette(pal);
@@ -68,7 +69,7 @@ void QVECenteredTextField::paintEvent(QPaintEvent* event) {
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 3, 3);
-        p.fillPath(path, backgroundColor_);
+        p.fillPath(path, isEnabled() ? backgroundColor_ : disabledFaceColor(backgroundColor_));
     }
     QLineEdit::paintEvent(event);
 }

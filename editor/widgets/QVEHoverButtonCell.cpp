@@ -1,3 +1,4 @@
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/ImageAdditions.h>
 #include <editor/widgets/QVEHoverButtonCell.h>
 #include <editor/widgets/QVEStyle.h>
@@ -11,13 +12,9 @@ QRectF QVEHoverButtonCell::iconRect(const QRectF& frame) const {
 QColor QVEHoverButtonCell::tintColor(bool highlighted) const {
     if (highlighted) {
         if (highlightedColor_) return *highlightedColor_;
-        // The theme's held colour is the panel's: it reads only on a held face. With no
-        // face the resting icon darkens halfway instead of vanishing into the panel.
+        // The theme's held colour is the panel's: it reads only on a held face.
         if (fillColor(true)) return QVEStyle::buttonIconColorHighlightedColor();
-        const QColor rest = normalColor_.value_or(QVEStyle::buttonIconColorNormalColor());
-        const QColor held = QVEStyle::buttonIconColorHighlightedColor();
-        return QColor::fromRgbF((rest.redF() + held.redF()) / 2, (rest.greenF() + held.greenF()) / 2,
-                                (rest.blueF() + held.blueF()) / 2, rest.alphaF());
+        return heldIconColor(normalColor_.value_or(QVEStyle::buttonIconColorNormalColor()));
     }
     if (isHovering_) return hoveringColor_.value_or(QVEStyle::buttonIconColorHoveringColor());
     return normalColor_.value_or(QVEStyle::buttonIconColorNormalColor());

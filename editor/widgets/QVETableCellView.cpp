@@ -1,5 +1,6 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/ImageAdditions.h>
 #include <editor/widgets/ListImages.h>
 #include <editor/widgets/QVEButton.h>
@@ -75,11 +76,14 @@ void QVETableCellView::setLayerVisible(bool visible) {
     if (!image) return;
     const QSizeF size = visible ? QSizeF(12, 12) : QSizeF(13, 13);
     // A reused cell often shows the same eye already.
-    if (visibleButton_->image() == image && image->size() == size && visibleButton_->alternateImage()) return;
+    if (eyeSource_ == image && image->size() == size && visibleButton_->alternateImage()) return;
     image->setSize(size);
-    setEyeImage(image);
+    eyeSource_ = image;
     visibleButton_->setAlternateImage(downStateImage());
-    refresh(visibleButton_->geometry());
+    // The picture is white for recolouring: at rest the eye takes the colour it returns
+    // to when the pointer leaves, so hovered and resting eyes never look alike.
+    auto shown = underMouse() ? highlightImage() : unhighlightImage();
+    setEyeImage(shown ? shown : image);
 }
 
 void QVETableCellView::setIsSmartObject(bool on) {
@@ -102,30 +106,31 @@ bool QVETableCellView::event(QEvent* event) {
 }
 
 std::shared_ptr<appkit::Image> QVETableCellView::recolored(const QColor& color) const {
-    const auto& current = visibleButton_->image();
-    if (!current) return nullptr;
-    return recoloredImage(*current, current->size(), color);
-}
-
-std::shared_ptr<appkit::Image> QVETableCellView::downStateImage() const {
-    // Made again for every row a list hands out: the eye pictures are shared, so one
-    // pressed picture per picture (and size) serves, until its pixels change.
+    // Asked for every row a list hands out: the eye pictures are shared, so one picture
+    // per picture, size and colour serves every row, until its pixels change.
     struct Made {
         std::weak_ptr<appkit::Image> source;
         qint64 pixels = 0;
         QSizeF size;
+        QRgb color = 0;
         std::shared_ptr<appkit::Image> image;
     };
     static std::vector<Made> made;
-    const auto& current = visibleButton_->image();
-    if (!current) return nullptr;
+    const std::shared_ptr<appkit::Image> source = eyeSource_ ? eyeSource_ : visibleButton_->image();
+    if (!source) return nullptr;
+    const qint64 pixels = source->pixels().cacheKey();
     for (const Made& m : made)
-        if (m.source.lock() == current && m.pixels == current->pixels().cacheKey() && m.size == current->size())
+        if (m.source.lock() == source && m.pixels == pixels && m.size == source->size() && m.color == color.rgba())
             return m.image;
-    auto image = recolored(QFNColorExtensions::colorWithHex(0x292A30, 1));
+    auto image = recoloredImage(*source, source->size(), color);
     std::erase_if(made, [](const Made& m) { return m.source.expired(); });
-    made.push_back({current, current->pixels().cacheKey(), current->size(), image});
+    made.push_back({source, pixels, source->size(), color.rgba(), image});
     return image;
+}
+
+std::shared_ptr<appkit::Image> QVETableCellView::downStateImage() const {
+    // Held, the eye darkens from its resting colour but stays in sight on the row.
+    return recolored(heldIconColor(QFNColorExtensions::colorWithHex(0x989BA1, 1)));
 }
 
 std::shared_ptr<appkit::Image> QVETableCellView::unhighlightImage() const {

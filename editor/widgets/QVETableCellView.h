@@ -58,7 +58,8 @@ public:
     QVEButton* visibleButton() const { return visibleButton_; }
     QLabel* smartObjectImageView() const { return smartObjectImageView_; }
 
-    // The eye button's current picture, recoloured (#292A30, #989BA1, #DFDFDF).
+    // The eye's picture recoloured: #989BA1 at rest, #DFDFDF under the pointer, and held,
+    // the resting colour darkened (heldIconColor).
     std::shared_ptr<appkit::Image> downStateImage() const;
     std::shared_ptr<appkit::Image> unhighlightImage() const;
     std::shared_ptr<appkit::Image> highlightImage() const;
@@ -92,6 +93,8 @@ private:
 
     qint64 row_ = 0;
     bool visible_ = false;
+    // The shared picture the eye shows recoloured.
+    std::shared_ptr<appkit::Image> eyeSource_;
     bool smartObject_ = false;
     std::weak_ptr<QFNModel> model_;
     appkit::TargetAction titleUpdated_;

@@ -11,6 +11,9 @@ QVETextView::QVETextView(QWidget* parent) : View(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QVEStyle::primaryTextBoxColor());
     pal.setColor(QPalette::Text, QVEStyle::secondaryTextColor());
+    // Disabled, it dims as the kit's text fields do.
+    pal.setColor(QPalette::Disabled, QPalette::Base, disabledFaceColor(QVEStyle::primaryTextBoxColor()));
+    pal.setColor(QPalette::Disabled, QPalette::Text, disabledMarkColor(QVEStyle::secondaryTextColor()));
     useThemeTextSelection(pal);
     setPalette(pal);
     // The desktop's own bars are light; the kit's scroller matches the dark panels.

@@ -1,6 +1,7 @@
 #include <platform/appkit/constraints.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/NumberList.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVENumberTextField.h>
@@ -153,14 +154,23 @@ QLineF QVETwoHandleSlider::trackLine() const {
 
 void QVETwoHandleSlider::paintEvent(QPaintEvent*) {
     appkit::Painter p(this);
-    const QLineF track = trackLine();
-    graphics::Path line = graphics::Path::line(track.p1(), track.p2());
+    const bool enabled = isEnabled();
+    // Disabled, as the one-handle slider: a dim track and flat dim handles over it.
+    const QColor track = enabled ? kTrackColor : disabledMarkColor(kTrackColor);
+    const QLineF trackCentre = trackLine();
+    graphics::Path line = graphics::Path::line(trackCentre.p1(), trackCentre.p2());
     line.setLineWidth(2);
-    p.strokePath(line, kTrackColor);
+    p.strokePath(line, track);
     for (double x : tickMarkPositions()) {
         graphics::Path tick = graphics::Path::line(QPointF(x, TrackY + 5), QPointF(x, TrackY - 5));
         tick.setLineWidth(2);
-        p.strokePath(tick, kTrackColor);
+        p.strokePath(tick, track);
+    }
+    if (!enabled) {
+        p.setCompositing(appkit::Compositing::Copy);
+        for (double value : {leftValue(), rightValue()})
+            p.fillPath(graphics::Path::ellipse(handleRect(value)), disabledMarkColor(kHandleColor));
+        return;
     }
     // The shadow, once set, stays for the rest of the pass: the upper outline casts it too.
     for (double value : {leftValue(), rightValue()}) {

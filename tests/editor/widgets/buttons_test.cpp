@@ -18,6 +18,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using test_input::render;
@@ -100,6 +103,23 @@ TEST(Buttons, AHoveredOrHeldIconButtonKeepsItsFaceAndIcon) {
         EXPECT_GE(test_input::contrast(held.pixelColor(mark), held.pixelColor(corner)), 2.0) << "held icon in sight";
         EXPECT_GE(test_input::contrast(held.pixelColor(mark), rest.pixelColor(mark)), 1.5) << "held apart from rest";
         EXPECT_GE(test_input::contrast(held.pixelColor(mark), hovered.pixelColor(mark)), 1.5) << "and from hover";
+    }
+}
+
+// Disabled, an icon or toggle button dims its picture and face as plain buttons dim their picture.
+TEST(Buttons, ADisabledIconButtonDimsItsPicture) {
+    QImage square(20, 20, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::white);
+    const std::function<QVEButton*()> makers[] = {[] { return new QVEIconButton; }, [] { return new QVEToggleButton; }};
+    for (const auto& make : makers) {
+        std::unique_ptr<QVEButton> button(make());
+        appkit::setFrameSize(button.get(), {20, 20});
+        button->setImage(std::make_shared<appkit::Image>(square, 1.0));
+        const QImage enabled = test_input::renderOver(*button, QVEStyle::sidePanelColor());
+        button->setEnabled(false);
+        const QImage disabled = test_input::renderOver(*button, QVEStyle::sidePanelColor());
+        EXPECT_GE(test_input::contrast(enabled.pixelColor(10, 10), disabled.pixelColor(10, 10)), 1.5)
+            << button->metaObject()->className();
     }
 }
 

@@ -172,6 +172,28 @@ TEST(TextFields, ADisabledFieldLooksDisabledOnThePanel) {
     EXPECT_EQ(bordered.textColor(), QVESystemMetrics::controlTextColor()) << "the colour given, whatever the state";
 }
 
+// The kit's other text boxes dim their text and box the same way.
+TEST(TextFields, ADisabledTextViewOrCentredFieldDimsItsTextAndBox) {
+    const QColor panel = QVEStyle::sidePanelColor();
+    QVETextView view(QRectF(0, 0, 160, 40), nullptr);
+    view.setStandardizedValue(QStringLiteral("WWWW"));
+    QVECenteredTextField centred;
+    centred.resize(160, 40);
+    centred.setText(QStringLiteral("WWWW"));
+    for (QWidget* box : {static_cast<QWidget*>(&view), static_cast<QWidget*>(&centred)}) {
+        const QImage enabled = test_input::renderOver(*box, panel);
+        box->setEnabled(false);
+        const QImage disabled = test_input::renderOver(*box, panel);
+        const QPoint empty(150, 30);
+        const double text = test_input::strongestContrast(enabled, box->rect(), enabled.pixelColor(empty));
+        const double dimmed = test_input::strongestContrast(disabled, box->rect(), disabled.pixelColor(empty));
+        const char* name = box->metaObject()->className();
+        EXPECT_LT(dimmed, text * 0.6) << name;
+        EXPECT_GE(dimmed, 1.3) << name;
+        EXPECT_NE(enabled.pixelColor(empty), disabled.pixelColor(empty)) << name << ": the box";
+    }
+}
+
 TEST(TextFields, LabelFieldIsALeftAlignedCaption) {
     QVELabelTextField label;
     EXPECT_TRUE(label.isReadOnly());

@@ -1,6 +1,7 @@
 #include "test_input.h"
 
 #include <platform/appkit/pasteboard.h>
+#include <editor/widgets/ColorAdditions.h>
 #include <editor/widgets/ListImages.h>
 #include <editor/widgets/QVEButton.h>
 #include <editor/widgets/QVEStyle.h>
@@ -214,12 +215,21 @@ TEST(TableCellView, EyeButtonPicturesSizesAndHoverColours) {
     QVETableCellView cell;
     cell.resize(200, 30);
     cell.setLayerVisible(true);
-    EXPECT_EQ(cell.visibleButton()->image(), list_images::named(QStringLiteral("QVEVisibleIcon")));
+    // At rest the eye shows the colour it returns to once the pointer leaves.
+    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->image()), QColor(0x98, 0x9B, 0xA1));
     EXPECT_EQ(cell.visibleButton()->image()->size(), QSizeF(12, 12));
-    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->alternateImage()), QColor(0x29, 0x2A, 0x30));
+    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->alternateImage()), heldIconColor(QColor(0x98, 0x9B, 0xA1)));
+    EXPECT_GE(test_input::contrast(opaquePixelColor(*cell.visibleButton()->alternateImage()), QColor(0x2D, 0x2E, 0x34)),
+              2.0)
+        << "a held eye stays in sight on its row";
+    const auto open = cell.visibleButton()->image();
     cell.setLayerVisible(false);
-    EXPECT_EQ(cell.visibleButton()->image(), list_images::named(QStringLiteral("QVEInvisibleIcon")));
+    EXPECT_EQ(opaquePixelColor(*cell.visibleButton()->image()), QColor(0x98, 0x9B, 0xA1));
     EXPECT_EQ(cell.visibleButton()->image()->size(), QSizeF(13, 13));
+    EXPECT_NE(cell.visibleButton()->image()->pixels(), open->pixels()) << "a shut eye, not the open one";
+    QVETableCellView other;
+    other.setLayerVisible(false);
+    EXPECT_EQ(other.visibleButton()->image(), cell.visibleButton()->image()) << "one resting picture serves every row";
 
     test_input::present(cell);
     QEnterEvent enter(QPointF(100, 15), QPointF(100, 15), QPointF(100, 15));

@@ -5,6 +5,7 @@
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/QVELabelTextField.h>
 #include <editor/widgets/QVENumberTextField.h>
+#include <editor/widgets/QVEStyle.h>
 #include <editor/widgets/QVETwoHandleSlider.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,20 @@ TEST(TwoHandleSlider, TheTrackAndTicksFollowTheWidth) {
         EXPECT_EQ(img.pixelColor(int(c.width) - 6, trackRow), kTrack) << "the track reaches the right end";
         for (double x : c.expected) EXPECT_EQ(img.pixelColor(int(x), trackRow - 4), kTrack) << "tick at " << x;
     }
+}
+
+// Disabled, the track dims and each handle turns flat and dim, with no track through it.
+TEST(TwoHandleSlider, ADisabledSliderLooksDisabledOnThePanel) {
+    Limits l;
+    l.slider->setStandardizedValue(QVariantList{-90, 90});
+    const QColor panel = QVEStyle::sidePanelColor();
+    const QPoint handle = l.qt(l.centreOf(-90)).toPoint(), track = l.qt(40).toPoint();
+    const QImage enabled = test_input::renderOver(*l.slider, panel);
+    l.slider->setEnabled(false);
+    const QImage disabled = test_input::renderOver(*l.slider, panel);
+    EXPECT_GE(test_input::contrast(enabled.pixelColor(handle), disabled.pixelColor(handle)), 2.0) << "handle";
+    EXPECT_GE(test_input::contrast(enabled.pixelColor(track), disabled.pixelColor(track)), 1.5) << "track";
+    EXPECT_EQ(disabled.pixelColor(handle), disabled.pixelColor(handle - QPoint(0, 3))) << "no track through it";
 }
 
 TEST(TwoHandleSlider, ShowingAPairClampsItToTheRangeWithTheLowerAtOrBelowTheUpper) {
