@@ -14,7 +14,9 @@ constexpr double kLeftTitleX = 13;
 
 QVERoundedButton::QVERoundedButton(QWidget* parent)
     : QVEButton(parent), textColor_(QVEStyle::secondaryTextColor()), buttonColor_(QVEStyle::mainButtonColor()),
-      highlightedColor_(QVEStyle::panelSelectionColor()), downStateColor_(QVEStyle::mainButtonDownstateColor()) {
+      // Held down, the face lightens as bordered buttons do: the theme's down-state colour
+      // is too close to the resting one to see.
+      highlightedColor_(QVEStyle::panelSelectionColor()), downStateColor_(QVEStyle::brighterButtonColor()) {
     QVERoundedButton::setup();
 }
 

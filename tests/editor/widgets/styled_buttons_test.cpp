@@ -90,7 +90,9 @@ TEST(RoundedButton, CapsuleEndsAreHalfTheHeightAndBodyFollowsState) {
     button.setState(QVEButton::On);
     EXPECT_EQ(render(button).pixelColor(50, 15), QVEStyle::panelSelectionColor());
     button.setDown(true);
-    EXPECT_EQ(render(button).pixelColor(50, 15), QVEStyle::mainButtonDownstateColor());
+    const QColor held = render(button).pixelColor(50, 15);
+    EXPECT_EQ(held, QVEStyle::brighterButtonColor());
+    EXPECT_GE(test_input::contrast(held, QVEStyle::mainButtonColor()), 1.5) << "held stands apart from rest";
     button.setDown(false);
     button.setToggle(false);
     EXPECT_EQ(render(button).pixelColor(50, 15), QVEStyle::mainButtonColor());
