@@ -39,7 +39,7 @@ void QFNNarratedScene::willShowPage() {
             const QFNDiscourseLineRef archived = bin->nextLineForLine(nullptr, nullptr, trigger, 0);
             QList<foundation::ObjectRef> speakers =
                 archived ? archived->speakingNodes() : QList<foundation::ObjectRef>();
-            // Archives keep no speakers: the narrator is the layer whose dialogue this is.
+            // A line archived without a speaker: the narrator is the layer whose dialogue this is.
             if (speakers.isEmpty() && scene())
                 for (const QFNNodeRef& node : _allChildNodesFromNode(scene()->rootNode()))
                     if (node->documentID() == trigger) speakers.append(node);
