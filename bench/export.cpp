@@ -192,9 +192,7 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
         state.SkipWithError("no sample project");
         return;
     }
-    auto document = QVEProjectDocument::make();
-    document->readFromURL(QUrl::fromLocalFile(package));
-    listEveryStore(*document->assetManager());
+    const auto document = openProject(package);
     int run = 0;
     auto fresh = [&] { return scratch.filePath(QStringLiteral("out-%1").arg(++run)); };
     const QString first = fresh();

@@ -54,9 +54,7 @@ void BM_SaveAsOverBareCopy(benchmark::State& state) {
     for (int s = 0; s < 300; ++s) big.write(second);
     big.close();
 
-    auto document = QVEProjectDocument::make();
-    document->readFromURL(QUrl::fromLocalFile(package));
-    listEveryStore(*document->assetManager());
+    const auto document = openProject(package);
     int run = 0;
     auto fresh = [&] { return scratch.filePath(QStringLiteral("copy-%1.pmp").arg(++run)); };
     // Saved once so the package holds what a save writes; both then copy that package.

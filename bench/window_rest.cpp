@@ -310,30 +310,10 @@ uniform vec4 u_color;
 void main() { color = (u_textured ? texture(u_picture, v_uv * u_map.xy + u_map.zw) : vec4(1.0)) * u_color; }
 )");
         program_.link();
-        static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-        glGenVertexArrays(1, &vao_);
-        glBindVertexArray(vao_);
-        glGenBuffers(1, &vbo_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        vao_ = glbench::unitQuadArray(vbo_);
         for (const FrameQuad& q : frame_.quads) {
-            GLuint t = 0;
-            if (!q.picture.isNull()) {
-                const QImage rgba = q.picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-                glGenTextures(1, &t);
-                glBindTexture(GL_TEXTURE_2D, t);
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rgba.bytesPerLine() / 4));
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             rgba.constBits());
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-                const GLint filter = q.nearest ? GL_NEAREST : GL_LINEAR;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
+            const GLuint t =
+                q.picture.isNull() ? 0 : glbench::uploadPicture(q.picture, q.nearest ? GL_NEAREST : GL_LINEAR);
             textures_.push_back(t);
         }
     }

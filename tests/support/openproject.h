@@ -5,12 +5,15 @@
 
 #include <platform/foundation/mainqueue.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QUrl>
 
 #include <initializer_list>
+#include <memory>
 
 inline void listEveryStore(QVEDesktopAssetManager& assets) {
     int answers = 0, expected = 2;
@@ -26,4 +29,12 @@ inline void listEveryStore(QVEDesktopAssetManager& assets) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }
+}
+
+// The project package at path, opened and listed as the editor opens it.
+inline std::shared_ptr<QVEProjectDocument> openProject(const QString& path) {
+    auto document = QVEProjectDocument::make();
+    document->readFromURL(QUrl::fromLocalFile(path));
+    listEveryStore(*document->assetManager());
+    return document;
 }

@@ -166,9 +166,7 @@ TEST_F(ExportRoundTrip, TheSampleProjectPlaysLikeTheSampleBundle) {
     QFNRegisterRuntimeClasses();
     const QString package = scratch.filePath("Sample.pmp");
     ASSERT_FALSE(QVECopyFolder(QUILLON_SAMPLE_PROJECT, package));
-    auto document = QVEProjectDocument::make();
-    document->readFromURL(QUrl::fromLocalFile(package));
-    listEveryStore(*document->assetManager());
+    const auto document = openProject(package);
     // Its sounds are kept as a project keeps any, in WAV; the export converts them.
     const QVEDesktopAssetManager& assets = *document->assetManager();
     for (const auto& store : {assets.musicManager(), assets.soundEffectManager(), assets.dialogueManager()})
