@@ -17,8 +17,10 @@
 // own frame with the least code (the quads the page's scene and overlay make, read from
 // them: their pictures, where they land, how strongly, in the renderer's order; then the
 // window's view picture), redrawn whole every frame. That it draws the same pixels is
-// checked at rest against the window's own frame. Target: at most 1.2 times. A bare loop
-// drawing one full-window quad is measured too, for reference (it is not the page's frame).
+// checked at rest against the window's own frame. Target: at most 1.2 times. The window
+// draws on a thread of its own; that thread's time and the process's per frame are
+// reported beside the floor's too. A bare loop drawing one full-window quad is measured
+// for reference (it is not the page's frame).
 
 #include "glbench.h"
 
@@ -39,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_3_3_Core>
@@ -74,10 +77,24 @@ double mainThreadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Frames, process CPU and main-thread CPU over a span of the event loop.
+// CPU seconds of the process's threads of that name (the window's drawing thread), 0
+// without any.
+double namedThreadCpuSeconds(const QByteArray& name) {
+    double seconds = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name) continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly)) seconds += stat.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return seconds;
+}
+const QByteArray kDrawingThread = "window drawing";
+
+// Frames, process CPU, main-thread CPU and the drawing thread's over a span of the event loop.
 struct Span {
     int frames = 0;
-    double wall = 0, cpu = 0, mainThread = 0;
+    double wall = 0, cpu = 0, mainThread = 0, drawThread = 0;
 };
 
 template <class StartCounting> Span measure(int& frameCounter, StartCounting&& started) {
@@ -88,11 +105,13 @@ template <class StartCounting> Span measure(int& frameCounter, StartCounting&& s
         frameCounter = 0;
         span.cpu = processCpuSeconds();
         span.mainThread = mainThreadCpuSeconds();
+        span.drawThread = namedThreadCpuSeconds(kDrawingThread);
         started();
         QTimer::singleShot(kMeasureMs, [&] {
             span.frames = frameCounter;
             span.cpu = processCpuSeconds() - span.cpu;
             span.mainThread = mainThreadCpuSeconds() - span.mainThread;
+            span.drawThread = namedThreadCpuSeconds(kDrawingThread) - span.drawThread;
             span.wall = kMeasureMs / 1000.0;
             loop.quit();
         });
@@ -513,6 +532,14 @@ void BM_PageInTheWindow(benchmark::State& state) {
     state.counters["moving_main_ms_per_frame"] = movingMain;
     state.counters["floor_main_ms_per_frame"] = sameMain;
     state.counters["main_per_frame_ratio"] = sameMain > 0 ? movingMain / sameMain : 0;
+    // The window draws on a thread of its own: what both threads spend per frame, beside the
+    // floor's one thread, and the whole process's (the rasteriser's threads too).
+    auto ms = [](double seconds, const Span& s) { return s.frames ? seconds * 1e3 / s.frames : 0.0; };
+    const double bothThreads = ms(moving.mainThread + moving.drawThread, moving);
+    state.counters["moving_draw_thread_ms_per_frame"] = ms(moving.drawThread, moving);
+    state.counters["both_threads_over_floor"] = sameMain > 0 ? bothThreads / sameMain : 0;
+    state.counters["moving_cpu_ms_per_frame"] = ms(moving.cpu, moving);
+    state.counters["floor_cpu_ms_per_frame"] = ms(same.cpu, same);
     state.counters["floor_pixels_off"] = offShare;
     state.counters["floor_most_off"] = offMost;
     // For reference: one full-window quad per frame, not the page's frame.

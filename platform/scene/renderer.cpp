@@ -29,6 +29,8 @@ struct Renderer::GLObjects {
     GLuint drawnFramebuffer = 0;
     QSize drawnSize;
     QVector4D drawnClear, drawnBackground;
+    // The collected frame's pass, until it is drawn.
+    QRegion pendingDamage;
 };
 
 struct Renderer::Drawable {
@@ -211,33 +213,59 @@ bool Renderer::ensureGL() {
         g.snapshotSize = {};
         g.drawnValid = false;
         g.drawn.clear();
+        g.pendingDamage = {};
         g.resources = std::move(current);
         g.context = handle;
     }
-    if (g.vao) return true;
+    if (!g.vao) g.vao = makeUnitQuadArray(g.quad);
+    return true;
+}
+
+std::uint32_t Renderer::makeUnitQuadArray(std::uint32_t& buffer) {
     static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.quad);
-    glBindBuffer(GL_ARRAY_BUFFER, g.quad);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
-    return true;
+    return vao;
+}
+
+void Renderer::releaseUnitQuadArray(std::uint32_t& vertexArray, std::uint32_t& buffer) {
+    if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+    if (buffer) glDeleteBuffers(1, &buffer);
+    vertexArray = buffer = 0;
 }
 
 void Renderer::render(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio) {
-    draw(pixelSize, framebuffer, devicePixelRatio, nullptr, Qt::transparent);
+    collect(pixelSize, framebuffer, devicePixelRatio, nullptr, Qt::transparent);
+    drawCollected(gl_->vao);
 }
 
 QRegion Renderer::renderChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
                                 const QRegion& alsoRedraw, const QColor& underlay) {
-    return draw(pixelSize, framebuffer, devicePixelRatio, &alsoRedraw, underlay);
+    const QRegion shown = collect(pixelSize, framebuffer, devicePixelRatio, &alsoRedraw, underlay);
+    drawCollected(gl_->vao);
+    return shown;
 }
 
-QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
-                       const QRegion* alsoRedraw, const QColor& underlay) {
+QRegion Renderer::collectChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
+                                 const QRegion& alsoRedraw, const QColor& underlay) {
+    return collect(pixelSize, framebuffer, devicePixelRatio, &alsoRedraw, underlay);
+}
+
+void Renderer::drawCollected(std::uint32_t vertexArray) {
+    GLObjects& g = *gl_;
+    if (!g.drawnValid || g.pendingDamage.isEmpty() || !vertexArray) return;
+    drawList(vertexArray, g.drawnFramebuffer, g.drawnSize, g.drawnClear, std::exchange(g.pendingDamage, QRegion()));
+}
+
+QRegion Renderer::collect(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
+                          const QRegion* alsoRedraw, const QColor& underlay) {
     if (!ensureGL()) {
         qWarning() << "scene: render() without a current GL context";
         return {};
@@ -271,6 +299,8 @@ QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal 
         g.drawnClear == clear) {
         damage = gl::DrawList::changed(g.drawn, list);
         for (const QRect& r : *alsoRedraw) damage += flipped(r, pixelSize.height());
+        // A frame collected and never drawn left its pixels undrawn.
+        damage += g.pendingDamage;
         damage &= whole;
     }
     std::swap(g.drawn, g.next);
@@ -279,22 +309,22 @@ QRegion Renderer::draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal 
     g.drawnSize = pixelSize;
     g.drawnClear = clear;
     g.drawnBackground = bg;
-    drawList(framebuffer, pixelSize, clear, damage);
+    g.pendingDamage = damage;
     if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
     QRegion shown;
     for (const QRect& r : damage) shown += flipped(r, pixelSize.height());
     return shown;
 }
 
-void Renderer::drawList(std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear,
-                        const QRegion& damage) {
+void Renderer::drawList(std::uint32_t vertexArray, std::uint32_t framebuffer, const QSize& pixelSize,
+                        const QVector4D& clear, const QRegion& damage) {
     GLObjects& g = *gl_;
     const QRect whole(QPoint(0, 0), pixelSize);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixelSize.width(), pixelSize.height());
     glClearColor(clear.x(), clear.y(), clear.z(), clear.w());
     glClearDepth(1.0);
-    glBindVertexArray(g.vao);
+    glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
@@ -423,8 +453,9 @@ QImage Renderer::lastFrameSnapshot() {
     const QSize size = g.drawnSize;
     const qreal ratio = viewport_.width() > 0 ? size.width() / viewport_.width() : 1.0;
     // The same draws over the background alone, into a framebuffer of its own.
-    return snapshotOf(size, ratio,
-                      [&](GLuint fbo) { drawList(fbo, size, g.drawnBackground, QRegion(QRect(QPoint(0, 0), size))); });
+    return snapshotOf(size, ratio, [&](GLuint fbo) {
+        drawList(g.vao, fbo, size, g.drawnBackground, QRegion(QRect(QPoint(0, 0), size)));
+    });
 }
 
 QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(GLuint)>& draw) {
@@ -517,6 +548,7 @@ void Renderer::releaseOwnObjects() {
     g.snapshotSize = {};
     g.drawnValid = false;
     g.drawn.clear();
+    g.pendingDamage = {};
 }
 
 // ---- Hit tests and projection ----

@@ -52,7 +52,7 @@ public:
         (void)renderer;
         (void)time;
     }
-    // After the frame was drawn.
+    // After the frame was made (drawn, unless it waits for drawCollected()).
     virtual void rendererDidRenderScene(Renderer& renderer, double time) {
         (void)renderer;
         (void)time;
@@ -136,6 +136,18 @@ public:
     // scene straight into its window).
     QRegion renderChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio = 1.0,
                           const QRegion& alsoRedraw = {}, const QColor& underlay = Qt::transparent);
+    // renderChanges() without the drawing: the frame is made and compared, the answer is
+    // the same, and drawCollected() draws it, in this context or in another of its share
+    // group on that context's own thread (a host drawing on a thread of its own), before
+    // anything else of this renderer runs.
+    QRegion collectChanges(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio = 1.0,
+                           const QRegion& alsoRedraw = {}, const QColor& underlay = Qt::transparent);
+    // vertexArray: one of the current context whose attribute 0 holds the unit quad
+    // (makeUnitQuadArray() makes one; vertex arrays are never shared between contexts).
+    void drawCollected(std::uint32_t vertexArray);
+    // A vertex array over a new buffer of the unit quad's corners, in the current context.
+    static std::uint32_t makeUnitQuadArray(std::uint32_t& buffer);
+    static void releaseUnitQuadArray(std::uint32_t& vertexArray, std::uint32_t& buffer);
     // The same into an offscreen framebuffer of that size, read back with alpha
     // (premultiplied ARGB). Null when no context is current or the size is beyond
     // what GL or memory allow.
@@ -172,10 +184,12 @@ private:
     std::vector<Drawable> sortedDrawables(Presentation which, bool skipHidden, const NodeRef& root,
                                           const QMatrix4x4& view) const;
     NodeRef cameraNode() const;
-    QRegion draw(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio, const QRegion* alsoRedraw,
-                 const QColor& underlay);
+    // Makes and compares the frame; drawList() with the pending pass draws it.
+    QRegion collect(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
+                    const QRegion* alsoRedraw, const QColor& underlay);
     // The kept draws into framebuffer where damage says (GL rows), over clear.
-    void drawList(std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear, const QRegion& damage);
+    void drawList(std::uint32_t vertexArray, std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear,
+                  const QRegion& damage);
     QImage snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(std::uint32_t)>& draw);
     void collectScene(gl::DrawList& list, const QSize& pixelSize);
     // Binds the renderer to the current context; false when there is none.

@@ -1,7 +1,6 @@
 #include <platform/ui/glxpresent.h>
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 // After Qt: Xlib's macros clash with Qt's names.
@@ -11,7 +10,7 @@
 
 namespace ui {
 
-CopySubBuffer copySubBufferFor(QWindow& window, QOpenGLContext&) {
+CopySubBuffer copySubBufferFor(unsigned long long windowId) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 ? x11->display() : nullptr;
     // The window's context, current, must be a GLX one (Qt may use EGL on X too).
@@ -19,7 +18,7 @@ CopySubBuffer copySubBufferFor(QWindow& window, QOpenGLContext&) {
     // Decided from what the server and the library both offer, never assumed.
     const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return {};
-    const GLXDrawable drawable = window.winId();
+    const GLXDrawable drawable = GLXDrawable(windowId);
     return [display, drawable](int x, int y, int width, int height) {
         glXCopySubBufferMESA(display, drawable, x, y, width, height);
     };

@@ -4,14 +4,12 @@
 
 #include <functional>
 
-class QOpenGLContext;
-class QWindow;
-
 namespace ui {
 
 // Copies a part (GL window coordinates, rows bottom-up) of the window's back buffer to
-// the screen; null where the platform offers no such copy. The context must be current.
+// the screen; null where the platform offers no such copy. The window's context must be
+// current (on any thread); windowId: the window's native id, read on the main thread.
 using CopySubBuffer = std::function<void(int x, int y, int width, int height)>;
-CopySubBuffer copySubBufferFor(QWindow& window, QOpenGLContext& context);
+CopySubBuffer copySubBufferFor(unsigned long long windowId);
 
 } // namespace ui

@@ -11,15 +11,21 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QOpenGLTexture>
 #include <QOpenGLTextureBlitter>
 #include <QPainter>
+#include <QThread>
 #include <QTouchEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 namespace ui {
@@ -398,13 +404,75 @@ QImage Window::renderFrame() {
 
 // ---- On screen ----
 
-// The host's GL objects, of its own context.
+namespace {
+// Runs the host's GL work that draws into the window and shows it, in order, on a
+// thread of its own: the main thread only makes the frame.
+class DrawingThread : public QThread {
+public:
+    void post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        changed_.notify_all();
+    }
+    // Until every job posted has run.
+    void finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        wait();
+        // Qt's join is unseen by race checkers: the thread's last unlock orders its end before ours.
+        std::lock_guard lock(mutex_);
+    }
+
+protected:
+    void run() override {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+            if (jobs_.empty()) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+};
+
+// Software GL draws on the caller's thread; a GL of its own thread keeps that off the
+// main thread. QUILLON_DRAW_THREAD=0 draws on the main thread.
+bool drawsOnAThreadOfItsOwn() {
+    return qgetenv("QUILLON_DRAW_THREAD") != "0" && QOpenGLContext::supportsThreadedOpenGL();
+}
+} // namespace
+
+// The host's GL objects. The window's context draws and shows the frames (on the drawing
+// thread when there is one); the main thread makes them in a context sharing its objects.
 struct WindowHost::GLState {
-    std::unique_ptr<QOpenGLTextureBlitter> blitter;
+    std::unique_ptr<QOpenGLTextureBlitter> blitter; // the window context's
     std::unique_ptr<QOpenGLTexture> viewTexture;
     std::vector<std::unique_ptr<QOpenGLTexture>> sceneTextures; // pictures of the other scenes
-    // The full-window scene at the bottom, drawn straight into the frame.
+    // The full-window scene at the bottom, drawn straight into the frame; held until drawn.
     std::weak_ptr<View> sceneFrameView;
+    std::shared_ptr<View> drawing;
     // What the last frame was made of: a frame made the same way is drawn again only where it changed.
     struct Layer {
         const void* view;
@@ -419,11 +487,32 @@ struct WindowHost::GLState {
     QColor background;
     bool frameValid = false;
     std::unique_ptr<QOpenGLContext> context;
+    // With a drawing thread: the main thread's context and its surface; without, the window's.
+    std::unique_ptr<QOpenGLContext> mainContext;
+    std::unique_ptr<QOffscreenSurface> mainSurface;
+    std::unique_ptr<DrawingThread> thread;
+    // The window context's unit quad for the scene's draws.
+    GLuint quadArray = 0, quadBuffer = 0;
+    GLuint windowFramebuffer = 0;
     bool initialized = false;
     // Shows a part of the back buffer and keeps the buffer (null: only whole swaps).
     CopySubBuffer copySubBuffer;
     // The window was uncovered or first shown: the whole frame goes out again.
     bool showAll = true;
+
+    QOpenGLContext* main() const { return mainContext ? mainContext.get() : context.get(); }
+    // Runs job where the window's context is current: queued on the drawing thread, or now.
+    void draw(std::function<void()> job) {
+        if (thread)
+            thread->post(std::move(job));
+        else
+            job();
+    }
+    // The drawing thread idle: the main thread may touch what the frames use.
+    void finishDrawing() {
+        if (thread) thread->finish();
+        drawing.reset();
+    }
 };
 
 WindowHost::WindowHost(ui::Window& window, QWindow* parent)
@@ -447,11 +536,12 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     window_.setSceneFrameRenderer([this](const std::vector<SceneView*>& scenes) {
         GLState& g = *gl_;
         const std::shared_ptr<View> shown = g.sceneFrameView.lock();
-        if (!context() || !shown) return;
+        if (!g.initialized || !shown) return;
         for (SceneView* s : scenes) {
             if (s != shown.get()) continue;
             const bool wasCurrent = QOpenGLContext::currentContext() == context();
             if (!wasCurrent) makeCurrent();
+            g.finishDrawing();
             QImage picture = s->renderer().lastFrameSnapshot();
             if (!picture.isNull()) s->setLastFrame(picture);
             if (!wasCurrent) doneCurrent();
@@ -463,31 +553,54 @@ WindowHost::~WindowHost() {
     foundation::removeFrameHost(frameHost_);
     window_.setFrameRequestHandler(nullptr);
     window_.setSceneFrameRenderer(nullptr);
-    if (gl_->context && gl_->context->makeCurrent(this)) {
+    GLState& g = *gl_;
+    if (g.thread) {
+        g.finishDrawing();
+        g.draw([&g] {
+            if (g.blitter) g.blitter->destroy();
+            g.blitter.reset();
+            scene::Renderer::releaseUnitQuadArray(g.quadArray, g.quadBuffer);
+            g.context->doneCurrent();
+            g.context.reset(); // on the thread it lives on
+        });
+        g.thread->stop();
+    }
+    if (g.main() && g.initialized && g.main()->makeCurrent(g.mainSurface ? (QSurface*)g.mainSurface.get() : this)) {
         for (SceneView* s : window_.sceneViews()) s->renderer().releaseResources();
-        gl_->viewTexture.reset();
-        gl_->sceneTextures.clear();
-        if (gl_->blitter) gl_->blitter->destroy();
-        gl_->blitter.reset();
-        gl_->context->doneCurrent();
+        g.viewTexture.reset();
+        g.sceneTextures.clear();
+        if (!g.thread) {
+            scene::Renderer::releaseUnitQuadArray(g.quadArray, g.quadBuffer);
+            if (g.blitter) g.blitter->destroy();
+            g.blitter.reset();
+        }
+        g.main()->doneCurrent();
     }
 }
 
 bool WindowHost::isValid() const { return gl_->initialized; }
 
-QOpenGLContext* WindowHost::context() const { return gl_->context.get(); }
+QOpenGLContext* WindowHost::context() const { return gl_->main(); }
 
 void WindowHost::makeCurrent() {
-    if (gl_->context) gl_->context->makeCurrent(this);
+    GLState& g = *gl_;
+    if (!g.main()) return;
+    if (g.mainSurface)
+        g.main()->makeCurrent(g.mainSurface.get());
+    else
+        g.main()->makeCurrent(this);
 }
 
 void WindowHost::doneCurrent() {
-    if (gl_->context) gl_->context->doneCurrent();
+    if (gl_->main()) gl_->main()->doneCurrent();
 }
 
 bool WindowHost::ensureContext() {
     GLState& g = *gl_;
-    if (g.initialized) return g.context->makeCurrent(this);
+    if (g.initialized) {
+        makeCurrent();
+        return QOpenGLContext::currentContext() == g.main();
+    }
     if (g.context) return false; // failed once; said so then
     g.context = std::make_unique<QOpenGLContext>();
     g.context->setFormat(requestedFormat());
@@ -495,13 +608,49 @@ bool WindowHost::ensureContext() {
         qWarning("WindowHost: no OpenGL context for the window; nothing is drawn");
         return false;
     }
-    g.blitter = std::make_unique<QOpenGLTextureBlitter>();
-    g.blitter->create();
-    // Showing only the changed part needs the back buffer kept: a copy of a part of it
-    // keeps it by definition, where a swap may leave it undefined.
-    g.copySubBuffer = copySubBufferFor(*this, *g.context);
-    g.initialized = true;
-    return true;
+    // Sets up the window's context where it is current.
+    bool ready = false;
+    const auto windowId = (unsigned long long)winId();
+    auto setUp = [&] {
+        g.blitter = std::make_unique<QOpenGLTextureBlitter>();
+        g.blitter->create();
+        g.quadArray = scene::Renderer::makeUnitQuadArray(g.quadBuffer);
+        g.windowFramebuffer = g.context->defaultFramebufferObject();
+        // Showing only the changed part needs the back buffer kept: a copy of a part of it
+        // keeps it by definition, where a swap may leave it undefined.
+        g.copySubBuffer = copySubBufferFor(windowId);
+        ready = g.blitter->isCreated();
+    };
+    if (drawsOnAThreadOfItsOwn()) {
+        auto surface = std::make_unique<QOffscreenSurface>();
+        surface->setFormat(g.context->format());
+        surface->create();
+        auto shared = std::make_unique<QOpenGLContext>();
+        shared->setFormat(g.context->format());
+        shared->setShareContext(g.context.get());
+        if (surface->isValid() && shared->create() && shared->shareContext() == g.context.get()) {
+            g.mainSurface = std::move(surface);
+            g.mainContext = std::move(shared);
+            g.context->doneCurrent();
+            g.thread = std::make_unique<DrawingThread>();
+            g.thread->setObjectName(QStringLiteral("window drawing"));
+            g.context->moveToThread(g.thread.get());
+            g.thread->start();
+            g.draw([&] {
+                if (g.context->makeCurrent(this)) setUp();
+            });
+            g.thread->finish();
+            if (!ready) {
+                qWarning("WindowHost: the window's context does not draw on a thread of its own; nothing is drawn");
+                return false;
+            }
+        }
+    }
+    if (!g.thread) setUp();
+    g.initialized = ready;
+    if (!ready) return false;
+    makeCurrent();
+    return QOpenGLContext::currentContext() == g.main();
 }
 
 bool WindowHost::event(QEvent* e) {
@@ -539,7 +688,7 @@ void WindowHost::present(const QRegion& shown) {
     GLState& g = *gl_;
     const QSize px = g.frameSize;
     if (!g.copySubBuffer) {
-        g.context->swapBuffers(this);
+        g.draw([&g, this] { g.context->swapBuffers(this); });
         g.frameValid = false; // the back buffer is undefined after a swap
         return;
     }
@@ -547,17 +696,25 @@ void WindowHost::present(const QRegion& shown) {
     if (out.isEmpty()) return;
     // One copy of the box: each copy waits on the rasteriser and goes to the server.
     const QRect r = out.boundingRect();
-    g.copySubBuffer(r.x(), px.height() - r.y() - r.height(), r.width(), r.height());
+    g.draw(
+        [&g, r, height = px.height()] { g.copySubBuffer(r.x(), height - r.y() - r.height(), r.width(), r.height()); });
 }
 
 QImage WindowHost::grabFramebuffer() {
     GLState& g = *gl_;
-    if (!g.initialized || !g.context->makeCurrent(this) || g.frameSize.isEmpty()) return {};
+    if (!g.initialized || g.frameSize.isEmpty()) return {};
     QImage image(g.frameSize, QImage::Format_RGBA8888_Premultiplied);
-    auto* f = g.context->functions();
-    f->glBindFramebuffer(GL_FRAMEBUFFER, g.context->defaultFramebufferObject());
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    bool read = false;
+    g.draw([&] {
+        if (QOpenGLContext::currentContext() != g.context.get() && !g.context->makeCurrent(this)) return;
+        auto* f = g.context->functions();
+        f->glBindFramebuffer(GL_FRAMEBUFFER, g.windowFramebuffer);
+        f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        f->glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        read = true;
+    });
+    g.finishDrawing();
+    if (!read) return {};
     return image.mirrored().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -594,14 +751,16 @@ void upload(QOpenGLFunctions& f, std::unique_ptr<QOpenGLTexture>& texture, const
 void WindowHost::paintFrame(QRegion& shown) {
     due_->stop();
     GLState& g = *gl_;
-    auto* f = g.context->functions();
+    // What the last frame's drawing used is free again.
+    g.finishDrawing();
+    auto* f = g.main()->functions();
     window_.setScale(devicePixelRatio());
     window_.setSize(QSizeF(size()));
     window_.prepareFrame();
     window_.paintViews();
     const QSize px(int(std::lround(width() * devicePixelRatio())), int(std::lround(height() * devicePixelRatio())));
     const QRect target(QPoint(0, 0), px);
-    const GLuint frameBuffer = g.context->defaultFramebufferObject();
+    const GLuint frameBuffer = g.windowFramebuffer;
 
     // What the frame is made of, back to front.
     const std::vector<SceneView*> scenes = window_.sceneViews();
@@ -658,44 +817,61 @@ void WindowHost::paintFrame(QRegion& shown) {
 
     const QColor bg = window_.backgroundColor();
     const bool direct = !scenes.empty() && layers[0].fullWindow;
+    scene::Renderer* sceneRenderer = nullptr;
     if (direct) {
         // The scene first, over the window's background: where it changed, and again
         // wherever something over it changed.
         SceneView* s = scenes[0];
         s->renderer().setViewportSize(window_.size());
-        damage += s->renderer().renderChanges(px, frameBuffer, devicePixelRatio(), damage, bg);
+        damage += s->renderer().collectChanges(px, frameBuffer, devicePixelRatio(), damage, bg);
         g.sceneFrameView = s->shared_from_this();
+        g.drawing = s->shared_from_this();
+        sceneRenderer = &s->renderer();
     }
 
-    f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    f->glViewport(0, 0, px.width(), px.height());
-    if (!damage.isEmpty()) {
+    // What the main thread did in its context is done before the window's context uses it.
+    GLsync made = nullptr;
+    if (g.thread) {
+        made = g.main()->extraFunctions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        f->glFlush();
+    }
+    g.draw([&g, made, sceneRenderer, damage, direct, pictures = std::move(pictures), px,
+            views = g.viewTexture->textureId(), bg, frameBuffer, target] {
+        auto* gl = g.context->extraFunctions();
+        if (made) {
+            gl->glWaitSync(made, 0, GL_TIMEOUT_IGNORED);
+            gl->glDeleteSync(made);
+        }
+        if (sceneRenderer) sceneRenderer->drawCollected(g.quadArray);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+        gl->glViewport(0, 0, px.width(), px.height());
+        if (damage.isEmpty()) return;
         // Many small pieces cost more in passes than their box costs in pixels.
         const bool whole = damage.rectCount() == 1 && damage.boundingRect() == target;
         const QRegion pieces = damage.rectCount() > 8 ? QRegion(damage.boundingRect()) : damage;
-        f->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
-        if (!whole) f->glEnable(GL_SCISSOR_TEST);
+        gl->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
+        if (!whole) gl->glEnable(GL_SCISSOR_TEST);
         // Premultiplied pictures over what the window shows so far.
-        f->glEnable(GL_BLEND);
-        f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         g.blitter->bind();
         for (const QRect& r : pieces) {
             // GL rows run bottom-up.
-            if (!whole) f->glScissor(r.x(), px.height() - r.y() - r.height(), r.width(), r.height());
-            if (!direct) f->glClear(GL_COLOR_BUFFER_BIT);
+            if (!whole) gl->glScissor(r.x(), px.height() - r.y() - r.height(), r.width(), r.height());
+            if (!direct) gl->glClear(GL_COLOR_BUFFER_BIT);
             for (const Picture& p : pictures) {
                 g.blitter->setOpacity(float(p.alpha));
                 g.blitter->blit(p.texture, QOpenGLTextureBlitter::targetTransform(p.to, target),
                                 QOpenGLTextureBlitter::OriginTopLeft);
             }
             g.blitter->setOpacity(1);
-            g.blitter->blit(g.viewTexture->textureId(), QOpenGLTextureBlitter::targetTransform(target, target),
+            g.blitter->blit(views, QOpenGLTextureBlitter::targetTransform(target, target),
                             QOpenGLTextureBlitter::OriginTopLeft);
             if (whole) break;
         }
         g.blitter->release();
-        f->glDisable(GL_SCISSOR_TEST);
-    }
+        gl->glDisable(GL_SCISSOR_TEST);
+    });
     g.layers = std::move(layers);
     g.frameSize = px;
     g.frameBuffer = frameBuffer;

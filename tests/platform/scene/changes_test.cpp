@@ -172,3 +172,26 @@ TEST_F(FrameChanges, OverlaySpritesRedrawWhereTheyWereAndAre) {
     EXPECT_TRUE(drawn.contains(QPoint(1020, 768 - 100))) << "where it is";
     EXPECT_LT(area(drawn), 2000);
 }
+
+TEST_F(FrameChanges, AFrameCollectedAndDrawnLaterEvenOneNeverDrawnComesOutWhole) {
+    addPlane(world, 1024, 768, colorMaterial(Qt::blue));
+    auto a = addPlane(world, 40, 40, colorMaterial(Qt::red), {-200, 0, 1});
+    auto b = addPlane(world, 40, 40, colorMaterial(Qt::green), {200, 0, 1});
+    Renderer& kept = offscreen->renderer();
+    kept.renderChanges(size, framebuffer->fbo);
+    GLuint buffer = 0;
+    GLuint quad = Renderer::makeUnitQuadArray(buffer);
+    // A host drawing elsewhere may drop a frame it made: the next one draws its pixels too.
+    a->setPosition({-200, 200, 1});
+    const QRegion first = kept.collectChanges(size, framebuffer->fbo);
+    b->setPosition({200, 200, 1});
+    const QRegion second = kept.collectChanges(size, framebuffer->fbo);
+    EXPECT_TRUE((first - second).isEmpty()) << "the dropped frame's change is drawn again";
+    EXPECT_LT(area(second), qint64(size.width()) * size.height() / 4);
+    kept.drawCollected(quad);
+    reference.setScene(world);
+    EXPECT_EQ(framebuffer->read(), reference.snapshot(size));
+    kept.drawCollected(quad); // drawn once only: nothing is pending
+    EXPECT_TRUE(expectSameAsWhole("nothing changed").isEmpty());
+    Renderer::releaseUnitQuadArray(quad, buffer);
+}
