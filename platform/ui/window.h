@@ -149,7 +149,9 @@ private:
 // touches, keys as remote presses (Escape / Backspace: menu, Space: play-pause,
 // Return: select, arrows). Frames are drawn straight into the window's back buffer;
 // where the platform can show a part of it while keeping it, only what changed is
-// drawn and shown, otherwise every frame is drawn whole and swapped.
+// drawn and shown, otherwise every frame is drawn whole and swapped. Where Qt allows GL
+// on another thread the main thread makes each frame and a thread of the host's own
+// draws and shows it (QUILLON_DRAW_THREAD=0: all on the main thread).
 class WindowHost : public QWindow {
     Q_OBJECT
 public:
@@ -160,6 +162,8 @@ public:
     void update() { requestUpdate(); }
     // Whether the GL context is made and set up.
     bool isValid() const;
+    // The context for GL work on the main thread: the window's own, or with a drawing
+    // thread one sharing its objects, current on a surface of its own.
     QOpenGLContext* context() const;
     void makeCurrent();
     void doneCurrent();
