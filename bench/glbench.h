@@ -10,6 +10,7 @@
 #include <platform/scene/glprogram.h>
 #include <platform/scene/node.h>
 #include <platform/scene/offscreen.h>
+#include <platform/scene/renderer.h>
 
 #include <benchmark/benchmark.h>
 
@@ -38,22 +39,6 @@ struct Framebuffer {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
 };
-
-// A vertex array of the unit quad's corners (+-0.5) at location 0, as a triangle strip;
-// buffer: the array's vertex buffer.
-inline GLuint unitQuadArray(GLuint& buffer) {
-    static const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
-    return vao;
-}
 
 // A texture of the picture as premultiplied RGBA, its top row first, clamped at its edges.
 inline GLuint uploadPicture(const QImage& image, GLint filter = GL_LINEAR) {
@@ -103,7 +88,7 @@ void main() { color = texture(u_texture, v_uv) * u_opacity; }
         }
         mvpLocation = glGetUniformLocation(program, "u_mvp");
         opacityLocation = glGetUniformLocation(program, "u_opacity");
-        vao = unitQuadArray(vbo);
+        vao = scene::Renderer::makeUnitQuadArray(vbo);
         return true;
     }
 

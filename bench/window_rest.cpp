@@ -329,7 +329,7 @@ uniform vec4 u_color;
 void main() { color = (u_textured ? texture(u_picture, v_uv * u_map.xy + u_map.zw) : vec4(1.0)) * u_color; }
 )");
         program_.link();
-        vao_ = glbench::unitQuadArray(vbo_);
+        vao_ = scene::Renderer::makeUnitQuadArray(vbo_);
         for (const FrameQuad& q : frame_.quads) {
             const GLuint t =
                 q.picture.isNull() ? 0 : glbench::uploadPicture(q.picture, q.nearest ? GL_NEAREST : GL_LINEAR);
