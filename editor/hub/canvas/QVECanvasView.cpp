@@ -193,10 +193,14 @@ QPointF QVECanvasView::deviceSpecificPoint(const QPointF& p) const {
     const double spareX = size.width() - 1024 * s, spareY = size.height() - 768 * s;
     auto term = [s](quint64 alignment, double spare, double custom) {
         switch (alignment) {
-        case 1: return 0.0;
-        case 3: return spare;
-        case 2: return spare / 2;
-        default: return spare / 2 + s * custom;
+        case 1:
+            return 0.0;
+        case 3:
+            return spare;
+        case 2:
+            return spare / 2;
+        default:
+            return spare / 2 + s * custom;
         }
     };
     return {s * p.x() + term(horizontalAlignment_, spareX, o.x()), s * p.y() + term(verticalAlignment_, spareY, o.y())};
@@ -252,9 +256,9 @@ void QVECanvasView::updateCanvasScale() {
     const QSizeF shown = cs * s;
     renderView_->setGeometry(QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown).toRect());
     canvasScale_ = s;
-    overlayBounds_ = QRectF(QPointF(cs.width() / 2, cs.height() / 2) -
-                                QPointF(bounds.width() / s / 2, available / s / 2),
-                            QSizeF(bounds.width() / s, available / s));
+    overlayBounds_ =
+        QRectF(QPointF(cs.width() / 2, cs.height() / 2) - QPointF(bounds.width() / s / 2, available / s / 2),
+               QSizeF(bounds.width() / s, available / s));
     interactableView_->setGeometry(QRectF(0, title, bounds.width(), available).toRect());
     interactableView_->raise();
     titleView_->raise();
@@ -311,7 +315,8 @@ void QVECanvasView::paintEvent(QPaintEvent*) {
 // ---- Title bar ----
 
 void QVECanvasView::handleSceneTitleUpdated(QObject*) {
-    if (auto* delegate = canvasDelegate()) delegate->canvasViewDidRenameSceneToName(this, titleView_->textField()->text());
+    if (auto* delegate = canvasDelegate())
+        delegate->canvasViewDidRenameSceneToName(this, titleView_->textField()->text());
 }
 
 void QVECanvasView::handleDeviceControl(QObject*) {
@@ -337,8 +342,8 @@ void QVECanvasView::moveFocalPointToRenderPosition(const QPointF& p) {
     const QSizeF size = currentCanvasSize_;
     // Before the first sizing there is no canvas to measure against.
     if (size.width() == 0 || size.height() == 0) return;
-    focalPointRenderPosition_ = QPointF(std::clamp(p.x() / (size.width() / 2), -1.0, 1.0),
-                                        std::clamp(p.y() / (size.height() / 2), -1.0, 1.0));
+    focalPointRenderPosition_ =
+        QPointF(std::clamp(p.x() / (size.width() / 2), -1.0, 1.0), std::clamp(p.y() / (size.height() / 2), -1.0, 1.0));
 }
 
 foundation::Vector3 QVECanvasView::parallaxAngleForFocalPoint(const QPointF& focalPoint) {

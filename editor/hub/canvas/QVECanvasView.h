@@ -20,10 +20,10 @@
 #include <library/model/QFNActionController.h>
 #include <library/model/QFNSceneModel.h>
 #include <library/runtime/QFNNode.h>
-#include <library/desktop/QFNDesktopNodeFactory.h>
 #include <editor/hub/QVECanvasViewBase.h>
 #include <editor/hub/canvas/QVECanvasNodeCache.h>
 #include <editor/widgets/QVEClickView.h>
+#include <library/desktop/QFNDesktopNodeFactory.h>
 
 #include <QPointF>
 #include <QSizeF>
@@ -140,7 +140,7 @@ public:
     // ---- Smart objects ----
     // Shifts the submodels so their content is centred on the origin; the shift applied.
     QPointF centerSubmodelsAroundModel(const QFNModelRef& model);
-    // The window's undo manager: the re-centring shifts register no undo.
+    // The undo manager the re-centring shifts keep out of (default: the editor's).
     void setUndoManager(const std::weak_ptr<foundation::UndoManager>& undo) { undoManager_ = undo; }
 
     // ---- Motion ----

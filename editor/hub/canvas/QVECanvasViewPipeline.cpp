@@ -6,8 +6,9 @@
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNNodeParameters.h>
 #include <library/model/QFNSceneLayerModel.h>
-#include <library/desktop/QFNModelEditing.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
+#include <library/desktop/QFNModelEditing.h>
 
 #include <QLabel>
 
@@ -140,7 +141,8 @@ void QVECanvasView::drawScene() {
     actionController_->stopAllActions();
 
     QFNModelRef root;
-    if (auto* source = outletDataSource()) source->requestRootModelWithCompletion([&](const QFNModelRef& m) { root = m; });
+    if (auto* source = outletDataSource())
+        source->requestRootModelWithCompletion([&](const QFNModelRef& m) { root = m; });
     setLastRootModel(root);
     horizontalAlignment_ = 0;
     verticalAlignment_ = 0;
@@ -151,8 +153,8 @@ void QVECanvasView::drawScene() {
         return;
     }
     if (const auto sceneModel = std::dynamic_pointer_cast<QFNSceneModel>(root))
-        QFNModelEditing::updateSceneProperties(*sceneModel, this,
-                                               {{QFNNodeFactoryDevice, QVariant::fromValue<quint64>(deviceSpecification_)}});
+        QFNModelEditing::updateSceneProperties(
+            *sceneModel, this, {{QFNNodeFactoryDevice, QVariant::fromValue<quint64>(deviceSpecification_)}});
     emptySceneTextField_->setVisible(root->submodels().isEmpty() && root->linkedName().isEmpty());
     QPointer<QVECanvasView> self(this);
     nodeFactory_->createNodesFromModel(root, drawParameters(), [self, root](const QFNNodeRef& newRoot) {
@@ -260,7 +262,9 @@ QPointF QVECanvasView::centerSubmodelsAround(const QFNModelRef& model) {
     // Halves away from zero.
     const QPointF c(std::round(r->center().x()), std::round(r->center().y()));
     if (c == QPointF(0, 0)) return c;
-    const auto undo = undoManager_.lock();
+    auto undo = undoManager_.lock();
+    if (!undo)
+        if (auto* hub = dynamic_cast<QVEEditorViewController*>(editorChildViewDelegate())) undo = hub->undoManager();
     if (undo) undo->disableUndoRegistration();
     disableReloadSceneRegistration();
     for (const QFNModelRef& submodel : model->submodels()) {

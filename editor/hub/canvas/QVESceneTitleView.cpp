@@ -42,8 +42,8 @@ void drawIcon(QPainter& p, const QString& name) {
         p.drawPolyline(QPolygonF({QPointF(38, 18), QPointF(44, 24), QPointF(38, 30)}));
     } else if (name == QLatin1String("QVECanvasArrowIcon")) {
         p.setBrush(Qt::black);
-        p.drawPolygon(QPolygonF({QPointF(12, 4), QPointF(12, 40), QPointF(21, 31), QPointF(28, 44),
-                                 QPointF(33, 41), QPointF(26, 29), QPointF(38, 29)}));
+        p.drawPolygon(QPolygonF({QPointF(12, 4), QPointF(12, 40), QPointF(21, 31), QPointF(28, 44), QPointF(33, 41),
+                                 QPointF(26, 29), QPointF(38, 29)}));
     } else if (name == QLatin1String("QVEPadIcon")) {
         p.drawRoundedRect(QRectF(6, 10, 36, 28), 4, 4);
     } else if (name == QLatin1String("QVEPhoneIcon")) {

@@ -12,10 +12,10 @@
 #include <library/model/QFNTypes.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <library/runtime/QFNTexture.h>
+#include <editor/hub/canvas/QVECanvasView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 #include <library/desktop/QFNGraphicsCardUtility.h>
 #include <library/desktop/QFNModelEditing.h>
-#include <editor/hub/canvas/QVECanvasView.h>
 
 #include <QHash>
 #include <QImage>
