@@ -3,6 +3,7 @@
 #include <platform/foundation/framerequests.h>
 #include <platform/foundation/random.h>
 #include <platform/scene/camera.h>
+#include <platform/appkit/scenesnapshotwidget.h>
 #include <platform/appkit/scenewidget.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <editor/hub/canvas/QVECanvasView.h>
@@ -58,12 +59,20 @@ void QVECanvasView::setup() {
     setObjectName(QStringLiteral("QVECanvasView"));
     setFocusPolicy(Qt::StrongFocus);
 
-    renderView_ = new appkit::SceneWidget(this);
+    if (appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
+        auto* view = new appkit::SceneWidget(this);
+        host_ = &view->host();
+        renderView_ = view;
+    } else {
+        auto* view = new appkit::SceneSnapshotWidget(this);
+        host_ = &view->host();
+        renderView_ = view;
+    }
     renderView_->setObjectName(QStringLiteral("renderView"));
     renderView_->setGeometry(0, 0, 1024, 768);
-    renderView_->renderer().setPlaying(false);
+    renderer().setPlaying(false);
     // As the player's page: what the layers leave uncovered is white.
-    renderView_->renderer().setBackgroundColor(Qt::white);
+    renderer().setBackgroundColor(Qt::white);
 
     emptySceneTextField_ = new QLabel(QStringLiteral("This scene is empty"), renderView_);
     emptySceneTextField_->setObjectName(QStringLiteral("emptySceneTextField"));
@@ -92,8 +101,8 @@ void QVECanvasView::setup() {
     lightNode_ = scene::Node::node();
     lightNode_->setName(QStringLiteral("light"));
     scene_->rootNode()->addChildNode(lightNode_);
-    renderView_->renderer().setScene(scene_);
-    renderView_->renderer().setPointOfView(cameraNode_);
+    renderer().setScene(scene_);
+    renderer().setPointOfView(cameraNode_);
 
     interactableView_ = new QVEClickView(this);
     interactableView_->setObjectName(QStringLiteral("interactableView"));
@@ -142,6 +151,8 @@ void QVECanvasView::setup() {
     connect(frameRateSimulationTimer_, &QTimer::timeout, this, [this] { updateMotion(); });
     frameRateSimulationTimer_->start();
 }
+
+scene::Renderer& QVECanvasView::renderer() const { return host_->renderer(); }
 
 // ---- Editor hooks ----
 

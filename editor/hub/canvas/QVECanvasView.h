@@ -16,6 +16,7 @@
 
 #include <platform/foundation/mainqueue.h>
 #include <platform/scene/node.h>
+#include <platform/scene/renderer.h>
 #include <platform/scene/scene.h>
 #include <library/model/QFNActionController.h>
 #include <library/model/QFNSceneModel.h>
@@ -40,7 +41,7 @@ class QLabel;
 class QTimer;
 class QVESceneTitleView;
 namespace appkit {
-class SceneWidget;
+class SceneHost;
 }
 namespace foundation {
 class UndoManager;
@@ -57,7 +58,10 @@ public:
 
     QVESceneTitleView* titleView() const { return titleView_; }
     QVEClickView* interactableView() const { return interactableView_; }
-    appkit::SceneWidget* renderView() const { return renderView_; }
+    // An OpenGL widget where the window system draws them, else a widget showing headless frames.
+    QWidget* renderView() const { return renderView_; }
+    // The renderer the render view draws: the player's, with the scene and its camera.
+    scene::Renderer& renderer() const;
     const scene::SceneRef& scene() const { return scene_; }
     const scene::NodeRef& cameraNode() const { return cameraNode_; }
     QLabel* emptySceneTextField() const { return emptySceneTextField_; }
@@ -193,7 +197,8 @@ private:
 
     QVESceneTitleView* titleView_ = nullptr;
     QVEClickView* interactableView_ = nullptr;
-    appkit::SceneWidget* renderView_ = nullptr;
+    QWidget* renderView_ = nullptr;
+    appkit::SceneHost* host_ = nullptr;
     QLabel* emptySceneTextField_ = nullptr;
     scene::SceneRef scene_;
     scene::NodeRef cameraNode_;

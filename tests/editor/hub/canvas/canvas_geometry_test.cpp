@@ -7,7 +7,6 @@
 #include <platform/foundation/framerequests.h>
 #include <platform/foundation/random.h>
 #include <platform/scene/camera.h>
-#include <platform/appkit/scenewidget.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
 #include <editor/widgets/QVECanvasButton.h>
 #include <editor/widgets/QVEDoubleClickEditTextField.h>
@@ -213,12 +212,11 @@ TEST_F(CanvasTest, TheFocalPointGivesTheParallaxAngleAndRotationForce) {
         QPointF focal;
         float magnitude, direction;
     };
-    const float pi = std::numbers::pi_v<float>;
     const Case cases[] = {{{0, 0}, 1, 0},
-                          {{1, 0}, std::sqrt(2.0f), pi / 2},
-                          {{0, -1}, std::sqrt(2.0f), pi},
-                          {{-1, 0}, std::sqrt(2.0f), -pi / 2},
-                          {{1, 1}, std::sqrt(3.0f), pi / 4}};
+                          {{1, 0}, std::sqrt(2.0f), std::numbers::pi_v<float> / 2},
+                          {{0, -1}, std::sqrt(2.0f), std::numbers::pi_v<float>},
+                          {{-1, 0}, std::sqrt(2.0f), -std::numbers::pi_v<float> / 2},
+                          {{1, 1}, std::sqrt(3.0f), std::numbers::pi_v<float> / 4}};
     for (const Case& c : cases) {
         const foundation::Vector3 angle = QVECanvasView::parallaxAngleForFocalPoint(c.focal);
         EXPECT_EQ(angle, (foundation::Vector3{float(c.focal.x()), float(c.focal.y()), 1}));
