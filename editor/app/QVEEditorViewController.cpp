@@ -3,7 +3,7 @@
 #include <editor/app/QVEEditorViewController.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWindowController.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLabel>
 #include <QListWidget>
