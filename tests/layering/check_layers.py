@@ -78,6 +78,7 @@ FOLDERS = {
     "editor/widgets": "widgets",
     "editor/project": "project",
     "editor/export": "export",
+    "editor/hub": "editor",  # the editor page; its views (canvas, panel, ...) sit beside it
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,
