@@ -9,10 +9,10 @@
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
 #include <editor/project/QVEDesktopAssetManagerDeviceType.h>
-#include <editor/widgets/QVECanvasButton.h>
-#include <editor/widgets/QVEDoubleClickEditTextField.h>
-#include <editor/widgets/QVESegmentedControl.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/buttons/QVECanvasButton.h>
+#include <editor/widgets/chrome/QVEDoubleClickEditTextField.h>
+#include <editor/widgets/customdrawn/QVESegmentedControl.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLabel>
 #include <QPainter>

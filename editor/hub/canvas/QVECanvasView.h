@@ -23,7 +23,7 @@
 #include <library/runtime/QFNNode.h>
 #include <editor/hub/QVECanvasViewBase.h>
 #include <editor/hub/canvas/QVECanvasNodeCache.h>
-#include <editor/widgets/QVEClickView.h>
+#include <editor/widgets/clickview/QVEClickView.h>
 #include <library/desktop/QFNDesktopNodeFactory.h>
 
 #include <QPointF>

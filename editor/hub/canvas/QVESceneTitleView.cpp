@@ -1,9 +1,9 @@
 #include <platform/appkit/image.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
-#include <editor/widgets/QVECanvasButton.h>
-#include <editor/widgets/QVEDoubleClickEditTextField.h>
-#include <editor/widgets/QVESegmentedControl.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/buttons/QVECanvasButton.h>
+#include <editor/widgets/chrome/QVEDoubleClickEditTextField.h>
+#include <editor/widgets/customdrawn/QVESegmentedControl.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QPainter>
 #include <QPainterPath>

@@ -8,9 +8,9 @@
 #include <platform/foundation/random.h>
 #include <platform/scene/camera.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
-#include <editor/widgets/QVECanvasButton.h>
-#include <editor/widgets/QVEDoubleClickEditTextField.h>
-#include <editor/widgets/QVESegmentedControl.h>
+#include <editor/widgets/buttons/QVECanvasButton.h>
+#include <editor/widgets/chrome/QVEDoubleClickEditTextField.h>
+#include <editor/widgets/customdrawn/QVESegmentedControl.h>
 
 #include <QLabel>
 
