@@ -229,6 +229,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
     if (!model) return;
     if (model_ && model_->documentID() == model->documentID()) return;
     model_ = model;
+    markedThisTurn_ = false;
     // A scene being edited always has a conversation; adding it is not an edit.
     if (auto scene = std::dynamic_pointer_cast<QFNSceneModel>(model); scene && scene->discourseBins().isEmpty())
         scene->addDiscourseBin(std::make_shared<QFNDiscourseBin>());
