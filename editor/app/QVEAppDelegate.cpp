@@ -9,8 +9,8 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVEClickView.h>
+#include <editor/widgets/clickview/QVEClickView.h>
+#include <editor/widgets/theme/FontAdditions.h>
 
 #include <QApplication>
 #include <QGuiApplication>
