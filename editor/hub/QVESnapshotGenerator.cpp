@@ -9,11 +9,13 @@
 #include <library/runtime/QFNNodeFactory.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMap>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -48,7 +50,7 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
     std::condition_variable wake, idle;
     std::deque<RenderRef> queue;
     bool busy = false, stopping = false;
-    int undelivered = 0; // finished renders whose delivery has not run yet
+    std::deque<RenderRef> done; // finished renders not delivered yet
     std::thread thread;
 
     void start() {
@@ -71,11 +73,11 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
                 {
                     std::lock_guard lock(self->mutex);
                     self->busy = false;
-                    ++self->undelivered;
+                    self->done.push_back(next);
                 }
                 self->idle.notify_all();
-                foundation::MainQueue::main().async([weak, next] {
-                    if (auto me = weak.lock()) me->finished(next);
+                foundation::MainQueue::main().async([weak] {
+                    if (auto me = weak.lock()) me->deliver();
                 });
             }
         });
@@ -85,9 +87,10 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            queue.clear();
         }
         wake.notify_all();
-        if (thread.joinable()) thread.join();
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
     }
 
     // Render thread: the model's nodes, framed, drawn once.
@@ -161,11 +164,21 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
     }
 
     // Main thread: the render is over; deliver what it drew and forget it.
-    void finished(const RenderRef& job) {
-        {
-            std::lock_guard lock(mutex);
-            --undelivered;
+    // Main thread: every finished render, in order (a later call finds nothing left).
+    void deliver() {
+        for (;;) {
+            RenderRef job;
+            {
+                std::lock_guard lock(mutex);
+                if (done.empty()) return;
+                job = done.front();
+                done.pop_front();
+            }
+            finished(job);
         }
+    }
+
+    void finished(const RenderRef& job) {
         if (!job->snapshot.isNull()) finalize(job->snapshot, job->documentID);
         renders.remove(job->documentID);
     }
@@ -187,7 +200,14 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
 };
 
 QVESnapshotGenerator& QVESnapshotGenerator::sharedGenerator() {
-    static QVESnapshotGenerator* generator = new QVESnapshotGenerator; // lives for the whole process
+    // Lives for the whole process; its render thread ends (after the render under way)
+    // before the application and the statics it draws with go away.
+    static QVESnapshotGenerator* generator = [] {
+        auto* made = new QVESnapshotGenerator;
+        qAddPostRoutine([] { sharedGenerator().d->stop(); });
+        std::atexit([] { sharedGenerator().d->stop(); });
+        return made;
+    }();
     return *generator;
 }
 
@@ -249,12 +269,9 @@ QVESnapshotGenerator::Fit QVESnapshotGenerator::fitForBounds(const QRectF& bound
 int QVESnapshotGenerator::renderCount() const { return d->renderCount; }
 
 void QVESnapshotGenerator::waitUntilIdle() {
-    for (;;) {
-        {
-            std::unique_lock lock(d->mutex);
-            d->idle.wait(lock, [&] { return d->queue.empty() && !d->busy; });
-            if (d->undelivered == 0) return;
-        }
-        foundation::MainQueue::main().drain();
+    {
+        std::unique_lock lock(d->mutex);
+        d->idle.wait(lock, [&] { return d->stopping || (d->queue.empty() && !d->busy); });
     }
+    d->deliver();
 }
