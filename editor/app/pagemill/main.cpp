@@ -7,11 +7,14 @@
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEShellLook.h>
+#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
+#include <editor/inspector/QVEControlsView.h>
+#include <editor/inspector/QVELayerLinkingControl.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QApplication>
@@ -79,8 +82,12 @@ int main(int argc, char** argv) {
                                         QStringLiteral("file"));
     const QCommandLineOption quit(
         QStringLiteral("quit"), QStringLiteral("Quit once the window is shown (and written), closing every project."));
+    const QCommandLineOption select(QStringLiteral("select"),
+                                    QStringLiteral("Select the edited scene's layers of this name once shown."),
+                                    QStringLiteral("layer"));
     options.addOption(screenshot);
     options.addOption(quit);
+    options.addOption(select);
     options.process(app);
 
     appkit::WidgetDialogService::install(shelllook::dressPanel);
@@ -90,8 +97,13 @@ int main(int argc, char** argv) {
         QVEEditorViewController::ChildViews views;
         views.canvas = new QVECanvasView(parent);
         views.details = new QVEDetailsView(parent);
+        views.controls = new QVEControlsView(parent);
         return views;
     });
+    QVELayerLinkingControl::setCoachMarkPresenter(
+        [](const QString& identifier, const QString& message, QWidget* focus, QWidget* window) {
+            QVETutorial::showTutorialFor(identifier, {QVETutorialDescriptor(message, focus)}, window);
+        });
     QVEAppDelegate delegate(resourcesFolder());
     delegate.applicationDidFinishLaunching();
     const QStringList projects = options.positionalArguments();
@@ -99,6 +111,19 @@ int main(int argc, char** argv) {
         delegate.documentController()->openDocumentWithContentsOfURL(QUrl::fromLocalFile(project), true);
     if (delegate.documentController()->documents().isEmpty()) delegate.applicationOpenUntitledFile();
 
+    if (options.isSet(select) && !delegate.documentController()->documents().isEmpty()) {
+        // As a click on the canvas would: every view hears of the selection.
+        QTimer::singleShot(500, &app, [&] {
+            const auto documents = delegate.documentController()->documents();
+            QVEEditorViewController* editor =
+                delegate.documentController()->windowControllerForDocument(documents.last())->editorViewController();
+            QVEItemList items;
+            if (const QFNModelRef edited = editor->model())
+                for (const QFNModelRef& layer : edited->allSubmodels())
+                    if (layer->name() == options.value(select)) items << layer;
+            editor->editorChildViewDidSelect(nullptr, items, false);
+        });
+    }
     int status = 0;
     if (options.isSet(screenshot) || options.isSet(quit)) {
         // Give the window time to be mapped, laid out and filled (scene lists arrive from a scan).

@@ -1,0 +1,168 @@
+#include <platform/appkit/geometry.h>
+#include <editor/inspector/QVEControlStackSection.h>
+#include <editor/inspector/QVEControlStackView.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/theme/QVEStyle.h>
+
+#include <QApplication>
+
+QVEControlStackView::QVEControlStackView(QWidget* parent) : appkit::View<QWidget>(parent) {}
+
+QColor QVEControlStackView::rowColorForIndex(int index) {
+    return index % 2 == 0 ? QColor::fromRgbF(0.9f, 0.9f, 0.9f, 1.f) : QColor(Qt::white);
+}
+
+QVEControlStackSection* QVEControlStackView::addStackSectionWithTitle(const QString& title, bool collapsible) {
+    auto* section = new QVEControlStackSection(this);
+    section->setRowColor(rowColorForIndex(currentSectionIndex_++));
+    section->setTitle(title);
+    section->setCollapsible(collapsible);
+    addStackSection(section);
+    return section;
+}
+
+void QVEControlStackView::addStackSection(QVEControlStackSection* section) {
+    if (!section) return;
+    section->setParent(this);
+    section->show();
+    connect(section, &QVEControlStackSection::needsLayout, this, [this] {
+        if (width() > 0) layoutForWidth(width());
+    });
+    latestSection_ = section;
+    lastTextField_ = nullptr;
+    sections_ << section;
+}
+
+void QVEControlStackView::addEmptySpaceSection() {
+    if (emptySpace_) return;
+    auto* section = new QVEControlStackSection(this);
+    section->setTitle(QString());
+    section->setCollapsible(false);
+    section->setResizeOverride([](double width, double) { return QSizeF(width, emptySpaceHeight); });
+    emptySpace_ = section;
+    addStackSection(section);
+}
+
+void QVEControlStackView::addStackRowWithDividerAbove(bool divider) {
+    if (latestSection_) latestSection_->addRowWithDividerAbove(divider);
+}
+
+void QVEControlStackView::addStackColumn() {
+    if (latestSection_) latestSection_->addColumn();
+}
+
+void QVEControlStackView::addStackLabelWithString(const QString& text) {
+    if (!latestSection_) return;
+    auto* label = new QVELabelTextField();
+    label->setText(text);
+    QFont font(QStringLiteral("Gotham"));
+    font.setBold(true);
+    font.setPointSizeF(QVEStyle::fontSizeSmall());
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    label->setPalette(palette);
+    label->sizeToFit();
+    addStackView(label, false);
+}
+
+void QVEControlStackView::addStackView(QWidget* view, bool locked) {
+    (void)locked; // no stack here locks its views
+    if (!latestSection_ || !view) return;
+    if (auto* field = qobject_cast<QVETextField*>(view)) {
+        // One Tab chain per section, in the order the fields were added.
+        if (lastTextField_) QWidget::setTabOrder(lastTextField_, field);
+        lastTextField_ = field;
+    }
+    latestSection_->addView(view);
+}
+
+void QVEControlStackView::setLock(QVEButton* lock, QWidget* control) {
+    if (!lock || !control) return;
+    auto it = std::find_if(locks_.begin(), locks_.end(), [&](const Lock& l) { return l.lock == lock; });
+    if (it == locks_.end()) {
+        locks_.push_back({lock, {}});
+        it = std::prev(locks_.end());
+    }
+    it->controls << control;
+    control->setEnabled(lock->state() != QVEButton::Off);
+}
+
+void QVEControlStackView::handleLockButton(QVEButton* lock) {
+    if (!lock) return;
+    QWidget* panel = lock->parentWidget();
+    while (panel && !panel->inherits("QVEControlsView")) panel = panel->parentWidget();
+    if (!panel) return;
+    const bool on = lock->state() != QVEButton::Off;
+    for (const Lock& l : locks_) {
+        if (l.lock != lock) continue;
+        for (const QPointer<QWidget>& control : l.controls) {
+            if (!control) continue;
+            control->setEnabled(on);
+            if (QApplication::focusWidget() == lock) (on ? control.data() : panel)->setFocus();
+        }
+    }
+}
+
+QList<QVEControlStackSection*> QVEControlStackView::controlSections() const {
+    QList<QVEControlStackSection*> sections;
+    for (QObject* child : children())
+        if (auto* section = qobject_cast<QVEControlStackSection*>(child)) sections << section;
+    return sections;
+}
+
+void QVEControlStackView::layoutForWidth(double width) {
+    if (laying_) return;
+    laying_ = true;
+    if (layoutDelegate_) layoutDelegate_->didLayoutControlStackView(this);
+    const double inner = std::max(0.0, width - leftInset - rightInset);
+    double y = 0;
+    for (QVEControlStackSection* section : controlSections()) {
+        if (section->isHidden()) continue;
+        const double h = section->heightForWidth(inner);
+        appkit::setFrame(section, QRectF(leftInset, y, inner, h));
+        section->layoutContents();
+        y += h;
+    }
+    appkit::setFrameSize(this, QSizeF(width, y));
+    laying_ = false;
+    if (layoutDelegate_) layoutDelegate_->didLayoutControlStackView(this);
+}
+
+QSizeF QVEControlStackView::resizeInSize(const QSizeF& size) {
+    for (QVEControlStackSection* section : controlSections()) section->resizeInSize(size);
+    return appkit::frame(this).size();
+}
+
+QVEKeyedReceivers QVEControlStackView::keyedReceivers() const {
+    QVEKeyedReceivers receivers;
+    for (QVEControlStackSection* section : controlSections()) receivers.insert(section->keyedReceivers());
+    return receivers;
+}
+
+QVEControlList QVEControlStackView::thumbnailDisplayingControls() const {
+    QVEControlList controls;
+    for (QVEControlStackSection* section : controlSections()) controls << section->thumbnailDisplayingControls();
+    return controls;
+}
+
+QVEControlList QVEControlStackView::linkedImageDisplayingControls() const {
+    QVEControlList controls;
+    for (QVEControlStackSection* section : controlSections()) controls << section->linkedImageDisplayingControls();
+    return controls;
+}
+
+void QVEControlStackView::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
+    for (const Lock& l : locks_) handleLockButton(l.lock);
+    int visible = 0;
+    for (QVEControlStackSection* section : controlSections()) {
+        section->selectionUpdated(items, dataSource);
+        if (!section->isHidden()) section->setRowColor(rowColorForIndex(visible++));
+    }
+    if (width() > 0) layoutForWidth(width());
+}
+
+void QVEControlStackView::focusUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
+    for (QVEControlStackSection* section : controlSections()) section->focusUpdated(items, dataSource);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The right-hand panel of the editor page: a header, one control stack chosen by the
+// class of the selected items, an empty-selection prompt and a fade at the bottom.
+// Controls are bound to the first selected item's values, show "multiple values"
+// where the items disagree, and every edit goes to the editor once per selected item.
+
+#include <editor/hub/QVEControlsViewBase.h>
+#include <editor/inspector/QVEControlStackView.h>
+#include <editor/widgets/controls/QVEControlObserver.h>
+
+#include <QPointer>
+#include <QStringList>
+
+class QVEControlsViewBottomFadeView;
+class QVELabelTextField;
+class QVEScrollingContainer;
+class QVESectionButton;
+
+class QVEControlsView : public QVEControlsViewBase, public QVEControlObserver, public QVEControlStackViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr unsigned sectionHeaderBarStyle = 13;
+    static constexpr double headerHeight = 40;
+    static constexpr double fadeHeight = 100;
+
+    explicit QVEControlsView(QWidget* parent = nullptr);
+
+    void selectItems(const QVEItemList& items, bool extendingSelection) override;
+    void focusItems(const QVEItemList& items, bool extendingSelection) override;
+    void panelWillHideSection(quint64 section) override;
+    void panelDidShowSection(quint64 section) override;
+    void reloadData() override;
+    void expandSectionsTitled(const QStringList& titles) override;
+
+    // Picks and installs the stack for the selection; same class as before keeps it.
+    void updateControls();
+
+    void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
+    void controlActivated(QVEObservableControl* control, const QString& key) override;
+    void didLayoutControlStackView(QVEControlStackView* stack) override;
+
+    QString title() const;
+    void setTitle(const QString& title);
+    void setEmptyPromptText(const QString& text);
+    static QStringList requiresIDToNameConversionKeys() { return {QStringLiteral("linkedName")}; }
+    // Two or more items and a later one differs from the first; absent equals absent.
+    static bool hasMultipleValues(const QVEItemList& items, const QString& key);
+
+    QVEControlStackView* stack() const { return stack_; }
+    const QVEItemList& selectedItems() const { return selectedItems_; }
+    QVESectionButton* sectionHeader() const { return header_; }
+    QVELabelTextField* emptyPrompt() const { return emptyPrompt_; }
+    QVEControlsViewBottomFadeView* bottomFadeView() const { return fade_; }
+    QVEScrollingContainer* stackContainer() const { return container_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void installStack(QVEControlStackView* stack);
+    void bind(QVEObservableControl* control, const QString& key);
+    void updateBottomView();
+    void afterReport(QVEObservableControl* control);
+    void layoutParts();
+
+    QVESectionButton* header_ = nullptr;
+    QVEScrollingContainer* container_ = nullptr;
+    QPointer<QVEControlStackView> stack_;
+    QVELabelTextField* emptyPrompt_ = nullptr;
+    QVEControlsViewBottomFadeView* fade_ = nullptr;
+    QVEItemList selectedItems_;
+    // The exact class the stack was built for; null after an empty or mixed selection.
+    const QMetaObject* selectedItemClass_ = nullptr;
+    // Bumped at every rebinding: images that come back for an older one are dropped.
+    quint64 reloadGeneration_ = 0;
+};
