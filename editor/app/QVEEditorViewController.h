@@ -34,9 +34,10 @@ public:
     QListWidget* sceneList() const { return sceneList_; }
     // The header of the page's list, where layers will be added: the first coach mark's focus.
     QWidget* outlineViewHeader() const;
+    // Lists the project's scenes again (after an import added one).
+    void reloadScenes();
 
 private:
-    void reloadScenes();
     void showModelID(const QString& identifier);
 
     std::weak_ptr<QVEProjectDocument> project_;
