@@ -294,7 +294,7 @@ void QVEDocumentController::openDocument() {
 bool QVEDocumentController::saveDocument(const QVEProjectDocumentRef& document) {
     if (!document) return false;
     if (auto error = document->writeSafelyToURL(document->projectURL())) {
-        presentError(error);
+        presentSaveError(document, error);
         return false;
     }
     // Still edited after a save without error: a "File updated" question waits for its
@@ -347,13 +347,13 @@ bool QVEDocumentController::saveDocumentAs(const QVEProjectDocumentRef& document
         aside = backup.path();
     }
     if (auto error = document->writeSafelyToURL(targetURL)) {
+        presentSaveError(document, error);
         // What this save began goes (unless the project already lives there), and what was
         // there comes back.
         if (document->projectURL() != targetURL) {
             QDir(target).removeRecursively();
             if (!aside.isEmpty()) moves_.rename(aside, target);
         }
-        presentError(error);
         return false;
     }
     if (!aside.isEmpty()) QDir(aside).removeRecursively();
@@ -390,6 +390,16 @@ bool QVEDocumentController::closeAllDocuments() {
     for (const auto& document : documents())
         if (!closeDocument(document)) return false;
     return true;
+}
+
+void QVEDocumentController::presentSaveError(const QVEProjectDocumentRef& document, const foundation::Error& error) {
+    foundation::Alert alert;
+    alert.style = foundation::Alert::Style::Critical;
+    alert.messageText = QStringLiteral("The project \"%1\" could not be saved.")
+                            .arg(QFileInfo(QDir::cleanPath(document->projectURL().toLocalFile())).completeBaseName());
+    // The stores' errors name the file and say why; the project keeps its changes.
+    alert.informativeText = error.message();
+    foundation::DialogService::shared().runModal(alert);
 }
 
 bool QVEDocumentController::presentError(const foundation::Error& error) {

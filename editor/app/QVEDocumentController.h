@@ -94,6 +94,7 @@ private:
     void makeWindowControllers(const QVEProjectDocumentRef& document, bool display);
     foundation::Error writeNewProject(const QVEProjectDocumentRef& document, const QString& target);
     foundation::Error putInPlace(const QString& staged, const QString& target);
+    void presentSaveError(const QVEProjectDocumentRef& document, const foundation::Error& error);
 
     QList<QVEProjectDocumentRef> documents_;
     QHash<QVEProjectDocument*, QPointer<QVEWindowController>> windows_;

@@ -65,7 +65,10 @@ void QVEProblemsView::reload(bool reveal) {
     QStyle* style = QApplication::style();
     for (const foundation::Problem& p : problems) {
         const QString item = p.document.isEmpty() ? QStringLiteral("Pagemill, %1").arg(p.subject) : p.subject;
-        auto* row = new QListWidgetItem(item + QStringLiteral(": ") + p.text, list_);
+        // A subject ending in a path the sentence names already is not said twice.
+        const QString path = p.subject.section(QLatin1Char(' '), -1);
+        const bool named = path.contains(QLatin1Char('/')) && p.text.contains(path);
+        auto* row = new QListWidgetItem(named ? p.text : item + QStringLiteral(": ") + p.text, list_);
         row->setIcon(style->standardIcon(p.severity == foundation::ProblemSeverity::Error
                                              ? QStyle::SP_MessageBoxCritical
                                              : (p.severity == foundation::ProblemSeverity::Warning

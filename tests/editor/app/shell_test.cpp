@@ -218,6 +218,17 @@ TEST_F(ShellTest, ANewProjectOverAnExistingOneAsksAndReplacesItOnlyWhenWhole) {
     ASSERT_TRUE(QDir(dir.path()).rmdir("plain"));
 }
 
+// The author's name is the project's, double quotes and all.
+TEST_F(ShellTest, ANewProjectKeepsTheNameAsTyped) {
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("The \"Big\" Day"))});
+    documents().newProjectDocument();
+    ASSERT_EQ(documents().documents().size(), 1);
+    EXPECT_EQ(QFileInfo(documents().documents().first()->projectURL().toLocalFile()).fileName(), "The \"Big\" Day.pmp");
+    EXPECT_TRUE(QFileInfo(dir.filePath("The \"Big\" Day.pmp/Story")).isFile());
+    EXPECT_EQ(documents().windowControllerForDocument(documents().documents().first())->windowTitle(),
+              "The \"Big\" Day - Pagemill");
+}
+
 TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
     dialogs->cancelPanel();
     foundation::Error error;
