@@ -6,7 +6,6 @@
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <editor/app/QVEAssetManagerWindow.h>
-#include <editor/app/QVEEditorViewController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEProblemsView.h>
@@ -14,6 +13,7 @@
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/widgets/QVEButton.h>
 #include <editor/widgets/QVEStyle.h>
 #include <library/desktop/QFNDesktopDocument.h>
@@ -281,8 +281,6 @@ void QVEWindowController::importDocumentAtURL(const QUrl& url) {
     QStringList failures;
     importPictures(model, QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()), failures);
     d->didChangeModel(model);
-    // The page lists what the project holds now, the new scene with it.
-    editor_->reloadScenes();
 
     const QString file = QFileInfo(url.toLocalFile()).fileName();
     QPointer<QVEWindowController> self(this);

@@ -13,7 +13,6 @@
 #include <library/model/QFNSceneModel.h>
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
-#include <editor/app/QVEEditorViewController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEProblemCenter.h>
@@ -828,7 +827,9 @@ TEST_F(ProjectWindowTest, AnImportedSceneIsListedAtOnceAndAPictureThatCannotBeWr
     EXPECT_EQ(dialogs->alerts()[0].messageText, "Unable to import every picture of \"scene.vbd\"");
     EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains("tree.png"))
         << dialogs->alerts()[0].informativeText.toStdString();
-    EXPECT_TRUE(window->editorViewController()->sceneNames().contains("Imported"));
+    // In the story at once, not only after the project is opened again.
+    const auto ordered = document->orderedStoryScenes();
+    EXPECT_TRUE(std::any_of(ordered.cbegin(), ordered.cend(), [](const auto& s) { return s->name() == "Imported"; }));
 }
 
 // What the project's reading tells shows in the window's problems list, naming the item,

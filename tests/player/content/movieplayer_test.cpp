@@ -1,5 +1,5 @@
 #include <library/runtime/QFNDiscourseTree.h>
-#include <player/story/QFNMoviePlayerController.h>
+#include <player/content/QFNMoviePlayerController.h>
 
 #include <vector>
 

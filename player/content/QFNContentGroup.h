@@ -2,7 +2,7 @@
 
 #include <platform/foundation/object.h>
 #include <library/model/QFNProtocols.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/content/QFNContentConfiguration.h>
 
 #include <QString>
 #include <QStringList>

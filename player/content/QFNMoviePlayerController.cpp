@@ -1,6 +1,6 @@
 #include <platform/foundation/clock.h>
 #include <library/runtime/QFNDiscourseTree.h>
-#include <player/story/QFNMoviePlayerController.h>
+#include <player/content/QFNMoviePlayerController.h>
 
 #include <cmath>
 

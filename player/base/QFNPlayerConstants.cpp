@@ -1,4 +1,4 @@
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 
 const double QuillonFabuloniOSVersionNumber = 1.0;
 const QString QuillonFabuloniOSVersionString =
@@ -9,6 +9,8 @@ const QString QFNAssetManagerDownloadProgressUpdatedNotification =
 const QString QFNAssetManagerDownloadTagKey = QStringLiteral("Tag");
 const QString QFNAssetManagerDownloadProgressKey = QStringLiteral("Progress");
 
+const QString QFNNotificationObjectKey = QStringLiteral("object");
+const QString QFNNotificationContentConfigurationKey = QStringLiteral("contentConfiguration");
 const QString QFNDeepLinkUpdatedNotification = QStringLiteral("QFNDeepLinkUpdatedNotification");
 const QString QFNReadingUIPreviousPressedNotification = QStringLiteral("QFNReadingUIPreviousPressedNotification");
 const QString QFNReadingUINextPressedNotification = QStringLiteral("QFNReadingUINextPressedNotification");

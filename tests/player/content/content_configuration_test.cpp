@@ -1,9 +1,9 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/registry.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/services/QFNAssetManager.h>
 
 #include <gtest/gtest.h>

@@ -16,7 +16,10 @@ extern const QString QFNAssetManagerDownloadProgressUpdatedNotification;
 extern const QString QFNAssetManagerDownloadTagKey;
 extern const QString QFNAssetManagerDownloadProgressKey;
 
-// Navigation and interface.
+// Navigation and interface. Values that the notifications carry as their object
+// (a number, a configuration) travel in the user info under the first two keys.
+extern const QString QFNNotificationObjectKey;               // "object"
+extern const QString QFNNotificationContentConfigurationKey; // "contentConfiguration"
 extern const QString QFNDeepLinkUpdatedNotification;
 extern const QString QFNReadingUIPreviousPressedNotification;
 extern const QString QFNReadingUINextPressedNotification;

@@ -1,4 +1,4 @@
-#include <player/page/QFNPageSupport.h>
+#include <player/base/QFNPageSupport.h>
 
 QImage qfnViewImage(const graphics::Image& image) {
     QImage picture = image.qimage();

@@ -1,5 +1,5 @@
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/services/QFNAssetManager.h>
 
 namespace {
