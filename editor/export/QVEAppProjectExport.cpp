@@ -59,7 +59,8 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
     // Never merged into or written over: whatever is there stays as it was.
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink())
-        return fail(error, 3, QStringLiteral("\"%1\" already exists.").arg(target));
+        return fail(error, 3,
+                    QStringLiteral("\"%1\" already exists. Choose another name, or move it away first.").arg(target));
     const QString parent = existing.path();
     if (!QDir().mkdir(target)) return fail(error, 4, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
 
