@@ -297,9 +297,8 @@ bool QVEDocumentController::saveDocument(const QVEProjectDocumentRef& document) 
         presentSaveError(document, error);
         return false;
     }
-    // Still edited after a save without error: a "File updated" question waits for its
-    // answer, so the save is not done yet.
-    return !document->isDocumentEdited();
+    // A "File updated" question still waits for its answer: the save is not done yet.
+    return !document->hasUnansweredConflicts() && !document->isDocumentEdited();
 }
 
 bool QVEDocumentController::saveDocumentAs(const QVEProjectDocumentRef& document) {
@@ -367,9 +366,9 @@ bool QVEDocumentController::closeDocument(const QVEProjectDocumentRef& document)
     if (!document || !documents_.contains(document)) return true;
     // A question on the window waits for its answer ("File updated" among them): closing
     // now would drop the answer and what it was to save.
-    if (auto* window = windowControllerForDocument(document);
-        window && foundation::DialogService::shared().hasSheet(window)) {
-        window->showWindow();
+    auto* window = windowControllerForDocument(document);
+    if (document->hasUnansweredConflicts() || (window && foundation::DialogService::shared().hasSheet(window))) {
+        if (window) window->showWindow();
         return false;
     }
     if (document->isDocumentEdited()) {

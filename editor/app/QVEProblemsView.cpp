@@ -1,7 +1,7 @@
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEShellLook.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QApplication>
 #include <QHBoxLayout>

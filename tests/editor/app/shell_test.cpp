@@ -22,6 +22,7 @@
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
@@ -41,6 +42,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -652,14 +654,18 @@ TEST_F(ShellTest, AFailedSaveIsShownAndKeepsTheProjectOpenAndEdited) {
     auto document = open(path);
     ASSERT_TRUE(document);
     document->setAppName("Changed");
-    // "Story" cannot be replaced while a folder holding something takes its place.
-    ASSERT_TRUE(QFile::remove(path + "/Story"));
-    ASSERT_TRUE(QDir().mkpath(path + "/Story/inside"));
+    // The disk is full when "Story" is written.
+    QVEPackageTransaction::setWriteFailureForTesting(
+        [](const QString& place) { return place.endsWith("/Story") ? ENOSPC : 0; });
+    struct Restore {
+        ~Restore() { QVEPackageTransaction::setWriteFailureForTesting({}); }
+    } restore;
 
     EXPECT_FALSE(documents().saveDocument(document));
     ASSERT_EQ(dialogs->alerts().size(), 1);
-    const QString told = dialogs->alerts()[0].messageText + "\n" + dialogs->alerts()[0].informativeText;
-    EXPECT_TRUE(told.contains("Story")) << told.toStdString();
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "The project \"Stuck\" could not be saved.");
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(path + "/Story"))
+        << dialogs->alerts()[0].informativeText.toStdString();
     EXPECT_TRUE(document->isDocumentEdited());
 
     dialogs->answerAlert(foundation::AlertFirstButtonReturn); // "Save"
