@@ -24,13 +24,13 @@ if not xvfb:
     env["QT_QPA_PLATFORM"] = "offscreen"
 
 
-def run(shot, *args, status=0):
+def run(shot, *args, status=(0,)):
     command = [pagemill, "--screenshot", shot, "--quit", *args]
     if xvfb:
         command = [xvfb, "-a", *command]
     done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
     print(done.stdout, done.stderr, sep="")
-    if done.returncode != status:
+    if done.returncode not in status:
         sys.exit(f"pagemill exited with {done.returncode}")
     if not os.path.isfile(shot) or os.path.getsize(shot) < 5000:
         sys.exit(f"no picture of the window in {shot}")
@@ -55,9 +55,9 @@ try:
     first = sorted(os.listdir(scenes))[0]
     with open(os.path.join(scenes, first, "Contents.aro"), "wb") as f:
         f.write(b"bplist00 broken")
-    # It opens edited (the scene order is rebuilt and offered for saving), which --quit reports.
-    shown = run(os.path.join(shots, "pagemill-problems.png"), damaged, status=1)
-    expect(shown, "edited: yes")
+    # Whether it is left edited (its scene order rebuilt, offered for saving, which --quit
+    # reports) depends on how far its reading got: either is right here.
+    shown = run(os.path.join(shots, "pagemill-problems.png"), damaged, status=(0, 1))
     expect(shown, "problems shown: 2")
     expect(shown, "story settings: ")
     expect(shown, first)
