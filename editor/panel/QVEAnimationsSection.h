@@ -4,7 +4,7 @@
 // shows the section's frame and strip and passes its add button on.
 
 #include <platform/appkit/weak.h>
-#include <editor/panel/QVEActionFormationDelegate.h>
+#include <editor/hub/QVEActionFormationDelegate.h>
 #include <editor/panel/QVEOutlinePanelSection.h>
 
 class QVEAnimationsSection final : public QVEOutlinePanelSection {

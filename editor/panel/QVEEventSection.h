@@ -4,7 +4,7 @@
 // layers. It has no button strip: the outline starts right under the header.
 
 #include <platform/appkit/weak.h>
-#include <editor/panel/QVEEventRuleFormationDelegate.h>
+#include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/panel/QVEOutlinePanelSection.h>
 
 class QVEEventSection final : public QVEOutlinePanelSection {

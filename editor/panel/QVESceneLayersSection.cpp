@@ -78,18 +78,34 @@ void QVESceneLayersSection::reloadData() {
         }
         hidden_.removeIf([&](const QFNModelRef& model) { return !inTree.contains(model.get()); });
     }
+    // The outline asks for every child by index: each list is copied out of its model once.
+    reloading_ = true;
+    shownTop_ = layers;
     QVEOutlinePanelSection::reloadData();
+    reloading_ = false;
+    shownTop_.clear();
+    shownChildren_.clear();
+}
+
+const QFNModelSet& QVESceneLayersSection::childrenOf(const QVariant& item) {
+    if (!item.isValid()) {
+        if (reloading_) return shownTop_;
+        return scratch_ = topLayers();
+    }
+    const QFNModelRef model = modelFor(item);
+    if (!model) return scratch_ = QFNModelSet();
+    if (!reloading_) return scratch_ = model->submodels();
+    auto found = shownChildren_.find(model.get());
+    if (found == shownChildren_.end()) found = shownChildren_.insert(model.get(), model->submodels());
+    return *found;
 }
 
 int QVESceneLayersSection::numberOfChildrenOfItem(QVEOutlineView*, const QVariant& item) {
-    if (!item.isValid()) return dataSource() ? int(topLayers().size()) : 0;
-    const QFNModelRef model = modelFor(item);
-    return model ? int(model->submodels().size()) : 0;
+    return int(childrenOf(item).size());
 }
 
 QVariant QVESceneLayersSection::child(QVEOutlineView*, int index, const QVariant& item) {
-    const QFNModelSet children =
-        item.isValid() ? (modelFor(item) ? modelFor(item)->submodels() : QFNModelSet()) : topLayers();
+    const QFNModelSet& children = childrenOf(item);
     return index >= 0 && index < children.size() ? itemFor(children.at(index)) : QVariant();
 }
 
@@ -133,7 +149,7 @@ QWidget* QVESceneLayersSection::viewForItem(QVEOutlineView* outline, const QVari
         if (source && !source->assetExistsForName(layer->linkedName(), layer->linkedType())) color = QColor(Qt::red);
     }
     cell->textField()->setTextColor(color);
-    if (QVEButton* eye = cell->visibleButton()) eye->setVisible(!topLayers().isEmpty());
+    if (QVEButton* eye = cell->visibleButton()) eye->setVisible(!childrenOf(QVariant()).isEmpty());
     cell->setLayerVisible(!isHidden(layer));
     return cell;
 }

@@ -6,8 +6,10 @@
 // section changes no model itself. Hidden layers are remembered here for the canvas.
 
 #include <platform/appkit/weak.h>
-#include <editor/panel/QVELayerFormationDelegate.h>
+#include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/panel/QVEOutlinePanelSection.h>
+
+#include <QHash>
 
 class QVETableCellView;
 
@@ -71,7 +73,13 @@ private:
     // The layers of the clicked rows, in row order.
     QList<QFNModelRef> clickedLayers() const;
     QFNModelSet topLayers() const;
+    // A model's children; during a reload each list is read from the model once.
+    const QFNModelSet& childrenOf(const QVariant& item);
 
     appkit::Weak<QVELayerFormationDelegate> layerFormationDelegate_;
     QList<QFNModelRef> hidden_;
+    bool reloading_ = false;
+    QFNModelSet shownTop_;
+    QHash<const QFNModel*, QFNModelSet> shownChildren_;
+    QFNModelSet scratch_;
 };

@@ -13,6 +13,7 @@ class QVEEditorChildViewDataSource {
 public:
     virtual ~QVEEditorChildViewDataSource() = default;
     virtual QFNModelSet layers() { return {}; }
-    virtual void requestThumbnailForModel(const QFNModelRef&, qint64, bool, std::function<void(const QImage&)>) {}
+    virtual void requestThumbnailForModel(const QFNModelRef&, qint64, bool, const std::function<void(const QImage&)>&) {
+    }
     virtual bool assetExistsForName(const QString&, quint64) { return false; }
 };

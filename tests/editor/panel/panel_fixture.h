@@ -6,7 +6,7 @@
 #include <platform/foundation/undomanager.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
-#include <editor/panel/QVELayerFormationDelegate.h>
+#include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/panel/QVEPanelView.h>
 #include <editor/panel/QVESceneLayersSection.h>
 #include <library/desktop/QFNModelEditing.h>
@@ -54,8 +54,8 @@ struct Source : QVEEditorChildViewDataSource {
         return root->submodels();
     }
     void requestThumbnailForModel(const QFNModelRef& model, qint64, bool,
-                                  std::function<void(const QImage&)> completion) override {
-        pendingThumbnails.emplace_back(model->documentID(), std::move(completion));
+                                  const std::function<void(const QImage&)>& completion) override {
+        pendingThumbnails.emplace_back(model->documentID(), completion);
     }
     bool assetExistsForName(const QString& name, quint64 type) override {
         return allExist && type != 0 && !missingAssets.contains(name);
