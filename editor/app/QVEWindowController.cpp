@@ -5,13 +5,13 @@
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <editor/app/QVEAssetManagerWindow.h>
-#include <editor/app/QVEEditorViewController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/widgets/QVEButton.h>
 #include <editor/widgets/QVEStyle.h>
 #include <library/desktop/QFNDesktopDocument.h>

@@ -26,8 +26,6 @@ void registerReversible(const std::shared_ptr<foundation::UndoManager>& undo, co
     });
 }
 
-bool isLayer(const QFNModelRef& model) { return std::dynamic_pointer_cast<QFNSceneLayerModel>(model) != nullptr; }
-
 // Whether `ancestor` is on the parent chain above `model`.
 bool isBelow(const QFNModelRef& model, const QFNModelRef& ancestor) {
     for (QFNModelRef up = model ? model->parentModel() : nullptr; up; up = up->parentModel())

@@ -1,3 +1,4 @@
+#include <editor/hub/QVEEditorChildView.h>
 #include <editor/panel/QVEPanelSection.h>
 #include <editor/widgets/QVESectionButton.h>
 #include <editor/widgets/QVEStyle.h>
@@ -24,6 +25,13 @@ QVESectionButton* QVEPanelSection::sectionHeader() {
         sectionHeader_ = header;
     }
     return sectionHeader_;
+}
+
+QVEEditorChildViewDataSource* QVEPanelSection::dataSource() const {
+    if (dataSource_) return dataSource_;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* view = qobject_cast<QVEEditorChildView*>(up)) return view->editorChildViewDataSource();
+    return nullptr;
 }
 
 void QVEPanelSection::headerDidClick(QObject*) {

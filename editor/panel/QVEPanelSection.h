@@ -46,7 +46,8 @@ public:
 
     QVEPanelSectionDelegate* sectionDelegate() const { return sectionDelegate_; }
     void setSectionDelegate(QVEPanelSectionDelegate* delegate) { sectionDelegate_ = delegate; }
-    QVEEditorChildViewDataSource* dataSource() const { return dataSource_; }
+    // The one set here, else the editor's that the panel holding the section has.
+    QVEEditorChildViewDataSource* dataSource() const;
     void setDataSource(QVEEditorChildViewDataSource* source) { dataSource_ = source; }
 
 protected:

@@ -1,11 +1,13 @@
 #include <library/model/QFNAction.h>
 #include <library/model/QFNModel.h>
 #include <library/runtime/QFNEvent.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/panel/QVEAnimationsSection.h>
 #include <editor/panel/QVEDiscourseSection.h>
 #include <editor/panel/QVEEventSection.h>
 #include <editor/panel/QVEPanelView.h>
 #include <editor/panel/QVESceneLayersSection.h>
+#include <editor/widgets/QVEIconButton.h>
 #include <editor/widgets/QVESectionButton.h>
 #include <editor/widgets/QVEStyle.h>
 
@@ -13,7 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-QVEPanelView::QVEPanelView(QWidget* parent) : QVEEditorChildView(parent) {
+QVEPanelView::QVEPanelView(QWidget* parent) : QVEPanelViewBase(parent) {
     sections_ = {new QVESceneLayersSection(this), new QVEAnimationsSection(this), new QVEEventSection(this),
                  new QVEDiscourseSection(this)};
     for (QVEPanelSection* section : sections_) {
@@ -33,19 +35,19 @@ QVEAnimationsSection* QVEPanelView::animationsList() const { return static_cast<
 QVEEventSection* QVEPanelView::eventList() const { return static_cast<QVEEventSection*>(sections_[2]); }
 QVEDiscourseSection* QVEPanelView::discourseList() const { return static_cast<QVEDiscourseSection*>(sections_[3]); }
 
-QVEPanelSection* QVEPanelView::currentSection() const {
+QVEPanelSection* QVEPanelView::currentSectionView() const {
     return currentIndex_ >= 0 && currentIndex_ < sections_.size() ? sections_[currentIndex_] : nullptr;
 }
 
-void QVEPanelView::setCurrentIndex(qsizetype index) {
+void QVEPanelView::setCurrentIndex(int index) {
     const qsizetype old = currentIndex_;
     currentIndex_ = index;
     switchSections(old);
 }
 
-void QVEPanelView::setToContentAtIndex(qsizetype index) { setCurrentIndex(index == currentIndex_ ? -1 : index); }
+void QVEPanelView::setToContentAtIndex(int index) { setCurrentIndex(index == currentIndex_ ? -1 : index); }
 
-unsigned QVEPanelView::sectionTypeForSectionView(const QVEPanelSection* section) {
+quint64 QVEPanelView::sectionTypeForSectionView(const QVEPanelSection* section) {
     if (qobject_cast<const QVESceneLayersSection*>(section)) return QVEPanelSectionTypeLayers;
     if (qobject_cast<const QVEAnimationsSection*>(section)) return QVEPanelSectionTypeActions;
     if (qobject_cast<const QVEEventSection*>(section)) return QVEPanelSectionTypeInteractions;
@@ -71,7 +73,7 @@ void QVEPanelView::reloadConstrains() {
 void QVEPanelView::switchSections(qsizetype old) {
     QVEPanelSection* before = old >= 0 && old < sections_.size() ? sections_[old] : nullptr;
     if (before) before->willHideSection();
-    if (auto* d = delegate()) d->panelWillHideSection(sectionTypeForSectionView(before));
+    if (auto* d = panelDelegate()) d->panelWillHideSection(sectionTypeForSectionView(before));
     // Rules follow the visible sections; only the last one (Dialogue) is ever hidden,
     // so position i is section i.
     for (qsizetype i = 0; i < rules_.size(); ++i) {
@@ -81,7 +83,7 @@ void QVEPanelView::switchSections(qsizetype old) {
     layoutSections();
     for (qsizetype i = 0; i < sections_.size(); ++i) sections_[i]->sectionHeader()->setSelected(i == currentIndex_);
     focusCurrentSection();
-    if (auto* d = delegate()) d->panelDidShowSection(sectionTypeForSectionView(currentSection()));
+    if (auto* d = panelDelegate()) d->panelDidShowSection(sectionTypeForSectionView(currentSectionView()));
 }
 
 void QVEPanelView::layoutSections() {
@@ -100,7 +102,7 @@ void QVEPanelView::layoutSections() {
 }
 
 void QVEPanelView::focusCurrentSection() {
-    auto* section = qobject_cast<QVEOutlinePanelSection*>(currentSection());
+    auto* section = qobject_cast<QVEOutlinePanelSection*>(currentSectionView());
     QVEOutlineView* outline = section ? section->outlineView() : nullptr;
     if (!outline) return;
     QList<int> proposed = outline->selectedRowIndexes();
@@ -114,18 +116,13 @@ void QVEPanelView::focusCurrentSection() {
 }
 
 void QVEPanelView::reloadData() {
-    if (auto* section = qobject_cast<QVEOutlinePanelSection*>(currentSection())) section->reloadData();
+    if (auto* section = qobject_cast<QVEOutlinePanelSection*>(currentSectionView())) section->reloadData();
 }
 
-void QVEPanelView::setEditorChildViewDataSource(QVEEditorChildViewDataSource* source) {
-    QVEEditorChildView::setEditorChildViewDataSource(source);
-    for (QVEPanelSection* section : sections_) section->setDataSource(source);
-}
-
-void QVEPanelView::selectItems(const QVariantList& items, bool extending) {
+void QVEPanelView::selectItems(const QVEItemList& items, bool extending) {
     if (items.isEmpty() || !shouldForward_) return;
     shouldForward_ = false;
-    const foundation::ObjectRef first = foundation::unboxObject(items.first());
+    const foundation::ObjectRef& first = items.first();
     QVEOutlinePanelSection* picked = nullptr;
     if (std::dynamic_pointer_cast<QFNModel>(first))
         picked = layersList();
@@ -133,26 +130,34 @@ void QVEPanelView::selectItems(const QVariantList& items, bool extending) {
         picked = animationsList();
     else if (std::dynamic_pointer_cast<QFNEvent>(first))
         picked = eventList();
-    if (picked) picked->selectItems(items, extending);
+    if (picked) {
+        QVariantList boxed;
+        for (const foundation::ObjectRef& item : items) boxed << foundation::boxObject(item);
+        picked->selectItems(boxed, extending);
+    }
     shouldForward_ = true;
 }
 
 void QVEPanelView::panelHeaderDidClick(QVEPanelSection* section) {
     const qsizetype index = sections_.indexOf(section);
-    setCurrentIndex(index == currentIndex_ ? -1 : index);
+    setCurrentIndex(index == currentIndex_ ? -1 : int(index));
 }
 
 void QVEPanelView::panelSectionDidUpdateSelection(QVEPanelSection*, const std::optional<QVariantList>& selection) {
     if (!shouldForward_) return;
     shouldForward_ = false;
-    if (auto* d = editorChildViewDelegate())
-        d->editorChildViewDidSelect(this, selection.value_or(QVariantList()), false);
+    if (auto* d = editorChildViewDelegate()) {
+        QVEItemList items;
+        for (const QVariant& item : selection.value_or(QVariantList())) items << foundation::unboxObject(item);
+        d->editorChildViewDidSelect(this, items, false);
+    }
     shouldForward_ = true;
 }
 
 void QVEPanelView::panelSectionDidUpdateItem(QVEPanelSection*, const QVariant& item, const QVariant& value,
                                              const QString& key) {
-    if (auto* d = editorChildViewDelegate()) d->editorChildViewUpdatedValue(this, value, key, item);
+    if (auto* d = editorChildViewDelegate())
+        d->editorChildViewUpdatedValue(this, value, key, foundation::unboxObject(item));
 }
 
 void QVEPanelView::paintEvent(QPaintEvent* event) {
@@ -161,12 +166,12 @@ void QVEPanelView::paintEvent(QPaintEvent* event) {
 }
 
 void QVEPanelView::resizeEvent(QResizeEvent* event) {
-    QVEEditorChildView::resizeEvent(event);
+    QVEPanelViewBase::resizeEvent(event);
     layoutSections();
 }
 
 void QVEPanelView::showEvent(QShowEvent* event) {
-    QVEEditorChildView::showEvent(event);
+    QVEPanelViewBase::showEvent(event);
     // The first time the panel is in a shown window its open section takes the focus.
     if (!wasInWindow_ && window()->isVisible()) {
         wasInWindow_ = true;
@@ -179,5 +184,56 @@ bool QVEPanelView::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
         sections_.contains(static_cast<QVEPanelSection*>(watched)))
         reloadConstrains();
-    return QVEEditorChildView::eventFilter(watched, event);
+    return QVEPanelViewBase::eventFilter(watched, event);
+}
+
+QVEPanelView* QVEPanelView::forEditor(QWidget* editor) {
+    auto* panel = new QVEPanelView(editor);
+    if (auto* hub = qobject_cast<QVEEditorViewController*>(editor)) {
+        panel->layersList()->setLayerFormationDelegate(static_cast<QVELayerFormationDelegate*>(hub));
+        panel->animationsList()->setActionFormationDelegate(static_cast<QVEActionFormationDelegate*>(hub));
+        panel->eventList()->setEventRuleFormationDelegate(static_cast<QVEEventRuleFormationDelegate*>(hub));
+    }
+    return panel;
+}
+
+void QVEPanelView::reloadLayersList() { layersList()->reloadData(); }
+
+void QVEPanelView::reloadLayerRows(const QFNModelRef&, bool) {
+    // Rows are views made afresh on a reload; the selection highlight follows.
+    layersList()->reloadData();
+    layersList()->reloadOutlineViewSelection();
+}
+
+void QVEPanelView::reloadActionsList() { animationsList()->reloadData(); }
+
+void QVEPanelView::reloadEventsList() { eventList()->reloadData(); }
+
+void QVEPanelView::expandModelInLayers(const QFNModelRef& model) {
+    if (model) layersList()->outlineView()->expandItem(QVESceneLayersSection::itemFor(model));
+}
+
+void QVEPanelView::revealEventRule(const QFNEventRuleRef& rule, const QString&) {
+    if (rule) eventList()->selectItems({foundation::boxObject(rule)}, false);
+}
+
+void QVEPanelView::setDialogueSectionHidden(bool hidden) { discourseList()->setHidden(hidden); }
+
+QWidget* QVEPanelView::addButtonForSection(quint64 section) const {
+    switch (section) {
+    case QVEPanelSectionTypeLayers:
+        return layersList()->addButton();
+    case QVEPanelSectionTypeActions:
+        return animationsList()->addButton();
+    case QVEPanelSectionTypeDialogue:
+        return discourseList()->addButton();
+    default:
+        return nullptr;
+    }
+}
+
+bool QVEPanelView::isModelVisible(const QFNModelRef& model) const { return !layersList()->isHidden(model); }
+
+void QVEPanelView::setModelVisible(const QFNModelRef& model, bool visible) {
+    layersList()->setModelHidden(model, !visible);
 }

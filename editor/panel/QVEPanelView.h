@@ -7,8 +7,7 @@
 // item edits to the editor, and the editor's selections to the section that lists
 // items of that kind, never echoing a selection back where it came from.
 
-#include <platform/appkit/weak.h>
-#include <editor/panel/QVEEditorChildViewShim.h>
+#include <editor/hub/QVEPanelViewBase.h>
 #include <editor/panel/QVEPanelSection.h>
 
 #include <QList>
@@ -18,56 +17,54 @@ class QVEAnimationsSection;
 class QVEEventSection;
 class QVEDiscourseSection;
 
-// How the panel names a section to the editor.
-enum QVEPanelSectionType : unsigned {
-    QVEPanelSectionTypeNone = 0,
-    QVEPanelSectionTypeLayers = 1,
-    QVEPanelSectionTypeActions = 2,
-    QVEPanelSectionTypeInteractions = 3,
-    QVEPanelSectionTypeDialogue = 4,
-};
-
-class QVEPanelViewDelegate {
-public:
-    virtual ~QVEPanelViewDelegate() = default;
-    virtual void panelWillHideSection(unsigned type) = 0;
-    virtual void panelDidShowSection(unsigned type) = 0;
-};
-
-class QVEPanelView : public QVEEditorChildView, public QVEPanelSectionDelegate {
+class QVEPanelView : public QVEPanelViewBase, public QVEPanelSectionDelegate {
     Q_OBJECT
 public:
     explicit QVEPanelView(QWidget* parent = nullptr);
     ~QVEPanelView() override;
 
-    QVEPanelViewDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(appkit::Weak<QVEPanelViewDelegate> delegate) { delegate_ = delegate; }
+    // A panel for an editor page, its sections' edits going to that editor.
+    static QVEPanelView* forEditor(QWidget* editor);
 
     QList<QVEPanelSection*> sections() const { return sections_; }
     QVESceneLayersSection* layersList() const;
     QVEAnimationsSection* animationsList() const;
     QVEEventSection* eventList() const;
     QVEDiscourseSection* discourseList() const;
-    QVEPanelSection* currentSection() const;
+    // The open section, or none.
+    QVEPanelSection* currentSectionView() const;
+    quint64 currentSection() const override { return sectionTypeForSectionView(currentSectionView()); }
 
-    qsizetype currentIndex() const { return currentIndex_; }
+    int currentIndex() const override { return int(currentIndex_); }
     // Every assignment runs the switch, also with the index already open; -1 closes all.
-    void setCurrentIndex(qsizetype index);
+    void setCurrentIndex(int index) override;
     // The open index closes; another opens.
-    void setToContentAtIndex(qsizetype index);
-    static unsigned sectionTypeForSectionView(const QVEPanelSection* section);
+    void setToContentAtIndex(int index) override;
+    static quint64 sectionTypeForSectionView(const QVEPanelSection* section);
     qsizetype visibleSectionsCount() const;
     // Rebuilds the height rules of the visible sections; they apply from the next switch.
     void reloadConstrains();
     // Reloads the open section when it is an outline.
-    void reloadData();
+    void reloadData() override;
     void focusCurrentSection();
+
+    // What the editor asks of the panel.
+    void reloadLayersList() override;
+    void reloadLayerRows(const QFNModelRef& model, bool reloadParent) override;
+    void reloadActionsList() override;
+    void reloadEventsList() override;
+    void reloadDiscourseList() override {}
+    void expandModelInLayers(const QFNModelRef& model) override;
+    void revealEventRule(const QFNEventRuleRef& rule, const QString& triggerID) override;
+    void setDialogueSectionHidden(bool hidden) override;
+    QWidget* addButtonForSection(quint64 section) const override;
+    bool isModelVisible(const QFNModelRef& model) const override;
+    void setModelVisible(const QFNModelRef& model, bool visible) override;
 
     bool shouldForwardSelectionNotifications() const { return shouldForward_; }
     void setShouldForwardSelectionNotifications(bool on) { shouldForward_ = on; }
 
-    void setEditorChildViewDataSource(QVEEditorChildViewDataSource* source) override;
-    void selectItems(const QVariantList& items, bool extending) override;
+    void selectItems(const QVEItemList& items, bool extending) override;
 
     void panelHeaderDidClick(QVEPanelSection* section) override;
     void panelSectionDidUpdateSelection(QVEPanelSection* section,
@@ -93,7 +90,6 @@ private:
     void addShowConstraintsForContent(QVEPanelSection* section);
     void layoutSections();
 
-    appkit::Weak<QVEPanelViewDelegate> delegate_;
     QList<QVEPanelSection*> sections_;
     QList<HeightRule> rules_;
     qsizetype currentIndex_ = -1;

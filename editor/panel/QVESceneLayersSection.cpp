@@ -158,13 +158,24 @@ void QVESceneLayersSection::toggleVisibility(QObject* button) {
     auto* cell = button ? qobject_cast<QVETableCellView*>(button->parent()) : nullptr;
     const QFNModelRef model = cell ? cell->model() : nullptr;
     if (!isLayer(model)) return;
-    cell->setLayerVisible(!cell->isLayerVisible());
-    if (cell->isLayerVisible())
-        hidden_.removeAll(model);
-    else if (!hidden_.contains(model))
-        hidden_ << model;
+    const bool hide = cell->isLayerVisible();
+    // The editor applies the change under undo (back through setModelHidden); without
+    // one the section keeps it itself.
     if (auto* delegate = sectionDelegate())
-        delegate->panelSectionDidUpdateItem(this, itemFor(model), QVariant(!cell->isLayerVisible()), visibilityKey);
+        delegate->panelSectionDidUpdateItem(this, itemFor(model), hide, visibilityKey);
+    if (isHidden(model) != hide) setModelHidden(model, hide);
+    cell->setLayerVisible(!isHidden(model));
+}
+
+void QVESceneLayersSection::setModelHidden(const QFNModelRef& model, bool hidden) {
+    if (!model) return;
+    if (hidden && !hidden_.contains(model))
+        hidden_ << model;
+    else if (!hidden)
+        hidden_.removeAll(model);
+    if (QVEOutlineView* outline = outlineView())
+        if (auto* cell = dynamic_cast<QVETableCellView*>(outline->viewAtRow(outline->rowForItem(itemFor(model)))))
+            cell->setLayerVisible(!hidden);
 }
 
 void QVESceneLayersSection::updateName(QObject* sender) {

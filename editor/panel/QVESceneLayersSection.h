@@ -41,6 +41,8 @@ public:
     bool isHidden(const QFNModelRef& model) const { return hidden_.contains(model); }
     QList<QFNModelRef> hiddenModels() const { return hidden_; }
     void setHiddenModels(const QList<QFNModelRef>& models);
+    // One layer shown or hidden, its row's eye following.
+    void setModelHidden(const QFNModelRef& model, bool hidden);
 
     void duplicateClickedLayers();
     void groupClickedLayers();

@@ -78,6 +78,8 @@ FOLDERS = {
     "editor/widgets": "widgets",
     "editor/project": "project",
     "editor/export": "export",
+    "editor/hub": "editor",  # the editor page; its views (canvas, panel, ...) sit beside it
+    "editor/panel": "editor",  # the side panel: a view of the page, beside the hub
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,

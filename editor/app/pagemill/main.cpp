@@ -6,10 +6,11 @@
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
-#include <editor/app/QVEEditorViewController.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
+#include <editor/panel/QVEPanelView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QApplication>
@@ -43,10 +44,11 @@ QString describe(const QVEAppDelegate& delegate) {
         return QStringLiteral("window: welcome, %1 recent projects")
             .arg(delegate.welcomeScreen()->recentButtons().size());
     QVEWindowController* window = delegate.documentController()->windowControllerForDocument(documents.last());
-    return QStringLiteral("window: project \"%1\", page %2, scenes: %3; edited: %4")
+    const auto edited = window->editorViewController()->model();
+    return QStringLiteral("window: project \"%1\", page %2, editing: %3; edited: %4")
         .arg(window->windowTitle(),
-             window->isStoryOverviewShown() ? QStringLiteral("overview") : QStringLiteral("scene list"),
-             window->editorViewController()->sceneNames().join(QStringLiteral(", ")),
+             window->isStoryOverviewShown() ? QStringLiteral("overview") : QStringLiteral("editor"),
+             edited ? edited->name() : QString(),
              documents.last()->isDocumentEdited() ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
@@ -83,6 +85,12 @@ int main(int argc, char** argv) {
     appkit::WidgetDialogService::install(shelllook::dressPanel);
     QFNDesktopLibrary::install();
     QFNRegisterRuntimeClasses();
+    // The editor page's views; those not made here are the page's placeholders.
+    QVEEditorViewController::setChildViewFactory([](QWidget* page) {
+        QVEEditorViewController::ChildViews views;
+        views.panel = QVEPanelView::forEditor(page);
+        return views;
+    });
     QVEAppDelegate delegate(resourcesFolder());
     delegate.applicationDidFinishLaunching();
     const QStringList projects = options.positionalArguments();

@@ -42,7 +42,7 @@ def expect(text, line):
 
 try:
     shown = run(os.path.join(shots, "pagemill-project.png"), project)
-    expect(shown, 'page scene list, scenes: In the Meadow, The Apple Tree, Good Night; edited: no')
+    expect(shown, 'page editor, editing: In the Meadow; edited: no')
     shown = run(os.path.join(shots, "pagemill-welcome.png"))
     expect(shown, "window: welcome, 1 recent projects")
 finally:

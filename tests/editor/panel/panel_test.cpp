@@ -1,6 +1,7 @@
 #include "panel_fixture.h"
 
 #include <library/model/QFNAnimation.h>
+#include <library/model/QFNExpressionDescriptor.h>
 #include <editor/panel/QVEAnimationsSection.h>
 #include <editor/panel/QVEDiscourseSection.h>
 #include <editor/panel/QVEEventSection.h>
@@ -16,21 +17,20 @@ namespace {
 struct Editor : QVEPanelViewDelegate, QVEEditorChildViewDelegate {
     QVEPanelView* panel = nullptr;
     QStringList log;
-    QList<QVariantList> selections;
+    QList<QVEItemList> selections;
     QStringList edits;
-    void panelWillHideSection(unsigned type) override { log << QStringLiteral("willHide %1").arg(type); }
-    void panelDidShowSection(unsigned type) override {
+    void panelWillHideSection(quint64 type) override { log << QStringLiteral("willHide %1").arg(type); }
+    void panelDidShowSection(quint64 type) override {
         QString selected;
         for (QVEPanelSection* s : panel->sections()) selected += s->sectionHeader()->isSelected() ? '1' : '0';
         log << QStringLiteral("didShow %1 %2").arg(type).arg(selected);
     }
     void editorChildViewUpdatedValue(QVEEditorChildView*, const QVariant& value, const QString& key,
-                                     const QVariant&) override {
+                                     const foundation::ObjectRef&) override {
         edits << key + "=" + value.toString();
     }
-    void editorChildViewDidSelect(QVEEditorChildView*, const QVariantList& items, bool) override {
-        selections << items;
-    }
+    void editorChildViewDidSelect(QVEEditorChildView*, const QVEItemList& items, bool) override { selections << items; }
+    void editorChildViewDidFocus(QVEEditorChildView*, const QVEItemList&, bool) override {}
 };
 
 struct PanelTest : ::testing::Test {
@@ -43,7 +43,7 @@ struct PanelTest : ::testing::Test {
         panel.resize(250, 600);
         panel.show();
         editor.panel = &panel;
-        panel.setDelegate(&editor);
+        panel.setPanelDelegate(&editor);
         panel.setEditorChildViewDelegate(&editor);
         panel.setEditorChildViewDataSource(&source);
         panel.layersList()->reloadData();
@@ -54,6 +54,7 @@ struct PanelTest : ::testing::Test {
         return out;
     }
     QVariant item(int i) const { return QVESceneLayersSection::itemFor(model->submodels().at(i)); }
+    foundation::ObjectRef layerAt(int i) const { return model->submodels().at(i); }
 };
 
 TEST_F(PanelTest, StartsWithLayersOpenAndAloneTallerThanItsHeader) {
@@ -126,7 +127,7 @@ TEST_F(PanelTest, TheFirstItemPicksTheSectionAndTheSelectionIsNotEchoed) {
     editor.selections.clear();
     panel.setCurrentIndex(1); // Actions open: the Layers rows are selected all the same
     editor.selections.clear();
-    panel.selectItems({item(2), item(0)}, false);
+    panel.selectItems({layerAt(2), layerAt(0)}, false);
     EXPECT_EQ(panel.layersList()->outlineView()->selectedRowIndexes(), (QList<int>{0, 2}));
     EXPECT_EQ(panel.currentIndex(), 1);
     EXPECT_TRUE(editor.selections.isEmpty());
@@ -134,17 +135,17 @@ TEST_F(PanelTest, TheFirstItemPicksTheSectionAndTheSelectionIsNotEchoed) {
 
     // An action first: the Actions section gets them all, the Layers rows stay.
     auto action = std::make_shared<QFNAnimation>();
-    panel.selectItems({foundation::boxObject(action), item(1)}, false);
+    panel.selectItems({action, layerAt(1)}, false);
     EXPECT_EQ(panel.layersList()->outlineView()->selectedRowIndexes(), (QList<int>{0, 2}));
     // Nothing, or something of no section, leaves every selection as it was.
     panel.selectItems({}, false);
-    panel.selectItems({QVariant(3)}, false);
+    panel.selectItems({std::make_shared<QFNExpressionDescriptor>()}, false);
     EXPECT_EQ(panel.layersList()->outlineView()->selectedRowIndexes(), (QList<int>{0, 2}));
 
     // The author's own selection in a section reaches the editor once.
     panel.layersList()->outlineView()->selectRowIndexes({1}, false);
     ASSERT_EQ(editor.selections.size(), 1);
-    EXPECT_EQ(editor.selections.first(), (QVariantList{item(1)}));
+    EXPECT_EQ(editor.selections.first(), (QVEItemList{layerAt(1)}));
 }
 
 TEST_F(PanelTest, OpeningASectionWithoutSelectionProposesItsFirstRow) {
@@ -153,7 +154,7 @@ TEST_F(PanelTest, OpeningASectionWithoutSelectionProposesItsFirstRow) {
     panel.setCurrentIndex(0);
     EXPECT_EQ(panel.layersList()->outlineView()->selectedRowIndexes(), (QList<int>{0}));
     ASSERT_FALSE(editor.selections.isEmpty());
-    EXPECT_EQ(editor.selections.last(), (QVariantList{item(0)}));
+    EXPECT_EQ(editor.selections.last(), (QVEItemList{layerAt(0)}));
 }
 
 TEST_F(PanelTest, ItemEditsReachTheEditorEvenWhileASelectionPasses) {

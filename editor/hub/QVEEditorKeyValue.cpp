@@ -1,0 +1,305 @@
+#include <platform/foundation/orderedset.h>
+#include <platform/foundation/values.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <editor/hub/QVEEditorKeyValue.h>
+
+#include <QCollator>
+#include <QHash>
+
+#include <cmath>
+
+const QString QVEExpressionTableViewPossibleModelsKey = QStringLiteral("QVEExpressionTableViewPossibleModelsKey");
+const QString QVEExpressionTableViewExpressionsKey = QStringLiteral("QVEExpressionTableViewExpressionsKey");
+const QString QVENoExpressionSetName = QStringLiteral("No Expression Set");
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+
+enum class Key {
+    Scale,
+    ScaleAnimation,
+    SpriteTiles,
+    RotationLimitDegrees,
+    DefaultRotationAsDegrees,
+    RotateAngleAnimationDegrees,
+    TimingControlPoints,
+    Vibration,
+    PhoneInactive,
+    TVInactive,
+    FlipHorizontal,
+    FlipVertical,
+    AddExpression,
+    ActiveExpression,
+    Expressions,
+};
+
+const QHash<QString, Key>& layerKeys() {
+    static const QHash<QString, Key> keys{
+        {QStringLiteral("scale"), Key::Scale},
+        {QStringLiteral("scaleAnimation"), Key::ScaleAnimation},
+        {QStringLiteral("spriteTiles"), Key::SpriteTiles},
+        {QStringLiteral("rotationLimitDegrees"), Key::RotationLimitDegrees},
+        {QStringLiteral("defaultRotationAsDegrees"), Key::DefaultRotationAsDegrees},
+        {QStringLiteral("rotateAngleAnimationDegrees"), Key::RotateAngleAnimationDegrees},
+        {QStringLiteral("timingControlPoints"), Key::TimingControlPoints},
+        {QStringLiteral("vibration"), Key::Vibration},
+        {QStringLiteral("scaledLocationPhoneInactive"), Key::PhoneInactive},
+        {QStringLiteral("scaledLocationTVInactive"), Key::TVInactive},
+        {QStringLiteral("flipHorizontal"), Key::FlipHorizontal},
+        {QStringLiteral("flipVertical"), Key::FlipVertical},
+        {QStringLiteral("addExpression"), Key::AddExpression},
+        {QStringLiteral("activeExpression"), Key::ActiveExpression},
+        {QStringLiteral("expressions"), Key::Expressions},
+    };
+    return keys;
+}
+
+const QString kAnimationTypeName = QStringLiteral("animationTypeName");
+const QString kKeyframeUpdated = QStringLiteral("keyframeUpdated");
+const QString kKeyframeDeleted = QStringLiteral("keyframeDeleted");
+
+const QList<std::pair<QString, quint64>>& typeTable() {
+    static const QList<std::pair<QString, quint64>> table{{QStringLiteral("Position"), 0},
+                                                          {QStringLiteral("Alpha"), 2},
+                                                          {QStringLiteral("Rotation"), 3},
+                                                          {QStringLiteral("Scale"), 4}};
+    return table;
+}
+
+// The first and last element of a list as single-precision numbers, as the controls send them.
+bool pair(const QVariant& value, double& first, double& last) {
+    const QVariantList list = value.toList();
+    if (list.isEmpty()) return false;
+    first = float(list.first().toDouble());
+    last = float(list.last().toDouble());
+    return true;
+}
+
+QVariant numberPair(double a, double b) { return QVariantList{a, b}; }
+
+// x and y of a point-like value (a point, a 3-vector, or a list of numbers).
+bool xy(const QVariant& value, double& x, double& y) {
+    if (value.canConvert<foundation::Vector3>() && value.typeId() == qMetaTypeId<foundation::Vector3>()) {
+        const auto v = value.value<foundation::Vector3>();
+        x = v.x, y = v.y;
+        return true;
+    }
+    if (value.typeId() == QMetaType::QPointF || value.typeId() == QMetaType::QPoint) {
+        const QPointF p = value.toPointF();
+        x = p.x(), y = p.y();
+        return true;
+    }
+    if (value.typeId() == QMetaType::QVariantList && value.toList().size() >= 2) {
+        x = value.toList()[0].toDouble(), y = value.toList()[1].toDouble();
+        return true;
+    }
+    return false;
+}
+
+// Every layer below, each direct submodel followed by its own list.
+QVariantList descendants(const QFNModel& model) {
+    QVariantList all;
+    for (const QFNModelRef& child : model.submodels()) all << foundation::boxObject(child);
+    for (const QFNModelRef& child : model.submodels()) all << descendants(*child);
+    return all;
+}
+
+QVariantList expressionList(const QFNSceneLayerModel& layer) {
+    QVariantList list;
+    for (const auto& expression : layer.characterExpressions()) list << foundation::boxObject(expression);
+    return list;
+}
+
+QVariant readLayerKey(const QFNSceneLayerModel& layer, Key key) {
+    switch (key) {
+    case Key::Scale:
+        return numberPair(layer.scaleWidth(), layer.scaleHeight());
+    case Key::ScaleAnimation:
+        return numberPair(layer.scaleWidthAnimation(), layer.scaleHeightAnimation());
+    case Key::SpriteTiles:
+        return QVariantList{QVariant::fromValue(layer.tiles()), QVariant::fromValue(layer.rows())};
+    case Key::RotationLimitDegrees:
+        return numberPair(layer.angleMinimum() * kDegreesPerRadian, layer.angleMaximum() * kDegreesPerRadian);
+    case Key::DefaultRotationAsDegrees:
+        return layer.defaultRotation() * kDegreesPerRadian;
+    case Key::RotateAngleAnimationDegrees:
+        return layer.rotateAngleAnimation() * kDegreesPerRadian;
+    case Key::TimingControlPoints:
+        return QVariantList{QPointF(layer.timingFunctionStartControlPointX(), layer.timingFunctionStartControlPointY()),
+                            QPointF(layer.timingFunctionEndControlPointX(), layer.timingFunctionEndControlPointY())};
+    case Key::Vibration:
+        return QVariantList{QVariant::fromValue(layer.amplitude()), QVariant::fromValue(layer.frequency()),
+                            QVariant::fromValue(layer.cycleOffset())};
+    case Key::PhoneInactive:
+        return !layer.scaledLocationPhoneXActive() || !layer.scaledLocationPhoneYActive();
+    case Key::TVInactive:
+        return !layer.scaledLocationTVXActive() || !layer.scaledLocationTVYActive();
+    case Key::FlipHorizontal:
+    case Key::FlipVertical:
+        return true;
+    case Key::AddExpression:
+        return false;
+    case Key::ActiveExpression:
+        return QVariantList{layer.expressionName().isNull() ? QVENoExpressionSetName : layer.expressionName(),
+                            expressionList(layer)};
+    case Key::Expressions:
+        return QVariantMap{{QVEExpressionTableViewPossibleModelsKey, descendants(layer)},
+                           {QVEExpressionTableViewExpressionsKey, expressionList(layer)}};
+    }
+    return {};
+}
+
+void writeLayerKey(QFNSceneLayerModel& layer, Key key, const QVariant& value) {
+    double a = 0, b = 0;
+    switch (key) {
+    case Key::Scale:
+        if (pair(value, a, b)) layer.setScaleWidth(a), layer.setScaleHeight(b);
+        return;
+    case Key::ScaleAnimation:
+        if (pair(value, a, b)) layer.setScaleWidthAnimation(a), layer.setScaleHeightAnimation(b);
+        return;
+    case Key::SpriteTiles: {
+        const QVariantList list = value.toList();
+        if (list.isEmpty()) return;
+        const quint64 tiles = list.first().toULongLong(), rows = list.last().toULongLong();
+        layer.setTiles(tiles);
+        layer.setRows(rows);
+        layer.setColumns(rows == 0 ? tiles : (tiles + rows - 1) / rows);
+        return;
+    }
+    case Key::RotationLimitDegrees:
+        if (pair(value, a, b))
+            layer.setAngleMinimum(a / kDegreesPerRadian), layer.setAngleMaximum(b / kDegreesPerRadian);
+        return;
+    case Key::DefaultRotationAsDegrees:
+        layer.setDefaultRotation(value.toDouble() / kDegreesPerRadian);
+        return;
+    case Key::RotateAngleAnimationDegrees:
+        layer.setRotateAngleAnimation(value.toDouble() / kDegreesPerRadian);
+        return;
+    case Key::TimingControlPoints: {
+        const QVariantList list = value.toList();
+        if (list.size() != 2) return;
+        if (list[0].typeId() == QMetaType::QPointF) {
+            layer.setTimingFunctionStartControlPointX(list[0].toPointF().x());
+            layer.setTimingFunctionStartControlPointY(list[0].toPointF().y());
+        }
+        if (list[1].typeId() == QMetaType::QPointF) {
+            layer.setTimingFunctionEndControlPointX(list[1].toPointF().x());
+            layer.setTimingFunctionEndControlPointY(list[1].toPointF().y());
+        }
+        return;
+    }
+    case Key::Vibration: {
+        const QVariantList list = value.toList();
+        double x[3] = {0, 0, 0}, y[3] = {0, 0, 0};
+        for (int i = 0; i < 3 && i < list.size(); ++i)
+            if (xy(list[i], x[i], y[i])) x[i] = float(x[i]), y[i] = float(y[i]);
+        if (!value.isValid() || list.size() >= 3 || list.isEmpty()) {
+            layer.setAmplitudeX(x[0]), layer.setAmplitudeY(y[0]);
+            layer.setFrequencyX(x[1]), layer.setFrequencyY(y[1]);
+            layer.setCycleOffsetX(x[2]), layer.setCycleOffsetY(y[2]);
+        }
+        return;
+    }
+    case Key::PhoneInactive:
+        layer.setScaledLocationPhoneXActive(!value.toBool()), layer.setScaledLocationPhoneYActive(!value.toBool());
+        return;
+    case Key::TVInactive:
+        layer.setScaledLocationTVXActive(!value.toBool()), layer.setScaledLocationTVYActive(!value.toBool());
+        return;
+    case Key::FlipHorizontal:
+        layer.setScaleWidth(-layer.scaleWidth());
+        return;
+    case Key::FlipVertical:
+        layer.setScaleHeight(-layer.scaleHeight());
+        return;
+    case Key::AddExpression: {
+        QFNExpressionDescriptorSet expressions = layer.characterExpressions();
+        expressions.append(std::make_shared<QFNExpressionDescriptor>());
+        layer.setCharacterExpressions(expressions);
+        return;
+    }
+    case Key::ActiveExpression:
+        layer.setExpressionName(value.toString());
+        return;
+    case Key::Expressions: {
+        QFNExpressionDescriptorSet expressions;
+        for (const QVariant& entry : value.toMap().value(QVEExpressionTableViewExpressionsKey).toList())
+            if (auto expression = foundation::unboxObjectAs<QFNExpressionDescriptor>(entry))
+                expressions.append(expression);
+        layer.setCharacterExpressions(expressions);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QString& key) {
+    if (dynamic_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
+    if (dynamic_cast<const QFNAnimation*>(item))
+        return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted;
+    return false;
+}
+
+QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QString& key) {
+    if (!item) return {};
+    if (auto* layer = dynamic_cast<const QFNSceneLayerModel*>(item)) {
+        if (const auto it = layerKeys().constFind(key); it != layerKeys().cend()) return readLayerKey(*layer, *it);
+    } else if (auto* animation = dynamic_cast<const QFNAnimation*>(item)) {
+        if (key == kAnimationTypeName) {
+            const QString name = animationTypeName(animation->animationType());
+            return name.isNull() ? QVariant() : QVariant(name);
+        }
+        if (key == kKeyframeUpdated || key == kKeyframeDeleted) return {};
+    }
+    return item->valueForKey(key);
+}
+
+void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant& value, const QString& key) {
+    if (!item) return;
+    if (auto* layer = dynamic_cast<QFNSceneLayerModel*>(item)) {
+        if (const auto it = layerKeys().constFind(key); it != layerKeys().cend())
+            return writeLayerKey(*layer, *it, value);
+    } else if (auto* animation = dynamic_cast<QFNAnimation*>(item)) {
+        if (key == kAnimationTypeName) return animation->setAnimationType(animationTypeForName(value.toString()));
+        if (key == kKeyframeUpdated) return;
+        if (key == kKeyframeDeleted) {
+            if (auto keyframe = foundation::unboxObjectAs<QFNAnimationKeyframe>(value))
+                animation->removeKeyframe(keyframe);
+            return;
+        }
+    }
+    item->setValueForKey(value, key);
+}
+
+QStringList QVEEditorKeyValue::animationTypeNames() {
+    static const QStringList names = [] {
+        QStringList all;
+        for (const auto& [name, type] : typeTable()) all << name;
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::sort(all.begin(), all.end(),
+                  [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        return all;
+    }();
+    return names;
+}
+
+quint64 QVEEditorKeyValue::animationTypeForName(const QString& name) {
+    for (const auto& [known, type] : typeTable())
+        if (known == name) return type;
+    return 0;
+}
+
+QString QVEEditorKeyValue::animationTypeName(quint64 type) {
+    for (const auto& [name, known] : typeTable())
+        if (known == type) return name;
+    return QString();
+}

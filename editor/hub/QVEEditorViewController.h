@@ -1,0 +1,265 @@
+#pragma once
+
+// The editor page of a project window: it holds the edited root model (a scene, or the
+// root layer of a linked object), its four views (canvas, details area, side panel,
+// inspector) and every edit. Views report values, selections and focus here; the
+// editor applies values under undo (one step per edit, named from "ActionNames"),
+// marks the root model changed, refreshes what the key and the item's class call for,
+// and passes selections and focus to the other views in the order above.
+// Main thread only.
+
+#include <platform/foundation/undomanager.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNModel.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <editor/hub/QVEActionFormationDelegate.h>
+#include <editor/hub/QVEAssetChooser.h>
+#include <editor/hub/QVECanvasViewBase.h>
+#include <editor/hub/QVEControlsViewBase.h>
+#include <editor/hub/QVEDetailsViewBase.h>
+#include <editor/hub/QVEEditorChildView.h>
+#include <editor/hub/QVEEventRuleFormationDelegate.h>
+#include <editor/hub/QVELayerFormationDelegate.h>
+#include <editor/hub/QVEPanelViewBase.h>
+#include <editor/project/QVEProjectDocument.h>
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QSplitter;
+
+extern const QString QVEActionNamesTable;     // "ActionNames"
+extern const QString QVELastOpenedModelIDKey; // "lastOpenedModelID"
+// The key under which the Layers section reports its visibility checkboxes.
+extern const QString QVEVisibilityKey; // "visibility"
+
+class QVEEditorViewController : public QWidget,
+                                public QVEEditorChildViewDelegate,
+                                public QVEEditorChildViewDataSource,
+                                public QVECanvasViewDataSource,
+                                public QVECanvasViewDelegate,
+                                public QVEOutletDataSource,
+                                public QVEPanelViewDelegate,
+                                public QVEControlsViewDelegate,
+                                public QVELayerFormationDelegate,
+                                public QVEActionFormationDelegate,
+                                public QVEEventRuleFormationDelegate {
+    Q_OBJECT
+public:
+    // The page's views; a missing one is replaced by a base view that does nothing.
+    struct ChildViews {
+        QVECanvasViewBase* canvas = nullptr;
+        QVEDetailsViewBase* details = nullptr;
+        QVEPanelViewBase* panel = nullptr;
+        QVEControlsViewBase* controls = nullptr;
+    };
+    // Makes the views of a new page (the program registers its real views once).
+    using ChildViewFactory = std::function<ChildViews(QWidget* parent)>;
+    static void setChildViewFactory(ChildViewFactory factory);
+    // Where "editor/ActionNames.strings" is found when the main bundle has no such table.
+    static void setEditorResourcesFolder(const QString& folder);
+
+    // Views from the registered factory.
+    explicit QVEEditorViewController(QWidget* parent = nullptr);
+    QVEEditorViewController(const ChildViews& views, QWidget* parent);
+    ~QVEEditorViewController() override;
+
+    // Setting the project edits "lastOpenedModelID" when the project has it, else the
+    // first scene ("Scene 1" is made in a project without scenes).
+    void setProject(const QVEProjectDocumentRef& project);
+    QVEProjectDocumentRef project() const { return project_.lock(); }
+    // Switches the edited root model; a model of the edited model's identifier does nothing.
+    void setModel(const QFNModelRef& model);
+    QFNModelRef model() const { return model_; }
+    // The project window; its key/main changes reach every view.
+    void setParentWindowController(QWidget* controller);
+    QWidget* parentWindowController() const { return parentWindowController_; }
+    void setAssetManagerWindow(QVEAssetChooser* window) { assetManagerWindow_ = window; }
+    QVEAssetChooser* assetManagerWindow() const { return assetManagerWindow_; }
+    // The window's undo manager unless one is set (tests, a page outside a window).
+    std::shared_ptr<foundation::UndoManager> undoManager() const;
+    void setUndoManager(const std::shared_ptr<foundation::UndoManager>& undoManager) { undoManager_ = undoManager; }
+    // Backing scale of the window (thumbnails render in pixels); 1 unless set.
+    double backingScaleFactor() const;
+    void setBackingScaleFactor(double scale) { backingScale_ = scale; }
+    // Usage events ("Layer" with "Activity" "Ambient"): where they go.
+    using UsageEventSink = std::function<void(const QString& event, const QVariantMap& properties)>;
+    void setUsageEventSink(UsageEventSink sink) { usageEvents_ = std::move(sink); }
+    // Coach marks shown once per author (the window's tutorials).
+    using TutorialPresenter = std::function<void(const QString& tutorial, const QString& message, QWidget* focus)>;
+    void setTutorialPresenter(TutorialPresenter presenter) { tutorials_ = std::move(presenter); }
+
+    void viewControllerDidBecomeKey();
+    void viewControllerDidBecomeMain();
+    void windowDidChangeBackingProperties();
+
+    QVECanvasViewBase* canvasView() const { return canvas_; }
+    QVEDetailsViewBase* detailsView() const { return details_; }
+    QVEPanelViewBase* panelView() const { return panel_; }
+    QVEControlsViewBase* controlsView() const { return controls_; }
+    // Canvas, details view, side panel, inspector: every fan-out walks them in this order.
+    QList<QVEEditorChildView*> childViews() const;
+    // The header over the side panel, where the first coach mark points.
+    QWidget* outlineViewHeader() const;
+
+    // Child views report here.
+    void editorChildViewUpdatedValue(QVEEditorChildView* view, const QVariant& value, const QString& key,
+                                     const foundation::ObjectRef& item) override;
+    void editorChildViewDidSelect(QVEEditorChildView* view, const QVEItemList& items, bool extending) override;
+    void editorChildViewDidFocus(QVEEditorChildView* view, const QVEItemList& items, bool extending) override;
+
+    // One value with undo: old value registered, action named, value set, root model
+    // marked changed, refreshes by key and class. Also what undo and redo run.
+    void updateItem(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    // Undo action name for a key and value from "ActionNames"; empty when the table has none.
+    static QString actionNameForKey(const QString& key, const QVariant& value);
+    // The canvas influence of an edit of a model's key (QVENodeInfluence bits).
+    static quint64 influenceForKey(const QFNModelRef& model, const QString& key);
+
+    // Asset linking: the asset library above the editor's window.
+    void showAssetManagerWindow(quint64 selectionType, const QString& selectedAssetID,
+                                const std::function<void(bool)>& completion);
+
+    // Thumbnails of the shared renderer.
+    void clearCachedThumbnailForModel(const QFNModelRef& model);
+    // Every layer ancestor's thumbnail (not the model's own, not the scene's).
+    void clearCachedThumbnailsForParentsOfModel(const QFNModelRef& model);
+    void clearAllCachedThumbnails();
+    void generateModelThumbnailIfNeeded();
+    bool thumbnailRegenerateRequested() const { return requestThumbnailRegenerate_; }
+    void setThumbnailRegenerateRequested(bool on) { requestThumbnailRegenerate_ = on; }
+    QList<QFNModelRef> modelsNeedingRotationPreview() const { return modelsNeedingRotationPreview_; }
+
+    // Model references: full document identifiers through link layers.
+    void updateModelReferenceCache();
+    void addModelToModelReferenceCache(const QFNModelRef& model, const QString& linkingID);
+    QHash<QString, QFNModelRef> allSubmodelsAndConnectedModelsForModel(const QFNModelRef& model,
+                                                                       const QString& linkingID);
+    void reconnectModels();
+    void updateRootModelIdentifierReferencesForIdentifiers(const QSet<QString>& identifiers, const QString& linkingID);
+    QFNModelRef modelForFullDocumentID(const QString& fullID) const;
+    QHash<QString, QStringList> documentIDToFullDocumentID() const { return documentIDToFullDocumentID_; }
+    QStringList fullDocumentIDs() const;
+
+    // Data source.
+    void requestItemWithID(const QString& identifier, quint64 itemType, const ItemCompletion& completion) override;
+    void requestThumbnailForModel(const QFNModelRef& model, qint64 maxPixelCount, bool makeLayersOpaque,
+                                  const ImageCompletion& completion) override;
+    void requestLinkedImageForModel(const QFNModelRef& model, const ImageCompletion& completion) override;
+    void requestAssetNameForID(const QString& identifier, quint64 linkedType,
+                               const NameCompletion& completion) override;
+    void requestItemMetadataOfType(quint64 itemType, const QString& parentFullID, const ItemFilter& filter,
+                                   const MetadataCompletion& completion) override;
+    std::optional<QVariantList> selectableValuesForItem(const foundation::ObjectRef& item, const QString& key) override;
+    bool assetExistsForName(const QString& identifier, quint64 linkedType) override;
+    QFNModelSet layers() override;
+    QList<QFNModelRef> smartObjectRootModels() override;
+    QHash<QString, QFNActionSet> actions() override;
+    QHash<QString, QFNEventRuleSet> eventRules() override;
+    std::optional<QList<foundation::ObjectRef>> discourseBins() override;
+    static QFNElementMetaDataRef metaDataForItem(const foundation::ObjectRef& item);
+    QList<QFNActionRef> allSubactionsForAction(const QFNActionRef& action) const;
+    QList<QFNActionRef> allSubactionsAndConnectedActionsInModel(const QFNModelRef& model);
+
+    // Canvas.
+    bool canvasViewShouldRenderModel(QVECanvasViewBase* canvas, const QFNModelRef& model) override;
+    void canvasViewWillBeginUpdate(QVECanvasViewBase* canvas) override;
+    void canvasViewDidFinishUpdate(QVECanvasViewBase* canvas) override;
+    void canvasViewWillBeginAnimations(QVECanvasViewBase* canvas, double beginTime) override;
+    void canvasViewDidFinishAnimations(QVECanvasViewBase* canvas) override;
+    void canvasViewDidRenameSceneToName(QVECanvasViewBase* canvas, const QString& name) override;
+    void requestRootModelWithCompletion(const std::function<void(const QFNModelRef&)>& completion) override;
+
+    // Side panel and inspector.
+    void panelWillHideSection(quint64 section) override;
+    void panelDidShowSection(quint64 section) override;
+    void controlActivatedForKey(const QString& key, const foundation::ObjectRef& item) override;
+
+    // Structural edits, each one step of undo and redo (QVEEditorViewControllerStructure.cpp).
+    void addNewLayer(const QFNSceneLayerModelRef& layer) override;
+    void moveLayer(const QFNModelRef& layer, const QFNModelRef& toLayer, qsizetype index) override;
+    void removeLayer(const QFNModelRef& layer) override;
+    void showCreateLayerWindowWithCompletion(std::function<void(const QFNSceneLayerModelRef&)> completion) override;
+    void convertLayerToSmartObject(const QFNModelRef& layer) override;
+    void deleteSceneLayers(const QList<QFNModelRef>& layers);
+    void addNewAction(const QFNActionRef& action, const QFNModelRef& toModel) override;
+    void moveAction(const QFNActionRef& action, const QFNActionGroupRef& toGroup, qsizetype index,
+                    const QFNModelRef& inModel) override;
+    void removeAction(const QFNActionRef& action, const QFNModelRef& fromModel) override;
+    void showCreateAnimationWindowWithCompletion(
+        std::function<void(const std::shared_ptr<QFNAnimation>&)> completion) override;
+    void addNewEventRule(const QFNEventRuleRef& rule) override;
+    void removeEventRule(const QFNEventRuleRef& rule) override;
+    // The New Layer window: shows itself and hands over the layer made (none: cancelled).
+    using CreateLayerWindow = std::function<void(std::function<void(const QFNSceneLayerModelRef&)>)>;
+    void setCreateLayerWindow(CreateLayerWindow window) { createLayerWindow_ = std::move(window); }
+    // The root whose lists hold the action or rule: the edited model or a linked object's.
+    QFNModelRef rootModelFor(const QFNActionRef& action);
+    QFNModelRef rootModelFor(const QFNEventRuleRef& rule);
+
+private:
+    void markModelChanged(const QFNModelRef& root);
+    QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
+    void reloadActionViews();
+    void build(const ChildViews& views);
+    void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
+    void markRootModelChanged();
+    void refreshForKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    void refreshForClass(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    void linkAsset(const foundation::ObjectRef& item);
+    void toggleVisibility(const QFNModelRef& model, bool visible);
+    void applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type);
+    void nameAction(const QString& key, const QVariant& value);
+    void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
+    void reinsertKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
+                          qsizetype index);
+    void restoreKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
+                         const QVariantMap& to, const QVariantMap& back);
+    void afterActionUndo(const foundation::ObjectRef& item, const QString& key);
+    void snapshotKeyframes();
+    void createAndWriteToDiskThumbnailForModel(const QFNModelRef& model);
+    void recordModel(const QFNModelRef& model, const QString& linkingID, QSet<QString>& walking);
+    void collectConnectedModels(const QFNModelRef& model, const QString& linkingID, QSet<QString>& walking,
+                                QHash<QString, QFNModelRef>& into);
+    QFNModelRef linkedRootForModel(const QFNModelRef& model) const;
+    void reportReferenceCycle(const QFNModelRef& linkLayer);
+
+    std::weak_ptr<QVEProjectDocument> project_;
+    QFNModelRef model_;
+    QPointer<QVECanvasViewBase> canvas_;
+    QPointer<QVEDetailsViewBase> details_;
+    QPointer<QVEPanelViewBase> panel_;
+    QPointer<QVEControlsViewBase> controls_;
+    QSplitter* splitView_ = nullptr;
+    QWidget* panelToolHeader_ = nullptr;
+    QWidget* controlsToolHeader_ = nullptr;
+    QPointer<QWidget> parentWindowController_;
+    QVEAssetChooser* assetManagerWindow_ = nullptr;
+    std::shared_ptr<foundation::UndoManager> undoManager_;
+    double backingScale_ = 0;
+    UsageEventSink usageEvents_;
+    TutorialPresenter tutorials_;
+    quint64 observer_ = 0;
+
+    bool requestThumbnailRegenerate_ = false;
+    bool editedAmbientAnimation_ = false;
+    QFNModelSet layers_;
+    QList<QFNModelRef> modelsNeedingRotationPreview_;
+    // What each keyframe held when last seen: the undo of a reported keyframe change.
+    QHash<const void*, QVariantMap> keyframeStates_;
+    QHash<QString, std::weak_ptr<QFNModel>> fullDocumentIDToModel_;
+    QStringList fullDocumentIDOrder_;
+    QHash<QString, QStringList> documentIDToFullDocumentID_;
+    QList<std::weak_ptr<QFNModel>> smartObjectRoots_;
+    CreateLayerWindow createLayerWindow_;
+};

@@ -1,0 +1,393 @@
+// Property edits: the one entry every view reports to, undo, action names and the
+// refreshes an edit calls for.
+
+#include <platform/foundation/bundle.h>
+#include <platform/foundation/kvc.h>
+#include <platform/foundation/propertyundo.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNEventRule.h>
+#include <library/model/QFNExpressionDescriptor.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <editor/hub/QVEEditorKeyValue.h>
+#include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/QVEModelKeySets.h>
+
+#include <QMetaProperty>
+#include <QPointer>
+
+namespace {
+
+const QString kLinkedName = QStringLiteral("linkedName");
+const QString kLinkedType = QStringLiteral("linkedType");
+const QString kAddKeyframe = QStringLiteral("addKeyframe");
+const QString kAddExpression = QStringLiteral("addExpression");
+const QString kKeyframeDeleted = QStringLiteral("keyframeDeleted");
+const QString kKeyframeUpdated = QStringLiteral("keyframeUpdated");
+const QString kMomentOfInertia = QStringLiteral("momentOfInertia");
+const QString kCharacterExpressions = QStringLiteral("characterExpressions");
+
+QString& resourcesFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Boxed objects compare by isEqual, everything else as values; nothing equals none.
+bool valuesEqual(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || !b.isValid()) return false;
+    if (foundation::isBoxedObject(a) || foundation::isBoxedObject(b)) {
+        const foundation::ObjectRef x = foundation::unboxObject(a), y = foundation::unboxObject(b);
+        return x == y || (x && y && x->isEqual(y.get()));
+    }
+    return a == b;
+}
+
+// A value as "%@" shows it.
+QString describeValue(const QVariant& value) {
+    if (foundation::isBoxedObject(value)) {
+        const auto object = foundation::unboxObject(value);
+        return object ? object->description() : QStringLiteral("(null)");
+    }
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (!value.isValid()) return QStringLiteral("(null)");
+    return value.toString();
+}
+
+// Every declared property a keyframe can be given back: what its undo restores.
+QVariantMap keyframeState(const QFNAnimationKeyframe& keyframe) {
+    QVariantMap state;
+    const QMetaObject* meta = keyframe.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (p.isReadable() && p.isWritable()) state.insert(QString::fromLatin1(p.name()), p.read(&keyframe));
+    }
+    return state;
+}
+
+void applyKeyframeState(QFNAnimationKeyframe& keyframe, const QVariantMap& state) {
+    const QMetaObject* meta = keyframe.metaObject();
+    for (auto it = state.cbegin(); it != state.cend(); ++it) {
+        const int index = meta->indexOfProperty(it.key().toLatin1().constData());
+        if (index >= 0) meta->property(index).write(&keyframe, it.value());
+    }
+}
+
+} // namespace
+
+void QVEEditorViewController::setEditorResourcesFolder(const QString& folder) { resourcesFolder() = folder; }
+
+QString QVEEditorViewController::actionNameForKey(const QString& key, const QVariant& value) {
+    static const QHash<QString, QString> fallback;
+    QHash<QString, QString> table = foundation::Bundle::mainBundle()->stringsTable(QVEActionNamesTable);
+    if (table.isEmpty() && !resourcesFolder().isEmpty())
+        if (auto editor = foundation::Bundle::bundleWithPath(resourcesFolder() + QStringLiteral("/editor")))
+            table = editor->stringsTable(QVEActionNamesTable);
+    const QString joined = key + QLatin1Char('-') + describeValue(value);
+    if (const auto it = table.constFind(joined); it != table.cend() && *it != joined) return *it;
+    if (const auto it = table.constFind(key); it != table.cend() && *it != key) return *it;
+    return QString();
+}
+
+quint64 QVEEditorViewController::influenceForKey(const QFNModelRef& model, const QString& key) {
+    if (!model) return QVENodeInfluenceNone;
+    quint64 influence =
+        QVEModelKeySets::softResetKeys(model.get()).contains(key) ? quint64(0) : quint64(QVENodeInfluenceFullRedraw);
+    if (QVEModelKeySets::requiresAnimationResetKeys(model.get()).contains(key))
+        influence |= QVENodeInfluenceAnimationReset;
+    if (QVEModelKeySets::cacheInvalidatingKeys(model.get()).contains(key)) influence |= QVENodeInfluenceCacheInvalid;
+    return influence;
+}
+
+void QVEEditorViewController::editorChildViewUpdatedValue(QVEEditorChildView*, const QVariant& value,
+                                                          const QString& key, const foundation::ObjectRef& item) {
+    if (!item) return;
+    if (key == kLinkedName) {
+        linkAsset(item);
+        return;
+    }
+    if (key == kAddKeyframe) {
+        canvas_->updateCurrentAnimation();
+        details_->reloadAnimationTimeline();
+        snapshotKeyframes();
+        return;
+    }
+    if (key == QVEVisibilityKey) {
+        // The Layers section keeps the hidden layers; the model itself has no such key. The
+        // section reports whether the layer is now hidden.
+        if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) toggleVisibility(model, !value.toBool());
+        return;
+    }
+    QVariant applied = value;
+    // The control shows the moment's size; the model stores it negated.
+    if (key == kMomentOfInertia && value.canConvert<double>() && value.typeId() != QMetaType::QString)
+        applied = -value.toDouble();
+    if (valuesEqual(applied, QVEEditorKeyValue::valueForKey(item.get(), key))) return;
+    updateItem(item, applied, key);
+}
+
+void QVEEditorViewController::updateItem(const foundation::ObjectRef& item, const QVariant& value, const QString& key) {
+    if (!item) return;
+    const auto undo = undoManager();
+    if (key == kAddExpression || key == kKeyframeDeleted || key == kKeyframeUpdated) {
+        applyActionKey(item, value, key);
+        return;
+    }
+    const QVariant old = QVEEditorKeyValue::valueForKey(item.get(), key);
+    if (undo) {
+        QPointer<QVEEditorViewController> self(this);
+        foundation::PropertyUndo::registerChange(*undo, item, key, old, [self, item, key](const QVariant& v) {
+            if (!self) return QVEEditorKeyValue::setValueForKey(item.get(), v, key);
+            self->updateItem(item, v, key);
+            self->canvas_->redrawScene();
+            self->controls_->reloadData();
+        });
+        nameAction(key, value);
+    }
+    QVEEditorKeyValue::setValueForKey(item.get(), value, key);
+    markRootModelChanged();
+    refreshForKey(item, value, key);
+    refreshForClass(item, value, key);
+}
+
+void QVEEditorViewController::nameAction(const QString& key, const QVariant& value) {
+    const auto undo = undoManager();
+    if (!undo || undo->isUndoing()) return;
+    const QString name = actionNameForKey(key, value);
+    if (!name.isEmpty()) undo->setActionName(name);
+}
+
+// The action keys read a constant, so writing the old value back would undo nothing:
+// each gets an undo that returns its layer or animation to the state before.
+void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, const QVariant& value,
+                                             const QString& key) {
+    const auto undo = undoManager();
+    QPointer<QVEEditorViewController> self(this);
+    if (key == kAddExpression) {
+        auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(item);
+        if (!layer) return;
+        const QVariant before = layer->valueForKey(kCharacterExpressions);
+        QVEEditorKeyValue::setValueForKey(layer.get(), value, key);
+        const QVariant after = layer->valueForKey(kCharacterExpressions);
+        if (undo) {
+            // Undo and redo swap the two lists; the added descriptor is the same object each time.
+            undo->registerUndo(layer.get(), [self, layer, before, after] {
+                if (self) self->swapExpressions(layer, before, after);
+            });
+            nameAction(key, value);
+        }
+        markRootModelChanged();
+        refreshForKey(item, value, key);
+        refreshForClass(item, value, key);
+        return;
+    }
+    auto animation = std::dynamic_pointer_cast<QFNAnimation>(item);
+    auto keyframe = foundation::unboxObjectAs<QFNAnimationKeyframe>(value);
+    if (!animation || !keyframe) return;
+    if (key == kKeyframeDeleted) {
+        const qsizetype index = animation->indexOfKeyframe(keyframe);
+        if (index < 0) return;
+        QVEEditorKeyValue::setValueForKey(animation.get(), value, key);
+        if (undo) {
+            undo->registerUndo(animation.get(), [self, animation, keyframe, index] {
+                if (self) self->reinsertKeyframe(animation, keyframe, index);
+            });
+            nameAction(key, value);
+        }
+    } else {
+        // The keyframe changed before it was reported: its undo gives back what it held when last seen.
+        const QVariantMap now = keyframeState(*keyframe);
+        const auto known = keyframeStates_.constFind(keyframe.get());
+        if (undo && known != keyframeStates_.cend() && *known != now) {
+            undo->registerUndo(animation.get(), [self, animation, keyframe, before = *known, now] {
+                if (self) self->restoreKeyframe(animation, keyframe, before, now);
+            });
+            nameAction(key, value);
+        }
+        keyframeStates_.insert(keyframe.get(), now);
+    }
+    markRootModelChanged();
+    refreshForKey(item, value, key);
+    refreshForClass(item, value, key);
+}
+
+void QVEEditorViewController::swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to,
+                                              const QVariant& back) {
+    layer->setValueForKey(to, kCharacterExpressions);
+    if (const auto undo = undoManager()) {
+        QPointer<QVEEditorViewController> self(this);
+        undo->registerUndo(layer.get(), [self, layer, back, to] {
+            if (self) self->swapExpressions(layer, back, to);
+        });
+    }
+    afterActionUndo(layer, kAddExpression);
+}
+
+void QVEEditorViewController::reinsertKeyframe(const QFNAnimationRef& animation,
+                                               const std::shared_ptr<QFNAnimationKeyframe>& keyframe, qsizetype index) {
+    animation->insertKeyframe(keyframe, std::min(index, animation->keyframes().size()));
+    if (const auto undo = undoManager()) {
+        QPointer<QVEEditorViewController> self(this);
+        undo->registerUndo(animation.get(), [self, animation, keyframe] {
+            if (self) self->updateItem(animation, foundation::boxObject(keyframe), kKeyframeDeleted);
+        });
+    }
+    afterActionUndo(animation, kKeyframeDeleted);
+}
+
+void QVEEditorViewController::restoreKeyframe(const QFNAnimationRef& animation,
+                                              const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
+                                              const QVariantMap& to, const QVariantMap& back) {
+    applyKeyframeState(*keyframe, to);
+    animation->keyframeUpdated(keyframe, QStringLiteral("keyTime"));
+    keyframeStates_.insert(keyframe.get(), to);
+    if (const auto undo = undoManager()) {
+        QPointer<QVEEditorViewController> self(this);
+        undo->registerUndo(animation.get(), [self, animation, keyframe, back, to] {
+            if (self) self->restoreKeyframe(animation, keyframe, back, to);
+        });
+    }
+    afterActionUndo(animation, kKeyframeUpdated);
+}
+
+void QVEEditorViewController::afterActionUndo(const foundation::ObjectRef& item, const QString& key) {
+    markRootModelChanged();
+    refreshForKey(item, QVariant(), key);
+    refreshForClass(item, QVariant(), key);
+    canvas_->redrawScene();
+    controls_->reloadData();
+}
+
+void QVEEditorViewController::snapshotKeyframes() {
+    keyframeStates_.clear();
+    if (!model_) return;
+    QList<QFNActionRef> actions = allSubactionsAndConnectedActionsInModel(model_);
+    for (const QFNModelRef& layer : model_->allSubmodels())
+        for (const QFNActionRef& action : layer->actions()) actions << action << allSubactionsForAction(action);
+    for (const QFNActionRef& action : actions)
+        if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(action))
+            for (const auto& keyframe : animation->keyframes())
+                keyframeStates_.insert(keyframe.get(), keyframeState(*keyframe));
+}
+
+void QVEEditorViewController::markRootModelChanged() {
+    if (auto document = project(); document && model_) document->didChangeModel(model_);
+}
+
+void QVEEditorViewController::refreshForKey(const foundation::ObjectRef& item, const QVariant& value,
+                                            const QString& key) {
+    if (key == QFNModelNameKey) panel_->reloadActionsList();
+    if (key == kAddExpression || key == QStringLiteral("characterActive")) controls_->reloadData();
+    if (key == kKeyframeUpdated || key == QStringLiteral("animationTypeName")) {
+        panel_->reloadActionsList();
+        details_->reloadAnimationTimeline();
+    } else if (key == QStringLiteral("triggerMetaData")) {
+        panel_->reloadDiscourseList();
+    } else if (key == QStringLiteral("triggerID")) {
+        panel_->reloadEventsList();
+        panel_->revealEventRule(std::dynamic_pointer_cast<QFNEventRule>(item), value.toString());
+    }
+}
+
+void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item, const QVariant& value,
+                                              const QString& key) {
+    if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) {
+        if (QVEModelKeySets::previewInvalidatingKeys(model.get()).contains(key)) {
+            requestThumbnailRegenerate_ = true;
+            clearCachedThumbnailsForParentsOfModel(model);
+            panel_->reloadLayerRows(model, true);
+        }
+        if (std::dynamic_pointer_cast<QFNSceneLayerModel>(model) &&
+            QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key) &&
+            !modelsNeedingRotationPreview_.contains(model))
+            modelsNeedingRotationPreview_ << model;
+        if (key == QStringLiteral("duration") && value.toDouble() > 0 && !editedAmbientAnimation_) {
+            if (usageEvents_)
+                usageEvents_(QStringLiteral("Layer"), {{QStringLiteral("Activity"), QStringLiteral("Ambient")}});
+            editedAmbientAnimation_ = true;
+        }
+        const quint64 influence = influenceForKey(model, key);
+        if (influence & QVENodeInfluenceCacheInvalid) clearCachedThumbnailForModel(model);
+        canvas_->updatedNodeForModel(model, influence);
+    } else if (std::dynamic_pointer_cast<QFNDiscourseLine>(item)) {
+        details_->reloadDiscourseGrid();
+        if (key == QStringLiteral("triggerMetaData")) controls_->reloadData();
+    } else if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(item)) {
+        if (key == kKeyframeDeleted || details_->currentAnimations().contains(animation))
+            details_->reloadAnimationTimeline();
+    } else if (std::dynamic_pointer_cast<QFNAnimationKeyframe>(item)) {
+        details_->updateScrubbedAnimations();
+    } else if (std::dynamic_pointer_cast<QFNEventRule>(item)) {
+        if (key == QStringLiteral("deviceMotionState") || key == QStringLiteral("state")) panel_->reloadEventsList();
+    }
+}
+
+// Visibility lives in the Layers section's hidden set; its undo really toggles it back.
+void QVEEditorViewController::toggleVisibility(const QFNModelRef& model, bool visible) {
+    if (panel_->isModelVisible(model) == visible) return;
+    canvas_->redrawScene();
+    panel_->setModelVisible(model, visible);
+    if (const auto undo = undoManager()) {
+        QPointer<QVEEditorViewController> self(this);
+        undo->registerUndo(model.get(), [self, model, visible] {
+            if (self) self->toggleVisibility(model, !visible);
+        });
+        nameAction(QVEVisibilityKey, visible);
+    }
+    canvas_->redrawScene();
+}
+
+// Links are chosen in the asset library; the choice is an undoable edit like any other.
+void QVEEditorViewController::linkAsset(const foundation::ObjectRef& item) {
+    quint64 selection = QVEAssetSelectionAll;
+    QString preselected = QStringLiteral("");
+    if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) {
+        selection = model->submodels().isEmpty()
+                        ? QVEAssetSelectionImages | QVEAssetSelectionLinkedObjects | QVEAssetSelectionVideos
+                        : QVEAssetSelectionImages | QVEAssetSelectionVideos;
+        preselected = model->linkedName();
+    } else if (auto line = std::dynamic_pointer_cast<QFNDiscourseLine>(item)) {
+        selection = QVEAssetSelectionDialogue;
+        preselected = line->linkedName();
+    }
+    QPointer<QVEEditorViewController> self(this);
+    showAssetManagerWindow(selection, preselected, [self, item](bool confirmed) {
+        if (!self || !confirmed || !self->assetManagerWindow_) return;
+        self->applyLink(item, self->assetManagerWindow_->selectedAssetID(),
+                        self->assetManagerWindow_->selectedAssetType());
+    });
+}
+
+void QVEEditorViewController::applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type) {
+    auto* linking = dynamic_cast<QFNFileLinking*>(item.get());
+    const QVariant oldName = item->valueForKey(kLinkedName);
+    const quint64 oldType = linking ? linking->linkedType() : 0;
+    if (const auto undo = undoManager()) {
+        QPointer<QVEEditorViewController> self(this);
+        undo->registerUndo(item.get(), [self, item, oldName, oldType] {
+            if (self) self->applyLink(item, oldName.toString(), oldType);
+        });
+        nameAction(kLinkedName, name);
+    }
+    item->setValueForKey(name, kLinkedName);
+    if (linking) linking->setLinkedType(type);
+    markRootModelChanged();
+    requestThumbnailRegenerate_ = true;
+    if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) {
+        updateModelReferenceCache();
+        canvas_->updatedNodeForModel(model, QVENodeInfluenceCacheInvalid);
+        clearCachedThumbnailForModel(model);
+        clearCachedThumbnailsForParentsOfModel(model);
+    }
+    controls_->reloadData();
+    panel_->reloadData();
+}
+
+void QVEEditorViewController::showAssetManagerWindow(quint64 selectionType, const QString& selectedAssetID,
+                                                     const std::function<void(bool)>& completion) {
+    if (!assetManagerWindow_) return;
+    assetManagerWindow_->setAssetSelectionType(selectionType);
+    assetManagerWindow_->setSelectedAssetID(selectedAssetID);
+    assetManagerWindow_->setCompletion(completion);
+    assetManagerWindow_->updateSelection();
+}

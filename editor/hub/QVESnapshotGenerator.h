@@ -1,0 +1,58 @@
+#pragma once
+
+// Thumbnails of models, drawn offscreen: one render at a time on a thread of its own,
+// cached per model and longer side in pixels. A newer request for a model cancels its
+// queued or running render; the newest render answers every request waiting for the
+// model, one resize per size asked. Requests, completions and clearing: main thread.
+
+#include <library/model/QFNAssetSource.h>
+#include <library/model/QFNModel.h>
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QVESnapshotGenerator {
+public:
+    using Completion = std::function<void(const QImage& image)>;
+
+    static QVESnapshotGenerator& sharedGenerator();
+
+    QVESnapshotGenerator();
+    ~QVESnapshotGenerator();
+    QVESnapshotGenerator(const QVESnapshotGenerator&) = delete;
+    QVESnapshotGenerator& operator=(const QVESnapshotGenerator&) = delete;
+
+    // A cached thumbnail answers before the call returns; otherwise the completion runs
+    // later on the main queue. No completion, or a model without identifier: nothing.
+    void generateSnapshotFromModel(const QFNModelRef& model, const std::shared_ptr<QFNAssetSource>& assetCatalog,
+                                   qint64 maxPixelCount, bool makeLayersOpaque, const Completion& completion);
+    // Empties one model's cache (a render under way still stores its result).
+    void clearCacheForID(const QString& documentID);
+    void clearAllCache();
+    bool hasCachedSnapshot(const QString& documentID, qint64 maxPixelCount) const;
+
+    // The size a snapshot is resized to: its longer side the pixel count, its aspect kept.
+    static QSizeF thumbnailSize(const QSizeF& snapshotSize, qint64 maxPixelCount);
+    // How a layer model is framed: the view size and the camera's scale and position.
+    struct Fit {
+        QSizeF viewSize;
+        double cameraScale = 384;
+        QPointF cameraPosition;
+        QPointF nodeOffset; // added to every top node's position
+    };
+    static Fit fitForBounds(const QRectF& bounds);
+
+    // Renders started so far (cancelled ones that never drew aside): for tests and benchmarks.
+    int renderCount() const;
+    // Blocks until no render is queued or running, then delivers what finished (tests).
+    void waitUntilIdle();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> d;
+};

@@ -1,0 +1,92 @@
+// The editor page: which model it edits, how a switch resets the views, and how
+// selections and focus travel between the views.
+
+#include "hubfixture.h"
+
+#include <platform/foundation/notifications.h>
+#include <editor/project/QVEModelManager.h>
+
+namespace {
+
+using namespace hubtest;
+
+TEST_F(HubTest, TheFirstModelIsTheStoredOneElseTheFirstSceneElseANewScene) {
+    struct Case {
+        const char* stored;
+        const char* edited;
+    };
+    for (const Case& c : {Case{"owl", "Owl"}, Case{"missing", "Meadow"}, Case{"", "Meadow"}}) {
+        SCOPED_TRACE(c.stored);
+        const QString id = QString::fromLatin1(c.stored) == "owl" ? owl->documentID() : QString::fromLatin1(c.stored);
+        foundation::UserDefaults::standard().setObject(id, QVELastOpenedModelIDKey);
+        makeHub();
+        ASSERT_TRUE(hub->model());
+        EXPECT_EQ(hub->model()->name(), QString::fromLatin1(c.edited));
+        EXPECT_EQ(foundation::UserDefaults::standard().objectForKey(QVELastOpenedModelIDKey).toString(),
+                  hub->model()->documentID());
+        delete hub;
+        hub = nullptr;
+    }
+    // A linked object has no dialogue: the panel hides its section, the layers list is its root.
+    foundation::UserDefaults::standard().setObject(owl->documentID(), QVELastOpenedModelIDKey);
+    makeHub();
+    EXPECT_TRUE(panel->dialogueHidden);
+    EXPECT_EQ(hub->layers(), QFNModelSet{owl});
+    EXPECT_FALSE(hub->discourseBins());
+
+    auto empty = QVEProjectDocument::make();
+    hub->setProject(empty);
+    ASSERT_TRUE(hub->model());
+    EXPECT_EQ(hub->model()->name(), QStringLiteral("Scene 1"));
+}
+
+TEST_F(HubTest, ASwitchResetsEveryViewOnceAndAddsOneConversation) {
+    makeHub(false);
+    ASSERT_TRUE(scene->discourseBins().isEmpty());
+    hub->setModel(scene);
+    EXPECT_EQ(scene->discourseBins().size(), 1);
+    EXPECT_EQ(log.calls,
+              (QStringList{"panel reloadLayersList", "panel reloadActionsList", "details reloadAnimationTimeline",
+                           "panel reloadDiscourseList", "panel reloadEventsList", "canvas resetAndRedrawScene",
+                           "canvas selectItems 0 extend=0", "details selectItems 0 extend=0",
+                           "panel selectItems 0 extend=0", "controls selectItems 0 extend=0", "panel dialogueHidden 0",
+                           "panel expand Meadow", "controls expand Properties,Position"}));
+    EXPECT_TRUE(hub->thumbnailRegenerateRequested());
+
+    // The same model again, even as another object, changes nothing.
+    log.clear();
+    hub->setModel(scene);
+    EXPECT_TRUE(log.calls.isEmpty());
+    hub->setModel(owl);
+    hub->setModel(scene);
+    EXPECT_EQ(scene->discourseBins().size(), 1) << "a scene that has a conversation gets none more";
+}
+
+TEST_F(HubTest, SelectionAndFocusReachEveryOtherViewInPageOrder) {
+    makeHub();
+    const QVEItemList items{tree, fox};
+    hub->editorChildViewDidSelect(canvas, items, true);
+    EXPECT_EQ(log.calls, (QStringList{"details selectItems 2 extend=1", "panel selectItems 2 extend=1",
+                                      "controls selectItems 2 extend=1"}));
+    log.clear();
+    hub->editorChildViewDidFocus(panel, {tree}, false);
+    EXPECT_EQ(log.calls, (QStringList{"canvas focusItems 1 extend=0", "details focusItems 1 extend=0",
+                                      "controls focusItems 1 extend=0"}));
+}
+
+TEST_F(HubTest, TheSwitchNotificationActsOnlyForThisProject) {
+    makeHub();
+    const auto post = [&](const QFNModelRef& model, const std::shared_ptr<QVEProjectDocument>& project) {
+        foundation::NotificationCenter::defaultCenter().post(
+            QVEUpdateEditedModelNotification, model,
+            {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(project)}});
+    };
+    post(owl, QVEProjectDocument::make());
+    EXPECT_EQ(hub->model(), scene) << "another project's switch";
+    post(layer("stranger"), document);
+    EXPECT_EQ(hub->model(), scene) << "an identifier of no model";
+    post(owl, document);
+    EXPECT_EQ(hub->model(), owl);
+}
+
+} // namespace
