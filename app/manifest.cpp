@@ -4,8 +4,8 @@
 #include <platform/graphics/image.h>
 #include <library/model/QFNStoryParameters.h>
 #include <player/app/QFNApp.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
 #include <player/story/QFNNarratedScene.h>
 #include <player/theme/QFNSettings.h>
 

@@ -31,7 +31,7 @@
 #include <player/app/QFNApp.h>
 #include <player/app/QFNPlayerClasses.h>
 #include <player/audio/QFNMusicMixer.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
 
 #include <benchmark/benchmark.h>

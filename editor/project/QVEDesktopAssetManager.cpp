@@ -68,18 +68,50 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
     uiElementManager_->setManagingDirectory(folder(assets + UIElementsFolderName), root);
 }
 
-QVEModelManager::SaveResult QVEDesktopAssetManager::writeToURL(const QUrl& package, QObject* windowForSheet) {
+QVEModelManager::SaveResult QVEDesktopAssetManager::stageModels(const QUrl& package, QObject* windowForSheet,
+                                                                QVEPackageTransaction& transaction) {
     const QString root = QDir::cleanPath(package.toLocalFile());
-    QVEModelManager::SaveResult result = scenesManager_->saveModels(
-        std::nullopt, QUrl::fromLocalFile(root + QLatin1Char('/') + ScenesFolderName), windowForSheet, root);
-    const QVEModelManager::SaveResult linked = linkedObjectsManager_->saveModels(
+    stagedScenes_ =
+        scenesManager_->saveModels(std::nullopt, QUrl::fromLocalFile(root + QLatin1Char('/') + ScenesFolderName),
+                                   windowForSheet, root, &transaction);
+    stagedLinked_ = linkedObjectsManager_->saveModels(
         std::nullopt,
         QUrl::fromLocalFile(root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + LinkedObjectsFolderName),
-        windowForSheet, root);
-    result.failures << linked.failures;
-    result.unansweredConflicts += linked.unansweredConflicts;
-    result.written += linked.written;
+        windowForSheet, root, &transaction);
+    QVEModelManager::SaveResult result = stagedScenes_;
+    result.failures << stagedLinked_.failures;
+    result.unansweredConflicts += stagedLinked_.unansweredConflicts;
+    result.staged << stagedLinked_.staged;
+    result.written = int(result.staged.size());
     return result;
+}
+
+void QVEDesktopAssetManager::finishModels() {
+    scenesManager_->finishSave(stagedScenes_);
+    linkedObjectsManager_->finishSave(stagedLinked_);
+    stagedScenes_ = {};
+    stagedLinked_ = {};
+}
+
+QVEModelManager::SaveResult QVEDesktopAssetManager::writeToURL(const QUrl& package, QObject* windowForSheet) {
+    QVEPackageTransaction transaction;
+    QVEModelManager::SaveResult result = stageModels(package, windowForSheet, transaction);
+    if (!result.failures.isEmpty()) return result;
+    if (auto error = transaction.commit()) {
+        result.failures << error;
+        return result;
+    }
+    finishModels();
+    return result;
+}
+
+QStringList QVEDesktopAssetManager::awaitingAnswerIDs() const {
+    return scenesManager_->awaitingAnswerIDs() + linkedObjectsManager_->awaitingAnswerIDs();
+}
+
+void QVEDesktopAssetManager::setAnswerObserver(const QVEModelManager::AnswerObserver& observer) {
+    scenesManager_->setAnswerObserver(observer);
+    linkedObjectsManager_->setAnswerObserver(observer);
 }
 
 bool QVEDesktopAssetManager::copyToURL(const QUrl& package, foundation::Error* error) {

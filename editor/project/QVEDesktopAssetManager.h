@@ -54,8 +54,15 @@ public:
 
     // Binds every store to its folder in the package and starts the listings.
     void updateWithContentsOfURL(const QUrl& package);
-    // Saves the scenes, then the linked objects; the failures of both.
+    // Saves the scenes, then the linked objects, all or nothing; the failures of both.
     QVEModelManager::SaveResult writeToURL(const QUrl& package, QObject* windowForSheet = nullptr);
+    // The same writes added to a transaction; finishModels records them once it committed.
+    QVEModelManager::SaveResult stageModels(const QUrl& package, QObject* windowForSheet,
+                                            QVEPackageTransaction& transaction);
+    void finishModels();
+    // Models whose "File updated" question is open, and who hears each answer carried out.
+    QStringList awaitingAnswerIDs() const;
+    void setAnswerObserver(const QVEModelManager::AnswerObserver& observer);
     // Copies every store folder (and "App Icons") into another package, each replacing
     // the one there; the first failure stops it. Unbound: nothing to copy.
     bool copyToURL(const QUrl& package, foundation::Error* error = nullptr);
@@ -186,6 +193,8 @@ private:
     QVEImageAssetFileManagerRef sceneSelectThumbnailManager_;
     QVEImageAssetFileManagerRef uiElementManager_;
     QString inUseModelID_;
+    QVEModelManager::SaveResult stagedScenes_;
+    QVEModelManager::SaveResult stagedLinked_;
 };
 
 using QVEDesktopAssetManagerRef = std::shared_ptr<QVEDesktopAssetManager>;

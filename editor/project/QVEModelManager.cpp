@@ -61,9 +61,42 @@ std::optional<QDateTime> QVEModelManager::fileModificationDate(const QUrl& url) 
 }
 
 QFNModelRef QVEModelManager::readArchive(const QString& path) const {
-    if (!QFileInfo(path).isFile()) return nullptr;
-    foundation::Error error;
-    return checkedModel(QFNDocument::readModelFromFile(path, &error), path, error);
+    const QString identifier = QFileInfo(QFileInfo(path).path()).fileName();
+    const QVEReadFile file = QVEReadRegularFile(path, foundation::PropertyList::MaxBytes);
+    if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) return nullptr;
+    if (file.failure == QVEReadFile::Link) {
+        QVEReportProjectProblem(packagePath(), QStringLiteral("archive %1").arg(path),
+                                QStringLiteral("\"%1\" is a link; it was not read, and saving the model puts a file of "
+                                               "its own in its place.")
+                                    .arg(path));
+        return nullptr;
+    }
+    QFNModelRef model = file ? modelFromData(file.bytes, path) : reportUnreadable(path, file.reason);
+    noteDamaged(identifier, !model);
+    return model;
+}
+
+void QVEModelManager::noteDamaged(const QString& identifier, bool damaged) const {
+    queue_.barrierAsync([g = guarded_, identifier, damaged] {
+        if (damaged)
+            g->damaged.insert(identifier);
+        else
+            g->damaged.remove(identifier);
+    });
+}
+
+QStringList QVEModelManager::damagedModelIDs() const {
+    QStringList ids;
+    queue_.sync([&] { ids = guarded_->damaged.values(); });
+    ids.sort();
+    return ids;
+}
+
+QStringList QVEModelManager::awaitingAnswerIDs() const {
+    QStringList ids;
+    queue_.sync([&] { ids = guarded_->awaiting.values(); });
+    ids.sort();
+    return ids;
 }
 
 QFNModelRef QVEModelManager::modelFromData(const QByteArray& data, const QString& path) const {
@@ -123,16 +156,10 @@ void QVEModelManager::cacheModel(const QFNModelRef& model, const std::optional<Q
         modelFolder(identifier); // reports it
         return;
     }
-    bool modified = false, removed = false;
-    QString inUse;
-    queue_.sync([&] {
-        modified = guarded_->modified.contains(identifier);
-        removed = guarded_->removed.contains(identifier);
-        inUse = guarded_->inUse;
-    });
+    // Checked and stored in one item: a model marked modified meanwhile is never replaced.
     // A removed model that comes back (an undone deletion) is taken whatever its marks.
-    if (!removed && (identifier == inUse || modified)) return;
     queue_.barrierAsync([g = guarded_, model, identifier, date] {
+        if (!g->removed.contains(identifier) && (identifier == g->inUse || g->modified.contains(identifier))) return;
         g->removed.remove(identifier);
         g->models.insert(identifier, model);
         if (date)
@@ -220,9 +247,11 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
     {
         // A scan under way answers this request too: opening a project starts one, and the
         // editor's first request would otherwise read every archive a second time.
-        std::lock_guard lock(scanLock_);
+        std::unique_lock lock(scanLock_);
         if (scan_) {
             scan_->waiters.push_back(completion);
+            // Called without the lock: a completion may ask this store again.
+            lock.unlock();
             completion(cached, true);
             return;
         }
@@ -267,6 +296,7 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
             if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) continue;
             QFNModelRef model =
                 file ? self->modelFromData(file.bytes, archive) : self->reportUnreadable(archive, file.reason);
+            self->noteDamaged(name, !model);
             if (!model) continue;
             if (!QVEIsDocumentIdentifier(model->documentID())) {
                 self->modelFolder(model->documentID()); // names it
@@ -288,7 +318,10 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
         self->queue_.barrierSync([&, g = self->guarded_] {
             for (const QFNModelRef& model : loaded) {
                 const QString identifier = model->documentID();
-                if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier))
+                // Cached meanwhile (a loadModel while the scan ran): that instance may be
+                // the one being edited, so it stays.
+                if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier) ||
+                    g->models.contains(identifier))
                     continue;
                 g->models.insert(identifier, model);
                 if (loadedDates.contains(identifier))
@@ -313,13 +346,13 @@ QString QVEModelManager::packageFor(const QString& destinationFolder, const QStr
     return bound.isEmpty() ? QFileInfo(destinationFolder).path() : bound;
 }
 
-foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QUrl& archiveURL,
-                                              const QString& package) {
+foundation::Error QVEModelManager::stageModel(const QFNModelRef& model, const QUrl& archiveURL, const QString& package,
+                                              QVEPackageTransaction& transaction) {
     if (!model || !archiveURL.isLocalFile())
         return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to write \"%1\".").arg(modelName(model))};
     const QString path = archiveURL.toLocalFile();
     const QString folder = QFileInfo(path).path();
-    if (!QVEPathIsInside(packageFor(QFileInfo(folder).path(), package), path))
+    if (!QVEFolderIsInside(packageFor(QFileInfo(folder).path(), package), folder))
         return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
     if (auto error = QVEMakeFolder(folder)) return error;
     foundation::Error archiveError;
@@ -328,66 +361,88 @@ foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QU
     if (data.isEmpty())
         return {QVEProjectErrorDomain, 7,
                 QStringLiteral("\"%1\" cannot be archived: %2").arg(modelName(model), archiveError.message())};
-    if (auto error = QVEWriteFileAtomically(path, data)) return error;
-    const std::optional<QDateTime> date = QVEFileModificationDate(path);
-    const QString identifier = model->documentID();
-    queue_.barrierAsync([g = guarded_, identifier, date] {
-        if (date)
-            g->dates.insert(identifier, *date);
-        else
-            g->dates.remove(identifier);
-        g->modified.remove(identifier);
-    });
+    if (QFileInfo(path).isSymLink())
+        QVEReportProjectProblem(
+            packagePath(), QStringLiteral("archive %1").arg(path),
+            QStringLiteral("\"%1\" was a link; the model was saved as a file in its place.").arg(path));
+    return transaction.addFile(path, data);
+}
+
+foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QUrl& archiveURL,
+                                              const QString& package) {
+    QVEPackageTransaction transaction;
+    if (auto error = stageModel(model, archiveURL, package, transaction)) return error;
+    if (auto error = transaction.commit()) return error;
+    SaveResult result;
+    result.staged << std::pair(model->documentID(), archiveURL.toLocalFile());
+    finishSave(result);
     return {};
 }
 
+void QVEModelManager::finishSave(const SaveResult& result) {
+    for (const auto& [identifier, path] : result.staged) {
+        const std::optional<QDateTime> date = QVEFileModificationDate(path);
+        queue_.barrierAsync([g = guarded_, identifier, date] {
+            if (date)
+                g->dates.insert(identifier, *date);
+            else
+                g->dates.remove(identifier);
+            g->modified.remove(identifier);
+            g->damaged.remove(identifier);
+        });
+    }
+    // Removed from disk: they need not be kept out of scans any more.
+    for (const QString& identifier : result.removals)
+        queue_.barrierAsync([g = guarded_, identifier] { g->removed.remove(identifier); });
+}
+
 void QVEModelManager::askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window,
-                                       const QString& package, SaveResult& result) {
+                                       const QString& package, SaveResult& result, QVEPackageTransaction& transaction) {
     foundation::Alert alert;
     alert.messageText = QStringLiteral("File updated");
     alert.informativeText = QStringLiteral("The file \"%1\" has been changed since you last opened it. Do you want to "
                                            "overwrite it or discard changes?")
                                 .arg(modelName(model));
     alert.buttons = {QStringLiteral("Discard changes"), QStringLiteral("Overwrite")};
-    std::weak_ptr<QVEModelManager> weak = shared_from_this();
-    auto answer = [weak, model, archiveURL, package](const foundation::AlertResponse& response) -> foundation::Error {
-        auto self = weak.lock();
-        if (!self) return {};
-        if (response.code == foundation::AlertSecondButtonReturn) return self->writeModel(model, archiveURL, package);
-        if (response.code == foundation::AlertFirstButtonReturn) self->discardChanges(model);
-        return {};
-    };
+    const QString identifier = model->documentID();
     if (window) {
         // The save goes on; the model stays modified until the answer is carried out.
         ++result.unansweredConflicts;
-        foundation::DialogService::shared().beginSheet(alert, window, [answer, package, model](const auto& response) {
-            if (auto error = answer(response))
-                QVEReportProjectProblem(package, QStringLiteral("saving %1").arg(model->documentID()), error.message());
-        });
+        queue_.barrierAsync([g = guarded_, identifier] { g->awaiting.insert(identifier); });
+        std::weak_ptr<QVEModelManager> weak = shared_from_this();
+        foundation::DialogService::shared().beginSheet(
+            alert, window, [weak, model, archiveURL, package, identifier](const foundation::AlertResponse& response) {
+                auto self = weak.lock();
+                if (!self) return;
+                foundation::Error error;
+                if (response.code == foundation::AlertSecondButtonReturn)
+                    error = self->writeModel(model, archiveURL, package);
+                else if (response.code == foundation::AlertFirstButtonReturn)
+                    self->discardChanges(model);
+                if (error)
+                    QVEReportProjectProblem(package, QStringLiteral("saving %1").arg(identifier), error.message());
+                self->queue_.barrierSync([g = self->guarded_, identifier] { g->awaiting.remove(identifier); });
+                if (self->answerObserver_) self->answerObserver_(error);
+            });
         return;
     }
-    if (auto error = answer(foundation::DialogService::shared().runModal(alert)))
-        result.failures << error;
-    else
-        ++result.written;
-}
-
-void QVEModelManager::applyRemovals(const QString& destinationFolder, const QString& package) {
-    QSet<QString> removed;
-    queue_.sync([&] { removed = guarded_->removed; });
-    for (const QString& identifier : removed) {
-        if (!QVEIsDocumentIdentifier(identifier)) continue;
-        // Removed from disk: it need not be kept out of scans any more. A failed removal
-        // is tried again at the next save.
-        if (!QVERemoveItem(package, destinationFolder + QLatin1Char('/') + identifier))
-            queue_.barrierAsync([g = guarded_, identifier] { g->removed.remove(identifier); });
+    const foundation::AlertResponse response = foundation::DialogService::shared().runModal(alert);
+    if (response.code == foundation::AlertSecondButtonReturn) {
+        if (auto error = stageModel(model, archiveURL, package, transaction))
+            result.failures << error;
+        else
+            result.staged << std::pair(identifier, archiveURL.toLocalFile());
+    } else if (response.code == foundation::AlertFirstButtonReturn) {
+        discardChanges(model);
     }
 }
 
 QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QList<QFNModelRef>>& models,
                                                         const QUrl& destination, QObject* window,
-                                                        const QString& package) {
+                                                        const QString& package, QVEPackageTransaction* shared) {
     SaveResult result;
+    QVEPackageTransaction own;
+    QVEPackageTransaction& transaction = shared ? *shared : own;
     const QList<QFNModelRef> list = models ? *models : allModels();
     const QString folder = destination.isLocalFile() ? QDir::cleanPath(destination.toLocalFile()) : QString();
     const QString root = packageFor(folder, package);
@@ -403,25 +458,50 @@ QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QLis
             QUrl::fromLocalFile(folder + QLatin1Char('/') + identifier + QLatin1Char('/') + ArchivedModelFilename);
         const std::optional<QDateTime> fileDate = fileModificationDate(url);
         std::optional<QDateTime> recorded;
+        bool awaiting = false;
         queue_.sync([&] {
             if (guarded_->dates.contains(identifier)) recorded = guarded_->dates.value(identifier);
+            awaiting = guarded_->awaiting.contains(identifier);
         });
+        // Its question is open from an earlier save: the answer writes it.
+        if (awaiting) {
+            ++result.unansweredConflicts;
+            continue;
+        }
         bool write = false;
         if (isModelModified(identifier)) {
             if (!fileDate || !recorded || *recorded == *fileDate)
                 write = true;
             else
-                askAboutConflict(model, url, window, root, result);
+                askAboutConflict(model, url, window, root, result, transaction);
         } else {
-            write = !fileDate;
+            write = !fileDate || QFileInfo(url.toLocalFile()).isSymLink();
         }
         if (!write) continue;
-        if (auto error = writeModel(model, url, root))
+        if (auto error = stageModel(model, url, root, transaction))
             result.failures << error;
         else
-            ++result.written;
+            result.staged << std::pair(identifier, url.toLocalFile());
     }
-    if (!models && !folder.isEmpty()) applyRemovals(folder, root);
+    if (!models && !folder.isEmpty()) {
+        QSet<QString> removed;
+        queue_.sync([&] { removed = guarded_->removed; });
+        for (const QString& identifier : removed) {
+            const QString path = folder + QLatin1Char('/') + identifier;
+            if (!QVEIsDocumentIdentifier(identifier) || !QVEFolderIsInside(root, folder)) continue;
+            transaction.addRemoval(path);
+            result.removals << identifier;
+        }
+    }
+    if (!shared) {
+        if (!result.failures.isEmpty()) return result;
+        if (auto error = transaction.commit()) {
+            result.failures << error;
+            return result;
+        }
+        finishSave(result);
+    }
+    result.written = int(result.staged.size());
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include <platform/foundation/error.h>
 #include <platform/foundation/object.h>
 #include <library/model/QFNModel.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QDateTime>
@@ -51,8 +52,14 @@ public:
         QList<foundation::Error> failures;
         int unansweredConflicts = 0;
         int written = 0;
+        // Archives added to a transaction, recorded once it has committed (finishSave).
+        QList<std::pair<QString, QString>> staged; // identifier, archive path
+        QStringList removals;                      // identifiers whose folders go
         bool succeeded() const { return failures.isEmpty(); }
     };
+    // Called on the main thread each time an answer to "File updated" was carried out,
+    // with the error of its write (null when it wrote, or discarded).
+    using AnswerObserver = std::function<void(const foundation::Error& error)>;
 
     // Models of modelClass (or a subclass) only.
     explicit QVEModelManager(const QMetaObject* modelClass);
@@ -97,9 +104,19 @@ public:
     // the folders of removed models are deleted.
     // `package` is the package the destination lies in (by default the bound one, else the
     // destination's parent); nothing outside it is written.
+    // With a transaction the archives (and removals) only join it: nothing changes on disk
+    // or in the store until it commits and finishSave records them. Without one the
+    // store's own writes are all-or-nothing.
     SaveResult saveModels(const std::optional<QList<QFNModelRef>>& models, const QUrl& destination,
-                          QObject* window = nullptr, const QString& package = QString());
+                          QObject* window = nullptr, const QString& package = QString(),
+                          QVEPackageTransaction* transaction = nullptr);
+    void finishSave(const SaveResult& result);
     foundation::Error writeModel(const QFNModelRef& model, const QUrl& archiveURL, const QString& package = QString());
+    // Models whose "File updated" question is still open: they stay modified.
+    QStringList awaitingAnswerIDs() const;
+    void setAnswerObserver(AnswerObserver observer) { answerObserver_ = std::move(observer); }
+    // Identifiers whose archive exists but cannot be read: kept in the story's order.
+    QStringList damagedModelIDs() const;
     void discardChanges(const QFNModelRef& model);
 
     QUrl thumbnailURL(const QString& identifier) const;
@@ -118,8 +135,10 @@ private:
     QFNModelRef checkedModel(QFNModelRef model, const QString& path, const foundation::Error& error) const;
     QFNModelRef reportUnreadable(const QString& path, const QString& reason) const;
     void askAboutConflict(const QFNModelRef& model, const QUrl& archiveURL, QObject* window, const QString& package,
-                          SaveResult& result);
-    void applyRemovals(const QString& destinationFolder, const QString& package);
+                          SaveResult& result, QVEPackageTransaction& transaction);
+    foundation::Error stageModel(const QFNModelRef& model, const QUrl& archiveURL, const QString& package,
+                                 QVEPackageTransaction& transaction);
+    void noteDamaged(const QString& identifier, bool damaged) const;
     QString packageFor(const QString& destinationFolder, const QString& package) const;
 
     const QMetaObject* modelClass_;
@@ -131,6 +150,8 @@ private:
         QHash<QString, QDateTime> dates;
         QSet<QString> modified;
         QSet<QString> removed;
+        QSet<QString> awaiting;
+        QSet<QString> damaged;
         QString inUse;
     };
     std::shared_ptr<Guarded> guarded_ = std::make_shared<Guarded>();
@@ -142,6 +163,7 @@ private:
     std::mutex scanLock_;
     std::shared_ptr<Scan> scan_;
     std::weak_ptr<foundation::Object> project_;
+    AnswerObserver answerObserver_;
 };
 
 using QVEModelManagerRef = std::shared_ptr<QVEModelManager>;

@@ -3,6 +3,7 @@
 #include <platform/foundation/problems.h>
 #include <editor/project/QVEArchivedColor.h>
 #include <editor/project/QVEOSXConstants.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
 
@@ -86,7 +87,13 @@ QVEProjectDocument::QVEProjectDocument() : assetManager_(std::make_shared<QVEDes
 
 QVEProjectDocument::~QVEProjectDocument() = default;
 
-void QVEProjectDocument::attach() { assetManager_->setProject(std::static_pointer_cast<foundation::Object>(ref())); }
+void QVEProjectDocument::attach() {
+    assetManager_->setProject(std::static_pointer_cast<foundation::Object>(ref()));
+    std::weak_ptr<QVEProjectDocument> weak = std::static_pointer_cast<QVEProjectDocument>(ref());
+    assetManager_->setAnswerObserver([weak](const foundation::Error& error) {
+        if (auto self = weak.lock()) self->conflictAnswered(error);
+    });
+}
 
 std::shared_ptr<QVEProjectDocument> QVEProjectDocument::make() {
     auto document = std::make_shared<QVEProjectDocument>();
@@ -228,15 +235,24 @@ QVariantMap QVEProjectDocument::storyDictionary() const {
 
 void QVEProjectDocument::readStory(const QString& path) {
     storyUnreadable_ = false;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return;
+    const QVEReadFile file = QVEReadRegularFile(path, kMaxStoryBytes);
+    if (file.failure == QVEReadFile::Missing) return;
+    if (file.failure == QVEReadFile::Link) {
+        // Never read through: it may lead outside. The save puts a file of our own there.
+        QVEReportProjectProblem(projectURL_.toLocalFile(), QStringLiteral("story settings"),
+                                QStringLiteral("The story settings \"%1\" are a link; they were not read, and the "
+                                               "project opens with the default settings.")
+                                    .arg(path));
+        return;
+    }
     foundation::Error error;
     QVariant root;
-    if (!info.isFile() || info.size() > kMaxStoryBytes)
-        error = foundation::Error(QVEProjectErrorDomain, 11, QStringLiteral("it is no settings file"));
+    if (!file)
+        error = foundation::Error(QVEProjectErrorDomain, 11,
+                                  QStringLiteral("it is no settings file (%1)").arg(file.reason));
     else
-        root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile({&QVEArchivedColor::staticMetaObject},
-                                                                              path, &error);
+        root = foundation::KeyedUnarchiver::unarchivedObjectOfClasses({&QVEArchivedColor::staticMetaObject}, file.bytes,
+                                                                      &error);
     if (root.typeId() != QMetaType::QVariantMap) {
         storyUnreadable_ = true;
         foundation::Problems::report(
@@ -317,7 +333,8 @@ void QVEProjectDocument::readFromURL(const QUrl& package) {
 foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) {
     const QString root = QDir::cleanPath(destination.toLocalFile());
     if (root.isEmpty()) return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to save the project.")};
-    const bool moving = projectURL_.isEmpty() || QDir::cleanPath(projectURL_.toLocalFile()) != root;
+    // The same package reached by another path (a link) is no move: nothing may be removed.
+    const bool moving = projectURL_.isEmpty() || !QVESamePlace(projectURL_.toLocalFile(), root);
     if (auto error = QVEMakeFolder(root)) return error;
 
     // Saved onto another package: what it held goes, so the result is this project only.
@@ -325,48 +342,74 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
         for (const QString& item : {QVEStoryFilename, QVEUnreadableStoryFilename,
                                     QVEDesktopAssetManager::ScenesFolderName, QVEDesktopAssetManager::AssetsFolderName})
             if (auto error = QVERemoveItem(root, root + QLatin1Char('/') + item)) return error;
-    }
-
-    const QString story = root + QLatin1Char('/') + QVEStoryFilename;
-    // The settings that could not be read are kept beside the new ones, not overwritten.
-    if (storyUnreadable_ && !moving && QFileInfo::exists(story)) {
-        QString kept = root + QLatin1Char('/') + QVEUnreadableStoryFilename;
-        for (int n = 2; QFileInfo::exists(kept); ++n)
-            kept = root + QLatin1Char('/') + QStringLiteral("%1 %2").arg(QVEUnreadableStoryFilename).arg(n);
-        if (!QFile::rename(story, kept))
-            return {QVEProjectErrorDomain, 12,
-                    QStringLiteral("The unreadable story settings \"%1\" cannot be set aside.").arg(story)};
-    }
-    foundation::Error archiveError;
-    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(storyDictionary(), &archiveError);
-    if (data.isEmpty()) return archiveError;
-    if (auto error = QVEWriteFileAtomically(story, data)) return error;
-    storyUnreadable_ = false;
-
-    if (moving && !projectURL_.isEmpty()) {
         foundation::Error copyError;
         if (!assetManager_->copyToURL(destination, &copyError)) return copyError;
     }
-    const QVEModelManager::SaveResult saved = assetManager_->writeToURL(destination, window_);
+
+    // Every file is made whole beside its place first; only then do they all go in.
+    QVEPackageTransaction transaction;
+    QList<foundation::Error> failures;
+    const QString story = root + QLatin1Char('/') + QVEStoryFilename;
+    // The settings that could not be read are kept beside the new ones, not overwritten.
+    if (storyUnreadable_ && !moving) {
+        const QVEReadFile old = QVEReadRegularFile(story, kMaxStoryBytes);
+        if (old) {
+            QString kept = root + QLatin1Char('/') + QVEUnreadableStoryFilename;
+            for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+                kept = root + QLatin1Char('/') + QStringLiteral("%1 %2").arg(QVEUnreadableStoryFilename).arg(n);
+            if (auto error = transaction.addFile(kept, old.bytes)) failures << error;
+        }
+    }
+    if (QFileInfo(story).isSymLink())
+        QVEReportProjectProblem(
+            root, QStringLiteral("story settings"),
+            QStringLiteral("\"%1\" was a link; the story settings were saved as a file in its place.").arg(story));
+    foundation::Error archiveError;
+    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(storyDictionary(), &archiveError);
+    if (data.isEmpty())
+        failures << archiveError;
+    else if (auto error = transaction.addFile(story, data))
+        failures << error;
+    const QVEModelManager::SaveResult saved = assetManager_->stageModels(destination, window_, transaction);
+    failures << saved.failures;
+    if (failures.isEmpty()) {
+        if (auto error = transaction.commit()) failures << error;
+    }
+    if (!failures.isEmpty()) {
+        transaction.discard();
+        markEdited();
+        QStringList reasons;
+        for (const auto& failure : failures) reasons << failure.message();
+        return {QVEProjectErrorDomain, 13,
+                QStringLiteral("The project could not be saved, and nothing of it was changed:\n%1")
+                    .arg(reasons.join(QLatin1Char('\n'))),
+                failures.first().userInfo()};
+    }
+    assetManager_->finishModels();
+    storyUnreadable_ = false;
     if (moving) {
         projectURL_ = destination;
         assetManager_->updateWithContentsOfURL(destination);
     }
     fileModificationDate_ = QFileInfo(root).lastModified();
-
-    if (!saved.failures.isEmpty()) {
-        QStringList reasons;
-        for (const auto& failure : saved.failures) reasons << failure.message();
-        markEdited();
-        return {QVEProjectErrorDomain, 13,
-                QStringLiteral("Some of the project could not be saved:\n%1").arg(reasons.join(QLatin1Char('\n')))};
-    }
     // Models waiting for the answer to "File updated" are not saved yet.
-    if (saved.unansweredConflicts > 0)
+    if (saved.unansweredConflicts > 0) {
         markEdited();
-    else
+        changeCountAtSave_ = changeCount_;
+    } else {
         clearEdited();
+    }
     return {};
+}
+
+bool QVEProjectDocument::hasUnansweredConflicts() const { return !assetManager_->awaitingAnswerIDs().isEmpty(); }
+
+void QVEProjectDocument::conflictAnswered(const foundation::Error& error) {
+    if (hasUnansweredConflicts()) return;
+    // Written or discarded: the save is whole unless something changed since.
+    if (!error && changeCount_ == changeCountAtSave_) clearEdited();
+    if (error) markEdited();
+    if (conflictsAnswered_) conflictsAnswered_(error);
 }
 
 // Scene order and per-scene settings.

@@ -4,9 +4,9 @@
 // settings and the stores behind its asset manager. Setters of settings only mark the
 // document edited (no undo); model edits reach it through didChangeModel.
 //
-// A save writes "Story" (whole or not at all), copies the stores when the package moves,
-// writes the modified models and binds the stores to the place saved. A save with a
-// failed write, or with a "File updated" question still open, leaves the document edited.
+// A save copies the stores when the package moves, then writes "Story" and the modified
+// models all or nothing, and binds the stores to the place saved. A save with a failed
+// write, or with a "File updated" question still open, leaves the document edited.
 
 #include <platform/foundation/error.h>
 #include <platform/foundation/object.h>
@@ -57,8 +57,20 @@ public:
 
     // Change tracking of the platform's documents.
     bool isDocumentEdited() const { return edited_; }
-    void markEdited() { edited_ = true; }
+    void markEdited() {
+        edited_ = true;
+        ++changeCount_;
+    }
     void clearEdited() { edited_ = false; }
+
+    // Whether a "File updated" question of the last save is still open: its model is not
+    // written yet, so the document stays edited and closing must wait for the answer.
+    bool hasUnansweredConflicts() const;
+    // Called once every open question was answered and carried out, with the error of a
+    // write that failed (the document then stays edited).
+    void setConflictsAnsweredHandler(std::function<void(const foundation::Error&)> handler) {
+        conflictsAnswered_ = std::move(handler);
+    }
 
     // Story-wide settings.
     bool backButtonActive() const { return backButtonActive_; }
@@ -160,6 +172,7 @@ private:
     void setSetting(bool& field, bool value);
     void setSetting(QString& field, const QString& value);
     void toggle(QSet<QString>& set, bool on, const QString& id);
+    void conflictAnswered(const foundation::Error& error);
 
     QStringList storySceneIDs_;
     QSet<QString> backButtonSceneIDs_;
@@ -193,6 +206,9 @@ private:
     QVEDesktopAssetManagerRef assetManager_;
     QObject* window_ = nullptr;
     bool edited_ = false;
+    quint64 changeCount_ = 0;
+    quint64 changeCountAtSave_ = 0;
+    std::function<void(const foundation::Error&)> conflictsAnswered_;
     std::optional<QStringList> overwritableFilenames_;
     std::optional<bool> applyToAll_;
     std::optional<int> previousAlertButtonPressed_;

@@ -1,11 +1,11 @@
 #include <platform/foundation/problems.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 std::atomic<int> pendingScans{0};
@@ -55,6 +54,25 @@ bool QVEPathIsInside(const QString& root, const QString& path) {
     if (resolved.isEmpty()) return false; // a dangling link
     if (!rest.isEmpty()) resolved += QLatin1Char('/') + rest.join(QLatin1Char('/'));
     return resolved.startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+bool QVEFolderIsInside(const QString& root, const QString& folder) {
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    if (canonicalRoot.isEmpty()) return false;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical == canonicalRoot || canonical.startsWith(canonicalRoot + QLatin1Char('/'));
+    return QVEPathIsInside(root, folder);
+}
+
+bool QVESamePlace(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    struct stat first {
+    }, second{};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // Not there yet: the same place only when the paths resolve alike.
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 namespace {
@@ -112,17 +130,7 @@ QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes) {
 }
 
 foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" cannot be written: %2").arg(path, reason)};
-    }
-    if (!file.commit())
-        return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" cannot be written: %2").arg(path, file.errorString())};
-    return {};
+    return QVEWriteWholeFile(path, bytes);
 }
 
 foundation::Error QVEMakeFolder(const QString& path) {
@@ -135,6 +143,9 @@ foundation::Error QVEMakeFolder(const QString& path) {
 foundation::Error QVERemoveItem(const QString& root, const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink()) {
+        // The link itself goes, so only its folder must lie in the project.
+        if (!QVEFolderIsInside(root, info.path()))
+            return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
         if (!QFile::remove(path))
             return {QVEProjectErrorDomain, 4, QStringLiteral("\"%1\" cannot be removed.").arg(path)};
         return {};
@@ -148,13 +159,8 @@ foundation::Error QVERemoveItem(const QString& root, const QString& path) {
 }
 
 foundation::Error QVECopyFile(const QString& source, const QString& destination) {
-    std::error_code failure;
-    std::filesystem::copy_file(QFile::encodeName(source).toStdString(), QFile::encodeName(destination).toStdString(),
-                               std::filesystem::copy_options::none, failure);
-    if (!failure) return {};
-    return {QVEProjectErrorDomain, 6,
-            QStringLiteral("\"%1\" cannot be copied to \"%2\": %3")
-                .arg(source, destination, QString::fromLocal8Bit(failure.message().c_str()))};
+    // The copy keeps the date: the stores tell a changed archive by it.
+    return QVECopyWholeFile(source, destination);
 }
 
 foundation::Error QVECopyFolder(const QString& source, const QString& destination) {
@@ -162,22 +168,8 @@ foundation::Error QVECopyFolder(const QString& source, const QString& destinatio
     if (!QFileInfo(source).isDir())
         return {QVEProjectErrorDomain, 14,
                 QStringLiteral("The folder \"%1\" cannot be copied: it is missing.").arg(source)};
-    if (auto error = QVEMakeFolder(destination)) return error;
-    const QDir from(source);
-    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString target = destination + QLatin1Char('/') + from.relativeFilePath(info.filePath());
-        if (info.isSymLink()) continue;
-        if (info.isDir()) {
-            if (auto error = QVEMakeFolder(target)) return error;
-        } else if (info.isFile()) {
-            if (auto error = QVECopyFile(info.filePath(), target)) return error;
-        }
-    }
-    return {};
+    if (auto error = QVEMakeFolder(QFileInfo(destination).path())) return error;
+    return QVECopyWholeFolder(source, destination);
 }
 
 void QVEReportProjectProblem(const QString& package, const QString& subject, const QString& text) {

@@ -27,6 +27,12 @@ bool QVEIsHiddenName(const QString& name);
 // that exists is resolved; the rest must add plain names only). root itself is not inside.
 bool QVEPathIsInside(const QString& root, const QString& path);
 
+// Whether folder is root itself or lies inside it (its own links resolved).
+bool QVEFolderIsInside(const QString& root, const QString& folder);
+
+// Whether two paths name the same file or folder (device and inode), links resolved.
+bool QVESamePlace(const QString& a, const QString& b);
+
 // The file's modification date, none when it cannot be read.
 std::optional<QDateTime> QVEFileModificationDate(const QString& path);
 

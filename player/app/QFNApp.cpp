@@ -2,8 +2,8 @@
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNStoryParameters.h>
 #include <player/app/QFNApp.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
 #include <player/story/QFNNarratedScene.h>
 #include <player/theme/QFNSettings.h>

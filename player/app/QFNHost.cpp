@@ -11,7 +11,7 @@
 #include <player/app/QFNApp.h>
 #include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/navigation/QFNRootViewController.h>
 #include <player/page/QFNInputManager.h>
 #include <player/story/QFNNarratedScene.h>

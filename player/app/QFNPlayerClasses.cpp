@@ -2,8 +2,8 @@
 #include <library/model/QFNModelClasses.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/overlay/QFNReadingUI.h>
 #include <player/page/QFNViewController.h>
 #include <player/story/QFNFadingArtLoadingViewController.h>

@@ -3,10 +3,10 @@
 #include <platform/foundation/exceptions.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/ui/control.h>
-#include <player/app/QFNPlayerConstants.h>
 #include <player/audio/QFNAudioMixer.h>
 #include <player/audio/QFNMusicMixer.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
 #include <player/overlay/QFNCursor.h>
 #include <player/overlay/QFNReadingUI.h>
@@ -692,9 +692,6 @@ void QFNRootViewController::remoteControlPauseButtonPressed() {
         break;
     }
 }
-
-const QString QFNNotificationObjectKey = QStringLiteral("object");
-const QString QFNNotificationContentConfigurationKey = QStringLiteral("contentConfiguration");
 
 void QFNRootViewController::pressesBegan(const std::vector<ui::Press>& presses) {
     for (const ui::Press& press : presses)

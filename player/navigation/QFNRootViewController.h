@@ -18,8 +18,9 @@
 #include <platform/foundation/values.h>
 #include <platform/ui/viewcontroller.h>
 #include <library/model/QFNSceneChangeAction.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/content/QFNContentConfiguration.h>
 #include <player/navigation/QFNTransitionLoading.h>
+#include <player/overlay/QFNOverlayControls.h>
 #include <player/page/QFNViewController.h>
 
 #include <QPointF>
@@ -27,38 +28,6 @@
 
 #include <functional>
 #include <memory>
-
-// Values that the notifications carry as their object (a number, a configuration)
-// travel in the user info under these keys.
-extern const QString QFNNotificationObjectKey;               // "object"
-extern const QString QFNNotificationContentConfigurationKey; // "contentConfiguration"
-
-// What the root controller drives of the reading overlay.
-class QFNReadingInterfaceControl {
-public:
-    virtual ~QFNReadingInterfaceControl() = default;
-    virtual void setVisibility(quint64 visibility) = 0;
-    virtual void setReadable(bool readable) = 0;
-    virtual void setInteractable(bool interactable) = 0;
-    virtual void updateText(const QString& text, foundation::Range highlightedRange) = 0;
-    virtual void markCompleted(bool completed) = 0;
-    // The overlay scene given to a page's view, or null.
-    virtual std::shared_ptr<scene::OverlayScene> overlayScene() = 0;
-    // Lays the overlay out again for the screen's new size.
-    virtual void updateForScreen() {}
-};
-
-// What the root controller drives of the scene picker.
-class QFNScenePickerControl {
-public:
-    virtual ~QFNScenePickerControl() = default;
-    virtual void setContentGroup(const QFNContentGroupRef& group) = 0;
-    virtual void selectSceneForContentConfiguration(const QFNContentConfigurationRef& configuration) = 0;
-    virtual void makeReadable(bool readable) = 0;
-    virtual void makeInteractable(bool interactable) = 0;
-    // The picker's view (shown over the root's view), or null.
-    virtual ui::ViewRef pickerView() = 0;
-};
 
 class QFNRootViewController : public ui::NavigationController, public QFNSceneNavigating {
 public:

@@ -2,9 +2,9 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/registry.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPageSupport.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/overlay/QFNReadingUI.h>
-#include <player/page/QFNPageSupport.h>
 
 #include <algorithm>
 #include <mutex>

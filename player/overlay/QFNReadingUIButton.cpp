@@ -1,6 +1,6 @@
 #include <platform/foundation/mainqueue.h>
+#include <player/base/QFNPageSupport.h>
 #include <player/overlay/QFNReadingUIButton.h>
-#include <player/page/QFNPageSupport.h>
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <platform/foundation/device.h>
 #include <platform/foundation/notifications.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/overlay/QFNInterfaceButton.h>
 #include <player/overlay/QFNSceneSelect.h>
 #include <player/theme/QFNSettings.h>

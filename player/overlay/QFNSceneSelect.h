@@ -15,9 +15,9 @@
 #include <platform/ui/imageview.h>
 #include <platform/ui/scrollview.h>
 #include <platform/ui/view.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
-#include <player/navigation/QFNRootViewController.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
+#include <player/overlay/QFNOverlayControls.h>
 #include <player/overlay/QFNSceneSelectScene.h>
 #include <player/overlay/QFNSceneSelectTab.h>
 

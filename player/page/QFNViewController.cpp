@@ -12,11 +12,11 @@
 #include <library/model/QFNVideoNodeAction.h>
 #include <library/runtime/QFNCharacterNode.h>
 #include <library/runtime/QFNNodeFactory.h>
-#include <player/app/QFNPlayerConstants.h>
 #include <player/audio/QFNAudioMixer.h>
-#include <player/page/QFNPageSupport.h>
+#include <player/base/QFNPageSupport.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNMoviePlayerController.h>
 #include <player/page/QFNViewController.h>
-#include <player/story/QFNMoviePlayerController.h>
 
 #include <QDebug>
 #include <QMetaMethod>

@@ -32,12 +32,12 @@
 #include <library/runtime/QFNEventMapper.h>
 #include <library/runtime/QFNGradientNode.h>
 #include <library/runtime/QFNNode.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNMoviePlayerController.h>
 #include <player/page/QFNInputManager.h>
 #include <player/page/QFNInputRecognizer.h>
 #include <player/page/QFNSceneView.h>
-#include <player/story/QFNMoviePlayerController.h>
 
 #include <QList>
 #include <QRectF>

@@ -6,9 +6,9 @@
 #include <platform/foundation/problems.h>
 #include <library/model/QFNActivityLogger.h>
 #include <library/runtime/QFNDiscourseTimings.h>
-#include <player/app/QFNPlayerConstants.h>
 #include <player/audio/QFNAudioMixer.h>
 #include <player/audio/QFNMusicMixer.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/page/QFNViewController.h>
 
 #include <QDebug>

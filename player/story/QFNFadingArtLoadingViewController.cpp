@@ -3,8 +3,8 @@
 #include <platform/animation/animation.h>
 #include <platform/media/audioplayer.h>
 #include <library/model/QFNRuntimeExtensions.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/page/QFNPageSupport.h>
+#include <player/base/QFNPageSupport.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/story/QFNFadingArtLoadingViewController.h>
 #include <player/theme/QFNSettings.h>
 

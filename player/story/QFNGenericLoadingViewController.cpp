@@ -1,5 +1,5 @@
 #include <platform/graphics/fonts.h>
-#include <player/page/QFNPageSupport.h>
+#include <player/base/QFNPageSupport.h>
 #include <player/story/QFNGenericLoadingViewController.h>
 #include <player/theme/QFNSettings.h>
 #include <player/theme/QFNUIKitExtensions.h>

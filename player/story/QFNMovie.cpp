@@ -1,6 +1,6 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/problems.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/story/QFNMovie.h>
 
 #include <QDebug>

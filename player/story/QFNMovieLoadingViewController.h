@@ -1,7 +1,7 @@
 #pragma once
 
+#include <player/content/QFNMoviePlayerController.h>
 #include <player/story/QFNLoadingViewController.h>
-#include <player/story/QFNMoviePlayerController.h>
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include <library/runtime/QFNDiscourseScript.h>
 #include <library/runtime/QFNDiscourseTree.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/overlay/QFNSceneSelect.h>
 #include <player/story/QFNNarratedScene.h>
 

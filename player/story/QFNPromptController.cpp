@@ -1,7 +1,7 @@
 #include <platform/foundation/device.h>
 #include <platform/ui/window.h>
 #include <library/model/QFNRuntimeExtensions.h>
-#include <player/page/QFNPageSupport.h>
+#include <player/base/QFNPageSupport.h>
 #include <player/page/QFNSceneView.h>
 #include <player/story/QFNPromptController.h>
 

@@ -1,6 +1,6 @@
 #include <platform/foundation/device.h>
 #include <library/model/QFNRuntimeExtensions.h>
-#include <player/page/QFNPageSupport.h>
+#include <player/base/QFNPageSupport.h>
 #include <player/story/QFNReadingChaperone.h>
 #include <player/theme/QFNSettings.h>
 

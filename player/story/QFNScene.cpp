@@ -3,8 +3,8 @@
 #include <platform/animation/animation.h>
 #include <library/model/QFNSceneChangeAction.h>
 #include <library/runtime/QFNNodeFactory.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/page/QFNInputManager.h>
 #include <player/services/QFNSwitchboard.h>
 #include <player/story/QFNPromptController.h>

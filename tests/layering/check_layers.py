@@ -31,7 +31,18 @@ RANKS = {
     "appkit": 3,
     "model": 4,
     "runtime": 5,
-    "player": 6,
+    # The player's rooms, each above the ones it stands on.
+    "player-base": 6,  # constants, page support
+    "player-services": 7,
+    "player-content": 8,  # content configurations and groups, the movie player
+    "player-audio": 9,
+    "player-theme": 9,
+    "player-overlay": 10,
+    "player-page": 10,
+    "player-navigation": 11,
+    "player-story": 12,
+    "player-app": 13,
+    "player-tests": 14,  # tests/player: a page's test drives the rooms around it
     "desktop": 6,  # the library's desktop additions: the editor's own build of the story library
     "widgets": 7,
     "project": 7,  # package and stores: no widgets
@@ -40,8 +51,10 @@ RANKS = {
     "editor-app": 10,
 }
 # The two programs built on the library: neither side includes the other.
+PLAYER_ROOMS = ["base", "services", "content", "audio", "theme", "overlay", "page", "navigation", "story", "app"]
 SIDES = {
-    "player": "player",
+    **{"player-" + room: "player" for room in PLAYER_ROOMS},
+    "player-tests": "player",
     "appkit": "editor",
     "widgets": "editor",
     "desktop": "editor",
@@ -73,7 +86,7 @@ FOLDERS = {
     "library/model": "model",
     "library/runtime": "runtime",
     "library/desktop": "desktop",
-    "player": "player",
+    **{"player/" + room: "player-" + room for room in PLAYER_ROOMS},
     "editor": "editor",
     "editor/widgets": "widgets",
     "editor/project": "project",
@@ -89,6 +102,7 @@ FOLDERS = {
     "tests/tools": PROGRAM,
     "tests/app": PROGRAM,
     "tests/install": PROGRAM,
+    "tests/player": "player-tests",
     "tests/support": TEST_SUPPORT,
 }
 # Folders whose sources are searched; a new folder in them needs a line in FOLDERS.
@@ -225,7 +239,8 @@ def report(argv, check_tree, summary):
 
 def main(argv):
     return report(argv, check, "{count} include(s) break the layer order: foundation < graphics, animation < "
-                  "scene, media, motion < ui, appkit < model < runtime < player | library/desktop < editor/widgets, editor/project < "
+                  "scene, media, motion < ui, appkit < model < runtime < player (base < services < content < audio, theme < "
+                  "overlay, page < navigation < story < app) | library/desktop < editor/widgets, editor/project < "
                   "editor/export < "
                   "editor < editor/app; the player and the editor never include each other")
 

@@ -20,7 +20,14 @@ TREE = {
     "platform/ui/view.h": "",
     "library/model/QFNThing.h": "",
     "library/runtime/QFNRunner.h": "",
-    "player/QFNPage.h": "",
+    "player/page/QFNPage.h": "",
+    "player/base/QFNConstants.h": "",
+    "player/content/QFNGroup.h": "",
+    "player/overlay/QFNPicker.h": "",
+    "player/navigation/QFNRoot.h": "",
+    "player/story/QFNStory.h": "",
+    "player/app/QFNApp.h": "",
+    "tests/player/playertest.h": "",
     "platform/appkit/panel.h": "",
     "editor/widgets/QVEButton.h": "",
     "editor/project/QVEStore.h": "",
@@ -46,13 +53,13 @@ CASES = [
     ("library/model/a.cpp", '#include "library/model/QFNThing.h"', False),
     ("library/model/a.cpp", '#include "library/runtime/QFNRunner.h"', True),
     ("library/model/a.cpp", "  #  include <platform/ui/view.h>", False),
-    ("library/runtime/a.cpp", '#include "player/QFNPage.h"', True),
-    ("player/a.cpp", '#include "library/runtime/QFNRunner.h"', False),
-    ("player/a.cpp", '#include "tools/maker/story.h"', True),
-    ("player/a.cpp", "#include <helper/service.h>", True),
+    ("library/runtime/a.cpp", '#include "player/page/QFNPage.h"', True),
+    ("player/page/a.cpp", '#include "library/runtime/QFNRunner.h"', False),
+    ("player/page/a.cpp", '#include "tools/maker/story.h"', True),
+    ("player/page/a.cpp", "#include <helper/service.h>", True),
     ("helper/a.cpp", "#include <platform/foundation/object.h>", False),
     ("helper/a.cpp", "#include <platform/graphics/color.h>", True),
-    ("tools/maker/a.cpp", '#include "player/QFNPage.h"', False),
+    ("tools/maker/a.cpp", '#include "player/page/QFNPage.h"', False),
     ("platform/scene/a.cpp", '#include "node.h"', False),  # its own folder first
     ("platform/scene/a.cpp", '#include "../ui/view.h"', True),  # relative paths resolve too
     ("platform/scene/a.cpp", "#include <QObject>", False),  # outside the tree
@@ -64,9 +71,9 @@ CASES = [
     ("tests/platform/foundation/a_test.cpp", '#include "../scene/scenetest.h"', True),
     ("tests/platform/foundation/a_test.cpp", '#include "../../support/common.h"', False),
     ("tests/support/fixture.h", "#include <platform/animation/timing.h>", False),  # fixtures stand on layers
-    ("player/a.cpp", "#include <tests/support/common.h>", True),
+    ("player/page/a.cpp", "#include <tests/support/common.h>", True),
     ("bench/a.cpp", '#include "../tests/platform/scene/scenetest.h"', False),
-    ("tests/fuzz/a_fuzz.cpp", '#include "player/QFNPage.h"', False),
+    ("tests/fuzz/a_fuzz.cpp", '#include "player/page/QFNPage.h"', False),
     # The editor's side: desktop library < kit, stores < export < screens < the program.
     ("editor/widgets/a.cpp", "#include <platform/appkit/panel.h>", False),
     ("editor/widgets/a.cpp", "#include <library/model/QFNThing.h>", False),
@@ -83,10 +90,25 @@ CASES = [
     ("editor/app/a.cpp", "#include <editor/hub/QVEHub.h>", False),
     ("platform/appkit/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
     # The player and the editor never include each other.
-    ("player/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
-    ("player/a.cpp", "#include <platform/appkit/panel.h>", True),
-    ("library/desktop/a.cpp", "#include <player/QFNPage.h>", True),
-    ("editor/app/a.cpp", "#include <player/QFNPage.h>", True),
+    ("player/page/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
+    ("player/page/a.cpp", "#include <platform/appkit/panel.h>", True),
+    ("library/desktop/a.cpp", "#include <player/page/QFNPage.h>", True),
+    ("editor/app/a.cpp", "#include <player/page/QFNPage.h>", True),
+    # The player's rooms: base < services < content < audio, theme < overlay, page < navigation < story < app.
+    ("player/overlay/a.cpp", "#include <player/base/QFNConstants.h>", False),
+    ("player/page/a.cpp", "#include <player/content/QFNGroup.h>", False),
+    ("player/story/a.cpp", "#include <player/navigation/QFNRoot.h>", False),
+    ("player/app/a.cpp", "#include <player/story/QFNStory.h>", False),
+    ("player/overlay/a.cpp", "#include <player/navigation/QFNRoot.h>", True),
+    ("player/page/a.cpp", "#include <player/overlay/QFNPicker.h>", True),  # one rank, apart
+    ("player/base/a.cpp", "#include <player/content/QFNGroup.h>", True),
+    ("player/content/a.cpp", "#include <player/story/QFNStory.h>", True),
+    ("player/navigation/a.cpp", "#include <player/app/QFNApp.h>", True),
+    ("player/story/a.cpp", '#include "../../tests/player/playertest.h"', True),  # ships
+    # Tests of one room drive the rooms around it.
+    ("tests/player/page/a_test.cpp", "#include <player/app/QFNApp.h>", False),
+    ("tests/player/base/a_test.cpp", '#include "../playertest.h"', False),
+    ("tests/player/page/a_test.cpp", "#include <editor/widgets/QVEButton.h>", True),
     # Private headers stay in their folder and its tests.
     ("platform/scene/a.cpp", "#include <platform/scene/cache_p.h>", False),
     ("platform/scene/a_p.h", '#include "cache_p.h"', False),
@@ -129,6 +151,14 @@ class LayerCheck(unittest.TestCase):
             problems = check_layers.check(root)
             self.assertEqual(len(problems), 1, problems)
             self.assertIn("library/newpart/", problems[0])
+
+
+    def test_a_new_player_room_needs_its_rank(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "player/extras/a.cpp", "")
+            problems = check_layers.check(root)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertIn("player/extras/", problems[0])
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@
 #include <library/runtime/QFNEventMapper.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/content/QFNContentConfiguration.h>
 #include <player/page/QFNViewController.h>
 
 #include <gtest/gtest.h>

@@ -18,9 +18,9 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
 
 #include <gtest/gtest.h>
 

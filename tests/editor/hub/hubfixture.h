@@ -67,6 +67,7 @@ protected:
         undo->setGroupsByEvent(false);
         hub->setUndoManager(undo);
         if (withProject) hub->setProject(document);
+        document->clearEdited(); // a project saved for the first time orders its scenes
         log.clear();
         return *hub;
     }

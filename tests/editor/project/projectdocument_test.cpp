@@ -3,8 +3,10 @@
 #include <platform/foundation/problems.h>
 #include <library/model/QFNDocument.h>
 #include <editor/project/QVEArchivedColor.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectDocument.h>
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -300,6 +302,209 @@ TEST_F(ProjectDocumentTest, AFailedWriteKeepsTheDocumentEditedAndNamesTheFile) {
     EXPECT_TRUE(error);
     EXPECT_TRUE(error.message().contains(path("Scenes/1"))) << error.message().toStdString();
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// Every file of the package, hidden ones too, with its bytes.
+QMap<QString, QByteArray> packageFiles(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(QDir(root).relativeFilePath(it.filePath()), readFile(it.filePath()));
+    }
+    return files;
+}
+
+struct FullDisk {
+    explicit FullDisk(const QString& suffix) {
+        QVEPackageTransaction::setWriteFailureForTesting(
+            [suffix](const QString& path) { return path.endsWith(suffix) ? ENOSPC : 0; });
+    }
+    ~FullDisk() { QVEPackageTransaction::setWriteFailureForTesting({}); }
+};
+
+TEST_F(ProjectDocumentTest, ASaveThatCannotWriteEveryFileChangesNoneAndNamesTheFile) {
+    for (const char* failing : {"/Story", "/Scenes/2/Contents.aro", "/Linked Objects/3/Contents.aro"}) {
+        SCOPED_TRACE(failing);
+        const QString root = dir.filePath(QStringLiteral("Full%1.pmp").arg(QString::number(qHash(failing))));
+        auto document = QVEProjectDocument::make();
+        auto one = scene("1", "One"), two = scene("2", "Two");
+        auto three = layer("3", "Three");
+        document->assetManager()->addScene(one);
+        document->assetManager()->addScene(two);
+        document->assetManager()->addLinkedObject(three);
+        ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(root)));
+        const auto before = packageFiles(root);
+        ASSERT_EQ(before.size(), 4);
+
+        document->setAppName("Renamed");
+        for (const QFNModelRef& model : QList<QFNModelRef>{one, two, three}) {
+            model->setName(model->name() + " edited");
+            document->didChangeModel(model);
+        }
+        {
+            FullDisk full(failing);
+            const foundation::Error error = document->writeSafelyToURL(QUrl::fromLocalFile(root));
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error.message().contains(QString(failing).mid(1))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+            EXPECT_TRUE(error.userInfo().value("path").toString().endsWith(failing));
+        }
+        // Not one file changed, nothing left behind, and the edits are still to be saved.
+        EXPECT_EQ(packageFiles(root), before);
+        EXPECT_TRUE(document->isDocumentEdited());
+        for (const char* id : {"1", "2", "3"}) EXPECT_TRUE(document->assetManager()->isModelModifiedForID(id)) << id;
+
+        ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(root)));
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_EQ(storyOnDisk(root).value("App Name Key").toString(), QStringLiteral("Renamed"));
+        EXPECT_EQ(QFNDocument::readModelFromFile(root + "/Scenes/2/Contents.aro")->name(),
+                  QStringLiteral("Two edited"));
+        EXPECT_EQ(packageFiles(root).size(), 4);
+    }
+}
+
+TEST_F(ProjectDocumentTest, AnOpenFileUpdatedQuestionKeepsTheDocumentEditedUntilItsAnswerIsCarriedOut) {
+    QObject window;
+    dialogs->setHoldsSheets(true);
+    writeModel(path("Scenes"), scene("1", "mine"));
+    auto document = open(package);
+    document->setWindowForSheet(&window);
+    auto model = document->assetManager()->sceneForID("1");
+    ASSERT_TRUE(model);
+    writeModel(path("Scenes"), scene("1", "theirs"));
+    touch(path("Scenes/1/Contents.aro"), 30);
+    model->setName("edited");
+    document->didChangeModel(model);
+    int answered = 0;
+    document->setConflictsAnsweredHandler([&](const foundation::Error& error) {
+        EXPECT_FALSE(error);
+        ++answered;
+    });
+
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_TRUE(document->hasUnansweredConflicts());
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(document->assetManager()->isModelModifiedForID("1"));
+    // Saving again while the question is open asks nothing more and writes nothing.
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(dialogs->heldSheetCount(), 1);
+    EXPECT_EQ(QFNDocument::readModelFromFile(path("Scenes/1/Contents.aro"))->name(), QStringLiteral("theirs"));
+
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
+    dialogs->answerHeldSheets();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(document->hasUnansweredConflicts());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(QFNDocument::readModelFromFile(path("Scenes/1/Contents.aro"))->name(), QStringLiteral("edited"));
+}
+
+TEST_F(ProjectDocumentTest, TheUnreadableStoryIsSetAsideOnceAndNeverAGoodOne) {
+    writeFile(path("Story"), "not an archive");
+    auto document = open(package);
+    for (int save = 0; save < 3; ++save) {
+        document->setAppName(QStringLiteral("Save %1").arg(save));
+        ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    }
+    EXPECT_EQ(readFile(path("Story (unreadable)")), QByteArray("not an archive"));
+    EXPECT_FALSE(QFileInfo::exists(path("Story (unreadable) 2")));
+    EXPECT_EQ(storyOnDisk(package).value("App Name Key").toString(), QStringLiteral("Save 2"));
+}
+
+TEST_F(ProjectDocumentTest, TheStoryIsSavedWithExactlyItsKeys) {
+    const QStringList keys = {"Story IDs",
+                              "Back Button IDs",
+                              "Next Button IDs",
+                              "Back Button Active",
+                              "Next Button Active",
+                              "Music IDs",
+                              "Text Active",
+                              "Text Area Width",
+                              "Text Area Height",
+                              "Font Name",
+                              "Font Size",
+                              "Font Color",
+                              "Font Highlight Color",
+                              "Text Interface IDs",
+                              "Scene Select IDs",
+                              "Scene Select Enabled",
+                              "Home Button Enabled",
+                              "App Name Key",
+                              "App Version Key",
+                              "Company Name",
+                              "Bundle ID",
+                              "Back Button",
+                              "Next Button",
+                              "Home Button",
+                              "Loading Image",
+                              "Text Interface Background"};
+    auto document = QVEProjectDocument::make();
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    QStringList without = keys;
+    without.removeAll("Company Name");
+    without.removeAll("Bundle ID");
+    QStringList saved = storyOnDisk(package).keys();
+    saved.sort();
+    without.sort();
+    EXPECT_EQ(saved, without);
+    document->setCompanyName(QStringLiteral("Acme"));
+    document->setBundleID(QStringLiteral("com.acme.story"));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    saved = storyOnDisk(package).keys();
+    saved.sort();
+    QStringList all = keys;
+    all.sort();
+    EXPECT_EQ(saved, all);
+}
+
+TEST_F(ProjectDocumentTest, SaveAsKeepsDatesAndTheSamePackageThroughALinkLosesNothing) {
+    writeModel(path("Scenes"), scene("1", "Forest"));
+    writeFile(path("Assets/Music/5/Content.wav"), "RIFF");
+    writeConfig(path("Assets/Music/5"), R"({"name": "Rain.wav"})");
+    touch(path("Scenes/1/Contents.aro"), -3600);
+    auto document = open(package);
+    auto forest = document->assetManager()->sceneForID("1");
+    ASSERT_TRUE(forest);
+
+    // The same package by a linked path: a save in place.
+    const QString linked = dir.filePath("Linked.pmp");
+    ASSERT_TRUE(QFile::link(package, linked));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(linked)));
+    EXPECT_TRUE(QFileInfo::exists(path("Scenes/1/Contents.aro")));
+    EXPECT_TRUE(QFileInfo::exists(path("Assets/Music/5/Content.wav")));
+
+    // A new place: the copies keep their dates, so an edit read from disk saves without a question.
+    const QString other = dir.filePath("Copy.pmp");
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(other)));
+    EXPECT_EQ(QFileInfo(other + "/Scenes/1/Contents.aro").lastModified(),
+              QFileInfo(path("Scenes/1/Contents.aro")).lastModified());
+    forest->setName("Woods");
+    document->didChangeModel(forest);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(document->assetManager()->isModelModifiedForID("1"));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(other)));
+    EXPECT_EQ(dialogs->shown().size(), 0);
+    EXPECT_EQ(QFNDocument::readModelFromFile(other + "/Scenes/1/Contents.aro")->name(), QStringLiteral("Woods"));
+}
+
+TEST_F(ProjectDocumentTest, LinksInThePackageAreNeverReadOrWrittenThrough) {
+    const QString outside = dir.filePath("outside");
+    writeFile(outside, "precious");
+    ASSERT_TRUE(QFile::link(outside, path("Story")));
+    foundation::ProblemCapture problems;
+    auto document = open(package);
+    EXPECT_EQ(document->appName(), QStringLiteral("App Name"));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(readFile(outside), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo(path("Story")).isSymLink());
+    EXPECT_EQ(storyOnDisk(package).size(), 24);
+    EXPECT_GE(problems.count("link"), 1);
+
+    // A dangling link: nothing is made where it points.
+    QFile::remove(path("Story"));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), path("Story")));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
 }
 
 #include "projectdocument_test.moc"

@@ -6,8 +6,8 @@
 #include <library/model/QFNStoryParameters.h>
 #include <player/app/QFNApp.h>
 #include <player/app/QFNHost.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
 #include <player/theme/QFNSettings.h>
 

@@ -8,10 +8,10 @@
 #include <platform/ui/control.h>
 #include <platform/ui/window.h>
 #include <library/model/QFNSceneChangeAction.h>
-#include <player/app/QFNPlayerConstants.h>
 #include <player/audio/QFNAudioMixer.h>
 #include <player/audio/QFNMusicMixer.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/navigation/QFNRootViewController.h>
 #include <player/overlay/QFNReadingUIButton.h>
 

@@ -2,9 +2,9 @@
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNStoryParameters.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <platform/graphics/textlayout.h>
 #include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/overlay/QFNReadingUI.h>
 #include <player/theme/QFNSettings.h>
 

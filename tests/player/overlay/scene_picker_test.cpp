@@ -5,8 +5,8 @@
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/userdefaults.h>
 #include <platform/ui/window.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/overlay/QFNSceneSelect.h>
 #include <player/theme/QFNSettings.h>
 

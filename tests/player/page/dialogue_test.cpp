@@ -9,7 +9,7 @@
 #include <platform/media/audiooutput.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/content/QFNContentConfiguration.h>
 
 #include <gtest/gtest.h>
 

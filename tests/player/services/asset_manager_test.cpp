@@ -1,6 +1,6 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/services/QFNAssetManager.h>
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/device.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
 #include <player/audio/QFNAudioMixer.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
 #include <player/story/QFNFadingArtLoadingViewController.h>
 #include <player/story/QFNGenericLoadingViewController.h>
 #include <player/story/QFNLoadingViewController.h>

@@ -6,8 +6,8 @@
 #include <library/model/QFNSceneChangeAction.h>
 #include <player/app/QFNHost.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
 #include <player/story/QFNMovie.h>
 
 #include <QFile>

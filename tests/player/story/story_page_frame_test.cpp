@@ -11,7 +11,7 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNReadingUIText.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
+#include <player/base/QFNPlayerConstants.h>
 #include <player/overlay/QFNReadingUI.h>
 #include <player/story/QFNPromptController.h>
 #include <player/story/QFNScene.h>

@@ -13,9 +13,9 @@
 #include <library/runtime/QFNNodeFactory.h>
 #include <player/app/QFNApp.h>
 #include <player/app/QFNPlayerClasses.h>
-#include <player/app/QFNPlayerConstants.h>
-#include <player/navigation/QFNContentConfiguration.h>
-#include <player/navigation/QFNContentGroup.h>
+#include <player/base/QFNPlayerConstants.h>
+#include <player/content/QFNContentConfiguration.h>
+#include <player/content/QFNContentGroup.h>
 #include <player/story/QFNNarratedScene.h>
 #include <player/story/QFNPromptController.h>
 #include <player/story/QFNScene.h>

@@ -1,7 +1,0 @@
-#include <player/page/QFNPageSupport.h>
-
-QImage qfnViewImage(const graphics::Image& image) {
-    QImage picture = image.qimage();
-    if (!picture.isNull()) picture.setDevicePixelRatio(image.scale());
-    return picture;
-}
