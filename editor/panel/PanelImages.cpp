@@ -1,7 +1,7 @@
 #include <platform/graphics/path.h>
 #include <platform/appkit/painter.h>
 #include <editor/panel/PanelImages.h>
-#include <editor/widgets/ButtonImages.h>
+#include <editor/widgets/theme/ButtonImages.h>
 
 namespace panel_images {
 

@@ -1,6 +1,6 @@
 #include <editor/panel/PanelImages.h>
 #include <editor/panel/QVEDiscourseSection.h>
-#include <editor/widgets/QVEIconButton.h>
+#include <editor/widgets/controls/QVEIconButton.h>
 
 QVEDiscourseSection::QVEDiscourseSection(QWidget* parent) : QVEPanelSection(parent) {
     sectionHeader();

@@ -1,6 +1,6 @@
 #include <editor/panel/QVELayersOutlineView.h>
-#include <editor/widgets/QVELabelTextField.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QDragMoveEvent>
 #include <QPainter>

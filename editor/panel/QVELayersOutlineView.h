@@ -4,7 +4,7 @@
 // file in and a dashed frame; while a drop onto the outline as a whole is proposed the
 // prompt reads "Release CSV!" and the frame is solid. What a drop does is the section's.
 
-#include <editor/widgets/QVEOutlineView.h>
+#include <editor/widgets/lists/QVEOutlineView.h>
 
 #include <QPointer>
 

@@ -2,10 +2,10 @@
 #include <platform/appkit/pasteboard.h>
 #include <editor/panel/PanelImages.h>
 #include <editor/panel/QVEOutlinePanelSection.h>
-#include <editor/widgets/QVEIconButton.h>
-#include <editor/widgets/QVESectionButton.h>
-#include <editor/widgets/QVETableCellView.h>
-#include <editor/widgets/QVETableRowView.h>
+#include <editor/widgets/controls/QVEIconButton.h>
+#include <editor/widgets/lists/QVETableCellView.h>
+#include <editor/widgets/lists/QVETableRowView.h>
+#include <editor/widgets/sections/QVESectionButton.h>
 
 #include <QAction>
 #include <QMenu>

@@ -9,7 +9,7 @@
 // constructor, so the hooks below are its own.
 
 #include <editor/panel/QVEPanelSection.h>
-#include <editor/widgets/QVEOutlineView.h>
+#include <editor/widgets/lists/QVEOutlineView.h>
 
 #include <QList>
 #include <QPointer>

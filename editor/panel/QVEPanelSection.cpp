@@ -1,7 +1,7 @@
 #include <editor/hub/QVEEditorChildView.h>
 #include <editor/panel/QVEPanelSection.h>
-#include <editor/widgets/QVESectionButton.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/sections/QVESectionButton.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QPaintEvent>
 #include <QPainter>

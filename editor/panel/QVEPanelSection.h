@@ -4,7 +4,7 @@
 // and a chevron, over whatever the section shows. The header reports its clicks to the
 // panel; the section reports its selection and item edits the same way.
 
-#include <editor/widgets/QVEEditorChildViewDataSource.h>
+#include <editor/widgets/controls/QVEEditorChildViewDataSource.h>
 
 #include <QPointer>
 #include <QVariant>

@@ -7,9 +7,9 @@
 #include <editor/panel/QVEEventSection.h>
 #include <editor/panel/QVEPanelView.h>
 #include <editor/panel/QVESceneLayersSection.h>
-#include <editor/widgets/QVEIconButton.h>
-#include <editor/widgets/QVESectionButton.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/controls/QVEIconButton.h>
+#include <editor/widgets/sections/QVESectionButton.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QEvent>
 #include <QPaintEvent>

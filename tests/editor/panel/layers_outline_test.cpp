@@ -1,8 +1,8 @@
 #include "panel_fixture.h"
 
 #include <editor/panel/QVELayersOutlineView.h>
-#include <editor/widgets/QVELabelTextField.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <gtest/gtest.h>
 

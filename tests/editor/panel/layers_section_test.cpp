@@ -1,11 +1,11 @@
 #include "panel_fixture.h"
 
 #include <editor/panel/QVELayersOutlineView.h>
-#include <editor/widgets/QVEIconButton.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVETableCellView.h>
-#include <editor/widgets/QVETableRowView.h>
-#include <editor/widgets/QVETextField.h>
+#include <editor/widgets/controls/QVEIconButton.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/lists/QVETableCellView.h>
+#include <editor/widgets/lists/QVETableRowView.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <gtest/gtest.h>
 

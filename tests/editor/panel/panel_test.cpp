@@ -5,7 +5,7 @@
 #include <editor/panel/QVEAnimationsSection.h>
 #include <editor/panel/QVEDiscourseSection.h>
 #include <editor/panel/QVEEventSection.h>
-#include <editor/widgets/QVESectionButton.h>
+#include <editor/widgets/sections/QVESectionButton.h>
 
 #include <gtest/gtest.h>
 
