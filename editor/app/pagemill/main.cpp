@@ -10,6 +10,8 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/canvas/QVECanvasView.h>
+#include <editor/hub/details/QVEDetailsView.h>
 #include <editor/panel/QVEPanelView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
@@ -85,10 +87,11 @@ int main(int argc, char** argv) {
     appkit::WidgetDialogService::install(shelllook::dressPanel);
     QFNDesktopLibrary::install();
     QFNRegisterRuntimeClasses();
-    // The editor page's views; those not made here are the page's placeholders.
-    QVEEditorViewController::setChildViewFactory([](QWidget* page) {
+    QVEEditorViewController::setChildViewFactory([](QWidget* parent) {
         QVEEditorViewController::ChildViews views;
-        views.panel = QVEPanelView::forEditor(page);
+        views.canvas = new QVECanvasView(parent);
+        views.details = new QVEDetailsView(parent);
+        views.panel = QVEPanelView::forEditor(parent);
         return views;
     });
     QVEAppDelegate delegate(resourcesFolder());
