@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kTop = 60, kSub = 4, kRepetitions = 15;
+constexpr int kTop = 60, kSub = 4, kRepetitions = 30;
 const QSize kFrame(1024, 768);
 
 // Pictures made once, as the project's asset store keeps them.
@@ -147,6 +147,8 @@ void BM_CanvasRedraws300Layers(benchmark::State& state) {
     camera->setCamera(scene::Camera::camera());
     camera->camera()->setOrthographicScale(384);
     camera->camera()->setZFar(2000);
+    // The canvas's camera: its z range follows the scene.
+    camera->camera()->setAutomaticallyAdjustsZRange(true);
     camera->setPosition(scene::Vector3{0, 0, 1000});
     world->rootNode()->addChildNode(camera);
     bare.setScene(world);
