@@ -796,16 +796,20 @@ TEST_F(ProjectWindowTest, CloseAndQuitWaitForAFileUpdatedQuestion) {
     EXPECT_TRUE(documents().documents().contains(document));
     EXPECT_EQ(dialogs->alerts().size(), asked) << "nothing more is asked while the question waits";
 
+    int quits = 0;
+    EXPECT_FALSE(documents().closeAllDocuments([&] { ++quits; }));
     dialogs->answerAlert(foundation::AlertSecondButtonReturn); // "Overwrite"
     dialogs->answerHeldSheets();
+    // Once the answer is carried out the close goes on by itself, and the quit after it.
+    waitUntil([&] { return !documents().documents().contains(document); });
+    EXPECT_FALSE(documents().documents().contains(document));
+    EXPECT_EQ(quits, 1);
     auto reread = QVEProjectDocument::make();
     reread->readFromURL(document->projectURL());
     waitUntil([] { return QVEPendingScans() == 0; });
     auto saved = reread->assetManager()->sceneForID(scenes[0]->documentID());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->name(), "Meadow at dusk");
-    dialogs->answerAlert(foundation::AlertThirdButtonReturn); // nothing left to save: "Don't Save"
-    EXPECT_TRUE(documents().closeDocument(document));
 }
 
 TEST_F(ProjectWindowTest, AnImportedSceneIsListedAtOnceAndAPictureThatCannotBeWrittenIsNoSuccess) {
