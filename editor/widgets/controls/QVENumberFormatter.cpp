@@ -17,7 +17,8 @@ void QVENumberFormatter::setMaximumFractionDigits(int digits) {
 
 QString QVENumberFormatter::stringFromNumber(double value) const {
     const int digits = numberStyle_ == DecimalStyle ? maximumFractionDigits_ : 0;
-    QString text = QString::number(value, 'f', digits);
+    const bool percent = numberStyle_ == PercentStyle;
+    QString text = QString::number(percent ? value * 100 : value, 'f', digits);
     // Trailing zeros go, down to the minimum number of fraction digits.
     if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) {
         qsizetype keep = text.size();
@@ -26,6 +27,7 @@ QString QVENumberFormatter::stringFromNumber(double value) const {
         text.truncate(keep);
     }
     if (text == QStringLiteral("-0")) text = QStringLiteral("0");
+    if (percent) text += u'%';
     return text + (value < 0 ? negativeSuffix_ : positiveSuffix_);
 }
 
@@ -36,9 +38,13 @@ std::optional<double> QVENumberFormatter::numberFromString(const QString& text) 
             body.chop(suffix.size());
             break;
         }
+    const bool percent = numberStyle_ == PercentStyle;
+    body = body.trimmed();
+    if (percent && body.endsWith(u'%')) body.chop(1);
     bool ok = false;
-    const double value = QLocale::c().toDouble(body.trimmed(), &ok);
+    double value = QLocale::c().toDouble(body.trimmed(), &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
+    if (percent) value /= 100;
     if (minimum_ && value < *minimum_) return std::nullopt;
     return value;
 }

@@ -9,7 +9,8 @@
 
 class QVENumberFormatter {
 public:
-    enum NumberStyle { NoStyle = 0, DecimalStyle = 1 };
+    // Percent shows 0.25 as "25%" and reads "25" or "25%" as 0.25.
+    enum NumberStyle { NoStyle = 0, DecimalStyle = 1, PercentStyle = 3 };
 
     NumberStyle numberStyle() const { return numberStyle_; }
     void setNumberStyle(NumberStyle style) { numberStyle_ = style; }

@@ -107,6 +107,22 @@ TEST(TextFields, NumberFieldShowsTheUnitExceptWhileEditing) {
     EXPECT_EQ(field->text(), QStringLiteral("40.0%"));
 }
 
+TEST(TextFields, PercentFieldShowsAndReadsHundredths) {
+    FieldWindow w;
+    auto* field = new QVENumberTextField(&w.window);
+    field->setNumberStyle(QVENumberFormatter::PercentStyle);
+    ObserverRecorder observer;
+    observer.configureControl(*field, QStringLiteral("alpha"), false, {}, 0.25);
+    EXPECT_EQ(field->text(), QStringLiteral("25%"));
+    w.typeAndLeave(field, QStringLiteral("40"));
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_DOUBLE_EQ(observer.calls[0].value.toDouble(), 0.4);
+    EXPECT_EQ(field->text(), QStringLiteral("40%"));
+    w.typeAndLeave(field, QStringLiteral("75%"));
+    ASSERT_EQ(observer.calls.size(), 2u);
+    EXPECT_DOUBLE_EQ(observer.calls[1].value.toDouble(), 0.75);
+}
+
 TEST(TextFields, NumberFieldKeepsItsValueForRefusedText) {
     FieldWindow w;
     auto* field = new QVENumberTextField(&w.window);
