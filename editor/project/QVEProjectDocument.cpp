@@ -523,6 +523,9 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
         return !id.isEmpty() && !images->imageURL(id, device).isEmpty();
     };
     QString result;
+    // The asset "Keep Both" made in this search: later files of the picture join it, but
+    // never the asset a "Replace" went into, and never a device file it has already.
+    QString keptID, keptName;
     // Hidden files and folders are not listed, nor descended into.
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -536,7 +539,6 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
 
         const bool clash =
             hasDevice(fileBase, device) && !(overwritableFilenames_ && overwritableFilenames_->contains(fileBase));
-        QString displayName;
         if (clash) {
             if (!applyToAll_.value_or(false)) {
                 foundation::Alert alert;
@@ -550,14 +552,23 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
                 applyToAll_ = response.suppressed;
             }
             if (previousAlertButtonPressed_.value_or(0) == foundation::AlertSecondButtonReturn) {
-                // Keep Both: a name whose asset has no picture for this device yet, so
-                // nothing already there is overwritten.
-                displayName = fileBase;
-                while (hasDevice(displayName, device)) displayName += QStringLiteral(" copy");
+                // Keep Both: a new asset under a free name, so nothing already there is overwritten.
+                if (keptID.isEmpty() || !images->imageURL(keptID, device).isEmpty()) {
+                    keptName = fileBase;
+                    while (!images->assetIDForName(keptName).isEmpty()) keptName += QStringLiteral(" copy");
+                    keptID.clear();
+                }
+                const QString imported =
+                    images->addImage(QUrl::fromLocalFile(info.filePath()), keptName, keptID, device);
+                if (!imported.isEmpty()) keptID = imported;
+                result = imported;
+                continue;
             }
         }
-        if (displayName.isEmpty() && overwritableFilenames_) overwritableFilenames_->append(fileBase);
-        result = images->addImage(QUrl::fromLocalFile(info.filePath()), displayName, result, device);
+        if (overwritableFilenames_) overwritableFilenames_->append(fileBase);
+        // The target is the asset this search filled by name, never the one Keep Both made.
+        const QString target = result == keptID ? QString() : result;
+        result = images->addImage(QUrl::fromLocalFile(info.filePath()), QString(), target, device);
     }
     return result;
 }

@@ -102,6 +102,45 @@ TEST_F(ImageImportTest, KeepBothNeverOverwrites) {
     EXPECT_EQ(colorOf(leaf, 1), QColor(Qt::red));
 }
 
+TEST_F(ImageImportTest, KeepBothMakesANewAssetForEveryDeviceFileWhateverTheFolderOrder) {
+    // An iPad and an iPhone picture of "tree" are there; the folder brings both again, in the
+    // file system's order. Answers: Keep Both for all, then Replace once and Keep Both once.
+    struct Case {
+        std::vector<int> answers;
+        bool applyToAll;
+    };
+    for (const Case& c : {Case{{foundation::AlertSecondButtonReturn}, true},
+                          Case{{foundation::AlertFirstButtonReturn, foundation::AlertSecondButtonReturn}, false}}) {
+        SCOPED_TRACE(c.answers.size());
+        QDir(package).removeRecursively();
+        QDir(source).removeRecursively();
+        SetUp();
+        picture("tree.png", Qt::red);
+        picture("tree~iphone.png", Qt::red);
+        const QString tree = import("tree");
+        QDir(source).removeRecursively();
+        picture("tree~iphone.png", Qt::blue);
+        picture("tree.png", Qt::blue);
+        for (int answer : c.answers) dialogs->answerAlert(answer, c.applyToAll);
+        import("tree");
+        const QString copy = images()->assetIDForName("tree copy");
+        ASSERT_FALSE(copy.isEmpty());
+        ASSERT_NE(copy, tree);
+        int replaced = 0, kept = 0;
+        for (int device : {0, 2}) {
+            const bool treeBlue = colorOf(tree, device) == QColor(Qt::blue);
+            const bool copyBlue = colorOf(copy, device) == QColor(Qt::blue);
+            // Every new file went to exactly one place: replaced in "tree", or kept in the copy.
+            EXPECT_NE(treeBlue, copyBlue) << device;
+            replaced += treeBlue;
+            kept += copyBlue;
+        }
+        EXPECT_EQ(replaced, c.applyToAll ? 0 : 1);
+        EXPECT_EQ(kept, c.applyToAll ? 2 : 1);
+        document->endImportGroup();
+    }
+}
+
 TEST_F(ImageImportTest, ABatchReplacesWhatItImportedAndApplyToAllAnswersLaterClashes) {
     picture("tree.png");
     picture("x/tree.png", Qt::blue);
