@@ -43,8 +43,17 @@ QUrl QVEAssetFileManager::assetURLForID(const QString& identifier, const QString
     if (folder.isEmpty()) return {};
     const QString base = folder + QLatin1Char('/') + ContentFilename + QLatin1Char('.');
     if (!extension.isEmpty()) return QUrl::fromLocalFile(base + extension);
-    for (const QString& allowed : allowedExtensions())
-        if (QFileInfo(base + allowed).isFile()) return QUrl::fromLocalFile(base + allowed);
+    // The content keeps the letter case it came with ("Content.WAV"): matched without case.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& allowed : allowedExtensions()) {
+        const QString wanted = ContentFilename + QLatin1Char('.') + allowed;
+        if (QFileInfo(base + allowed).isFile() && !QFileInfo(base + allowed).isSymLink())
+            return QUrl::fromLocalFile(base + allowed);
+        for (const QString& name : names)
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0 &&
+                !QFileInfo(folder + QLatin1Char('/') + name).isSymLink())
+                return QUrl::fromLocalFile(folder + QLatin1Char('/') + name);
+    }
     return {};
 }
 

@@ -152,6 +152,24 @@ void QVEDesktopAssetManager::setInUseModelID(const QString& identifier) {
 }
 
 void QVEDesktopAssetManager::addScene(const QFNSceneModelRef& scene) { scenesManager_->cacheModel(scene); }
+QFNModelRef QVEDesktopAssetManager::importModel(const QFNModelRef& model) {
+    if (!model) return nullptr;
+    QFNModelRef added = model;
+    const auto taken = [this](const QString& id) {
+        return scenesManager_->modelExists(id) || linkedObjectsManager_->modelExists(id) ||
+               scenesManager_->pendingRemovals().contains(id) || linkedObjectsManager_->pendingRemovals().contains(id);
+    };
+    if (taken(model->documentID()) || !QVEIsDocumentIdentifier(model->documentID())) added = model->copy();
+    if (!added) return nullptr;
+    if (auto scene = std::dynamic_pointer_cast<QFNSceneModel>(added))
+        addScene(scene);
+    else if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(added))
+        addLinkedObject(layer);
+    else
+        return nullptr;
+    return added;
+}
+
 void QVEDesktopAssetManager::removeScene(const QFNSceneModelRef& scene) { scenesManager_->removeModel(scene); }
 
 QFNSceneModelRef QVEDesktopAssetManager::sceneForID(const QString& identifier) {

@@ -74,6 +74,10 @@ public:
 
     // Models.
     void addScene(const QFNSceneModelRef& scene);
+    // Adds an imported scene or linked object: one whose identifier the project has already
+    // comes in as a copy with identifiers of its own (its references follow), so nothing is
+    // replaced. Answers the model added.
+    QFNModelRef importModel(const QFNModelRef& model);
     void removeScene(const QFNSceneModelRef& scene);
     QFNSceneModelRef sceneForID(const QString& identifier);
     void requestScenesWithUpdateCompletion(ScenesCompletion completion);

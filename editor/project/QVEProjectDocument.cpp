@@ -417,14 +417,23 @@ void QVEProjectDocument::conflictAnswered(const foundation::Error& error) {
 QList<QFNSceneModelRef> QVEProjectDocument::orderedStoryScenes() {
     QList<QFNSceneModelRef> result;
     QSet<QString> listed;
+    QStringList order;
     for (const QString& id : storySceneIDs_) {
         listed.insert(id);
-        if (auto scene = assetManager_->sceneForID(id)) result << scene;
+        if (auto scene = assetManager_->sceneForID(id)) {
+            result << scene;
+            order << id;
+        } else if (assetManager_->scenesManager()->damagedModelIDs().contains(id)) {
+            // A scene that cannot be read keeps its place (it is reported as damaged); the
+            // order must not lose it for good at the next save.
+            order << id;
+        }
     }
     for (const QFNSceneModelRef& scene : assetManager_->localScenes())
-        if (!listed.contains(scene->documentID())) result << scene;
-    QStringList order;
-    for (const auto& scene : result) order << scene->documentID();
+        if (!listed.contains(scene->documentID())) {
+            result << scene;
+            order << scene->documentID();
+        }
     // Only a repaired order is a change worth saving.
     if (order != storySceneIDs_) {
         storySceneIDs_ = order;

@@ -232,3 +232,33 @@ TEST_F(AssetManagerTest, AStoreFolderLinkedOutsideThePackageIsLeftAlone) {
               QStringLiteral("foreign scene"));
     EXPECT_GE(problems.count("outside the project"), 1);
 }
+
+TEST_F(AssetManagerTest, AnImportWhoseIdentifierIsTakenComesInUnderANewOne) {
+    writeModel(path("Scenes"), scene("100", "Forest"));
+    bind();
+    auto imported = scene("100", "Forest again");
+    const QFNModelRef added = manager->importModel(imported);
+    ASSERT_TRUE(added);
+    EXPECT_NE(added->documentID(), QStringLiteral("100"));
+    EXPECT_EQ(added->name(), QStringLiteral("Forest again"));
+    EXPECT_EQ(manager->sceneForID("100")->name(), QStringLiteral("Forest"));
+    manager->didChangeModel(added);
+    ASSERT_TRUE(manager->writeToURL(QUrl::fromLocalFile(package)).succeeded());
+    EXPECT_EQ(QFNDocument::readModelFromFile(path("Scenes/100/Contents.aro"))->name(), QStringLiteral("Forest"));
+    EXPECT_TRUE(QFileInfo::exists(path("Scenes/" + added->documentID() + "/Contents.aro")));
+    // A free identifier is kept.
+    auto fresh = layer("900");
+    EXPECT_EQ(manager->importModel(fresh), fresh);
+}
+
+TEST_F(AssetManagerTest, AnExtensionInCapitalsIsKeptAndFoundAgain) {
+    bind();
+    const QString source = dir.filePath("Rain.WAV");
+    writeFile(source, "RIFF....WAVE");
+    const QString id = manager->addSoundEffectFromURL(QUrl::fromLocalFile(source));
+    ASSERT_FALSE(id.isEmpty());
+    const QUrl found = manager->soundEffectURLForID(id);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(QFileInfo(found.toLocalFile()).fileName(), QStringLiteral("Content.WAV"));
+    EXPECT_EQ(manager->audioURLForID(id), found);
+}

@@ -507,4 +507,24 @@ TEST_F(ProjectDocumentTest, LinksInThePackageAreNeverReadOrWrittenThrough) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
 }
 
+TEST_F(ProjectDocumentTest, ADamagedSceneKeepsItsPlaceInTheStoryAndIsReported) {
+    writeModel(path("Scenes"), scene("1"));
+    writeModel(path("Scenes"), scene("3"));
+    writeFile(path("Scenes/2/Contents.aro"), "damaged");
+    QVariantMap root;
+    root.insert("Story IDs", QVariantList{"3", "2", "1"});
+    writeFile(path("Story"), platformArchive(root));
+    foundation::ProblemCapture problems;
+    auto document = open(package);
+    waitUntil([&] { return QVEPendingScans() == 0; });
+    QStringList ids;
+    for (const auto& s : document->orderedStoryScenes()) ids << s->documentID();
+    EXPECT_EQ(ids, (QStringList{"3", "1"}));
+    EXPECT_EQ(document->storySceneIDs(), (QStringList{"3", "2", "1"}));
+    EXPECT_GE(problems.count("Scenes/2/Contents.aro"), 1);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(storyOnDisk(package).value("Story IDs").toStringList(), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(readFile(path("Scenes/2/Contents.aro")), QByteArray("damaged"));
+}
+
 #include "projectdocument_test.moc"
