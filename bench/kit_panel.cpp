@@ -12,8 +12,8 @@
 #include <platform/appkit/image.h>
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/FontAdditions.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <benchmark/benchmark.h>
 

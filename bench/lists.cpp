@@ -12,12 +12,12 @@
 
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVEButton.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVETableCellView.h>
-#include <editor/widgets/QVETableView.h>
-#include <editor/widgets/QVETextField.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/lists/QVETableCellView.h>
+#include <editor/widgets/lists/QVETableView.h>
+#include <editor/widgets/theme/FontAdditions.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <benchmark/benchmark.h>
 

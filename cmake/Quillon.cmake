@@ -45,19 +45,25 @@ function(quillon_library layer)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quillon_tests(<target> [GUI] [DEPS <targets>...] [EXCLUDE <files>...] [RESOURCE_LOCK <name>])
-# One executable from the *.cpp of the calling folder, registered with CTest.
+# quillon_tests(<target> [GUI] [RECURSE] [DEPS <targets>...] [EXCLUDE <files>...] [RESOURCE_LOCK <name>])
+# One executable from the *.cpp of the calling folder (and its subfolders with RECURSE),
+# registered with CTest.
 # GUI suites get a QGuiApplication (offscreen platform), the others a QCoreApplication.
 # EXCLUDE names sources of the folder that belong to its small helper programs instead.
 # RESOURCE_LOCK keeps the suite's tests from running beside others holding the same lock.
 function(quillon_tests target)
-  cmake_parse_arguments(ARG "GUI" "RESOURCE_LOCK" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;RECURSE" "RESOURCE_LOCK" "DEPS;EXCLUDE" ${ARGN})
   if(ARG_GUI)
     set(test_main quillon_gui_test_main)
   else()
     set(test_main quillon_test_main)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})

@@ -8,8 +8,8 @@
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVEClickView.h>
+#include <editor/widgets/clickview/QVEClickView.h>
+#include <editor/widgets/theme/FontAdditions.h>
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include <editor/app/QVEMainMenu.h>
-#include <editor/widgets/QVEPopUpButton.h>
+#include <editor/widgets/controls/QVEPopUpButton.h>
 
 #include <QMenuBar>
 

@@ -3,8 +3,8 @@
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/export/QVEAppIcons.h>
-#include <editor/widgets/QVERoundedButton.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/buttons/QVERoundedButton.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

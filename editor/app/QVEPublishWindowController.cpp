@@ -5,11 +5,11 @@
 #include <editor/app/QVEShellLook.h>
 #include <editor/export/QVEBundleIdentifier.h>
 #include <editor/project/QVEProjectDocument.h>
-#include <editor/widgets/QVELabelTextField.h>
-#include <editor/widgets/QVEMenuButton.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVETextField.h>
-#include <editor/widgets/QVEWelcomeScreenXButton.h>
+#include <editor/widgets/buttons/QVEWelcomeScreenXButton.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/sections/QVEMenuButton.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

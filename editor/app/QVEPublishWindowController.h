@@ -6,7 +6,7 @@
 // here reaches the project unless the author confirms and chooses a folder.
 
 #include <editor/export/QVEAppProjectExport.h>
-#include <editor/widgets/QVEClickView.h>
+#include <editor/widgets/clickview/QVEClickView.h>
 
 #include <QImage>
 #include <QWidget>

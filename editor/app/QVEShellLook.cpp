@@ -1,7 +1,7 @@
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/image.h>
 #include <editor/app/QVEShellLook.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QImage>
 #include <QPainter>

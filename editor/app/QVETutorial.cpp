@@ -2,7 +2,7 @@
 #include <platform/appkit/popover.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVETutorial.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QEvent>
 #include <QLabel>

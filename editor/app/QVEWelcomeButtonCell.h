@@ -3,7 +3,7 @@
 // A recent project's button on the welcome window: no body, only its title, which
 // switches to the highlighted title while the button is pressed.
 
-#include <editor/widgets/QVEWelcomeScreenHighlightableText.h>
+#include <editor/widgets/buttons/QVEWelcomeScreenHighlightableText.h>
 
 class QVEWelcomeButtonCell : public QVEWelcomeScreenHighlightableText {
     Q_OBJECT

@@ -8,11 +8,11 @@
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
-#include <editor/widgets/ColorAdditions.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVESplashScreenButton.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVEWelcomScreenClickView.h>
+#include <editor/widgets/buttons/QVESplashScreenButton.h>
+#include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
+#include <editor/widgets/theme/ColorAdditions.h>
+#include <editor/widgets/theme/FontAdditions.h>
+#include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <QCloseEvent>

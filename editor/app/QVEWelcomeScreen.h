@@ -4,7 +4,7 @@
 // open-recent panel (up to six recent projects, newest first), the template panel and
 // the "Tutorials" button. The recent list is rebuilt whenever the window becomes main.
 
-#include <editor/widgets/QVEClickView.h>
+#include <editor/widgets/clickview/QVEClickView.h>
 
 #include <QHash>
 #include <QImage>

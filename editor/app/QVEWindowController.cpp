@@ -12,8 +12,8 @@
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
-#include <editor/widgets/QVEButton.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNDesktopDocument.h>
 
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 // applies it and passes selections and focus on to the other views.
 
 #include <platform/foundation/object.h>
-#include <editor/widgets/QVEEditorChildViewDataSource.h>
+#include <editor/widgets/controls/QVEEditorChildViewDataSource.h>
 
 #include <QList>
 #include <QPointer>

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <numbers>
 
 const QString QVEExpressionTableViewPossibleModelsKey = QStringLiteral("QVEExpressionTableViewPossibleModelsKey");
 const QString QVEExpressionTableViewExpressionsKey = QStringLiteral("QVEExpressionTableViewExpressionsKey");
@@ -17,8 +18,7 @@ const QString QVENoExpressionSetName = QStringLiteral("No Expression Set");
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 enum class Key {
     Scale,

@@ -15,8 +15,8 @@
 #include <editor/hub/QVEModelKeySets.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/project/QVEModelManager.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVEToolHeader.h>
+#include <editor/widgets/chrome/QVEToolHeader.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLabel>
 #include <QSplitter>

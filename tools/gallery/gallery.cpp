@@ -1,6 +1,6 @@
 #include "gallery.h"
 
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <algorithm>
 

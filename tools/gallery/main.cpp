@@ -12,9 +12,9 @@
 
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/image.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVEClickView.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/clickview/QVEClickView.h>
+#include <editor/widgets/theme/FontAdditions.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

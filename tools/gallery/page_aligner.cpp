@@ -10,8 +10,8 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
-#include <editor/widgets/QVEControlAligner.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/aligner/QVEControlAligner.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 namespace {
 

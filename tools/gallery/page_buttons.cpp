@@ -20,20 +20,20 @@
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/ButtonImages.h>
-#include <editor/widgets/QVEAddButton.h>
-#include <editor/widgets/QVECanvasButton.h>
-#include <editor/widgets/QVECornerIconButton.h>
-#include <editor/widgets/QVEFlipButton.h>
-#include <editor/widgets/QVERoundedButton.h>
-#include <editor/widgets/QVERoundedRectButton.h>
-#include <editor/widgets/QVESplashScreenButton.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVEUICheckBox.h>
-#include <editor/widgets/QVEUploadButton.h>
-#include <editor/widgets/QVEWelcomScreenClickView.h>
-#include <editor/widgets/QVEWelcomeScreenHighlightableText.h>
-#include <editor/widgets/QVEWelcomeScreenXButton.h>
+#include <editor/widgets/buttons/QVEAddButton.h>
+#include <editor/widgets/buttons/QVECanvasButton.h>
+#include <editor/widgets/buttons/QVECornerIconButton.h>
+#include <editor/widgets/buttons/QVEFlipButton.h>
+#include <editor/widgets/buttons/QVERoundedButton.h>
+#include <editor/widgets/buttons/QVERoundedRectButton.h>
+#include <editor/widgets/buttons/QVESplashScreenButton.h>
+#include <editor/widgets/buttons/QVEUICheckBox.h>
+#include <editor/widgets/buttons/QVEUploadButton.h>
+#include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
+#include <editor/widgets/buttons/QVEWelcomeScreenHighlightableText.h>
+#include <editor/widgets/buttons/QVEWelcomeScreenXButton.h>
+#include <editor/widgets/theme/ButtonImages.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -15,17 +15,17 @@
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/QVEAssetManagerAppIconSeperatorView.h>
-#include <editor/widgets/QVEColoredView.h>
-#include <editor/widgets/QVEDetailHeaderView.h>
-#include <editor/widgets/QVEDoubleClickEditTextField.h>
-#include <editor/widgets/QVEProgressIndicator.h>
-#include <editor/widgets/QVEProgressSliderCell.h>
-#include <editor/widgets/QVESectionHeader.h>
-#include <editor/widgets/QVESeparator.h>
-#include <editor/widgets/QVESplitView.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVEToolHeader.h>
+#include <editor/widgets/chrome/QVEAssetManagerAppIconSeperatorView.h>
+#include <editor/widgets/chrome/QVEColoredView.h>
+#include <editor/widgets/chrome/QVEDetailHeaderView.h>
+#include <editor/widgets/chrome/QVEDoubleClickEditTextField.h>
+#include <editor/widgets/chrome/QVEProgressIndicator.h>
+#include <editor/widgets/chrome/QVEProgressSliderCell.h>
+#include <editor/widgets/chrome/QVESectionHeader.h>
+#include <editor/widgets/chrome/QVESeparator.h>
+#include <editor/widgets/chrome/QVESplitView.h>
+#include <editor/widgets/chrome/QVEToolHeader.h>
+#include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNColorExtensions.h>
 
 namespace {

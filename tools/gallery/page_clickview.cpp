@@ -6,8 +6,8 @@
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
-#include <editor/widgets/QVEClickView.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/clickview/QVEClickView.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLabel>
 

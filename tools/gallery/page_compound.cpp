@@ -11,8 +11,8 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
 #include <platform/appkit/view.h>
-#include <editor/widgets/QVELinkedFieldControl.h>
-#include <editor/widgets/QVESliderWithFieldControl.h>
+#include <editor/widgets/compound/QVELinkedFieldControl.h>
+#include <editor/widgets/compound/QVESliderWithFieldControl.h>
 
 #include <QPainter>
 

@@ -19,25 +19,25 @@
 
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
-#include <editor/widgets/QVEBorderlessButton.h>
-#include <editor/widgets/QVEButton.h>
-#include <editor/widgets/QVEFileButton.h>
-#include <editor/widgets/QVEHoverButtonCell.h>
-#include <editor/widgets/QVEIconButton.h>
-#include <editor/widgets/QVELabelTextField.h>
-#include <editor/widgets/QVENumberTextField.h>
-#include <editor/widgets/QVEPopUpButton.h>
-#include <editor/widgets/QVERadioButton.h>
-#include <editor/widgets/QVESlider.h>
-#include <editor/widgets/QVESliderTickMarkLabels.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVESwitchButton.h>
-#include <editor/widgets/QVETextButton.h>
-#include <editor/widgets/QVETextField.h>
-#include <editor/widgets/QVETextView.h>
-#include <editor/widgets/QVETickMarkedSlider.h>
-#include <editor/widgets/QVETitleTextField.h>
-#include <editor/widgets/QVEToggleButton.h>
+#include <editor/widgets/controls/QVEBorderlessButton.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/controls/QVEFileButton.h>
+#include <editor/widgets/controls/QVEHoverButtonCell.h>
+#include <editor/widgets/controls/QVEIconButton.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/controls/QVENumberTextField.h>
+#include <editor/widgets/controls/QVEPopUpButton.h>
+#include <editor/widgets/controls/QVERadioButton.h>
+#include <editor/widgets/controls/QVESlider.h>
+#include <editor/widgets/controls/QVESliderTickMarkLabels.h>
+#include <editor/widgets/controls/QVESwitchButton.h>
+#include <editor/widgets/controls/QVETextButton.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/controls/QVETextView.h>
+#include <editor/widgets/controls/QVETickMarkedSlider.h>
+#include <editor/widgets/controls/QVETitleTextField.h>
+#include <editor/widgets/controls/QVEToggleButton.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QPainter>
 

@@ -13,10 +13,10 @@
 
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
-#include <editor/widgets/QVECurveEditor.h>
-#include <editor/widgets/QVESegmentedControl.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVETwoHandleSlider.h>
+#include <editor/widgets/customdrawn/QVECurveEditor.h>
+#include <editor/widgets/customdrawn/QVESegmentedControl.h>
+#include <editor/widgets/customdrawn/QVETwoHandleSlider.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <QPainter>
 

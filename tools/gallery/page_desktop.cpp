@@ -11,8 +11,8 @@
 #include <platform/appkit/image.h>
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
-#include <editor/widgets/ImageAdditions.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/desktop/ImageAdditions.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 #include <functional>
 

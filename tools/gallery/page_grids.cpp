@@ -8,10 +8,10 @@
 
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
-#include <editor/widgets/QVECollectionView.h>
-#include <editor/widgets/QVECollectionViewFlowLayout.h>
-#include <editor/widgets/QVECollectionViewItem.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/grids/QVECollectionView.h>
+#include <editor/widgets/grids/QVECollectionViewFlowLayout.h>
+#include <editor/widgets/grids/QVECollectionViewItem.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 namespace {
 

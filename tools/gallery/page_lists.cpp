@@ -10,11 +10,11 @@
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/QVEOutlineView.h>
-#include <editor/widgets/QVETableCellView.h>
-#include <editor/widgets/QVETableRowView.h>
-#include <editor/widgets/QVETableView.h>
-#include <editor/widgets/QVETextField.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/lists/QVEOutlineView.h>
+#include <editor/widgets/lists/QVETableCellView.h>
+#include <editor/widgets/lists/QVETableRowView.h>
+#include <editor/widgets/lists/QVETableView.h>
 
 #include <QHash>
 #include <QPixmap>

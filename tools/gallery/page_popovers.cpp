@@ -9,10 +9,10 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/painter.h>
 #include <library/model/QFNElementMetaData.h>
-#include <editor/widgets/QVEAutocompleteTextField.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVEStyledPopover.h>
-#include <editor/widgets/QVEToolTip.h>
+#include <editor/widgets/popovers/QVEAutocompleteTextField.h>
+#include <editor/widgets/popovers/QVEStyledPopover.h>
+#include <editor/widgets/popovers/QVEToolTip.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 namespace {
 

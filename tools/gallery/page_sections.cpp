@@ -16,14 +16,14 @@
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/ButtonImages.h>
-#include <editor/widgets/QVEButtonCell.h>
-#include <editor/widgets/QVEDeviceDetailsButton.h>
-#include <editor/widgets/QVEMenuButton.h>
-#include <editor/widgets/QVEMenuNavigationClickView.h>
-#include <editor/widgets/QVEPhotoshopAlertButton.h>
-#include <editor/widgets/QVESectionButton.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/sections/QVEButtonCell.h>
+#include <editor/widgets/sections/QVEDeviceDetailsButton.h>
+#include <editor/widgets/sections/QVEMenuButton.h>
+#include <editor/widgets/sections/QVEMenuNavigationClickView.h>
+#include <editor/widgets/sections/QVEPhotoshopAlertButton.h>
+#include <editor/widgets/sections/QVESectionButton.h>
+#include <editor/widgets/theme/ButtonImages.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/QVEBorderedView.h>
-#include <editor/widgets/QVECenteredTextField.h>
-#include <editor/widgets/QVEDotNavigationView.h>
-#include <editor/widgets/QVEGradientSegmentedControl.h>
-#include <editor/widgets/QVEGradientView.h>
-#include <editor/widgets/QVEHyperLinkField.h>
-#include <editor/widgets/QVEScroller.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/steps/QVEBorderedView.h>
+#include <editor/widgets/steps/QVECenteredTextField.h>
+#include <editor/widgets/steps/QVEDotNavigationView.h>
+#include <editor/widgets/steps/QVEGradientSegmentedControl.h>
+#include <editor/widgets/steps/QVEGradientView.h>
+#include <editor/widgets/steps/QVEHyperLinkField.h>
+#include <editor/widgets/steps/QVEScroller.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 namespace {
 

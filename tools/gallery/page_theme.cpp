@@ -8,9 +8,9 @@
 
 #include <platform/appkit/painter.h>
 #include <platform/appkit/view.h>
-#include <editor/widgets/ColorAdditions.h>
-#include <editor/widgets/FontAdditions.h>
-#include <editor/widgets/QVEStyle.h>
+#include <editor/widgets/theme/ColorAdditions.h>
+#include <editor/widgets/theme/FontAdditions.h>
+#include <editor/widgets/theme/QVEStyle.h>
 
 namespace {
 

@@ -18,17 +18,17 @@
 #include "gallery.h"
 
 #include <platform/appkit/geometry.h>
-#include <editor/widgets/ButtonImages.h>
-#include <editor/widgets/QVEAssetManagerTableHeaderView.h>
-#include <editor/widgets/QVEButton.h>
-#include <editor/widgets/QVEDragAppIconView.h>
-#include <editor/widgets/QVEHoverDeleteLabel.h>
-#include <editor/widgets/QVEHoverDeleteView.h>
-#include <editor/widgets/QVEIconButton.h>
-#include <editor/widgets/QVEImageView.h>
-#include <editor/widgets/QVEStyle.h>
-#include <editor/widgets/QVEUploadDeleteImageView.h>
-#include <editor/widgets/QVEVideoPreviewView.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/controls/QVEIconButton.h>
+#include <editor/widgets/theme/ButtonImages.h>
+#include <editor/widgets/theme/QVEStyle.h>
+#include <editor/widgets/wells/QVEAssetManagerTableHeaderView.h>
+#include <editor/widgets/wells/QVEDragAppIconView.h>
+#include <editor/widgets/wells/QVEHoverDeleteLabel.h>
+#include <editor/widgets/wells/QVEHoverDeleteView.h>
+#include <editor/widgets/wells/QVEImageView.h>
+#include <editor/widgets/wells/QVEUploadDeleteImageView.h>
+#include <editor/widgets/wells/QVEVideoPreviewView.h>
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <QPainter>

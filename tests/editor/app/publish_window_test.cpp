@@ -1,8 +1,8 @@
 #include <platform/foundation/dialogs.h>
 #include <editor/app/QVEPublishWindowController.h>
 #include <editor/project/QVEProjectDocument.h>
-#include <editor/widgets/QVEMenuButton.h>
-#include <editor/widgets/QVETextField.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/sections/QVEMenuButton.h>
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,9 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/project/QVEProjectFiles.h>
-#include <editor/widgets/QVEButton.h>
-#include <editor/widgets/QVERoundedButton.h>
-#include <editor/widgets/QVEWelcomScreenClickView.h>
+#include <editor/widgets/buttons/QVERoundedButton.h>
+#include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
+#include <editor/widgets/controls/QVEButton.h>
 #include <library/desktop/QFNDesktopDocument.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 

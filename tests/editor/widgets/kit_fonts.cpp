@@ -1,7 +1,7 @@
 // The editor registers its faces before the theme is first used; so does this suite,
 // before any test runs, whichever test touches the theme first.
 
-#include <editor/widgets/FontAdditions.h>
+#include <editor/widgets/theme/FontAdditions.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 // An observer that writes down every report it receives.
 
-#include <editor/widgets/QVEControlObserver.h>
-#include <editor/widgets/QVEEditorChildViewDataSource.h>
-#include <editor/widgets/QVEObservableControl.h>
+#include <editor/widgets/controls/QVEControlObserver.h>
+#include <editor/widgets/controls/QVEEditorChildViewDataSource.h>
+#include <editor/widgets/controls/QVEObservableControl.h>
 
 #include <string>
 #include <vector>

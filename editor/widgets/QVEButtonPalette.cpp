@@ -1,8 +1,0 @@
-#include <editor/widgets/QVEButtonPalette.h>
-#include <editor/widgets/QVEStyle.h>
-#include <library/desktop/QFNColorExtensions.h>
-
-QVEButtonPalette QVEButtonPalette::standard() {
-    return {QVEStyle::brightestColor(), QFNColorExtensions::colorWithHex(0xCECFD1, 1),
-            QFNColorExtensions::colorWithHex(0xB9B9BB, 1)};
-}

@@ -1,5 +1,0 @@
-#include <editor/widgets/QVEEditorVerticalSplitView.h>
-
-QVEEditorVerticalSplitView::QVEEditorVerticalSplitView(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
-    setHandleWidth(int(dividerThickness()));
-}

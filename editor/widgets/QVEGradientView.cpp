@@ -1,8 +1,0 @@
-#include <platform/appkit/painter.h>
-#include <editor/widgets/QVEGradientView.h>
-
-void QVEGradientView::paintEvent(QPaintEvent*) {
-    if (!gradient_) return;
-    appkit::Painter p(this);
-    p.fillGradient(p.bounds(), *gradient_, gradientAngle_);
-}

@@ -1,6 +1,0 @@
-#include <editor/widgets/QVEKeyWindow.h>
-
-QVEKeyWindow::QVEKeyWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, (flags | Qt::Window) & ~Qt::WindowDoesNotAcceptFocus) {
-    setFocusPolicy(Qt::StrongFocus);
-}

@@ -1,6 +1,0 @@
-#include <editor/widgets/QVETickMarkedSlider.h>
-
-QVETickMarkedSlider::QVETickMarkedSlider(QWidget* parent) : QVESlider(parent) {
-    setAllowsTickMarkValuesOnly(true);
-    setNumberOfTickMarks(11);
-}

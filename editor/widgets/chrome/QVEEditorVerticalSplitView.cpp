@@ -1,0 +1,5 @@
+#include <editor/widgets/chrome/QVEEditorVerticalSplitView.h>
+
+QVEEditorVerticalSplitView::QVEEditorVerticalSplitView(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
+    setHandleWidth(int(dividerThickness()));
+}

@@ -1,0 +1,371 @@
+#include <platform/appkit/geometry.h>
+#include <platform/appkit/painter.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/desktop/ImageAdditions.h>
+#include <editor/widgets/lists/QVETableCellView.h>
+#include <editor/widgets/lists/QVETableRowView.h>
+#include <editor/widgets/theme/ColorAdditions.h>
+#include <editor/widgets/theme/ListImages.h>
+#include <editor/widgets/theme/QVEStyle.h>
+#include <library/desktop/QFNColorExtensions.h>
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+const QString QVETableCellViewIdentifier = QStringLiteral("QVETableCellView");
+
+namespace {
+constexpr double kEyeSide = 16;
+constexpr double kBadgeSide = 14;
+} // namespace
+
+QVETableCellView::QVETableCellView(QWidget* parent)
+    : View(parent), textField_(new QVETextField(this)), imageView_(new QLabel(this)),
+      visibleButton_(new QVEButton(this)), smartObjectImageView_(new QLabel(this)) {
+    textField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    textField_->setControlDelegate(this);
+    // The title is painted by the cell as plain text; the line edit paints only while it
+    // has the focus, when the author edits. Until then it takes no part in painting at
+    // all (updates off), yet still takes the click that starts an edit.
+    textField_->installEventFilter(this);
+    textField_->setUpdatesEnabled(false);
+    // An edit starts with a click on a selected row's title (the list asks, see editTitle);
+    // tabbing or a window coming forward would otherwise open some row's title for typing.
+    // Until then clicks pass through the title to the list, which selects and drags.
+    textField_->setFocusPolicy(Qt::ClickFocus);
+    textField_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        title_ = text;
+        refresh(textField_->geometry());
+    });
+    // The same for the eye: the cell draws its face, the button only takes the clicks.
+    visibleButton_->installEventFilter(this);
+    visibleButton_->setUpdatesEnabled(false);
+    imageView_->installEventFilter(this);
+    smartObjectImageView_->installEventFilter(this);
+    // Thumbnails come at the size they show; scaling each one as it paints would cost more
+    // than the rest of the row.
+    imageView_->setAlignment(Qt::AlignCenter);
+    visibleButton_->setBordered(false);
+    visibleButton_->setButtonType(QVEButton::MomentaryChange);
+    visibleButton_->setImagePosition(QVEButton::ImageOnly);
+    // Fixed, so a new eye picture never resizes the button.
+    visibleButton_->setPreferredContentSize({kEyeSide, kEyeSide});
+    const auto badge = list_images::named(QStringLiteral("QVESmartObjectIcon"));
+    if (badge) {
+        QPixmap pixmap = QPixmap::fromImage(badge->pixels());
+        pixmap.setDevicePixelRatio(badge->scale());
+        smartObjectImageView_->setPixmap(pixmap);
+    }
+    smartObjectImageView_->hide();
+    setLayerVisible(false);
+    layoutParts();
+}
+
+void QVETableCellView::setLayerVisible(bool visible) {
+    visible_ = visible;
+    auto image = list_images::named(visible ? QStringLiteral("QVEVisibleIcon") : QStringLiteral("QVEInvisibleIcon"));
+    if (!image) return;
+    const QSizeF size = visible ? QSizeF(12, 12) : QSizeF(13, 13);
+    // A reused cell often shows the same eye already.
+    if (eyeSource_ == image && image->size() == size && visibleButton_->alternateImage()) return;
+    image->setSize(size);
+    eyeSource_ = image;
+    visibleButton_->setAlternateImage(downStateImage());
+    // The picture is white for recolouring: at rest the eye takes the colour it returns
+    // to when the pointer leaves, so hovered and resting eyes never look alike.
+    auto shown = underMouse() ? highlightImage() : unhighlightImage();
+    setEyeImage(shown ? shown : image);
+}
+
+void QVETableCellView::setIsSmartObject(bool on) {
+    smartObject_ = on;
+    smartObjectImageView_->setVisible(on);
+}
+
+void QVETableCellView::refresh(const QRect& r) {
+    // A cell its row paints has its updates off: the row repaints instead.
+    if (updatesEnabled())
+        update(r);
+    else if (QWidget* row = parentWidget())
+        row->update(r.translated(pos()));
+}
+
+bool QVETableCellView::event(QEvent* event) {
+    // A picture's content changed (a label posts this to its parent when it does).
+    if (event->type() == QEvent::LayoutRequest) refresh(rect());
+    return View::event(event);
+}
+
+std::shared_ptr<appkit::Image> QVETableCellView::recolored(const QColor& color) const {
+    // Asked for every row a list hands out: the eye pictures are shared, so one picture
+    // per picture, size and colour serves every row, until its pixels change.
+    struct Made {
+        std::weak_ptr<appkit::Image> source;
+        qint64 pixels = 0;
+        QSizeF size;
+        QRgb color = 0;
+        std::shared_ptr<appkit::Image> image;
+    };
+    static std::vector<Made> made;
+    const std::shared_ptr<appkit::Image> source = eyeSource_ ? eyeSource_ : visibleButton_->image();
+    if (!source) return nullptr;
+    const qint64 pixels = source->pixels().cacheKey();
+    for (const Made& m : made)
+        if (m.source.lock() == source && m.pixels == pixels && m.size == source->size() && m.color == color.rgba())
+            return m.image;
+    auto image = recoloredImage(*source, source->size(), color);
+    std::erase_if(made, [](const Made& m) { return m.source.expired(); });
+    made.push_back({source, pixels, source->size(), color.rgba(), image});
+    return image;
+}
+
+std::shared_ptr<appkit::Image> QVETableCellView::downStateImage() const {
+    // Held, the eye darkens from its resting colour but stays in sight on the row.
+    return recolored(heldIconColor(QFNColorExtensions::colorWithHex(0x989BA1, 1)));
+}
+
+std::shared_ptr<appkit::Image> QVETableCellView::unhighlightImage() const {
+    return recolored(QFNColorExtensions::colorWithHex(0x989BA1, 1));
+}
+
+std::shared_ptr<appkit::Image> QVETableCellView::highlightImage() const {
+    return recolored(QFNColorExtensions::colorWithHex(0xDFDFDF, 1));
+}
+
+void QVETableCellView::setEyeImage(std::shared_ptr<appkit::Image> image) {
+    visibleButton_->setImage(std::move(image));
+    refresh(visibleButton_->geometry());
+}
+
+void QVETableCellView::setTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    // While the author edits, the field shows what is set at once.
+    fieldStale_ = true;
+    if (textField_->hasFocus()) syncField();
+    refresh(textField_->geometry());
+}
+
+QVETextField* QVETableCellView::textField() const {
+    syncField();
+    return textField_;
+}
+
+void QVETableCellView::syncField() const {
+    if (!fieldStale_) return;
+    fieldStale_ = false;
+    textField_->setText(title_);
+}
+
+void QVETableCellView::mouseEntered(const appkit::MouseEvent&) {
+    if (auto image = highlightImage()) setEyeImage(image);
+}
+
+void QVETableCellView::mouseExited(const appkit::MouseEvent&) {
+    if (auto image = unhighlightImage()) setEyeImage(image);
+}
+
+void QVETableCellView::updatedControl(QVEObservableControl* control, const QVariant&, const QString&) {
+    if (control == textField_) titleUpdated_.send(this);
+}
+
+void QVETableCellView::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    // Hover is tracked over the whole cell as it is now.
+    setTrackingArea(appkit::TrackingArea{appkit::bounds(this),
+                                         appkit::TrackingMouseEnteredAndExited | appkit::TrackingActiveAlways});
+    layoutParts();
+}
+
+void QVETableCellView::layoutParts() {
+    const double w = width();
+    const double h = height();
+    appkit::setFrame(visibleButton_, {6, (h - kEyeSide) / 2, kEyeSide, kEyeSide});
+    const double thumbWidth = std::round(std::max(0.0, (h - 10) * 1.5));
+    appkit::setFrame(imageView_, {28, 5, thumbWidth, std::max(0.0, h - 10)});
+    const double titleX = 34 + thumbWidth;
+    appkit::setFrame(textField_, {titleX, (h - 20) / 2, std::max(0.0, w - titleX - kBadgeSide - 12), 20});
+    appkit::setFrame(smartObjectImageView_, {w - kBadgeSide - 6, (h - kBadgeSide) / 2, kBadgeSide, kBadgeSide});
+}
+
+namespace {
+// A label showing a plain pixmap at the screen's scale, as the cell shows it; anything
+// else (a label rescales a pixmap of another scale) paints itself.
+bool isPlainPicture(const QLabel* label) {
+    return label && !label->isHidden() && label->isEnabled() && !label->hasScaledContents() &&
+           label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull() &&
+           label->pixmap().devicePixelRatio() == label->devicePixelRatio();
+}
+
+bool isBlank(const QLabel* label) {
+    return label->pixmap().isNull() && label->text().isEmpty() && label->frameWidth() == 0 &&
+           !label->autoFillBackground();
+}
+
+void paintPicture(QPainter& p, const QLabel* label) {
+    const QPixmap pixmap = label->pixmap();
+    const QRect cr = label->contentsRect().translated(label->pos());
+    const QRect at = QStyle::alignedRect(label->layoutDirection(),
+                                         QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                         pixmap.deviceIndependentSize().toSize(), cr);
+    p.drawPixmap(at.topLeft(), pixmap);
+}
+} // namespace
+
+bool QVETableCellView::paintsEye() const {
+    const QVEButton* b = visibleButton_;
+    return b && !b->isHidden() && !b->isBordered() && b->imagePosition() == QVEButton::ImageOnly && !b->hoverCell() &&
+           !b->shadow();
+}
+
+void QVETableCellView::paintEye(QPainter& p) const {
+    // The face as the button paints it (a layer composited onto the window), kept per
+    // picture: the eye pictures are shared, so a few faces serve every row.
+    struct Face {
+        std::weak_ptr<appkit::Image> image, alternate;
+        qint64 imagePixels = 0, alternatePixels = 0;
+        QSizeF imageSize, alternateSize;
+        int flags = 0;
+        QSize size;
+        double scale = 1;
+        QImage layer;
+    };
+    static std::vector<Face> faces;
+    QVEButton* b = visibleButton_;
+    const auto& image = b->image();
+    const auto& alternate = b->alternateImage();
+    const qint64 imagePixels = image ? image->pixels().cacheKey() : 0;
+    const qint64 alternatePixels = alternate ? alternate->pixels().cacheKey() : 0;
+    const int flags = (b->state() + 1) | (b->isDown() ? 4 : 0) | (b->isEnabled() ? 8 : 0) | (b->buttonType() << 4);
+    const QSizeF imageSize = image ? image->size() : QSizeF();
+    const QSizeF alternateSize = alternate ? alternate->size() : QSizeF();
+    const double scale = b->devicePixelRatioF();
+    const auto same = [&](const Face& f) {
+        return f.image.lock() == image && f.alternate.lock() == alternate && f.imagePixels == imagePixels &&
+               f.alternatePixels == alternatePixels && f.imageSize == imageSize && f.alternateSize == alternateSize &&
+               f.flags == flags && f.size == b->size() && f.scale == scale;
+    };
+    auto it = std::find_if(faces.begin(), faces.end(), same);
+    if (it == faces.end()) {
+        std::erase_if(faces, [](const Face& f) { return f.image.expired() && f.alternate.expired(); });
+        Face f{image, alternate, imagePixels, alternatePixels, imageSize, alternateSize, flags, b->size(), scale, {}};
+        f.layer = QImage(QSize(int(std::ceil(b->width() * scale)), int(std::ceil(b->height() * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+        f.layer.fill(Qt::transparent);
+        {
+            appkit::Painter lp(&f.layer, QSizeF(b->size()), b->isFlipped());
+            b->drawFace(lp);
+        }
+        f.layer.setDevicePixelRatio(scale);
+        faces.push_back(std::move(f));
+        it = faces.end() - 1;
+    }
+    p.drawImage(QPointF(b->pos()), it->layer);
+}
+
+bool QVETableCellView::paintsPart(const QObject* part) const {
+    if (part == textField_) return !textField_->hasFocus();
+    if (part == imageView_) return isPlainPicture(imageView_);
+    if (part == smartObjectImageView_) return isPlainPicture(smartObjectImageView_);
+    return false;
+}
+
+bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (paintsPart(watched)) return true;
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (watched == textField_) {
+            // The other painter takes over the title; an edit starts from the title.
+            const bool editing = event->type() == QEvent::FocusIn;
+            if (editing) syncField();
+            textField_->setAttribute(Qt::WA_TransparentForMouseEvents, !editing);
+            // The line edit paints only inside a cell that paints itself.
+            if (editing && !updatesEnabled()) setUpdatesEnabled(true);
+            textField_->setUpdatesEnabled(editing);
+            textField_->update();
+            refresh(textField_->geometry());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::EnabledChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Whatever may change the eye's face (held down, let go, dragged off) repaints it;
+        // a picture shown, hidden or moved repaints the cell.
+        if (watched == visibleButton_)
+            refresh(visibleButton_->geometry());
+        else if (watched == imageView_ || watched == smartObjectImageView_)
+            refresh(rect());
+        break;
+    default:
+        break;
+    }
+    return View::eventFilter(watched, event);
+}
+
+bool QVETableCellView::titleContains(QPoint point) const { return textField_->geometry().contains(point); }
+
+void QVETableCellView::editTitle() {
+    textField_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    textField_->setFocus(Qt::MouseFocusReason);
+    textField_->selectAll();
+}
+
+bool QVETableCellView::isPaintedByRow() const {
+    const auto* row = qobject_cast<const QVETableRowView*>(parentWidget());
+    // Only onto a row painting the window directly (drawn into a row's layer, text would
+    // blend differently), and only while no part paints itself: an edit in progress, an
+    // eye or picture drawn otherwise than plainly.
+    if (!row || !row->isOpaque() || row->shadow() || textField_->hasFocus()) return false;
+    if (visibleButton_ && !visibleButton_->isHidden() && !paintsEye()) return false;
+    for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
+        if (label && !label->isHidden() && !isPlainPicture(label) && !isBlank(label)) return false;
+    return true;
+}
+
+void QVETableCellView::paintEvent(QPaintEvent* event) {
+    View::paintEvent(event);
+    // Painted anyway when asked with updates off (render).
+    if (updatesEnabled() && isPaintedByRow()) return;
+    QPainter p(this);
+    paintContent(p, event->rect());
+}
+
+void QVETableCellView::paintContent(QPainter& p, const QRect& dirty) {
+    // One painter for the parts: a paint per part per row cost more than their pixels.
+    for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
+        if (isPlainPicture(label) && label->geometry().intersects(dirty)) paintPicture(p, label);
+    if (visibleButton_) {
+        // Anything but a plain picture the button paints itself.
+        const bool here = paintsEye();
+        if (visibleButton_->updatesEnabled() == here) visibleButton_->setUpdatesEnabled(!here);
+        if (here && visibleButton_->geometry().intersects(dirty)) paintEye(p);
+    }
+    if (textField_->hasFocus() || textField_->isHidden()) return;
+    const QString& text = title_;
+    const bool placeholder = text.isEmpty();
+    if (placeholder && textField_->placeholderText().isEmpty()) return;
+    // Where the line edit puts its text: its margins of 2 by 1 inside the field.
+    const QRect r = textField_->geometry().marginsRemoved(textField_->textMargins()).adjusted(2, 1, -2, -1);
+    if (!r.intersects(dirty)) return;
+    p.setFont(textField_->font());
+    p.setPen(textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
+    p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);
+}
