@@ -1,3 +1,4 @@
+#include <platform/foundation/bundle.h>
 #include <platform/foundation/uti.h>
 #include <library/runtime/QFNTexture.h>
 #include <editor/project/QVEDesktopAssetManager.h>
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -280,7 +282,7 @@ QUrl QVEDesktopAssetManager::imageURLForID(const QString& identifier, quint64 de
     const auto device = QVEDeviceTypeForSpecification(deviceSpecification, scale);
     if (!device) return {};
     const QUrl url = imagesManager_->imageURL(identifier, *device);
-    return url.isEmpty() ? uiElementManager_->imageURL(identifier, *device) : url;
+    return url.isEmpty() ? getUIElementURLForAssetID(identifier, *device) : url;
 }
 
 QUrl QVEDesktopAssetManager::videoURLForID(const QString& identifier) const {
@@ -452,4 +454,82 @@ void QVEDesktopAssetManager::requestNameFromID(const QString& identifier, quint6
     default:
         return;
     }
+}
+
+QImage QVEDesktopAssetManager::getUIElementForAssetType(int elementType, int deviceType) const {
+    const QFNElementMetaDataRef element = QVEUIElementInfoForType(elementType);
+    if (!element) return {};
+    return QVEImageAssetFileManager::readImage(uiElementManager_->imageURL(element->documentID(), deviceType));
+}
+
+QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier, int deviceType) const {
+    const QVEImageAssetFileManagerRef& store =
+        sceneSelectThumbnailManager_->imageExistsForID(identifier) ? sceneSelectThumbnailManager_ : uiElementManager_;
+    return QVEImageAssetFileManager::readImage(store->imageURL(identifier, deviceType));
+}
+
+QUrl QVEDesktopAssetManager::getUIElementURLForAssetID(const QString& identifier, int deviceType) const {
+    const QUrl stored = uiElementManager_->imageURL(identifier, deviceType);
+    if (!stored.isEmpty()) return stored;
+    const QString base = identifier + QVEEditorImageSuffixForDevice(deviceType);
+    if (editorImagesFolder_.isEmpty() || !foundation::Bundle::isPlainFileName(base)) return {};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString path = QDir(editorImagesFolder_).filePath(base + QLatin1Char('.') + QString::fromLatin1(format));
+        if (QFileInfo(path).isFile()) return QUrl::fromLocalFile(path);
+    }
+    return {};
+}
+
+int QVEDesktopAssetManager::numberOfUIElements() const {
+    int count = 0;
+    for (const QFNElementMetaDataRef& element : QVEBuiltInUIElements())
+        if (!getUIElementURLForAssetID(element->documentID(), QVEDesktopAssetManagerDeviceTypeIPadNonRetina).isEmpty())
+            ++count;
+    return count;
+}
+
+void QVEDesktopAssetManager::requestUIElementsInfoWithUpdateCompletion(InfosCompletion completion) {
+    if (!completion) return;
+    std::weak_ptr<QVEDesktopAssetManager> weak = shared_from_this();
+    scenesManager_->requestModels([weak, completion](const QList<QFNModelRef>&, bool updated) {
+        auto self = weak.lock();
+        if (!self || !updated) return;
+        QList<QFNElementMetaDataRef> list;
+        QStringList ids(self->sceneSelectIDs_.cbegin(), self->sceneSelectIDs_.cend());
+        ids.sort();
+        for (const QString& id : ids) {
+            const QFNModelRef scene = self->scenesManager_->loadModel(id);
+            if (scene && !scene->name().isEmpty())
+                list << std::make_shared<QFNElementMetaData>(id, scene->name() + QStringLiteral(" Thumbnail"));
+        }
+        list << QVEBuiltInUIElements();
+        completion(list, true);
+    });
+}
+
+QString QVEDesktopAssetManager::appIconsFolder() const {
+    if (projectLocation_.isEmpty()) return {};
+    const QString root = QDir::cleanPath(projectLocation_.toLocalFile());
+    const QString folder = root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + AppIconsFolderName;
+    if (QFileInfo(folder).isSymLink()) {
+        if (QVERemoveItem(root, folder)) return {};
+        QVEReportProjectProblem(root, QStringLiteral("folder %1").arg(folder),
+                                QStringLiteral("\"%1\" was a link; the icons are kept in a folder of the project's own "
+                                               "in its place.")
+                                    .arg(folder));
+    }
+    if (!QVEFolderIsInside(root, QFileInfo(folder).path())) return {};
+    return folder;
+}
+
+bool QVEDesktopAssetManager::copyAppIconsToURL(const QUrl& destination, foundation::Error* error) const {
+    const QString folder = appIconsFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
+    const QString target = QDir::cleanPath(destination.toLocalFile());
+    foundation::Error failure;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        failure = QVERemoveItem(QFileInfo(target).path(), target);
+    if (!failure) failure = QVECopyFolder(folder, target);
+    if (failure && error) *error = failure;
+    return !failure;
 }

@@ -16,6 +16,7 @@
 #include <library/model/QFNSceneModel.h>
 #include <editor/project/QVEAudioAssetFileManager.h>
 #include <editor/project/QVEDesktopAssetManagerDeviceType.h>
+#include <editor/project/QVEDesktopAssetManagerUIElementType.h>
 #include <editor/project/QVEImageAssetFileManager.h>
 #include <editor/project/QVEModelManager.h>
 #include <editor/project/QVEVideoAssetFileManager.h>
@@ -166,6 +167,25 @@ public:
     QImage sceneSelectImageForSceneID(const QString& sceneID) const;
     void removeSceneSelectImageForSceneID(const QString& sceneID);
 
+    // Interface elements: their pictures in the interface-element store, else the editor's
+    // own picture "<identifier><device suffix>" in the folder set here (none: no fallback).
+    void setEditorImagesFolder(const QString& folder) { editorImagesFolder_ = folder; }
+    QImage getUIElementForAssetType(int elementType, int deviceType) const;
+    QImage getUIElementForAssetID(const QString& identifier, int deviceType) const;
+    QUrl getUIElementURLForAssetID(const QString& identifier, int deviceType) const;
+    // How many of the built-in elements have a plain iPad picture, stored or the editor's.
+    int numberOfUIElements() const;
+    // The scene-select thumbnails of named scenes (" Thumbnail" after the name), then the
+    // built-in elements: at once, and again when the scenes store has read more scenes.
+    void requestUIElementsInfoWithUpdateCompletion(InfosCompletion completion);
+
+    // App icons: "Assets/App Icons" of the bound package. A link there is replaced by a
+    // folder of our own (and reported), so icons never go outside the package.
+    QString appIconsFolder() const;
+    // Copies the icon folder to the destination, replacing what is there; nothing (and
+    // success) without icons.
+    bool copyAppIconsToURL(const QUrl& destination, foundation::Error* error = nullptr) const;
+
     // The display name of what a link names.
     void requestNameFromID(const QString& identifier, quint64 linkingType, NameCompletion completion);
 
@@ -197,6 +217,7 @@ private:
     QVEImageAssetFileManagerRef sceneSelectThumbnailManager_;
     QVEImageAssetFileManagerRef uiElementManager_;
     QString inUseModelID_;
+    QString editorImagesFolder_;
     QVEModelManager::SaveResult stagedScenes_;
     QVEModelManager::SaveResult stagedLinked_;
 };
