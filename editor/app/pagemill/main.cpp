@@ -11,6 +11,7 @@
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
+#include <editor/hub/details/QVEDetailsView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QApplication>
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     QVEEditorViewController::setChildViewFactory([](QWidget* parent) {
         QVEEditorViewController::ChildViews views;
         views.canvas = new QVECanvasView(parent);
+        views.details = new QVEDetailsView(parent);
         return views;
     });
     QVEAppDelegate delegate(resourcesFolder());

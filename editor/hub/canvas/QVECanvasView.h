@@ -108,6 +108,8 @@ public:
     void updateCanvasScale();
     // The overlay's scale: the fit factor in both components (1 before the first fit).
     QSizeF canvasScale() const { return {canvasScale_, canvasScale_}; }
+    // Room for the tablet canvas at a useful scale: the page gives the canvas most of its height.
+    QSize sizeHint() const override { return {800, 700}; }
     // min((W - 32) / w, (H - title - 30 - 32) / h, 1): 16-point margins and 30 more below.
     static double fitFactor(const QSizeF& bounds, double titleHeight, const QSizeF& canvasSize);
     // Canvas points (origin at the canvas centre, y up) to the overlay view's points.

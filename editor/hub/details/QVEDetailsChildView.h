@@ -5,12 +5,11 @@
 // the active detail, and hooks the details area calls; the base's do nothing.
 
 #include <editor/hub/QVEEditorChildView.h>
+#include <editor/widgets/chrome/QVEDetailHeaderView.h>
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-class QVEDetailHeaderView;
 
 class QVEDetailsChildView : public QWidget {
     Q_OBJECT
