@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -39,7 +40,38 @@ QVEDesktopAssetManager::QVEDesktopAssetManager()
       sceneSelectThumbnailManager_(std::make_shared<QVEImageAssetFileManager>()),
       uiElementManager_(std::make_shared<QVEImageAssetFileManager>(kInterfaceElementIdentifiers)) {}
 
-QVEDesktopAssetManager::~QVEDesktopAssetManager() = default;
+QVEDesktopAssetManager::~QVEDesktopAssetManager() {
+    const QFileInfo staging(stagingRoot_);
+    if (!stagingRoot_.isEmpty() && staging.isDir() && !staging.isSymLink()) QDir(stagingRoot_).removeRecursively();
+}
+
+QList<std::pair<QVEAssetFileManager*, QString>> QVEDesktopAssetManager::assetStores() const {
+    const QString assets = AssetsFolderName + QLatin1Char('/');
+    return {{imagesManager_.get(), assets + ImagesFolderName},
+            {videosManager_.get(), assets + VideosFolderName},
+            {musicManager_.get(), assets + MusicFolderName},
+            {soundEffectManager_.get(), assets + SoundEffectFolderName},
+            {dialogueManager_.get(), assets + DialogueFolderName},
+            {sceneSelectThumbnailManager_.get(), assets + SceneSelectThumbnailsFolderName},
+            {uiElementManager_.get(), assets + UIElementsFolderName}};
+}
+
+foundation::Error QVEDesktopAssetManager::stageAssets(const QUrl& package, QVEPackageTransaction& transaction) {
+    const QString root = QDir::cleanPath(package.toLocalFile());
+    for (const auto& [store, relative] : assetStores())
+        if (auto error = store->stageInto(transaction, root + QLatin1Char('/') + relative)) return error;
+    return {};
+}
+
+void QVEDesktopAssetManager::finishAssets() {
+    for (const auto& [store, relative] : assetStores()) store->finishStaging();
+}
+
+bool QVEDesktopAssetManager::hasUnsavedImports() const {
+    for (const auto& [store, relative] : assetStores())
+        if (store->hasStagedChanges()) return true;
+    return false;
+}
 
 void QVEDesktopAssetManager::setProject(const std::weak_ptr<foundation::Object>& project) {
     project_ = project;
@@ -68,6 +100,17 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
     }
     sceneSelectThumbnailManager_->setManagingDirectory(folder(assets + SceneSelectThumbnailsFolderName), root);
     uiElementManager_->setManagingDirectory(folder(assets + UIElementsFolderName), root);
+    // Beside the package, on its disk; made by the first import.
+    if (stagingRoot_.isEmpty()) {
+        const QFileInfo info(root);
+        QString parent = info.path();
+        if (!QFileInfo(parent).isWritable()) parent = QDir::tempPath();
+        stagingRoot_ = QStringLiteral("%1/.%2.unsaved-%3")
+                           .arg(parent, info.fileName())
+                           .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    }
+    for (const auto& [store, relative] : assetStores())
+        store->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + relative);
 }
 
 QVEModelManager::SaveResult QVEDesktopAssetManager::stageModels(const QUrl& package, QObject* windowForSheet,

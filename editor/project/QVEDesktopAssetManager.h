@@ -61,6 +61,11 @@ public:
     QVEModelManager::SaveResult stageModels(const QUrl& package, QObject* windowForSheet,
                                             QVEPackageTransaction& transaction);
     void finishModels();
+    // Imports wait beside the package until it is saved: the asset stores' staged folders
+    // join the save, and are forgotten once it committed. Closing without saving drops them.
+    foundation::Error stageAssets(const QUrl& package, QVEPackageTransaction& transaction);
+    void finishAssets();
+    bool hasUnsavedImports() const;
     // Models whose "File updated" question is open, and who hears each answer carried out.
     QStringList awaitingAnswerIDs() const;
     void setAnswerObserver(const QVEModelManager::AnswerObserver& observer);
@@ -201,6 +206,8 @@ public:
     const QVEImageAssetFileManagerRef& uiElementManager() const { return uiElementManager_; }
 
 private:
+    // The seven asset stores with their folders in the package.
+    QList<std::pair<QVEAssetFileManager*, QString>> assetStores() const;
     // The model store that holds the model, scenes first; none.
     QVEModelManager* storeHolding(const QString& identifier) const;
 
@@ -218,6 +225,8 @@ private:
     QVEImageAssetFileManagerRef uiElementManager_;
     QString inUseModelID_;
     QString editorImagesFolder_;
+    // Beside the package ("." name ".unsaved-..."), made on the first import; removed with us.
+    QString stagingRoot_;
     QVEModelManager::SaveResult stagedScenes_;
     QVEModelManager::SaveResult stagedLinked_;
 };

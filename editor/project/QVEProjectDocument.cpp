@@ -31,7 +31,11 @@ QVariant stringSet(const QSet<QString>& set) {
     return QVariant::fromValue(members);
 }
 
-QVariant color(const QColor& c) { return foundation::boxObject(std::make_shared<QVEArchivedColor>(c)); }
+// The colour as it was read while it is unchanged, so its stored text stays as it was.
+QVariant color(const QColor& c, const std::shared_ptr<QVEArchivedColor>& read) {
+    if (read && read->color() == c) return foundation::boxObject(read);
+    return foundation::boxObject(std::make_shared<QVEArchivedColor>(c));
+}
 
 bool isString(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 bool isBool(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
@@ -73,11 +77,7 @@ std::optional<QHash<QString, QString>> stringMap(const QVariant& v) {
     return out;
 }
 
-std::optional<QColor> colorOf(const QVariant& v) {
-    const auto archived = foundation::unboxObjectAs<QVEArchivedColor>(v);
-    if (!archived) return std::nullopt;
-    return archived->color();
-}
+std::shared_ptr<QVEArchivedColor> colorOf(const QVariant& v) { return foundation::unboxObjectAs<QVEArchivedColor>(v); }
 
 } // namespace
 
@@ -215,8 +215,8 @@ QVariantMap QVEProjectDocument::storyDictionary() const {
     d.insert(QStringLiteral("Text Area Height"), textInterfaceHeight_);
     d.insert(QStringLiteral("Font Name"), textInterfaceFontName_);
     d.insert(QStringLiteral("Font Size"), textInterfaceFontSize_);
-    d.insert(QStringLiteral("Font Color"), color(textInterfaceFontColor_));
-    d.insert(QStringLiteral("Font Highlight Color"), color(textInterfaceHighlightFontColor_));
+    d.insert(QStringLiteral("Font Color"), color(textInterfaceFontColor_, readFontColor_));
+    d.insert(QStringLiteral("Font Highlight Color"), color(textInterfaceHighlightFontColor_, readHighlightFontColor_));
     d.insert(QStringLiteral("Text Interface IDs"), stringSet(textInterfaceIDs_));
     d.insert(QStringLiteral("Scene Select IDs"), stringSet(sceneSelectIDs_));
     d.insert(QStringLiteral("Scene Select Enabled"), sceneSelectEnabled_);
@@ -274,8 +274,11 @@ void QVEProjectDocument::readStory(const QString& path) {
     auto readSet = [&](const char* key, QSet<QString>& field) {
         if (auto set = stringSetOf(value(key))) field = *set;
     };
-    auto readColor = [&](const char* key, QColor& field) {
-        if (auto c = colorOf(value(key))) field = *c;
+    auto readColor = [&](const char* key, QColor& field, std::shared_ptr<QVEArchivedColor>& read) {
+        if (auto c = colorOf(value(key))) {
+            field = c->color();
+            read = c;
+        }
     };
     if (auto ids = stringArray(value("Story IDs"))) storySceneIDs_ = *ids;
     readSet("Back Button IDs", backButtonSceneIDs_);
@@ -297,8 +300,8 @@ void QVEProjectDocument::readStory(const QString& path) {
         textInterfaceFontSize_ = value("Font Size").toLongLong();
         applyTextAreaLimits();
     }
-    readColor("Font Color", textInterfaceFontColor_);
-    readColor("Font Highlight Color", textInterfaceHighlightFontColor_);
+    readColor("Font Color", textInterfaceFontColor_, readFontColor_);
+    readColor("Font Highlight Color", textInterfaceHighlightFontColor_, readHighlightFontColor_);
     readSet("Text Interface IDs", textInterfaceIDs_);
     if (auto set = stringSetOf(value("Scene Select IDs"))) {
         sceneSelectIDs_ = *set;
@@ -372,6 +375,7 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
         failures << error;
     const QVEModelManager::SaveResult saved = assetManager_->stageModels(destination, window_, transaction);
     failures << saved.failures;
+    if (auto error = assetManager_->stageAssets(destination, transaction)) failures << error;
     if (failures.isEmpty()) {
         if (auto error = transaction.commit()) failures << error;
     }
@@ -386,6 +390,7 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
                 failures.first().userInfo()};
     }
     assetManager_->finishModels();
+    assetManager_->finishAssets();
     storyUnreadable_ = false;
     if (moving) {
         projectURL_ = destination;

@@ -162,7 +162,8 @@ TEST_F(AssetManagerTest, ASceneSelectPictureNamedForTheRetinaIpadIsFound) {
     bind();
     writeImage(dir.filePath("thumb@2x.png"), Qt::green, {6, 6});
     manager->addSceneSelectImageFromURL(QUrl::fromLocalFile(dir.filePath("thumb@2x.png")), "100");
-    EXPECT_TRUE(QFileInfo::exists(path("Assets/Scene Select Thumbnails/100/iPadRetinaImage.png")));
+    EXPECT_EQ(QFileInfo(manager->sceneSelectThumbnailManager()->imageURL("100", 1).toLocalFile()).fileName(),
+              QStringLiteral("iPadRetinaImage.png"));
     EXPECT_EQ(manager->sceneSelectImageForSceneID("100").size(), QSize(6, 6));
     manager->removeSceneSelectImageForSceneID("100");
     EXPECT_TRUE(manager->sceneSelectImageForSceneID("100").isNull());
@@ -285,6 +286,7 @@ TEST_F(AssetManagerTest, InterfaceElementsFallBackToTheEditorsPicturesOnlyByURL)
     writeModel(path("Scenes"), scene("100", "Forest"));
     writeModel(path("Scenes"), scene("101", ""));
     manager->setSceneSelectIDs({"100", "101", "102"});
+    ASSERT_TRUE(waitUntil([] { return QVEPendingScans() == 0; }));
     QStringList names;
     manager->requestUIElementsInfoWithUpdateCompletion([&](const QList<QFNElementMetaDataRef>& infos, bool) {
         names.clear();

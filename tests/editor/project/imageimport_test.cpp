@@ -20,8 +20,15 @@ protected:
         return document->searchAndImportWithImageName(name, extension, QUrl::fromLocalFile(source));
     }
     void picture(const QString& relative, QColor color = Qt::red) { writeImage(source + "/" + relative, color); }
+    // The asset's pictures where the store finds them (beside the package until saved).
     QStringList filesOf(const QString& id) {
-        return QDir(path("Assets/Images/" + id)).entryList({"*Image.*"}, QDir::Files, QDir::Name);
+        QStringList names;
+        for (int device = 0; device < 4; ++device) {
+            const QUrl url = images()->imageURL(id, device);
+            if (!url.isEmpty()) names << QFileInfo(url.toLocalFile()).fileName();
+        }
+        names.sort();
+        return names;
     }
     const QVEImageAssetFileManagerRef& images() { return document->assetManager()->imagesManager(); }
     QColor colorOf(const QString& id, int device) {
