@@ -55,6 +55,13 @@ QString QVEAssetFileManager::writeFolder(const QString& identifier) {
     if (staging_.isEmpty()) return folder;
     const QString staged = staging_ + QLatin1Char('/') + identifier;
     if (staged_.contains(identifier)) return staged;
+    // What the save could never put into the package (its folder blocked, or not writable)
+    // is refused now rather than reported as imported.
+    QString existing = folderPath();
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    const QFileInfo place(existing);
+    if (!place.isDir() || !place.isWritable()) return {};
     if (QVEMakeFolder(staging_)) return {};
     const QFileInfo info(folder);
     // The package's files of the asset come along, so the staged folder is the whole asset.
