@@ -237,11 +237,14 @@ foundation::Error QVEDocumentController::putInPlace(const QString& staged, const
     QTemporaryDir backup(info.absolutePath() + QStringLiteral("/.pagemill-old-XXXXXX"));
     if (!backup.isValid() || !QDir().rmdir(backup.path()) || !moves_.rename(target, backup.path()))
         return {QVEErrorDomain, 3, QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(name)};
+    // It holds the old project now: never removed on the way out, only once replaced.
+    backup.setAutoRemove(false);
     if (!moves_.rename(staged, target)) {
         const foundation::Error error = failed();
         moves_.rename(backup.path(), target);
         return error;
     }
+    QDir(backup.path()).removeRecursively();
     return {};
 }
 

@@ -184,8 +184,12 @@ TEST_F(ShellTest, ANewProjectOverAnExistingOneAsksAndReplacesItOnlyWhenWhole) {
     EXPECT_TRUE(documents().documents().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(old + "/old-marker"));
 
-    // The new project cannot be put in place: the old one stays whole, nothing is left beside it.
-    QVEDocumentController::FileMoves failing{[](const QString&, const QString&) { return false; },
+    // The new project cannot be put in place (on a file system that cannot swap, the old one
+    // is set aside first): the old one stays whole where it was, nothing is left beside it.
+    const auto system = QVEDocumentController::systemFileMoves();
+    QVEDocumentController::FileMoves failing{[system](const QString& from, const QString& to) {
+                                                 return !from.contains(".pagemill-new-") && system.rename(from, to);
+                                             },
                                              [](const QString&, const QString&) { return false; }};
     documents().setFileMoves(failing);
     dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale.txt"))});
