@@ -2,8 +2,8 @@
 // Keyed archives: our full decode and encode of a large archive (about 24,000 objects:
 // an array of 4,000 dictionaries of strings, numbers and boxed points) beside two others on the
 // same bytes. The floor does the least work of each: decoding parses the binary property
-// list into its flat object table and resolves every reference, nothing else; encoding
-// writes that table back as the same bytes. libplist, a peer, parses the bytes into its
+// list into its flat object table and builds the same value tree from it (checked equal);
+// encoding writes that table back as the same bytes. libplist, a peer, parses the bytes into its
 // tree and writes its tree. Ours, the floor and the peer alternate in one run; minimums.
 
 #include <platform/foundation/archiver.h>
@@ -16,6 +16,7 @@
 #include <plist/plist.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -191,21 +192,153 @@ struct FlatTable {
     }
 };
 
-// What the decode's tree shows of the table: the number of items under the root and of
-// entries in the first item, read from the table by following references.
-std::pair<int64_t, int64_t> shapeOfTable(const FlatTable& t) {
-    const int64_t objectsArray = t.find(t.top, "$objects"), topDict = t.find(t.top, "$top");
-    if (objectsArray < 0 || topDict < 0) return {-1, -1};
-    const auto array = [&](int64_t uidObject) -> int64_t {
-        const int64_t o = t.member(uint32_t(objectsArray), uidObject);
-        return o < 0 ? -1 : t.find(uint32_t(o), "NS.objects");
-    };
-    const int64_t groups = array(t.find(uint32_t(topDict), "root"));
-    if (groups < 0) return {-1, -1};
-    const FlatObject& g = t.objects[size_t(groups)];
-    if (g.count == 0) return {0, 0};
-    const int64_t first = array(t.refs[g.firstRef]);
-    return {g.count, first < 0 ? -1 : t.objects[size_t(first)].count};
+// The floor's decode: the same value tree built from the parsed table, each object once
+// (by its UID), maps filled in key order. It reads only the classes this archive holds
+// and checks no class list; ours must read every class a story uses and refuse others.
+struct TreeFromTable {
+    enum Class : int8_t { Unread, List, Map, Point, Other };
+    const FlatTable& t;
+    int64_t objectsArray = -1;
+    std::vector<QVariant> decoded;
+    std::vector<bool> done;
+    std::vector<Class> classes; // by the UID of a class entry
+
+    explicit TreeFromTable(const FlatTable& table) : t(table) {
+        objectsArray = t.find(t.top, "$objects");
+        const size_t n = objectsArray < 0 ? 0 : t.objects[size_t(objectsArray)].count;
+        decoded.resize(n);
+        done.resize(n);
+        classes.resize(n, Unread);
+    }
+
+    QVariant root() {
+        const int64_t topDict = t.find(t.top, "$top");
+        if (objectsArray < 0 || topDict < 0) return {};
+        return value(t.find(uint32_t(topDict), "root"));
+    }
+
+    QString text(const FlatObject& o) const {
+        if (o.marker >> 4 == 0x5) return QString::fromLatin1(reinterpret_cast<const char*>(o.payload), o.payloadSize);
+        QString s(qsizetype(o.payloadSize / 2), Qt::Uninitialized);
+        for (qsizetype i = 0; i < s.size(); ++i) s[i] = QChar(char16_t(bigEndian(o.payload + 2 * i, 2)));
+        return s;
+    }
+
+    // The object under a UID object.
+    QVariant value(int64_t uidObject) {
+        if (uidObject < 0 || t.objects[size_t(uidObject)].marker >> 4 != 0x8) return {};
+        const FlatObject& u = t.objects[size_t(uidObject)];
+        const uint64_t uid = bigEndian(u.payload, int(u.payloadSize));
+        if (uid >= decoded.size()) return {};
+        if (!done[uid]) {
+            decoded[uid] = object(t.refs[t.objects[size_t(objectsArray)].firstRef + uid], uid);
+            done[uid] = true;
+        }
+        return decoded[uid];
+    }
+
+    Class classOf(int64_t uidObject) {
+        if (uidObject < 0) return Other;
+        const FlatObject& u = t.objects[size_t(uidObject)];
+        const uint64_t uid = bigEndian(u.payload, int(u.payloadSize));
+        if (uid >= classes.size()) return Other;
+        if (classes[uid] == Unread) {
+            const int64_t entry = t.refs[t.objects[size_t(objectsArray)].firstRef + uid];
+            const int64_t name = t.find(uint32_t(entry), "$classname");
+            const QString n = name < 0 ? QString() : text(t.objects[size_t(name)]);
+            classes[uid] = n == u"NSMutableArray" || n == u"NSArray"             ? List
+                           : n == u"NSMutableDictionary" || n == u"NSDictionary" ? Map
+                           : n == u"NSValue"                                     ? Point
+                                                                                 : Other;
+        }
+        return classes[uid];
+    }
+
+    QVariant object(uint32_t index, uint64_t uid) {
+        const FlatObject& o = t.objects[index];
+        switch (o.marker >> 4) {
+        case 0x0:
+            return o.marker == 0x09 ? QVariant(true) : o.marker == 0x08 ? QVariant(false) : QVariant();
+        case 0x1:
+            return qint64(bigEndian(o.payload, int(o.payloadSize)));
+        case 0x2: {
+            const uint64_t bits = bigEndian(o.payload, int(o.payloadSize));
+            if (o.payloadSize == 4) {
+                float f;
+                const auto b = uint32_t(bits);
+                std::memcpy(&f, &b, 4);
+                return double(f);
+            }
+            double d;
+            std::memcpy(&d, &bits, 8);
+            return d;
+        }
+        case 0x5:
+        case 0x6:
+            return uid == 0 ? QVariant() : QVariant(text(o));
+        case 0xD:
+            break;
+        default:
+            return {};
+        }
+        const auto members = [&](const char* key) -> std::pair<const uint32_t*, uint32_t> {
+            const int64_t a = t.find(index, key);
+            if (a < 0 || t.objects[size_t(a)].marker >> 4 != 0xA) return {nullptr, 0};
+            return {t.refs.data() + t.objects[size_t(a)].firstRef, t.objects[size_t(a)].count};
+        };
+        switch (classOf(t.find(index, "$class"))) {
+        case List: {
+            const auto [refs, n] = members("NS.objects");
+            QVariantList list;
+            list.reserve(n);
+            for (uint32_t i = 0; i < n; ++i) list.append(value(refs[i]));
+            return list;
+        }
+        case Map: {
+            const auto [keys, n] = members("NS.keys");
+            const auto [values, m] = members("NS.objects");
+            if (n != m) return {};
+            QVariantMap map;
+            for (uint32_t i = 0; i < n; ++i) map.insert(map.cend(), value(keys[i]).toString(), value(values[i]));
+            return map;
+        }
+        case Point: {
+            const int64_t s = t.find(index, "NS.pointval");
+            const QString p = value(s).toString();
+            const QByteArray ascii = p.toLatin1();
+            const char* c = ascii.constData();
+            const char* end = c + ascii.size();
+            double xy[2] = {0, 0};
+            for (double& v : xy) {
+                while (c < end && (*c == '{' || *c == ',' || *c == ' ')) ++c;
+                c = std::from_chars(c, end, v).ptr;
+            }
+            return QPointF(xy[0], xy[1]);
+        }
+        default:
+            return {};
+        }
+    }
+};
+
+// Equal values of the same types, all the way down.
+bool sameTree(const QVariant& a, const QVariant& b) {
+    if (a.metaType() != b.metaType()) return false;
+    if (a.metaType().id() == QMetaType::QVariantList) {
+        const QVariantList x = a.toList(), y = b.toList();
+        if (x.size() != y.size()) return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!sameTree(x[i], y[i])) return false;
+        return true;
+    }
+    if (a.metaType().id() == QMetaType::QVariantMap) {
+        const QVariantMap x = a.toMap(), y = b.toMap();
+        if (x.keys() != y.keys()) return false;
+        for (auto i = x.cbegin(), j = y.cbegin(); i != x.cend(); ++i, ++j)
+            if (!sameTree(*i, *j)) return false;
+        return true;
+    }
+    return a == b;
 }
 
 template <class F> double millisecondsOf(F&& work) {
@@ -227,11 +360,9 @@ void BM_DecodeArchive(benchmark::State& state) {
         state.SkipWithError("the archive did not decode");
         return;
     }
-    const auto shape = shapeOfTable(table);
-    const QVariantList groups = decoded.toList();
-
-    if (shape.first != groups.size() || groups.isEmpty() || shape.second != groups.first().toMap().size()) {
-        state.SkipWithError("the floor's table does not hold what ours decoded");
+    const QVariant floorTree = TreeFromTable(table).root();
+    if (!sameTree(floorTree, decoded) || decoded.toList().size() != 4000) {
+        state.SkipWithError("the floor does not build the tree ours decodes");
         return;
     }
     double ours = kInf, floor = kInf, peer = kInf;
@@ -242,7 +373,7 @@ void BM_DecodeArchive(benchmark::State& state) {
                         }));
         floor = std::min(floor, millisecondsOf([&] {
                              FlatTable t;
-                             benchmark::DoNotOptimize(t.parse(data));
+                             if (t.parse(data)) benchmark::DoNotOptimize(TreeFromTable(t).root());
                          }));
         peer = std::min(peer, millisecondsOf([&] {
                             plist_t root = nullptr;
