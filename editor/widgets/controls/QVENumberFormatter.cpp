@@ -15,9 +15,19 @@ void QVENumberFormatter::setMaximumFractionDigits(int digits) {
     minimumFractionDigits_ = std::min(minimumFractionDigits_, maximumFractionDigits_);
 }
 
+namespace {
+constexpr double kPercent = 100;
+const QString kPercentSign = QStringLiteral("%");
+} // namespace
+
+void QVENumberFormatter::setNumberStyle(NumberStyle style) {
+    if (style == NoStyle || style == DecimalStyle || style == PercentStyle) numberStyle_ = style;
+}
+
 QString QVENumberFormatter::stringFromNumber(double value) const {
-    const int digits = numberStyle_ == DecimalStyle ? maximumFractionDigits_ : 0;
-    QString text = QString::number(value, 'f', digits);
+    const int digits = numberStyle_ == NoStyle ? 0 : maximumFractionDigits_;
+    const bool percent = numberStyle_ == PercentStyle;
+    QString text = QString::number(percent ? value * kPercent : value, 'f', digits);
     // Trailing zeros go, down to the minimum number of fraction digits.
     if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) {
         qsizetype keep = text.size();
@@ -26,6 +36,7 @@ QString QVENumberFormatter::stringFromNumber(double value) const {
         text.truncate(keep);
     }
     if (text == QStringLiteral("-0")) text = QStringLiteral("0");
+    if (percent) text += kPercentSign;
     return text + (value < 0 ? negativeSuffix_ : positiveSuffix_);
 }
 
@@ -36,9 +47,14 @@ std::optional<double> QVENumberFormatter::numberFromString(const QString& text) 
             body.chop(suffix.size());
             break;
         }
+    body = body.trimmed();
+    const bool percent = numberStyle_ == PercentStyle;
+    // The author may leave the percent sign out: "40" in a percent field is 40 %.
+    if (percent && body.endsWith(kPercentSign)) body = body.chopped(1).trimmed();
     bool ok = false;
-    const double value = QLocale::c().toDouble(body.trimmed(), &ok);
+    double value = QLocale::c().toDouble(body, &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
+    if (percent) value /= kPercent;
     if (minimum_ && value < *minimum_) return std::nullopt;
     return value;
 }
