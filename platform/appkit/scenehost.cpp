@@ -1,3 +1,4 @@
+#include <platform/foundation/clock.h>
 #include <platform/animation/animatable.h>
 #include <platform/scene/overlay.h>
 #include <platform/appkit/scenehost.h>
@@ -10,7 +11,8 @@ bool SceneHost::paint(const QSize& logicalSize, qreal dpr, std::uint32_t fbo) {
     renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
     emit frameRendered();
     const auto& overlay = renderer_.overlayScene();
-    return renderer_.isPlaying() || animation::Animator::shared().isAnimating() ||
+    const double now = foundation::clock().now();
+    return renderer_.isPlaying() || animation::Animator::shared().nextChangeTime(now) <= now ||
            (overlay && overlay->subtreeHasActions());
 }
 

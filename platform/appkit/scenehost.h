@@ -1,8 +1,8 @@
 #pragma once
 
 // What an on-screen host of a renderer shares: it draws the renderer's scene and
-// overlay each frame, says whether to keep redrawing (the renderer plays, animations
-// run or overlay nodes run actions), and hands mouse input to the overlay scene first;
+// overlay each frame, says whether to keep redrawing (the renderer plays, an animation
+// changes a value now or overlay nodes run actions), and hands mouse input to the overlay scene first;
 // what the overlay does not take comes out as signals (view points).
 
 #include <platform/scene/renderer.h>

@@ -1,11 +1,16 @@
 #pragma once
 
 // A renderer on screen in a widget tree: a Qt OpenGL widget drawing its SceneHost's
-// renderer, redrawing while the host asks for frames, mouse input through the host.
+// renderer, mouse input through the host. It draws while the host asks for frames and
+// otherwise rests: the next change anything shown asks a frame for wakes it, and so
+// does the next change of a running animation.
 
+#include <platform/foundation/framerequests.h>
 #include <platform/appkit/scenehost.h>
 
 #include <QOpenGLWidget>
+
+class QTimer;
 
 namespace appkit {
 
@@ -25,6 +30,8 @@ protected:
 
 private:
     SceneHost host_;
+    foundation::FrameHostId frameHost_ = 0;
+    QTimer* due_ = nullptr;
 };
 
 } // namespace appkit

@@ -7,7 +7,6 @@
 #include <platform/foundation/registry.h>
 #include <platform/animation/animation.h>
 #include <platform/scene/camera.h>
-#include <library/model/QFNActivityLogger.h>
 #include <library/model/QFNRuntimeExtensions.h>
 #include <library/model/QFNVideoNodeAction.h>
 #include <library/runtime/QFNCharacterNode.h>
@@ -32,18 +31,6 @@ namespace {
 
 constexpr double kDesignWidth = 1024;
 constexpr double kDesignHeight = 768;
-
-// The placeholders of one preload; unloading it unloads each of them.
-class PreloadPlaceholders : public foundation::Object {
-public:
-    foundation::ObjectSet members;
-    void unload() override {
-        const foundation::ObjectSet current = members;
-        members.clear();
-        for (const foundation::ObjectRef& member : current)
-            if (member) member->unload();
-    }
-};
 
 // The screen a page presents on, in points: turned to landscape on a device; a desktop
 // window keeps its own shape.
@@ -133,7 +120,7 @@ QFNContentGroupRef QFNViewController::contentGroup() const {
 void QFNViewController::initWithParameters(const QVariantMap& parameters) {
     attachDelegates();
     if (parameters.contains(QFNConfigurationTrackedName))
-        trackedName_ = parameters.value(QFNConfigurationTrackedName).toString();
+        usage_.setTrackedName(parameters.value(QFNConfigurationTrackedName).toString());
     if (parameters.contains(QFNConfigurationSceneDocumentURL))
         sceneDocumentURL_ = urlFromValue(parameters.value(QFNConfigurationSceneDocumentURL));
     if (parameters.contains(QFNConfigurationAssetSource))
@@ -293,10 +280,7 @@ void QFNViewController::startTileLoopsForNode(const scene::NodeRef& node) {
 }
 
 void QFNViewController::didShowPage() {
-    if (auto logger = QFNActivityLogger::mainInstance()) {
-        logger->setLastActiveContentController(trackedName_);
-        logger->setLastActiveContentGroup(trackedNamePrefix_);
-    }
+    usage_.markActive();
     logOpen();
 }
 
@@ -336,7 +320,7 @@ void QFNViewController::unload() {
     if (auto controller = actionController_.lock()) controller->unload();
     actionController_.reset();
     runningActions_.clear();
-    dragReturnActions_.clear();
+    drags_.clear();
     pressActionsForNodes_.clear();
     activeInputResponders_.clear();
     canSwipeForInputResponder_.clear();
@@ -350,7 +334,7 @@ void QFNViewController::loadWithCompletion(Completion completion) {
     attachDelegates();
     if (sceneDocumentURL_.isEmpty()) {
         if (!completion) return;
-        preloadCompletion_ = std::move(completion);
+        preload_.adopt(std::move(completion));
         finishPreload();
         return;
     }
@@ -389,7 +373,7 @@ void QFNViewController::loadRenderedLayersFromDocument(const QFNDocumentRef& doc
                                   QStringLiteral("scene document ") + document->fileURL().toLocalFile(),
                                   QStringLiteral("the scene document %1 could not be opened: %2")
                                       .arg(document->fileURL().toLocalFile(), document->lastError().message()));
-            page->preloadSuccess_ = false;
+            page->preload_.fail();
             page->commitPreload();
             return;
         }
@@ -440,75 +424,46 @@ void QFNViewController::prepareDiscourseLineAudio(const QFNDiscourseLineRef& lin
 
 void QFNViewController::beginPreloadingWithCompletion(Completion completion) {
     cancelPreloading();
-    if (!completion) return;
-    preloadCanComplete_ = false;
-    preloadSuccess_ = true;
-    preloadCompletion_ = std::move(completion);
-    preloadPlaceholders_ = addLoadManagedObject(std::make_shared<PreloadPlaceholders>());
+    const foundation::ObjectRef placeholders = preload_.begin(std::move(completion));
+    if (!placeholders) return;
+    addLoadManagedObject(placeholders);
     auto script = addLoadManagedObject(std::make_shared<QFNDiscourseScript>());
     script->setDelegate(std::dynamic_pointer_cast<QFNDiscourseScriptDelegate>(refAs<QFNViewController>()));
     discourseScript_ = script;
 }
 
-foundation::ObjectRef QFNViewController::addPreloadPlaceholder() {
-    auto placeholders = std::static_pointer_cast<PreloadPlaceholders>(preloadPlaceholders_.lock());
-    if (!placeholders) return nullptr;
-    auto placeholder = std::make_shared<foundation::Object>();
-    placeholders->members.append(placeholder);
-    return placeholder;
-}
+foundation::ObjectRef QFNViewController::addPreloadPlaceholder() { return preload_.addPlaceholder(); }
 
 bool QFNViewController::isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const {
-    auto placeholders = std::static_pointer_cast<PreloadPlaceholders>(preloadPlaceholders_.lock());
-    return placeholders && placeholder && placeholders->members.contains(placeholder);
+    return preload_.isPending(placeholder);
 }
 
-qsizetype QFNViewController::pendingPreloadPlaceholderCount() const {
-    auto placeholders = std::static_pointer_cast<PreloadPlaceholders>(preloadPlaceholders_.lock());
-    return placeholders ? placeholders->members.size() : 0;
-}
+qsizetype QFNViewController::pendingPreloadPlaceholderCount() const { return preload_.pendingCount(); }
 
 void QFNViewController::commitPreload() {
-    preloadCanComplete_ = true;
-    if (preloadCompletion_ && pendingPreloadPlaceholderCount() == 0) finishPreload();
+    if (preload_.commit()) finishPreload();
 }
 
 void QFNViewController::updatePreloadStatusFromObject(const foundation::ObjectRef& placeholder, bool success) {
-    if (!success) preloadSuccess_ = false;
-    if (placeholder) {
-        placeholder->unload();
-        loadManagedObjects_.remove(placeholder);
-        if (auto placeholders = std::static_pointer_cast<PreloadPlaceholders>(preloadPlaceholders_.lock()))
-            placeholders->members.remove(placeholder);
-    }
-    if (preloadCanComplete_ && preloadCompletion_ && pendingPreloadPlaceholderCount() == 0) finishPreload();
+    if (placeholder) loadManagedObjects_.remove(placeholder);
+    if (preload_.settle(placeholder, success)) finishPreload();
 }
 
 void QFNViewController::cancelPreloading() {
-    if (auto placeholders = preloadPlaceholders_.lock()) unloadObject(placeholders);
-    preloadPlaceholders_.reset();
-    preloadCompletion_ = nullptr;
-    preloadCanComplete_ = false;
-    preloadSuccess_ = false;
+    if (const foundation::ObjectRef placeholders = preload_.cancel()) unloadObject(placeholders);
 }
 
 void QFNViewController::finishPreload() {
-    if (!preloadCompletion_) return;
-    preloadCanComplete_ = false;
-    const bool success = preloadSuccess_;
+    if (!preload_.isRunning()) return;
     // Taken before the calls: a completion may start the next preload.
-    Completion completion = std::move(preloadCompletion_);
-    preloadCompletion_ = nullptr;
-    const foundation::ObjectRef placeholders = preloadPlaceholders_.lock();
-    preloadPlaceholders_.reset();
+    const QFNPreloadHandshake::Finished finished = preload_.finish();
 
-    preloadWillComplete(success);
+    preloadWillComplete(finished.success);
     if (scene_) view_->prepareObject(scene_->rootNode());
-    completion(success);
-    preloadDidComplete(success);
+    finished.completion(finished.success);
+    preloadDidComplete(finished.success);
 
-    if (!preloadCompletion_) preloadSuccess_ = false;
-    if (placeholders) unloadObject(placeholders);
+    if (finished.placeholders) unloadObject(finished.placeholders);
     refreshRenderingOrder();
 }
 

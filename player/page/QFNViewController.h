@@ -28,16 +28,20 @@
 #include <library/model/QFNTypes.h>
 #include <library/runtime/QFNDiscourseController.h>
 #include <library/runtime/QFNDiscourseScript.h>
+#include <library/runtime/QFNDragController.h>
 #include <library/runtime/QFNEvent.h>
 #include <library/runtime/QFNEventMapper.h>
 #include <library/runtime/QFNGradientNode.h>
+#include <library/runtime/QFNHitTester.h>
 #include <library/runtime/QFNNode.h>
 #include <player/base/QFNPlayerConstants.h>
 #include <player/content/QFNContentConfiguration.h>
 #include <player/content/QFNMoviePlayerController.h>
 #include <player/page/QFNInputManager.h>
 #include <player/page/QFNInputRecognizer.h>
+#include <player/page/QFNPreloadHandshake.h>
 #include <player/page/QFNSceneView.h>
+#include <player/page/QFNUsageLog.h>
 
 #include <QList>
 #include <QRectF>
@@ -117,10 +121,10 @@ public:
     virtual bool updateForScreen();
 
     // ---- Properties ----
-    QString trackedName() const override { return trackedName_; }
-    void setTrackedName(const QString& name) override { trackedName_ = name; }
-    QString trackedNamePrefix() const { return trackedNamePrefix_; }
-    void setTrackedNamePrefix(const QString& prefix) { trackedNamePrefix_ = prefix; }
+    QString trackedName() const override { return usage_.trackedName(); }
+    void setTrackedName(const QString& name) override { usage_.setTrackedName(name); }
+    QString trackedNamePrefix() const { return usage_.trackedNamePrefix(); }
+    void setTrackedNamePrefix(const QString& prefix) { usage_.setTrackedNamePrefix(prefix); }
     quint64 visibility() const { return visibility_; }
     void setVisibility(quint64 visibility) { visibility_ = visibility; }
     bool isReadable() const { return readable_; }
@@ -213,7 +217,7 @@ public:
     foundation::ObjectRef addPreloadPlaceholder();
     qsizetype pendingPreloadPlaceholderCount() const;
     bool isPreloadPlaceholderPending(const foundation::ObjectRef& placeholder) const;
-    bool isPreloading() const { return bool(preloadCompletion_); }
+    bool isPreloading() const { return preload_.isRunning(); }
     // Hooks around the completion of a preload.
     virtual void preloadWillComplete(bool success) { (void)success; }
     virtual void preloadDidComplete(bool success) { (void)success; }
@@ -288,7 +292,8 @@ public:
     // ---- Sound ----
     QFNFadingAudioPlayerRef activateSoundEffectWithPath(const QString& path);
 
-    // ---- Usage tracking ----
+    // ---- Usage tracking (the page's usage log) ----
+    const QFNUsageLog& usageLog() const { return usage_; }
     void logEvent(const QString& name, quint64 type, const QVariantMap& properties);
     void logInputEvent(const QString& name);
     void logNavigationEvent(const QString& name, const QVariantMap& properties);
@@ -305,7 +310,8 @@ public:
     virtual bool discourseIsLocked() const { return false; }
     virtual void loadDiscourse(const std::shared_ptr<QFNDiscourseScript>& script) { (void)script; }
 
-    // ---- Hit testing ----
+    // ---- Hit testing (a hit tester on the page's view and scene) ----
+    QFNHitTester hitTester() const;
     // Every layer node below the node that is interactable or defers its hits; none
     // for a node without children.
     static QList<QFNNodeRef> interactableChildNodesOfNode(const scene::NodeRef& node);
@@ -344,7 +350,7 @@ public:
     // The live recognizers of an input.
     QList<QFNInputRecognizerRef> recognizersForInput(const ui::ScreenInput* input) const;
 
-    // ---- Drags ----
+    // ---- Drags (the page's drag controller; the return hooks below are its) ----
     // The view point in the space of the parent of the node's drag node.
     foundation::Vector3 dragPositionForViewPoint(const QFNNodeRef& node, const QPointF& viewPoint) const;
     void beginDragOfNode(const QFNNodeRef& node, const QPointF& viewPoint);
@@ -394,6 +400,7 @@ private:
     void handleOpenedDocument(const QFNDocumentRef& document, const QVariantMap& parameters,
                               const NodeConfiguration& configuration);
     bool isTrackingNode(const QFNNodeRef& node) const;
+    QFNDragController::Hooks dragHooks();
     QFNInputRecognizerRef addRecognizer(const std::shared_ptr<ui::ScreenInput>& input, const QFNNodeRef& node);
     QPointF viewLocation(const ui::ScreenInput& input) const;
     void raiseEvent(QFNEvent& event, const QString& triggerID);
@@ -404,11 +411,9 @@ private:
     // ---- State ----
     quint64 shakeStateCooldownTicks_ = 0;
     QString currentDiscourseTriggerID_;
-    bool preloadCanComplete_ = false;
-    bool preloadSuccess_ = false;
     // Counts document loads: only the latest one's opened document is wired in.
     quint64 documentLoad_ = 0;
-    Completion preloadCompletion_;
+    QFNPreloadHandshake preload_;
     scene::NodeRef cameraNode_;
     scene::NodeRef lightNode_;
     std::shared_ptr<QFNGradientNode> backgroundNode_;
@@ -424,18 +429,14 @@ private:
     QHash<const ui::ScreenInput*, InputEntry> activeInputResponders_;
     QSet<const QFNInputRecognizer*> canSwipeForInputResponder_;
     std::shared_ptr<QFNPlatformViewController> platformViewController_;
-    // Return animations of dropped nodes, by drag node.
-    struct DragReturn {
-        std::weak_ptr<QFNNode> node;
-        std::weak_ptr<QFNAction> action;
-    };
-    QHash<const QFNNode*, DragReturn> dragReturnActions_;
+    QFNDragController drags_{dragHooks()};
+    QFNUsageLog usage_{[this](quint64 type, const QString& name, const QVariantMap& properties) {
+        sendUsageEvent(type, name, properties);
+    }};
     // Actions handed to the action controller and not yet finished, with their run counts.
     QHash<const QFNAction*, int> runningActions_;
     qint64 lastDirection_ = 0;
     bool readable_ = true;
-    QString trackedName_;
-    QString trackedNamePrefix_;
     quint64 horizontalAlignment_ = 0;
     quint64 verticalAlignment_ = 0;
     quint64 visibility_ = QFNInterfaceVisibilityDefault;
@@ -446,7 +447,6 @@ private:
     std::shared_ptr<QFNAssetSource> assetSource_;
     std::shared_ptr<QFNEventMapper> eventMapper_;
     foundation::ObjectSet loadManagedObjects_;
-    std::weak_ptr<foundation::Object> preloadPlaceholders_;
     std::weak_ptr<QFNActionController> actionController_;
     std::weak_ptr<QFNDiscourseScript> discourseScript_;
     std::weak_ptr<QFNDiscourseController> discourseController_;

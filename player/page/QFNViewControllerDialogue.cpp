@@ -4,7 +4,6 @@
 
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/problems.h>
-#include <library/model/QFNActivityLogger.h>
 #include <library/runtime/QFNDiscourseTimings.h>
 #include <player/audio/QFNAudioMixer.h>
 #include <player/audio/QFNMusicMixer.h>
@@ -182,36 +181,26 @@ void QFNViewController::updateAudioAndDialogue(double interval) {
 // ---- Tracking ----
 
 void QFNViewController::logEvent(const QString& name, quint64 type, const QVariantMap& properties) {
-    const QString untracked = QStringLiteral("QFNTrackingUntrackedName");
-    if (name.isEmpty() || name == untracked || trackedName_.isEmpty() || trackedName_ == untracked ||
-        trackedNamePrefix_ == untracked)
-        return;
-    sendUsageEvent(type, name, properties);
+    usage_.logEvent(name, type, properties);
 }
 
 void QFNViewController::sendUsageEvent(quint64 type, const QString& name, const QVariantMap& properties) {
-    if (auto logger = QFNActivityLogger::mainInstance())
-        logger->logEvent(type, name, trackedName_, trackedNamePrefix_, properties);
+    usage_.sendToActivityLogger(type, name, properties);
 }
 
-void QFNViewController::logInputEvent(const QString& name) { logEvent(name, 0, {}); }
+void QFNViewController::logInputEvent(const QString& name) { usage_.logInput(name); }
 
 void QFNViewController::logNavigationEvent(const QString& name, const QVariantMap& properties) {
-    logEvent(name, 2, properties);
+    usage_.logNavigation(name, properties);
 }
 
 void QFNViewController::logMediaEvent(const QString& name, double progress, double duration) {
-    logEvent(name, 1, {{QStringLiteral("Duration"), duration}, {QStringLiteral("Progress"), progress}});
+    usage_.logMedia(name, progress, duration);
 }
 
-void QFNViewController::logOpen() { logNavigationEvent(QStringLiteral("Open"), {}); }
+void QFNViewController::logOpen() { usage_.logOpen(); }
 
-void QFNViewController::logClose() {
-    QVariantMap properties;
-    const QVariantMap extra = logCloseProperties();
-    for (auto it = extra.begin(); it != extra.end(); ++it) properties.insert(it.key(), it.value());
-    logNavigationEvent(QStringLiteral("Close"), properties);
-}
+void QFNViewController::logClose() { usage_.logClose(logCloseProperties()); }
 
 void QFNViewController::logTouchOnNode(const scene::NodeRef& node) {
     if (auto tracked = dynamic_cast<const QFNTracking*>(node.get())) logInputEvent(tracked->trackedName());

@@ -92,6 +92,8 @@ FOLDERS = {
     "editor/project": "project",
     "editor/export": "export",
     "editor/hub": "editor",  # the editor page; its views (canvas, panel, ...) sit beside it
+    "editor/hub/details": "editor",  # the details room: the area under the canvas
+    "editor/hub/canvas": "editor",  # the canvas room: draws for the page, built on the hub's view protocols
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,

@@ -10,6 +10,8 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/canvas/QVECanvasView.h>
+#include <editor/hub/details/QVEDetailsView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QApplication>
@@ -84,6 +86,12 @@ int main(int argc, char** argv) {
     appkit::WidgetDialogService::install(shelllook::dressPanel);
     QFNDesktopLibrary::install();
     QFNRegisterRuntimeClasses();
+    QVEEditorViewController::setChildViewFactory([](QWidget* parent) {
+        QVEEditorViewController::ChildViews views;
+        views.canvas = new QVECanvasView(parent);
+        views.details = new QVEDetailsView(parent);
+        return views;
+    });
     QVEAppDelegate delegate(resourcesFolder());
     delegate.applicationDidFinishLaunching();
     const QStringList projects = options.positionalArguments();

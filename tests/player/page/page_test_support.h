@@ -25,22 +25,9 @@
 #include <QThread>
 
 #include <tests/support/mainqueuewait.h>
+#include <tests/support/redlayer.h>
 
-// An interactable w x h red layer with an alpha mask; its left half transparent when halfClear.
-inline QFNNodeRef layer(int w, int h, bool halfClear = false) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::red);
-    if (halfClear) {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(0, 0, w / 2, h, Qt::transparent);
-    }
-    auto node = QFNNode::node();
-    node->updateTextureWithTexture(QFNTexture::textureWithImage(image));
-    node->setUsesAlphaTesting(true);
-    node->setInteractable(true);
-    return node;
-}
+inline QFNNodeRef layer(int w, int h, bool halfClear = false) { return redLayer(w, h, halfClear); }
 
 class RecordingPage : public QFNViewController {
 public:
