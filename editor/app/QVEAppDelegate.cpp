@@ -8,6 +8,7 @@
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
 
@@ -20,6 +21,7 @@ QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) 
     documentController_ = new QVEDocumentController(this);
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
+    QVEEditorViewController::setEditorResourcesFolder(resourcesFolder);
     QVEOverviewViewController::setEditorResources(
         QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder));
     foundation::UserDefaults::standard().setInteger(2000, InitialToolTipDelayKey);

@@ -79,6 +79,9 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
     pages_ = new QStackedLayout(content);
     editor_ = new QVEEditorViewController(content);
     editor_->setParentWindowController(this);
+    editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {
+        if (focus) QVETutorial::showTutorialFor(tutorial, {QVETutorialDescriptor(message, focus)}, this);
+    });
     overview_ = new QVEOverviewViewController(content);
     overview_->setParentWindowController(this);
     pages_->addWidget(editor_);
