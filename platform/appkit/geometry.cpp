@@ -25,7 +25,7 @@ void resizeSubviews(QWidget* view, const QSizeF& oldSize) {
             h->resizeWithOldSuperviewSize(oldSize);
         } else if (!isFlipped(view)) {
             // A plain widget keeps its frame, measured from the bottom edge.
-            setFrame(sub, frameIn(sub, oldSize.height(), false));
+            setFrameAsIs(sub, frameIn(sub, oldSize.height(), false));
         }
     }
 }
@@ -62,18 +62,38 @@ QRectF frame(const QWidget* view) {
     return frameIn(view, superview->height(), isFlipped(superview));
 }
 
-void setFrame(QWidget* view, const QRectF& f) {
+void applyQtGeometry(QWidget* view, const QRect& g);
+
+void setFrameAsIs(QWidget* view, const QRectF& f) {
     if (!view) return;
     const int x = toInt(f.x()), y = toInt(f.y());
     const int w = std::max(0, toInt(f.width())), h = std::max(0, toInt(f.height()));
     const QWidget* superview = view->isWindow() ? nullptr : view->parentWidget();
     settle(superview);
     const int qtY = (!superview || isFlipped(superview)) ? y : superview->height() - y - h;
-    setQtGeometry(view, QRect(x, qtY, w, h));
+    applyQtGeometry(view, QRect(x, qtY, w, h));
+}
+
+void setFrame(QWidget* view, const QRectF& f) {
+    if (!view) return;
+    const ViewHooks* h = hooks(view);
+    setFrameAsIs(view, h ? h->placedFrame(f) : f);
 }
 
 void setQtGeometry(QWidget* view, const QRect& g) {
     if (!view) return;
+    if (!hooks(view)) {
+        applyQtGeometry(view, g);
+        return;
+    }
+    const QWidget* superview = view->isWindow() ? nullptr : view->parentWidget();
+    settle(superview);
+    const bool flipped = !superview || isFlipped(superview);
+    setFrame(view,
+             flipped ? QRectF(g) : QRectF(g.x(), superview->height() - g.y() - g.height(), g.width(), g.height()));
+}
+
+void applyQtGeometry(QWidget* view, const QRect& g) {
     const QSize oldSize = view->size();
     view->setGeometry(g);
     if (ViewHooks* hk = hooks(view)) {
@@ -85,12 +105,12 @@ void setQtGeometry(QWidget* view, const QRect& g) {
 
 void setFrameOrigin(QWidget* view, const QPointF& origin) {
     if (!view) return;
-    setFrame(view, QRectF(origin, frame(view).size()));
+    setFrameAsIs(view, QRectF(origin, frame(view).size()));
 }
 
 void setFrameSize(QWidget* view, const QSizeF& size) {
     if (!view) return;
-    setFrame(view, QRectF(frame(view).topLeft(), size));
+    setFrameAsIs(view, QRectF(frame(view).topLeft(), size));
 }
 
 QRectF bounds(const QWidget* view) { return view ? QRectF(0, 0, view->width(), view->height()) : QRectF(); }
@@ -180,7 +200,7 @@ void ViewHooks::resizeWithOldSuperviewSize(const QSizeF& oldSuperviewSize) {
                m & ViewWidthSizable, m & ViewMaxXMargin);
     resizeAxis(y, h, oldSuperviewSize.height(), superview->height() - oldSuperviewSize.height(), m & ViewMinYMargin,
                m & ViewHeightSizable, m & ViewMaxYMargin);
-    setFrame(widget_, QRectF(x, y, w, h));
+    setFrameAsIs(widget_, QRectF(x, y, w, h));
 }
 
 } // namespace appkit

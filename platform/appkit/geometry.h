@@ -23,10 +23,14 @@ double roundHalfAway(double v);
 bool isFlipped(const QWidget* view);
 
 QRectF frame(const QWidget* view);
-// Sets the frame with its origin rounded half away from zero; a size change resizes
-// the subviews (resizeSubviewsWithOldSize) at once, before this returns.
+// Places the view at the frame it takes for the one given (ViewHooks::placedFrame), its
+// origin rounded half away from zero; a size change resizes the subviews
+// (resizeSubviewsWithOldSize) at once, before this returns.
 void setFrame(QWidget* view, const QRectF& frame);
-// Sets Qt's geometry the same way (for layout code that works in Qt's coordinates).
+// The same without the view's own adjustment: for a frame moved, resized or autoresized
+// from the one the view already took.
+void setFrameAsIs(QWidget* view, const QRectF& frame);
+// Places the view as setFrame does, given in Qt's coordinates (for layout code that works in them).
 void setQtGeometry(QWidget* view, const QRect& geometry);
 void setFrameOrigin(QWidget* view, const QPointF& origin);
 void setFrameSize(QWidget* view, const QSizeF& size);

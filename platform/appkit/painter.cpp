@@ -50,15 +50,19 @@ QImage transparentImage(QSize pixels) {
     return img;
 }
 
-// The shape's alpha, blurred, in the colour.
+// The shape's alpha, blurred, in the colour: pixel for pixel, at the shape's pixel ratio.
 QImage shadowOf(const QImage& shape, const Shadow& shadow, double scale) {
     QImage alpha = shape.convertToFormat(QImage::Format_Alpha8);
+    // Drawn at ratio 1 into a ratio-1 result; a ratio-2 shape would land half size.
+    alpha.setDevicePixelRatio(1);
     graphics::blurAlpha(alpha, shadow.blurRadius * scale / 2.0);
     QImage result = transparentImage(shape.size());
     QPainter p(&result);
     p.drawImage(0, 0, alpha);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(result.rect(), shadow.color);
+    p.end();
+    result.setDevicePixelRatio(shape.devicePixelRatio());
     return result;
 }
 

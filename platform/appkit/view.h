@@ -69,6 +69,9 @@ public:
     // Called on each subview by the default resizeSubviewsWithOldSize; the default
     // applies the autoresizing mask.
     virtual void resizeWithOldSuperviewSize(const QSizeF& oldSuperviewSize);
+    // The frame the view takes when its owner places it at the given one (setFrame, or a
+    // layout pass through setQtGeometry); moving or resizing a placed frame keeps it as is.
+    virtual QRectF placedFrame(const QRectF& given) const { return given; }
     // -1 in a component means no intrinsic metric.
     virtual QSizeF intrinsicContentSize() const { return {-1, -1}; }
     // The update-constraints pass runs this on views that asked for it.
@@ -108,7 +111,7 @@ protected:
     void noteViewEvent(QEvent* event);
 
 private:
-    friend void setQtGeometry(QWidget*, const QRect&);
+    friend void applyQtGeometry(QWidget*, const QRect&);
     void sizeChanged(const QSizeF& oldSize);
     void updateHover(const QPointF& qtPos, const QMouseEvent* event, bool leaving);
 

@@ -98,7 +98,10 @@ struct UndoManager::Impl {
     void step(bool undo) {
         auto self = q->d;
         if (undoing || redoing) return;
-        if (level == 1 && eventGroup) q->endUndoGrouping();
+        // Undo closes an open top-level group and undoes it, an explicit one too (a drag
+        // keeps one open across events, inside the event's own group when there is one).
+        if (undo && level == 2 && eventGroup) q->endUndoGrouping();
+        if (level == 1 && (undo || eventGroup)) q->endUndoGrouping();
         if (level > 0) {
             qWarning("UndoManager: undo or redo while an undo group is open");
             return;
@@ -195,7 +198,8 @@ bool UndoManager::groupsByEvent() const { return d->groupsByEvent; }
 void UndoManager::setGroupsByEvent(bool groupsByEvent) { d->groupsByEvent = groupsByEvent; }
 
 bool UndoManager::canUndo() const {
-    return !d->undoStack.empty() || (d->level == 1 && d->eventGroup && !d->open.actions.empty());
+    const bool topLevelOpen = d->level == 1 || (d->level == 2 && d->eventGroup);
+    return !d->undoStack.empty() || (topLevelOpen && !d->open.actions.empty());
 }
 bool UndoManager::canRedo() const { return !d->redoStack.empty(); }
 

@@ -53,8 +53,10 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
-    // Undoes the newest group; an open group made by event grouping is closed first.
-    // Nothing happens while an explicit group is open or nothing can be undone.
+    // Undoes the newest group; an open top-level group (explicit or made by event
+    // grouping, or an explicit one right inside the event's) is closed first and so
+    // undone. Nothing happens while groups are open deeper or nothing can be undone.
+    // Redo closes only the event's group; it does nothing while an explicit one is open.
     void undo();
     void redo();
     bool isUndoing() const;

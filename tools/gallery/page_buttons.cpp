@@ -34,6 +34,7 @@
 #include <editor/widgets/buttons/QVEWelcomeScreenXButton.h>
 #include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/QVEStyle.h>
+#include <editor/widgets/wells/KitImageView.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -100,12 +101,9 @@ QWidget* makePage() {
         if (i == 2) box->setEnabled(false);
     }
 
-    auto* arrow = new QWidget(page);
+    auto* arrow = new KitImageView(page);
+    arrow->setImage(button_images::named(QStringLiteral("QVETutorialArrow")));
     appkit::setFrame(arrow, {226, 288, 11, 23});
-    arrow->setAutoFillBackground(true);
-    QPalette palette = arrow->palette();
-    palette.setColor(QPalette::Window, QVEStyle::highlightColor());
-    arrow->setPalette(palette);
     for (int i = 0; i < 2; ++i) {
         auto* start = new QVESplashScreenButton(page);
         appkit::setFrame(start, {20.0 + 220 * i, 285, 202, 30});

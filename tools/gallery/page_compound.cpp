@@ -24,19 +24,6 @@ public:
     bool isFlipped() const override { return true; }
 };
 
-// A padlock glyph, open or shut.
-std::shared_ptr<appkit::Image> padlock(bool shut) {
-    QImage pixels(20, 20, QImage::Format_ARGB32_Premultiplied);
-    pixels.fill(Qt::transparent);
-    QPainter p(&pixels);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 2.5));
-    p.drawArc(QRectF(5, 2, 10, 12), 0, shut ? 180 * 16 : 150 * 16);
-    p.fillRect(QRectF(3, 9, 14, 10), Qt::white);
-    p.end();
-    return std::make_shared<appkit::Image>(pixels, 2.0);
-}
-
 QWidget* makePage() {
     QWidget* page = gallery::makeBackdrop(QSize(600, 200));
     auto* control = new QVESliderWithFieldControl({150, 20}, {40, 22}, 8, page);
@@ -45,8 +32,6 @@ QWidget* makePage() {
     control->setStandardizedValue(40);
     appkit::setFrameOrigin(control, {20, 20});
 
-    appkit::Image::setNamed(QStringLiteral("QVELockedIcon"), padlock(true));
-    appkit::Image::setNamed(QStringLiteral("QVEUnlockedIcon"), padlock(false));
     auto* panel = new Panel(page);
     appkit::setFrame(panel, {20, 80, 280, 50});
     auto* pair = new QVELinkedFieldControl({50, 22}, 5, QStringLiteral("Width"), QStringLiteral("Height"), 1, panel);

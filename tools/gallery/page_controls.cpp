@@ -74,8 +74,6 @@ template <class T> T* place(QWidget* page, const QRectF& frame) {
 }
 
 QWidget* makePage() {
-    if (!appkit::Image::named(QStringLiteral("QVEAssetManagerIcon")))
-        appkit::Image::setNamed(QStringLiteral("QVEAssetManagerIcon"), glyph(true));
     QWidget* page = gallery::makeBackdrop(QSize(600, 320));
 
     auto* button = place<QVEButton>(page, {20, 20, 80, 24});

@@ -127,5 +127,5 @@ void QVESplashScreenButton::mousePressEvent(QMouseEvent* event) {
 
 void QVESplashScreenButton::mouseReleaseEvent(QMouseEvent* event) {
     QVEButton::mouseReleaseEvent(event);
-    showPicture(hoverImage());
+    showPicture(plainImage());
 }

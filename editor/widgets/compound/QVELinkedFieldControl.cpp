@@ -7,6 +7,7 @@
 #include <editor/widgets/controls/QVELabelTextField.h>
 #include <editor/widgets/controls/QVENumberTextField.h>
 #include <editor/widgets/controls/QVEToggleButton.h>
+#include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QFontMetricsF>
@@ -22,7 +23,7 @@ using Rule = QVEControlAlignmentRule;
 constexpr Rule kBesideAndCentred = Rule::ViewMinX | Rule::ReferenceMaxX | Rule::ViewMidY | Rule::ReferenceMidY;
 
 std::shared_ptr<appkit::Image> lockImage(const QString& name) {
-    auto image = appkit::Image::named(name);
+    auto image = button_images::named(name);
     if (!image) return nullptr;
     image->setSize({10, 10});
     return image;

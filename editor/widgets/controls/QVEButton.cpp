@@ -41,6 +41,10 @@ void QVEButton::configureButton() {
     sizeToFit();
 }
 
+QFont QVEButton::displayedFont() const {
+    return testAttribute(Qt::WA_SetFont) ? font() : QVESystemMetrics::systemFont();
+}
+
 void QVEButton::click() {
     setState(nextState());
     targetAction_.send(this);

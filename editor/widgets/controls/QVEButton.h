@@ -119,7 +119,8 @@ protected:
     virtual void drawTitle(appkit::Painter& p, const QRectF& frame);
     // The title as drawn (the file button shows a placeholder for an empty title).
     virtual QString displayedTitle() const { return title(); }
-    virtual QFont displayedFont() const { return font(); }
+    // Its own font when one was set, else the toolkit's system font (a registered face).
+    virtual QFont displayedFont() const;
     virtual QColor displayedTextColor() const;
     virtual QSizeF imageSize() const;
     // The picture shown now: the alternate one while on (or held, for momentary change).

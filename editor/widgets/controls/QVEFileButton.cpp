@@ -1,6 +1,7 @@
 #include <platform/graphics/fonts.h>
 #include <editor/widgets/controls/QVEFileButton.h>
 #include <editor/widgets/controls/QVEHoverButtonCell.h>
+#include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/FontAdditions.h>
 #include <editor/widgets/theme/QVEStyle.h>
 #include <editor/widgets/theme/QVESystemMetrics.h>
@@ -28,7 +29,7 @@ void QVEFileButton::configureButton() {
     QVEBorderlessButton::configureButton();
     setTitle(QString());
     setFont(QVEStyle::mediumFont());
-    setImage(appkit::Image::named(QStringLiteral("QVEAssetManagerIcon")));
+    setImage(button_images::named(QStringLiteral("QVEAssetManagerIcon")));
     setImagePosition(ImageRight);
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     setTrackingArea(appkit::TrackingArea{QRectF(QPointF(0, 0), size()),

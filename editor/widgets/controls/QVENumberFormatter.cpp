@@ -15,10 +15,19 @@ void QVENumberFormatter::setMaximumFractionDigits(int digits) {
     minimumFractionDigits_ = std::min(minimumFractionDigits_, maximumFractionDigits_);
 }
 
+namespace {
+constexpr double kPercent = 100;
+const QString kPercentSign = QStringLiteral("%");
+} // namespace
+
+void QVENumberFormatter::setNumberStyle(NumberStyle style) {
+    if (style == NoStyle || style == DecimalStyle || style == PercentStyle) numberStyle_ = style;
+}
+
 QString QVENumberFormatter::stringFromNumber(double value) const {
-    const int digits = numberStyle_ == DecimalStyle ? maximumFractionDigits_ : 0;
+    const int digits = numberStyle_ == NoStyle ? 0 : maximumFractionDigits_;
     const bool percent = numberStyle_ == PercentStyle;
-    QString text = QString::number(percent ? value * 100 : value, 'f', digits);
+    QString text = QString::number(percent ? value * kPercent : value, 'f', digits);
     // Trailing zeros go, down to the minimum number of fraction digits.
     if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) {
         qsizetype keep = text.size();
@@ -27,7 +36,7 @@ QString QVENumberFormatter::stringFromNumber(double value) const {
         text.truncate(keep);
     }
     if (text == QStringLiteral("-0")) text = QStringLiteral("0");
-    if (percent) text += u'%';
+    if (percent) text += kPercentSign;
     return text + (value < 0 ? negativeSuffix_ : positiveSuffix_);
 }
 
@@ -38,13 +47,14 @@ std::optional<double> QVENumberFormatter::numberFromString(const QString& text) 
             body.chop(suffix.size());
             break;
         }
-    const bool percent = numberStyle_ == PercentStyle;
     body = body.trimmed();
-    if (percent && body.endsWith(u'%')) body.chop(1);
+    const bool percent = numberStyle_ == PercentStyle;
+    // The author may leave the percent sign out: "40" in a percent field is 40 %.
+    if (percent && body.endsWith(kPercentSign)) body = body.chopped(1).trimmed();
     bool ok = false;
-    double value = QLocale::c().toDouble(body.trimmed(), &ok);
+    double value = QLocale::c().toDouble(body, &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
-    if (percent) value /= 100;
+    if (percent) value /= kPercent;
     if (minimum_ && value < *minimum_) return std::nullopt;
     return value;
 }

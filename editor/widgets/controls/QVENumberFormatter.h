@@ -1,7 +1,8 @@
 #pragma once
 
-// Turns numbers into text and back for number fields: decimal style without grouping,
-// the owner's fraction digits, an optional minimum and a suffix for each sign.
+// Turns numbers into text and back for number fields: plain whole numbers, decimals
+// without grouping or percentages ("40%" for 0.4), the owner's fraction digits (of the
+// percentage in percent style), an optional minimum and a suffix for each sign.
 
 #include <QString>
 
@@ -9,11 +10,11 @@
 
 class QVENumberFormatter {
 public:
-    // Percent shows 0.25 as "25%" and reads "25" or "25%" as 0.25.
     enum NumberStyle { NoStyle = 0, DecimalStyle = 1, PercentStyle = 3 };
 
     NumberStyle numberStyle() const { return numberStyle_; }
-    void setNumberStyle(NumberStyle style) { numberStyle_ = style; }
+    // A style number of none of the above leaves the style as it was.
+    void setNumberStyle(NumberStyle style);
     int minimumFractionDigits() const { return minimumFractionDigits_; }
     void setMinimumFractionDigits(int digits);
     int maximumFractionDigits() const { return maximumFractionDigits_; }
@@ -27,8 +28,8 @@ public:
     void setNegativeSuffix(const QString& suffix) { negativeSuffix_ = suffix; }
 
     QString stringFromNumber(double value) const;
-    // The number a text stands for (its suffix optional), or nothing when it is not a
-    // number or lies below the minimum.
+    // The number a text stands for (its suffix optional, and in percent style its percent
+    // sign), or nothing when it is not a number or lies below the minimum.
     std::optional<double> numberFromString(const QString& text) const;
 
 private:

@@ -60,7 +60,21 @@ void QVEPopUpButton::setStandardizedValue(const QVariant& value) {
         setCurrentIndex(-1);
         return;
     }
+    // The value itself where the items stand for the values, so the second of two
+    // same-named objects is not taken for the first.
+    if (const int at = indexOfValue(value); at >= 0) {
+        setCurrentIndex(at);
+        return;
+    }
     selectItemWithTitle(QVEModelValues::title(value).value_or(value.toString()));
+}
+
+int QVEPopUpButton::indexOfValue(const QVariant& value) const {
+    const QFNNamed* named = QVEModelValues::named(value);
+    if (!named || !selectableValues_ || selectableValues_->size() != count()) return -1;
+    for (int i = 0; i < count(); ++i)
+        if (QVEModelValues::named((*selectableValues_)[i]) == named) return i;
+    return -1;
 }
 
 void QVEPopUpButton::selectItemWithTitle(const QString& title) { setCurrentIndex(findText(title, Qt::MatchExactly)); }
@@ -75,6 +89,9 @@ void QVEPopUpButton::setSelectableValues(const QVariantList& values) {
     if (values.isEmpty()) return;
     const std::optional<QString> selectedTitle =
         currentIndex() >= 0 ? std::optional<QString>(currentText()) : std::nullopt;
+    const QVariant selectedValue = currentIndex() >= 0 && selectableValues_ && selectableValues_->size() == count()
+                                       ? (*selectableValues_)[currentIndex()]
+                                       : QVariant();
     const QVariant& first = values.first();
     if (QVEModelValues::elementMetaData(first)) {
         // One item per display name, for its first value.
@@ -94,9 +111,12 @@ void QVEPopUpButton::setSelectableValues(const QVariantList& values) {
     } else {
         selectableValues_ = values;
     }
-    if (selectedTitle && !hasMultipleValues())
-        selectItemWithTitle(*selectedTitle);
-    else
+    if (selectedTitle && !hasMultipleValues()) {
+        if (const int at = indexOfValue(selectedValue); at >= 0)
+            setCurrentIndex(at);
+        else
+            selectItemWithTitle(*selectedTitle);
+    } else
         setStandardizedValue(previousStandardizedValue_);
 }
 

@@ -44,6 +44,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The item standing for that very named object, or -1.
+    int indexOfValue(const QVariant& value) const;
+
     std::optional<QVariantList> selectableValues_;
     QVariant previousStandardizedValue_;
 };

@@ -85,8 +85,10 @@ double QVESlider::closestTickMarkValue(double value) const {
     return tickMarkValue(int(k));
 }
 
-void QVESlider::setFrame(const QRectF& frame) {
-    appkit::setFrame(this, QRectF(frame.x() + 8, frame.y(), frame.width() - 16, frame.height()));
+void QVESlider::setFrame(const QRectF& frame) { appkit::setFrame(this, frame); }
+
+QRectF QVESlider::placedFrame(const QRectF& given) const {
+    return {given.x() + 8, given.y(), given.width() - 16, given.height()};
 }
 
 void QVESlider::setPreferredContentSize(const QSizeF& size) {

@@ -44,8 +44,11 @@ public:
     double tickMarkValue(int index) const;
     double closestTickMarkValue(double value) const;
 
-    // The frame narrowed by 8 on each side, so the knob never overhangs its owner's frame.
+    // Placed by any means (this, appkit::setFrame, a layout pass), the slider takes the
+    // frame narrowed by 8 on each side, so the knob never overhangs its owner's frame;
+    // moving, resizing or autoresizing it keeps its width.
     void setFrame(const QRectF& frame);
+    QRectF placedFrame(const QRectF& given) const override;
     QSizeF preferredContentSize() const { return preferredContentSize_; }
     void setPreferredContentSize(const QSizeF& size);
     // Height always 20.

@@ -208,6 +208,7 @@ void QVETwoHandleSlider::mousePressEvent(QMouseEvent* event) {
     const bool onUpper = handleRect(rightValue()).contains(at);
     activeHandle_.reset();
     undecidedPressX_.reset();
+    pressedPair_ = {leftValue(), rightValue()};
     if (onLower && onUpper) {
         undecidedPressX_ = at.x();
         return;
@@ -216,15 +217,14 @@ void QVETwoHandleSlider::mousePressEvent(QMouseEvent* event) {
     if (onUpper) activeHandle_ = 1;
     if (!activeHandle_) return;
     dragTo(at.x());
-    reportUpdate();
 }
 
 void QVETwoHandleSlider::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return View::mouseMoveEvent(event);
     event->accept();
     if (!activeHandle_ && !undecidedPressX_) return;
+    // The view follows every move; the observer hears of the gesture once, at its end.
     dragTo(appkit::fromQt(this, event->position()).x());
-    if (activeHandle_) reportUpdate();
 }
 
 void QVETwoHandleSlider::mouseReleaseEvent(QMouseEvent* event) {
@@ -234,8 +234,8 @@ void QVETwoHandleSlider::mouseReleaseEvent(QMouseEvent* event) {
     dragTo(appkit::fromQt(this, event->position()).x());
     activeHandle_.reset();
     undecidedPressX_.reset();
-    // One report closes the gesture.
-    if (onHandle) reportUpdate();
+    // One report, one undoable edit, per gesture; a click that moved nothing makes none.
+    if (onHandle && std::make_pair(leftValue(), rightValue()) != pressedPair_) reportUpdate();
 }
 
 void QVETwoHandleSlider::updatedControl(QVEObservableControl* control, const QVariant&, const QString&) {

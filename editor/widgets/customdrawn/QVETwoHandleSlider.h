@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QVELabelTextField;
 class QVENumberTextField;
@@ -97,4 +98,5 @@ private:
     std::optional<int> activeHandle_;
     // A press on both handles at once waits for the first movement to pick one.
     std::optional<double> undecidedPressX_;
+    std::pair<double, double> pressedPair_;
 };

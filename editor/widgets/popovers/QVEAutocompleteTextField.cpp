@@ -35,7 +35,11 @@ QVEAutocompleteTextField::QVEAutocompleteTextField(QWidget* parent)
     QPalette palette = list_->palette();
     useThemeListColors(palette);
     list_->setPalette(palette);
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { useSelectedItem(); });
+    // A candidate taken by the pointer ends the edit there: the field reports it once.
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+        useSelectedItem();
+        endEditing();
+    });
     // Stays open while the author types elsewhere; only an empty match list or a choice closes it.
     popover_->setBehavior(appkit::Popover::Behavior::ApplicationDefined);
     popover_->setContentView(list_);
@@ -93,11 +97,12 @@ void QVEAutocompleteTextField::controlTextDidEndEditing() {
 }
 
 bool QVEAutocompleteTextField::event(QEvent* event) {
-    // Tab moves the focus on its press, before any release could reach the field: the
-    // candidate is taken first, so the end of editing that follows reports it.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
-        popover_->isShown())
-        useSelectedItem();
+    // Tab moves the focus and Return ends the edit on their press, before any release
+    // reaches the field: the candidate is taken first, so that end reports it.
+    if (event->type() == QEvent::KeyPress && popover_->isShown()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) useSelectedItem();
+    }
     return QVETextField::event(event);
 }
 
@@ -106,7 +111,6 @@ void QVEAutocompleteTextField::keyReleaseEvent(QKeyEvent* event) {
     if (!popover_->isShown()) return;
     const int count = list_->count();
     switch (appkit::keyCodeForQtKey(event->key())) {
-    case appkit::keycode::Return:
     case appkit::keycode::Space:
         useSelectedItem();
         break;

@@ -158,7 +158,64 @@ std::shared_ptr<appkit::Image> overviewIcon() {
     });
 }
 
+// A padlock, 10 points square, shut or with its shackle swung open: the linked pair's lock.
+std::shared_ptr<appkit::Image> padlock(bool shut) {
+    return draw({10, 10}, [shut](appkit::Painter& p) {
+        graphics::Path shackle;
+        // Shut, both legs reach the body; open, the shackle stands raised with its right leg free.
+        const double top = shut ? 3.25 : 2.25;
+        shackle.moveTo({2.75, 5}).lineTo({2.75, top}).arc({5, top}, 2.25, 180, 360, false);
+        if (shut) shackle.lineTo({7.25, 5});
+        shackle.setLineWidth(1.3);
+        shackle.setLineCap(graphics::LineCap::Round);
+        p.strokePath(shackle, QColor(Qt::white));
+        p.fillPath(graphics::Path::roundedRect({1.25, 4.75, 7.5, 5}, 1), QColor(Qt::white));
+    });
+}
+
+// A folder, 16 x 14 points: the file button's way into the asset library.
+std::shared_ptr<appkit::Image> assetManagerIcon() {
+    return draw({16, 14}, [](appkit::Painter& p) {
+        p.fillPath(graphics::Path::roundedRect({1, 2, 6, 3}, 1), QColor(Qt::white));
+        p.fillPath(graphics::Path::roundedRect({1, 4, 14, 9}, 1.5), QColor(Qt::white));
+    });
+}
+
+// A slim chevron pointing right, 11 x 23 points: the arrow beside the start button.
+std::shared_ptr<appkit::Image> tutorialArrow() {
+    return draw({11, 23}, [](appkit::Painter& p) {
+        graphics::Path chevron;
+        chevron.moveTo({2.5, 3}).lineTo({8.5, 11.5}).lineTo({2.5, 20});
+        chevron.setLineWidth(2.2);
+        chevron.setLineCap(graphics::LineCap::Round);
+        chevron.setLineJoin(graphics::LineJoin::Round);
+        p.strokePath(chevron, QColor(Qt::white));
+    });
+}
+
 } // namespace
+
+QStringList names() {
+    return {QStringLiteral("QVEWelcomeWindowCloseIcon"),
+            QStringLiteral("QVEHorizontalFlipIcon"),
+            QStringLiteral("QVEVerticalFlipIcon"),
+            QStringLiteral("QVEPlusIcon"),
+            QStringLiteral("LetsGoButtonSplashScreen"),
+            QStringLiteral("QVEAddTemplate"),
+            QStringLiteral("QVELightUploadIcon"),
+            QStringLiteral("QVEUploadIcon"),
+            QStringLiteral("QVECenterTemplate"),
+            QStringLiteral("QVECloseButtonIcon"),
+            QStringLiteral("QVELightCloseButtonIcon"),
+            QStringLiteral("QVERedXIcon"),
+            QStringLiteral("QVETrashIcon"),
+            QStringLiteral("QVEBackButtonIcon"),
+            QStringLiteral("QVEOverviewIcon"),
+            QStringLiteral("QVELockedIcon"),
+            QStringLiteral("QVEUnlockedIcon"),
+            QStringLiteral("QVEAssetManagerIcon"),
+            QStringLiteral("QVETutorialArrow")};
+}
 
 std::shared_ptr<appkit::Image> named(const QString& name) {
     if (auto found = appkit::Image::named(name)) return found;
@@ -193,6 +250,14 @@ std::shared_ptr<appkit::Image> named(const QString& name) {
         made = backIcon();
     else if (name == QLatin1String("QVEOverviewIcon"))
         made = overviewIcon();
+    else if (name == QLatin1String("QVELockedIcon"))
+        made = padlock(true);
+    else if (name == QLatin1String("QVEUnlockedIcon"))
+        made = padlock(false);
+    else if (name == QLatin1String("QVEAssetManagerIcon"))
+        made = assetManagerIcon();
+    else if (name == QLatin1String("QVETutorialArrow"))
+        made = tutorialArrow();
     if (made) appkit::Image::setNamed(name, made);
     return made;
 }

@@ -4,12 +4,15 @@
 // search folder or an earlier setNamed already provides one: "QVEWelcomeWindowCloseIcon",
 // "QVEHorizontalFlipIcon", "QVEVerticalFlipIcon", "QVEPlusIcon", "QVEAddTemplate", "QVELightUploadIcon",
 // "QVEUploadIcon", "QVECenterTemplate", "QVEBackButtonIcon", "QVEOverviewIcon", "QVECloseButtonIcon",
-// "QVELightCloseButtonIcon", "QVERedXIcon", "QVETrashIcon", and the start button's "LetsGoButtonSplashScreen".
+// "QVELightCloseButtonIcon", "QVERedXIcon", "QVETrashIcon", the linked pair's "QVELockedIcon" and
+// "QVEUnlockedIcon", the file button's "QVEAssetManagerIcon", and the start button's
+// "LetsGoButtonSplashScreen" and the "QVETutorialArrow" beside it.
 
 #include <platform/appkit/image.h>
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,9 @@ class Painter;
 }
 
 namespace button_images {
+
+// Every name above.
+QStringList names();
 
 // The shared named image; drawn and registered when nothing else has the name.
 std::shared_ptr<appkit::Image> named(const QString& name);

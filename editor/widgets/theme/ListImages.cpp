@@ -88,6 +88,16 @@ std::shared_ptr<appkit::Image> messageClose() {
 
 } // namespace
 
+QStringList names() {
+    return {QStringLiteral("QVEVisibleIcon"),
+            QStringLiteral("QVEInvisibleIcon"),
+            QStringLiteral("QVESmartObjectIcon"),
+            QStringLiteral("QVEDisclosureButtonCollapsedIcon"),
+            QStringLiteral("QVEDisclosureButtonExpandedIcon"),
+            QStringLiteral("QVEToolTip"),
+            QStringLiteral("Message Close")};
+}
+
 std::shared_ptr<appkit::Image> named(const QString& name) {
     if (auto found = appkit::Image::named(name)) return found;
     std::shared_ptr<appkit::Image> made;

@@ -8,10 +8,14 @@
 #include <platform/appkit/image.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace list_images {
+
+// Every name above.
+QStringList names();
 
 std::shared_ptr<appkit::Image> named(const QString& name);
 

@@ -119,3 +119,30 @@ TEST(FrameMapping, AHiddenSuperviewResizedByQtPlacesSubviewsAgainstItsNewSize) {
     super.show(); // the late resize event changes nothing
     EXPECT_EQ(frame(&child), QRectF(10, 10, 20, 20));
 }
+
+namespace {
+
+// Growth goes to the flexible parts in proportion to their sizes; evenly only when all are 0.
+TEST(FrameMapping, AutoresizingSharesGrowthBySize) {
+    struct Case {
+        unsigned mask;
+        QRectF before, after; // superview 100 wide, grown to 200
+    };
+    for (const Case& c : {
+             Case{ViewMinXMargin | ViewWidthSizable, {10, 0, 30, 10}, {35, 0, 105, 10}},
+             Case{ViewMinXMargin | ViewMaxXMargin, {20, 0, 20, 10}, {45, 0, 20, 10}},
+             Case{ViewWidthSizable | ViewMaxXMargin, {0, 0, 40, 10}, {0, 0, 80, 10}},
+             Case{ViewMinXMargin | ViewWidthSizable | ViewMaxXMargin, {0, 0, 0, 10}, {0, 0, 0, 10}},
+             Case{ViewMinXMargin | ViewWidthSizable, {0, 0, 0, 10}, {50, 0, 50, 10}},
+         }) {
+        TestView superview;
+        superview.resize(100, 10);
+        TestView view(&superview);
+        view.setAutoresizingMask(c.mask);
+        setFrame(&view, c.before);
+        setFrameSize(&superview, {200, 10});
+        EXPECT_EQ(frame(&view), c.after) << c.mask << " from " << c.before.x() << "," << c.before.width();
+    }
+}
+
+} // namespace

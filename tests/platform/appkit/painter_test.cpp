@@ -197,3 +197,43 @@ TEST(PainterPixels, AViewShadowFallsBelowWhatTheViewDraws) {
     view->setShadow(std::nullopt);
     EXPECT_EQ(window.grab().toImage().pixelColor(20, 22), QColor(255, 255, 255));
 }
+
+// Checked in points, so a run at pixel ratio 2 (QT_SCALE_FACTOR=2) makes the same checks.
+TEST(PainterPixels, ShadowsSitSymmetricallyAboutTheShapeAtEveryPixelRatio) {
+    struct Opaque : Sketch {
+        using Sketch::Sketch;
+        bool opaque = false;
+        bool isOpaque() const override { return opaque; }
+    };
+    for (int way = 0; way < 3; ++way) {
+        QWidget window;
+        window.resize(40, 40);
+        window.setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(255, 255, 255));
+        window.setPalette(palette);
+        const bool viewShadow = way == 2;
+        auto* view = new Opaque(&window, [viewShadow](Painter& p) {
+            if (!viewShadow) {
+                p.fillRect(p.bounds(), QColor(255, 255, 255));
+                p.setShadow(Shadow{QPointF(0, 0), 4, QColor(0, 0, 0)});
+            }
+            p.fillRect(QRectF(15, 15, 10, 10), QColor(0, 0, 255));
+        });
+        view->opaque = way == 1; // straight onto the window, no layer of its own
+        if (viewShadow) view->setShadow(Shadow{QPointF(0, 0), 4, QColor(0, 0, 0)});
+        setFrame(view, QRectF(0, 0, 40, 40));
+        QImage shot = window.grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        auto alphaAt = [&](int x, int y) { return 255 - shot.pixelColor(x, y).red(); }; // how dark
+        // Pixels 1.5 points beside the square and their mirror images.
+        const int near = int(13.5 * ratio), far = int(40 * ratio) - 1 - near, mid = int(20 * ratio);
+        EXPECT_EQ(shot.pixelColor(int(20 * ratio), int(20 * ratio)), QColor(0, 0, 255)) << way;
+        const int left = alphaAt(near, mid), right = alphaAt(far, mid), above = alphaAt(mid, near),
+                  below = alphaAt(mid, far);
+        EXPECT_GT(left, 20) << way;
+        EXPECT_NEAR(right, left, 8) << way;
+        EXPECT_NEAR(above, left, 8) << way;
+        EXPECT_NEAR(below, left, 8) << way;
+    }
+}

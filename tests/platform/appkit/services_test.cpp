@@ -49,6 +49,14 @@ TEST(Pasteboard, FileListsAreAStrictUriList) {
     EXPECT_EQ(drag->fileURLs().size(), 2);
     EXPECT_TRUE(drag->types().contains(PasteboardTypeFileURL));
     EXPECT_FALSE(drag->setFileURLs({QUrl(QStringLiteral("https://example.invalid/"))}));
+
+    // Web addresses alone are no files.
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.invalid/x.png"))});
+    auto browser = Pasteboard::forMimeData(&web);
+    EXPECT_FALSE(browser->types().contains(PasteboardTypeFileURL));
+    EXPECT_TRUE(browser->fileURLs().isEmpty());
+    EXPECT_TRUE(browser->availableType({PasteboardTypeFileURL}).isEmpty());
 }
 
 namespace {

@@ -185,6 +185,53 @@ TEST_F(UndoManagerTest, RegistrationRulesLimitsAndRemoval) {
     EXPECT_EQ(e.value, 7);
 }
 
+TEST_F(UndoManagerTest, UndoClosesAnOpenTopLevelGroupAndUndoesIt) {
+    for (bool byEvent : {false, true}) {
+        UndoManager manager;
+        manager.setGroupsByEvent(byEvent);
+        Edited e{manager};
+        manager.beginUndoGrouping(); // a drag, left open across events
+        e.set(1);
+        e.set(2);
+        EXPECT_TRUE(manager.canUndo()) << byEvent;
+        manager.undo();
+        EXPECT_EQ(e.value, 0) << byEvent;
+        EXPECT_EQ(manager.groupingLevel(), 0) << byEvent;
+        EXPECT_EQ(manager.redoCount(), 1) << byEvent;
+        manager.redo();
+        EXPECT_EQ(e.value, 2) << byEvent;
+        foundation::MainQueue::main().drain();
+    }
+    // Deeper nesting is refused: nothing is undone and the groups stay open.
+    undo.setGroupsByEvent(false);
+    Edited e{undo};
+    e.set(1);
+    undo.beginUndoGrouping();
+    undo.beginUndoGrouping();
+    e.set(2);
+    undo.undo();
+    EXPECT_EQ(e.value, 2);
+    EXPECT_EQ(undo.groupingLevel(), 2);
+}
+
+TEST_F(UndoManagerTest, AStandAloneEditEndsTheRedoHistoryAndRegistrationCountsItsDisables) {
+    undo.setGroupsByEvent(false);
+    Edited e{undo};
+    e.set(1);
+    e.set(2);
+    undo.undo();
+    ASSERT_TRUE(undo.canRedo());
+    e.set(5); // outside any group
+    EXPECT_FALSE(undo.canRedo());
+    // An enable without a disable is no credit for a later disable.
+    undo.enableUndoRegistration();
+    undo.disableUndoRegistration();
+    EXPECT_FALSE(undo.isUndoRegistrationEnabled());
+    e.set(6);
+    undo.enableUndoRegistration();
+    EXPECT_EQ(undo.undoCount(), 2);
+}
+
 TEST_F(UndoManagerTest, AHandlerThatEndsTheUndoManagerIsSafe) {
     auto owned = std::make_unique<UndoManager>();
     owned->setGroupsByEvent(false);

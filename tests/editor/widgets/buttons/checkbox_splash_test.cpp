@@ -146,6 +146,12 @@ TEST(SplashButton, HoverTintsAndExitSizesTheSharedPicture) {
     EXPECT_EQ(button.image(), plain);
     EXPECT_EQ(plain->size(), QSizeF(234, 45)) << "every user of the name sees it";
     plain->setSize({202, 30});
+
+    // A press tints the picture; the release brings the plain one back.
+    test_input::mouse(&button, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    EXPECT_NE(button.image(), plain);
+    test_input::mouse(&button, QEvent::MouseButtonRelease, QPointF(10, 10), Qt::NoButton);
+    EXPECT_EQ(button.image(), plain);
 }
 
 } // namespace

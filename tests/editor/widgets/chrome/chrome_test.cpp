@@ -1,3 +1,4 @@
+#include <platform/graphics/fonts.h>
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/chrome/QVEAssetManagerAppIconSeperatorView.h>
 #include <editor/widgets/chrome/QVEColoredView.h>
@@ -11,6 +12,8 @@
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 
 #include <tests/editor/widgets/test_input.h>
 
@@ -51,6 +54,11 @@ TEST(SplitView, ThicknessFollowsTheStyleAndTitlesEveryDivider) {
             for (int x = h.left(); x <= h.right(); ++x)
                 if (near(img.pixelColor(x, y), QVEStyle::secondaryTextColor(), 40)) ++titled;
         EXPECT_GT(titled, 10) << "divider " << d << " shows the title";
+        // The title starts one x-height below the divider's top.
+        const int xHeight = int(QFontMetricsF(graphics::layoutFont(QVEStyle::mediumFont())).xHeight());
+        for (int y = h.top(); y < h.top() + xHeight; ++y)
+            for (int x = h.left(); x <= h.right(); ++x)
+                EXPECT_FALSE(near(img.pixelColor(x, y), QVEStyle::secondaryTextColor(), 40)) << d << " row " << y;
         EXPECT_EQ(img.pixelColor(h.left() + 1, h.top() + 1), QVEStyle::sidePanelColor()) << d;
     }
     EXPECT_EQ(img.pixelColor(100, 10), QColor(10, 20, 30)) << "the panes' background";

@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LinkedFields,
                                            EditCase{"left zero", true, 0, 3, {{'l', 5}}, 5, 3},
                                            EditCase{"through zero", true, 4, 2, {{'l', 0}, {'l', 2}}, 2, 2},
                                            EditCase{"unlocked", false, 4, 2, {{'l', 6}}, 6, 2},
-                                           EditCase{"right side", true, 4, 2, {{'r', 1}}, 2, 1}),
+                                           EditCase{"right side", true, 4, 2, {{'r', 1}}, 2, 1},
+                                           // The base of the next ratio is the number given (0.0004), not
+                                           // the 0 its field shows.
+                                           EditCase{"given not shown", true, 4, 2, {{'l', 0.0004}, {'l', 4}}, 4, 0}),
                          [](const auto& param) {
                              std::string n = param.param.name;
                              for (char& ch : n)

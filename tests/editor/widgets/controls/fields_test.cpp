@@ -1,6 +1,7 @@
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/chrome/QVEDoubleClickEditTextField.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/controls/QVENumberFormatter.h>
 #include <editor/widgets/controls/QVENumberTextField.h>
 #include <editor/widgets/controls/QVETextCell.h>
 #include <editor/widgets/controls/QVETextField.h>
@@ -134,6 +135,49 @@ TEST(TextFields, NumberFieldKeepsItsValueForRefusedText) {
     w.typeAndLeave(field, QStringLiteral("abc"));
     EXPECT_TRUE(observer.calls.empty());
     EXPECT_EQ(field->text(), QStringLiteral("3"));
+    w.typeAndLeave(field, QStringLiteral("0")); // the minimum itself is a value
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_EQ(observer.calls[0].value, 0.0);
+}
+
+TEST(NumberFormatter, EveryStyleFormatsAndReadsBack) {
+    using Style = QVENumberFormatter::NumberStyle;
+    struct Case {
+        Style style;
+        int minDigits, maxDigits;
+        QString suffix;
+        double value;
+        QString text;
+    };
+    for (const Case& c : {
+             Case{Style::PercentStyle, 0, 0, {}, 0.4, "40%"},
+             Case{Style::PercentStyle, 0, 1, {}, 0.4567, "45.7%"},
+             Case{Style::PercentStyle, 1, 1, {}, 0.4, "40.0%"},
+             Case{Style::PercentStyle, 0, 0, {}, 1.25, "125%"},
+             Case{Style::PercentStyle, 0, 0, {}, -0.07, "-7%"},
+             Case{Style::PercentStyle, 0, 1, QStringLiteral(" of it"), 0.5, "50% of it"},
+             Case{Style::DecimalStyle, 0, 3, {}, 0.4, "0.4"},
+             Case{Style::DecimalStyle, 0, 1, QStringLiteral("°"), -12.34, "-12.3°"},
+             Case{Style::DecimalStyle, 2, 3, {}, 1234.5, "1234.50"},
+             Case{Style::NoStyle, 0, 3, {}, 2.6, "3"},
+         }) {
+        QVENumberFormatter f;
+        f.setNumberStyle(c.style);
+        f.setMaximumFractionDigits(c.maxDigits);
+        f.setMinimumFractionDigits(c.minDigits);
+        f.setPositiveSuffix(c.suffix);
+        f.setNegativeSuffix(c.suffix);
+        const QString text = f.stringFromNumber(c.value);
+        EXPECT_EQ(text, c.text) << c.style << " " << c.value;
+        const double shown = c.text.chopped(c.suffix.size()).remove(u'%').toDouble();
+        EXPECT_DOUBLE_EQ(f.numberFromString(text).value_or(-1), c.style == Style::PercentStyle ? shown / 100 : shown)
+            << c.text.toStdString();
+    }
+    QVENumberFormatter percent;
+    percent.setNumberStyle(QVENumberFormatter::PercentStyle);
+    EXPECT_DOUBLE_EQ(percent.numberFromString(QStringLiteral("40")).value_or(-1), 0.4) << "the sign may be left out";
+    percent.setNumberStyle(QVENumberFormatter::NumberStyle(2)); // no style of ours: kept
+    EXPECT_EQ(percent.numberStyle(), QVENumberFormatter::PercentStyle);
 }
 
 TEST(TextFields, BorderClipsWithAtMostHalfTheShorterSide) {

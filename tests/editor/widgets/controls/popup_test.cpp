@@ -53,6 +53,22 @@ TEST(PopUpButton, RepeatedTitlesKeepOneItemPerValue) {
     choose(popUp, 1);
     ASSERT_EQ(observer.calls.size(), 1u);
     EXPECT_EQ(observer.calls[0].value, values[1]) << "the chosen value, not another of the same title";
+
+    // Shown from the model, the second is selected as itself, and stays so through a rebuild.
+    popUp.setStandardizedValue(values[1]);
+    EXPECT_EQ(popUp.currentIndex(), 1);
+    EXPECT_EQ(popUp.standardizedValue(), values[1]);
+    popUp.setSelectableValues(values);
+    EXPECT_EQ(popUp.currentIndex(), 1);
+}
+
+TEST(PopUpButton, AListOfAnythingElseKeepsTheItems) {
+    QVEPopUpButton popUp;
+    popUp.addItemsWithTitles({"linear", "ease in"});
+    popUp.setStandardizedValue(QStringLiteral("ease in"));
+    popUp.setSelectableValues({3, 4});
+    EXPECT_EQ(popUp.itemTitles(), (QStringList{"linear", "ease in"}));
+    EXPECT_EQ(popUp.standardizedValue(), 4) << "the value behind the selected item";
 }
 
 TEST(PopUpButton, WithoutAListItReportsTheTitle) {

@@ -1,3 +1,4 @@
+#include <platform/appkit/constraints.h>
 #include <platform/appkit/geometry.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
 #include <editor/widgets/controls/QVESlider.h>
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tests/editor/widgets/observer_recorder.h>
 #include <tests/editor/widgets/test_input.h>
+
+#include <functional>
 
 namespace {
 
@@ -20,6 +24,71 @@ TEST(Slider, LaysItselfOutInsideItsFrame) {
     EXPECT_EQ(slider.intrinsicContentSize().height(), 20);
     slider.setPreferredContentSize({-1, 44});
     EXPECT_EQ(slider.intrinsicContentSize().height(), 20) << "whatever the preferred height";
+}
+
+TEST(Slider, EveryWayOfPlacingItNarrowsItOnce) {
+    struct Way {
+        const char* name;
+        std::function<void(QVESlider&)> place;
+    };
+    for (const Way& way : {
+             Way{"its own setFrame", [](QVESlider& s) { s.setFrame(QRectF(0, 0, 200, 20)); }},
+             Way{"the kit's setFrame", [](QVESlider& s) { appkit::setFrame(&s, QRectF(0, 0, 200, 20)); }},
+             Way{"a layout pass", [](QVESlider& s) { appkit::setQtGeometry(&s, QRect(0, 0, 200, 20)); }},
+             Way{"constraints",
+                 [](QVESlider& s) {
+                     using A = appkit::LayoutAttribute;
+                     QWidget* w = s.parentWidget();
+                     appkit::setTranslatesAutoresizingMaskIntoConstraints(&s, false);
+                     appkit::LayoutConstraint::activate(
+                         {appkit::LayoutConstraint::make(&s, A::Left, appkit::LayoutRelation::Equal, w, A::Left, 1, 0),
+                          appkit::LayoutConstraint::make(&s, A::Top, appkit::LayoutRelation::Equal, w, A::Top, 1, 0),
+                          appkit::LayoutConstraint::make(&s, A::Width, 200),
+                          appkit::LayoutConstraint::make(&s, A::Height, 20)});
+                     appkit::LayoutEngine::layoutIfNeeded(w);
+                 }},
+         }) {
+        QWidget window;
+        window.resize(300, 60);
+        auto* slider = new QVESlider(&window);
+        way.place(*slider);
+        EXPECT_EQ(appkit::frame(slider), QRectF(8, 0, 184, 20)) << way.name;
+    }
+    // Moving, resizing and autoresizing a placed slider keep what it took.
+    QWidget window;
+    window.resize(300, 60);
+    auto* slider = new QVESlider(&window);
+    slider->setAutoresizingMask(appkit::ViewWidthSizable);
+    slider->setFrame(QRectF(0, 0, 200, 20));
+    appkit::setFrameOrigin(slider, {10, 0});
+    EXPECT_EQ(appkit::frame(slider), QRectF(10, 0, 184, 20));
+    appkit::setFrameSize(slider, {150, 20});
+    EXPECT_EQ(appkit::frame(slider), QRectF(10, 0, 150, 20));
+    for (double width : {320, 340}) appkit::setFrameSize(&window, {width, 60});
+    EXPECT_EQ(appkit::frame(slider), QRectF(10, 0, 190, 20)) << "the growth only";
+}
+
+TEST(Slider, ReportsOnlyWhatTheAuthorChanged) {
+    QWidget window;
+    window.resize(200, 40);
+    auto* slider = new QVESlider(&window);
+    appkit::setFrameSize(slider, {100, 20});
+    ObserverRecorder observer;
+    observer.configureControl(*slider, QStringLiteral("volume"), false, {}, 0.5);
+    const QPointF knob = appkit::toQt(slider, slider->knobRect().center());
+    test_input::mouse(slider, QEvent::MouseButtonPress, knob, Qt::LeftButton);
+    test_input::mouse(slider, QEvent::MouseMove, knob, Qt::LeftButton);
+    EXPECT_TRUE(observer.calls.empty()) << "a press on the knob changes nothing";
+    test_input::mouse(slider, QEvent::MouseMove, knob + QPointF(20, 0), Qt::LeftButton);
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_GT(observer.calls[0].value.toDouble(), 0.5);
+    slider->setFocus();
+    slider->setStandardizedValue(1.0);
+    observer.calls.clear();
+    test_input::key(slider, Qt::Key_Right); // already at the maximum
+    EXPECT_TRUE(observer.calls.empty());
+    test_input::key(slider, Qt::Key_Left);
+    EXPECT_EQ(observer.calls.size(), 1u);
 }
 
 // Disabled, the bar dims and the knob turns flat and dim, with no bar showing through it.

@@ -85,7 +85,8 @@ TEST(SegmentedControl, HitTestingComparesXOnly) {
     };
     for (const Case& c :
          {Case{{0, 10}, 0}, Case{{39.9, 10}, 0}, Case{{40, 10}, 1}, Case{{119, 10}, 2}, Case{{140, 10}, 2},
-          Case{{50, 28}, 1}, Case{{-1, 10}, -1}, Case{{160, 10}, -1}, Case{{50, 31}, -1}})
+          Case{{50, 28}, 1}, Case{{-1, 10}, -1}, Case{{160, 10}, -1}, Case{{50, 31}, -1}, Case{{150, 10}, -1},
+          Case{{149.5, 10}, 2}}) // the far edge belongs to what lies beyond
         EXPECT_EQ(control->segmentAtPosition(c.at), c.segment) << c.at.x() << "," << c.at.y();
 }
 

@@ -163,15 +163,24 @@ TEST(TwoHandleSlider, DraggingAHandle) {
     l.press(l.centreOf(-90));
     EXPECT_EQ(l.slider->activeHandle(), -1);
     EXPECT_EQ(l.slider->leftValue(), -90);
-    // Past the other handle it stops at its value.
+    // The view follows every move; past the other handle it stops at its value.
+    for (double to : {-45.0, 0.0, 45.0}) {
+        l.drag(l.centreOf(to));
+        EXPECT_EQ(l.slider->leftValue(), to);
+    }
     l.drag(l.centreOf(150));
     EXPECT_EQ(l.pair(), std::make_pair(90.0, 90.0));
-    const size_t beforeUp = l.observer.calls.size();
-    EXPECT_EQ(beforeUp, 2u) << "the press and the drag";
+    EXPECT_TRUE(l.observer.calls.empty()) << "nothing reported before the release";
     l.release(l.centreOf(150));
-    EXPECT_EQ(l.observer.calls.size(), beforeUp + 1) << "one report closes the gesture";
+    ASSERT_EQ(l.observer.calls.size(), 1u) << "one drag, one report, one undoable edit";
     EXPECT_EQ(l.observer.calls.back().value, QVariant(QVariantList{90.0, 90.0}));
     EXPECT_FALSE(l.slider->activeHandle());
+
+    // A click on a handle that moves nothing makes no edit.
+    l.observer.calls.clear();
+    l.press(l.centreOf(90));
+    l.release(l.centreOf(90));
+    EXPECT_TRUE(l.observer.calls.empty());
 
     // A press beside both handles starts nothing.
     l.observer.calls.clear();
@@ -197,7 +206,7 @@ TEST(TwoHandleSlider, HandlesThatMetPartTheWayTheDragGoes) {
         l.drag(l.centreOf(c.to));
         EXPECT_EQ(l.pair(), std::make_pair(c.low, c.high)) << c.at << " to " << c.to;
         l.release(l.centreOf(c.to));
-        EXPECT_EQ(l.observer.calls.size(), 2u) << "the drag and the release";
+        EXPECT_EQ(l.observer.calls.size(), 1u) << "the gesture";
     }
 }
 

@@ -100,6 +100,30 @@ TEST(AutocompleteTextField, ReturnAndTabTakeTheSelectedRowOnlyWhileTheListShows)
     EXPECT_EQ(names({f.observer.calls.back().value}), QStringList{"Window"});
 }
 
+TEST(AutocompleteTextField, ReturnTabAndAClickEachReportTheShownCandidateOnce) {
+    enum class Take { Return, Tab, DoubleClick };
+    for (Take take : {Take::Return, Take::Tab, Take::DoubleClick}) {
+        Field f;
+        f.field->setSelectedItem(f.doors[0]); // the earlier choice, not to be reported
+        f.retype(QStringLiteral("Win"));
+        test_input::key(f.field, Qt::Key_Down);
+        QListWidget* list = f.field->autocompleteTableView();
+        if (take == Take::Return) test_input::key(f.field, Qt::Key_Return);
+        if (take == Take::Tab) test_input::key(f.field, Qt::Key_Tab);
+        if (take == Take::DoubleClick) {
+            const QPointF row = list->visualItemRect(list->item(0)).center();
+            test_input::click(list->viewport(), row);
+            test_input::mouse(list->viewport(), QEvent::MouseButtonDblClick, row, Qt::LeftButton);
+            test_input::mouse(list->viewport(), QEvent::MouseButtonRelease, row, Qt::NoButton);
+        }
+        EXPECT_EQ(f.field->text(), QStringLiteral("Window")) << int(take);
+        EXPECT_FALSE(f.shown()) << int(take);
+        f.field->clearFocus(); // leaving the field afterwards adds nothing
+        ASSERT_EQ(f.observer.calls.size(), 1u) << int(take);
+        EXPECT_EQ(names({f.observer.calls[0].value}), QStringList{"Window"}) << int(take);
+    }
+}
+
 TEST(AutocompleteTextField, TheListTakesTheDarkThemeAndItsSelectionColour) {
     Field f;
     f.retype(QStringLiteral("oor"));

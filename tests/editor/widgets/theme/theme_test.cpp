@@ -1,9 +1,14 @@
 #include <platform/graphics/color.h>
 #include <platform/graphics/fonts.h>
 #include <platform/appkit/events.h>
+#include <editor/widgets/buttons/QVECornerIconButton.h>
+#include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/sections/QVEButtonCell.h>
+#include <editor/widgets/sections/QVEDeviceDetailsButton.h>
 #include <editor/widgets/theme/ColorAdditions.h>
 #include <editor/widgets/theme/FontAdditions.h>
 #include <editor/widgets/theme/QVEStyle.h>
+#include <editor/widgets/theme/QVESystemMetrics.h>
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <gtest/gtest.h>
@@ -70,6 +75,26 @@ TEST_F(Theme, AliasesAreTheVeryObjects) {
     // Equal values are not aliases unless said so.
     EXPECT_NE(&QVEStyle::brightestColor(), &QVEStyle::brightestColorText());
     EXPECT_NE(&QVEStyle::panelSelectionColor(), &QVEStyle::timelineSelectionColor());
+}
+
+template <class Button> struct Shown : Button { using Button::displayedFont; };
+
+// Buttons whose titles name no font ("Overview", "Tablet", "Image") read in a face the
+// editor registers, not in whatever face the system has.
+TEST_F(Theme, TitlesThatNameNoFontTakeARegisteredFace) {
+    const auto registered = graphics::FontRegistry::shared().font(QStringLiteral("Gotham-Book"), 13);
+    ASSERT_TRUE(registered);
+    auto check = [&](auto probe) {
+        const QFont shown = probe.displayedFont();
+        EXPECT_EQ(shown.family(), registered->family()) << probe.metaObject()->className();
+        EXPECT_EQ(shown.pointSizeF(), QVESystemMetrics::systemFontSize);
+    };
+    check(Shown<QVEWindowHeaderButton>());
+    check(Shown<QVEDeviceDetailsButton>());
+    check(Shown<QVECornerIconButton>());
+    check(Shown<QVEButton>());
+    for (const char* name : {"Gotham-Book", "Gotham-Medium", "Gotham-Bold", "Futura-Bold"})
+        EXPECT_TRUE(graphics::FontRegistry::shared().font(QString::fromLatin1(name), 12)) << name;
 }
 
 TEST_F(Theme, FontsHaveTheirFacesAndSizes) {
