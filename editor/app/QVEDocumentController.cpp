@@ -21,7 +21,7 @@ QVEDocumentController* gShared = nullptr;
 
 QString cleanPath(const QUrl& url) { return QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()); }
 
-foundation::Error cancelled() { return {QVEErrorDomain, 1, QString()}; }
+foundation::Error cancelled() { return {QVEErrorDomain, QVEErrorCancelled, QString()}; }
 
 } // namespace
 
@@ -102,7 +102,7 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
     // Short fixed names: any name the file system takes for the project leaves room for them.
     QTemporaryDir staging(parent + QStringLiteral("/.pagemill-new-XXXXXX"));
     if (!staging.isValid())
-        return {QVEErrorDomain, 2,
+        return {QVEErrorDomain, QVEErrorProjectNotCreated,
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
     // A temporary folder is private to its maker; the project gets a folder's usual rights.
@@ -117,12 +117,13 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
     const bool replacing = info.exists() || info.isSymLink();
     if (replacing) {
         if (!backup.isValid() || !QDir().rmdir(backup.path()) || !QDir().rename(target, backup.path()))
-            return {QVEErrorDomain, 3,
+            return {QVEErrorDomain, QVEErrorItemNotReplaced,
                     QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(info.fileName())};
     }
     if (!QDir().rename(staging.path(), target)) {
         if (replacing) QDir().rename(backup.path(), target);
-        return {QVEErrorDomain, 4, QStringLiteral("The project \"%1\" cannot be put in place.").arg(info.fileName())};
+        return {QVEErrorDomain, QVEErrorProjectNotPlaced,
+                QStringLiteral("The project \"%1\" cannot be put in place.").arg(info.fileName())};
     }
     staging.setAutoRemove(false);
     document->readFromURL(QUrl::fromLocalFile(target));
@@ -144,7 +145,7 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
     const QString fileName = QFileInfo(target).fileName();
     if (QFile::encodeName(fileName).size() > NAME_MAX) {
         if (error)
-            *error = {QVEErrorDomain, 7,
+            *error = {QVEErrorDomain, QVEErrorNameTooLong,
                       QStringLiteral("The project name is too long.\n\"%1\" is longer than a file name can be; "
                                      "choose a shorter name.")
                           .arg(fileName)};
@@ -152,7 +153,7 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
     }
     if (auto open = documentForURL(QUrl::fromLocalFile(target))) {
         if (error)
-            *error = {QVEErrorDomain, 5,
+            *error = {QVEErrorDomain, QVEErrorProjectOpen,
                       QStringLiteral("The project \"%1\" is open; close it before replacing it.")
                           .arg(QFileInfo(target).fileName())};
         return nullptr;
@@ -181,7 +182,7 @@ void QVEDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool 
     const QFileInfo info(url.toLocalFile());
     if (!url.isLocalFile() || !info.isDir()) {
         const foundation::Error error(
-            QVEErrorDomain, 6,
+            QVEErrorDomain, QVEErrorProjectMissing,
             QStringLiteral("The project \"%1\" cannot be opened because it is not there.").arg(info.fileName()));
         presentError(error);
         if (completion) completion(nullptr, error);
@@ -241,7 +242,7 @@ bool QVEDocumentController::closeAllDocuments() {
 }
 
 bool QVEDocumentController::presentError(const foundation::Error& error) {
-    if (error.domain() == QVEErrorDomain && error.code() == 1) return true;
+    if (error.domain() == QVEErrorDomain && error.code() == QVEErrorCancelled) return true;
     if (!error) return false;
     foundation::Alert alert;
     alert.style = foundation::Alert::Style::Critical;

@@ -86,5 +86,5 @@ private:
     QVEAssetManagerWindow* assetManagerWindow_ = nullptr;
     QVEUndoHistoryManager* undoHistoryManager_ = nullptr;
     bool overviewShown_ = false;
-    quint64 observer_ = 0;
+    foundation::ObserverHandle observer_;
 };

@@ -69,7 +69,8 @@ bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store
 bool makeButtonImageSet(const QString& name, const QUrl& catalogURL, const QString& imagesFolder,
                         foundation::Error* error) {
     if (!foundation::Bundle::isPlainFileName(name))
-        return fail(error, 7, QStringLiteral("the button image name %1 is not a plain name").arg(name));
+        return fail(error, QVEAssetCatalogBadImageName,
+                    QStringLiteral("the button image name %1 is not a plain name").arg(name));
     const QString plain = editorImage(imagesFolder, name + QStringLiteral("~ipad"));
     QString phone = editorImage(imagesFolder, name + QStringLiteral("@2x~iphone"));
     if (phone.isEmpty()) phone = plain;
@@ -95,7 +96,9 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         QUrl::fromLocalFile(QDir(catalog.toLocalFile()).filePath(QVEDesktopAssetManager::AppIconImageSet));
     if (!QVEAppIcons::exportAppIconsToURL(manager, iconSet, error)) return false;
 
-    if (!QFileInfo(assets).isDir()) return fail(error, 8, QStringLiteral("the template has no folder %1").arg(assets));
+    if (!QFileInfo(assets).isDir())
+        return fail(error, QVEAssetCatalogTemplateFolderMissing,
+                    QStringLiteral("the template has no folder %1").arg(assets));
     // Archived under the names the player reads, whoever started this process.
     QFNRegisterRuntimeClasses();
     QList<QFNModelRef> models = manager.scenesManager()->allModels();
@@ -108,7 +111,8 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         foundation::Error archiveError;
         const QByteArray bytes = document.dataOfType(QString(), &archiveError);
         if (!QVEWriteExportFile(QDir(assets).filePath(identifier + QStringLiteral(".aro")), bytes))
-            return fail(error, 9, QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
+            return fail(error, QVEAssetCatalogSceneNotWritten,
+                        QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
     }
 
     // Every sound, side by side; the export ends only when the last has been written.
@@ -145,7 +149,7 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     pending->done.wait(lock, [&] { return pending->running == 0; });
     if (!pending->failed.isEmpty())
         return fail(
-            error, 10,
+            error, QVEAssetCatalogSoundsNotConverted,
             QStringLiteral("these sounds could not be converted: %1").arg(pending->failed.join(QStringLiteral(", "))));
     return true;
 }

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
@@ -204,7 +205,7 @@ private:
     QUrl projectURL_;
     QDateTime fileModificationDate_;
     QVEDesktopAssetManagerRef assetManager_;
-    QObject* window_ = nullptr;
+    QPointer<QObject> window_;
     bool edited_ = false;
     quint64 changeCount_ = 0;
     quint64 changeCountAtSave_ = 0;
