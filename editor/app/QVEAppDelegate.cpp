@@ -1,3 +1,4 @@
+#include <platform/foundation/dialogs.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
 #include <editor/app/QVEAppDelegate.h>
@@ -5,13 +6,16 @@
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
+#include <editor/app/QVEScriptInstallerManager.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -20,9 +24,11 @@ QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) 
     documentController_ = new QVEDocumentController(this);
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
+    QVEEditorViewController::setEditorResourcesFolder(resourcesFolder);
     QVEOverviewViewController::setEditorResources(
         QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder));
     foundation::UserDefaults::standard().setInteger(2000, InitialToolTipDelayKey);
+    opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 QVEAppDelegate::~QVEAppDelegate() {
@@ -70,6 +76,43 @@ void QVEAppDelegate::showWelcomeScreen() {
 
 void QVEAppDelegate::resetOnboardingMenuItem() { QVETutorial::resetAllTutorials(); }
 
+QString QVEAppDelegate::supportEmailAddress() {
+    const QString set =
+        foundation::UserDefaults::standard().objectForKey(QStringLiteral("QVESupportEmailAddress")).toString();
+    return set.isEmpty() ? QStringLiteral("support@quillon.org") : set;
+}
+
+QUrl QVEAppDelegate::supportMailURL() {
+    auto encoded = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    const QString subject =
+        QStringLiteral("SUBJECT=%1").arg(encoded(QStringLiteral("Hi Team Pagemill! I have a question")));
+    const QString body = QStringLiteral("BODY=%1").arg(encoded(QStringLiteral("Hey Team Pagemill,")));
+    return QUrl(QStringLiteral("mailto:%1?%2&%3").arg(encoded(supportEmailAddress()), subject, body));
+}
+
+void QVEAppDelegate::contactCustomerSupport() {
+    if (opener_) opener_(supportMailURL());
+}
+
+void QVEAppDelegate::installScripts() {
+    QVEScriptInstallerManager::installHelperScriptsWithCompletion([](bool success, bool cancelled,
+                                                                     const QString& reason) {
+        if (!success && cancelled) return;
+        foundation::Alert alert;
+        if (success) {
+            alert.messageText = QStringLiteral("Success!");
+            alert.informativeText = QStringLiteral(
+                "Photoshop script successfully installed! If Photoshop is currently open, please restart it.");
+        } else {
+            alert.messageText = QStringLiteral("Unable to Install");
+            alert.informativeText = QStringLiteral("Please try again. If problem persists, please contact us at %1.")
+                                        .arg(supportEmailAddress());
+            if (!reason.isEmpty()) alert.informativeText = reason + QStringLiteral("\n\n") + alert.informativeText;
+        }
+        foundation::DialogService::shared().runModal(alert);
+    });
+}
+
 QVEWindowController* QVEAppDelegate::activeProjectWindow() {
     return qobject_cast<QVEWindowController*>(QApplication::activeWindow());
 }
@@ -105,6 +148,11 @@ void QVEAppDelegate::connectMenu() {
     on("save", [this] {
         if (auto* window = activeProjectWindow()) documentController_->saveDocument(window->document());
     });
+    on("saveAs", [this] {
+        if (auto* window = activeProjectWindow()) documentController_->saveDocumentAs(window->document());
+    });
+    on("contactSupport", [this] { contactCustomerSupport(); });
+    on("installScripts", [this] { installScripts(); });
     on("importAnimations", [] {
         if (auto* window = activeProjectWindow()) window->importDocument();
     });
@@ -120,7 +168,7 @@ void QVEAppDelegate::connectMenu() {
 
     // An open menu shows what its commands would do for the front window; closed, every
     // command stays enabled so its shortcut reaches the handler, which checks again.
-    const QStringList validated = {"save", "importAnimations", "undo", "redo"};
+    const QStringList validated = {"save", "saveAs", "importAnimations", "undo", "redo"};
     for (const QString& name : validated) {
         QAction* action = menu.action(name);
         auto* parent = action ? qobject_cast<QMenu*>(action->parent()) : nullptr;
@@ -135,7 +183,7 @@ void QVEAppDelegate::connectMenu() {
 }
 
 void QVEAppDelegate::validateMenuItem(QAction* action, const QString& name) {
-    if (name == QLatin1String("save") || name == QLatin1String("importAnimations")) {
+    if (name == QLatin1String("save") || name == QLatin1String("saveAs") || name == QLatin1String("importAnimations")) {
         action->setEnabled(activeProjectWindow() != nullptr);
         return;
     }

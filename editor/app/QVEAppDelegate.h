@@ -12,6 +12,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 class QVEDocumentController;
 class QVEWelcomeScreen;
@@ -41,6 +44,15 @@ public:
     bool applicationOpenUntitledFile();
     void showWelcomeScreen();
     void resetOnboardingMenuItem();
+    // A new e-mail to support, with the subject and greeting filled in.
+    void contactCustomerSupport();
+    // Installs the image-export script; says how it went unless the author cancelled.
+    void installScripts();
+    // Where support is written to (the user default "QVESupportEmailAddress" may change it).
+    static QString supportEmailAddress();
+    static QUrl supportMailURL();
+    // Opens URLs (mail, web pages); tests put their own.
+    void setURLOpener(std::function<bool(const QUrl&)> opener) { opener_ = std::move(opener); }
 
     // The project window of the active window, if it is one.
     static QVEWindowController* activeProjectWindow();
@@ -53,6 +65,7 @@ private:
 
     QPointer<QVEDocumentController> documentController_;
     QPointer<QVEWelcomeScreen> welcomeScreen_;
+    std::function<bool(const QUrl&)> opener_;
     int registeredFonts_ = 0;
     bool launched_ = false;
 };

@@ -2,16 +2,22 @@
 #include <platform/foundation/problems.h>
 #include <platform/foundation/userdefaults.h>
 #include <editor/app/QVEDocumentController.h>
+#include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEWindowController.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 const QString QVEErrorDomain = QStringLiteral("QVEErrorDomain");
 
@@ -21,12 +27,42 @@ QVEDocumentController* gShared = nullptr;
 
 QString cleanPath(const QUrl& url) { return QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()); }
 
+// One place on disk however it is spelt: through a link, with "..", with a trailing "/".
+QString identityPath(const QUrl& url) {
+    const QFileInfo info(url.toLocalFile());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? cleanPath(url) : canonical;
+}
+
 foundation::Error cancelled() { return {QVEErrorDomain, QVEErrorCancelled, QString()}; }
+
+QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
+
+bool askToReplace(const QString& target) {
+    foundation::Alert alert;
+    alert.messageText = QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(displayName(target));
+    alert.informativeText =
+        QStringLiteral("An item with the same name already exists in \"%1\". Replacing it overwrites its contents.")
+            .arg(QFileInfo(target).absolutePath());
+    alert.buttons = {QStringLiteral("Cancel"), QStringLiteral("Replace")};
+    return foundation::DialogService::shared().runModal(alert).code == foundation::AlertSecondButtonReturn;
+}
+
+bool renameItem(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool exchangeItems(const QString& a, const QString& b) {
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
+}
 
 } // namespace
 
-QVEDocumentController::QVEDocumentController(QObject* parent) : QObject(parent) {
+QVEDocumentController::QVEDocumentController(QObject* parent) : QObject(parent), moves_(systemFileMoves()) {
     if (!gShared) gShared = this;
+    // Listening before any project is read, so what its reading tells is kept for its window.
+    QVEProblemCenter::shared();
 }
 
 QVEDocumentController::~QVEDocumentController() {
@@ -37,11 +73,18 @@ QVEDocumentController::~QVEDocumentController() {
 
 QVEDocumentController* QVEDocumentController::sharedDocumentController() { return gShared; }
 
+QVEDocumentController::FileMoves QVEDocumentController::systemFileMoves() { return {renameItem, exchangeItems}; }
+
 QVEProjectDocumentRef QVEDocumentController::documentForURL(const QUrl& url) const {
-    const QString path = cleanPath(url);
+    const QString path = identityPath(url);
     for (const auto& document : documents_)
-        if (cleanPath(document->projectURL()) == path) return document;
+        if (identityPath(document->projectURL()) == path) return document;
     return nullptr;
+}
+
+bool QVEDocumentController::isProjectPackage(const QString& path) {
+    const QFileInfo info(QDir::cleanPath(path));
+    return info.isDir() && info.suffix().compare(QVEProjectDocumentExtension, Qt::CaseInsensitive) == 0;
 }
 
 QVEWindowController* QVEDocumentController::windowControllerForDocument(const QVEProjectDocumentRef& document) const {
@@ -52,18 +95,24 @@ QVEWindowController* QVEDocumentController::windowControllerForDocument(const QV
 
 QList<QUrl> QVEDocumentController::recentDocumentURLs() const {
     QList<QUrl> urls;
+    QSet<QString> seen;
     const QVariant stored = foundation::UserDefaults::standard().objectForKey(RecentDocumentsKey);
-    for (const QVariant& path : stored.toList())
-        if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
-            urls << QUrl::fromLocalFile(path.toString());
+    for (const QVariant& path : stored.toList()) {
+        if (path.typeId() != QMetaType::QString || path.toString().isEmpty()) continue;
+        const QUrl url = QUrl::fromLocalFile(path.toString());
+        // A list written by hand or by an older program may name one project twice.
+        if (seen.contains(identityPath(url)) || urls.size() == MaximumRecentDocumentCount) continue;
+        seen.insert(identityPath(url));
+        urls << url;
+    }
     return urls;
 }
 
 void QVEDocumentController::noteNewRecentDocumentURL(const QUrl& url) {
-    const QString path = cleanPath(url);
+    const QString path = identityPath(url);
     QStringList paths{path};
     for (const QUrl& known : recentDocumentURLs())
-        if (cleanPath(known) != path && paths.size() < MaximumRecentDocumentCount) paths << cleanPath(known);
+        if (identityPath(known) != path && paths.size() < MaximumRecentDocumentCount) paths << identityPath(known);
     foundation::UserDefaults::standard().setObject(paths, RecentDocumentsKey);
 }
 
@@ -113,18 +162,7 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
             ::chmod(QFile::encodeName(staging.path()).constData(), made.st_mode & 07777);
         ::rmdir(QFile::encodeName(probe).constData());
     }
-    QTemporaryDir backup(parent + QStringLiteral("/.pagemill-old-XXXXXX"));
-    const bool replacing = info.exists() || info.isSymLink();
-    if (replacing) {
-        if (!backup.isValid() || !QDir().rmdir(backup.path()) || !QDir().rename(target, backup.path()))
-            return {QVEErrorDomain, QVEErrorItemNotReplaced,
-                    QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(info.fileName())};
-    }
-    if (!QDir().rename(staging.path(), target)) {
-        if (replacing) QDir().rename(backup.path(), target);
-        return {QVEErrorDomain, QVEErrorProjectNotPlaced,
-                QStringLiteral("The project \"%1\" cannot be put in place.").arg(info.fileName())};
-    }
+    if (auto error = putInPlace(staging.path(), target)) return error;
     staging.setAutoRemove(false);
     document->readFromURL(QUrl::fromLocalFile(target));
     return {};
@@ -158,6 +196,11 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
                           .arg(QFileInfo(target).fileName())};
         return nullptr;
     }
+    // Nothing already there goes without the author saying so.
+    if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink()) && !askToReplace(target)) {
+        if (error) *error = cancelled();
+        return nullptr;
+    }
     auto document = QVEProjectDocument::make();
     if (auto failure = writeNewProject(document, target)) {
         if (error) *error = failure;
@@ -169,23 +212,64 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
     return document;
 }
 
+// The new item takes the place of what is there in one step; the old one goes only once
+// the new one is in place. A failure leaves the old item where it was.
+foundation::Error QVEDocumentController::putInPlace(const QString& staged, const QString& target) {
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    auto failed = [&] {
+        return foundation::Error(QVEErrorDomain, QVEErrorProjectNotPlaced,
+                                 QStringLiteral("The project \"%1\" cannot be put in place.\n%2")
+                                     .arg(name, QString::fromLocal8Bit(strerror(errno))));
+    };
+    if (!info.exists() && !info.isSymLink()) return moves_.rename(staged, target) ? foundation::Error() : failed();
+    if (moves_.exchange(staged, target)) {
+        // `staged` now holds what was there.
+        if (QFileInfo(staged).isSymLink())
+            QFile::remove(staged);
+        else if (QFileInfo(staged).isDir())
+            QDir(staged).removeRecursively();
+        else
+            QFile::remove(staged);
+        return {};
+    }
+    // A file system that cannot swap: the old item is set aside whole and comes back on failure.
+    QTemporaryDir backup(info.absolutePath() + QStringLiteral("/.pagemill-old-XXXXXX"));
+    if (!backup.isValid() || !QDir().rmdir(backup.path()) || !moves_.rename(target, backup.path()))
+        return {QVEErrorDomain, QVEErrorItemNotReplaced,
+                QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(name)};
+    if (!moves_.rename(staged, target)) {
+        const foundation::Error error = failed();
+        moves_.rename(backup.path(), target);
+        return error;
+    }
+    return {};
+}
+
 // Opening, saving, closing.
 
 void QVEDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool display,
                                                           const OpenCompletion& completion) {
+    auto refuse = [&](const foundation::Error& error) {
+        presentError(error);
+        if (completion) completion(nullptr, error);
+    };
+    const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
+    if (!url.isLocalFile() || !info.exists())
+        return refuse(
+            {QVEErrorDomain, QVEErrorProjectMissing,
+             QStringLiteral("The project \"%1\" cannot be opened because it is not there.").arg(info.fileName())});
+    // Any other folder would open as an empty project and be saved into.
+    if (!isProjectPackage(info.absoluteFilePath()))
+        return refuse({QVEErrorDomain, QVEErrorNotAProject,
+                       QStringLiteral("\"%1\" is not a Pagemill project.\nOnly project packages, folders whose name "
+                                      "ends in \".%2\", open as projects.")
+                           .arg(info.fileName(), QVEProjectDocumentExtension)});
     if (auto open = documentForURL(url)) {
         if (display)
             if (auto* window = windowControllerForDocument(open)) window->showWindow();
+        noteNewRecentDocumentURL(url);
         if (completion) completion(open, {});
-        return;
-    }
-    const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.isDir()) {
-        const foundation::Error error(
-            QVEErrorDomain, QVEErrorProjectMissing,
-            QStringLiteral("The project \"%1\" cannot be opened because it is not there.").arg(info.fileName()));
-        presentError(error);
-        if (completion) completion(nullptr, error);
         return;
     }
     auto document = QVEProjectDocument::make();
@@ -202,9 +286,7 @@ void QVEDocumentController::openDocument() {
     panel.prompt = QStringLiteral("Open");
     panel.canChooseFiles = false;
     panel.canChooseDirectories = true;
-    panel.nameFilter = [](const QString& path) {
-        return QFileInfo(path).suffix() == QVEProjectDocumentExtension || QFileInfo(path).isDir();
-    };
+    panel.nameFilter = [](const QString& path) { return QFileInfo(path).isDir(); };
     const foundation::PanelResponse response = foundation::DialogService::shared().runOpenPanel(panel);
     if (response.code != foundation::ModalResponseOK) return;
     for (const QUrl& url : response.urls) openDocumentWithContentsOfURL(url, true);
@@ -213,14 +295,83 @@ void QVEDocumentController::openDocument() {
 bool QVEDocumentController::saveDocument(const QVEProjectDocumentRef& document) {
     if (!document) return false;
     if (auto error = document->writeSafelyToURL(document->projectURL())) {
-        presentError(error);
+        presentSaveError(document, error);
         return false;
     }
-    return true;
+    // A "File updated" question still waits for its answer: the save is not done yet.
+    return !document->hasUnansweredConflicts() && !document->isDocumentEdited();
+}
+
+bool QVEDocumentController::saveDocumentAs(const QVEProjectDocumentRef& document) {
+    if (!document) return false;
+    const QString current = document->projectURL().toLocalFile();
+    foundation::FilePanel panel;
+    panel.title = QStringLiteral("Save As");
+    panel.prompt = QStringLiteral("Save");
+    panel.nameFieldStringValue = QFileInfo(current).completeBaseName();
+    if (!current.isEmpty()) panel.directory = QUrl::fromLocalFile(QFileInfo(current).absolutePath());
+    const foundation::PanelResponse response = foundation::DialogService::shared().runSavePanel(panel);
+    if (response.code != foundation::ModalResponseOK || response.url().isEmpty()) return false;
+    const QString target = projectPathForLocation(response.url());
+    const QUrl targetURL = QUrl::fromLocalFile(target);
+    if (!current.isEmpty() && identityPath(targetURL) == identityPath(document->projectURL()))
+        return saveDocument(document);
+    const QString name = displayName(target);
+    auto refuse = [&](const QString& message) {
+        presentError({QVEErrorDomain, QVEErrorSaveAsRefused, message});
+        return false;
+    };
+    if (QFile::encodeName(name).size() > NAME_MAX)
+        return refuse(QStringLiteral("The project name is too long.\n\"%1\" is longer than a file name can be; "
+                                     "choose a shorter name.")
+                          .arg(name));
+    if (documentForURL(targetURL))
+        return refuse(QStringLiteral("The project \"%1\" is open; close it before replacing it.").arg(name));
+    const QString inside = identityPath(targetURL) + QLatin1Char('/');
+    const QString own = identityPath(document->projectURL()) + QLatin1Char('/');
+    if (!current.isEmpty() && (inside.startsWith(own) || own.startsWith(inside)))
+        return refuse(QStringLiteral("The project cannot be saved as \"%1\".\nA project cannot hold another one, "
+                                     "nor lie inside one.")
+                          .arg(name));
+    const QFileInfo existing(target);
+    const bool replacing = existing.exists() || existing.isSymLink();
+    if (replacing && !askToReplace(target)) return false;
+
+    // What is there is set aside whole and comes back if the save fails.
+    QString aside;
+    if (replacing) {
+        QTemporaryDir backup(existing.absolutePath() + QStringLiteral("/.pagemill-old-XXXXXX"));
+        if (!backup.isValid() || !QDir().rmdir(backup.path()) || !moves_.rename(target, backup.path()))
+            return refuse(QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(name));
+        backup.setAutoRemove(false);
+        aside = backup.path();
+    }
+    if (auto error = document->writeSafelyToURL(targetURL)) {
+        presentSaveError(document, error);
+        // What this save began goes (unless the project already lives there), and what was
+        // there comes back.
+        if (document->projectURL() != targetURL) {
+            QDir(target).removeRecursively();
+            if (!aside.isEmpty()) moves_.rename(aside, target);
+        }
+        return false;
+    }
+    if (!aside.isEmpty()) QDir(aside).removeRecursively();
+    noteNewRecentDocumentURL(targetURL);
+    if (auto* window = windowControllerForDocument(document)) window->updateTitle();
+    emit documentsChanged();
+    return !document->isDocumentEdited();
 }
 
 bool QVEDocumentController::closeDocument(const QVEProjectDocumentRef& document) {
     if (!document || !documents_.contains(document)) return true;
+    // A question on the window waits for its answer ("File updated" among them): closing
+    // now would drop the answer and what it was to save.
+    auto* window = windowControllerForDocument(document);
+    if (document->hasUnansweredConflicts() || (window && foundation::DialogService::shared().hasSheet(window))) {
+        if (window) window->showWindow();
+        return false;
+    }
     if (document->isDocumentEdited()) {
         foundation::Alert alert;
         alert.messageText = QStringLiteral("Do you want to save the changes made to the project \"%1\"?")
@@ -239,6 +390,16 @@ bool QVEDocumentController::closeAllDocuments() {
     for (const auto& document : documents())
         if (!closeDocument(document)) return false;
     return true;
+}
+
+void QVEDocumentController::presentSaveError(const QVEProjectDocumentRef& document, const foundation::Error& error) {
+    foundation::Alert alert;
+    alert.style = foundation::Alert::Style::Critical;
+    alert.messageText = QStringLiteral("The project \"%1\" could not be saved.")
+                            .arg(QFileInfo(QDir::cleanPath(document->projectURL().toLocalFile())).completeBaseName());
+    // The stores' errors name the file and say why; the project keeps its changes.
+    alert.informativeText = error.message();
+    foundation::DialogService::shared().runModal(alert);
 }
 
 bool QVEDocumentController::presentError(const foundation::Error& error) {
@@ -265,6 +426,7 @@ void QVEDocumentController::removeDocument(const QVEProjectDocumentRef& document
         window->deleteLater();
     }
     foundation::Problems::documentClosed(document->projectURL().toLocalFile());
+    QVEProblemCenter::shared().forget(document->projectURL().toLocalFile());
     emit documentsChanged();
 }
 

@@ -26,6 +26,8 @@ enum QVEErrorCode : qint64 {
     QVEErrorProjectOpen = 5, // the project to replace is open
     QVEErrorProjectMissing = 6,
     QVEErrorNameTooLong = 7,
+    QVEErrorNotAProject = 8,   // a folder that is no project package
+    QVEErrorSaveAsRefused = 9, // a save-as place the project cannot go to
 };
 
 class QVEDocumentController : public QObject {
@@ -63,9 +65,14 @@ public:
     // "Open..." of the menu: a panel for a project package.
     void openDocument();
 
-    // Saves in place; a failure is shown and keeps the document edited.
+    // Saves in place; a failure is shown and keeps the document edited. False too while a
+    // "File updated" question waits: the save is not done until it is answered.
     bool saveDocument(const QVEProjectDocumentRef& document);
-    // Asks about unsaved changes first; false when the author cancelled or the save failed.
+    // "Save As...": a panel for the new place, the question before replacing anything
+    // there, and the old item back if the save fails.
+    bool saveDocumentAs(const QVEProjectDocumentRef& document);
+    // Asks about unsaved changes first; false when the author cancelled, the save failed
+    // or a question on the window (a sheet) waits for its answer.
     bool closeDocument(const QVEProjectDocumentRef& document);
     bool closeAllDocuments();
 
@@ -75,10 +82,21 @@ public:
     void addDocument(const QVEProjectDocumentRef& document);
     void removeDocument(const QVEProjectDocumentRef& document);
 
+    // A folder with the project extension (in any case).
+    static bool isProjectPackage(const QString& path);
     // A typed project name with the project extension in place of any other.
     static QString panelUserEnteredFilename(const QString& filename);
     // The package path a chosen save location stands for.
     static QString projectPathForLocation(const QUrl& location);
+
+    // How items are moved into place; tests make them fail.
+    struct FileMoves {
+        std::function<bool(const QString& from, const QString& to)> rename;
+        // Swaps two items in one step; false where the file system cannot.
+        std::function<bool(const QString& a, const QString& b)> exchange;
+    };
+    void setFileMoves(FileMoves moves) { moves_ = std::move(moves); }
+    static FileMoves systemFileMoves();
 
 signals:
     void documentsChanged();
@@ -86,8 +104,11 @@ signals:
 private:
     void makeWindowControllers(const QVEProjectDocumentRef& document, bool display);
     foundation::Error writeNewProject(const QVEProjectDocumentRef& document, const QString& target);
+    foundation::Error putInPlace(const QString& staged, const QString& target);
+    void presentSaveError(const QVEProjectDocumentRef& document, const foundation::Error& error);
 
     QList<QVEProjectDocumentRef> documents_;
     QHash<QVEProjectDocument*, QPointer<QVEWindowController>> windows_;
     QString latestDocumentType_;
+    FileMoves moves_;
 };

@@ -23,6 +23,7 @@ QVEMainMenu::QVEMainMenu() {
     file->addSeparator();
     add(file, QStringLiteral("close"), QStringLiteral("Close"), QKeySequence::Close);
     add(file, QStringLiteral("save"), QStringLiteral("Save"), QKeySequence::Save);
+    add(file, QStringLiteral("saveAs"), QStringLiteral("Save As..."), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S));
     file->addSeparator();
     add(file, QStringLiteral("importAnimations"), QStringLiteral("Import Animations..."));
     auto* edit = new QMenu(QStringLiteral("Edit"));
@@ -31,6 +32,8 @@ QVEMainMenu::QVEMainMenu() {
     history_ = new QMenu(QStringLiteral("History"));
     auto* help = new QMenu(QStringLiteral("Help"));
     add(help, QStringLiteral("tutorials"), QStringLiteral("Tutorials"));
+    add(help, QStringLiteral("contactSupport"), QStringLiteral("Contact Support..."));
+    add(help, QStringLiteral("installScripts"), QStringLiteral("Install Photoshop Script..."));
     menus_ = {app, file, edit, history_, help};
     // Open menus are windows of their own: without this they take the desktop's light look.
     for (QMenu* menu : menus_) QVEPopUpButton::themeMenu(menu);

@@ -1,12 +1,14 @@
 #include <platform/foundation/dialogs.h>
 #include <platform/foundation/notifications.h>
 #include <platform/appkit/image.h>
+#include <platform/appkit/pasteboard.h>
 #include <platform/appkit/popover.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <editor/app/QVEAssetManagerWindow.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEOverviewViewController.h>
+#include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEUndoHistoryManager.h>
@@ -22,6 +24,8 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 const QString QVEUpdateEditedModelShowModelUserInfoKey = QStringLiteral("QVEUpdateEditedModelShowModelUserInfoKey");
 
@@ -44,6 +48,8 @@ void setButtonLook(QVEButton* button, const QString& title, const QString& image
 
 QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document) {
+    static std::once_flag classInitialized;
+    std::call_once(classInitialized, initializeClass);
     setObjectName(QStringLiteral("QVEWindowController"));
     shelllook::registerShellImages();
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -79,11 +85,24 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
     pages_ = new QStackedLayout(content);
     editor_ = new QVEEditorViewController(content);
     editor_->setParentWindowController(this);
+    editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {
+        if (focus) QVETutorial::showTutorialFor(tutorial, {QVETutorialDescriptor(message, focus)}, this);
+    });
     overview_ = new QVEOverviewViewController(content);
     overview_->setParentWindowController(this);
     pages_->addWidget(editor_);
     pages_->addWidget(overview_);
     root->addWidget(content, 1);
+    const QString package = document ? document->projectURL().toLocalFile() : QString();
+    problems_ = new QVEProblemsView(package, QFileInfo(package).completeBaseName(), this);
+    root->addWidget(problems_);
+    auto showCount = [this](int count) {
+        problemsButton_->setTitle(QStringLiteral("Problems (%1)").arg(count));
+        problemsButton_->sizeToFit();
+        problemsButton_->setVisible(count > 0);
+    };
+    connect(problems_, &QVEProblemsView::countChanged, this, showCount);
+    showCount(problems_->count());
     editor_->setProject(document);
     overview_->setProject(document);
     dismissStoryOverview();
@@ -129,8 +148,18 @@ void QVEWindowController::buildHeader() {
     }
     previewAppButton_->setTitle(QStringLiteral("Preview App"));
     previewAppButton_->sizeToFit();
+    problemsButton_ = new QVEButton(header_);
+    problemsButton_->setObjectName(QStringLiteral("problemsButton"));
+    problemsButton_->setBordered(false);
+    problemsButton_->setTextColor(QVEStyle::brightestColorText());
+    problemsButton_->targetAction().set(this, &QVEWindowController::toggleProblems);
+    row->addWidget(problemsButton_);
     row->addWidget(previewAppButton_);
 }
+
+void QVEWindowController::toggleProblems(QObject*) { problems_->setOpen(!problems_->isOpen()); }
+
+void QVEWindowController::initializeClass() { appkit::Pasteboard::withName(PrivatePasteboardName).clearContents(); }
 
 void QVEWindowController::showWindow() {
     show();
@@ -140,8 +169,10 @@ void QVEWindowController::showWindow() {
 
 void QVEWindowController::updateTitle() {
     auto d = document();
-    const QString name = d ? QFileInfo(d->projectURL().toLocalFile()).completeBaseName() : QString();
+    const QString package = d ? d->projectURL().toLocalFile() : QString();
+    const QString name = QFileInfo(package).completeBaseName();
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pagemill") : name + QStringLiteral(" - Pagemill"));
+    if (problems_) problems_->setDocument(package, name);
 }
 
 // Pages.
@@ -249,33 +280,57 @@ void QVEWindowController::importDocumentAtURL(const QUrl& url) {
         foundation::DialogService::shared().beginSheet(alert, this, {});
         return;
     }
-    addAssetsFromSubmodelsFromModel(model, QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
+    QStringList failures;
+    importPictures(model, QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()), failures);
     d->didChangeModel(model);
 
+    const QString file = QFileInfo(url.toLocalFile()).fileName();
+    QPointer<QVEWindowController> self(this);
+    if (!failures.isEmpty()) {
+        // Not a success: the author is told what is missing and why.
+        failures.removeDuplicates();
+        foundation::Alert alert;
+        alert.style = foundation::Alert::Style::Critical;
+        alert.messageText = QStringLiteral("Unable to import every picture of \"%1\"").arg(file);
+        alert.informativeText =
+            QStringLiteral("The %1 was added without these pictures:\n%2").arg(kind.toLower(), failures.join('\n'));
+        foundation::DialogService::shared().beginSheet(alert, this, {});
+        return;
+    }
     foundation::Alert alert;
     alert.messageText = QStringLiteral("Successfully imported!");
-    alert.informativeText = QStringLiteral("%1 successfully imported from %2. Would you like to edit it now?")
-                                .arg(kind, QFileInfo(url.toLocalFile()).fileName());
+    alert.informativeText =
+        QStringLiteral("%1 successfully imported from %2. Would you like to edit it now?").arg(kind, file);
     alert.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
-    QPointer<QVEWindowController> self(this);
     foundation::DialogService::shared().beginSheet(alert, this, [self, model](const foundation::AlertResponse& r) {
         if (self && r.code == foundation::AlertFirstButtonReturn) self->showModel(model);
     });
 }
 
 void QVEWindowController::addAssetsFromSubmodelsFromModel(const QFNModelRef& model, const QUrl& rootURL) {
+    QStringList failures;
+    importPictures(model, rootURL, failures);
+}
+
+// Each picture found but not taken in (a full disk, a project that cannot be written)
+// adds "<picture>: <why>" to failures.
+void QVEWindowController::importPictures(const QFNModelRef& model, const QUrl& rootURL, QStringList& failures) {
     auto d = document();
     if (!model || !d) return;
     // Only image links name a picture file; linked objects, films, groups and the scene
     // keep the kind and name of their link.
     if (model->linkedType() == 2) {
         const QFileInfo name(model->linkedName());
+        const auto& images = d->assetManager()->imagesManager();
+        images->clearLastError();
         const QString found = name.fileName().isEmpty()
                                   ? QString()
                                   : d->searchAndImportWithImageName(name.completeBaseName(), name.suffix(), rootURL);
+        if (const foundation::Error error = images->lastError())
+            failures << QStringLiteral("%1: %2").arg(name.fileName(), error.message());
         model->setLinkedName(found);
     }
-    for (const QFNModelRef& child : model->submodels()) addAssetsFromSubmodelsFromModel(child, rootURL);
+    for (const QFNModelRef& child : model->submodels()) importPictures(child, rootURL, failures);
 }
 
 // Window events.

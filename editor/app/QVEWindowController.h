@@ -16,6 +16,7 @@
 
 class QStackedLayout;
 class QVEAssetManagerWindow;
+class QVEProblemsView;
 class QVEButton;
 class QVEEditorViewController;
 class QVEOverviewViewController;
@@ -45,6 +46,17 @@ public:
     QVEAssetManagerWindow* assetManagerWindow() const { return assetManagerWindow_; }
     QVEUndoHistoryManager* undoHistoryManager() const { return undoHistoryManager_; }
     QWidget* headerView() const { return header_; }
+    // The project's problems list, under the pages; the header's "Problems" button opens it.
+    QVEProblemsView* problemsView() const { return problems_; }
+    QVEButton* problemsButton() const { return problemsButton_; }
+    void toggleProblems(QObject* sender = nullptr);
+    // The title follows the project's place (after "Save As...").
+    void updateTitle();
+
+    // The private pasteboard the layers' property copy and paste uses.
+    static inline const QString PrivatePasteboardName = QStringLiteral("QVEPboard");
+    // Empties that pasteboard; the first project window of a run does it.
+    static void initializeClass();
 
     bool isStoryOverviewShown() const { return overviewShown_; }
     void toggleStoryOverview(QObject* sender = nullptr);
@@ -73,7 +85,7 @@ protected:
 private:
     void buildHeader();
     void updateRootModel(const foundation::Notification& notification);
-    void updateTitle();
+    void importPictures(const QFNModelRef& model, const QUrl& rootURL, QStringList& failures);
 
     std::weak_ptr<QVEProjectDocument> document_;
     QWidget* header_ = nullptr;
@@ -85,6 +97,8 @@ private:
     appkit::Popover* previewPopover_ = nullptr;
     QVEAssetManagerWindow* assetManagerWindow_ = nullptr;
     QVEUndoHistoryManager* undoHistoryManager_ = nullptr;
+    QVEProblemsView* problems_ = nullptr;
+    QVEButton* problemsButton_ = nullptr;
     bool overviewShown_ = false;
     foundation::ObserverHandle observer_;
 };

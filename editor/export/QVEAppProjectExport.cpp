@@ -16,6 +16,26 @@ bool fail(foundation::Error* error, qint64 code, const QString& message) {
     return false;
 }
 
+// Why the project's scenes cannot make an app: none at all, or some that cannot be read
+// (the app would lack their pages); empty when they can.
+QString unexportableScenes(QVEProjectDocument& document) {
+    const auto& manager = document.assetManager();
+    if (!manager) return QStringLiteral("The project has no scenes to export.");
+    QStringList candidates = document.storySceneIDs();
+    candidates += manager->scenesManager()->storedModelIDs();
+    candidates.removeDuplicates();
+    QStringList damaged;
+    for (const QString& id : std::as_const(candidates)) {
+        if (!QVEIsDocumentIdentifier(id) || manager->sceneForID(id)) continue;
+        if (QFileInfo::exists(manager->scenesManager()->modelURL(id).toLocalFile())) damaged << id;
+    }
+    if (!damaged.isEmpty())
+        return QStringLiteral("These scenes cannot be read, so the app would lack their pages: %1.")
+            .arg(damaged.join(QStringLiteral(", ")));
+    if (manager->localScenes().isEmpty()) return QStringLiteral("The project has no scenes to export.");
+    return {};
+}
+
 } // namespace
 
 EditorResources EditorResources::forResourcesFolder(const QString& resourcesFolder) {
@@ -37,10 +57,13 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
     if (!source.isDir())
         return fail(error, ExportTemplateMissing,
                     QStringLiteral("The app template \"%1\" is missing.").arg(templateFolder));
+    if (const QString why = unexportableScenes(document); !why.isEmpty())
+        return fail(error, ExportScenesUnexportable, why);
     // Never merged into or written over: whatever is there stays as it was.
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink())
-        return fail(error, ExportTargetExists, QStringLiteral("\"%1\" already exists.").arg(target));
+        return fail(error, ExportTargetExists,
+                    QStringLiteral("\"%1\" already exists. Choose another name, or move it away first.").arg(target));
     const QString parent = existing.path();
     if (!QDir().mkdir(target))
         return fail(error, ExportFolderNotMade, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
@@ -65,6 +88,20 @@ Result exportProject(QVEProjectDocument& document, const QString& companyName, c
                      const EditorResources& resources, const std::function<void(const QUrl&)>& exported) {
     Result result;
     if (resources.templateFolder.isEmpty()) return result;
+    auto tell = [&] {
+        result.outcome = Outcome::Failed;
+        foundation::Alert alert;
+        alert.messageText = QStringLiteral("The project could not be exported.");
+        alert.informativeText = result.error.localizedDescription();
+        alert.style = foundation::Alert::Style::Critical;
+        foundation::DialogService::shared().runModal(alert);
+        return result;
+    };
+    // Said before a folder is asked for: no folder would help.
+    if (const QString why = unexportableScenes(document); !why.isEmpty()) {
+        result.error = foundation::Error(ExportErrorDomain, ExportScenesUnexportable, why);
+        return tell();
+    }
 
     foundation::FilePanel panel;
     panel.title = SavePanelTitle;
@@ -78,16 +115,15 @@ Result exportProject(QVEProjectDocument& document, const QString& companyName, c
     if (document.bundleID() != bundleID) document.setBundleID(bundleID);
 
     result.folder = answer.url();
-    if (!exportToFolder(document, resources.templateFolder, result.folder, resources.imagesFolder, &result.error)) {
-        result.outcome = Outcome::Failed;
-        foundation::Alert alert;
-        alert.messageText = QStringLiteral("The project could not be exported.");
-        alert.informativeText = result.error.localizedDescription();
-        alert.style = foundation::Alert::Style::Critical;
-        foundation::DialogService::shared().runModal(alert);
-        return result;
-    }
+    if (!exportToFolder(document, resources.templateFolder, result.folder, resources.imagesFolder, &result.error))
+        return tell();
     result.outcome = Outcome::Exported;
+    foundation::Alert done;
+    done.style = foundation::Alert::Style::Informational;
+    done.messageText = QStringLiteral("The project was exported.");
+    done.informativeText =
+        QStringLiteral("The app project is in \"%1\".").arg(QDir::cleanPath(result.folder.toLocalFile()));
+    foundation::DialogService::shared().runModal(done);
     if (exported) exported(result.folder);
     return result;
 }

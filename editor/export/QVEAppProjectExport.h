@@ -27,6 +27,7 @@ enum ExportErrorCode : qint64 {
     ExportFolderNotMade = 4,
     ExportFailed = 5,
     ExportTemplateNotCopied = 6,
+    ExportScenesUnexportable = 7,
 };
 
 // What the export copies from the editor: the template folder and the folder of the

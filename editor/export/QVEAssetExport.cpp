@@ -1,6 +1,7 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/dispatch.h>
 #include <library/model/QFNStoryParameters.h>
+#include <library/model/QFNTypes.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppIcons.h>
 #include <editor/export/QVEAssetCatalogWriter.h>
@@ -28,6 +29,27 @@ bool fail(foundation::Error* error, qint64 code, const QString& message) {
 
 QUrl fileOrNone(const QString& path) { return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path); }
 
+QString nameOf(const QFNModelRef& model) {
+    return model->name().isEmpty() ? model->documentID()
+                                   : QStringLiteral("%1 (%2)").arg(model->name(), model->documentID());
+}
+
+// Pictures and linked objects a layer of the tree names that the project does not hold:
+// the exported app would show nothing in their place.
+void missingReferences(QVEDesktopAssetManager& manager, const QFNModelRef& root, const QFNModelRef& model,
+                       QStringList& missing) {
+    if (!model) return;
+    const QString name = model->linkedName();
+    if (!name.isEmpty()) {
+        const bool image = model->linkedType() == QFNLinkedTypeImage;
+        if (image && !manager.imageExistsForID(name) && !manager.uiElementManager()->imageExistsForID(name))
+            missing << QStringLiteral("the picture %1 of %2").arg(name, nameOf(root));
+        if (model->linkedType() == QFNLinkedTypeModel && !manager.linkedObjectExistsForID(name))
+            missing << QStringLiteral("the linked object %1 of %2").arg(name, nameOf(root));
+    }
+    for (const QFNModelRef& child : model->submodels()) missingReferences(manager, root, child, missing);
+}
+
 // The editor's picture "<base>" of any image type in the folder.
 QString editorImage(const QString& folder, const QString& base) {
     if (folder.isEmpty() || !foundation::Bundle::isPlainFileName(base)) return QString();
@@ -49,7 +71,13 @@ bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store
     // The sets share nothing: made side by side, the first failure in store order reported.
     foundation::concurrentPerform(size_t(infos.size()), [&](size_t i) {
         const QString identifier = infos[qsizetype(i)] ? infos[qsizetype(i)]->documentID() : QString();
-        if (!foundation::Bundle::isPlainFileName(identifier)) return;
+        if (!foundation::Bundle::isPlainFileName(identifier)) {
+            errors[i] = foundation::Error(
+                QVEAssetCatalogErrorDomain, 14,
+                QStringLiteral("the picture \"%1\" has no identifier a file can be named by").arg(identifier));
+            failed[i] = 1;
+            return;
+        }
         auto device = [&](int type) { return store.imageURL(identifier, type); };
         QUrl phone = device(QVEDesktopAssetManagerDeviceTypeIPhone);
         const QUrl plain = device(QVEDesktopAssetManagerDeviceTypeIPadNonRetina);
@@ -103,9 +131,16 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     QFNRegisterRuntimeClasses();
     QList<QFNModelRef> models = manager.scenesManager()->allModels();
     models += manager.linkedObjectsManager()->allModels();
+    QStringList missing;
+    for (const QFNModelRef& model : models) missingReferences(manager, model, model, missing);
+    if (!missing.isEmpty())
+        return fail(error, 11,
+                    QStringLiteral("these are missing from the project: %1").arg(missing.join(QStringLiteral("; "))));
     for (const QFNModelRef& model : models) {
-        const QString identifier = model ? model->documentID() : QString();
-        if (!foundation::Bundle::isPlainFileName(identifier)) continue;
+        if (!model) continue;
+        const QString identifier = model->documentID();
+        if (!foundation::Bundle::isPlainFileName(identifier))
+            return fail(error, 12, QStringLiteral("%1 has no identifier a file can be named by").arg(nameOf(model)));
         QFNDesktopDocument document;
         document.setModel(model);
         foundation::Error archiveError;
@@ -124,16 +159,28 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     };
     auto pending = std::make_shared<Pending>();
     QList<std::pair<QUrl, QString>> sounds;
+    QStringList silent;
     for (const auto& store : {manager.musicManager(), manager.soundEffectManager(), manager.dialogueManager()}) {
         for (const QFNElementMetaDataRef& info : store->assetInfos()) {
-            const QString identifier = info ? info->documentID() : QString();
+            if (!info) continue;
+            const QString identifier = info->documentID();
             QUrl content = store->assetURLForID(identifier);
             // Sounds kept already converted (a project made from a story bundle) are exported too.
             if (content.isEmpty()) content = store->assetURLForID(identifier, QStringLiteral("caf"));
-            if (content.isEmpty() || !QFileInfo(content.toLocalFile()).isFile()) continue;
+            // A sound the app would not find is a failed export, not a quiet one.
+            if (content.isEmpty() || !QFileInfo(content.toLocalFile()).isFile() ||
+                !foundation::Bundle::isPlainFileName(identifier)) {
+                silent << (info->displayName().isEmpty()
+                               ? identifier
+                               : QStringLiteral("%1 (%2)").arg(info->displayName(), identifier));
+                continue;
+            }
             sounds.append({content, identifier});
         }
     }
+    if (!silent.isEmpty())
+        return fail(error, 13,
+                    QStringLiteral("these sounds have no sound file: %1").arg(silent.join(QStringLiteral(", "))));
     pending->running = int(sounds.size());
     // Started side by side too: each start opens its source to check it.
     foundation::concurrentPerform(size_t(sounds.size()), [&](size_t i) {

@@ -19,6 +19,7 @@
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -27,6 +28,53 @@ const QString QVELastOpenedModelIDKey = QStringLiteral("lastOpenedModelID");
 const QString QVEVisibilityKey = QStringLiteral("visibility");
 
 namespace {
+
+// Until the program registers its canvas: the edited model drawn as a still, redrawn
+// whenever the editor asks, which also completes the canvas updates the editor waits for.
+class StillCanvas : public QVECanvasViewBase {
+public:
+    explicit StillCanvas(QWidget* parent) : QVECanvasViewBase(parent) {
+        setObjectName(QStringLiteral("canvasView"));
+        setMinimumSize(320, 240);
+    }
+    void redrawScene() override { redraw(); }
+    void resetAndRedrawScene() override { redraw(); }
+    void updatedNodeForModel(const QFNModelRef&, quint64) override { redraw(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QVEStyle::darkestColor());
+        if (still_.isNull()) return;
+        QSizeF size = still_.size();
+        size.scale(QSizeF(this->size()) * 0.9, Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        painter.fillRect(target, Qt::white);
+        painter.drawImage(target, still_);
+    }
+    void resizeEvent(QResizeEvent*) override { redraw(); }
+
+private:
+    void redraw() {
+        auto* source = outletDataSource();
+        auto* models = editorChildViewDataSource();
+        if (!source || !models) return;
+        QFNModelRef root;
+        source->requestRootModelWithCompletion([&](const QFNModelRef& model) { root = model; });
+        if (!root) return;
+        if (auto* delegate = canvasDelegate()) delegate->canvasViewWillBeginUpdate(this);
+        QPointer<StillCanvas> self(this);
+        // Cleared first: the thumbnail of the model as it is now, not as it was cached.
+        QVESnapshotGenerator::sharedGenerator().clearCacheForID(root->documentID());
+        models->requestThumbnailForModel(root, std::max(width(), height()), false, [self](const QImage& image) {
+            if (!self) return;
+            self->still_ = image;
+            self->update();
+            if (auto* delegate = self->canvasDelegate()) delegate->canvasViewDidFinishUpdate(self);
+        });
+    }
+    QImage still_;
+};
 
 QVEEditorViewController::ChildViewFactory& childViewFactory() {
     static QVEEditorViewController::ChildViewFactory factory;
@@ -84,7 +132,7 @@ QVEEditorViewController::~QVEEditorViewController() {
 
 void QVEEditorViewController::build(const ChildViews& views) {
     setObjectName(QStringLiteral("QVEEditorViewController"));
-    canvas_ = views.canvas ? views.canvas : new QVECanvasViewBase(this);
+    canvas_ = views.canvas ? views.canvas : new StillCanvas(this);
     details_ = views.details ? views.details : new QVEDetailsViewBase(this);
     panel_ = views.panel ? views.panel : new QVEPanelViewBase(this);
     controls_ = views.controls ? views.controls : new QVEControlsViewBase(this);
@@ -161,7 +209,7 @@ std::shared_ptr<foundation::UndoManager> QVEEditorViewController::undoManager() 
 
 double QVEEditorViewController::backingScaleFactor() const {
     if (backingScale_ > 0) return backingScale_;
-    return 1.0;
+    return window() ? window()->devicePixelRatioF() : 1.0;
 }
 
 void QVEEditorViewController::setParentWindowController(QWidget* controller) { parentWindowController_ = controller; }
@@ -181,6 +229,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
     if (!model) return;
     if (model_ && model_->documentID() == model->documentID()) return;
     model_ = model;
+    markedThisTurn_ = false;
     // A scene being edited always has a conversation; adding it is not an edit.
     if (auto scene = std::dynamic_pointer_cast<QFNSceneModel>(model); scene && scene->discourseBins().isEmpty())
         scene->addDiscourseBin(std::make_shared<QFNDiscourseBin>());

@@ -188,6 +188,7 @@ private:
     void toggleVisibility(const QFNModelRef& model, bool visible);
     void applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type);
     void nameAction(const QString& key, const QVariant& value);
+    void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, const QVariant& old);
     void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
     void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
     void reinsertKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
@@ -222,6 +223,7 @@ private:
 
     bool requestThumbnailRegenerate_ = false;
     bool editedAmbientAnimation_ = false;
+    bool markedThisTurn_ = false;
     QFNModelSet layers_;
     QList<QFNModelRef> modelsNeedingRotationPreview_;
     // What each keyframe held when last seen: the undo of a reported keyframe change.

@@ -3,6 +3,7 @@
 
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/kvc.h>
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/propertyundo.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNAnimationKeyframe.h>
@@ -77,14 +78,34 @@ void applyKeyframeState(QFNAnimationKeyframe& keyframe, const QVariantMap& state
 
 void QVEEditorViewController::setEditorResourcesFolder(const QString& folder) { resourcesFolder() = folder; }
 
-QString QVEEditorViewController::actionNameForKey(const QString& key, const QVariant& value) {
-    static const QHash<QString, QString> fallback;
-    QHash<QString, QString> table = foundation::Bundle::mainBundle()->stringsTable(QVEActionNamesTable);
+// Read once per place: every edit looks its name up. byValue: the keys that have
+// "key-value" entries, the only ones whose value is formatted for the lookup.
+static QSet<QString> byValue;
+static const QHash<QString, QString>& actionNames() {
+    static foundation::BundleRef readFrom; // held: a new bundle never reuses its address
+    static QString readFolder;
+    static QHash<QString, QString> table;
+    const auto main = foundation::Bundle::mainBundle();
+    if (main == readFrom && readFolder == resourcesFolder()) return table;
+    readFrom = main;
+    readFolder = resourcesFolder();
+    byValue.clear();
+    table = main ? main->stringsTable(QVEActionNamesTable) : QHash<QString, QString>();
     if (table.isEmpty() && !resourcesFolder().isEmpty())
         if (auto editor = foundation::Bundle::bundleWithPath(resourcesFolder() + QStringLiteral("/editor")))
             table = editor->stringsTable(QVEActionNamesTable);
-    const QString joined = key + QLatin1Char('-') + describeValue(value);
-    if (const auto it = table.constFind(joined); it != table.cend() && *it != joined) return *it;
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        if (const qsizetype dash = it.key().lastIndexOf(QLatin1Char('-')); dash > 0)
+            byValue.insert(it.key().left(dash));
+    return table;
+}
+
+QString QVEEditorViewController::actionNameForKey(const QString& key, const QVariant& value) {
+    const QHash<QString, QString>& table = actionNames();
+    if (byValue.contains(key)) {
+        const QString joined = key + QLatin1Char('-') + describeValue(value);
+        if (const auto it = table.constFind(joined); it != table.cend() && *it != joined) return *it;
+    }
     if (const auto it = table.constFind(key); it != table.cend() && *it != key) return *it;
     return QString();
 }
@@ -93,9 +114,8 @@ quint64 QVEEditorViewController::influenceForKey(const QFNModelRef& model, const
     if (!model) return QVENodeInfluenceNone;
     quint64 influence =
         QVEModelKeySets::softResetKeys(model.get()).contains(key) ? quint64(0) : quint64(QVENodeInfluenceFullRedraw);
-    if (QVEModelKeySets::requiresAnimationResetKeys(model.get()).contains(key))
-        influence |= QVENodeInfluenceAnimationReset;
-    if (QVEModelKeySets::cacheInvalidatingKeys(model.get()).contains(key)) influence |= QVENodeInfluenceCacheInvalid;
+    if (QVEModelKeySets::resetsAnimations(model.get(), key)) influence |= QVENodeInfluenceAnimationReset;
+    if (QVEModelKeySets::invalidatesCache(model.get(), key)) influence |= QVENodeInfluenceCacheInvalid;
     return influence;
 }
 
@@ -121,18 +141,23 @@ void QVEEditorViewController::editorChildViewUpdatedValue(QVEEditorChildView*, c
     // The control shows the moment's size; the model stores it negated.
     if (key == kMomentOfInertia && value.canConvert<double>() && value.typeId() != QMetaType::QString)
         applied = -value.toDouble();
-    if (valuesEqual(applied, QVEEditorKeyValue::valueForKey(item.get(), key))) return;
-    updateItem(item, applied, key);
+    const QVariant current = QVEEditorKeyValue::valueForKey(item.get(), key);
+    if (valuesEqual(applied, current)) return;
+    applyValue(item, applied, key, current);
 }
 
 void QVEEditorViewController::updateItem(const foundation::ObjectRef& item, const QVariant& value, const QString& key) {
     if (!item) return;
+    applyValue(item, value, key, QVEEditorKeyValue::valueForKey(item.get(), key));
+}
+
+void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key,
+                                         const QVariant& old) {
     const auto undo = undoManager();
     if (key == kAddExpression || key == kKeyframeDeleted || key == kKeyframeUpdated) {
         applyActionKey(item, value, key);
         return;
     }
-    const QVariant old = QVEEditorKeyValue::valueForKey(item.get(), key);
     if (undo) {
         QPointer<QVEEditorViewController> self(this);
         foundation::PropertyUndo::registerChange(*undo, item, key, old, [self, item, key](const QVariant& v) {
@@ -269,8 +294,21 @@ void QVEEditorViewController::snapshotKeyframes() {
                 keyframeStates_.insert(keyframe.get(), keyframeState(*keyframe));
 }
 
+// Marking goes through the store's queue; within one turn of the main queue the root
+// model is marked once (a multi-item edit or a drag makes many edits in one turn). A
+// save clears the document's edited flag and runs in a turn of its own, so an edit
+// after it marks again.
 void QVEEditorViewController::markRootModelChanged() {
-    if (auto document = project(); document && model_) document->didChangeModel(model_);
+    const auto document = project();
+    if (!document || !model_) return;
+    if (markedThisTurn_ && document->isDocumentEdited()) return;
+    document->didChangeModel(model_);
+    if (markedThisTurn_) return;
+    markedThisTurn_ = true;
+    QPointer<QVEEditorViewController> self(this);
+    foundation::MainQueue::main().async([self] {
+        if (self) self->markedThisTurn_ = false;
+    });
 }
 
 void QVEEditorViewController::refreshForKey(const foundation::ObjectRef& item, const QVariant& value,
@@ -288,26 +326,45 @@ void QVEEditorViewController::refreshForKey(const foundation::ObjectRef& item, c
     }
 }
 
+namespace {
+
+// What an edit of a key does to a model of a class, worked out once per class and key.
+struct KeyTraits {
+    bool preview = false;
+    bool rotation = false;
+    quint64 influence = 0;
+};
+
+const KeyTraits& keyTraits(const QFNModelRef& model, const QString& key) {
+    static QHash<const QMetaObject*, QHash<QString, KeyTraits>> known;
+    QHash<QString, KeyTraits>& ofClass = known[model->metaObject()];
+    if (const auto it = ofClass.constFind(key); it != ofClass.cend()) return *it;
+    KeyTraits traits;
+    traits.preview = QVEModelKeySets::invalidatesPreview(model.get(), key);
+    traits.rotation = QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key);
+    traits.influence = QVEEditorViewController::influenceForKey(model, key);
+    return *ofClass.insert(key, traits);
+}
+
+} // namespace
+
 void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item, const QVariant& value,
                                               const QString& key) {
     if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) {
-        if (QVEModelKeySets::previewInvalidatingKeys(model.get()).contains(key)) {
+        const KeyTraits& traits = keyTraits(model, key);
+        if (traits.preview) {
             requestThumbnailRegenerate_ = true;
             clearCachedThumbnailsForParentsOfModel(model);
             panel_->reloadLayerRows(model, true);
         }
-        if (std::dynamic_pointer_cast<QFNSceneLayerModel>(model) &&
-            QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key) &&
-            !modelsNeedingRotationPreview_.contains(model))
-            modelsNeedingRotationPreview_ << model;
+        if (traits.rotation && !modelsNeedingRotationPreview_.contains(model)) modelsNeedingRotationPreview_ << model;
         if (key == QStringLiteral("duration") && value.toDouble() > 0 && !editedAmbientAnimation_) {
             if (usageEvents_)
                 usageEvents_(QStringLiteral("Layer"), {{QStringLiteral("Activity"), QStringLiteral("Ambient")}});
             editedAmbientAnimation_ = true;
         }
-        const quint64 influence = influenceForKey(model, key);
-        if (influence & QVENodeInfluenceCacheInvalid) clearCachedThumbnailForModel(model);
-        canvas_->updatedNodeForModel(model, influence);
+        if (traits.influence & QVENodeInfluenceCacheInvalid) clearCachedThumbnailForModel(model);
+        canvas_->updatedNodeForModel(model, traits.influence);
     } else if (std::dynamic_pointer_cast<QFNDiscourseLine>(item)) {
         details_->reloadDiscourseGrid();
         if (key == QStringLiteral("triggerMetaData")) controls_->reloadData();

@@ -24,67 +24,101 @@ QStringList keys(std::initializer_list<const char*> names) {
 
 } // namespace
 
+namespace {
+
+// The sets are made once; callers get copies (implicitly shared, so nearly free).
+struct Lists {
+    QStringList cacheBase = keys({"linkedUTI", "linkedName"});
+    QStringList cacheLayer = cacheBase + keys({"expressionName", "tiles", "rows", "columns", "spriteTiles"});
+    QStringList previewBase = keys({"linkedName"});
+    QStringList previewLayer =
+        previewBase +
+        keys({"expressionName", "tiles", "rows", "columns", "spriteTiles", "scaleWidth", "scaleHeight",
+              "referencePointX", "referencePointY", "scaledLocation", "scaledLocationX", "scaledLocationY", "scale",
+              "alpha", "flipHorizontal", "flipVertical", "defaultRotationAsDegrees"});
+    QStringList resetLayer =
+        keys({"anchorPoint", "referencePoint", "scaledLocation", "scaledLocationX", "scaledLocationY",
+              "scaledLocationPhoneX", "scaledLocationPhoneY", "scaledLocationTVX", "scaledLocationTVY"});
+    QSet<QString> cacheBaseSet{cacheBase.cbegin(), cacheBase.cend()};
+    QSet<QString> cacheLayerSet{cacheLayer.cbegin(), cacheLayer.cend()};
+    QSet<QString> previewBaseSet{previewBase.cbegin(), previewBase.cend()};
+    QSet<QString> previewLayerSet{previewLayer.cbegin(), previewLayer.cend()};
+    QSet<QString> resetLayerSet{resetLayer.cbegin(), resetLayer.cend()};
+};
+
+const Lists& lists() {
+    static const Lists all;
+    return all;
+}
+
+} // namespace
+
 QStringList QVEModelKeySets::cacheInvalidatingKeys(const QFNModel* model) {
-    QStringList set = keys({"linkedUTI", "linkedName"});
-    if (isLayer(model)) set << keys({"expressionName", "tiles", "rows", "columns", "spriteTiles"});
-    return set;
+    return isLayer(model) ? lists().cacheLayer : lists().cacheBase;
 }
 
 QStringList QVEModelKeySets::previewInvalidatingKeys(const QFNModel* model) {
-    QStringList set = keys({"linkedName"});
-    if (isLayer(model))
-        set << keys({"expressionName", "tiles", "rows", "columns", "spriteTiles", "scaleWidth", "scaleHeight",
-                     "referencePointX", "referencePointY", "scaledLocation", "scaledLocationX", "scaledLocationY",
-                     "scale", "alpha", "flipHorizontal", "flipVertical", "defaultRotationAsDegrees"});
-    return set;
+    return isLayer(model) ? lists().previewLayer : lists().previewBase;
 }
 
 QStringList QVEModelKeySets::requiresAnimationResetKeys(const QFNModel* model) {
-    if (!isLayer(model)) return {};
-    return keys({"anchorPoint", "referencePoint", "scaledLocation", "scaledLocationX", "scaledLocationY",
-                 "scaledLocationPhoneX", "scaledLocationPhoneY", "scaledLocationTVX", "scaledLocationTVY"});
+    return isLayer(model) ? lists().resetLayer : QStringList();
+}
+
+bool QVEModelKeySets::invalidatesCache(const QFNModel* model, const QString& key) {
+    return (isLayer(model) ? lists().cacheLayerSet : lists().cacheBaseSet).contains(key);
+}
+
+bool QVEModelKeySets::invalidatesPreview(const QFNModel* model, const QString& key) {
+    return (isLayer(model) ? lists().previewLayerSet : lists().previewBaseSet).contains(key);
+}
+
+bool QVEModelKeySets::resetsAnimations(const QFNModel* model, const QString& key) {
+    return isLayer(model) && lists().resetLayerSet.contains(key);
 }
 
 QSet<QString> QVEModelKeySets::softResetKeys(const QFNModel* model) {
     if (!isLayer(model)) return {};
-    const QStringList list = keys({"alpha",
-                                   "scale",
-                                   "defaultRotationAsDegrees",
-                                   "scaledLocation",
-                                   "scaledLocationX",
-                                   "scaledLocationY",
-                                   "scaledLocationPhoneInactive",
-                                   "pointDepth",
-                                   "pointDepthActive",
-                                   "pointDepthAnchorX",
-                                   "pointDepthAnchorY",
-                                   "pointDepthMagnitude",
-                                   "lineDepth",
-                                   "lineDepthActive",
-                                   "lineDepthAnchorX",
-                                   "lineDepthAnchorY",
-                                   "lineDepthMagnitude",
-                                   "planeDepth",
-                                   "planeDepthActive",
-                                   "planeDepthAnchorX",
-                                   "planeDepthAnchorY",
-                                   "planeDepthMagnitude",
-                                   "duration",
-                                   "timeOffsetMultiple",
-                                   "timingControlPoints",
-                                   "translateXAnimation",
-                                   "translateYAnimation",
-                                   "scaleAnimation",
-                                   "rotateAngleAnimationDegrees",
-                                   "anchorPoint",
-                                   "referencePoint"});
-    return QSet<QString>(list.cbegin(), list.cend());
+    static const QStringList list = keys({"alpha",
+                                          "scale",
+                                          "defaultRotationAsDegrees",
+                                          "scaledLocation",
+                                          "scaledLocationX",
+                                          "scaledLocationY",
+                                          "scaledLocationPhoneInactive",
+                                          "pointDepth",
+                                          "pointDepthActive",
+                                          "pointDepthAnchorX",
+                                          "pointDepthAnchorY",
+                                          "pointDepthMagnitude",
+                                          "lineDepth",
+                                          "lineDepthActive",
+                                          "lineDepthAnchorX",
+                                          "lineDepthAnchorY",
+                                          "lineDepthMagnitude",
+                                          "planeDepth",
+                                          "planeDepthActive",
+                                          "planeDepthAnchorX",
+                                          "planeDepthAnchorY",
+                                          "planeDepthMagnitude",
+                                          "duration",
+                                          "timeOffsetMultiple",
+                                          "timingControlPoints",
+                                          "translateXAnimation",
+                                          "translateYAnimation",
+                                          "scaleAnimation",
+                                          "rotateAngleAnimationDegrees",
+                                          "anchorPoint",
+                                          "referencePoint"});
+    static const QSet<QString> set(list.cbegin(), list.cend());
+    return set;
 }
 
 QSet<QString> QVEModelKeySets::rotationInvalidatingKeys(const QFNModel* model) {
     if (!isLayer(model)) return {};
-    return {QStringLiteral("anchorPoint"), QStringLiteral("rotationLimitDegrees"), QStringLiteral("momentOfInertia"),
-            QStringLiteral("dampingCoefficient")};
+    static const QSet<QString> set{QStringLiteral("anchorPoint"), QStringLiteral("rotationLimitDegrees"),
+                                   QStringLiteral("momentOfInertia"), QStringLiteral("dampingCoefficient")};
+    return set;
 }
 
 QSet<QString> QVEModelKeySets::ambientAnimationKeys(const QFNModel* model) {

@@ -35,6 +35,11 @@ public:
     // Pasteboard type -> the keys its group copies, in order; empty for models without groups.
     static QHash<QString, QStringList> copyPastablePasteboardTypePropertyKeys(const QFNModel* model);
 
+    // Membership tests of the sets above, by hash: what every edit asks.
+    static bool invalidatesCache(const QFNModel* model, const QString& key);
+    static bool invalidatesPreview(const QFNModel* model, const QString& key);
+    static bool resetsAnimations(const QFNModel* model, const QString& key);
+
     // Whether ancestor is on the model's parent chain (a model is not its own descendant).
     static bool isModelDescendantOfModel(const QFNModel* model, const QFNModel* ancestor);
 

@@ -57,6 +57,8 @@ public:
     // (nothing is then recorded).
     QString addAsset(const QUrl& source);
     foundation::Error lastError() const { return lastError_; }
+    // Forgets the last failure, so a caller can tell whether what it does next fails.
+    void clearLastError() { lastError_ = {}; }
     // Removes an asset that has its content file.
     void removeAsset(const QString& identifier);
 

@@ -120,10 +120,13 @@ void QFNDesktopNodeFactory::updateTextureWithTexture(QFNNode& node, const QFNTex
     if (!texture || size.isEmpty()) {
         material->clearDiffuse();
     } else {
-        // The whole sheet scaled by 1 / columns and 1 / rows, no translation.
+        // The whole sheet scaled by 1 / columns and 1 / rows from the image's top-left
+        // corner: its first tile, as the player shows it. Unit coordinates run up from
+        // the bottom, so the top row starts at 1 - 1 / rows.
         const QRectF r = texture->textureRect();
+        const double h = r.height() / rows;
         material->setDiffuseTexture(
-            QFNTexture::textureWithRect(QRectF(r.x(), r.y(), r.width() / columns, r.height() / rows), *texture));
+            QFNTexture::textureWithRect(QRectF(r.x(), r.y() + r.height() - h, r.width() / columns, h), *texture));
     }
     plane->insertMaterial(material, 0);
     node.setGeometry(plane);

@@ -41,7 +41,8 @@ public:
     QFNTextureRef desktopTexture(const QString& name, quint64 deviceSpecification, double scale) const;
 
     // A plane of one tile's size showing the whole sheet scaled by (1 / columns,
-    // 1 / rows) from its origin; a texture without size shows nothing.
+    // 1 / rows) from its top-left corner (the first tile); a texture without size
+    // shows nothing.
     static void updateTextureWithTexture(QFNNode& node, const QFNTextureRef& texture, quint64 tileCount,
                                          quint64 rowCount, quint64 columnCount);
 

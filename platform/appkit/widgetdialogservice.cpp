@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+
+#include <algorithm>
 
 namespace appkit {
 
@@ -92,8 +96,36 @@ private:
     FilePanel panel_;
 };
 
+// A save panel takes the typed name as it stands: the file dialog's own reading splits
+// names with double quotes into several and walks into a folder of the typed name
+// (so a second export would land inside the first). Whoever asked decides what to do
+// with a name that is taken.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    QUrl chosen() const { return chosen_; }
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        // An empty name, or one ending in a separator, goes where the dialog says.
+        if (acceptMode() != AcceptSave || typed.trimmed().isEmpty() || typed.endsWith(QLatin1Char('/'))) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = QDir(directory().absolutePath()).absoluteFilePath(typed);
+        if (!defaultSuffix().isEmpty() && QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
+            path += QLatin1Char('.') + defaultSuffix();
+        chosen_ = QUrl::fromLocalFile(QDir::cleanPath(path));
+        QDialog::accept();
+    }
+
+private:
+    QUrl chosen_;
+};
+
 QFileDialog* makeDialog(const FilePanel& panel, QWidget* parent, bool save) {
-    auto* dialog = new QFileDialog(parent);
+    QFileDialog* dialog = save ? new SaveDialog(parent) : new QFileDialog(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowTitle(panel.title);
     if (!panel.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, panel.prompt);
@@ -124,7 +156,10 @@ QFileDialog* makeDialog(const FilePanel& panel, QWidget* parent, bool save) {
 PanelResponse responseOf(QFileDialog* dialog, const FilePanel& panel, int result, bool save) {
     PanelResponse r;
     if (result != QDialog::Accepted) return r;
-    for (const QUrl& url : dialog->selectedUrls())
+    auto* saving = dynamic_cast<SaveDialog*>(dialog);
+    const QList<QUrl> urls =
+        saving && !saving->chosen().isEmpty() ? QList<QUrl>{saving->chosen()} : dialog->selectedUrls();
+    for (const QUrl& url : urls)
         if (save || panel.allows(url.toLocalFile())) r.urls << url;
     r.code = r.urls.isEmpty() ? foundation::ModalResponseCancel : foundation::ModalResponseOK;
     return r;
@@ -171,6 +206,14 @@ void WidgetDialogService::beginSheet(const Alert& alert, QObject* window, AlertC
         if (completion) completion(r);
     });
     b.box->open();
+}
+
+bool WidgetDialogService::hasSheet(QObject* window) const {
+    QWidget* widget = windowOf(window);
+    if (!widget) return false;
+    const auto dialogs = widget->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(dialogs.cbegin(), dialogs.cend(),
+                       [](const QDialog* d) { return d->isVisible() && d->windowModality() == Qt::WindowModal; });
 }
 
 PanelResponse WidgetDialogService::runOpenPanel(const FilePanel& panel) { return runPanel(panel, false); }

@@ -23,6 +23,7 @@ public:
     void beginOpenPanel(const foundation::FilePanel& panel, QObject* window, PanelCompletion completion) override;
     foundation::PanelResponse runSavePanel(const foundation::FilePanel& panel) override;
     void beginSavePanel(const foundation::FilePanel& panel, QObject* window, PanelCompletion completion) override;
+    bool hasSheet(QObject* window) const override;
 
     // Installs this form as the process's dialog service.
     static void install(Dress dress = {});

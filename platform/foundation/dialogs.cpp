@@ -113,6 +113,7 @@ void ScriptedDialogService::clear() {
     alertAnswers_.clear();
     panelAnswers_.clear();
     held_.clear();
+    sheetWindows_.clear();
     shown_.clear();
     unanswered_ = 0;
 }
@@ -138,16 +139,23 @@ PanelResponse ScriptedDialogService::nextPanelAnswer() {
     return answer;
 }
 
-void ScriptedDialogService::hold(std::function<void()> answer) {
+void ScriptedDialogService::hold(QObject* window, std::function<void()> answer) {
+    sheetWindows_.append(window);
+    auto answered = [this, window, answer = std::move(answer)] {
+        sheetWindows_.removeOne(window);
+        answer();
+    };
     if (holdsSheets_) {
-        held_.push_back(std::move(answer));
+        held_.push_back(std::move(answered));
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    MainQueue::main().async([alive, answer = std::move(answer)] {
-        if (alive.lock()) answer();
+    MainQueue::main().async([alive, answered = std::move(answered)] {
+        if (alive.lock()) answered();
     });
 }
+
+bool ScriptedDialogService::hasSheet(QObject* window) const { return window && sheetWindows_.contains(window); }
 
 AlertResponse ScriptedDialogService::runModal(const Alert& alert) {
     shown_.append({Kind::Alert, alert, {}, false, nullptr});
@@ -156,7 +164,7 @@ AlertResponse ScriptedDialogService::runModal(const Alert& alert) {
 
 void ScriptedDialogService::beginSheet(const Alert& alert, QObject* window, AlertCompletion completion) {
     shown_.append({Kind::Alert, alert, {}, true, window});
-    hold([this, alert, completion = std::move(completion)] {
+    hold(window, [this, alert, completion = std::move(completion)] {
         const AlertResponse answer = nextAlertAnswer(alert);
         if (completion) completion(answer);
     });
@@ -169,7 +177,7 @@ PanelResponse ScriptedDialogService::runPanel(Kind kind, const FilePanel& panel)
 
 void ScriptedDialogService::beginPanel(Kind kind, const FilePanel& panel, QObject* window, PanelCompletion completion) {
     shown_.append({kind, {}, panel, true, window});
-    hold([this, completion = std::move(completion)] {
+    hold(window, [this, completion = std::move(completion)] {
         const PanelResponse answer = nextPanelAnswer();
         if (completion) completion(answer);
     });

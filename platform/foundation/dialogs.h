@@ -94,6 +94,9 @@ public:
     virtual void beginOpenPanel(const FilePanel& panel, QObject* window, PanelCompletion completion) = 0;
     virtual PanelResponse runSavePanel(const FilePanel& panel) = 0;
     virtual void beginSavePanel(const FilePanel& panel, QObject* window, PanelCompletion completion) = 0;
+    // Whether a sheet begun on the window still waits for its answer (a window with one
+    // open may not close: the answer would be lost).
+    virtual bool hasSheet(QObject* window) const = 0;
 
     // The process's service: the installed one, else a scripted one that answers
     // every alert with its first button and cancels every panel (no author to ask).
@@ -136,18 +139,21 @@ public:
     void beginOpenPanel(const FilePanel& panel, QObject* window, PanelCompletion completion) override;
     PanelResponse runSavePanel(const FilePanel& panel) override;
     void beginSavePanel(const FilePanel& panel, QObject* window, PanelCompletion completion) override;
+    bool hasSheet(QObject* window) const override;
 
 private:
     AlertResponse nextAlertAnswer(const Alert& alert);
     PanelResponse nextPanelAnswer();
     PanelResponse runPanel(Kind kind, const FilePanel& panel);
     void beginPanel(Kind kind, const FilePanel& panel, QObject* window, PanelCompletion completion);
-    void hold(std::function<void()> answer);
+    void hold(QObject* window, std::function<void()> answer);
 
     std::deque<AlertResponse> alertAnswers_;
     std::deque<PanelResponse> panelAnswers_;
     std::deque<std::function<void()>> held_;
     QList<Shown> shown_;
+    // Windows with a sheet not answered yet, once per sheet.
+    QList<const QObject*> sheetWindows_;
     bool holdsSheets_ = false;
     int unanswered_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

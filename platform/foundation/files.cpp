@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace foundation {
 
 FileContents readRegularFile(const QString& path, qint64 maxBytes) {
@@ -26,7 +28,21 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes) {
     }
     // Asking for maxBytes would reserve that much (a gigabyte for archives) on every read.
     const qint64 size = file.size();
-    contents.bytes = file.read(size > 0 ? size : maxBytes);
+    if (size > 0) {
+        contents.bytes = file.read(size);
+        return contents;
+    }
+    // A file that tells no size (a system file) is read in pieces, up to the bound.
+    constexpr qint64 kPiece = 64 * 1024;
+    for (;;) {
+        const QByteArray piece = file.read(std::min(kPiece, maxBytes + 1 - contents.bytes.size()));
+        if (piece.isEmpty()) break;
+        contents.bytes += piece;
+        if (contents.bytes.size() > maxBytes) {
+            contents = FileContents{{}, FileContents::TooLarge, QStringLiteral("too large")};
+            break;
+        }
+    }
     return contents;
 }
 

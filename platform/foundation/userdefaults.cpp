@@ -1,3 +1,4 @@
+#include <platform/foundation/files.h>
 #include <platform/foundation/numbers.h>
 #include <platform/foundation/propertylist.h>
 #include <platform/foundation/userdefaults.h>
@@ -142,15 +143,14 @@ struct UserDefaults::Impl {
         if (path.isEmpty()) return; // in memory: nothing to re-read
         values.clear();
         if (!QFileInfo::exists(path)) return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const FileContents file = readRegularFile(path, PropertyList::MaxBytes);
+        if (!file) {
             fail(defaultsError(ReadFailed,
-                               QStringLiteral("Cannot read the defaults file %1: %2").arg(path, file.errorString())));
+                               QStringLiteral("Cannot read the defaults file %1: %2").arg(path, file.reason)));
             writable = false; // writing would replace settings we could not read
             return;
         }
-        const QByteArray bytes = file.read(PropertyList::MaxBytes);
-        file.close();
+        const QByteArray& bytes = file.bytes;
         Error readError;
         const QVariant root = bytes.isEmpty() ? QVariant() : PropertyList::read(bytes, &readError);
         if (root.typeId() != QMetaType::QVariantMap) {

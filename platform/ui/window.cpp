@@ -18,6 +18,7 @@
 #include <QOpenGLTexture>
 #include <QOpenGLTextureBlitter>
 #include <QPainter>
+#include <QScreen>
 #include <QThread>
 #include <QTouchEvent>
 
@@ -529,7 +530,9 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     due_ = new QTimer(this);
     due_->setSingleShot(true);
     due_->setTimerType(Qt::PreciseTimer);
-    connect(due_, &QTimer::timeout, this, [this] { update(); });
+    // Straight to the frame: a request would wait a little more.
+    connect(due_, &QTimer::timeout, this, [this] { renderNow(); });
+    pacing_ = std::make_shared<foundation::SystemClock>();
     frameHost_ = foundation::addFrameHost([this] { update(); });
     // The full-window scene is drawn into the frame; its renderer draws its last frame
     // again for a picture. The others keep their pictures.
@@ -667,8 +670,30 @@ void WindowHost::exposeEvent(QExposeEvent*) {
     renderNow();
 }
 
+double WindowHost::frameRate() const {
+    const QScreen* shownOn = screen();
+    const double rate = shownOn ? shownOn->refreshRate() : 0;
+    return rate >= 1 && rate <= 1000 ? rate : 60.0;
+}
+
+void WindowHost::setPacingClock(std::shared_ptr<foundation::Clock> clock) {
+    pacing_ = clock ? std::move(clock) : std::make_shared<foundation::SystemClock>();
+    nextFrameAt_ = -std::numeric_limits<double>::infinity();
+}
+
 void WindowHost::renderNow() {
     if (!isExposed() || !ensureContext()) return;
+    // No faster than the display shows: however soon the last frame was drawn, the next
+    // waits for its turn.
+    const double start = pacing_->now();
+    if (start < nextFrameAt_) {
+        due_->start(int(std::ceil((nextFrameAt_ - start) * 1000.0)));
+        return;
+    }
+    // Frames keep to a steady beat, so a timer that fires late does not lower the rate;
+    // after a rest (or a slow frame) the beat starts again from now.
+    const double interval = 1.0 / frameRate();
+    nextFrameAt_ = start < nextFrameAt_ + interval ? nextFrameAt_ + interval : start + interval;
     QRegion shown;
     paintFrame(shown);
     emit frameRendered();
@@ -676,7 +701,11 @@ void WindowHost::renderNow() {
     const double now = foundation::clock().now();
     const double next = window_.nextFrameTime(now);
     if (next <= now) {
-        update();
+        const double wait = nextFrameAt_ - pacing_->now();
+        if (wait > 0)
+            due_->start(int(std::ceil(wait * 1000.0)));
+        else
+            update();
         return;
     }
     // Nothing shown changes before next: rest, woken by the first change asked for.
@@ -835,8 +864,16 @@ void WindowHost::paintFrame(QRegion& shown) {
         made = g.main()->extraFunctions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         f->glFlush();
     }
-    g.draw([&g, made, sceneRenderer, damage, direct, pictures = std::move(pictures), px,
+    const bool resized = g.frameSize != px;
+    if (resized) g.showAll = true;
+    g.draw([&g, this, resized, made, sceneRenderer, damage, direct, pictures = std::move(pictures), px,
             views = g.viewTexture->textureId(), bg, frameBuffer, target] {
+        if (resized) {
+            // Mesa's software driver reads the window's size again only after a swap; until
+            // then it draws into a buffer of the old size. What the swap shows is the last
+            // frame, which the window shows already.
+            g.context->swapBuffers(this);
+        }
         auto* gl = g.context->extraFunctions();
         if (made) {
             gl->glWaitSync(made, 0, GL_TIMEOUT_IGNORED);

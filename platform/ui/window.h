@@ -21,11 +21,16 @@
 #include <QWindow>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
 
 class QOpenGLContext;
+
+namespace foundation {
+class Clock;
+}
 
 namespace ui {
 
@@ -170,6 +175,12 @@ public:
     void doneCurrent();
     // The last frame drawn, read back (while frameRendered is emitted: the new frame).
     QImage grabFramebuffer();
+    // Frames a second at most: the display's refresh rate, 60 when it tells none.
+    double frameRate() const;
+    // Frames are paced on this clock (the system's by default), whatever asks for them.
+    void setPacingClock(std::shared_ptr<foundation::Clock> clock);
+    // The pacing clock's time before which no frame starts.
+    double nextFrameAt() const { return nextFrameAt_; }
 
 signals:
     void frameRendered();
@@ -196,6 +207,8 @@ private:
     // Resting: the next due change, if any; any request for a frame wakes it sooner.
     QTimer* due_ = nullptr;
     int frameHost_ = 0;
+    std::shared_ptr<foundation::Clock> pacing_;
+    double nextFrameAt_ = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace ui

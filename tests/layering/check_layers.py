@@ -102,6 +102,7 @@ FOLDERS = {
     "tests/fuzz": PROGRAM,
     "tests/tools": PROGRAM,
     "tests/app": PROGRAM,
+    "tests/canvas_player": PROGRAM,  # the editor's canvas against the player's page: both sides
     "tests/install": PROGRAM,
     "tests/player": "player-tests",
     "tests/support": TEST_SUPPORT,

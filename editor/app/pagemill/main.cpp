@@ -6,6 +6,7 @@
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
+#include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
@@ -46,11 +47,15 @@ QString describe(const QVEAppDelegate& delegate) {
             .arg(delegate.welcomeScreen()->recentButtons().size());
     QVEWindowController* window = delegate.documentController()->windowControllerForDocument(documents.last());
     const auto edited = window->editorViewController()->model();
-    return QStringLiteral("window: project \"%1\", page %2, editing: %3; edited: %4")
-        .arg(window->windowTitle(),
-             window->isStoryOverviewShown() ? QStringLiteral("overview") : QStringLiteral("editor"),
-             edited ? edited->name() : QString(),
-             documents.last()->isDocumentEdited() ? QStringLiteral("yes") : QStringLiteral("no"));
+    QString line = QStringLiteral("window: project \"%1\", page %2, editing: %3; edited: %4")
+                       .arg(window->windowTitle(),
+                            window->isStoryOverviewShown() ? QStringLiteral("overview") : QStringLiteral("editor"),
+                            edited ? edited->name() : QString(),
+                            documents.last()->isDocumentEdited() ? QStringLiteral("yes") : QStringLiteral("no"));
+    // The problems list, as the author reads it.
+    if (const QStringList problems = window->problemsView()->lines(); !problems.isEmpty())
+        line += QStringLiteral("; problems shown: %1\n  ").arg(problems.size()) + problems.join(QStringLiteral("\n  "));
+    return line;
 }
 
 bool grab(QWidget* window, const QString& path) {

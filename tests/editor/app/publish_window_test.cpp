@@ -1,4 +1,5 @@
 #include <platform/foundation/dialogs.h>
+#include <library/model/QFNSceneModel.h>
 #include <editor/app/QVEPublishWindowController.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/widgets/controls/QVETextField.h>
@@ -20,6 +21,10 @@ protected:
     void SetUp() override {
         foundation::DialogService::setShared(dialogs);
         project->setAppName(QStringLiteral("My Story"));
+        // A story with a page: one without is refused before any folder is asked for.
+        auto page = std::make_shared<QFNSceneModel>();
+        page->setName(QStringLiteral("Page 1"));
+        project->assetManager()->addScene(page);
         project->clearEdited();
         window.setEditorResources({QStringLiteral("/nonexistent/template"), {}});
     }

@@ -6,6 +6,7 @@
 #include <platform/foundation/propertylist.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
+#include <platform/appkit/pasteboard.h>
 #include <platform/appkit/popover.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNSceneLayerModel.h>
@@ -14,11 +15,14 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVEProblemCenter.h>
+#include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEPublishWindowController.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
@@ -38,6 +42,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -68,6 +73,8 @@ protected:
     }
     void TearDown() override {
         delegate.reset();
+        // Windows closed by the test go now, not in whatever test next runs an event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         waitUntil([] { return QVEPendingScans() == 0; });
         foundation::MainQueue::main().cancelAll();
         foundation::DialogService::setShared(nullptr);
@@ -158,21 +165,51 @@ TEST(NewProjectName, TakesTheProjectExtension) {
         EXPECT_EQ(QVEDocumentController::panelUserEnteredFilename(typed), expected) << typed.toStdString();
 }
 
-TEST_F(ShellTest, ANewProjectIsWrittenWhereChosenBeforeItsWindowOpens) {
+// A name typed without the extension still finds the project of that name: the author is
+// asked first, and the old project goes only once the new one is in place.
+TEST_F(ShellTest, ANewProjectOverAnExistingOneAsksAndReplacesItOnlyWhenWhole) {
     const QString old = project("Tale");
     QFile marker(old + "/old-marker");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
+    auto entries = [&] { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
 
+    // Cancel: nothing is written, nothing opens, nothing more is said.
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale"))});
+    dialogs->answerAlert(foundation::AlertFirstButtonReturn);
+    documents().newProjectDocument();
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "\"Tale.pmp\" already exists. Do you want to replace it?");
+    EXPECT_EQ(dialogs->alerts()[0].buttons, (QStringList{"Cancel", "Replace"}));
+    EXPECT_TRUE(documents().documents().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(old + "/old-marker"));
+
+    // The new project cannot be put in place: the old one stays whole, nothing is left beside it.
+    QVEDocumentController::FileMoves failing{[](const QString&, const QString&) { return false; },
+                                             [](const QString&, const QString&) { return false; }};
+    documents().setFileMoves(failing);
     dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale.txt"))});
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
+    documents().newProjectDocument();
+    EXPECT_TRUE(documents().documents().isEmpty());
+    ASSERT_EQ(dialogs->alerts().size(), 3);
+    EXPECT_TRUE(dialogs->alerts()[2].messageText.contains("Tale.pmp"))
+        << dialogs->alerts()[2].messageText.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(old + "/old-marker"));
+    EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
+    EXPECT_EQ(entries(), QStringList{"Tale.pmp"});
+
+    // Replace, as the file system does it.
+    documents().setFileMoves(QVEDocumentController::systemFileMoves());
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale"))});
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
     documents().newProjectDocument();
     ASSERT_EQ(documents().documents().size(), 1);
     const auto document = documents().documents().first();
     EXPECT_EQ(QDir::cleanPath(document->projectURL().toLocalFile()), QDir::cleanPath(old));
     EXPECT_TRUE(QFileInfo(old + "/Story").isFile());
-    EXPECT_FALSE(QFileInfo::exists(old + "/old-marker")); // replaced once the new one was in place
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Tale.pmp"});
+    EXPECT_FALSE(QFileInfo::exists(old + "/old-marker"));
+    EXPECT_EQ(entries(), QStringList{"Tale.pmp"});
     EXPECT_TRUE(documents().windowControllerForDocument(document)->isVisible());
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_EQ(documents().recentDocumentURLs().first(), QUrl::fromLocalFile(QDir::cleanPath(old)));
@@ -180,7 +217,17 @@ TEST_F(ShellTest, ANewProjectIsWrittenWhereChosenBeforeItsWindowOpens) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("plain"));
     EXPECT_EQ(QFileInfo(old).permissions(), QFileInfo(dir.filePath("plain")).permissions());
     ASSERT_TRUE(QDir(dir.path()).rmdir("plain"));
-    EXPECT_TRUE(dialogs->alerts().isEmpty());
+}
+
+// The author's name is the project's, double quotes and all.
+TEST_F(ShellTest, ANewProjectKeepsTheNameAsTyped) {
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("The \"Big\" Day"))});
+    documents().newProjectDocument();
+    ASSERT_EQ(documents().documents().size(), 1);
+    EXPECT_EQ(QFileInfo(documents().documents().first()->projectURL().toLocalFile()).fileName(), "The \"Big\" Day.pmp");
+    EXPECT_TRUE(QFileInfo(dir.filePath("The \"Big\" Day.pmp/Story")).isFile());
+    EXPECT_EQ(documents().windowControllerForDocument(documents().documents().first())->windowTitle(),
+              "The \"Big\" Day - Pagemill");
 }
 
 TEST_F(ShellTest, NewProjectErrorsAreShownButACancelIsNot) {
@@ -209,10 +256,13 @@ TEST_F(ShellTest, NamesUpToTheFileSystemsLimitMakeAProjectAndLongerOnesAreRefuse
         const QString name = QString(length, QLatin1Char('a'));
         const QString old = project(name);
         ASSERT_TRUE(QFileInfo(old + "/Story").isFile());
+        dialogs->clear();
         dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
+        dialogs->answerAlert(foundation::AlertSecondButtonReturn); // replace it
         documents().newProjectDocument();
         ASSERT_EQ(documents().documents().size(), 1) << length;
-        EXPECT_TRUE(dialogs->alerts().isEmpty()) << length;
+        ASSERT_EQ(dialogs->alerts().size(), 1) << length;
+        EXPECT_TRUE(dialogs->alerts()[0].messageText.endsWith("Do you want to replace it?")) << length;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{name + ".pmp"});
         EXPECT_TRUE(documents().closeDocument(documents().documents().first()));
@@ -220,6 +270,7 @@ TEST_F(ShellTest, NamesUpToTheFileSystemsLimitMakeAProjectAndLongerOnesAreRefuse
     }
 
     const QString name = QString(252, QLatin1Char('a'));
+    dialogs->clear();
     dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath(name))});
     documents().newProjectDocument();
     EXPECT_TRUE(documents().documents().isEmpty());
@@ -594,4 +645,241 @@ TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
     QVETutorial::resetAllTutorials();
     window->dismissStoryOverview();
     EXPECT_EQ(coachMarks(), 2);
+}
+
+// A save that cannot write is shown naming the file, the project stays edited, and the
+// close that asked for the save keeps the window and the changes.
+TEST_F(ShellTest, AFailedSaveIsShownAndKeepsTheProjectOpenAndEdited) {
+    const QString path = project("Stuck");
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    document->setAppName("Changed");
+    // The disk is full when "Story" is written.
+    QVEPackageTransaction::setWriteFailureForTesting(
+        [](const QString& place) { return place.endsWith("/Story") ? ENOSPC : 0; });
+    struct Restore {
+        ~Restore() { QVEPackageTransaction::setWriteFailureForTesting({}); }
+    } restore;
+
+    EXPECT_FALSE(documents().saveDocument(document));
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "The project \"Stuck\" could not be saved.");
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(path + "/Story"))
+        << dialogs->alerts()[0].informativeText.toStdString();
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    dialogs->answerAlert(foundation::AlertFirstButtonReturn); // "Save"
+    EXPECT_FALSE(documents().closeDocument(document));
+    EXPECT_TRUE(documents().documents().contains(document));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(dialogs->alerts().size(), 3); // the question and the failure again
+    EXPECT_FALSE(documents().closeAllDocuments());
+    EXPECT_TRUE(documents().documents().contains(document));
+}
+
+TEST_F(ShellTest, OnlyProjectPackagesOpenAndTheRecentListNamesEachOnceUpToTheMaximum) {
+    app();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Photos"));
+    EXPECT_FALSE(open(dir.filePath("Photos")));
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "\"Photos\" is not a Pagemill project.");
+    EXPECT_TRUE(documents().recentDocumentURLs().isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath("Photos")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // One project however its path is spelt: opened once, listed once.
+    const QString path = project("Once");
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("via")));
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    for (const QString& spelt : {path + "/", dir.filePath("via/Once.pmp"), dir.filePath("Photos/../Once.pmp")})
+        EXPECT_EQ(open(spelt), document) << spelt.toStdString();
+    EXPECT_EQ(documents().documents().size(), 1);
+    EXPECT_EQ(documents().recentDocumentURLs().size(), 1);
+
+    const int maximum = QVEDocumentController::MaximumRecentDocumentCount;
+    for (int i = 0; i < maximum + 2; ++i)
+        documents().noteNewRecentDocumentURL(QUrl::fromLocalFile(dir.filePath(QStringLiteral("P%1.pmp").arg(i))));
+    const QList<QUrl> recent = documents().recentDocumentURLs();
+    ASSERT_EQ(recent.size(), maximum);
+    EXPECT_EQ(recent.first().fileName(), QStringLiteral("P%1.pmp").arg(maximum + 1));
+    // A list stored with a project twice still shows it once.
+    foundation::UserDefaults::standard().setObject(QStringList{path, path + "/", dir.filePath("via/Once.pmp")},
+                                                   QVEDocumentController::RecentDocumentsKey);
+    EXPECT_EQ(documents().recentDocumentURLs().size(), 1);
+}
+
+TEST_F(ShellTest, SaveAsWritesTheProjectAtTheNewPlaceAskingBeforeReplacing) {
+    EXPECT_TRUE(QVEMainMenu::shared().action("saveAs"));
+    const QString path = project("First");
+    const QString other = project("Second");
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    document->setAppName("Moved");
+
+    dialogs->cancelPanel();
+    EXPECT_FALSE(documents().saveDocumentAs(document));
+    EXPECT_EQ(QDir::cleanPath(document->projectURL().toLocalFile()), QDir::cleanPath(path));
+    EXPECT_TRUE(dialogs->alerts().isEmpty());
+
+    // Onto another project: asked; "Cancel" leaves it alone.
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Second"))});
+    dialogs->answerAlert(foundation::AlertFirstButtonReturn);
+    EXPECT_FALSE(documents().saveDocumentAs(document));
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "\"Second.pmp\" already exists. Do you want to replace it?");
+    auto second = QVEProjectDocument::make();
+    second->readFromURL(QUrl::fromLocalFile(other));
+    EXPECT_EQ(second->appName(), "App Name");
+
+    // A new place: the project lives there now, saved; the old package is as it was.
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Third"))});
+    EXPECT_TRUE(documents().saveDocumentAs(document));
+    const QString third = dir.filePath("Third.pmp");
+    EXPECT_EQ(QDir::cleanPath(document->projectURL().toLocalFile()), QDir::cleanPath(third));
+    EXPECT_FALSE(document->isDocumentEdited());
+    auto reread = QVEProjectDocument::make();
+    reread->readFromURL(QUrl::fromLocalFile(third));
+    EXPECT_EQ(reread->appName(), "Moved");
+    reread->readFromURL(QUrl::fromLocalFile(path));
+    EXPECT_EQ(reread->appName(), "App Name");
+    EXPECT_EQ(documents().recentDocumentURLs().first().fileName(), "Third.pmp");
+    EXPECT_EQ(documents().windowControllerForDocument(document)->windowTitle(), "Third - Pagemill");
+    // Onto itself through another spelling: a plain save, nothing replaced.
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("./Third.pmp"))});
+    EXPECT_TRUE(documents().saveDocumentAs(document));
+    EXPECT_EQ(dialogs->alerts().size(), 1);
+}
+
+TEST_F(ShellTest, TheHelpMenuWritesToSupportAndInstallsTheScript) {
+    QUrl opened;
+    app().setURLOpener([&](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    app().applicationDidFinishLaunching();
+    QVEMainMenu::shared().action("contactSupport")->trigger();
+    EXPECT_EQ(opened.scheme(), "mailto");
+    EXPECT_EQ(opened.path(), QVEAppDelegate::supportEmailAddress());
+    EXPECT_EQ(opened.query(QUrl::FullyDecoded), "SUBJECT=Hi Team Pagemill! I have a question&BODY=Hey Team Pagemill,");
+
+    QVEMainMenu::shared().action("installScripts")->trigger();
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "Unable to Install");
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.endsWith(
+        "Please try again. If problem persists, please contact us at " + QVEAppDelegate::supportEmailAddress() + "."));
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains("not installed"));
+}
+
+// A "File updated" question waiting on the window: the save is not done, and closing or
+// quitting waits for the answer instead of dropping it.
+TEST_F(ProjectWindowTest, CloseAndQuitWaitForAFileUpdatedQuestion) {
+    ASSERT_TRUE(documents().saveDocument(document));
+    const QUrl archive = document->assetManager()->scenesManager()->modelURL(scenes[0]);
+    ASSERT_TRUE(QFileInfo(archive.toLocalFile()).isFile());
+    // Another program changed the scene on disk, and the author edited it here.
+    QFile changed(archive.toLocalFile());
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+    scenes[0]->setName("Meadow at dusk");
+    document->didChangeModel(scenes[0]);
+
+    dialogs->setHoldsSheets(true);
+    EXPECT_FALSE(documents().saveDocument(document));
+    ASSERT_EQ(dialogs->heldSheetCount(), 1);
+    EXPECT_EQ(dialogs->alerts().last().messageText, "File updated");
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    const int asked = dialogs->alerts().size();
+    EXPECT_FALSE(documents().closeDocument(document));
+    EXPECT_FALSE(documents().closeAllDocuments());
+    EXPECT_TRUE(documents().documents().contains(document));
+    EXPECT_EQ(dialogs->alerts().size(), asked) << "nothing more is asked while the question waits";
+
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn); // "Overwrite"
+    dialogs->answerHeldSheets();
+    auto reread = QVEProjectDocument::make();
+    reread->readFromURL(document->projectURL());
+    waitUntil([] { return QVEPendingScans() == 0; });
+    auto saved = reread->assetManager()->sceneForID(scenes[0]->documentID());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name(), "Meadow at dusk");
+    dialogs->answerAlert(foundation::AlertThirdButtonReturn); // nothing left to save: "Don't Save"
+    EXPECT_TRUE(documents().closeDocument(document));
+}
+
+TEST_F(ProjectWindowTest, AnImportedSceneIsListedAtOnceAndAPictureThatCannotBeWrittenIsNoSuccess) {
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setName("Imported");
+    auto picture = std::make_shared<QFNSceneLayerModel>();
+    picture->setLinkedType(2);
+    picture->setLinkedName("tree.png");
+    scene->setSubmodels(QFNModelSet{picture});
+    const QString path = writeDocument(scene, "scene.vbd");
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("import/tree.png")));
+    // The project cannot take pictures: a file stands where their folder goes.
+    const QString images = document->projectURL().toLocalFile() + "/Assets/Images";
+    QDir(images).removeRecursively();
+    QDir().mkpath(QFileInfo(images).path());
+    QFile blocker(images);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    window->importDocumentAtURL(QUrl::fromLocalFile(path));
+    waitUntil([&] { return !dialogs->alerts().isEmpty(); });
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "Unable to import every picture of \"scene.vbd\"");
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains("tree.png"))
+        << dialogs->alerts()[0].informativeText.toStdString();
+    // In the story at once, not only after the project is opened again.
+    const auto ordered = document->orderedStoryScenes();
+    EXPECT_TRUE(std::any_of(ordered.cbegin(), ordered.cend(), [](const auto& s) { return s->name() == "Imported"; }));
+}
+
+// What the project's reading tells shows in the window's problems list, naming the item,
+// and goes when the project closes.
+TEST_F(ShellTest, TheProblemsOfAProjectShowInItsWindow) {
+    const QString path = project("Damaged");
+    QFile story(path + "/Story");
+    ASSERT_TRUE(story.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    story.write("not an archive");
+    story.close();
+    const QString scene = path + "/Scenes/123456/Contents.aro";
+    QDir().mkpath(QFileInfo(scene).path());
+    QFile broken(scene);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("bplist00 broken");
+    broken.close();
+
+    auto document = open(path);
+    ASSERT_TRUE(document);
+    QVEWindowController* window = documents().windowControllerForDocument(document);
+    ASSERT_TRUE(window);
+    waitUntil([&] { return window->problemsView()->count() >= 2; });
+    const QStringList lines = window->problemsView()->lines();
+    ASSERT_EQ(lines.filter("story settings: ").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("123456").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(window->problemsView()->isOpen());
+    EXPECT_FALSE(window->problemsButton()->isHidden());
+    EXPECT_EQ(window->problemsButton()->title(), QStringLiteral("Problems (%1)").arg(lines.size()));
+    window->toggleProblems();
+    EXPECT_FALSE(window->problemsView()->isOpen());
+
+    EXPECT_TRUE(documents().closeDocument(document));
+    EXPECT_TRUE(QVEProblemCenter::shared().problemsFor(path).isEmpty());
+    // Opened again, it is told again.
+    auto again = open(path);
+    ASSERT_TRUE(again);
+    waitUntil([&] { return documents().windowControllerForDocument(again)->problemsView()->count() >= 2; });
+    EXPECT_GE(documents().windowControllerForDocument(again)->problemsView()->count(), 2);
+}
+
+TEST_F(ShellTest, TheFirstProjectWindowEmptiesThePrivatePasteboard) {
+    appkit::Pasteboard& board = appkit::Pasteboard::withName(QVEWindowController::PrivatePasteboardName);
+    ASSERT_TRUE(board.setString("left from before"));
+    QVEWindowController::initializeClass();
+    EXPECT_TRUE(board.types().isEmpty());
+    EXPECT_EQ(QVEWindowController::PrivatePasteboardName, "QVEPboard");
 }

@@ -90,6 +90,33 @@ TEST_F(ExportedAssetsTest, TheAppIconSetListsThirteenEntries) {
     EXPECT_TRUE(QFile::exists(set + "/80x80.png"));
 }
 
+// With every icon stored, each of the thirteen entries says its file, idiom, size and scale.
+TEST_F(ExportedAssetsTest, EveryAppIconEntryNamesItsFileIdiomSizeAndScale) {
+    using namespace QVEAppIcons;
+    const QStringList expected{
+        "120x120.png iphone 60x60 2x",  "180x180.png iphone 60x60 3x", "80x80.png iphone 40x40 2x",
+        "120x120.png iphone 40x40 3x",  "58x58.png iphone 29x29 2x",   "87x87.png iphone 29x29 3x",
+        "76x76.png ipad 76x76 1x",      "152x152.png ipad 76x76 2x",   "40x40.png ipad 40x40 1x",
+        "80x80.png ipad 40x40 2x",      "29x29.png ipad 29x29 1x",     "58x58.png ipad 29x29 2x",
+        "167x167.png ipad 83.5x83.5 2x"};
+    for (int type = 0; type < IconTypeCount; ++type)
+        ASSERT_TRUE(addAppIconFromURL(*manager, picture("icon.png", getDimensionForIconType(type)), type)) << type;
+    const QString set = dir.filePath("out/AppIcon.appiconset");
+    QDir().mkpath(set);
+    ASSERT_TRUE(exportAppIconsToURL(*manager, QUrl::fromLocalFile(set)));
+    QStringList entries;
+    for (const auto& e : images(set)) {
+        const QJsonObject o = e.toObject();
+        EXPECT_EQ(o.size(), 4);
+        entries << QStringList{o.value("filename").toString(), o.value("idiom").toString(), o.value("size").toString(),
+                               o.value("scale").toString()}
+                       .join(' ');
+        EXPECT_EQ(QImage(set + "/" + o.value("filename").toString()).width(),
+                  o.value("filename").toString().section('x', 0, 0).toInt());
+    }
+    EXPECT_EQ(entries, expected);
+}
+
 // Each picture asset becomes an image set of its iPad and iPhone pictures.
 TEST_F(ExportedAssetsTest, EveryPictureAssetBecomesAnImageSet) {
     ASSERT_FALSE(manager->addImageAtURL(picture("tree.png", 8)).isEmpty());

@@ -66,9 +66,13 @@ TEST_F(AppProjectExport, FillsACopyOfTheTemplate) {
     const auto result = exportTo(destination);
     ASSERT_EQ(result.outcome, Outcome::Exported) << result.error.toString().toStdString();
     EXPECT_EQ(exported, 1);
-    ASSERT_EQ(dialogs->shown().size(), 1);
+    ASSERT_EQ(dialogs->shown().size(), 2);
     EXPECT_EQ(dialogs->shown()[0].panel.title, QStringLiteral("Export Xcode Project"));
     EXPECT_EQ(dialogs->shown()[0].panel.prompt, QStringLiteral("Export Project"));
+    // The author is told where it went.
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_EQ(dialogs->alerts()[0].messageText, QStringLiteral("The project was exported."));
+    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(destination));
 
     const QString s = QStringLiteral("Supporting Files/"), c = s + "Assets.xcassets/";
     QStringList expected{"CMakeLists.txt",
@@ -119,6 +123,7 @@ TEST_F(AppProjectExport, ACancelledSavePanelStoresNothing) {
     EXPECT_FALSE(project.document->isDocumentEdited());
     EXPECT_TRUE(dialogs->alerts().isEmpty());
     EXPECT_EQ(exported, 0);
+    EXPECT_TRUE(QDir(project.dir.filePath("out")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     // Without a template there is nothing to offer: no panel at all.
     dialogs->clear();
@@ -159,8 +164,8 @@ TEST_F(AppProjectExport, FailuresAreNamedAndLeaveNoHalfExport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.prepare();
         dialogs->clear();
+        c.prepare();
         const auto result = exportTo(c.folder, c.resources);
         EXPECT_EQ(result.outcome, Outcome::Failed);
         ASSERT_EQ(dialogs->alerts().size(), 1);
@@ -171,4 +176,91 @@ TEST_F(AppProjectExport, FailuresAreNamedAndLeaveNoHalfExport) {
         EXPECT_EQ(exported, 0);
     }
     EXPECT_EQ(tree(destination), first);
+}
+
+// What the app would lack stops the export, named: its pages, a picture or linked object
+// a layer shows, a sound's file. Without scenes no folder is even asked for.
+TEST_F(AppProjectExport, WhatTheAppWouldLackStopsTheExportNamed) {
+    const QString folder = project.dir.filePath(QStringLiteral("out/Lacking"));
+    const auto manager = project.document->assetManager();
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> undo;
+        QString named;
+        bool asksForAFolder;
+    };
+    const QString sound = manager->musicManager()->assetURLForID(project.soundID).toLocalFile();
+    const QString picture = project.pictureIDs[0];
+    const auto layer = project.scenes[0]->submodels().at(0);
+    const QList<Case> cases{
+        {"a sound without its file", [&] { QFile::rename(sound, sound + ".away"); },
+         [&] { QFile::rename(sound + ".away", sound); }, project.soundID, true},
+        {"a picture the project lacks", [&] { layer->setLinkedName("404"); }, [&] { layer->setLinkedName(picture); },
+         QStringLiteral("404"), true},
+        {"a linked object the project lacks",
+         [&] {
+             layer->setLinkedType(1);
+             layer->setLinkedName("505");
+         },
+         [&] {
+             layer->setLinkedType(2);
+             layer->setLinkedName(picture);
+         },
+         QStringLiteral("505"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->clear();
+        c.prepare();
+        const auto result = exportTo(folder);
+        c.undo();
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        ASSERT_EQ(dialogs->alerts().size(), 1);
+        EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(c.named))
+            << dialogs->alerts()[0].informativeText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_EQ(exported, 0);
+    }
+
+    // A scene whose archive cannot be read, then no scenes at all: refused before the panel.
+    ASSERT_FALSE(project.document->writeSafelyToURL(project.document->projectURL()));
+    const QString archive = manager->scenesManager()->modelURL(project.scenes[1]).toLocalFile();
+    auto reopened = QVEProjectDocument::make();
+    QFile damaged(archive);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("no archive");
+    damaged.close();
+    reopened->readFromURL(project.document->projectURL());
+    auto empty = QVEProjectDocument::make();
+    QDir().mkpath(project.dir.filePath("Empty.pmp"));
+    empty->readFromURL(QUrl::fromLocalFile(project.dir.filePath("Empty.pmp")));
+    const QList<std::pair<std::shared_ptr<QVEProjectDocument>, QString>> refused{
+        {reopened, project.scenes[1]->documentID()}, {empty, QStringLiteral("no scenes")}};
+    for (const auto& [document, named] : refused) {
+        SCOPED_TRACE(named.toStdString());
+        dialogs->clear();
+        dialogs->answerPanel({QUrl::fromLocalFile(folder)});
+        const auto result = QVEAppProjectExport::exportProject(*document, "Acme", "com.acme.tale", {kTemplate, {}});
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        ASSERT_EQ(dialogs->shown().size(), 1);
+        EXPECT_EQ(dialogs->shown()[0].kind, foundation::ScriptedDialogService::Kind::Alert);
+        EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(named))
+            << dialogs->alerts()[0].informativeText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+}
+
+// Without a bundle identifier the app keeps none of the template's placeholder.
+TEST_F(AppProjectExport, WithoutABundleIdentifierTheTemplatesPlaceholderGoes) {
+    foundation::Error error;
+    ASSERT_TRUE(
+        QVEAppProjectExport::exportToFolder(*project.document, kTemplate, QUrl::fromLocalFile(destination), {}, &error))
+        << error.toString().toStdString();
+    QFile info(destination + "/Supporting Files/Info.plist");
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    const QByteArray text = info.readAll();
+    EXPECT_FALSE(text.contains("CFBundleIdentifier"));
+    EXPECT_FALSE(text.contains("com.company-name.app-name"));
+    EXPECT_TRUE(text.contains("My Story"));
 }

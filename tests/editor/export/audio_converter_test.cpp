@@ -166,6 +166,18 @@ TEST(AudioConverter, FailuresCallBackOnceWithNothingAndKeepTheEarlierOutput) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("outside.caf"))));
 }
 
+// A sound file that opens but holds no audio converts to nothing: no empty CAF file.
+TEST(AudioConverter, ASoundWithoutAudioIsAFailureNotAnEmptyFile) {
+    QTemporaryDir dir;
+    const QString silent = dir.filePath(QStringLiteral("silent.wav"));
+    write(silent, sineWav(22050, 1, false, 0));
+    Conversion conversion;
+    conversion.run(silent, QStringLiteral("Silent"), dir.path());
+    EXPECT_EQ(conversion.calls, 1);
+    EXPECT_TRUE(conversion.result.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Silent.caf"))));
+}
+
 // Converting again to the same name replaces the first output whole.
 TEST(AudioConverter, ASecondConversionReplacesTheFirst) {
     QTemporaryDir dir;

@@ -63,7 +63,8 @@ protected:
     // Exports the project with the installed editor's resources into the scratch folder
     // and builds it; the program's path.
     QString exportAndBuild(QVEProjectDocument& document) {
-        const QString exported = scratch.filePath("My Story"), build = scratch.filePath("build");
+        // A ";" in the path must reach the build as part of one name.
+        const QString exported = scratch.filePath("My; Story"), build = scratch.filePath("build");
         const QString installedResources = prefix() + "/share/pagemill";
         const auto resources = QVEAppProjectExport::EditorResources::forResourcesFolder(installedResources);
         EXPECT_EQ(resources.templateFolder, QDir(installedResources).filePath(QVEAppProjectExport::TemplateFolderName));

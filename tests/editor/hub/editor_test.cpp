@@ -4,6 +4,8 @@
 #include "hubfixture.h"
 
 #include <platform/foundation/notifications.h>
+#include <platform/scene/offscreen.h>
+#include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/project/QVEModelManager.h>
 
 namespace {
@@ -87,6 +89,25 @@ TEST_F(HubTest, TheSwitchNotificationActsOnlyForThisProject) {
     EXPECT_EQ(hub->model(), scene) << "an identifier of no model";
     post(owl, document);
     EXPECT_EQ(hub->model(), owl);
+}
+
+} // namespace
+
+namespace {
+
+using namespace hubtest;
+
+TEST_F(HubTest, AfterASwitchTheCanvasUpdateWritesOneThumbnailOfTheEditedModel) {
+    if (!scene::OffscreenContext::isAvailable()) GTEST_SKIP() << "no headless OpenGL here";
+    makeHub();
+    ASSERT_EQ(hub->model(), scene);
+    EXPECT_TRUE(hub->thumbnailRegenerateRequested());
+    hub->canvasViewDidFinishUpdate(canvas);
+    EXPECT_FALSE(hub->thumbnailRegenerateRequested());
+    hub->canvasViewDidFinishUpdate(canvas); // consumed: no second render
+    QVESnapshotGenerator::sharedGenerator().waitUntilIdle();
+    EXPECT_TRUE(document->assetManager()->thumbnailExistsForModelID(scene->documentID()));
+    EXPECT_FALSE(document->assetManager()->thumbnailExistsForModelID(owl->documentID()));
 }
 
 } // namespace

@@ -208,7 +208,8 @@ TEST_F(DesktopNodeFactoryTest, ASpriteSheetShowsOneTileOfTheWholeImage) {
     ASSERT_TRUE(shown);
     EXPECT_DOUBLE_EQ(shown->textureRect().width(), 0.5);
     EXPECT_DOUBLE_EQ(shown->textureRect().height(), 1.0 / 3.0);
-    EXPECT_EQ(shown->textureRect().topLeft(), QPointF(0, 0));
+    // The top-left tile (unit coordinates run up from the bottom).
+    EXPECT_EQ(shown->textureRect().topLeft(), QPointF(0, 2.0 / 3.0));
 
     QFNNode empty;
     QFNDesktopNodeFactory::updateTextureWithTexture(empty, QFNTexture::textureWithImage(QImage()), 1, 1, 1);

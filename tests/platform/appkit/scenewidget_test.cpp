@@ -5,6 +5,7 @@
 
 #include <platform/foundation/clock.h>
 #include <platform/scene/overlay.h>
+#include <platform/appkit/scenesnapshotwidget.h>
 #include <platform/appkit/scenewidget.h>
 
 #include <QApplication>
@@ -106,4 +107,32 @@ TEST(SceneHostInput, MouseGoesToTheOverlayFirstThenOutAsSignals) {
     EXPECT_EQ(pressed, QList<QPointF>{QPointF(300, 20)});
     EXPECT_EQ(released, QList<QPointF>{QPointF(310, 25)});
     EXPECT_EQ(button->presses, 1);
+}
+
+// Where widgets get no OpenGL, the snapshot host shows the renderer's frame, then rests:
+// only a change of what it shows draws the next one.
+TEST_F(HostFrames, TheSnapshotHostDrawsHeadlessAndRestsUntilSomethingShownChanges) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
+    SceneSnapshotWidget widget;
+    widget.resize(64, 48);
+    auto shownScene = redScene();
+    widget.renderer().setScene(shownScene);
+    int frames = 0;
+    QObject::connect(&widget.host(), &SceneHost::frameRendered, [&] { ++frames; });
+    const QImage shown = widget.grab().toImage();
+    EXPECT_TRUE(scenetest::near(shown.pixelColor(32, 24), QColor(255, 0, 0)));
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(foundation::frameRequestsArmed()) << "it rests after a frame with nothing moving";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, 1);
+
+    widget.show();
+    QCoreApplication::processEvents();
+    const int shownFrames = frames;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, shownFrames) << "a still scene draws no frames";
+    shownScene->setBackground(QColor(Qt::blue));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, shownFrames + 1) << "a change wakes it for one frame";
+    offscreen->context().makeCurrent();
 }

@@ -5,9 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -104,4 +107,40 @@ TEST(WidgetDialogService, AnOpenPanelSheetHasItsTitlePromptAndTypes) {
     ASSERT_TRUE(answered);
     EXPECT_EQ(response.code, ModalResponseOK);
     EXPECT_EQ(response.url(), QUrl::fromLocalFile(dir.filePath("tree.png")));
+}
+
+// A save panel answers the name as typed: double quotes stay part of it, and the name of
+// a folder already there is answered (the caller asks about replacing it) instead of
+// being walked into. A sheet waits on its window until it is answered.
+TEST(WidgetDialogService, ASavePanelAnswersTheTypedNameAsItStands) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("My Story"));
+    appkit::WidgetDialogService dialogs;
+    QWidget window;
+    window.show();
+    FilePanel panel;
+    panel.directory = QUrl::fromLocalFile(dir.path());
+    for (const QString& typed : {QStringLiteral("The \"Big\" Day"), QStringLiteral("My Story")}) {
+        SCOPED_TRACE(typed.toStdString());
+        PanelResponse response;
+        bool answered = false;
+        dialogs.beginSavePanel(panel, &window, [&](const PanelResponse& r) {
+            answered = true;
+            response = r;
+        });
+        EXPECT_TRUE(dialogs.hasSheet(&window));
+        QPointer<QFileDialog> dialog = window.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(response.code, ModalResponseOK);
+        EXPECT_EQ(response.url(), QUrl::fromLocalFile(dir.filePath(typed)));
+        EXPECT_FALSE(dialogs.hasSheet(&window));
+        delete dialog.data();
+    }
 }

@@ -34,14 +34,21 @@ TEST(ReadRegularFile, ReadsOnlyARegularFileWithinTheLimit) {
         {pipe, 100, FileContents::NotRegular},
         {folder, 100, FileContents::NotRegular},
         {dir.filePath("none"), 100, FileContents::CannotOpen},
+        // A system file tells no size: read in pieces, still bounded.
+        {"/proc/self/status", 1 << 20, FileContents::None},
+        {"/proc/self/status", 10, FileContents::TooLarge},
     };
     for (const Case& c : cases) {
         const FileContents contents = readRegularFile(c.path, c.limit);
         EXPECT_EQ(contents.failure, c.failure) << c.path.toStdString();
         EXPECT_EQ(bool(contents), c.failure == FileContents::None);
         EXPECT_EQ(contents.reason.isEmpty(), c.failure == FileContents::None) << c.path.toStdString();
-        if (contents) {
+        if (!contents) {
+            EXPECT_TRUE(contents.bytes.isEmpty());
+        } else if (c.path == file) {
             EXPECT_EQ(contents.bytes, QByteArray("twelve bytes"));
+        } else {
+            EXPECT_TRUE(contents.bytes.contains("Name:"));
         }
     }
 }

@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointF>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace foundation;
 
@@ -169,6 +172,17 @@ TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideReportedAndReplaced) {
         QFile::remove(path());
         ++round;
     }
+}
+
+// A defaults file that is a pipe would block its reader: refused at once, and left as it is.
+TEST_F(UserDefaultsTest, ADefaultsFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()), 0600), 0);
+    UserDefaults u("d", path());
+    EXPECT_EQ(u.lastError().code(), UserDefaults::ReadFailed);
+    EXPECT_TRUE(u.lastError().message().contains("not a regular file")) << u.lastError().message().toStdString();
+    u.setInteger(5, "kept in memory");
+    EXPECT_EQ(u.integerForKey("kept in memory"), 5);
+    EXPECT_TRUE(QFileInfo(path()).exists() && !QFileInfo(path()).isFile()) << "the pipe stays";
 }
 
 TEST_F(UserDefaultsTest, ValuesWithoutAFileFormAreRefused) {

@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -357,4 +359,109 @@ TEST(WindowOnScreen, AWindowAtRestDrawsNothingUntilWhatItShowsChanges) {
     plane->removeAnimationForKey("fade");
     framesDrawnOver(host, 300);
     EXPECT_EQ(framesDrawnOver(host, 400), 0);
+}
+
+namespace {
+// What the X server shows of the host once its frames are out.
+QImage shownOnScreen(WindowHost& host) {
+    host.grabFramebuffer(); // waits for the drawing
+    return host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Resizes the host and waits for the X server's answer (bounded), never for time.
+bool resizeOnScreen(WindowHost& host, const QSize& size) {
+    host.resize(size);
+    for (int i = 0; i < 100 && host.size() != size; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    return host.size() == size;
+}
+} // namespace
+
+// A window resized while it shows, larger and smaller, draws each next frame as a window
+// started at that size would: whole, in its place, nothing of the old size left.
+TEST(WindowOnScreen, AResizedWindowDrawsAsAFreshStartAtItsNewSize) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    foundation::MainQueue::main().cancelAll();
+    foundation::useManualClock(10.0);
+    // A scene filling the window, a button and a tinted plane over part of it; moving: the
+    // plane fades while the clock stands, so frames keep coming and each shows one moment.
+    const auto build = [](Window& window, bool moving) {
+        auto* shown = dynamic_cast<SceneView*>(buildSceneWithButton(window)->superview());
+        shown->setProportions(View::Proportions{0.0, 0.0, 1.0, 1.0, {}, {}});
+        const scene::NodeRef glass = scenetest::addPlane(shown->renderer().scene(), 300, 200,
+                                                         scenetest::colorMaterial(QColor(0, 0, 255, 128)), {0, 0, 1});
+        if (!moving) return;
+        shown->renderer().setPlaying(true);
+        auto fade = animation::KeyframeAnimation::animationWithKeyPath("opacity");
+        fade->setValues({1.0, 0.4});
+        fade->setDuration(1000);
+        glass->addAnimation(fade, "fade");
+    };
+    const QSize sizes[] = {{480, 270}, {200, 300}, {320, 240}, {256, 144}};
+    for (const bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "a moving scene" : "a still scene");
+        Window window(QSizeF(320, 240));
+        build(window, moving);
+        WindowHost host(window);
+        ASSERT_TRUE(exposeOnScreen(host));
+        drawnFrame(host);
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+            ASSERT_TRUE(resizeOnScreen(host, size));
+            const QImage kept = drawnFrame(host);
+            const QImage onScreen = shownOnScreen(host);
+            Window other{QSizeF(size)};
+            build(other, moving);
+            WindowHost start(other);
+            ASSERT_TRUE(exposeOnScreen(start));
+            const QImage fresh = drawnFrame(start);
+            ASSERT_EQ(kept.size(), size);
+            EXPECT_EQ(kept, fresh);
+            EXPECT_EQ(onScreen, shownOnScreen(start)) << "what the window shows";
+        }
+    }
+    foundation::MainQueue::main().cancelAll();
+    foundation::setClock(nullptr);
+}
+
+// However soon a frame is drawn, a moving scene's next one waits for the display's next
+// beat; a clock slower than the beat still gets a frame at each step.
+TEST(WindowOnScreen, AMovingSceneDrawsAtMostAtTheDisplaysRate) {
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "Qt's platform plugin offers no OpenGL context here";
+    Window window(QSizeF(200, 150));
+    auto* shown = dynamic_cast<SceneView*>(buildSceneWithButton(window)->superview());
+    shown->renderer().setPlaying(true);
+    auto fade = animation::KeyframeAnimation::animationWithKeyPath("opacity");
+    fade->setValues({1.0, 0.5});
+    fade->setDuration(1e6);
+    shown->renderer().scene()->rootNode()->childNodes().back()->addAnimation(fade, "fade");
+    WindowHost host(window);
+    const auto pacing = std::make_shared<foundation::ManualClock>(100.0);
+    host.setPacingClock(pacing);
+    ASSERT_TRUE(exposeOnScreen(host));
+    const double rate = host.frameRate();
+    EXPECT_GE(rate, 1.0);
+    int frames = 0;
+    const auto counter = QObject::connect(&host, &WindowHost::frameRendered, [&] { ++frames; });
+    // Steps the pacing clock through one second; the frames drawn in it.
+    const auto framesInASecond = [&](int steps) {
+        const int before = frames;
+        for (int i = 0; i < steps; ++i) {
+            pacing->advance(1.0 / steps);
+            const int drawn = frames;
+            // A frame that is due comes; one that is not is waited for on the clock.
+            for (int j = 0; j < 100 && frames == drawn && pacing->now() >= host.nextFrameAt(); ++j)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return frames - before;
+    };
+    framesInASecond(10); // the first frames settle
+    const int fast = framesInASecond(int(rate * 4));
+    EXPECT_LE(fast, rate * 1.1) << "steps four times the display's rate";
+    EXPECT_GE(fast, rate * 0.9);
+    const int slow = int(rate / 2);
+    EXPECT_GE(framesInASecond(slow), slow - 1) << "steps at half the display's rate";
+    QObject::disconnect(counter);
 }

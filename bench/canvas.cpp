@@ -1,0 +1,220 @@
+// bench-deps: Quillon::editor_canvas Qt6::Widgets
+// The canvas redrawing a 300-layer scene (60 layers with 4 sublayers each, every one a
+// picture) on a stepped clock, so the 0.3 s settling delay costs no time.
+// Full draw: one structural edit, the settled draw and one frame, against a bare build
+// of the same model by the same node factory put into a scene and drawn by the same
+// renderer; five edits within the delay must give one draw. Target: at most 1.3 times.
+// In place: one layer's position edited (influence 0) and one frame, against setting
+// the node's position and drawing one frame. Target: at most 1.3 times.
+// Each side alternates with its floor in one run; the frames are compared; the ratios
+// are taken from the minimums.
+
+#include "gui_main.h"
+
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/camera.h>
+#include <platform/scene/offscreen.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/model/QFNTypes.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/hub/canvas/QVECanvasView.h>
+#include <library/desktop/QFNDesktopLibrary.h>
+#include <library/desktop/QFNGraphicsCardUtility.h>
+#include <library/desktop/QFNModelEditing.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int kTop = 60, kSub = 4, kRepetitions = 15;
+const QSize kFrame(1024, 768);
+
+// Pictures made once, as the project's asset store keeps them.
+struct Pictures : QFNAssetSource {
+    QHash<QString, QFNTextureRef> textures;
+    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64, double) const override {
+        return textures.value(name);
+    }
+    bool answersTexturesOnAnyThread() const override { return true; }
+    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
+    QUrl videoURLForID(const QString&) const override { return {}; }
+    QFNModelRef modelForID(const QString&) const override { return nullptr; }
+    QUrl modelURLForID(const QString&) const override { return {}; }
+    QUrl audioURLForID(const QString&) const override { return {}; }
+};
+
+struct Editor : QVEOutletDataSource {
+    QFNModelRef root;
+    void requestRootModelWithCompletion(const std::function<void(const QFNModelRef&)>& completion) override {
+        if (completion) completion(root);
+    }
+};
+
+QFNSceneModelRef makeScene(Pictures& pictures) {
+    auto scene = std::make_shared<QFNSceneModel>();
+    auto add = [&](const QFNModelRef& parent, const QString& name, QPointF at, int side) {
+        auto layer = std::make_shared<QFNSceneLayerModel>();
+        layer->setName(name);
+        layer->setLinkedType(QFNLinkedTypeImage);
+        layer->setLinkedName(name);
+        layer->setScaledLocation(at);
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromHsv(int(qHash(name) % 360), 180, 220));
+        pictures.textures.insert(name, QFNTexture::textureWithImage(image));
+        QFNModelEditing::addModel(parent, layer);
+        return layer;
+    };
+    for (int t = 0; t < kTop; ++t) {
+        auto top = add(scene, QStringLiteral("layer %1").arg(t), QPointF(-480 + t * 16, -360 + t * 12), 64);
+        for (int s = 0; s < kSub; ++s) add(top, QStringLiteral("layer %1.%2").arg(t).arg(s), QPointF(s * 8, s * 6), 24);
+    }
+    return scene;
+}
+
+template <class F> double seconds(F&& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void report(const char* name, double ours, double floor, double limit) {
+    const double ratio = ours / floor;
+    std::printf("%-44s ours %8.3f ms  floor %8.3f ms  ratio %.2f (target <= %.1f) %s\n", name, ours * 1e3, floor * 1e3,
+                ratio, limit, ratio <= limit ? "ok" : "MISSED");
+}
+
+// The frame of a scene through a camera like the canvas's, by the given renderer.
+QImage frameOf(scene::Renderer& renderer) {
+    renderer.setViewportSize(QSizeF(kFrame));
+    return renderer.snapshot(kFrame);
+}
+
+void BM_CanvasRedraws300Layers(benchmark::State& state) {
+    QFNDesktopLibrary::install();
+    QFNRegisterRuntimeClasses();
+    QFNGraphicsCardUtility::setModelSourceForTesting([] { return QStringList(); });
+    scene::OffscreenContext context;
+    if (!context.isValid() || !context.makeCurrent()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    auto clock = foundation::useManualClock(10.0);
+    auto pictures = std::make_shared<Pictures>();
+    const auto model = makeScene(*pictures);
+    Editor editor;
+    editor.root = model;
+
+    QVECanvasView canvas;
+    canvas.resize(1200, 900);
+    canvas.show();
+    canvas.setOutletDataSource(&editor);
+    canvas.nodeFactory()->setAssetSource(pictures);
+    // Every picture keeps its date, as unchanged files do.
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000);
+    std::dynamic_pointer_cast<QVECanvasNodeCache>(canvas.nodeFactory()->cachingDataSource())
+        ->setDateSource([date](const QString&) { return std::optional<QDateTime>(date); });
+    auto settle = [&] {
+        foundation::MainQueue::main().advance(QVECanvasView::SettleDelay + 0.01);
+        animation::Animator::shared().sample();
+        foundation::MainQueue::main().drain();
+    };
+    canvas.redrawScene();
+    settle();
+
+    // The floor: the same factory and renderer, nothing kept between builds.
+    auto factory = std::make_shared<QFNDesktopNodeFactory>();
+    factory->setAssetSource(pictures);
+    scene::Renderer bare;
+    auto world = scene::Scene::scene();
+    auto camera = scene::Node::node();
+    camera->setCamera(scene::Camera::camera());
+    camera->camera()->setOrthographicScale(384);
+    camera->camera()->setZFar(2000);
+    camera->setPosition(scene::Vector3{0, 0, 1000});
+    world->rootNode()->addChildNode(camera);
+    bare.setScene(world);
+    bare.setPointOfView(camera);
+    bare.setBackgroundColor(Qt::white);
+    auto floorDraw = [&] {
+        QFNNodeRef root;
+        factory->createNodesFromModel(model, canvas.drawParameters(), [&](const QFNNodeRef& node) { root = node; });
+        const std::vector<scene::NodeRef> old = world->rootNode()->childNodes();
+        for (const auto& child : old)
+            if (std::dynamic_pointer_cast<QFNNode>(child)) child->removeFromParentNode();
+        int64_t order = 0;
+        const std::vector<scene::NodeRef> layers = root->childNodes();
+        for (const auto& child : layers) {
+            world->rootNode()->addChildNode(child);
+            if (auto layer = std::dynamic_pointer_cast<QFNNode>(child)) order = layer->updateRenderingOrder(order);
+        }
+        return frameOf(bare);
+    };
+
+    auto edited = std::dynamic_pointer_cast<QFNSceneLayerModel>(model->submodels().toList().at(kTop / 2));
+    double full = std::numeric_limits<double>::max(), fullFloor = full, inPlace = full, inPlaceFloor = full;
+    bool same = true, sameFull = true, oneDraw = true;
+    int step = 0;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepetitions; ++r) {
+            ++step;
+            QImage ours, floor;
+            edited->setScaledLocation(QPointF(step % 7, step % 5));
+            full = std::min(full, seconds([&] {
+                                canvas.updatedNodeForModel(edited, QVENodeInfluenceFullRedraw);
+                                settle();
+                                ours = frameOf(canvas.renderer());
+                            }));
+            fullFloor = std::min(fullFloor, seconds([&] { floor = floorDraw(); }));
+            sameFull = sameFull && ours == floor;
+
+            // A burst of five edits within the delay is one draw.
+            const int draws = canvas.fullDrawCount();
+            for (int e = 0; e < 5; ++e) {
+                canvas.updatedNodeForModel(edited, QVENodeInfluenceFullRedraw);
+                foundation::MainQueue::main().advance(0.05);
+            }
+            settle();
+            oneDraw = oneDraw && canvas.fullDrawCount() == draws + 1;
+
+            edited->setScaledLocation(QPointF(20 + step % 7, 10));
+            inPlace = std::min(inPlace, seconds([&] {
+                                   canvas.updatedNodeForModel(edited, QVENodeInfluenceNone);
+                                   ours = frameOf(canvas.renderer());
+                               }));
+            // The same layer's node in the floor's last tree.
+            scene::NodeRef node;
+            for (const auto& child : world->rootNode()->childNodes())
+                if (child->name() == edited->name()) node = child;
+            inPlaceFloor = std::min(inPlaceFloor, seconds([&] {
+                                        node->setPosition(scene::Vector3{float(20 + step % 7), 10, 0});
+                                        floor = frameOf(bare);
+                                    }));
+            same = same && ours == floor;
+        }
+    }
+    if (!sameFull) state.SkipWithError("the full draw and its floor drew different frames");
+    if (!same) state.SkipWithError("the in-place update and its floor drew different frames");
+    if (!oneDraw) state.SkipWithError("five edits within the settling delay gave more than one draw");
+    state.counters["full_ratio"] = full / fullFloor;
+    state.counters["in_place_ratio"] = inPlace / inPlaceFloor;
+    report("settled full draw vs bare build and render", full, fullFloor, 1.3);
+    report("in-place update vs setting the node", inPlace, inPlaceFloor, 1.3);
+    foundation::setClock(nullptr);
+}
+BENCHMARK(BM_CanvasRedraws300Layers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks<QApplication>(argc, argv); }
