@@ -33,6 +33,9 @@ enum QVEAssetCatalogErrorCode : qint64 {
     QVEAssetCatalogConfigNotWritten = 11,
     QVEAssetCatalogInfoNotRead = 12,
     QVEAssetCatalogInfoNotWritten = 13,
+    QVEAssetCatalogReferencesMissing = 14,
+    QVEAssetCatalogUnnamableIdentifier = 15, // a picture or scene no file can be named by
+    QVEAssetCatalogSoundsMissing = 16,
 };
 
 // Writes a file of an export whole, checked, without a flush to disk: an export goes

@@ -73,7 +73,7 @@ bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store
         const QString identifier = infos[qsizetype(i)] ? infos[qsizetype(i)]->documentID() : QString();
         if (!foundation::Bundle::isPlainFileName(identifier)) {
             errors[i] = foundation::Error(
-                QVEAssetCatalogErrorDomain, 14,
+                QVEAssetCatalogErrorDomain, QVEAssetCatalogUnnamableIdentifier,
                 QStringLiteral("the picture \"%1\" has no identifier a file can be named by").arg(identifier));
             failed[i] = 1;
             return;
@@ -134,13 +134,14 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     QStringList missing;
     for (const QFNModelRef& model : models) missingReferences(manager, model, model, missing);
     if (!missing.isEmpty())
-        return fail(error, 11,
+        return fail(error, QVEAssetCatalogReferencesMissing,
                     QStringLiteral("these are missing from the project: %1").arg(missing.join(QStringLiteral("; "))));
     for (const QFNModelRef& model : models) {
         if (!model) continue;
         const QString identifier = model->documentID();
         if (!foundation::Bundle::isPlainFileName(identifier))
-            return fail(error, 12, QStringLiteral("%1 has no identifier a file can be named by").arg(nameOf(model)));
+            return fail(error, QVEAssetCatalogUnnamableIdentifier,
+                        QStringLiteral("%1 has no identifier a file can be named by").arg(nameOf(model)));
         QFNDesktopDocument document;
         document.setModel(model);
         foundation::Error archiveError;
@@ -179,7 +180,7 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         }
     }
     if (!silent.isEmpty())
-        return fail(error, 13,
+        return fail(error, QVEAssetCatalogSoundsMissing,
                     QStringLiteral("these sounds have no sound file: %1").arg(silent.join(QStringLiteral(", "))));
     pending->running = int(sounds.size());
     // Started side by side too: each start opens its source to check it.
