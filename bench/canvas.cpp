@@ -7,7 +7,8 @@
 // In place: one layer's position edited (influence 0) and one frame, against setting
 // the node's position and drawing one frame. Target: at most 1.3 times.
 // Each side alternates with its floor in one run; the frames are compared; the ratios
-// are taken from the minimums.
+// are taken from the minimums. At rest: the canvas in an active window with nothing
+// moving spends under 2 % of one core and draws no frame.
 
 #include "gui_main.h"
 
@@ -29,7 +30,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +42,7 @@
 
 namespace {
 
-constexpr int kTop = 60, kSub = 4, kRepetitions = 15;
+constexpr int kTop = 60, kSub = 4, kRepetitions = 30;
 const QSize kFrame(1024, 768);
 
 // Pictures made once, as the project's asset store keeps them.
@@ -142,6 +147,8 @@ void BM_CanvasRedraws300Layers(benchmark::State& state) {
     camera->setCamera(scene::Camera::camera());
     camera->camera()->setOrthographicScale(384);
     camera->camera()->setZFar(2000);
+    // The canvas's camera: its z range follows the scene.
+    camera->camera()->setAutomaticallyAdjustsZRange(true);
     camera->setPosition(scene::Vector3{0, 0, 1000});
     world->rootNode()->addChildNode(camera);
     bare.setScene(world);
@@ -214,6 +221,65 @@ void BM_CanvasRedraws300Layers(benchmark::State& state) {
     foundation::setClock(nullptr);
 }
 BENCHMARK(BM_CanvasRedraws300Layers)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A window at rest: the canvas shows the still 300-layer scene in an active window with
+// the pointer still, on the real clock, for two seconds of its event loop; the process
+// must spend under 2 % of one core and draw no frame.
+void BM_CanvasAtRest(benchmark::State& state) {
+    QFNDesktopLibrary::install();
+    QFNRegisterRuntimeClasses();
+    QFNGraphicsCardUtility::setModelSourceForTesting([] { return QStringList(); });
+    foundation::setClock(nullptr);
+    auto pictures = std::make_shared<Pictures>();
+    Editor editor;
+    editor.root = makeScene(*pictures);
+    QVECanvasView canvas;
+    canvas.resize(1200, 900);
+    canvas.setOutletDataSource(&editor);
+    canvas.nodeFactory()->setAssetSource(pictures);
+    canvas.setWindowActivityForTesting([] { return true; });
+    canvas.show();
+    canvas.redrawScene();
+    int frames = 0;
+    QObject::connect(&canvas.host(), &appkit::SceneHost::frameRendered, &canvas, [&] { ++frames; });
+    // Until the first frames are drawn (a software rasteriser takes its time) and a whole second passes without one.
+    QElapsedTimer settling, quiet;
+    settling.start();
+    quiet.start();
+    int seen = 0;
+    while (settling.elapsed() < 30000 && (frames == 0 || quiet.elapsed() < 1000)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        foundation::MainQueue::main().drain();
+        if (frames != seen) {
+            seen = frames;
+            quiet.restart();
+        }
+    }
+    if (canvas.fullDrawCount() != 1 || frames == 0) state.SkipWithError("the scene was not drawn");
+    frames = 0;
+    double share = 0;
+    for (auto _ : state) {
+        const double cpu = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = (processCpuSeconds() - cpu) / (double(wall.nsecsElapsed()) / 1e9);
+    }
+    state.counters["core_share"] = share;
+    state.counters["frames"] = frames;
+    std::printf("%-44s %5.2f %% of one core, %d frames (target < 2 %%, no frames) %s\n", "canvas at rest", share * 100,
+                frames, share < 0.02 && frames == 0 ? "ok" : "MISSED");
+}
+BENCHMARK(BM_CanvasAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

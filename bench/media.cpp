@@ -1,10 +1,10 @@
 // bench-deps: Quillon::media
 // Audio: eight 10-second 44.1 kHz stereo streams opened by our players and mixed
-// through the output, against a bare loop that decodes and resamples the same files
-// into one buffer. Video: a 640x480 clip decoded into frames for the frame source,
-// against a bare libavcodec + libswscale loop. Each iteration runs both sides in
-// turn; the figures are the fastest of each side, and ratio = ours / bare.
-// Targets: audio ratio at most 1.3, video ratio at most 1.2.
+// through the output, against a bare floor that decodes and resamples the same files
+// side by side and adds them into one buffer; wall and CPU time. Video: a 640x480 clip decoded into frames for the
+// frame source, against a bare libavcodec + libswscale loop. Each iteration runs both sides in turn; the figures are
+// the fastest of each side, and ratio = ours / bare. Targets: audio ratio and cpu_ratio at most 1.3, video ratio at
+// most 1.2.
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
@@ -27,7 +27,9 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -103,55 +105,84 @@ template <class OnFrame> bool decodeAll(const QString& file, AVMediaType type, i
     return true;
 }
 
-// Bare: decode and resample each file to float stereo, adding into one buffer.
+// Bare: each file decoded and resampled to float stereo on its own thread, as our
+// players decode side by side, then added into one buffer. It leaves out the output's
+// clocked pull and per-player volume ramps, which only ours must offer a page.
 double bareAudio(float& sink) {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<float> mix(size_t(kSeconds * kRate + 8192) * 2, 0.0f);
-    std::vector<float> chunk;
-    for (int i = 0; i < kStreams; ++i) {
-        SwrContext* swr = nullptr;
-        size_t at = 0;
-        const bool ok = decodeAll(streamFile(i), AVMEDIA_TYPE_AUDIO, 1, [&](AVCodecContext* ctx, AVFrame* frame) {
-            if (!swr) {
-                AVChannelLayout out;
-                av_channel_layout_default(&out, 2);
-                swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, kRate, &ctx->ch_layout, ctx->sample_fmt,
-                                    ctx->sample_rate, 0, nullptr);
-                swr_init(swr);
-            }
-            const int room = swr_get_out_samples(swr, frame->nb_samples);
-            chunk.resize(size_t(room) * 2);
-            uint8_t* o[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
-            const int n =
-                swr_convert(swr, o, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-            for (int k = 0; k < 2 * n && at < mix.size(); ++k) mix[at++] += chunk[size_t(k)] * 0.125f;
+    const size_t length = size_t(kSeconds * kRate + 8192) * 2;
+    std::vector<std::vector<float>> decoded(kStreams);
+    std::vector<char> ok(kStreams, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kStreams; ++i)
+        threads.emplace_back([&, i] {
+            std::vector<float>& out = decoded[size_t(i)];
+            out.reserve(length);
+            std::vector<float> chunk;
+            SwrContext* swr = nullptr;
+            ok[size_t(i)] = decodeAll(streamFile(i), AVMEDIA_TYPE_AUDIO, 1, [&](AVCodecContext* ctx, AVFrame* frame) {
+                if (!swr) {
+                    AVChannelLayout layout;
+                    av_channel_layout_default(&layout, 2);
+                    swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_FLT, kRate, &ctx->ch_layout, ctx->sample_fmt,
+                                        ctx->sample_rate, 0, nullptr);
+                    swr_init(swr);
+                }
+                const int room = swr_get_out_samples(swr, frame->nb_samples);
+                chunk.resize(size_t(room) * 2);
+                uint8_t* o[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
+                const int n =
+                    swr_convert(swr, o, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+                const size_t take = std::min(size_t(2 * n), length - std::min(length, out.size()));
+                out.insert(out.end(), chunk.begin(), chunk.begin() + qsizetype(take));
+            });
+            swr_free(&swr);
         });
-        swr_free(&swr);
-        if (!ok) return -1;
+    for (std::thread& t : threads) t.join();
+    std::vector<float> mix(length, 0.0f);
+    for (int i = 0; i < kStreams; ++i) {
+        if (!ok[size_t(i)]) return -1;
+        const std::vector<float>& d = decoded[size_t(i)];
+        for (size_t k = 0; k < d.size(); ++k) mix[k] += d[k] * 0.125f;
     }
     sink += mix[mix.size() / 3];
     return seconds(start);
 }
 
+// Process CPU seconds.
+double cpuSeconds() {
+    timespec c{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c);
+    return double(c.tv_sec) + double(c.tv_nsec) / 1e9;
+}
+
 void BM_AudioStreamsMixed(benchmark::State& state) {
     ensureApp();
     auto clock = foundation::useManualClock(0.0);
-    double ours = 1e9, bare = 1e9;
+    double ours = 1e9, bare = 1e9, oursCpu = 1e9, bareCpu = 1e9;
     float sink = 0;
     for (auto _ : state) {
+        const double c0 = cpuSeconds();
         const double o = ourAudio(clock, sink);
+        const double c1 = cpuSeconds();
         const double b = bareAudio(sink);
+        const double c2 = cpuSeconds();
         if (o < 0 || b < 0) {
             state.SkipWithError("bench/media streams missing");
             return;
         }
         ours = std::min(ours, o);
         bare = std::min(bare, b);
+        oursCpu = std::min(oursCpu, c1 - c0);
+        bareCpu = std::min(bareCpu, c2 - c1);
     }
     benchmark::DoNotOptimize(sink);
     state.counters["ours_ms"] = ours * 1e3;
     state.counters["bare_ms"] = bare * 1e3;
     state.counters["ratio"] = ours / bare;
+    state.counters["ours_cpu_ms"] = oursCpu * 1e3;
+    state.counters["bare_cpu_ms"] = bareCpu * 1e3;
+    state.counters["cpu_ratio"] = oursCpu / bareCpu;
 }
 
 const QString kClip = kDir + "clip640.mp4";

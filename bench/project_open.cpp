@@ -2,7 +2,8 @@
 // Opening a project package: a new asset manager bound to a package of scenes and
 // linked objects answers its first listing at once from the (empty) cache, and its
 // background scans read every archive; against the bare work of listing the same
-// folders and reading the same archives with the keyed unarchiver, one after another.
+// folders and reading the same archives with the keyed unarchiver, the two stores side by
+// side as ours scans them; wall and CPU time.
 // Target: the scans take at most 1.3 times the bare work at 50 scenes and 500 linked
 // objects; the figures at 500 scenes and 5000 linked objects show how it grows.
 // Saving after one edit writes one archive. A cached linked object costs one look at its
@@ -33,6 +34,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -124,20 +126,29 @@ Opened open(const Package& p) {
     return o;
 }
 
-// The floor: the same folders listed and their archives read, one after another.
-int bareOpen(const Package& p, QStringList* ids = nullptr) {
+// One store's folders listed and their archives read, one after another.
+int bareScan(const QString& folder, QStringList* ids) {
     int read = 0;
-    for (const QString& store : {QStringLiteral("/Scenes"), QStringLiteral("/Assets/Linked Objects")}) {
-        const QString folder = p.root + store;
-        for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
-                QFNModelArchiveClasses(), folder + "/" + name + "/Contents.aro");
-            if (!root.isValid()) continue;
-            ++read;
-            if (ids) *ids << foundation::unboxObjectAs<QFNModel>(root)->documentID();
-        }
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
+            QFNModelArchiveClasses(), folder + "/" + name + "/Contents.aro");
+        if (!root.isValid()) continue;
+        ++read;
+        if (ids) *ids << foundation::unboxObjectAs<QFNModel>(root)->documentID();
     }
     return read;
+}
+
+// The floor: the two stores scanned side by side, as ours scans them, with no cache,
+// no listing answers and no models kept; ours must keep them for the editor.
+int bareOpen(const Package& p, QStringList* ids = nullptr) {
+    QStringList linkedIDs;
+    int linked = 0;
+    std::thread other([&] { linked = bareScan(p.root + "/Assets/Linked Objects", ids ? &linkedIDs : nullptr); });
+    const int scenes = bareScan(p.root + "/Scenes", ids);
+    other.join();
+    if (ids) *ids << linkedIDs;
+    return scenes + linked;
 }
 
 // Least wall and process CPU milliseconds of the calls.

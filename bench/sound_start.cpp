@@ -4,7 +4,8 @@
 // a bare floor that opens the same file with libavformat, opens its decoder and
 // decodes one block of it, the least a player must do before it can play. Both
 // report the sound's length, compared. Each repetition starts a fresh player.
-// Target: ours at most 1 ms (ours_ms), whatever the floor.
+// The target holds for every frame, so the median and the worst repetition are
+// reported beside the least: median at most 1 ms, worst at most 4 ms.
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -89,10 +91,11 @@ void BM_StartingAFiveMinuteSound(benchmark::State& state, const char* codec, con
     }
     foundation::useManualClock(0.0);
     media::AudioOutput::useNullOutput();
-    double ours = 1e9, bare = 1e9;
+    double bare = 1e9;
+    std::vector<double> ours;
     for (auto _ : state) {
         double ourLength = 0, bareLength = 0;
-        ours = std::min(ours, ourStart(path, &ourLength));
+        ours.push_back(ourStart(path, &ourLength));
         const double b = bareStart(path, &bareLength);
         if (b < 0) {
             state.SkipWithError("the floor cannot open the sound");
@@ -105,9 +108,13 @@ void BM_StartingAFiveMinuteSound(benchmark::State& state, const char* codec, con
         }
     }
     foundation::MainQueue::main().cancelAll();
-    state.counters["ours_ms"] = ours * 1e3;
+    std::sort(ours.begin(), ours.end());
+    state.counters["ours_ms"] = ours.front() * 1e3;
+    state.counters["ours_median_ms"] = ours[ours.size() / 2] * 1e3;
+    state.counters["ours_worst_ms"] = ours.back() * 1e3;
     state.counters["bare_ms"] = bare * 1e3;
-    state.counters["target_ms"] = 1.0;
+    state.counters["target_median_ms"] = 1.0;
+    state.counters["target_worst_ms"] = 4.0;
 }
 
 } // namespace

@@ -131,7 +131,10 @@ void QVEAppDelegate::connectMenu() {
     on("welcome", [this] { showWelcomeScreen(); });
     on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
     on("quit", [this] {
-        if (!documentController_ || documentController_->closeAllDocuments()) QCoreApplication::quit();
+        if (!documentController_)
+            QCoreApplication::quit();
+        else
+            documentController_->closeAllDocuments([] { QCoreApplication::quit(); });
     });
     on("newProject", [this] {
         if (documentController_) documentController_->newProjectDocument();

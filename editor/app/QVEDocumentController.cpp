@@ -238,11 +238,14 @@ foundation::Error QVEDocumentController::putInPlace(const QString& staged, const
     if (!backup.isValid() || !QDir().rmdir(backup.path()) || !moves_.rename(target, backup.path()))
         return {QVEErrorDomain, QVEErrorItemNotReplaced,
                 QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(name)};
+    // It holds the old project now: never removed on the way out, only once replaced.
+    backup.setAutoRemove(false);
     if (!moves_.rename(staged, target)) {
         const foundation::Error error = failed();
         moves_.rename(backup.path(), target);
         return error;
     }
+    QDir(backup.path()).removeRecursively();
     return {};
 }
 
@@ -368,8 +371,14 @@ bool QVEDocumentController::closeDocument(const QVEProjectDocumentRef& document)
     // A question on the window waits for its answer ("File updated" among them): closing
     // now would drop the answer and what it was to save.
     auto* window = windowControllerForDocument(document);
-    if (document->hasUnansweredConflicts() || (window && foundation::DialogService::shared().hasSheet(window))) {
+    if (document->hasUnansweredConflicts()) {
+        // Closed once the author has answered and the answer is carried out.
+        closeWaiting_.insert(document.get());
         if (window) window->showWindow();
+        return false;
+    }
+    if (window && foundation::DialogService::shared().hasSheet(window)) {
+        window->showWindow();
         return false;
     }
     if (document->isDocumentEdited()) {
@@ -386,10 +395,40 @@ bool QVEDocumentController::closeDocument(const QVEProjectDocumentRef& document)
     return true;
 }
 
-bool QVEDocumentController::closeAllDocuments() {
+bool QVEDocumentController::closeAllDocuments(const std::function<void()>& then) {
     for (const auto& document : documents())
-        if (!closeDocument(document)) return false;
+        if (!closeDocument(document)) {
+            // A close that waits for an answer goes on, and then the rest, once it comes.
+            if (closeWaiting_.contains(document.get())) afterClosingAll_ = then;
+            return false;
+        }
+    afterClosingAll_ = {};
+    if (then) then();
     return true;
+}
+
+void QVEDocumentController::conflictsAnswered(const QVEProjectDocumentRef& document, const foundation::Error& error) {
+    const bool waiting = closeWaiting_.remove(document.get());
+    if (error) {
+        // The answer could not be carried out: the project stays open, edited, and says why.
+        afterClosingAll_ = {};
+        presentSaveError(document, error);
+        return;
+    }
+    if (!waiting) return;
+    // Outside the answer's own handling, which is still under way.
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak = std::weak_ptr(document)] {
+            auto d = weak.lock();
+            if (!d || !documents_.contains(d)) return;
+            const std::function<void()> then = std::exchange(afterClosingAll_, {});
+            if (then)
+                closeAllDocuments(then);
+            else
+                closeDocument(d);
+        },
+        Qt::QueuedConnection);
 }
 
 void QVEDocumentController::presentSaveError(const QVEProjectDocumentRef& document, const foundation::Error& error) {
@@ -416,11 +455,17 @@ bool QVEDocumentController::presentError(const foundation::Error& error) {
 void QVEDocumentController::addDocument(const QVEProjectDocumentRef& document) {
     if (!document || documents_.contains(document)) return;
     documents_ << document;
+    QPointer<QVEDocumentController> self(this);
+    document->setConflictsAnsweredHandler([self, weak = std::weak_ptr(document)](const foundation::Error& error) {
+        if (auto d = weak.lock(); d && self) self->conflictsAnswered(d, error);
+    });
     emit documentsChanged();
 }
 
 void QVEDocumentController::removeDocument(const QVEProjectDocumentRef& document) {
     if (!document || !documents_.removeOne(document)) return;
+    closeWaiting_.remove(document.get());
+    document->setConflictsAnsweredHandler({});
     if (QPointer<QVEWindowController> window = windows_.take(document.get())) {
         window->hide();
         window->deleteLater();

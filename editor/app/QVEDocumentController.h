@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -74,7 +75,9 @@ public:
     // Asks about unsaved changes first; false when the author cancelled, the save failed
     // or a question on the window (a sheet) waits for its answer.
     bool closeDocument(const QVEProjectDocumentRef& document);
-    bool closeAllDocuments();
+    // Every project, one after the other; `then` runs once all are closed, also when one
+    // waited for a "File updated" answer and the rest followed it.
+    bool closeAllDocuments(const std::function<void()>& then = {});
 
     // Shows the error; the author's own cancel is swallowed (true: handled, nothing shown).
     bool presentError(const foundation::Error& error);
@@ -106,9 +109,13 @@ private:
     foundation::Error writeNewProject(const QVEProjectDocumentRef& document, const QString& target);
     foundation::Error putInPlace(const QString& staged, const QString& target);
     void presentSaveError(const QVEProjectDocumentRef& document, const foundation::Error& error);
+    void conflictsAnswered(const QVEProjectDocumentRef& document, const foundation::Error& error);
 
     QList<QVEProjectDocumentRef> documents_;
     QHash<QVEProjectDocument*, QPointer<QVEWindowController>> windows_;
     QString latestDocumentType_;
     FileMoves moves_;
+    // Closes waiting for a "File updated" answer, and what follows them.
+    QSet<QVEProjectDocument*> closeWaiting_;
+    std::function<void()> afterClosingAll_;
 };

@@ -13,11 +13,14 @@
 #include <library/model/QFNAnimationKeyframe.h>
 #include <library/model/QFNModel.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <editor/hub/QVEActionFormationDelegate.h>
 #include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVECanvasViewBase.h>
 #include <editor/hub/QVEControlsViewBase.h>
 #include <editor/hub/QVEDetailsViewBase.h>
 #include <editor/hub/QVEEditorChildView.h>
+#include <editor/hub/QVEEventRuleFormationDelegate.h>
+#include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/hub/QVEPanelViewBase.h>
 #include <editor/project/QVEProjectDocument.h>
 
@@ -46,7 +49,10 @@ class QVEEditorViewController : public QWidget,
                                 public QVECanvasViewDelegate,
                                 public QVEOutletDataSource,
                                 public QVEPanelViewDelegate,
-                                public QVEControlsViewDelegate {
+                                public QVEControlsViewDelegate,
+                                public QVELayerFormationDelegate,
+                                public QVEActionFormationDelegate,
+                                public QVEEventRuleFormationDelegate {
     Q_OBJECT
 public:
     // The page's views; a missing one is replaced by a base view that does nothing.
@@ -178,7 +184,32 @@ public:
     void panelDidShowSection(quint64 section) override;
     void controlActivatedForKey(const QString& key, const foundation::ObjectRef& item) override;
 
+    // Structural edits, each one step of undo and redo (QVEEditorViewControllerStructure.cpp).
+    void addNewLayer(const QFNSceneLayerModelRef& layer) override;
+    void moveLayer(const QFNModelRef& layer, const QFNModelRef& toLayer, qsizetype index) override;
+    void removeLayer(const QFNModelRef& layer) override;
+    void showCreateLayerWindowWithCompletion(std::function<void(const QFNSceneLayerModelRef&)> completion) override;
+    void convertLayerToSmartObject(const QFNModelRef& layer) override;
+    void deleteSceneLayers(const QList<QFNModelRef>& layers);
+    void addNewAction(const QFNActionRef& action, const QFNModelRef& toModel) override;
+    void moveAction(const QFNActionRef& action, const QFNActionGroupRef& toGroup, qsizetype index,
+                    const QFNModelRef& inModel) override;
+    void removeAction(const QFNActionRef& action, const QFNModelRef& fromModel) override;
+    void showCreateAnimationWindowWithCompletion(
+        std::function<void(const std::shared_ptr<QFNAnimation>&)> completion) override;
+    void addNewEventRule(const QFNEventRuleRef& rule) override;
+    void removeEventRule(const QFNEventRuleRef& rule) override;
+    // The New Layer window: shows itself and hands over the layer made (none: cancelled).
+    using CreateLayerWindow = std::function<void(std::function<void(const QFNSceneLayerModelRef&)>)>;
+    void setCreateLayerWindow(CreateLayerWindow window) { createLayerWindow_ = std::move(window); }
+    // The root whose lists hold the action or rule: the edited model or a linked object's.
+    QFNModelRef rootModelFor(const QFNActionRef& action);
+    QFNModelRef rootModelFor(const QFNEventRuleRef& rule);
+
 private:
+    void markModelChanged(const QFNModelRef& root);
+    QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
+    void reloadActionViews();
     void build(const ChildViews& views);
     void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
     void markRootModelChanged();
@@ -232,4 +263,5 @@ private:
     QStringList fullDocumentIDOrder_;
     QHash<QString, QStringList> documentIDToFullDocumentID_;
     QList<std::weak_ptr<QFNModel>> smartObjectRoots_;
+    CreateLayerWindow createLayerWindow_;
 };

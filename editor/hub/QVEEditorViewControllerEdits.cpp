@@ -133,8 +133,9 @@ void QVEEditorViewController::editorChildViewUpdatedValue(QVEEditorChildView*, c
         return;
     }
     if (key == QVEVisibilityKey) {
-        // The Layers section keeps the hidden layers; the model itself has no such key.
-        if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) toggleVisibility(model, value.toBool());
+        // The Layers section keeps the hidden layers; the model itself has no such key. The
+        // section reports whether the layer is now hidden.
+        if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) toggleVisibility(model, !value.toBool());
         return;
     }
     QVariant applied = value;

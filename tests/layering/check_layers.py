@@ -94,6 +94,7 @@ FOLDERS = {
     "editor/hub": "editor",  # the editor page; its views (canvas, panel, ...) sit beside it
     "editor/hub/details": "editor",  # the details room: the area under the canvas
     "editor/hub/canvas": "editor",  # the canvas room: draws for the page, built on the hub's view protocols
+    "editor/panel": "editor",  # the side panel: a view of the page, beside the hub
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,

@@ -13,6 +13,7 @@
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
+#include <editor/panel/QVEPanelView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QApplication>
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         QVEEditorViewController::ChildViews views;
         views.canvas = new QVECanvasView(parent);
         views.details = new QVEDetailsView(parent);
+        views.panel = QVEPanelView::forEditor(parent);
         return views;
     });
     QVEAppDelegate delegate(resourcesFolder());

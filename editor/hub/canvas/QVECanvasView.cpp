@@ -265,12 +265,16 @@ void QVECanvasView::updateCanvasScale() {
     // In Qt's coordinates (y down) the centre of the area below the title bar.
     const QPointF centre(bounds.width() / 2, title + available / 2);
     const QSizeF shown = cs * s;
-    renderView_->setGeometry(QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown).toRect());
+    const QRect renderFrame = QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown).toRect();
+    const QRect overlayFrame = QRectF(0, title, bounds.width(), available).toRect();
     canvasScale_ = s;
     overlayBounds_ =
         QRectF(QPointF(cs.width() / 2, cs.height() / 2) - QPointF(bounds.width() / s / 2, available / s / 2),
                QSizeF(bounds.width() / s, available / s));
-    interactableView_->setGeometry(QRectF(0, title, bounds.width(), available).toRect());
+    // Most updates leave the fit as it was: nothing to move or restack then.
+    if (renderFrame == renderView_->geometry() && overlayFrame == interactableView_->geometry()) return;
+    renderView_->setGeometry(renderFrame);
+    interactableView_->setGeometry(overlayFrame);
     interactableView_->raise();
     titleView_->raise();
     placeEmptySceneLabel();

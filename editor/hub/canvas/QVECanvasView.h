@@ -18,6 +18,7 @@
 #include <platform/scene/node.h>
 #include <platform/scene/renderer.h>
 #include <platform/scene/scene.h>
+#include <platform/appkit/scenehost.h>
 #include <library/model/QFNActionController.h>
 #include <library/model/QFNSceneModel.h>
 #include <library/runtime/QFNNode.h>
@@ -40,9 +41,6 @@
 class QLabel;
 class QTimer;
 class QVESceneTitleView;
-namespace appkit {
-class SceneHost;
-}
 namespace foundation {
 class UndoManager;
 }
@@ -62,6 +60,8 @@ public:
     QWidget* renderView() const { return renderView_; }
     // The renderer the render view draws: the player's, with the scene and its camera.
     scene::Renderer& renderer() const;
+    // Its host: frameRendered tells each frame drawn.
+    appkit::SceneHost& host() const { return *host_; }
     const scene::SceneRef& scene() const { return scene_; }
     const scene::NodeRef& cameraNode() const { return cameraNode_; }
     QLabel* emptySceneTextField() const { return emptySceneTextField_; }

@@ -4,14 +4,8 @@
 // own screen exists, and the interactions it makes and removes.
 
 #include <library/model/QFNEventRule.h>
+#include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/hub/details/QVEDetailsChildView.h>
-
-class QVEEventRuleFormationDelegate {
-public:
-    virtual ~QVEEventRuleFormationDelegate() = default;
-    virtual void addNewEventRule(const QFNEventRuleRef& rule) = 0;
-    virtual void removeEventRule(const QFNEventRuleRef& rule) = 0;
-};
 
 class QVEEventRuleDetail : public QVEDetailsChildView {
     Q_OBJECT

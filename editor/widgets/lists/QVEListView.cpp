@@ -230,6 +230,10 @@ bool QVEListView::isItemExpanded(const QVariant& item) const {
     return row >= 0 && rows_[std::size_t(row)]->expanded;
 }
 
+bool QVEListView::isRowExpanded(int row) const {
+    return row >= 0 && row < numberOfRows() && rows_[std::size_t(row)]->expanded;
+}
+
 void QVEListView::expandItem(const QVariant& item) {
     const int row = rowForItem(item);
     if (row >= 0 && rows_[std::size_t(row)]->expandable) expand(indexForRow(row));

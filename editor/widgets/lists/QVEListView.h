@@ -56,6 +56,8 @@ public:
     QRect rectOfRow(int row) const;
 
     bool isItemExpanded(const QVariant& item) const;
+    // The same by row, without looking for the item.
+    bool isRowExpanded(int row) const;
     void expandItem(const QVariant& item);
     void collapseItem(const QVariant& item);
 

@@ -82,12 +82,12 @@ void QVEOutlineView::reloadData() {
     const QVariantList selected = selectedItems();
     QVariantList open;
     for (int row = 0; row < numberOfRows(); ++row)
-        if (isItemExpanded(itemAtRow(row))) open << itemAtRow(row);
+        if (isRowExpanded(row)) open << itemAtRow(row);
     reloadWith([&] {
         // Open again what was open, parents first; an item shown inside itself stays shut.
-        for (int row = 0; row < numberOfRows(); ++row) {
+        for (int row = 0; !open.isEmpty() && row < numberOfRows(); ++row) {
             const QVariant item = itemAtRow(row);
-            if (!open.contains(item) || isItemExpanded(item)) continue;
+            if (!open.contains(item) || isRowExpanded(row)) continue;
             if (!ancestorsOfRow(row).contains(item)) expand(indexForRow(row));
         }
         selectItems(selected);

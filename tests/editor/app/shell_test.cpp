@@ -184,8 +184,12 @@ TEST_F(ShellTest, ANewProjectOverAnExistingOneAsksAndReplacesItOnlyWhenWhole) {
     EXPECT_TRUE(documents().documents().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(old + "/old-marker"));
 
-    // The new project cannot be put in place: the old one stays whole, nothing is left beside it.
-    QVEDocumentController::FileMoves failing{[](const QString&, const QString&) { return false; },
+    // The new project cannot be put in place (on a file system that cannot swap, the old one
+    // is set aside first): the old one stays whole where it was, nothing is left beside it.
+    const auto system = QVEDocumentController::systemFileMoves();
+    QVEDocumentController::FileMoves failing{[system](const QString& from, const QString& to) {
+                                                 return !from.contains(".pagemill-new-") && system.rename(from, to);
+                                             },
                                              [](const QString&, const QString&) { return false; }};
     documents().setFileMoves(failing);
     dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale.txt"))});
@@ -796,16 +800,20 @@ TEST_F(ProjectWindowTest, CloseAndQuitWaitForAFileUpdatedQuestion) {
     EXPECT_TRUE(documents().documents().contains(document));
     EXPECT_EQ(dialogs->alerts().size(), asked) << "nothing more is asked while the question waits";
 
+    int quits = 0;
+    EXPECT_FALSE(documents().closeAllDocuments([&] { ++quits; }));
     dialogs->answerAlert(foundation::AlertSecondButtonReturn); // "Overwrite"
     dialogs->answerHeldSheets();
+    // Once the answer is carried out the close goes on by itself, and the quit after it.
+    waitUntil([&] { return !documents().documents().contains(document); });
+    EXPECT_FALSE(documents().documents().contains(document));
+    EXPECT_EQ(quits, 1);
     auto reread = QVEProjectDocument::make();
     reread->readFromURL(document->projectURL());
     waitUntil([] { return QVEPendingScans() == 0; });
     auto saved = reread->assetManager()->sceneForID(scenes[0]->documentID());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->name(), "Meadow at dusk");
-    dialogs->answerAlert(foundation::AlertThirdButtonReturn); // nothing left to save: "Don't Save"
-    EXPECT_TRUE(documents().closeDocument(document));
 }
 
 TEST_F(ProjectWindowTest, AnImportedSceneIsListedAtOnceAndAPictureThatCannotBeWrittenIsNoSuccess) {

@@ -148,7 +148,8 @@ TEST_F(HubTest, ActionKeysUndoWhatTheyDid) {
 
 TEST_F(HubTest, VisibilityTogglesTheHiddenSetAndUndoTogglesItBack) {
     makeHub();
-    hub->editorChildViewUpdatedValue(panel, false, QVEVisibilityKey, fox);
+    // The Layers section reports whether the layer is now hidden.
+    hub->editorChildViewUpdatedValue(panel, true, QVEVisibilityKey, fox);
     EXPECT_FALSE(hub->canvasViewShouldRenderModel(canvas, fox));
     EXPECT_FALSE(document->isDocumentEdited()) << "hiding a layer while editing is not a change of the scene";
     EXPECT_TRUE(log.calls.contains("canvas redrawScene"));

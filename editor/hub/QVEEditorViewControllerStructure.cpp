@@ -1,0 +1,489 @@
+// Structural edits: layers added, moved, deleted and made smart objects; actions added,
+// moved and deleted; interactions added and deleted. Every edit and each of its undos
+// and redos marks the model it changed as changed, so a save writes it; undo handlers
+// re-check the places they noted, since other edits may have moved things meanwhile.
+
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNCondition.h>
+#include <library/model/QFNSceneModel.h>
+#include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/QVESnapshotGenerator.h>
+#include <library/desktop/QFNActionGroupEditing.h>
+#include <library/desktop/QFNModelEditing.h>
+
+#include <QSet>
+
+namespace {
+
+// The undo of one step, whose running registers the redo, whose running registers the undo again.
+void registerReversible(const std::shared_ptr<foundation::UndoManager>& undo, const void* target,
+                        std::function<void()> back, std::function<void()> forth) {
+    if (!undo) return;
+    std::weak_ptr<foundation::UndoManager> weak(undo);
+    undo->registerUndo(target, [weak, target, back, forth] {
+        back();
+        registerReversible(weak.lock(), target, forth, back);
+    });
+}
+
+// Whether `ancestor` is on the parent chain above `model`.
+bool isBelow(const QFNModelRef& model, const QFNModelRef& ancestor) {
+    for (QFNModelRef up = model ? model->parentModel() : nullptr; up; up = up->parentModel())
+        if (up == ancestor) return true;
+    return false;
+}
+
+// Puts a model at a place as it stood before: the index counts without the model.
+void putBack(const QFNModelRef& model, const QFNModelRef& parent, qsizetype index) {
+    if (!model || !parent) return;
+    if (model->parentModel() == parent) QFNModelEditing::removeModel(parent, model);
+    const qsizetype count = parent->submodels().size();
+    QFNModelEditing::insertModel(parent, model, std::clamp<qsizetype>(index, 0, count));
+}
+
+// The identifier of the layer that triggers a rule: its first trigger condition's value.
+QString triggerIDOf(const QFNEventRule& rule) {
+    for (const QFNConditionRef& condition : rule.conditionsForKey(QFNEventTriggerIDKey))
+        if (condition && condition->attributeValue().typeId() == QMetaType::QString)
+            return condition->attributeValue().toString();
+    return {};
+}
+
+// Rules of these events: a trigger carries at most one of each.
+bool ruleHasLimitedType(const QFNEventRule& rule) {
+    static const QSet<QString> limited = {
+        QStringLiteral("QFNTapEvent"),         QStringLiteral("QFNShakeEvent"),
+        QStringLiteral("QFNActionBeganEvent"), QStringLiteral("QFNActionEndedEvent"),
+        QStringLiteral("QFNVideoBeganEvent"),  QStringLiteral("QFNVideoEndedEvent"),
+    };
+    return limited.contains(rule.eventClassName());
+}
+
+// Where an action stands: its group, or the model's own list.
+struct ActionPlace {
+    QFNActionGroupRef group;
+    qsizetype index = -1;
+};
+
+ActionPlace placeOf(const QFNActionRef& action, const QFNModelRef& model) {
+    if (QFNActionGroupRef group = action->actionGroup().lock()) return {group, group->actions().indexOf(action)};
+    return {nullptr, model ? model->actions().indexOf(action) : -1};
+}
+
+void takeOut(const QFNActionRef& action, const QFNModelRef& model) {
+    if (QFNActionGroupRef group = action->actionGroup().lock()) {
+        QFNActionGroupEditing::removeAction(group, action);
+        return;
+    }
+    if (!model) return;
+    QFNActionSet actions = model->actions();
+    if (actions.remove(action)) model->setActions(actions);
+}
+
+void putIn(const QFNActionRef& action, const ActionPlace& place, const QFNModelRef& model) {
+    takeOut(action, model);
+    if (place.group) {
+        const qsizetype count = place.group->actions().size();
+        if (place.index < 0 || place.index >= count)
+            QFNActionGroupEditing::addAction(place.group, action);
+        else
+            QFNActionGroupEditing::insertAction(place.group, action, place.index);
+        return;
+    }
+    if (!model) return;
+    QFNActionSet actions = model->actions();
+    if (place.index < 0 || place.index >= actions.size())
+        actions.append(action);
+    else
+        actions.insert(place.index, action);
+    model->setActions(actions);
+}
+
+// Whether the group is the action itself or stands inside it.
+bool isInsideAction(const QFNActionGroupRef& group, const QFNActionRef& action) {
+    for (QFNActionRef up = group; up; up = up->actionGroup().lock())
+        if (up == action) return true;
+    return false;
+}
+
+} // namespace
+
+QFNModelRef QVEEditorViewController::rootModelFor(const QFNActionRef& action) {
+    if (!action) return nullptr;
+    QList<QFNModelRef> roots{model_};
+    roots << smartObjectRootModels();
+    for (const QFNModelRef& root : roots)
+        if (root && root->actionWithID(action->documentID()) == action) return root;
+    return nullptr;
+}
+
+QFNModelRef QVEEditorViewController::rootModelFor(const QFNEventRuleRef& rule) {
+    if (!rule) return nullptr;
+    QList<QFNModelRef> roots{model_};
+    roots << smartObjectRootModels();
+    for (const QFNModelRef& root : roots)
+        if (root && root->eventRules().contains(rule)) return root;
+    return nullptr;
+}
+
+void QVEEditorViewController::markModelChanged(const QFNModelRef& root) {
+    if (auto document = project(); document && root) document->didChangeModel(root);
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+void QVEEditorViewController::addNewLayer(const QFNSceneLayerModelRef& layer) {
+    const QFNModelRef root = model_;
+    if (!root || !layer || layer == root || isBelow(root, layer)) return;
+    QPointer<QVEEditorViewController> self(this);
+    const auto insert = [self, root, layer] {
+        putBack(layer, root, 0);
+        if (!self) return;
+        self->panel_->reloadLayersList();
+        self->requestThumbnailRegenerate_ = true;
+        self->canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
+        self->markModelChanged(root);
+        self->updateModelReferenceCache();
+    };
+    const auto remove = [self, root, layer] {
+        if (self) self->clearCachedThumbnailsForParentsOfModel(layer);
+        if (const QFNModelRef parent = layer->parentModel()) QFNModelEditing::removeModel(parent, layer);
+        if (!self) return;
+        self->panel_->reloadLayersList();
+        self->canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
+        self->markModelChanged(root);
+        self->updateModelReferenceCache();
+    };
+    registerReversible(undoManager(), root.get(), remove, insert);
+    insert();
+}
+
+void QVEEditorViewController::moveLayer(const QFNModelRef& layer, const QFNModelRef& toLayer, qsizetype index) {
+    const QFNModelRef root = model_;
+    const QFNModelRef target = toLayer ? toLayer : root;
+    // Never into itself or its own subtree.
+    if (!root || !layer || !target || target == layer || isBelow(target, layer)) return;
+    const QFNModelRef oldParent = layer->parentModel() ? layer->parentModel() : root;
+    const qsizetype oldIndex = oldParent->submodels().indexOf(layer);
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    QPointer<QVEEditorViewController> self(this);
+    const auto refresh = [self, root, target, layer] {
+        if (!self) return;
+        self->clearCachedThumbnailForModel(target);
+        self->clearCachedThumbnailForModel(layer);
+        self->canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+        self->panel_->reloadData();
+        self->panel_->reloadLayersList();
+        self->markModelChanged(root);
+    };
+    clearCachedThumbnailsForParentsOfModel(layer);
+    const auto forth = [self, layer, target, index, refresh] {
+        if (self) self->clearCachedThumbnailsForParentsOfModel(layer);
+        // Within one parent an index behind the old place counts as before the move.
+        qsizetype at = std::max<qsizetype>(0, index);
+        if (layer->parentModel() == target && layer->parentModel()->submodels().indexOf(layer) < at) --at;
+        putBack(layer, target, at);
+        refresh();
+    };
+    const auto back = [self, layer, oldParent, oldIndex, refresh] {
+        if (self) self->clearCachedThumbnailsForParentsOfModel(layer);
+        putBack(layer, oldParent, oldIndex);
+        refresh();
+    };
+    registerReversible(undo, layer.get(), back, forth);
+    if (undo) undo->endUndoGrouping();
+    forth();
+}
+
+QSet<QString> QVEEditorViewController::triggerIdentifiersOfLayer(const QFNModelRef& layer) const {
+    QList<QFNModelRef> below{layer};
+    below << layer->allSubmodels();
+    QSet<QString> plain;
+    QSet<QString> full;
+    QSet<QString> links;
+    for (const QFNModelRef& m : below) {
+        plain.insert(m->documentID());
+        for (const QString& id : documentIDToFullDocumentID_.value(m->documentID())) {
+            full.insert(id);
+            if (m->linkedType() == 1) links.insert(id);
+        }
+    }
+    // What lies inside a deleted link layer's linked object is named through the link.
+    for (const QString& id : fullDocumentIDOrder_)
+        for (const QString& link : links)
+            if (id.size() > link.size() && id.startsWith(link)) full.insert(id);
+    return plain | full;
+}
+
+void QVEEditorViewController::removeLayer(const QFNModelRef& layer) {
+    const QFNModelRef root = model_;
+    if (!root || !layer || layer == root) return;
+    const QFNModelRef parent = layer->parentModel();
+    if (!parent) return;
+    const qsizetype index = parent->submodels().indexOf(layer);
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    clearCachedThumbnailsForParentsOfModel(layer);
+    // Rules triggered by the layer or anything inside it, by plain or full identifier,
+    // with their places, so undo puts them back where they were.
+    const QSet<QString> triggers = triggerIdentifiersOfLayer(layer);
+    QList<std::pair<qsizetype, QFNEventRuleRef>> rules;
+    const QFNEventRuleSet all = root->eventRules();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all.at(i) && triggers.contains(triggerIDOf(*all.at(i)))) rules.append({i, all.at(i)});
+    QPointer<QVEEditorViewController> self(this);
+    const auto refresh = [self, root, layer] {
+        if (!self) return;
+        self->clearCachedThumbnailsForParentsOfModel(layer);
+        self->canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+        self->markModelChanged(root);
+        self->panel_->reloadEventsList();
+        self->panel_->reloadLayersList();
+        self->updateModelReferenceCache();
+    };
+    const auto forth = [layer, root, rules, refresh] {
+        if (!rules.isEmpty()) {
+            QFNEventRuleSet kept = root->eventRules();
+            for (const auto& entry : rules) kept.remove(entry.second);
+            root->setEventRules(kept);
+        }
+        if (const QFNModelRef from = layer->parentModel()) QFNModelEditing::removeModel(from, layer);
+        refresh();
+    };
+    const auto back = [layer, root, parent, index, rules, refresh] {
+        putBack(layer, parent, index);
+        if (!rules.isEmpty()) {
+            QFNEventRuleSet restored = root->eventRules();
+            for (const auto& [at, rule] : rules)
+                if (!restored.contains(rule)) restored.insert(std::min(at, restored.size()), rule);
+            root->setEventRules(restored);
+        }
+        refresh();
+    };
+    registerReversible(undo, layer.get(), back, forth);
+    forth();
+    if (undo) {
+        undo->setActionName(QStringLiteral("Delete Layer"));
+        undo->endUndoGrouping();
+    }
+}
+
+void QVEEditorViewController::deleteSceneLayers(const QList<QFNModelRef>& layers) {
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    for (const QFNModelRef& layer : layers)
+        if (layer != model_) removeLayer(layer);
+    if (undo) {
+        undo->setActionName(QStringLiteral("Delete Layer"));
+        undo->endUndoGrouping();
+    }
+}
+
+void QVEEditorViewController::showCreateLayerWindowWithCompletion(
+    std::function<void(const QFNSceneLayerModelRef&)> completion) {
+    if (!completion) return;
+    if (createLayerWindow_) {
+        createLayerWindow_(std::move(completion));
+        return;
+    }
+    // Without the New Layer window an empty layer is made, for the author to fill.
+    auto layer = std::make_shared<QFNSceneLayerModel>();
+    layer->setName(QStringLiteral("New Layer"));
+    completion(layer);
+}
+
+void QVEEditorViewController::convertLayerToSmartObject(const QFNModelRef& layer) {
+    const QFNModelRef root = model_;
+    if (!root || !layer || layer == root) return;
+    auto object = std::make_shared<QFNSceneLayerModel>();
+    object->setLinkedName(layer->linkedName());
+    object->setLinkedType(layer->linkedType());
+    object->setName(layer->name());
+    QSet<QString> moved{object->documentID()};
+    for (const QFNModelRef& child : layer->submodels()) {
+        QFNModelEditing::addModel(object, child);
+        moved.insert(child->documentID());
+    }
+    if (auto document = project(); document && document->assetManager())
+        document->assetManager()->addLinkedObject(object);
+    createAndWriteToDiskThumbnailForModel(object);
+    layer->setLinkedName(object->documentID());
+    layer->setLinkedType(1);
+    const QFNDuplicationRecord record{{layer->documentID(), object}};
+    for (const QFNActionRef& action : root->actions())
+        if (action) action->migrateReferencedIDs(record);
+    for (const QFNEventRuleRef& rule : root->eventRules())
+        if (rule) rule->migrateReferencedIDs(record);
+    updateRootModelIdentifierReferencesForIdentifiers(moved, layer->documentID());
+    updateModelReferenceCache();
+    canvas_->updatedNodeForModel(layer, QVENodeInfluenceCacheInvalid);
+    panel_->reloadData();
+    panel_->reloadLayersList();
+    panel_->reloadActionsList();
+    panel_->reloadEventsList();
+    panel_->reloadDiscourseList();
+    markModelChanged(root);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void QVEEditorViewController::reloadActionViews() {
+    details_->reloadAnimationTimeline();
+    panel_->reloadActionsList();
+}
+
+void QVEEditorViewController::addNewAction(const QFNActionRef& action, const QFNModelRef& toModel) {
+    const QFNModelRef model = toModel ? toModel : model_;
+    if (!action || !model) return;
+    QPointer<QVEEditorViewController> self(this);
+    const auto forth = [self, action, model] {
+        putIn(action, {nullptr, 0}, model);
+        if (!self) return;
+        self->reloadActionViews();
+        self->markModelChanged(model);
+    };
+    const auto back = [self, action, model] {
+        takeOut(action, model);
+        if (!self) return;
+        self->reloadActionViews();
+        self->markModelChanged(model);
+    };
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    registerReversible(undo, action.get(), back, forth);
+    forth();
+    if (undo) undo->endUndoGrouping();
+}
+
+void QVEEditorViewController::moveAction(const QFNActionRef& action, const QFNActionGroupRef& toGroup, qsizetype index,
+                                         const QFNModelRef& inModel) {
+    // An action of a linked object stands in that object's list, not the edited model's.
+    const QFNModelRef model = inModel ? inModel : (rootModelFor(action) ? rootModelFor(action) : model_);
+    if (!action || !model) return;
+    const ActionPlace old = placeOf(action, model);
+    // Nothing moves that is not where it says it is, or into itself.
+    if (old.index < 0) return;
+    if (toGroup && isInsideAction(toGroup, action)) return;
+    qsizetype at = index;
+    if (toGroup == old.group && old.index >= 0 && at >= 0 && old.index < at) --at;
+    const ActionPlace target{toGroup, at};
+    QPointer<QVEEditorViewController> self(this);
+    const auto forth = [self, action, target, model] {
+        putIn(action, target, model);
+        if (!self) return;
+        self->reloadActionViews();
+        self->markModelChanged(model);
+    };
+    const auto back = [self, action, old, model] {
+        putIn(action, old, model);
+        if (!self) return;
+        self->reloadActionViews();
+        self->markModelChanged(model);
+    };
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    registerReversible(undo, action.get(), back, forth);
+    forth();
+    if (undo) undo->endUndoGrouping();
+}
+
+void QVEEditorViewController::removeAction(const QFNActionRef& action, const QFNModelRef& fromModel) {
+    const QFNModelRef model = fromModel ? fromModel : (rootModelFor(action) ? rootModelFor(action) : model_);
+    if (!action || !model) return;
+    const ActionPlace old = placeOf(action, model);
+    if (old.index < 0) return;
+    QPointer<QVEEditorViewController> self(this);
+    const auto forth = [self, action, model] {
+        takeOut(action, model);
+        if (!self) return;
+        self->reloadActionViews();
+        self->markModelChanged(model);
+    };
+    const auto back = [self, action, old, model] {
+        putIn(action, old, model);
+        if (!self) return;
+        self->reloadActionViews();
+        self->markModelChanged(model);
+    };
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    registerReversible(undo, action.get(), back, forth);
+    forth();
+    if (undo) {
+        undo->setActionName(QStringLiteral("Delete Animation"));
+        undo->endUndoGrouping();
+    }
+}
+
+void QVEEditorViewController::showCreateAnimationWindowWithCompletion(
+    std::function<void(const std::shared_ptr<QFNAnimation>&)> completion) {
+    if (!completion || !model_) return;
+    // Without the New Action window the proposed animation is made as it would propose it.
+    auto animation = std::make_shared<QFNAnimation>();
+    animation->setName(QStringLiteral("Animation %1").arg(model_->actions().size() + 1));
+    animation->createKeyframe();
+    animation->createKeyframe();
+    completion(animation);
+}
+
+// ---------------------------------------------------------------------------
+// Interactions
+
+void QVEEditorViewController::addNewEventRule(const QFNEventRuleRef& rule) {
+    const QFNModelRef root = model_;
+    // A rule of an unknown trigger comes as none.
+    if (!rule || !root) return;
+    const QFNEventRuleSet rules = root->eventRules();
+    if (rules.contains(rule)) return;
+    const QString trigger = triggerIDOf(*rule);
+    if (ruleHasLimitedType(*rule)) {
+        for (const QFNEventRuleRef& existing : rules) {
+            if (existing && triggerIDOf(*existing) == trigger && existing->eventClassName() == rule->eventClassName()) {
+                panel_->revealEventRule(existing, trigger);
+                return;
+            }
+        }
+    }
+    QFNEventRuleSet added = rules;
+    added.append(rule);
+    root->setEventRules(added);
+    panel_->reloadEventsList();
+    panel_->revealEventRule(rule, trigger);
+    markModelChanged(root);
+    if (usageEvents_)
+        usageEvents_(QStringLiteral("Interaction"), {{QStringLiteral("Activity"), QStringLiteral("Add")},
+                                                     {QStringLiteral("Type"), rule->eventClassName()}});
+}
+
+void QVEEditorViewController::removeEventRule(const QFNEventRuleRef& rule) {
+    const QFNModelRef root = rootModelFor(rule);
+    if (!root) return;
+    const qsizetype index = root->eventRules().indexOf(rule);
+    QPointer<QVEEditorViewController> self(this);
+    const auto forth = [self, rule, root] {
+        QFNEventRuleSet rules = root->eventRules();
+        if (rules.remove(rule)) root->setEventRules(rules);
+        if (!self) return;
+        self->panel_->reloadEventsList();
+        self->markModelChanged(root);
+    };
+    const auto back = [self, rule, root, index] {
+        QFNEventRuleSet rules = root->eventRules();
+        if (!rules.contains(rule)) rules.insert(std::min(index, rules.size()), rule);
+        root->setEventRules(rules);
+        if (!self) return;
+        self->panel_->reloadEventsList();
+        self->markModelChanged(root);
+    };
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    registerReversible(undo, rule.get(), back, forth);
+    forth();
+    if (undo) {
+        undo->setActionName(QStringLiteral("Delete Interaction"));
+        undo->endUndoGrouping();
+    }
+}

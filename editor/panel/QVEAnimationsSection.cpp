@@ -1,0 +1,3 @@
+#include <editor/panel/QVEAnimationsSection.h>
+
+QVEAnimationsSection::QVEAnimationsSection(QWidget* parent) : QVEOutlinePanelSection(parent) { setup(); }

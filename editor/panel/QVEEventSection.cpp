@@ -1,0 +1,9 @@
+#include <editor/panel/QVEEventSection.h>
+
+QVEEventSection::QVEEventSection(QWidget* parent) : QVEOutlinePanelSection(parent) { setup(); }
+
+void QVEEventSection::generateOutlineView() {
+    QVEOutlinePanelSection::generateOutlineView();
+    outlineViewHeader()->hide();
+    setOutlineViewHeaderHeightConstant(0);
+}

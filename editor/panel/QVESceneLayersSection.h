@@ -1,0 +1,87 @@
+#pragma once
+
+// The "Layers" section: the edited model's layer tree, one row per layer with its
+// thumbnail, name, smart-object badge and eye. Structural edits go to the layer
+// formation delegate (the editor), property edits (name, visibility) to the panel; the
+// section changes no model itself. Hidden layers are remembered here for the canvas.
+
+#include <platform/appkit/weak.h>
+#include <editor/hub/QVELayerFormationDelegate.h>
+#include <editor/panel/QVEOutlinePanelSection.h>
+
+#include <QHash>
+
+class QVETableCellView;
+
+class QVESceneLayersSection final : public QVEOutlinePanelSection {
+    Q_OBJECT
+public:
+    static inline const QString visibilityKey = QStringLiteral("visibility");
+
+    explicit QVESceneLayersSection(QWidget* parent = nullptr);
+
+    QString titleString() const override { return QStringLiteral("Layers"); }
+    void setup() override;
+    bool allowsMultipleSelection() const override { return true; }
+    QVEOutlineView* makeOutlineView() const override;
+    void reloadData() override;
+    void willSelectItems(const QVariantList& items) override;
+    void generateContextualMenuFor(QMenu* menu) override;
+    bool validateMenuItem(const QAction* item) const override;
+    void performCommand(const QString& command) override;
+    void addButtonPressed(QObject* sender) override;
+    void groupButtonPressed(QObject* sender) override;
+    void deleteButtonPressed(QObject* sender) override;
+
+    QVELayerFormationDelegate* layerFormationDelegate() const { return layerFormationDelegate_.get(); }
+    void setLayerFormationDelegate(appkit::Weak<QVELayerFormationDelegate> delegate) {
+        layerFormationDelegate_ = delegate;
+    }
+    // The layers switched invisible here, as a set (by object).
+    bool isHidden(const QFNModelRef& model) const { return hidden_.contains(model); }
+    QList<QFNModelRef> hiddenModels() const { return hidden_; }
+    void setHiddenModels(const QList<QFNModelRef>& models);
+    // One layer shown or hidden, its row's eye following.
+    void setModelHidden(const QFNModelRef& model, bool hidden);
+
+    void duplicateClickedLayers();
+    void groupClickedLayers();
+    void convertClickedLayersToSmartObject();
+    // The new group, or none when nothing could be grouped.
+    QFNSceneLayerModelRef groupWithLayers(const QList<QFNModelRef>& layers);
+    static qsizetype indexOfLayer(const QFNModelRef& layer, const QFNModelSet* layers);
+    static bool layersAreSiblings(const QList<QFNModelRef>& layers);
+    // Grouping never makes the tree cyclic: a layer without a parent (the root of an
+    // edited smart object) and layers above the first one's parent cannot be grouped.
+    static bool canGroupLayers(const QList<QFNModelRef>& layers);
+    // Whether the private pasteboard holds a copied property group (copy and paste of
+    // property groups fills it).
+    virtual bool canPasteFor(const QString& group) const;
+
+    void toggleVisibility(QObject* button);
+    void updateName(QObject* cell);
+
+    // The outline's tree and cells.
+    int numberOfChildrenOfItem(QVEOutlineView* outline, const QVariant& item) override;
+    QVariant child(QVEOutlineView* outline, int index, const QVariant& item) override;
+    bool isItemExpandable(QVEOutlineView* outline, const QVariant& item) override;
+    QWidget* viewForItem(QVEOutlineView* outline, const QVariant& item) override;
+    void outlineViewSelectionDidChange(QVEOutlineView* outline) override;
+
+    static QVariant itemFor(const QFNModelRef& model);
+    static QFNModelRef modelFor(const QVariant& item);
+
+private:
+    // The layers of the clicked rows, in row order.
+    QList<QFNModelRef> clickedLayers() const;
+    QFNModelSet topLayers() const;
+    // A model's children; during a reload each list is read from the model once.
+    const QFNModelSet& childrenOf(const QVariant& item);
+
+    appkit::Weak<QVELayerFormationDelegate> layerFormationDelegate_;
+    QList<QFNModelRef> hidden_;
+    bool reloading_ = false;
+    QFNModelSet shownTop_;
+    QHash<const QFNModel*, QFNModelSet> shownChildren_;
+    QFNModelSet scratch_;
+};

@@ -1,0 +1,344 @@
+#include "panel_fixture.h"
+
+#include <editor/panel/QVELayersOutlineView.h>
+#include <editor/widgets/controls/QVEIconButton.h>
+#include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/lists/QVETableCellView.h>
+#include <editor/widgets/lists/QVETableRowView.h>
+#include <editor/widgets/theme/QVEStyle.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+using namespace panel_fixture;
+
+namespace {
+
+// The section as the panel holds it, over a small scene: A, G(G1, G2), C.
+struct Layers : ::testing::Test, QVEPanelSectionDelegate {
+    QFNSceneModelRef model = scene({layer("A"), layer("G", {layer("G1"), layer("G2")}), layer("C")});
+    Source source;
+    Formation formation;
+    std::shared_ptr<foundation::UndoManager> undo;
+    QVESceneLayersSection section;
+    QList<QVariantList> reports;
+    QStringList edits;
+
+    Layers() {
+        source.root = model;
+        section.resize(250, 500);
+        section.show();
+        section.setSectionDelegate(this);
+        section.setDataSource(&source);
+        undo = foundation::UndoManager::forWindow(section.window());
+        undo->setGroupsByEvent(false);
+        formation.root = model;
+        formation.section = &section;
+        formation.undo = undo;
+        section.setLayerFormationDelegate(&formation);
+        section.reloadData();
+    }
+    void panelHeaderDidClick(QVEPanelSection*) override {}
+    void panelSectionDidUpdateSelection(QVEPanelSection*, const std::optional<QVariantList>& selection) override {
+        reports << selection.value_or(QVariantList());
+    }
+    void panelSectionDidUpdateItem(QVEPanelSection*, const QVariant& item, const QVariant& value,
+                                   const QString& key) override {
+        const QFNModelRef m = QVESceneLayersSection::modelFor(item);
+        edits << QStringLiteral("%1 %2=%3").arg(m ? m->name() : "-", key, value.toString());
+    }
+
+    QVEOutlineView* outline() { return section.outlineView(); }
+    QFNModelRef named(const QString& name) { return model->modelNamed(name); }
+    QVariant item(const QString& name) { return QVESceneLayersSection::itemFor(named(name)); }
+    int row(const QString& name) { return outline()->rowForItem(item(name)); }
+    QVETableCellView* cell(const QString& name) {
+        return dynamic_cast<QVETableCellView*>(outline()->viewAtRow(row(name)));
+    }
+    void rightClick(int r) {
+        const QPoint p = outline()->rectOfRow(r).center();
+        QMouseEvent press(QEvent::MouseButtonPress, p, outline()->viewport()->mapToGlobal(p), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(outline()->viewport(), &press);
+    }
+    QAction* command(const QString& name, QMenu* menu = nullptr) {
+        for (QAction* a : (menu ? menu : section.contextualMenu())->actions()) {
+            if (a->property("command").toString() == name) return a;
+            if (a->menu())
+                if (QAction* found = command(name, a->menu())) return found;
+        }
+        return nullptr;
+    }
+    bool enabled(const QString& name) { return section.validateMenuItem(command(name)); }
+    // Runs a command as the menu does, the undo group made by the event closed after it.
+    void run(const QString& name) {
+        undo->beginUndoGrouping();
+        command(name)->trigger();
+        undo->endUndoGrouping();
+    }
+};
+
+TEST_F(Layers, ClickedRowsFollowTheRightClick) {
+    outline()->selectRowIndexes({0, 1}, false);
+    rightClick(2); // C, unselected: that row alone
+    EXPECT_EQ(section.clickedRows(), QList<int>{2});
+    EXPECT_TRUE(enabled("renameClickedRow"));
+    EXPECT_EQ(outline()->selectedRowIndexes(), (QList<int>{0, 1}));
+    rightClick(1); // one of the two selected: both
+    EXPECT_EQ(section.clickedRows(), (QList<int>{0, 1}));
+    EXPECT_FALSE(enabled("renameClickedRow"));
+}
+
+TEST_F(Layers, SelectionSyncsHighlightsAndReloadsQuietly) {
+    outline()->expandItem(item("G"));
+    outline()->selectRowIndexes({0, 2}, false);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last(), (QVariantList{item("A"), item("G1")}));
+    EXPECT_EQ(section.selectedItems(), reports.last());
+    for (int r = 0; r < outline()->numberOfRows(); ++r)
+        EXPECT_EQ(outline()->rowViewAtRow(r)->isHighlighted(), r == 0 || r == 2) << r;
+    EXPECT_TRUE(section.groupButton()->isEnabled());
+
+    reports.clear();
+    section.reloadData();
+    EXPECT_TRUE(reports.isEmpty());
+
+    outline()->selectRowIndexes({}, false);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.last().isEmpty());
+    EXPECT_TRUE(section.selectedItems().isEmpty());
+    EXPECT_FALSE(section.groupButton()->isEnabled());
+}
+
+TEST_F(Layers, SelectingANestedLayerOpensItsGroups) {
+    auto deep = layer("Deep");
+    QFNModelEditing::addModel(named("G1"), deep);
+    section.reloadData();
+    section.selectItems({QVESceneLayersSection::itemFor(deep)}, false);
+    EXPECT_TRUE(outline()->isItemExpanded(item("G")));
+    EXPECT_TRUE(outline()->isItemExpanded(item("G1")));
+    EXPECT_EQ(section.selectedItems(), (QVariantList{QVESceneLayersSection::itemFor(deep)}));
+}
+
+TEST_F(Layers, RowsShowNameBadgeEyeAndWhetherTheAssetExists) {
+    named("A")->setName(QString());
+    named("C")->setLinkedType(1);
+    named("C")->setLinkedName("lost");
+    source.missingAssets = {"lost"};
+    section.setHiddenModels({named("G")});
+    section.reloadData();
+    ASSERT_EQ(outline()->numberOfRows(), 3);
+    auto* a = dynamic_cast<QVETableCellView*>(outline()->viewAtRow(0));
+    EXPECT_EQ(a->title(), "Untitled");
+    // No link at all counts as a missing asset, as a layer linking a lost one.
+    EXPECT_EQ(a->textField()->textColor(), QColor(Qt::red));
+    EXPECT_EQ(cell("C")->textField()->textColor(), QColor(Qt::red));
+    EXPECT_TRUE(cell("C")->isSmartObject());
+    EXPECT_FALSE(cell("G")->isSmartObject());
+    EXPECT_EQ(cell("G")->textField()->font(), QVEStyle::mediumBoldFont());
+    EXPECT_EQ(cell("C")->textField()->font(), QVEStyle::mediumFont());
+    EXPECT_FALSE(cell("G")->isLayerVisible());
+    EXPECT_TRUE(cell("C")->isLayerVisible());
+    EXPECT_TRUE(section.isItemExpandable(outline(), item("G")));
+    EXPECT_FALSE(section.isItemExpandable(outline(), item("C")));
+}
+
+TEST_F(Layers, ALateThumbnailForAReusedRowIsIgnored) {
+    const auto first = source.pendingThumbnails.front(); // row 0, layer A
+    ASSERT_EQ(first.first, named("A")->documentID());
+    // Row 0 now shows another layer; the old answer arrives afterwards.
+    QFNModelEditing::removeModel(model, named("A"));
+    section.reloadData();
+    QImage red(20, 20, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    first.second(red);
+    for (int r = 0; r < outline()->numberOfRows(); ++r) {
+        auto* c = dynamic_cast<QVETableCellView*>(outline()->viewAtRow(r));
+        EXPECT_TRUE(c->imageView()->pixmap().isNull()) << r;
+    }
+    // The current answer lands.
+    const auto latest = source.pendingThumbnails.back();
+    latest.second(red);
+    EXPECT_FALSE(cell(model->modelWithID(latest.first)->name())->imageView()->pixmap().isNull());
+}
+
+TEST_F(Layers, TheEyeHidesTheLayerAndReportsIt) {
+    QVETableCellView* c = cell("C");
+    c->visibleButton()->targetAction().send(c->visibleButton());
+    EXPECT_TRUE(section.isHidden(named("C")));
+    c->visibleButton()->targetAction().send(c->visibleButton());
+    EXPECT_FALSE(section.isHidden(named("C")));
+    EXPECT_EQ(edits, (QStringList{"C visibility=true", "C visibility=false"}));
+}
+
+TEST_F(Layers, ARenameIsReportedInItsOwnUndoGroup) {
+    QVETableCellView* c = cell("C");
+    c->textField()->setText("Sky");
+    c->titleUpdated().send(c);
+    EXPECT_EQ(edits, QStringList{"C name=Sky"});
+}
+
+TEST_F(Layers, MenuValidation) {
+    struct Case {
+        const char* name;
+        QList<int> selected;
+        int clicked;
+        QStringList on, off;
+    };
+    named("C")->setLinkedType(1);
+    named("C")->setLinkedName("obj");
+    const std::vector<Case> cases = {
+        {"no row clicked",
+         {},
+         -1,
+         {},
+         {"duplicateClickedLayers", "groupClickedLayers", "renameClickedRow", "copyPosition",
+          "convertClickedLayersToSmartObject"}},
+        {"one row",
+         {},
+         0,
+         {"duplicateClickedLayers", "groupClickedLayers", "renameClickedRow", "copyRotation",
+          "convertClickedLayersToSmartObject"},
+         {}},
+        {"two rows",
+         {0, 1},
+         1,
+         {"duplicateClickedLayers", "groupClickedLayers", "convertClickedLayersToSmartObject"},
+         {"renameClickedRow", "copyParallax", "copyAmbientAnimation"}},
+        {"a smart object among them", {0, 2}, 2, {"duplicateClickedLayers"}, {"convertClickedLayersToSmartObject"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outline()->selectRowIndexes(c.selected, false);
+        if (c.clicked >= 0)
+            rightClick(c.clicked);
+        else {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 400),
+                              outline()->viewport()->mapToGlobal(QPoint(5, 400)), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(outline()->viewport(), &press);
+        }
+        for (const QString& name : c.on) EXPECT_TRUE(enabled(name)) << name.toStdString();
+        for (const QString& name : c.off) EXPECT_FALSE(enabled(name)) << name.toStdString();
+        // Nothing to paste yet, whatever is clicked.
+        EXPECT_FALSE(enabled("pastePosition"));
+    }
+    QAction none;
+    EXPECT_FALSE(section.validateMenuItem(&none));
+}
+
+TEST_F(Layers, DuplicatesLandRightAfterTheirOriginalsInOneUndoStep) {
+    outline()->expandItem(item("G"));
+    outline()->selectRowIndexes({0, 3}, false); // A and G2
+    rightClick(0);
+    run("duplicateClickedLayers");
+    EXPECT_EQ(shape(model), "A,A copy,G(G1,G2,G2 copy),C");
+    named("C")->setName(QString());
+    outline()->selectRowIndexes({}, false);
+    rightClick(outline()->rowForItem(QVESceneLayersSection::itemFor(model->submodels().last())));
+    run("duplicateClickedLayers");
+    EXPECT_EQ(shape(model), "A,A copy,G(G1,G2,G2 copy),, copy");
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(shape(model), "A,G(G1,G2),");
+    undo->redo();
+    EXPECT_EQ(shape(model), "A,A copy,G(G1,G2,G2 copy),");
+}
+
+TEST_F(Layers, GroupingTakesTheFirstLayersPlace) {
+    outline()->selectRowIndexes({1, 2}, false); // G and C
+    rightClick(1);
+    run("groupClickedLayers");
+    EXPECT_EQ(shape(model), "A,New Group(G(G1,G2),C)");
+    const QVariant group = item("New Group");
+    EXPECT_TRUE(outline()->isItemExpanded(group));
+    EXPECT_EQ(section.selectedItems(), QVariantList{group});
+
+    // A layer deeper inside the first one's parent stays where it is.
+    auto g = named("G");
+    section.selectItems({item("A"), item("G1")}, false);
+    const QFNSceneLayerModelRef second = section.groupWithLayers({named("A"), named("G1")});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(shape(model), "New Group(A),New Group(G(G1,G2),C)");
+}
+
+TEST_F(Layers, GroupingThatWouldMakeACycleIsRefused) {
+    // A group inside one of the layers it takes in.
+    EXPECT_FALSE(section.groupWithLayers({named("G1"), named("G")}));
+    EXPECT_EQ(shape(model), "A,G(G1,G2),C");
+    // The root of an edited smart object, the only top row.
+    auto root = layer("Object", {layer("Arm")});
+    source.root = root;
+    formation.root = root;
+    section.reloadData();
+    outline()->selectRowIndexes({0}, false);
+    rightClick(0);
+    EXPECT_FALSE(enabled("groupClickedLayers"));
+    EXPECT_FALSE(section.groupWithLayers({root}));
+    section.groupButtonPressed(nullptr);
+    EXPECT_EQ(shape(root), "Arm");
+    EXPECT_FALSE(root->parentModel());
+}
+
+TEST_F(Layers, ConvertingSeveralRowsGroupsThemFirst) {
+    outline()->selectRowIndexes({0, 2}, false);
+    rightClick(0);
+    run("convertClickedLayersToSmartObject");
+    EXPECT_EQ(formation.calls.last(), "convert New Group");
+    EXPECT_EQ(shape(model), "New Group(A,C),G(G1,G2)");
+    outline()->selectRowIndexes({}, false);
+    rightClick(outline()->rowForItem(item("G")));
+    run("convertClickedLayersToSmartObject");
+    EXPECT_EQ(formation.calls.last(), "convert G");
+}
+
+TEST_F(Layers, DeletingPrunesTheHiddenSetAndUndoShowsTheLayerAgain) {
+    section.setHiddenModels({named("C")});
+    outline()->selectRowIndexes({2}, false);
+    undo->beginUndoGrouping();
+    section.deleteButtonPressed(nullptr);
+    undo->endUndoGrouping();
+    EXPECT_EQ(shape(model), "A,G(G1,G2)");
+    EXPECT_TRUE(section.hiddenModels().isEmpty());
+    undo->undo();
+    EXPECT_EQ(shape(model), "A,G(G1,G2),C");
+    EXPECT_TRUE(cell("C")->isLayerVisible());
+    EXPECT_EQ(outline()->numberOfRows(), 3);
+}
+
+TEST_F(Layers, TheAddButtonAddsWhatTheWindowMakes) {
+    formation.window = [](std::function<void(const QFNSceneLayerModelRef&)> done) {
+        done(nullptr);
+        done(layer("Fresh"));
+    };
+    section.addButton()->targetAction().send(section.addButton());
+    EXPECT_EQ(formation.calls, (QStringList{"window", "add Fresh"}));
+    EXPECT_EQ(shape(model), "Fresh,A,G(G1,G2),C");
+}
+
+TEST_F(Layers, IndexesAndSiblings) {
+    QFNModelSet top{named("A")};
+    EXPECT_EQ(QVESceneLayersSection::indexOfLayer(named("G2"), nullptr), 1);
+    auto loose = layer("Loose");
+    EXPECT_EQ(QVESceneLayersSection::indexOfLayer(loose, nullptr), 0);
+    EXPECT_EQ(QVESceneLayersSection::indexOfLayer(loose, &top), 0);
+    QFNModelSet withLoose{loose};
+    EXPECT_EQ(QVESceneLayersSection::indexOfLayer(loose, &withLoose), 1);
+    EXPECT_TRUE(QVESceneLayersSection::layersAreSiblings({named("A"), named("C")}));
+    EXPECT_FALSE(QVESceneLayersSection::layersAreSiblings({named("A"), named("G1")}));
+    EXPECT_FALSE(QVESceneLayersSection::layersAreSiblings({}));
+}
+
+TEST_F(Layers, WithoutADataSourceThereAreNoRows) {
+    section.setHiddenModels({named("A")});
+    section.setDataSource(nullptr);
+    section.reloadData();
+    EXPECT_EQ(outline()->numberOfRows(), 0);
+    EXPECT_TRUE(section.hiddenModels().isEmpty());
+}
+
+} // namespace
