@@ -266,13 +266,12 @@ void QVEWindowController::importDocumentAtURL(const QUrl& url) {
         foundation::DialogService::shared().beginSheet(alert, this, {});
         return;
     }
-    const QFNModelRef model = imported.model();
+    // An identifier the project has already gets a new one: the import never replaces.
+    const QFNModelRef model = d->assetManager()->importModel(imported.model());
     QString kind;
-    if (auto scene = std::dynamic_pointer_cast<QFNSceneModel>(model)) {
-        d->assetManager()->addScene(scene);
+    if (std::dynamic_pointer_cast<QFNSceneModel>(model)) {
         kind = QStringLiteral("Scene");
-    } else if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model)) {
-        d->assetManager()->addLinkedObject(layer);
+    } else if (std::dynamic_pointer_cast<QFNSceneLayerModel>(model)) {
         kind = QStringLiteral("Linked Object");
     } else {
         foundation::Alert alert;

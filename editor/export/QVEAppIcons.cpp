@@ -30,13 +30,8 @@ constexpr IconRow kIcons[IconTypeCount] = {
     {167, "ipad", "83.5x83.5", "2x"},
 };
 
-QString iconFolder(const QVEDesktopAssetManager& manager) {
-    const QUrl location = manager.projectLocation();
-    if (location.isEmpty()) return QString();
-    return QDir(location.toLocalFile())
-        .filePath(QVEDesktopAssetManager::AssetsFolderName + QLatin1Char('/') +
-                  QVEDesktopAssetManager::AppIconsFolderName);
-}
+// Never a link: the asset manager puts a folder of the project's own in its place.
+QString iconFolder(const QVEDesktopAssetManager& manager) { return manager.appIconsFolder(); }
 
 QString iconFile(const QVEDesktopAssetManager& manager, int type) {
     const QString folder = iconFolder(manager);

@@ -32,6 +32,11 @@ QByteArray text(const QList<double>& values) {
 } // namespace
 
 void QVEArchivedColor::encodeWithCoder(foundation::KeyedArchiver& coder) const {
+    if (space_ != 0) {
+        coder.encodeInt32(qint32(space_), QStringLiteral("NSColorSpace"));
+        coder.encodeBytes(text_, textKey_);
+        return;
+    }
     coder.encodeInt32(1, QStringLiteral("NSColorSpace"));
     QList<double> values{color_.redF(), color_.greenF(), color_.blueF()};
     if (color_.alphaF() < 1.0) values << color_.alphaF();
@@ -41,15 +46,23 @@ void QVEArchivedColor::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 bool QVEArchivedColor::initWithCoder(foundation::KeyedUnarchiver& coder) {
     const qint64 space = coder.decodeIntegerForKey(QStringLiteral("NSColorSpace"));
     if (space == 1 || space == 2) {
-        const QList<double> v = components(coder.decodeBytesForKey(QStringLiteral("NSRGB")));
+        const QByteArray bytes = coder.decodeBytesForKey(QStringLiteral("NSRGB"));
+        const QList<double> v = components(bytes);
         if (v.size() != 3 && v.size() != 4) return false;
         color_ = QColor::fromRgbF(float(v[0]), float(v[1]), float(v[2]), float(v.size() == 4 ? v[3] : 1.0));
+        space_ = space;
+        textKey_ = QStringLiteral("NSRGB");
+        text_ = bytes;
         return true;
     }
     if (space == 3 || space == 4) {
-        const QList<double> v = components(coder.decodeBytesForKey(QStringLiteral("NSWhite")));
+        const QByteArray bytes = coder.decodeBytesForKey(QStringLiteral("NSWhite"));
+        const QList<double> v = components(bytes);
         if (v.size() != 1 && v.size() != 2) return false;
         color_ = QColor::fromRgbF(float(v[0]), float(v[0]), float(v[0]), float(v.size() == 2 ? v[1] : 1.0));
+        space_ = space;
+        textKey_ = QStringLiteral("NSWhite");
+        text_ = bytes;
         return true;
     }
     return false;

@@ -16,6 +16,9 @@ public:
     explicit QVEArchivedColor(const QColor& color) : color_(color) {}
 
     QColor color() const { return color_; }
+    // Read from an archive: written back with the same colour space and text, so a colour
+    // nobody changed is saved as it was found (no float noise in "0.2").
+    bool isAsRead() const { return space_ != 0; }
 
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
@@ -25,6 +28,9 @@ public:
 
 private:
     QColor color_;
+    qint64 space_ = 0;
+    QString textKey_;
+    QByteArray text_;
 };
 
 FOUNDATION_DECLARE_OBJECT_TYPE(QVEArchivedColor)

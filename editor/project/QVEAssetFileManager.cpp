@@ -38,13 +38,107 @@ QString QVEAssetFileManager::assetFolder(const QString& identifier) const {
     return binding_.itemFolder(identifier, isAssetIdentifier(identifier), QStringLiteral("asset"));
 }
 
-QUrl QVEAssetFileManager::assetURLForID(const QString& identifier, const QString& extension) const {
+QString QVEAssetFileManager::readFolder(const QString& identifier) const {
     const QString folder = assetFolder(identifier);
+    if (folder.isEmpty()) return {};
+    std::lock_guard lock(stagingLock_);
+    if (staging_.isEmpty()) return folder;
+    if (staged_.contains(identifier)) return staging_ + QLatin1Char('/') + identifier;
+    if (removed_.contains(identifier)) return {};
+    return folder;
+}
+
+QString QVEAssetFileManager::writeFolder(const QString& identifier) {
+    const QString folder = assetFolder(identifier);
+    if (folder.isEmpty()) return {};
+    std::lock_guard lock(stagingLock_);
+    if (staging_.isEmpty()) return folder;
+    const QString staged = staging_ + QLatin1Char('/') + identifier;
+    if (staged_.contains(identifier)) return staged;
+    // What the save could never put into the package (its folder blocked, or not writable)
+    // is refused now rather than reported as imported.
+    QString existing = folderPath();
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    const QFileInfo place(existing);
+    if (!place.isDir() || !place.isWritable()) return {};
+    if (QVEMakeFolder(staging_)) return {};
+    const QFileInfo info(folder);
+    // The package's files of the asset come along, so the staged folder is the whole asset.
+    if (!removed_.contains(identifier) && info.isDir() && !info.isSymLink()) {
+        if (QVECopyWholeFolder(folder, staged)) {
+            QDir(staged).removeRecursively();
+            return {};
+        }
+    } else if (QVEMakeFolder(staged)) {
+        return {};
+    }
+    removed_.remove(identifier);
+    staged_.insert(identifier);
+    return staged;
+}
+
+bool QVEAssetFileManager::isStaging() const {
+    std::lock_guard lock(stagingLock_);
+    return !staging_.isEmpty();
+}
+
+void QVEAssetFileManager::removeStaged(const QString& identifier) {
+    std::lock_guard lock(stagingLock_);
+    if (staged_.remove(identifier)) QDir(staging_ + QLatin1Char('/') + identifier).removeRecursively();
+    removed_.insert(identifier);
+}
+
+void QVEAssetFileManager::forgetStaged(const QString& identifier) {
+    std::lock_guard lock(stagingLock_);
+    if (staged_.remove(identifier)) QDir(staging_ + QLatin1Char('/') + identifier).removeRecursively();
+}
+
+void QVEAssetFileManager::setStagingDirectory(const QString& folder) {
+    std::lock_guard lock(stagingLock_);
+    staging_ = folder;
+}
+
+bool QVEAssetFileManager::hasStagedChanges() const {
+    std::lock_guard lock(stagingLock_);
+    return !staged_.isEmpty() || !removed_.isEmpty();
+}
+
+foundation::Error QVEAssetFileManager::stageInto(QVEPackageTransaction& transaction,
+                                                 const QString& destinationFolder) const {
+    std::lock_guard lock(stagingLock_);
+    for (const QString& identifier : staged_)
+        if (auto error = transaction.addCopy(staging_ + QLatin1Char('/') + identifier,
+                                             destinationFolder + QLatin1Char('/') + identifier))
+            return error;
+    for (const QString& identifier : removed_)
+        transaction.addRemoval(destinationFolder + QLatin1Char('/') + identifier);
+    return {};
+}
+
+void QVEAssetFileManager::finishStaging() {
+    std::lock_guard lock(stagingLock_);
+    for (const QString& identifier : staged_) QDir(staging_ + QLatin1Char('/') + identifier).removeRecursively();
+    staged_.clear();
+    removed_.clear();
+}
+
+QUrl QVEAssetFileManager::assetURLForID(const QString& identifier, const QString& extension) const {
+    const QString folder = readFolder(identifier);
     if (folder.isEmpty()) return {};
     const QString base = folder + QLatin1Char('/') + ContentFilename + QLatin1Char('.');
     if (!extension.isEmpty()) return QUrl::fromLocalFile(base + extension);
-    for (const QString& allowed : allowedExtensions())
-        if (QFileInfo(base + allowed).isFile()) return QUrl::fromLocalFile(base + allowed);
+    // The content keeps the letter case it came with ("Content.WAV"): matched without case.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& allowed : allowedExtensions()) {
+        const QString wanted = ContentFilename + QLatin1Char('.') + allowed;
+        if (QFileInfo(base + allowed).isFile() && !QFileInfo(base + allowed).isSymLink())
+            return QUrl::fromLocalFile(base + allowed);
+        for (const QString& name : names)
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0 &&
+                !QFileInfo(folder + QLatin1Char('/') + name).isSymLink())
+                return QUrl::fromLocalFile(folder + QLatin1Char('/') + name);
+    }
     return {};
 }
 
@@ -80,9 +174,17 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
     const QString folder = folderPath();
     if (!completion || folder.isEmpty()) return;
     auto self = shared_from_this();
+    QString staging;
+    QSet<QString> staged, removed;
+    {
+        std::lock_guard lock(stagingLock_);
+        staging = staging_;
+        staged = staged_;
+        removed = removed_;
+    }
     QVEScanStarted();
     foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Background)
-        .async([self, folder, completion] {
+        .async([self, folder, completion, staging, staged, removed] {
             QList<QFNElementMetaDataRef> loaded;
             QStringList names;
             bool listed = false;
@@ -90,10 +192,15 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
                 listed = true;
                 names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
             }
+            // What waits to be saved counts as there; what was removed does not.
+            names.removeIf([&](const QString& name) { return removed.contains(name) || staged.contains(name); });
+            names << QStringList(staged.cbegin(), staged.cend());
             for (const QString& name : names) {
                 if (!self->isAssetIdentifier(name)) continue;
-                const QString config = folder + QLatin1Char('/') + name + QLatin1Char('/') + ConfigFilename;
-                if (!QVEPathIsInside(self->packagePath(), config)) continue;
+                const bool waiting = staged.contains(name);
+                const QString config =
+                    (waiting ? staging : folder) + QLatin1Char('/') + name + QLatin1Char('/') + ConfigFilename;
+                if (!waiting && !QVEPathIsInside(self->packagePath(), config)) continue;
                 const foundation::FileContents contents = foundation::readRegularFile(config, kMaxConfigBytes);
                 if (!contents) continue;
                 const QJsonDocument json = QJsonDocument::fromJson(contents.bytes);
@@ -131,7 +238,7 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
     const QString identifier = QFNUniqueIdentifierGenerator::generateUniqueIdentifier();
     const QString sourcePath = source.isLocalFile() ? source.toLocalFile() : QString();
     const QFileInfo sourceInfo(sourcePath);
-    const QString folder = assetFolder(identifier);
+    const QString folder = sourcePath.isEmpty() ? QString() : writeFolder(identifier);
     if (folder.isEmpty() || sourcePath.isEmpty()) {
         fail({QVEProjectErrorDomain, QVEProjectErrorNoPlace,
               QStringLiteral("There is no place to add \"%1\".").arg(sourceInfo.fileName())});
@@ -154,12 +261,14 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
     QFile::remove(partial);
     if (QVECopyFile(sourcePath, partial) || !QFile::rename(partial, content)) {
         QFile::remove(partial);
+        forgetStaged(identifier);
         QVERemoveItem(packagePath(), folder);
         fail({QVEProjectErrorDomain, QVEProjectErrorCopyFailed,
               QStringLiteral("\"%1\" cannot be copied into the project.").arg(sourcePath)});
         return {};
     }
     if (auto error = writeConfigIfMissing(folder, sourceInfo.fileName())) {
+        forgetStaged(identifier);
         QVERemoveItem(packagePath(), folder);
         fail(error);
         return {};
@@ -172,6 +281,9 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
 void QVEAssetFileManager::removeAsset(const QString& identifier) {
     const QUrl content = assetURLForID(identifier);
     if (content.isEmpty()) return;
-    QVERemoveItem(packagePath(), QFileInfo(content.toLocalFile()).path());
+    if (isStaging())
+        removeStaged(identifier);
+    else
+        QVERemoveItem(packagePath(), QFileInfo(content.toLocalFile()).path());
     drop(identifier);
 }

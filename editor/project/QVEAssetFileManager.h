@@ -9,10 +9,12 @@
 
 #include <platform/foundation/error.h>
 #include <library/model/QFNElementMetaData.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -65,11 +67,29 @@ public:
     // Whether an identifier may name an asset folder of this store.
     bool isAssetIdentifier(const QString& identifier) const;
 
+    // What imports add, replace or remove waits in this folder (outside the package) until
+    // the project is saved; without one, imports write straight into the package.
+    void setStagingDirectory(const QString& folder);
+    bool hasStagedChanges() const;
+    // Adds what waits to a save into destinationFolder (this store's folder there).
+    foundation::Error stageInto(QVEPackageTransaction& transaction, const QString& destinationFolder) const;
+    // After the save committed: nothing waits any more.
+    void finishStaging();
+
 protected:
     QString folderPath() const;
     QString packagePath() const;
     // The asset's folder when the identifier and the folder are safe to use; else empty.
     QString assetFolder(const QString& identifier) const;
+    // Where the asset's files are read: its staged folder, none once removed, else the package's.
+    QString readFolder(const QString& identifier) const;
+    // Where an import writes: the staged copy of the asset's folder, made on first use.
+    QString writeFolder(const QString& identifier);
+    bool isStaging() const;
+    // Removed when the project is saved (a staged copy goes at once).
+    void removeStaged(const QString& identifier);
+    // A staged folder that was never filled goes, leaving nothing to save.
+    void forgetStaged(const QString& identifier);
     // Writes "Config.json" unless the folder has one.
     foundation::Error writeConfigIfMissing(const QString& folder, const QString& name);
     void enter(const QFNElementMetaDataRef& record, const QString& nameKey);
@@ -82,6 +102,11 @@ private:
     QHash<QString, QFNElementMetaDataRef> byID_;
     QHash<QString, QFNElementMetaDataRef> byName_;
     foundation::Error lastError_;
+    // Read from any thread (assetURLForID).
+    mutable std::mutex stagingLock_;
+    QString staging_;
+    QSet<QString> staged_;
+    QSet<QString> removed_;
 };
 
 using QVEAssetFileManagerRef = std::shared_ptr<QVEAssetFileManager>;

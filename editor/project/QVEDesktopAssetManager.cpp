@@ -1,3 +1,4 @@
+#include <platform/foundation/bundle.h>
 #include <platform/foundation/uti.h>
 #include <library/runtime/QFNTexture.h>
 #include <editor/project/QVEDesktopAssetManager.h>
@@ -5,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -37,7 +40,38 @@ QVEDesktopAssetManager::QVEDesktopAssetManager()
       sceneSelectThumbnailManager_(std::make_shared<QVEImageAssetFileManager>()),
       uiElementManager_(std::make_shared<QVEImageAssetFileManager>(kInterfaceElementIdentifiers)) {}
 
-QVEDesktopAssetManager::~QVEDesktopAssetManager() = default;
+QVEDesktopAssetManager::~QVEDesktopAssetManager() {
+    const QFileInfo staging(stagingRoot_);
+    if (!stagingRoot_.isEmpty() && staging.isDir() && !staging.isSymLink()) QDir(stagingRoot_).removeRecursively();
+}
+
+QList<std::pair<QVEAssetFileManager*, QString>> QVEDesktopAssetManager::assetStores() const {
+    const QString assets = AssetsFolderName + QLatin1Char('/');
+    return {{imagesManager_.get(), assets + ImagesFolderName},
+            {videosManager_.get(), assets + VideosFolderName},
+            {musicManager_.get(), assets + MusicFolderName},
+            {soundEffectManager_.get(), assets + SoundEffectFolderName},
+            {dialogueManager_.get(), assets + DialogueFolderName},
+            {sceneSelectThumbnailManager_.get(), assets + SceneSelectThumbnailsFolderName},
+            {uiElementManager_.get(), assets + UIElementsFolderName}};
+}
+
+foundation::Error QVEDesktopAssetManager::stageAssets(const QUrl& package, QVEPackageTransaction& transaction) {
+    const QString root = QDir::cleanPath(package.toLocalFile());
+    for (const auto& [store, relative] : assetStores())
+        if (auto error = store->stageInto(transaction, root + QLatin1Char('/') + relative)) return error;
+    return {};
+}
+
+void QVEDesktopAssetManager::finishAssets() {
+    for (const auto& [store, relative] : assetStores()) store->finishStaging();
+}
+
+bool QVEDesktopAssetManager::hasUnsavedImports() const {
+    for (const auto& [store, relative] : assetStores())
+        if (store->hasStagedChanges()) return true;
+    return false;
+}
 
 void QVEDesktopAssetManager::setProject(const std::weak_ptr<foundation::Object>& project) {
     project_ = project;
@@ -66,6 +100,17 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
     }
     sceneSelectThumbnailManager_->setManagingDirectory(folder(assets + SceneSelectThumbnailsFolderName), root);
     uiElementManager_->setManagingDirectory(folder(assets + UIElementsFolderName), root);
+    // Beside the package, on its disk; made by the first import.
+    if (stagingRoot_.isEmpty()) {
+        const QFileInfo info(root);
+        QString parent = info.path();
+        if (!QFileInfo(parent).isWritable()) parent = QDir::tempPath();
+        stagingRoot_ = QStringLiteral("%1/.%2.unsaved-%3")
+                           .arg(parent, info.fileName())
+                           .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    }
+    for (const auto& [store, relative] : assetStores())
+        store->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + relative);
 }
 
 QVEModelManager::SaveResult QVEDesktopAssetManager::stageModels(const QUrl& package, QObject* windowForSheet,
@@ -152,6 +197,24 @@ void QVEDesktopAssetManager::setInUseModelID(const QString& identifier) {
 }
 
 void QVEDesktopAssetManager::addScene(const QFNSceneModelRef& scene) { scenesManager_->cacheModel(scene); }
+QFNModelRef QVEDesktopAssetManager::importModel(const QFNModelRef& model) {
+    if (!model) return nullptr;
+    QFNModelRef added = model;
+    const auto taken = [this](const QString& id) {
+        return scenesManager_->modelExists(id) || linkedObjectsManager_->modelExists(id) ||
+               scenesManager_->pendingRemovals().contains(id) || linkedObjectsManager_->pendingRemovals().contains(id);
+    };
+    if (taken(model->documentID()) || !QVEIsDocumentIdentifier(model->documentID())) added = model->copy();
+    if (!added) return nullptr;
+    if (auto scene = std::dynamic_pointer_cast<QFNSceneModel>(added))
+        addScene(scene);
+    else if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(added))
+        addLinkedObject(layer);
+    else
+        return nullptr;
+    return added;
+}
+
 void QVEDesktopAssetManager::removeScene(const QFNSceneModelRef& scene) { scenesManager_->removeModel(scene); }
 
 QFNSceneModelRef QVEDesktopAssetManager::sceneForID(const QString& identifier) {
@@ -262,7 +325,7 @@ QUrl QVEDesktopAssetManager::imageURLForID(const QString& identifier, quint64 de
     const auto device = QVEDeviceTypeForSpecification(deviceSpecification, scale);
     if (!device) return {};
     const QUrl url = imagesManager_->imageURL(identifier, *device);
-    return url.isEmpty() ? uiElementManager_->imageURL(identifier, *device) : url;
+    return url.isEmpty() ? getUIElementURLForAssetID(identifier, *device) : url;
 }
 
 QUrl QVEDesktopAssetManager::videoURLForID(const QString& identifier) const {
@@ -434,4 +497,82 @@ void QVEDesktopAssetManager::requestNameFromID(const QString& identifier, quint6
     default:
         return;
     }
+}
+
+QImage QVEDesktopAssetManager::getUIElementForAssetType(int elementType, int deviceType) const {
+    const QFNElementMetaDataRef element = QVEUIElementInfoForType(elementType);
+    if (!element) return {};
+    return QVEImageAssetFileManager::readImage(uiElementManager_->imageURL(element->documentID(), deviceType));
+}
+
+QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier, int deviceType) const {
+    const QVEImageAssetFileManagerRef& store =
+        sceneSelectThumbnailManager_->imageExistsForID(identifier) ? sceneSelectThumbnailManager_ : uiElementManager_;
+    return QVEImageAssetFileManager::readImage(store->imageURL(identifier, deviceType));
+}
+
+QUrl QVEDesktopAssetManager::getUIElementURLForAssetID(const QString& identifier, int deviceType) const {
+    const QUrl stored = uiElementManager_->imageURL(identifier, deviceType);
+    if (!stored.isEmpty()) return stored;
+    const QString base = identifier + QVEEditorImageSuffixForDevice(deviceType);
+    if (editorImagesFolder_.isEmpty() || !foundation::Bundle::isPlainFileName(base)) return {};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString path = QDir(editorImagesFolder_).filePath(base + QLatin1Char('.') + QString::fromLatin1(format));
+        if (QFileInfo(path).isFile()) return QUrl::fromLocalFile(path);
+    }
+    return {};
+}
+
+int QVEDesktopAssetManager::numberOfUIElements() const {
+    int count = 0;
+    for (const QFNElementMetaDataRef& element : QVEBuiltInUIElements())
+        if (!getUIElementURLForAssetID(element->documentID(), QVEDesktopAssetManagerDeviceTypeIPadNonRetina).isEmpty())
+            ++count;
+    return count;
+}
+
+void QVEDesktopAssetManager::requestUIElementsInfoWithUpdateCompletion(InfosCompletion completion) {
+    if (!completion) return;
+    std::weak_ptr<QVEDesktopAssetManager> weak = shared_from_this();
+    scenesManager_->requestModels([weak, completion](const QList<QFNModelRef>&, bool updated) {
+        auto self = weak.lock();
+        if (!self || !updated) return;
+        QList<QFNElementMetaDataRef> list;
+        QStringList ids(self->sceneSelectIDs_.cbegin(), self->sceneSelectIDs_.cend());
+        ids.sort();
+        for (const QString& id : ids) {
+            const QFNModelRef scene = self->scenesManager_->loadModel(id);
+            if (scene && !scene->name().isEmpty())
+                list << std::make_shared<QFNElementMetaData>(id, scene->name() + QStringLiteral(" Thumbnail"));
+        }
+        list << QVEBuiltInUIElements();
+        completion(list, true);
+    });
+}
+
+QString QVEDesktopAssetManager::appIconsFolder() const {
+    if (projectLocation_.isEmpty()) return {};
+    const QString root = QDir::cleanPath(projectLocation_.toLocalFile());
+    const QString folder = root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + AppIconsFolderName;
+    if (QFileInfo(folder).isSymLink()) {
+        if (QVERemoveItem(root, folder)) return {};
+        QVEReportProjectProblem(root, QStringLiteral("folder %1").arg(folder),
+                                QStringLiteral("\"%1\" was a link; the icons are kept in a folder of the project's own "
+                                               "in its place.")
+                                    .arg(folder));
+    }
+    if (!QVEFolderIsInside(root, QFileInfo(folder).path())) return {};
+    return folder;
+}
+
+bool QVEDesktopAssetManager::copyAppIconsToURL(const QUrl& destination, foundation::Error* error) const {
+    const QString folder = appIconsFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return true;
+    const QString target = QDir::cleanPath(destination.toLocalFile());
+    foundation::Error failure;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        failure = QVERemoveItem(QFileInfo(target).path(), target);
+    if (!failure) failure = QVECopyFolder(folder, target);
+    if (failure && error) *error = failure;
+    return !failure;
 }

@@ -16,6 +16,7 @@
 #include <library/model/QFNSceneModel.h>
 #include <editor/project/QVEAudioAssetFileManager.h>
 #include <editor/project/QVEDesktopAssetManagerDeviceType.h>
+#include <editor/project/QVEDesktopAssetManagerUIElementType.h>
 #include <editor/project/QVEImageAssetFileManager.h>
 #include <editor/project/QVEModelManager.h>
 #include <editor/project/QVEVideoAssetFileManager.h>
@@ -60,6 +61,11 @@ public:
     QVEModelManager::SaveResult stageModels(const QUrl& package, QObject* windowForSheet,
                                             QVEPackageTransaction& transaction);
     void finishModels();
+    // Imports wait beside the package until it is saved: the asset stores' staged folders
+    // join the save, and are forgotten once it committed. Closing without saving drops them.
+    foundation::Error stageAssets(const QUrl& package, QVEPackageTransaction& transaction);
+    void finishAssets();
+    bool hasUnsavedImports() const;
     // Models whose "File updated" question is open, and who hears each answer carried out.
     QStringList awaitingAnswerIDs() const;
     void setAnswerObserver(const QVEModelManager::AnswerObserver& observer);
@@ -74,6 +80,10 @@ public:
 
     // Models.
     void addScene(const QFNSceneModelRef& scene);
+    // Adds an imported scene or linked object: one whose identifier the project has already
+    // comes in as a copy with identifiers of its own (its references follow), so nothing is
+    // replaced. Answers the model added.
+    QFNModelRef importModel(const QFNModelRef& model);
     void removeScene(const QFNSceneModelRef& scene);
     QFNSceneModelRef sceneForID(const QString& identifier);
     void requestScenesWithUpdateCompletion(ScenesCompletion completion);
@@ -162,6 +172,25 @@ public:
     QImage sceneSelectImageForSceneID(const QString& sceneID) const;
     void removeSceneSelectImageForSceneID(const QString& sceneID);
 
+    // Interface elements: their pictures in the interface-element store, else the editor's
+    // own picture "<identifier><device suffix>" in the folder set here (none: no fallback).
+    void setEditorImagesFolder(const QString& folder) { editorImagesFolder_ = folder; }
+    QImage getUIElementForAssetType(int elementType, int deviceType) const;
+    QImage getUIElementForAssetID(const QString& identifier, int deviceType) const;
+    QUrl getUIElementURLForAssetID(const QString& identifier, int deviceType) const;
+    // How many of the built-in elements have a plain iPad picture, stored or the editor's.
+    int numberOfUIElements() const;
+    // The scene-select thumbnails of named scenes (" Thumbnail" after the name), then the
+    // built-in elements: at once, and again when the scenes store has read more scenes.
+    void requestUIElementsInfoWithUpdateCompletion(InfosCompletion completion);
+
+    // App icons: "Assets/App Icons" of the bound package. A link there is replaced by a
+    // folder of our own (and reported), so icons never go outside the package.
+    QString appIconsFolder() const;
+    // Copies the icon folder to the destination, replacing what is there; nothing (and
+    // success) without icons.
+    bool copyAppIconsToURL(const QUrl& destination, foundation::Error* error = nullptr) const;
+
     // The display name of what a link names.
     void requestNameFromID(const QString& identifier, quint64 linkingType, NameCompletion completion);
 
@@ -177,6 +206,8 @@ public:
     const QVEImageAssetFileManagerRef& uiElementManager() const { return uiElementManager_; }
 
 private:
+    // The seven asset stores with their folders in the package.
+    QList<std::pair<QVEAssetFileManager*, QString>> assetStores() const;
     // The model store that holds the model, scenes first; none.
     QVEModelManager* storeHolding(const QString& identifier) const;
 
@@ -193,6 +224,9 @@ private:
     QVEImageAssetFileManagerRef sceneSelectThumbnailManager_;
     QVEImageAssetFileManagerRef uiElementManager_;
     QString inUseModelID_;
+    QString editorImagesFolder_;
+    // Beside the package ("." name ".unsaved-..."), made on the first import; removed with us.
+    QString stagingRoot_;
     QVEModelManager::SaveResult stagedScenes_;
     QVEModelManager::SaveResult stagedLinked_;
 };

@@ -8,7 +8,7 @@
 #include <QImageReader>
 
 QUrl QVEImageAssetFileManager::imageURL(const QString& identifier, int deviceType) const {
-    const QString folder = assetFolder(identifier);
+    const QString folder = readFolder(identifier);
     if (folder.isEmpty()) return {};
     const QString base = folder + QLatin1Char('/') + QVEDeviceTypeFileBaseName(deviceType) + QLatin1Char('.');
     for (const QString& extension : allowedExtensions())
@@ -18,7 +18,7 @@ QUrl QVEImageAssetFileManager::imageURL(const QString& identifier, int deviceTyp
 
 bool QVEImageAssetFileManager::imageExistsForID(const QString& identifier) const {
     if (assetInfoForID(identifier)) return true;
-    const QString folder = assetFolder(identifier);
+    const QString folder = readFolder(identifier);
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
@@ -31,12 +31,19 @@ std::optional<QDateTime> QVEImageAssetFileManager::imageModificationDate(const Q
 
 void QVEImageAssetFileManager::removeImage(const QString& identifier, std::optional<int> deviceType) {
     if (!deviceType) {
+        if (isStaging()) {
+            if (!assetFolder(identifier).isEmpty()) removeStaged(identifier);
+            return;
+        }
         const QString folder = assetFolder(identifier);
         if (!folder.isEmpty()) QVERemoveItem(packagePath(), folder);
         return;
     }
+    if (imageURL(identifier, *deviceType).isEmpty()) return;
+    // The device's file goes from the staged copy of the asset.
+    const QString folder = writeFolder(identifier);
     const QUrl url = imageURL(identifier, *deviceType);
-    if (!url.isEmpty()) QVERemoveItem(packagePath(), url.toLocalFile());
+    if (!folder.isEmpty() && !url.isEmpty()) QFile::remove(url.toLocalFile());
 }
 
 QImage QVEImageAssetFileManager::readImage(const QUrl& url) {
@@ -79,7 +86,7 @@ QString QVEImageAssetFileManager::addImage(const QUrl& source, const QString& na
             enter(std::make_shared<QFNElementMetaData>(assetID, assetName), assetName);
         }
     }
-    const QString folder = assetFolder(assetID);
+    const QString folder = writeFolder(assetID);
     if (folder.isEmpty()) {
         fail({QVEProjectErrorDomain, QVEProjectErrorOutsideProject,
               QStringLiteral("\"%1\" is no place for an image.").arg(assetID)});

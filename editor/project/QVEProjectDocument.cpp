@@ -31,7 +31,11 @@ QVariant stringSet(const QSet<QString>& set) {
     return QVariant::fromValue(members);
 }
 
-QVariant color(const QColor& c) { return foundation::boxObject(std::make_shared<QVEArchivedColor>(c)); }
+// The colour as it was read while it is unchanged, so its stored text stays as it was.
+QVariant color(const QColor& c, const std::shared_ptr<QVEArchivedColor>& read) {
+    if (read && read->color() == c) return foundation::boxObject(read);
+    return foundation::boxObject(std::make_shared<QVEArchivedColor>(c));
+}
 
 bool isString(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 bool isBool(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
@@ -73,11 +77,7 @@ std::optional<QHash<QString, QString>> stringMap(const QVariant& v) {
     return out;
 }
 
-std::optional<QColor> colorOf(const QVariant& v) {
-    const auto archived = foundation::unboxObjectAs<QVEArchivedColor>(v);
-    if (!archived) return std::nullopt;
-    return archived->color();
-}
+std::shared_ptr<QVEArchivedColor> colorOf(const QVariant& v) { return foundation::unboxObjectAs<QVEArchivedColor>(v); }
 
 } // namespace
 
@@ -215,8 +215,8 @@ QVariantMap QVEProjectDocument::storyDictionary() const {
     d.insert(QStringLiteral("Text Area Height"), textInterfaceHeight_);
     d.insert(QStringLiteral("Font Name"), textInterfaceFontName_);
     d.insert(QStringLiteral("Font Size"), textInterfaceFontSize_);
-    d.insert(QStringLiteral("Font Color"), color(textInterfaceFontColor_));
-    d.insert(QStringLiteral("Font Highlight Color"), color(textInterfaceHighlightFontColor_));
+    d.insert(QStringLiteral("Font Color"), color(textInterfaceFontColor_, readFontColor_));
+    d.insert(QStringLiteral("Font Highlight Color"), color(textInterfaceHighlightFontColor_, readHighlightFontColor_));
     d.insert(QStringLiteral("Text Interface IDs"), stringSet(textInterfaceIDs_));
     d.insert(QStringLiteral("Scene Select IDs"), stringSet(sceneSelectIDs_));
     d.insert(QStringLiteral("Scene Select Enabled"), sceneSelectEnabled_);
@@ -274,8 +274,11 @@ void QVEProjectDocument::readStory(const QString& path) {
     auto readSet = [&](const char* key, QSet<QString>& field) {
         if (auto set = stringSetOf(value(key))) field = *set;
     };
-    auto readColor = [&](const char* key, QColor& field) {
-        if (auto c = colorOf(value(key))) field = *c;
+    auto readColor = [&](const char* key, QColor& field, std::shared_ptr<QVEArchivedColor>& read) {
+        if (auto c = colorOf(value(key))) {
+            field = c->color();
+            read = c;
+        }
     };
     if (auto ids = stringArray(value("Story IDs"))) storySceneIDs_ = *ids;
     readSet("Back Button IDs", backButtonSceneIDs_);
@@ -297,8 +300,8 @@ void QVEProjectDocument::readStory(const QString& path) {
         textInterfaceFontSize_ = value("Font Size").toLongLong();
         applyTextAreaLimits();
     }
-    readColor("Font Color", textInterfaceFontColor_);
-    readColor("Font Highlight Color", textInterfaceHighlightFontColor_);
+    readColor("Font Color", textInterfaceFontColor_, readFontColor_);
+    readColor("Font Highlight Color", textInterfaceHighlightFontColor_, readHighlightFontColor_);
     readSet("Text Interface IDs", textInterfaceIDs_);
     if (auto set = stringSetOf(value("Scene Select IDs"))) {
         sceneSelectIDs_ = *set;
@@ -374,6 +377,7 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
         failures << error;
     const QVEModelManager::SaveResult saved = assetManager_->stageModels(destination, window_, transaction);
     failures << saved.failures;
+    if (auto error = assetManager_->stageAssets(destination, transaction)) failures << error;
     if (failures.isEmpty()) {
         if (auto error = transaction.commit()) failures << error;
     }
@@ -388,6 +392,7 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
                 failures.first().userInfo()};
     }
     assetManager_->finishModels();
+    assetManager_->finishAssets();
     storyUnreadable_ = false;
     if (moving) {
         projectURL_ = destination;
@@ -419,14 +424,23 @@ void QVEProjectDocument::conflictAnswered(const foundation::Error& error) {
 QList<QFNSceneModelRef> QVEProjectDocument::orderedStoryScenes() {
     QList<QFNSceneModelRef> result;
     QSet<QString> listed;
+    QStringList order;
     for (const QString& id : storySceneIDs_) {
         listed.insert(id);
-        if (auto scene = assetManager_->sceneForID(id)) result << scene;
+        if (auto scene = assetManager_->sceneForID(id)) {
+            result << scene;
+            order << id;
+        } else if (assetManager_->scenesManager()->damagedModelIDs().contains(id)) {
+            // A scene that cannot be read keeps its place (it is reported as damaged); the
+            // order must not lose it for good at the next save.
+            order << id;
+        }
     }
     for (const QFNSceneModelRef& scene : assetManager_->localScenes())
-        if (!listed.contains(scene->documentID())) result << scene;
-    QStringList order;
-    for (const auto& scene : result) order << scene->documentID();
+        if (!listed.contains(scene->documentID())) {
+            result << scene;
+            order << scene->documentID();
+        }
     // Only a repaired order is a change worth saving.
     if (order != storySceneIDs_) {
         storySceneIDs_ = order;
@@ -525,6 +539,9 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
         return !id.isEmpty() && !images->imageURL(id, device).isEmpty();
     };
     QString result;
+    // The asset "Keep Both" made in this search: later files of the picture join it, but
+    // never the asset a "Replace" went into, and never a device file it has already.
+    QString keptID, keptName;
     // Hidden files and folders are not listed, nor descended into.
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -538,7 +555,6 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
 
         const bool clash =
             hasDevice(fileBase, device) && !(overwritableFilenames_ && overwritableFilenames_->contains(fileBase));
-        QString displayName;
         if (clash) {
             if (!applyToAll_.value_or(false)) {
                 foundation::Alert alert;
@@ -552,14 +568,23 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
                 applyToAll_ = response.suppressed;
             }
             if (previousAlertButtonPressed_.value_or(0) == foundation::AlertSecondButtonReturn) {
-                // Keep Both: a name whose asset has no picture for this device yet, so
-                // nothing already there is overwritten.
-                displayName = fileBase;
-                while (hasDevice(displayName, device)) displayName += QStringLiteral(" copy");
+                // Keep Both: a new asset under a free name, so nothing already there is overwritten.
+                if (keptID.isEmpty() || !images->imageURL(keptID, device).isEmpty()) {
+                    keptName = fileBase;
+                    while (!images->assetIDForName(keptName).isEmpty()) keptName += QStringLiteral(" copy");
+                    keptID.clear();
+                }
+                const QString imported =
+                    images->addImage(QUrl::fromLocalFile(info.filePath()), keptName, keptID, device);
+                if (!imported.isEmpty()) keptID = imported;
+                result = imported;
+                continue;
             }
         }
-        if (displayName.isEmpty() && overwritableFilenames_) overwritableFilenames_->append(fileBase);
-        result = images->addImage(QUrl::fromLocalFile(info.filePath()), displayName, result, device);
+        if (overwritableFilenames_) overwritableFilenames_->append(fileBase);
+        // The target is the asset this search filled by name, never the one Keep Both made.
+        const QString target = result == keptID ? QString() : result;
+        result = images->addImage(QUrl::fromLocalFile(info.filePath()), QString(), target, device);
     }
     return result;
 }

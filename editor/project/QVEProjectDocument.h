@@ -10,6 +10,7 @@
 
 #include <platform/foundation/error.h>
 #include <platform/foundation/object.h>
+#include <editor/project/QVEArchivedColor.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEProjectSnapshotResults.h>
 
@@ -57,7 +58,8 @@ public:
     void setWindowForSheet(QObject* window) { window_ = window; }
 
     // Change tracking of the platform's documents.
-    bool isDocumentEdited() const { return edited_; }
+    // Imports waiting beside the package count as edits: they are lost unless saved.
+    bool isDocumentEdited() const { return edited_ || (assetManager_ && assetManager_->hasUnsavedImports()); }
     void markEdited() {
         edited_ = true;
         ++changeCount_;
@@ -188,6 +190,9 @@ private:
     qint64 textInterfaceFontSize_ = 12;
     QColor textInterfaceFontColor_ = Qt::black;
     QColor textInterfaceHighlightFontColor_ = QColor::fromRgbF(0, 0, 1);
+    // The colours as read, written back while unchanged.
+    std::shared_ptr<QVEArchivedColor> readFontColor_;
+    std::shared_ptr<QVEArchivedColor> readHighlightFontColor_;
     QSet<QString> textInterfaceIDs_;
     QSet<QString> sceneSelectIDs_;
     bool sceneSelectEnabled_ = true;

@@ -4,6 +4,9 @@
 void QVEVideoAssetFileManager::removeVideo(const QString& identifier) {
     const QString folder = assetFolder(identifier);
     if (folder.isEmpty()) return;
-    QVERemoveItem(packagePath(), folder);
+    if (isStaging())
+        removeStaged(identifier);
+    else
+        QVERemoveItem(packagePath(), folder);
     drop(identifier);
 }

@@ -171,6 +171,8 @@ QVEListView::QVEListView(QWidget* parent) : View(parent), model_(std::make_uniqu
     auto opened = [this](bool open) {
         return [this, open](const QModelIndex& index) {
             model_->node(index)->expanded = open;
+            // The rows below move: every shown row takes its cell again.
+            recycleAll();
             rebuildRows();
             tile();
         };

@@ -56,6 +56,8 @@ struct SmallProject {
         document->setAppName(QStringLiteral("My Story"));
         document->setAppVersion(QStringLiteral("2.1"));
         soundID = addSound(QStringLiteral("chime.wav"), sineWav(22050, 1, false));
+        // Imports reach the package with a save, as they do for the author.
+        document->writeSafelyToURL(QUrl::fromLocalFile(package));
     }
 
     QString addSound(const QString& name, const QByteArray& bytes) {

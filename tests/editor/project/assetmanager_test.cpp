@@ -162,7 +162,8 @@ TEST_F(AssetManagerTest, ASceneSelectPictureNamedForTheRetinaIpadIsFound) {
     bind();
     writeImage(dir.filePath("thumb@2x.png"), Qt::green, {6, 6});
     manager->addSceneSelectImageFromURL(QUrl::fromLocalFile(dir.filePath("thumb@2x.png")), "100");
-    EXPECT_TRUE(QFileInfo::exists(path("Assets/Scene Select Thumbnails/100/iPadRetinaImage.png")));
+    EXPECT_EQ(QFileInfo(manager->sceneSelectThumbnailManager()->imageURL("100", 1).toLocalFile()).fileName(),
+              QStringLiteral("iPadRetinaImage.png"));
     EXPECT_EQ(manager->sceneSelectImageForSceneID("100").size(), QSize(6, 6));
     manager->removeSceneSelectImageForSceneID("100");
     EXPECT_TRUE(manager->sceneSelectImageForSceneID("100").isNull());
@@ -231,4 +232,90 @@ TEST_F(AssetManagerTest, AStoreFolderLinkedOutsideThePackageIsLeftAlone) {
     EXPECT_EQ(QFNDocument::readModelFromFile(outside + "/scenes/100/Contents.aro")->name(),
               QStringLiteral("foreign scene"));
     EXPECT_GE(problems.count("outside the project"), 1);
+}
+
+TEST_F(AssetManagerTest, AnImportWhoseIdentifierIsTakenComesInUnderANewOne) {
+    writeModel(path("Scenes"), scene("100", "Forest"));
+    bind();
+    auto imported = scene("100", "Forest again");
+    const QFNModelRef added = manager->importModel(imported);
+    ASSERT_TRUE(added);
+    EXPECT_NE(added->documentID(), QStringLiteral("100"));
+    EXPECT_EQ(added->name(), QStringLiteral("Forest again"));
+    EXPECT_EQ(manager->sceneForID("100")->name(), QStringLiteral("Forest"));
+    manager->didChangeModel(added);
+    ASSERT_TRUE(manager->writeToURL(QUrl::fromLocalFile(package)).succeeded());
+    EXPECT_EQ(QFNDocument::readModelFromFile(path("Scenes/100/Contents.aro"))->name(), QStringLiteral("Forest"));
+    EXPECT_TRUE(QFileInfo::exists(path("Scenes/" + added->documentID() + "/Contents.aro")));
+    // A free identifier is kept.
+    auto fresh = layer("900");
+    EXPECT_EQ(manager->importModel(fresh), fresh);
+}
+
+TEST_F(AssetManagerTest, AnExtensionInCapitalsIsKeptAndFoundAgain) {
+    bind();
+    const QString source = dir.filePath("Rain.WAV");
+    writeFile(source, "RIFF....WAVE");
+    const QString id = manager->addSoundEffectFromURL(QUrl::fromLocalFile(source));
+    ASSERT_FALSE(id.isEmpty());
+    const QUrl found = manager->soundEffectURLForID(id);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(QFileInfo(found.toLocalFile()).fileName(), QStringLiteral("Content.WAV"));
+    EXPECT_EQ(manager->audioURLForID(id), found);
+}
+
+TEST_F(AssetManagerTest, InterfaceElementsFallBackToTheEditorsPicturesOnlyByURL) {
+    bind();
+    const QString editorImages = dir.filePath("editor");
+    writeImage(editorImages + "/Next Button@2x~iphone.png", Qt::green);
+    writeImage(editorImages + "/Loading Image~ipad.png", Qt::green);
+    writeImage(path("Assets/UI Elements/Back Button/iPadNonRetinaImage.png"), Qt::red);
+    manager->setEditorImagesFolder(editorImages);
+
+    EXPECT_EQ(QFileInfo(manager->getUIElementURLForAssetID("Next Button", 2).toLocalFile()).fileName(),
+              QStringLiteral("Next Button@2x~iphone.png"));
+    EXPECT_TRUE(manager->getUIElementURLForAssetID("Next Button", 0).isEmpty());
+    // The asset source's image URL: the project's picture, else the element's.
+    EXPECT_EQ(manager->imageURLForID("Next Button", 1, 2.0), manager->getUIElementURLForAssetID("Next Button", 2));
+    EXPECT_EQ(manager->getUIElementForAssetType(QVEDesktopAssetManagerUIElementTypeBackButton, 0).pixelColor(0, 0),
+              QColor(Qt::red));
+    EXPECT_TRUE(manager->getUIElementForAssetType(QVEDesktopAssetManagerUIElementTypeHomeButton, 0).isNull());
+    EXPECT_TRUE(manager->getUIElementForAssetType(QVEDesktopAssetManagerUIElementTypeNextButton, 2).isNull());
+    EXPECT_EQ(manager->numberOfUIElements(), 2); // Back Button stored, Loading Image the editor's
+
+    writeModel(path("Scenes"), scene("100", "Forest"));
+    writeModel(path("Scenes"), scene("101", ""));
+    manager->setSceneSelectIDs({"100", "101", "102"});
+    ASSERT_TRUE(waitUntil([] { return QVEPendingScans() == 0; }));
+    QStringList names;
+    manager->requestUIElementsInfoWithUpdateCompletion([&](const QList<QFNElementMetaDataRef>& infos, bool) {
+        names.clear();
+        for (const auto& info : infos) names << info->displayName();
+    });
+    // A scene without a name, or gone, is left out.
+    ASSERT_TRUE(waitUntil([&] { return names.size() == 4; }));
+    EXPECT_EQ(names, (QStringList{"Forest Thumbnail", "Back Button", "Next Button", "Loading Image"}));
+}
+
+TEST_F(AssetManagerTest, AppIconsCopyWholeAndNeverGoThroughALink) {
+    bind();
+    foundation::Error error;
+    EXPECT_TRUE(manager->copyAppIconsToURL(QUrl::fromLocalFile(dir.filePath("none")), &error));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("none")));
+    writeImage(path("Assets/App Icons/76x76.png"));
+    writeFile(dir.filePath("copy/old.png"), "old");
+    ASSERT_TRUE(manager->copyAppIconsToURL(QUrl::fromLocalFile(dir.filePath("copy")), &error))
+        << error.message().toStdString();
+    EXPECT_EQ(QDir(dir.filePath("copy")).entryList(QDir::Files), QStringList{"76x76.png"});
+
+    const QString outside = dir.filePath("outside");
+    writeFile(outside + "/mine.png", "mine");
+    QDir(path("Assets/App Icons")).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside, path("Assets/App Icons")));
+    foundation::ProblemCapture problems;
+    const QString folder = manager->appIconsFolder();
+    EXPECT_EQ(folder, path("Assets/App Icons"));
+    EXPECT_FALSE(QFileInfo(folder).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside + "/mine.png"));
+    EXPECT_GE(problems.count("link"), 1);
 }

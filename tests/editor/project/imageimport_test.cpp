@@ -20,8 +20,15 @@ protected:
         return document->searchAndImportWithImageName(name, extension, QUrl::fromLocalFile(source));
     }
     void picture(const QString& relative, QColor color = Qt::red) { writeImage(source + "/" + relative, color); }
+    // The asset's pictures where the store finds them (beside the package until saved).
     QStringList filesOf(const QString& id) {
-        return QDir(path("Assets/Images/" + id)).entryList({"*Image.*"}, QDir::Files, QDir::Name);
+        QStringList names;
+        for (int device = 0; device < 4; ++device) {
+            const QUrl url = images()->imageURL(id, device);
+            if (!url.isEmpty()) names << QFileInfo(url.toLocalFile()).fileName();
+        }
+        names.sort();
+        return names;
     }
     const QVEImageAssetFileManagerRef& images() { return document->assetManager()->imagesManager(); }
     QColor colorOf(const QString& id, int device) {
@@ -100,6 +107,45 @@ TEST_F(ImageImportTest, KeepBothNeverOverwrites) {
     dialogs->answerAlert(foundation::AlertSecondButtonReturn);
     EXPECT_NE(import("leaf"), leaf);
     EXPECT_EQ(colorOf(leaf, 1), QColor(Qt::red));
+}
+
+TEST_F(ImageImportTest, KeepBothMakesANewAssetForEveryDeviceFileWhateverTheFolderOrder) {
+    // An iPad and an iPhone picture of "tree" are there; the folder brings both again, in the
+    // file system's order. Answers: Keep Both for all, then Replace once and Keep Both once.
+    struct Case {
+        std::vector<int> answers;
+        bool applyToAll;
+    };
+    for (const Case& c : {Case{{foundation::AlertSecondButtonReturn}, true},
+                          Case{{foundation::AlertFirstButtonReturn, foundation::AlertSecondButtonReturn}, false}}) {
+        SCOPED_TRACE(c.answers.size());
+        QDir(package).removeRecursively();
+        QDir(source).removeRecursively();
+        SetUp();
+        picture("tree.png", Qt::red);
+        picture("tree~iphone.png", Qt::red);
+        const QString tree = import("tree");
+        QDir(source).removeRecursively();
+        picture("tree~iphone.png", Qt::blue);
+        picture("tree.png", Qt::blue);
+        for (int answer : c.answers) dialogs->answerAlert(answer, c.applyToAll);
+        import("tree");
+        const QString copy = images()->assetIDForName("tree copy");
+        ASSERT_FALSE(copy.isEmpty());
+        ASSERT_NE(copy, tree);
+        int replaced = 0, kept = 0;
+        for (int device : {0, 2}) {
+            const bool treeBlue = colorOf(tree, device) == QColor(Qt::blue);
+            const bool copyBlue = colorOf(copy, device) == QColor(Qt::blue);
+            // Every new file went to exactly one place: replaced in "tree", or kept in the copy.
+            EXPECT_NE(treeBlue, copyBlue) << device;
+            replaced += treeBlue;
+            kept += copyBlue;
+        }
+        EXPECT_EQ(replaced, c.applyToAll ? 0 : 1);
+        EXPECT_EQ(kept, c.applyToAll ? 2 : 1);
+        document->endImportGroup();
+    }
 }
 
 TEST_F(ImageImportTest, ABatchReplacesWhatItImportedAndApplyToAllAnswersLaterClashes) {

@@ -350,3 +350,41 @@ TEST_F(ModelManagerTest, ThumbnailsArePngBeforeJpegAndWrittenWhole) {
     EXPECT_EQ(QImage(store->thumbnailURL("1").toLocalFile()).size(), QSize(8, 8));
     EXPECT_TRUE(store->thumbnailURL("2").isEmpty());
 }
+
+TEST_F(ModelManagerTest, ACompletionThatAsksTheStoreAgainDoesNotWait) {
+    // Enough archives that the first scan still runs when the second request joins it.
+    for (int i = 1; i <= 300; ++i) writeModel(path("Scenes"), scene(QString::number(i)));
+    store->requestModels([](const QList<QFNModelRef>&, bool) {});
+    int inner = 0, outer = 0;
+    store->requestModels([&](const QList<QFNModelRef>&, bool) {
+        // Asked again from its own answer, given while the scan runs.
+        if (++outer == 1) store->requestModels([&](const QList<QFNModelRef>&, bool) { ++inner; });
+    });
+    EXPECT_TRUE(waitUntil([&] { return outer == 2 && inner == 2 && QVEPendingScans() == 0; }));
+}
+
+TEST_F(ModelManagerTest, CachingNeverReplacesAModelJustMarkedModified) {
+    auto mine = scene("1", "mine");
+    store->cacheModel(mine);
+    store->markModified(mine);
+    store->cacheModel(scene("1", "stale"));
+    ASSERT_EQ(store->allModels().size(), 1);
+    EXPECT_EQ(store->allModels().first(), mine);
+}
+
+TEST_F(ModelManagerTest, AnArchiveLinkedOutsideIsNeitherReadNorWrittenThrough) {
+    const QString outside = dir.filePath("outside.aro");
+    writeFile(outside, archive(scene("1", "outside")));
+    QDir().mkpath(path("Scenes/1"));
+    ASSERT_TRUE(QFile::link(outside, archivePath("1")));
+    foundation::ProblemCapture problems;
+    EXPECT_FALSE(store->loadModel("1"));
+    EXPECT_GE(problems.count("link"), 1);
+    auto mine = scene("1", "mine");
+    store->cacheModel(mine);
+    store->markModified(mine);
+    EXPECT_TRUE(store->saveModels(std::nullopt, url("Scenes")).succeeded());
+    EXPECT_EQ(QFNDocument::readModelFromFile(outside)->name(), QStringLiteral("outside"));
+    EXPECT_FALSE(QFileInfo(archivePath("1")).isSymLink());
+    EXPECT_EQ(nameOnDisk("1"), QStringLiteral("mine"));
+}

@@ -507,4 +507,89 @@ TEST_F(ProjectDocumentTest, LinksInThePackageAreNeverReadOrWrittenThrough) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
 }
 
+TEST_F(ProjectDocumentTest, ADamagedSceneKeepsItsPlaceInTheStoryAndIsReported) {
+    writeModel(path("Scenes"), scene("1"));
+    writeModel(path("Scenes"), scene("3"));
+    writeFile(path("Scenes/2/Contents.aro"), "damaged");
+    QVariantMap root;
+    root.insert("Story IDs", QVariantList{"3", "2", "1"});
+    writeFile(path("Story"), platformArchive(root));
+    foundation::ProblemCapture problems;
+    auto document = open(package);
+    waitUntil([&] { return QVEPendingScans() == 0; });
+    QStringList ids;
+    for (const auto& s : document->orderedStoryScenes()) ids << s->documentID();
+    EXPECT_EQ(ids, (QStringList{"3", "1"}));
+    EXPECT_EQ(document->storySceneIDs(), (QStringList{"3", "2", "1"}));
+    EXPECT_GE(problems.count("Scenes/2/Contents.aro"), 1);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(storyOnDisk(package).value("Story IDs").toStringList(), (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(readFile(path("Scenes/2/Contents.aro")), QByteArray("damaged"));
+}
+
+TEST_F(ProjectDocumentTest, AnUnchangedColourIsSavedWithTheTextItWasReadWith) {
+    const QByteArray nul(1, '\0');
+    QVariantMap root;
+    root.insert("Font Color", platformColor({{"NSColorSpace", 2}, {"NSRGB", QByteArray("0.2 0.4 0.6") + nul}}));
+    root.insert("Font Highlight Color", platformColor({{"NSColorSpace", 4}, {"NSWhite", QByteArray("0.3") + nul}}));
+    writeFile(path("Story"), platformArchive(root));
+    auto document = open(package);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    QByteArray saved = readFile(path("Story"));
+    EXPECT_TRUE(saved.contains("0.2 0.4 0.6")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("0.3" + nul));
+    EXPECT_FALSE(saved.contains("0.200000003"));
+    EXPECT_EQ(open(package)->textInterfaceFontColor(), QColor::fromRgbF(0.2f, 0.4f, 0.6f));
+
+    document->setTextInterfaceFontColor(QColor::fromRgbF(1, 0, 0));
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    saved = readFile(path("Story"));
+    EXPECT_FALSE(saved.contains("0.2 0.4 0.6"));
+    EXPECT_TRUE(saved.contains("0.3" + nul));
+    EXPECT_EQ(open(package)->textInterfaceFontColor(), QColor::fromRgbF(1, 0, 0));
+}
+
+TEST_F(ProjectDocumentTest, ImportsReachThePackageOnlyWhenTheProjectIsSaved) {
+    writeConfig(path("Assets/Images/300"), R"({"name": "tree"})");
+    writeImage(path("Assets/Images/300/iPadNonRetinaImage.png"), Qt::red);
+    writeConfig(path("Assets/Music/500"), R"({"name": "Theme.wav"})");
+    writeFile(path("Assets/Music/500/Content.wav"), "RIFF");
+    const auto before = packageFiles(package);
+    const QString sources = dir.filePath("sources");
+    writeImage(sources + "/tree.png", Qt::blue);
+    writeFile(sources + "/Rain.wav", "RIFF....WAVE");
+    // Imported, replaced and removed, then closed without saving: the package is as it was.
+    {
+        auto document = open(package);
+        waitUntil([] { return QVEPendingScans() == 0; });
+        auto assets = document->assetManager();
+        EXPECT_EQ(assets->addImageAtURL(QUrl::fromLocalFile(sources + "/tree.png")), QStringLiteral("300"));
+        const QString rain = assets->addSoundEffectFromURL(QUrl::fromLocalFile(sources + "/Rain.wav"));
+        ASSERT_FALSE(rain.isEmpty());
+        assets->removeMusicForID("500");
+        EXPECT_EQ(QImage(assets->urlForImageID("300", 0, false).toLocalFile()).pixelColor(0, 0), QColor(Qt::blue));
+        EXPECT_FALSE(assets->soundEffectURLForID(rain).isEmpty());
+        EXPECT_TRUE(assets->musicURLForID("500").isEmpty());
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_EQ(packageFiles(package), before);
+    }
+    EXPECT_EQ(packageFiles(package), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).filter("unsaved").size(), 0);
+
+    // Saved: all of it is there.
+    auto document = open(package);
+    waitUntil([] { return QVEPendingScans() == 0; });
+    auto assets = document->assetManager();
+    assets->addImageAtURL(QUrl::fromLocalFile(sources + "/tree.png"));
+    const QString rain = assets->addSoundEffectFromURL(QUrl::fromLocalFile(sources + "/Rain.wav"));
+    assets->removeMusicForID("500");
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(QImage(path("Assets/Images/300/iPadNonRetinaImage.png")).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(readFile(path("Assets/Sound Effect/" + rain + "/Content.wav")), QByteArray("RIFF....WAVE"));
+    EXPECT_FALSE(QFileInfo::exists(path("Assets/Music/500")));
+    // "Config.json" is written once, never again by a later import.
+    EXPECT_EQ(readFile(path("Assets/Images/300/Config.json")), QByteArray(R"({"name": "tree"})"));
+}
+
 #include "projectdocument_test.moc"

@@ -57,3 +57,36 @@ TEST_F(ProjectFilesTest, AFileCopyRefusesAnExistingTargetAndAMissingSource) {
 }
 
 } // namespace
+
+TEST_F(ProjectFilesTest, OnlyWhatLiesInThePackageCountsAsInsideAndMayBeRemoved) {
+    const QString sibling = dir.filePath("Story.pmp-x");
+    writeFile(sibling + "/keep", "x");
+    writeFile(path("Scenes/1/Contents.aro"), "a");
+    EXPECT_TRUE(QVEPathIsInside(package, path("Scenes/1")));
+    EXPECT_TRUE(QVEPathIsInside(package, path("Scenes/2/new")));
+    EXPECT_FALSE(QVEPathIsInside(package, sibling + "/keep"));
+    EXPECT_FALSE(QVEPathIsInside(package, package));
+    EXPECT_FALSE(QVEPathIsInside(package, path("Scenes/../../Story.pmp-x/keep")));
+
+    // Removals outside are refused; a link inside goes itself, never what it leads to, but a
+    // link outside the package is not the package's to remove.
+    EXPECT_TRUE(QVERemoveItem(package, sibling + "/keep"));
+    ASSERT_TRUE(QFile::link(sibling, path("Scenes/out")));
+    ASSERT_TRUE(QFile::link(path("Scenes/1"), sibling + "/in"));
+    EXPECT_TRUE(QVERemoveItem(package, sibling + "/in"));
+    EXPECT_TRUE(QFileInfo(sibling + "/in").isSymLink());
+    EXPECT_FALSE(QVERemoveItem(package, path("Scenes/out")));
+    EXPECT_FALSE(QFileInfo(path("Scenes/out")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(sibling + "/keep"));
+    EXPECT_FALSE(QVERemoveItem(package, path("Scenes/1")));
+    EXPECT_FALSE(QFileInfo::exists(path("Scenes/1")));
+}
+
+TEST_F(ProjectFilesTest, TheSamePlaceIsKnownThroughALink) {
+    const QString linked = dir.filePath("Linked.pmp");
+    ASSERT_TRUE(QFile::link(package, linked));
+    EXPECT_TRUE(QVESamePlace(package, linked));
+    EXPECT_TRUE(QVESamePlace(package, package + "/"));
+    EXPECT_FALSE(QVESamePlace(package, dir.filePath("Other.pmp")));
+    EXPECT_FALSE(QVESamePlace(package, dir.path()));
+}

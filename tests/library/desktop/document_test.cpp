@@ -107,3 +107,20 @@ TEST(DesktopDocument, JpegDocumentsAreSavedAsJpg) {
     EXPECT_EQ(QFNDesktopDocument::fileNameExtensionForType(foundation::uti::Png),
               foundation::UniformTypes::preferredExtension(foundation::uti::Png));
 }
+
+TEST(DesktopDocument, ADocumentHoldingALayerInsideItselfIsRefused) {
+    QFNRegisterModelClasses();
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setDocumentVersion(2.1);
+    auto loop = std::make_shared<QFNSceneLayerModel>();
+    scene->setSubmodels(QFNModelSet{loop});
+    loop->setSubmodels(QFNModelSet{loop});
+    const QByteArray bytes = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::boxObject(scene));
+    loop->setSubmodels(QFNModelSet{}); // no cycle left for the leak checker
+    ASSERT_FALSE(bytes.isEmpty());
+    QFNDesktopDocument document;
+    foundation::Error error;
+    EXPECT_FALSE(document.readFromData(bytes, QFNDesktopSceneDocumentExtension, &error));
+    EXPECT_TRUE(error.message().contains("inside itself")) << error.message().toStdString();
+    EXPECT_FALSE(document.model());
+}

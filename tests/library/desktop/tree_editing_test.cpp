@@ -269,3 +269,32 @@ TEST(SceneProperties, TheDeviceComesFromTheParameters) {
         EXPECT_EQ(page.v, 1u) << "an alignment already set stays";
     }
 }
+
+TEST(FrameConversion, AGroupScaledUnevenlyKeepsItsLayerInPlace) {
+    auto scene = std::make_shared<QFNSceneModel>();
+    auto group = layer("group", {100, 50});
+    group->setScaleWidth(2);
+    group->setScaleHeight(4);
+    auto child = layer("child");
+    QFNModelEditing::addModel(scene, group);
+    QFNModelEditing::addModel(group, child);
+    child->setScaledLocation({10, 10});
+    child->setScaleWidth(1);
+    child->setScaleHeight(1);
+    QFNModelEditing::addModel(scene, child);
+    expectFrame(child, {120, 90}, 2, 4);
+    QFNModelEditing::addModel(group, child);
+    expectFrame(child, {10, 10}, 1, 1);
+}
+
+TEST(TreeIndexes, IndexesOutsideTheListMoveNothingPastIt) {
+    auto scene = sceneWith(3);
+    QFNModelEditing::moveModelsAtIndexes(scene, {7, -1, 1}, 99);
+    EXPECT_EQ(names(scene), (QStringList{"0", "2", "1"}));
+    QFNModelEditing::moveModelsAtIndexes(scene, {5}, -3);
+    EXPECT_EQ(names(scene), (QStringList{"0", "2", "1"}));
+    QFNModelEditing::moveModels(scene, {scene->submodels().at(0)}, 99);
+    EXPECT_EQ(names(scene), (QStringList{"2", "1", "0"}));
+    QFNModelEditing::insertModel(scene, layer("3"), -5);
+    EXPECT_EQ(names(scene), (QStringList{"3", "2", "1", "0"}));
+}
