@@ -1,5 +1,6 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/numbers.h>
+#include <platform/foundation/problems.h>
 #include <platform/foundation/random.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNCoding.h>
@@ -364,6 +365,36 @@ bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
     QFNCoding::decode(animationFields(), *this, coder);
     // The key drawn when this object was made is already a fresh one.
     speed_ = 1.0;
+    // NaN (or, but for the repeat count, an infinity) would make the animation and its
+    // layers vanish; a keyframe before the start gives it a negative length.
+    QStringList damage = QFNCoding::nonFiniteFields(animationFields(), *this, {QFNAnimationRepeatCountKey});
+    if (!damage.isEmpty()) {
+        const auto fresh = std::make_shared<QFNAnimation>();
+        for (const auto& field : animationFields())
+            if (damage.contains(field.key())) field.copy(*fresh, *this);
+    }
+    QList<KeyframeRef> kept;
+    bool dropped = false;
+    for (const KeyframeRef& keyframe : keyframes_) {
+        QStringList bad = keyframe->nonFiniteValues();
+        if (bad.isEmpty() && keyframe->keyTime() < 0) bad << QStringLiteral("a negative keyTime");
+        for (const QString& what : bad)
+            if (!damage.contains(what)) damage << what;
+        if (bad.isEmpty())
+            kept << keyframe;
+        else
+            dropped = true;
+    }
+    if (dropped) setKeyframes(kept);
+    if (!damage.isEmpty())
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("values of animation %1").arg(name()),
+            QStringLiteral("the animation \"%1\" has values that are not finite numbers or times before its start "
+                           "(%2); %3")
+                .arg(name(), damage.join(QStringLiteral(", ")),
+                     dropped ? QStringLiteral("those keyframes are left out")
+                             : QStringLiteral("they are read as a "
+                                              "new animation's")));
     return true;
 }
 

@@ -362,6 +362,32 @@ bool QFNAnimationKeyframe::initWithCoder(foundation::KeyedUnarchiver& coder) {
     return true;
 }
 
+QStringList QFNAnimationKeyframe::nonFiniteValues() const {
+    return QFNCoding::nonFiniteFields(keyframeFields(), *this);
+}
+
+QStringList QFNAnimationAlphaKeyframe::nonFiniteValues() const {
+    return QFNAnimationKeyframe::nonFiniteValues() + QFNCoding::nonFiniteFields(alphaFields(), *this);
+}
+
+QStringList QFNAnimationPositionKeyframe::nonFiniteValues() const {
+    return QFNAnimationKeyframe::nonFiniteValues() + QFNCoding::nonFiniteFields(positionFields(), *this);
+}
+
+QStringList QFNAnimationRotationKeyframe::nonFiniteValues() const {
+    return QFNAnimationKeyframe::nonFiniteValues() + QFNCoding::nonFiniteFields(rotationFields(), *this);
+}
+
+QStringList QFNAnimationScaleKeyframe::nonFiniteValues() const {
+    return QFNAnimationKeyframe::nonFiniteValues() + QFNCoding::nonFiniteFields(scaleFields(), *this);
+}
+
+QStringList QFNAnimationTransformKeyframe::nonFiniteValues() const {
+    QStringList keys = QFNAnimationKeyframe::nonFiniteValues() + QFNCoding::nonFiniteFields(transformFields(), *this);
+    if (!std::isfinite(scale().width()) || !std::isfinite(scale().height())) keys << QFNAnimationKeyframeScaleKey;
+    return keys;
+}
+
 void QFNAnimationKeyframe::setValueForKey(const QVariant& value, const QString& key) {
     foundation::Object::setValueForKey(value, key);
     if (!QFNLibraryVariant::current().keyframesReportChanges()) return;

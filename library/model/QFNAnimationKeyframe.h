@@ -6,6 +6,7 @@
 #include <platform/foundation/object.h>
 #include <platform/foundation/values.h>
 
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -83,6 +84,8 @@ public:
 
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    // The names of the stored values that are NaN or infinite (such a keyframe cannot be played).
+    virtual QStringList nonFiniteValues() const;
     // In the editor's form the owning animation then hears of the change.
     void setValueForKey(const QVariant& value, const QString& key) override;
 
@@ -140,6 +143,7 @@ public:
     Ref copy() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    QStringList nonFiniteValues() const override;
 
     double alpha() const { return alpha_; }
     void setAlpha(double alpha) { alpha_ = alpha; }
@@ -180,6 +184,7 @@ public:
     Ref copy() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    QStringList nonFiniteValues() const override;
 
     // The position for the device set on the keyframe (an axis the author switched
     // on takes the phone's or TV's value), times the device scale.
@@ -276,6 +281,7 @@ public:
     Ref copy() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    QStringList nonFiniteValues() const override;
 
     // Axis x, y, z and the angle w in radians.
     foundation::Vector4 rotation() const { return rotation_; }
@@ -302,6 +308,7 @@ public:
     Ref copy() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    QStringList nonFiniteValues() const override;
 
     foundation::Vector3 scale() const { return scale_; }
     void setScale(const foundation::Vector3& s) { scale_ = s; }
@@ -330,6 +337,7 @@ public:
     Ref copy() const override;
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    QStringList nonFiniteValues() const override;
 
     double rotation() const;
     void setRotation(double degrees);

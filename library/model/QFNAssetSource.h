@@ -38,6 +38,13 @@ public:
     // The open document that problems with these assets belong to (see
     // foundation::Problems); empty for the process itself, as in the player.
     virtual QString problemDocument() const { return {}; }
+    // What the asset <identifier>.<one of extensions> is when it is there but is no file
+    // ("a pipe (/path)"), for messages; empty otherwise.
+    virtual QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const {
+        Q_UNUSED(identifier);
+        Q_UNUSED(extensions);
+        return {};
+    }
 };
 
 // Tells a problem with a source's assets once per subject for the source's document.

@@ -1,5 +1,6 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/files.h>
 #include <platform/foundation/problems.h>
 #include <library/model/QFNDocument.h>
 #include <library/model/QFNMobileAssetManager.h>
@@ -57,8 +58,7 @@ QString QFNMobileAssetManager::describeUnreadableAsset(const QString& identifier
                              QLatin1Char('.') + extension);
         if (!info.exists() || info.isFile()) continue;
         const QString target = info.isSymLink() ? info.symLinkTarget() : info.filePath();
-        const QString kind = info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a device or pipe");
-        return QStringLiteral("%1 (%2),").arg(kind, target);
+        return QStringLiteral("%1 (%2)").arg(foundation::describeNonRegularFile(info.filePath()), target);
     }
     return {};
 }
@@ -101,7 +101,7 @@ std::shared_ptr<QFNTexture> QFNMobileAssetManager::textureWithImageNamed(const Q
     if (!other.isEmpty())
         QFNReportAssetProblem(
             this, QStringLiteral("picture ") + name,
-            QStringLiteral("picture %1 is %2 not a picture; its layer shows nothing").arg(name, other));
+            QStringLiteral("picture %1 is %2, not a picture; its layer shows nothing").arg(name, other));
     else if (!texture && file.isEmpty())
         QFNReportAssetProblem(
             this, QStringLiteral("picture ") + name,

@@ -33,9 +33,7 @@ public:
     foundation::BundleRef resourceBundle() const override;
 
     static const QString assetsFolder; // "Assets"
-    // What Assets/<id>.<ext> is when it exists but is no file ("a device or pipe
-    // (/dev/zero),"), for messages; empty otherwise.
-    QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const;
+    QString describeUnreadableAsset(const QString& identifier, const QStringList& extensions) const override;
 
 private:
     // The first existing Assets/<id>.<ext> in the order given; empty for none or a

@@ -17,6 +17,9 @@ namespace {
 constexpr quint64 kMaximumSpriteTiles = 4096;
 constexpr double kMaximumFrameInterval = 3600;
 constexpr double kDefaultFrameInterval = 0.1; // a new layer's
+// Places and scales far beyond any canvas overflow once multiplied into a transform
+// (1e308 squared is infinite) and blank the page like NaN would.
+constexpr double kMaximumPlacement = 1e7;
 
 using Layer = QFNSceneLayerModel;
 using QFNCoding::Kind;
@@ -219,12 +222,33 @@ bool QFNSceneLayerModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
 
     // NaN or an infinity in a layer's geometry blanks the whole page: such values are
     // refused, the layer keeping a new layer's. Infinite angle limits mean no limit.
-    const QStringList refused =
+    QStringList refused =
         QFNCoding::nonFiniteFields(layerFields(), *this, {QFNSceneLayerAngleMinimumKey, QFNSceneLayerAngleMaximumKey});
-    if (!refused.isEmpty()) {
+    QStringList huge;
+    const auto beyond = [](double v) { return std::abs(v) > kMaximumPlacement; };
+    const std::pair<QString, bool> placements[] = {
+        {QFNSceneLayerScaledLocationKey, beyond(scaledLocation().x()) || beyond(scaledLocation().y())},
+        {QFNSceneLayerScaledLocationPhoneKey, beyond(scaledLocationPhone().x()) || beyond(scaledLocationPhone().y())},
+        {QFNSceneLayerScaledLocationTVKey, beyond(scaledLocationTV().x()) || beyond(scaledLocationTV().y())},
+        {QFNSceneLayerScaleWidthKey, beyond(scaleWidth())},
+        {QFNSceneLayerScaleHeightKey, beyond(scaleHeight())},
+    };
+    for (const auto& [key, isHuge] : placements)
+        if (isHuge && !refused.contains(key)) huge << key;
+    if (!huge.isEmpty())
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("placement of layer %1").arg(name()),
+            QStringLiteral("the layer \"%1\" has places or scales beyond %2 (%3); they are read as a new layer's")
+                .arg(name())
+                .arg(kMaximumPlacement)
+                .arg(huge.join(QStringLiteral(", "))));
+    const QStringList replaced = refused + huge;
+    if (!replaced.isEmpty()) {
         const auto fresh = std::make_shared<Layer>();
         for (const auto& field : layerFields())
-            if (refused.contains(field.key())) field.copy(*fresh, *this);
+            if (replaced.contains(field.key())) field.copy(*fresh, *this);
+    }
+    if (!refused.isEmpty()) {
         foundation::Problems::report(
             foundation::ProblemSeverity::Warning, QStringLiteral("values of layer %1").arg(name()),
             QStringLiteral("the layer \"%1\" has values that are not finite numbers (%2); they are read as a new "

@@ -174,6 +174,19 @@ bool QFNStoryParameters::initWithCoder(foundation::KeyedUnarchiver& coder) {
     textInterfaceHeight_ = QFNCoding::decodeIntegerForKey(coder, kTextInterfaceHeightKey, 0);
     textInterfaceFontName_ = QFNCoding::decodeStringForKey(coder, kTextInterfaceFontNameKey);
     textInterfaceFontSize_ = QFNCoding::decodeIntegerForKey(coder, kTextInterfaceFontSizeKey, 0);
+    // A size stored as text or a list is read as no size at all: said, not guessed at.
+    if (coder.containsValueForKey(kTextInterfaceFontSizeKey)) {
+        const QVariant stored = coder.decodeObjectForKey(kTextInterfaceFontSizeKey);
+        const int type = stored.metaType().id();
+        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                            type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Float;
+        if (!number)
+            foundation::Problems::report(
+                foundation::ProblemSeverity::Warning, QStringLiteral("text font size of the story"),
+                QStringLiteral("the story's text font size is stored as %1, not a number; the reader's own size is "
+                               "used")
+                    .arg(stored.isValid() ? QString::fromLatin1(stored.metaType().name()) : QStringLiteral("nothing")));
+    }
     // Read as a number first: a huge or negative size would hide the text.
     if (const double size = QFNCoding::decodeDoubleForKey(coder, kTextInterfaceFontSizeKey, 0);
         !(size >= 0 && size <= double(MaximumTextInterfaceFontSize))) {

@@ -9,6 +9,8 @@
 namespace {
 // A story's timing file holds a few hundred lines; anything far larger is not one.
 constexpr qint64 kMaximumTimingFileSize = 32 * 1024 * 1024;
+// A line's times, one for each word or sound: more than any line is read with.
+constexpr qsizetype kMaximumTimes = 10000;
 
 std::optional<QString> member(const std::optional<QJsonObject>& dictionary, const char* key) {
     if (!dictionary) return std::nullopt;
@@ -42,8 +44,10 @@ QFNDiscourseTimings::QFNDiscourseTimings(const std::optional<QJsonObject>& dicti
 
 std::optional<QList<double>> QFNDiscourseTimings::timingsArrayFromString(const QString& string) {
     QList<double> numbers;
-    for (QStringView item : QStringView(string).split(QLatin1Char(',')))
+    for (QStringView item : QStringView(string).tokenize(QLatin1Char(','))) {
+        if (numbers.size() == kMaximumTimes) return std::nullopt; // damage, see damageInTimes
         if (const auto number = numberFromItem(item)) numbers.append(*number);
+    }
     if (numbers.isEmpty()) return std::nullopt;
     return numbers;
 }
@@ -51,8 +55,8 @@ std::optional<QList<double>> QFNDiscourseTimings::timingsArrayFromString(const Q
 QString QFNDiscourseTimings::damageInTimes(const QString& string) {
     double previous = 0;
     int index = 0;
-    for (QStringView item : QStringView(string).split(QLatin1Char(','))) {
-        ++index;
+    for (QStringView item : QStringView(string).tokenize(QLatin1Char(','))) {
+        if (++index > kMaximumTimes) return QStringLiteral("more than %1 times").arg(kMaximumTimes);
         const auto number = numberFromItem(item);
         if (!number) return QStringLiteral("item %1 is no time").arg(index);
         if (*number < 0) return QStringLiteral("item %1 is negative").arg(index);

@@ -33,11 +33,13 @@ public:
 
     // The numbers of the ","-separated items, in order; items that are not numbers
     // are skipped. Numbers are read the same in every locale ("0.1" is a tenth).
-    // Absent (not empty) when no item is a number.
+    // Absent (not empty) when no item is a number, or when there are more items than
+    // any line has times (10,000).
     static std::optional<QList<double>> timingsArrayFromString(const QString& string);
 
     // What is wrong with a string of times read in step with a line's words (an item
-    // that is no finite number, a negative time, a time before the one ahead of it),
+    // that is no finite number, a negative time, a time before the one ahead of it,
+    // more times than any line has),
     // or empty when nothing is: such times would put the line out of step.
     static QString damageInTimes(const QString& string);
 

@@ -7,6 +7,7 @@
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNTypes.h>
 #include <library/runtime/QFNCharacterNode.h>
+#include <library/runtime/QFNMovieMaterial.h>
 #include <library/runtime/QFNNodeFactory.h>
 
 #include <QDebug>
@@ -199,14 +200,43 @@ void QFNNodeFactory::attachLinkedMedia(const QFNModelRef& model, QFNNode& node, 
     } else if (layer->linkedType() == QFNLinkedTypeVideo) {
         const auto source = assetSource();
         const QUrl url = source ? source->videoURLForID(linkedName) : QUrl();
+        const QString subject = QStringLiteral("film ") + linkedName;
+        if (url.isEmpty() && source) {
+            static const QStringList kinds{QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("mpeg")};
+            const QString other = source->describeUnreadableAsset(linkedName, kinds);
+            QFNReportAssetProblem(
+                source.get(), subject,
+                other.isEmpty() ? QStringLiteral("film %1 is not in the story bundle; its layer \"%2\" shows nothing")
+                                      .arg(linkedName, layer->name())
+                                : QStringLiteral("film %1 is %2, not a film; its layer \"%3\" shows nothing")
+                                      .arg(linkedName, other, layer->name()));
+        }
+        const auto unplayable = [&](const foundation::Error& error) {
+            QFNReportAssetProblem(source.get(), subject,
+                                  QStringLiteral("film %1 cannot be played (%2); its layer \"%3\" shows nothing")
+                                      .arg(linkedName, error.message(), layer->name()));
+        };
         if (boxedFlag(parameters, QFNNodeFactoryUseStaticContentKey)) {
             foundation::Error error;
             const QImage frame =
                 url.isLocalFile() ? media::VideoPlayer::firstFrameImage(url.toLocalFile(), &error) : QImage();
-            if (!frame.isNull() && !error) node.updateTextureWithTexture(QFNTexture::textureWithImage(frame));
+            if (!frame.isNull() && !error)
+                node.updateTextureWithTexture(QFNTexture::textureWithImage(frame));
+            else if (url.isLocalFile())
+                unplayable(error);
         } else {
             node.setVideoURL(source ? source->videoURLForID(linkedName) : QUrl());
+            const auto movie = std::dynamic_pointer_cast<QFNMovieMaterial>(node.videoPlayer());
+            if (movie && movie->videoPlayer() && movie->videoPlayer()->status() == media::VideoPlayer::Status::Failed)
+                unplayable(movie->videoPlayer()->error());
         }
+    } else if (layer->linkedType() != QFNLinkedTypeNone && layer->linkedType() != QFNLinkedTypeModel &&
+               layer->linkedType() != QFNLinkedTypeAudio) {
+        QFNReportAssetProblem(assetSource().get(), QStringLiteral("linked type of ") + layer->name(),
+                              QStringLiteral("the layer \"%1\" links %2 as a kind this player does not know "
+                                             "(linkedType %3); it is not shown")
+                                  .arg(layer->name(), linkedName)
+                                  .arg(layer->linkedType()));
     }
 }
 

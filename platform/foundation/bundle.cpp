@@ -1,5 +1,6 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/files.h>
+#include <platform/foundation/problems.h>
 #include <platform/foundation/propertylist.h>
 
 #include <QCoreApplication>
@@ -396,7 +397,17 @@ QHash<QString, QString> Bundle::stringsTable(const QString& tableName) const {
     QHash<QString, QString> merged;
     for (const QString& dir : dirs) {
         const QString path = resolve(dir, table + QStringLiteral(".strings"));
-        if (path.isEmpty()) continue;
+        if (path.isEmpty()) {
+            // A pipe or device is not read (it would block) but is said.
+            const QString there =
+                QDir::cleanPath(root_ + QLatin1Char('/') + dir + QLatin1Char('/') + table + QStringLiteral(".strings"));
+            if (const QString kind = describeNonRegularFile(there); !kind.isEmpty())
+                Problems::report(
+                    ProblemSeverity::Warning, QStringLiteral("strings table ") + there,
+                    QStringLiteral("the strings table %1 is %2, not a strings table; its lines are left out")
+                        .arg(there, kind));
+            continue;
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTableBytes) {
             qWarning("Cannot read the strings table %s", qPrintable(path));

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace foundation {
@@ -44,6 +46,24 @@ FileContents readRegularFile(const QString& path, qint64 maxBytes) {
         }
     }
     return contents;
+}
+
+QString describeNonRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile()) return {};
+    struct stat st {};
+    QString kind = QStringLiteral("not a regular file");
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            kind = QStringLiteral("a folder");
+        else if (S_ISFIFO(st.st_mode))
+            kind = QStringLiteral("a pipe");
+        else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            kind = QStringLiteral("a device");
+        else if (S_ISSOCK(st.st_mode))
+            kind = QStringLiteral("a socket");
+    }
+    return kind;
 }
 
 } // namespace foundation

@@ -19,4 +19,8 @@ struct FileContents {
 // At most maxBytes; a larger file fails as TooLarge without being read.
 FileContents readRegularFile(const QString& path, qint64 maxBytes);
 
+// What a path that exists but is no regular file is, for messages ("a pipe", "a device",
+// "a folder", "a socket"); empty for a regular file or nothing.
+QString describeNonRegularFile(const QString& path);
+
 } // namespace foundation

@@ -1,3 +1,4 @@
+#include <platform/foundation/problems.h>
 #include <platform/media/audiostream_p.h>
 #include <platform/media/ffmpeg_p.h>
 
@@ -12,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace media::detail {
 
@@ -246,6 +248,7 @@ void AudioStream::run() {
     const int64_t kept = blocksFor(int64_t(kKeptSeconds * sampleRate_));
     const int64_t ahead = blocksFor(int64_t(kAheadSeconds * sampleRate_));
     bool corrupt = false;
+    bool cutShort = false; // found at the end of decoding, said once the lock is let go
 
     // Output frames of the decoded frame into pending.
     auto convert = [&](const AVFrame* in) {
@@ -437,6 +440,7 @@ void AudioStream::run() {
                     statedIsExact_ &&
                     shortfall > std::max(kShortfallSeconds, kShortfallFraction * statedFrames_ / sampleRate_);
                 damaged_ = d.damaged || corrupt || endsEarly;
+                cutShort = damaged_;
             } else if (d.atEnd && d.pendingStart > decodedFrames_) {
                 decodedFrames_ = d.pendingStart;
             }
@@ -446,6 +450,11 @@ void AudioStream::run() {
                 decodedFrames_ = std::min(decodedFrames_, target);
         }
         changed_.notify_all();
+        if (std::exchange(cutShort, false))
+            foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path_,
+                                         QStringLiteral("the sound %1 ends early (cut short or damaged); it plays as "
+                                                        "far as it can be read")
+                                             .arg(path_));
     }
 }
 

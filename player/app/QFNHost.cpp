@@ -16,11 +16,13 @@
 #include <player/page/QFNInputManager.h>
 #include <player/story/QFNNarratedScene.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLockFile>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -271,6 +273,18 @@ QString QFNHost::configPath() const {
 void QFNHost::show(ui::Window& window) {
     window_ = &window;
     if (options_.headless) return;
+    // Two windows on one story run side by side, each unaware of the other: said, not refused.
+    const QByteArray story = QFileInfo(options_.bundlePath).canonicalFilePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(story, QCryptographicHash::Sha1).toHex().left(16));
+    windowLock_ = std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("quillon-player-%1.lock").arg(key)));
+    windowLock_->setStaleLockTime(0);
+    if (!windowLock_->tryLock(0)) {
+        qint64 pid = 0;
+        QString hostName, appName;
+        windowLock_->getLockInfo(&pid, &hostName, &appName);
+        QTextStream(stderr) << "quillon-player: another player (process " << pid << ") shows " << options_.bundlePath
+                            << " already\n";
+    }
     host_ = std::make_unique<ui::WindowHost>(window);
     host_->setTitle(QStringLiteral("Quillon"));
     host_->resize(options_.size);
@@ -357,6 +371,43 @@ int QFNHost::runHeadless() {
         err << "quillon-player: cannot make " << options_.outputFolder << "\n";
         return 1;
     }
+    // The folder is this run's: one run at a time, and nothing in it but a run's frames,
+    // so a run never mixes its frames with another's or leaves a longer run's behind.
+    const QDir out(options_.outputFolder);
+    QLockFile folderLock(out.filePath(QStringLiteral(".quillon-player.lock")));
+    folderLock.setStaleLockTime(0); // a lock is stale only when its process is gone
+    if (!folderLock.tryLock(0)) {
+        qint64 pid = 0;
+        QString hostName, appName;
+        folderLock.getLockInfo(&pid, &hostName, &appName);
+        err << "quillon-player: another run (process " << pid << ") writes its frames into " << options_.outputFolder
+            << "\n";
+        return 1;
+    }
+    static const QRegularExpression ownFile(
+        QStringLiteral("^(frame-[0-9]{4,}\\.png|screen\\.png|\\.quillon-player\\.lock)$"));
+    const QString soundFile =
+        options_.audioOutput.isEmpty() ? QString() : QFileInfo(options_.audioOutput).absoluteFilePath();
+    QStringList earlierFrames, others;
+    for (const QFileInfo& entry :
+         out.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.isFile() && !entry.isSymLink() && ownFile.match(entry.fileName()).hasMatch()) {
+            if (entry.fileName().startsWith(QLatin1String("frame-"))) earlierFrames << entry.filePath();
+        } else if (entry.absoluteFilePath() != soundFile) {
+            others << entry.fileName();
+        }
+    }
+    if (!others.isEmpty()) {
+        err << "quillon-player: " << options_.outputFolder << " holds files that are not a run's frames ("
+            << others.mid(0, 3).join(QStringLiteral(", ")) << (others.size() > 3 ? ", ..." : "")
+            << "); frames go into an empty folder or one of earlier frames\n";
+        return 1;
+    }
+    for (const QString& frame : earlierFrames)
+        if (!QFile::remove(frame)) {
+            err << "quillon-player: cannot remove the earlier frame " << frame << "\n";
+            return 1;
+        }
     std::mutex audioLock;
     std::vector<float> audio;
     media::AudioOutput& output = media::AudioOutput::shared();

@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QLockFile>
 #include <QSize>
 #include <QString>
 
@@ -91,4 +92,6 @@ private:
     ui::Window* window_ = nullptr;
     std::unique_ptr<ui::WindowHost> host_;
     std::shared_ptr<motion::SimulatedMotionSource> motion_;
+    // Held while a window shows the story, so a second one can say so.
+    std::unique_ptr<QLockFile> windowLock_;
 };

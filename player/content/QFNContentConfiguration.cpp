@@ -114,14 +114,30 @@ QFNContentConfigurationRef contentConfigurationFromAssetCatalog(const QFNScenePa
             parameters.insert(QFNConfigurationAssetSource,
                               foundation::boxObject(std::dynamic_pointer_cast<foundation::Object>(assetSource)));
         } else {
-            QFNReportAssetProblem(assetSource.get(), QStringLiteral("scene document ") + scene.identifier(),
-                                  QStringLiteral("the scene document %1.aro is not in the story bundle; its page "
-                                                 "shows nothing")
-                                      .arg(scene.identifier()));
+            // A pipe or device would block its reader: said for what it is.
+            const QString other = assetSource->describeUnreadableAsset(scene.identifier(), {QStringLiteral("aro")});
+            QFNReportAssetProblem(
+                assetSource.get(), QStringLiteral("scene document ") + scene.identifier(),
+                other.isEmpty()
+                    ? QStringLiteral("the scene document %1.aro is not in the story bundle; its page shows nothing")
+                          .arg(scene.identifier())
+                    : QStringLiteral("the scene document %1.aro is %2, not a scene document; its page shows nothing")
+                          .arg(scene.identifier(), other));
         }
         if (!scene.musicID().isEmpty()) {
             const QUrl music = assetSource->audioURLForID(scene.musicID());
-            if (music.isLocalFile()) parameters.insert(QFNConfigurationLoopingAudioPath, music.toLocalFile());
+            if (music.isLocalFile()) {
+                parameters.insert(QFNConfigurationLoopingAudioPath, music.toLocalFile());
+            } else {
+                const QString other = assetSource->describeUnreadableAsset(scene.musicID(), {QStringLiteral("caf")});
+                QFNReportAssetProblem(
+                    assetSource.get(), QStringLiteral("music ") + scene.musicID(),
+                    other.isEmpty()
+                        ? QStringLiteral("music %1.caf is not in the story bundle; its page plays without music")
+                              .arg(scene.musicID())
+                        : QStringLiteral("music %1.caf is %2, not a sound; its page plays without music")
+                              .arg(scene.musicID(), other));
+            }
         }
     }
     parameters.insert(QFNInterfaceVisibility, QVariant::fromValue<qulonglong>(scene.interfaceVisibility()));

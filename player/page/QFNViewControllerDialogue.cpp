@@ -3,6 +3,7 @@
 // usage tracking.
 
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/files.h>
 #include <platform/foundation/problems.h>
 #include <library/runtime/QFNDiscourseTimings.h>
 #include <player/audio/QFNAudioMixer.h>
@@ -92,6 +93,22 @@ void QFNViewController::discourseEndedFromTrigger(const QString& trigger, const 
 
 // ---- Lines from string files ----
 
+namespace {
+constexpr qsizetype kMaximumLineWords = 1000;
+
+// Where the text ends after its first `words` words (the whole text when it has no more).
+qsizetype endOfWords(const QString& text, qsizetype words) {
+    qsizetype seen = 0;
+    bool inWord = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool space = text.at(i).isSpace();
+        if (!space && !inWord && ++seen > words) return i;
+        inWord = !space;
+    }
+    return text.size();
+}
+} // namespace
+
 QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString& stringFile, const QString& lineName,
                                                                    const QList<foundation::ObjectRef>& speakers) {
     const QString key = QStringLiteral("%1-%2").arg(stringFile, lineName).toLower().replace(u' ', u'-');
@@ -108,9 +125,15 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
         timingsJSON_ = table;
     }
     if (usable && !table->files.contains(stringFile)) {
-        const QString path =
-            bundle->pathForResource(QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile), QString());
-        if (!path.isEmpty()) {
+        const QString timingName = QFNDiscourseTimings::timingFileNameForStringsFileName(stringFile);
+        const QString path = bundle->pathForResource(timingName, QString());
+        if (const QString there = bundle->bundlePath() + QLatin1Char('/') + timingName; path.isEmpty()) {
+            if (const QString kind = foundation::describeNonRegularFile(there); !kind.isEmpty())
+                QFNReportAssetProblem(
+                    assetSource_.get(), QStringLiteral("timing file ") + there,
+                    QStringLiteral("the timing file %1 is %2, not a timing file; its lines are read without timings")
+                        .arg(there, kind));
+        } else {
             foundation::Error error;
             // A damaged file is named once and its lines go without timings.
             const auto parsed = QFNDiscourseTimings::timingFileWithContentsOfFile(path, &error);
@@ -149,12 +172,28 @@ QFNDiscourseLineRef QFNViewController::discourseLineFromStringFile(const QString
         text = QString();
         wordTimes.reset();
     }
+    // A line longer than any page reads would take the reader's memory and time: cut.
+    if (const qsizetype cut = endOfWords(text, kMaximumLineWords); cut < text.size()) {
+        foundation::Problems::report(
+            foundation::ProblemSeverity::Warning, QStringLiteral("length of line %1").arg(key),
+            QStringLiteral("the line \"%1\" of the strings table %2 has more than %3 words; it is read cut to its "
+                           "first %3")
+                .arg(lineName, stringFile)
+                .arg(kMaximumLineWords));
+        text.truncate(cut);
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        if (wordTimes && wordTimes->size() > kMaximumLineWords) wordTimes->resize(kMaximumLineWords);
+    }
     const QString audioPath = usable ? bundle->pathForResource(key, QStringLiteral("caf")) : QString();
-    if (usable && !text.isEmpty() && audioPath.isEmpty())
+    if (usable && !text.isEmpty() && audioPath.isEmpty()) {
+        const QString kind =
+            foundation::describeNonRegularFile(bundle->bundlePath() + QLatin1Char('/') + key + QStringLiteral(".caf"));
         foundation::Problems::report(
             foundation::ProblemSeverity::Warning, QStringLiteral("narration ") + key,
-            QStringLiteral("narration %1.caf is not in the story bundle (or is no file); the line is read silently")
-                .arg(key));
+            kind.isEmpty()
+                ? QStringLiteral("narration %1.caf is not in the story bundle; the line is read silently").arg(key)
+                : QStringLiteral("narration %1.caf is %2, not a sound; the line is read silently").arg(key, kind));
+    }
     return QFNDiscourseLine::lineWithSpeakingNodes(speakers, audioPath, text, wordTimes.value_or(QList<double>()), key,
                                                    timings);
 }

@@ -4,6 +4,8 @@
 // headless on the virtual clock and on screen under a virtual X server.
 
 #include <platform/foundation/archiver.h>
+#include <platform/foundation/propertylist.h>
+#include <library/model/QFNAnimation.h>
 #include <library/model/QFNDocument.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNStoryParameters.h>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -18,6 +22,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -105,6 +112,40 @@ bool editFirstPage(const QString& bundle, const std::function<void(QFNSceneLayer
     };
     walk(page);
     return QFile::remove(path) && foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(page), path);
+}
+
+// Rewrites the animations of the first page's scene document.
+bool editFirstPageAnimations(const QString& bundle, const std::function<void(QFNAnimation&)>& edit) {
+    QFNRegisterRuntimeClasses();
+    const auto story = QFNStoryParameters::parametersWithContentsOfFile(bundle + "/ProjectConfig.config");
+    if (!story || story->sceneParameters().isEmpty()) return false;
+    const QString path = bundle + "/Assets/" + story->sceneParameters().first()->identifier() + ".aro";
+    const QFNModelRef page = QFNDocument::readModelFromFile(path);
+    if (!page) return false;
+    std::function<void(const QFNModelRef&)> walk = [&](const QFNModelRef& model) {
+        for (const QFNActionRef& action : model->allActions())
+            if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(action)) edit(*animation);
+        for (const QFNModelRef& child : model->submodels()) walk(child);
+    };
+    walk(page);
+    return QFile::remove(path) && foundation::KeyedArchiver::archiveRootObject(foundation::boxObject(page), path);
+}
+
+// Stores the story parameters' text font size as a string, as no writer of ours would.
+bool fontSizeAsText(const QString& bundle) {
+    const QString path = bundle + "/ProjectConfig.config";
+    QVariantMap archive = foundation::PropertyList::readFile(path).toMap();
+    QVariantList objects = archive.value("$objects").toList();
+    const auto root = archive.value("$top").toMap().value("root").value<foundation::PlistUid>();
+    if (root.value == 0 || root.value >= quint64(objects.size())) return false;
+    QVariantMap parameters = objects[qsizetype(root.value)].toMap();
+    if (!parameters.contains("textInterfaceFontSize")) return false;
+    objects.append(QStringLiteral("large"));
+    parameters.insert("textInterfaceFontSize", QVariant::fromValue(foundation::PlistUid{quint64(objects.size() - 1)}));
+    objects[qsizetype(root.value)] = parameters;
+    archive.insert("$objects", objects);
+    return QFile::remove(path) &&
+           foundation::PropertyList::writeFile(archive, path, foundation::PropertyList::Format::Binary);
 }
 
 using framediff::difference;
@@ -250,19 +291,113 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
                     pipe(b + "/Assets/sky-morning.png");
          },
          0,
-         {"is not in the story bundle; its page shows nothing", "picture sky-morning is a device or pipe"}},
+         {".aro is a pipe (", "not a scene document; its page shows nothing", "picture sky-morning is a pipe ("}},
         {"a picture linked to a device",
          [](const QString& b) {
              return QFile::remove(b + "/Assets/sky-morning.png") &&
                     QFile::link("/dev/zero", b + "/Assets/sky-morning.png");
          },
          0,
-         {"picture sky-morning is a device or pipe (/dev/zero), not a picture"}},
-        // Left out as if missing: the page plays without lit words.
+         {"picture sky-morning is a device (/dev/zero), not a picture"}},
+        // Left out, and said: the page plays without lit words.
         {"word timings and a strings table that are pipes",
          [](const QString& b) { return pipe(b + "/meadow.json") && pipe(b + "/Base.lproj/Meadow.strings"); },
          0,
-         {}},
+         {"meadow.json is a pipe, not a timing file", "Meadow.strings is a pipe, not a strings table"}},
+        {"music that is a pipe and narration that is a device",
+         [](const QString& b) {
+             return pipe(b + "/Assets/music-morning.caf") && QFile::remove(b + "/meadow-line-2.caf") &&
+                    QFile::link("/dev/zero", b + "/meadow-line-2.caf");
+         },
+         0,
+         {"music music-morning.caf is a pipe (", "narration meadow-line-2.caf is a device, not a sound"}},
+        {"film layers whose files are missing, empty, damaged, a pipe and a device",
+         [](const QString& b) {
+             const QHash<QString, QString> films{{"Tree", "film-missing"},
+                                                 {"Tree Right", "film-empty"},
+                                                 {"Far Hills", "film-damaged"},
+                                                 {"Near Hills", "film-pipe"},
+                                                 {"Cloud Small", "film-device"}};
+             return overwrite(b + "/Assets/film-empty.mp4", {}) &&
+                    overwrite(b + "/Assets/film-damaged.mp4", QByteArray(4000, 'x')) &&
+                    overwrite(b + "/Assets/film-pipe.mp4", {}) && pipe(b + "/Assets/film-pipe.mp4") &&
+                    QFile::link("/dev/zero", b + "/Assets/film-device.mp4") &&
+                    editFirstPage(b, [&](QFNSceneLayerModel& l) {
+                        if (!films.contains(l.name())) return;
+                        l.setLinkedType(4);
+                        l.setLinkedName(films.value(l.name()));
+                    });
+         },
+         0,
+         {"film film-missing is not in the story bundle; its layer \"Tree\" shows nothing",
+          "film film-empty cannot be played (", "its layer \"Tree Right\" shows nothing",
+          "film film-damaged cannot be played (", "film film-pipe is a pipe (",
+          "film film-device is a device (/dev/zero), not a film; its layer \"Cloud Small\" shows nothing"}},
+        {"a layer linking an asset of an unknown kind",
+         [](const QString& b) {
+             return editFirstPage(b, [](QFNSceneLayerModel& l) {
+                 if (l.name() == "Cloud") l.setLinkedType(9);
+             });
+         },
+         0,
+         {"the layer \"Cloud\" links cloud as a kind this player does not know (linkedType 9)"}},
+        // Each would make the animation, and the layers it moves, vanish.
+        {"NaN and infinite timing curves, NaN key times and an animation of negative length",
+         [](const QString& b) {
+             bool hopped = false;
+             return editFirstPageAnimations(b, [&](QFNAnimation& a) {
+                 const auto keyframes = a.sortedKeyframes();
+                 if (a.name() == "Spin" && keyframes.size() == 2) {
+                     keyframes.at(1)->setStartTimingControlPoint(foundation::Point(std::nan(""), 0));
+                     keyframes.at(1)->setEndTimingControlPoint(foundation::Point(HUGE_VAL, 1));
+                 } else if (a.name() == "Hop" && !hopped && keyframes.size() == 3) {
+                     hopped = true; // the fox's; the butterfly's is another of that name
+                     keyframes.at(0)->setKeyTime(std::nan(""));
+                     keyframes.at(1)->setKeyTime(-1);
+                     keyframes.at(2)->setKeyTime(-0.5);
+                 }
+             });
+         },
+         0,
+         {"the animation \"Spin\" has values that are not finite numbers or times before its start "
+          "(startTimingControlPoint, endTimingControlPoint); those keyframes are left out",
+          "the animation \"Hop\" has values that are not finite numbers or times before its start (keyTime, a "
+          "negative keyTime); those keyframes are left out"}},
+        {"places and scales of 1e308 and a font size stored as text",
+         [](const QString& b) {
+             return editFirstPage(b,
+                                  [](QFNSceneLayerModel& l) {
+                                      if (l.name() == "Sun") l.setScaledLocation(QPointF(1e308, 0));
+                                      if (l.name() == "Grass") l.setScaleWidth(-1e308);
+                                  }) &&
+                    fontSizeAsText(b);
+         },
+         0,
+         {"the layer \"Sun\" has places or scales beyond 1e+07 (scaledLocation)",
+          "the layer \"Grass\" has places or scales beyond 1e+07 (scaleWidth)",
+          "the story's text font size is stored as QString, not a number"}},
+        {"a reading line of 40,000 words and a line of a million word times",
+         [](const QString& b) {
+             QStringList words, times;
+             for (int i = 0; i < 40000; ++i) words << "word";
+             for (int i = 0; i < 1000000; ++i) times << QString::number(i * 0.001, 'f', 3);
+             QFile timings(b + "/meadow.json");
+             if (!timings.open(QIODevice::ReadOnly)) return false;
+             QJsonObject lines = QJsonDocument::fromJson(timings.readAll()).object();
+             timings.close();
+             QJsonObject second = lines.value("LINE 2").toObject();
+             second.insert("wordstart", times.join(','));
+             second.remove("wordend");
+             lines.insert("LINE 2", second);
+             return overwrite(b + "/Base.lproj/Meadow.strings",
+                              "\"meadow-line-1\" = \"" + words.join(' ').toUtf8() +
+                                  "\";\n"
+                                  "\"meadow-line-2\" = \"Good morning, sun! said Pip with a happy smile.\";\n") &&
+                    overwrite(b + "/meadow.json", QJsonDocument(lines).toJson());
+         },
+         0,
+         {"of the strings table Meadow has more than 1000 words; it is read cut to its first 1000",
+          "has damaged word times for the line \"Line 2\" (more than 10000 times)"}},
         {"garbage word timings",
          [](const QString& b) { return overwrite(b + "/meadow.json", QByteArray(3000, '\x9c')); },
          0,
@@ -327,6 +462,57 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
         EXPECT_EQ(run.errors.count("picture butterfly"), c.says.join('|').count("picture butterfly")) << c.what;
         EXPECT_EQ(QDir(out.path()).entryList({"frame-*.png"}).size(), c.exitCode == 0 ? 20 : 0) << c.what;
     }
+}
+
+// A headless run owns its folder: it clears an earlier run's frames, and refuses a folder
+// that holds other files or that another run writes into, touching nothing there.
+TEST(PlayerProgram, AHeadlessRunOwnsItsFrameFolder) {
+    const QStringList few{"--frames", "3", "--fps", "10"};
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const auto frames = [&] { return QDir(out.path()).entryList({"frame-*.png"}).size(); };
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(overwrite(out.filePath(QStringLiteral("frame-%1.png").arg(i, 4, 10, QChar('0'))), "earlier"));
+    runPlayer(few + QStringList{"--out", out.path()}, true);
+    EXPECT_EQ(frames(), 3) << "the longer run's frames are gone";
+    EXPECT_FALSE(QImage(out.filePath("frame-0002.png")).isNull());
+
+    ASSERT_TRUE(overwrite(out.filePath("notes.txt"), "mine"));
+    const PlayerRun refused = runPlayerOn(kStory, few + QStringList{"--out", out.path()}, true);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.errors.contains("holds files that are not a run's frames (notes.txt)"))
+        << refused.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath("notes.txt")));
+    EXPECT_EQ(frames(), 3);
+    ASSERT_TRUE(QFile::remove(out.filePath("notes.txt")));
+
+    // Another run writing there: this process holds the folder as a run does.
+    QLockFile other(out.filePath(".quillon-player.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    const PlayerRun beside = runPlayerOn(kStory, few + QStringList{"--out", out.path()}, true);
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_TRUE(beside.errors.contains(
+        QStringLiteral("another run (process %1) writes its frames into").arg(QCoreApplication::applicationPid())))
+        << beside.errors.toStdString();
+    EXPECT_EQ(frames(), 3);
+}
+
+// A second window on a story that one already shows says so (and plays on).
+TEST(PlayerProgram, PlaysTheSampleStoryOnScreenAndASecondWindowSaysSo) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no display (runs under xvfb-run)";
+    // The first window's hold on the story, as the player takes it.
+    const QByteArray story = QFileInfo(kStory).canonicalFilePath().toUtf8();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(story, QCryptographicHash::Sha1).toHex().left(16));
+    QLockFile first(QDir::temp().filePath(QStringLiteral("quillon-player-%1.lock").arg(key)));
+    ASSERT_TRUE(first.tryLock(0)) << "another player shows the sample story";
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const PlayerRun second = runPlayerOn(kStory, {"--out", out.path(), "--quit@2"}, false);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.errors.count(
+                  QStringLiteral("another player (process %1) shows").arg(QCoreApplication::applicationPid())),
+              1)
+        << second.errors.toStdString();
 }
 
 // A long book starts in the memory of a short one: its picker entries, a thumbnail

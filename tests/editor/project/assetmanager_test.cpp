@@ -287,14 +287,15 @@ TEST_F(AssetManagerTest, InterfaceElementsFallBackToTheEditorsPicturesOnlyByURL)
     writeModel(path("Scenes"), scene("101", ""));
     manager->setSceneSelectIDs({"100", "101", "102"});
     ASSERT_TRUE(waitUntil([] { return QVEPendingScans() == 0; }));
-    QStringList names;
-    manager->requestUIElementsInfoWithUpdateCompletion([&](const QList<QFNElementMetaDataRef>& infos, bool) {
-        names.clear();
-        for (const auto& info : infos) names << info->displayName();
+    // Held by the completion: a later answer may come after this test's end.
+    auto names = std::make_shared<QStringList>();
+    manager->requestUIElementsInfoWithUpdateCompletion([names](const QList<QFNElementMetaDataRef>& infos, bool) {
+        names->clear();
+        for (const auto& info : infos) *names << info->displayName();
     });
     // A scene without a name, or gone, is left out.
-    ASSERT_TRUE(waitUntil([&] { return names.size() == 4; }));
-    EXPECT_EQ(names, (QStringList{"Forest Thumbnail", "Back Button", "Next Button", "Loading Image"}));
+    ASSERT_TRUE(waitUntil([&] { return names->size() == 4; }));
+    EXPECT_EQ(*names, (QStringList{"Forest Thumbnail", "Back Button", "Next Button", "Loading Image"}));
 }
 
 TEST_F(AssetManagerTest, AppIconsCopyWholeAndNeverGoThroughALink) {

@@ -473,7 +473,7 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     EXPECT_EQ(problems.count("picture missing is not in the story bundle"), 1)
         << problems.texts().join('\n').toStdString();
     EXPECT_EQ(problems.count("is not a plain name"), 1) << problems.texts().join('\n').toStdString();
-    EXPECT_EQ(problems.count("picture zero is a device or pipe (/dev/zero), not a picture"), 1)
+    EXPECT_EQ(problems.count("picture zero is a device (/dev/zero), not a picture"), 1)
         << problems.texts().join('\n').toStdString();
 }
 

@@ -145,6 +145,7 @@ TEST_F(SoundsTest, ASoundCutShortFinishesUnsuccessfully) {
         {"cut.wav", "pcm_s16le", "wav"},
         {"cut.mp3", "libmp3lame", "mp3"},
         {"cut.flac", "flac", "flac"},
+        {"cut.caf", "pcm_s16le", "caf"},
     };
     for (const auto& c : cases) {
         for (const double kept : {1.0, 0.6}) {
