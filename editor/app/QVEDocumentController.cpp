@@ -34,7 +34,7 @@ QString identityPath(const QUrl& url) {
     return canonical.isEmpty() ? cleanPath(url) : canonical;
 }
 
-foundation::Error cancelled() { return {QVEErrorDomain, 1, QString()}; }
+foundation::Error cancelled() { return {QVEErrorDomain, QVEErrorCancelled, QString()}; }
 
 QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -151,7 +151,7 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
     // Short fixed names: any name the file system takes for the project leaves room for them.
     QTemporaryDir staging(parent + QStringLiteral("/.pagemill-new-XXXXXX"));
     if (!staging.isValid())
-        return {QVEErrorDomain, 2,
+        return {QVEErrorDomain, QVEErrorProjectNotCreated,
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
     // A temporary folder is private to its maker; the project gets a folder's usual rights.
@@ -183,7 +183,7 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
     const QString fileName = QFileInfo(target).fileName();
     if (QFile::encodeName(fileName).size() > NAME_MAX) {
         if (error)
-            *error = {QVEErrorDomain, 7,
+            *error = {QVEErrorDomain, QVEErrorNameTooLong,
                       QStringLiteral("The project name is too long.\n\"%1\" is longer than a file name can be; "
                                      "choose a shorter name.")
                           .arg(fileName)};
@@ -191,7 +191,7 @@ QVEProjectDocumentRef QVEDocumentController::openUntitledDocumentAndDisplay(bool
     }
     if (auto open = documentForURL(QUrl::fromLocalFile(target))) {
         if (error)
-            *error = {QVEErrorDomain, 5,
+            *error = {QVEErrorDomain, QVEErrorProjectOpen,
                       QStringLiteral("The project \"%1\" is open; close it before replacing it.")
                           .arg(QFileInfo(target).fileName())};
         return nullptr;
@@ -218,7 +218,7 @@ foundation::Error QVEDocumentController::putInPlace(const QString& staged, const
     const QFileInfo info(target);
     const QString name = info.fileName();
     auto failed = [&] {
-        return foundation::Error(QVEErrorDomain, 4,
+        return foundation::Error(QVEErrorDomain, QVEErrorProjectNotPlaced,
                                  QStringLiteral("The project \"%1\" cannot be put in place.\n%2")
                                      .arg(name, QString::fromLocal8Bit(strerror(errno))));
     };
@@ -236,7 +236,8 @@ foundation::Error QVEDocumentController::putInPlace(const QString& staged, const
     // A file system that cannot swap: the old item is set aside whole and comes back on failure.
     QTemporaryDir backup(info.absolutePath() + QStringLiteral("/.pagemill-old-XXXXXX"));
     if (!backup.isValid() || !QDir().rmdir(backup.path()) || !moves_.rename(target, backup.path()))
-        return {QVEErrorDomain, 3, QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(name)};
+        return {QVEErrorDomain, QVEErrorItemNotReplaced,
+                QStringLiteral("The item \"%1\" already there cannot be replaced.").arg(name)};
     // It holds the old project now: never removed on the way out, only once replaced.
     backup.setAutoRemove(false);
     if (!moves_.rename(staged, target)) {
@@ -259,11 +260,11 @@ void QVEDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool 
     const QFileInfo info(QDir::cleanPath(url.toLocalFile()));
     if (!url.isLocalFile() || !info.exists())
         return refuse(
-            {QVEErrorDomain, 6,
+            {QVEErrorDomain, QVEErrorProjectMissing,
              QStringLiteral("The project \"%1\" cannot be opened because it is not there.").arg(info.fileName())});
     // Any other folder would open as an empty project and be saved into.
     if (!isProjectPackage(info.absoluteFilePath()))
-        return refuse({QVEErrorDomain, 8,
+        return refuse({QVEErrorDomain, QVEErrorNotAProject,
                        QStringLiteral("\"%1\" is not a Pagemill project.\nOnly project packages, folders whose name "
                                       "ends in \".%2\", open as projects.")
                            .arg(info.fileName(), QVEProjectDocumentExtension)});
@@ -320,7 +321,7 @@ bool QVEDocumentController::saveDocumentAs(const QVEProjectDocumentRef& document
         return saveDocument(document);
     const QString name = displayName(target);
     auto refuse = [&](const QString& message) {
-        presentError({QVEErrorDomain, 9, message});
+        presentError({QVEErrorDomain, QVEErrorSaveAsRefused, message});
         return false;
     };
     if (QFile::encodeName(name).size() > NAME_MAX)
@@ -441,7 +442,7 @@ void QVEDocumentController::presentSaveError(const QVEProjectDocumentRef& docume
 }
 
 bool QVEDocumentController::presentError(const foundation::Error& error) {
-    if (error.domain() == QVEErrorDomain && error.code() == 1) return true;
+    if (error.domain() == QVEErrorDomain && error.code() == QVEErrorCancelled) return true;
     if (!error) return false;
     foundation::Alert alert;
     alert.style = foundation::Alert::Style::Critical;

@@ -18,7 +18,18 @@
 
 class QVEWindowController;
 
-extern const QString QVEErrorDomain; // "QVEErrorDomain"; code 1: the author cancelled a new project
+extern const QString QVEErrorDomain; // "QVEErrorDomain"
+enum QVEErrorCode : qint64 {
+    QVEErrorCancelled = 1, // the author cancelled a new project
+    QVEErrorProjectNotCreated = 2,
+    QVEErrorItemNotReplaced = 3,
+    QVEErrorProjectNotPlaced = 4,
+    QVEErrorProjectOpen = 5, // the project to replace is open
+    QVEErrorProjectMissing = 6,
+    QVEErrorNameTooLong = 7,
+    QVEErrorNotAProject = 8,   // a folder that is no project package
+    QVEErrorSaveAsRefused = 9, // a save-as place the project cannot go to
+};
 
 class QVEDocumentController : public QObject {
     Q_OBJECT
@@ -46,7 +57,7 @@ public:
     QString latestDocumentType() const { return latestDocumentType_; }
     void setLatestDocumentType(const QString& type) { latestDocumentType_ = type; }
     QString defaultType() const;
-    // The new project, already on disk; none (error QVEErrorDomain 1 on cancel, else the reason).
+    // The new project, already on disk; none (error QVEErrorCancelled on cancel, else the reason).
     QVEProjectDocumentRef openUntitledDocumentAndDisplay(bool display, foundation::Error* error = nullptr);
 
     // Opens the package (or brings its window forward when open already).

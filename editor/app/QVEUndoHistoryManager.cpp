@@ -8,16 +8,15 @@
 QVEUndoHistoryManager::QVEUndoHistoryManager(QMenu* historyMenu, QObject* parent)
     : QObject(parent), historyMenu_(historyMenu) {
     auto& center = foundation::NotificationCenter::defaultCenter();
-    tokens_ << center.addObserver(foundation::UndoManagerDidCloseUndoGroupNotification, {},
-                                  [this](const foundation::Notification& n) { follow(n, true); });
-    tokens_ << center.addObserver(foundation::UndoManagerDidUndoChangeNotification, {},
-                                  [this](const foundation::Notification& n) { follow(n, false); });
-    tokens_ << center.addObserver(foundation::UndoManagerDidRedoChangeNotification, {},
-                                  [this](const foundation::Notification& n) { follow(n, false); });
+    tokens_.push_back(center.observe(foundation::UndoManagerDidCloseUndoGroupNotification, {},
+                                     [this](const foundation::Notification& n) { follow(n, true); }));
+    tokens_.push_back(center.observe(foundation::UndoManagerDidUndoChangeNotification, {},
+                                     [this](const foundation::Notification& n) { follow(n, false); }));
+    tokens_.push_back(center.observe(foundation::UndoManagerDidRedoChangeNotification, {},
+                                     [this](const foundation::Notification& n) { follow(n, false); }));
 }
 
 QVEUndoHistoryManager::~QVEUndoHistoryManager() {
-    for (auto token : tokens_) foundation::NotificationCenter::defaultCenter().removeObserver(token);
     if (historyMenu_)
         for (QAction* entry : historyMenu_->actions())
             if (entry->property("owner").value<QObject*>() == this)

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 class QVEUndoHistoryManager : public QObject {
     Q_OBJECT
 public:
@@ -51,5 +53,5 @@ private:
     QStringList undoActionNames_;
     QStringList redoActionNames_;
     bool canAddUndoActions_ = true;
-    QList<foundation::ObserverToken> tokens_;
+    std::vector<foundation::ObserverHandle> tokens_;
 };

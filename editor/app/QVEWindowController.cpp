@@ -111,13 +111,12 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
     assetManagerWindow_->setProject(document);
     if (document) document->setWindowForSheet(this);
 
-    observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
+    observer_ = foundation::NotificationCenter::defaultCenter().observe(
         QVEUpdateEditedModelNotification, {}, [this](const foundation::Notification& n) { updateRootModel(n); });
     updateTitle();
 }
 
 QVEWindowController::~QVEWindowController() {
-    foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
     if (auto d = document()) d->setWindowForSheet(nullptr);
 }
 

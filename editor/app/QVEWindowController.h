@@ -100,5 +100,5 @@ private:
     QVEProblemsView* problems_ = nullptr;
     QVEButton* problemsButton_ = nullptr;
     bool overviewShown_ = false;
-    quint64 observer_ = 0;
+    foundation::ObserverHandle observer_;
 };

@@ -82,7 +82,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
     const QString set = setURL.toLocalFile();
     if (!QFileInfo(set).isDir()) {
         if (error)
-            *error = foundation::Error(QVEAssetCatalogErrorDomain, 6,
+            *error = foundation::Error(QVEAssetCatalogErrorDomain, QVEAssetCatalogIconSetMissing,
                                        QStringLiteral("the app icon set %1 is missing from the template").arg(set));
         return false;
     }
@@ -96,7 +96,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
             // Two types of one size share a file: the second finds it there already.
             if (!QFileInfo::exists(target) && QVECopyFile(file, target)) {
                 if (error)
-                    *error = foundation::Error(QVEAssetCatalogErrorDomain, 4,
+                    *error = foundation::Error(QVEAssetCatalogErrorDomain, QVEAssetCatalogImageNotCopied,
                                                QStringLiteral("the app icon %1 cannot be copied").arg(name));
                 return false;
             }
@@ -111,7 +111,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
             QDir(set).filePath(QStringLiteral("Contents.json")),
             QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact))) {
         if (error)
-            *error = foundation::Error(QVEAssetCatalogErrorDomain, 5,
+            *error = foundation::Error(QVEAssetCatalogErrorDomain, QVEAssetCatalogListingNotWritten,
                                        QStringLiteral("the listing of %1 cannot be written").arg(set));
         return false;
     }

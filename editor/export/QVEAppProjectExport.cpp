@@ -51,29 +51,33 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
                     const QString& imagesFolder, foundation::Error* error) {
     const QString target = QDir::cleanPath(destination.toLocalFile());
     if (!destination.isLocalFile() || target.isEmpty())
-        return fail(error, 1, QStringLiteral("\"%1\" is not a folder on this computer.").arg(destination.toString()));
+        return fail(error, ExportNoDestination,
+                    QStringLiteral("\"%1\" is not a folder on this computer.").arg(destination.toString()));
     const QFileInfo source(templateFolder);
     if (!source.isDir())
-        return fail(error, 2, QStringLiteral("The app template \"%1\" is missing.").arg(templateFolder));
-    if (const QString why = unexportableScenes(document); !why.isEmpty()) return fail(error, 7, why);
+        return fail(error, ExportTemplateMissing,
+                    QStringLiteral("The app template \"%1\" is missing.").arg(templateFolder));
+    if (const QString why = unexportableScenes(document); !why.isEmpty())
+        return fail(error, ExportScenesUnexportable, why);
     // Never merged into or written over: whatever is there stays as it was.
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink())
-        return fail(error, 3,
+        return fail(error, ExportTargetExists,
                     QStringLiteral("\"%1\" already exists. Choose another name, or move it away first.").arg(target));
     const QString parent = existing.path();
-    if (!QDir().mkdir(target)) return fail(error, 4, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
+    if (!QDir().mkdir(target))
+        return fail(error, ExportFolderNotMade, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
 
     foundation::Error failure;
     // Links in the template are left out: they could lead anywhere.
     if (auto copyFailure = QVECopyFolder(source.absoluteFilePath(), target))
         failure = foundation::Error(
-            ExportErrorDomain, 6,
+            ExportErrorDomain, ExportTemplateNotCopied,
             QStringLiteral("The app template cannot be copied to \"%1\": %2").arg(target, copyFailure.message()));
     if (!failure &&
         QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(target), imagesFolder, &failure))
         return true;
-    if (!failure) failure = foundation::Error(ExportErrorDomain, 5, QStringLiteral("The export failed."));
+    if (!failure) failure = foundation::Error(ExportErrorDomain, ExportFailed, QStringLiteral("The export failed."));
     // Half an app project would read as a finished one.
     QVERemoveItem(parent, target);
     if (error) *error = failure;
@@ -95,7 +99,7 @@ Result exportProject(QVEProjectDocument& document, const QString& companyName, c
     };
     // Said before a folder is asked for: no folder would help.
     if (const QString why = unexportableScenes(document); !why.isEmpty()) {
-        result.error = foundation::Error(ExportErrorDomain, 7, why);
+        result.error = foundation::Error(ExportErrorDomain, ExportScenesUnexportable, why);
         return tell();
     }
 

@@ -20,6 +20,15 @@ inline const QString TemplateFolderName = QStringLiteral("Pagemill Publish Proje
 inline const QString SavePanelTitle = QStringLiteral("Export Xcode Project");
 inline const QString SavePanelPrompt = QStringLiteral("Export Project");
 inline const QString ExportErrorDomain = QStringLiteral("QVEExportErrorDomain");
+enum ExportErrorCode : qint64 {
+    ExportNoDestination = 1, // not a folder on this computer
+    ExportTemplateMissing = 2,
+    ExportTargetExists = 3,
+    ExportFolderNotMade = 4,
+    ExportFailed = 5,
+    ExportTemplateNotCopied = 6,
+    ExportScenesUnexportable = 7,
+};
 
 // What the export copies from the editor: the template folder and the folder of the
 // editor's own pictures (the button images).

@@ -34,14 +34,17 @@ bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iP
                                               const QUrl& iPadNonRetinaImageURL, const QUrl& iPhoneImageURL,
                                               foundation::Error* error) {
     const QString setPath = setURL.toLocalFile();
-    if (setPath.isEmpty()) return fail(error, 1, QStringLiteral("an image set needs a folder"));
+    if (setPath.isEmpty())
+        return fail(error, QVEAssetCatalogNoSetFolder, QStringLiteral("an image set needs a folder"));
     const QFileInfo info(setPath);
     if (info.isDir() && !info.isSymLink() && !QDir(setPath).removeRecursively())
-        return fail(error, 2, QStringLiteral("the image set %1 cannot be removed").arg(setPath));
+        return fail(error, QVEAssetCatalogSetNotRemoved,
+                    QStringLiteral("the image set %1 cannot be removed").arg(setPath));
     if (info.isSymLink() && !QFile::remove(setPath))
-        return fail(error, 2, QStringLiteral("the image set %1 cannot be removed").arg(setPath));
+        return fail(error, QVEAssetCatalogSetNotRemoved,
+                    QStringLiteral("the image set %1 cannot be removed").arg(setPath));
     if (QFileInfo::exists(setPath) || !QDir().mkpath(setPath))
-        return fail(error, 3, QStringLiteral("the image set %1 cannot be made").arg(setPath));
+        return fail(error, QVEAssetCatalogSetNotMade, QStringLiteral("the image set %1 cannot be made").arg(setPath));
 
     const QUrl sources[] = {iPadRetinaImageURL, iPadNonRetinaImageURL, iPhoneImageURL};
     QJsonArray images;
@@ -51,7 +54,8 @@ bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iP
         const QString fileName =
             QString::fromLatin1(kVariants[i].baseName) + QLatin1Char('.') + QFileInfo(source).suffix();
         if (QVECopyFile(source, QDir(setPath).filePath(fileName)))
-            return fail(error, 4, QStringLiteral("the image %1 cannot be copied into %2").arg(source, setPath));
+            return fail(error, QVEAssetCatalogImageNotCopied,
+                        QStringLiteral("the image %1 cannot be copied into %2").arg(source, setPath));
         images.append(QJsonObject{{QStringLiteral("filename"), fileName},
                                   {QStringLiteral("idiom"), QString::fromLatin1(kVariants[i].idiom)},
                                   {QStringLiteral("scale"), QString::fromLatin1(kVariants[i].scale)}});
@@ -59,7 +63,8 @@ bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iP
     if (!QVEWriteExportFile(
             QDir(setPath).filePath(QStringLiteral("Contents.json")),
             QJsonDocument(QJsonObject{{QStringLiteral("images"), images}}).toJson(QJsonDocument::Compact)))
-        return fail(error, 5, QStringLiteral("the listing of %1 cannot be written").arg(setPath));
+        return fail(error, QVEAssetCatalogListingNotWritten,
+                    QStringLiteral("the listing of %1 cannot be written").arg(setPath));
     return true;
 }
 

@@ -19,6 +19,24 @@ public:
 };
 
 extern const QString QVEAssetCatalogErrorDomain;
+enum QVEAssetCatalogErrorCode : qint64 {
+    QVEAssetCatalogNoSetFolder = 1,
+    QVEAssetCatalogSetNotRemoved = 2,
+    QVEAssetCatalogSetNotMade = 3,
+    QVEAssetCatalogImageNotCopied = 4,
+    QVEAssetCatalogListingNotWritten = 5,
+    QVEAssetCatalogIconSetMissing = 6,
+    QVEAssetCatalogBadImageName = 7,
+    QVEAssetCatalogTemplateFolderMissing = 8,
+    QVEAssetCatalogSceneNotWritten = 9,
+    QVEAssetCatalogSoundsNotConverted = 10,
+    QVEAssetCatalogConfigNotWritten = 11,
+    QVEAssetCatalogInfoNotRead = 12,
+    QVEAssetCatalogInfoNotWritten = 13,
+    QVEAssetCatalogReferencesMissing = 14,
+    QVEAssetCatalogUnnamableIdentifier = 15, // a picture or scene no file can be named by
+    QVEAssetCatalogSoundsMissing = 16,
+};
 
 // Writes a file of an export whole, checked, without a flush to disk: an export goes
 // into a fresh folder that is removed again when anything fails.

@@ -73,7 +73,7 @@ bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store
         const QString identifier = infos[qsizetype(i)] ? infos[qsizetype(i)]->documentID() : QString();
         if (!foundation::Bundle::isPlainFileName(identifier)) {
             errors[i] = foundation::Error(
-                QVEAssetCatalogErrorDomain, 14,
+                QVEAssetCatalogErrorDomain, QVEAssetCatalogUnnamableIdentifier,
                 QStringLiteral("the picture \"%1\" has no identifier a file can be named by").arg(identifier));
             failed[i] = 1;
             return;
@@ -97,7 +97,8 @@ bool makeImageSets(const QUrl& catalogURL, const QVEImageAssetFileManager& store
 bool makeButtonImageSet(const QString& name, const QUrl& catalogURL, const QString& imagesFolder,
                         foundation::Error* error) {
     if (!foundation::Bundle::isPlainFileName(name))
-        return fail(error, 7, QStringLiteral("the button image name %1 is not a plain name").arg(name));
+        return fail(error, QVEAssetCatalogBadImageName,
+                    QStringLiteral("the button image name %1 is not a plain name").arg(name));
     const QString plain = editorImage(imagesFolder, name + QStringLiteral("~ipad"));
     QString phone = editorImage(imagesFolder, name + QStringLiteral("@2x~iphone"));
     if (phone.isEmpty()) phone = plain;
@@ -123,7 +124,9 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         QUrl::fromLocalFile(QDir(catalog.toLocalFile()).filePath(QVEDesktopAssetManager::AppIconImageSet));
     if (!QVEAppIcons::exportAppIconsToURL(manager, iconSet, error)) return false;
 
-    if (!QFileInfo(assets).isDir()) return fail(error, 8, QStringLiteral("the template has no folder %1").arg(assets));
+    if (!QFileInfo(assets).isDir())
+        return fail(error, QVEAssetCatalogTemplateFolderMissing,
+                    QStringLiteral("the template has no folder %1").arg(assets));
     // Archived under the names the player reads, whoever started this process.
     QFNRegisterRuntimeClasses();
     QList<QFNModelRef> models = manager.scenesManager()->allModels();
@@ -131,19 +134,21 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     QStringList missing;
     for (const QFNModelRef& model : models) missingReferences(manager, model, model, missing);
     if (!missing.isEmpty())
-        return fail(error, 11,
+        return fail(error, QVEAssetCatalogReferencesMissing,
                     QStringLiteral("these are missing from the project: %1").arg(missing.join(QStringLiteral("; "))));
     for (const QFNModelRef& model : models) {
         if (!model) continue;
         const QString identifier = model->documentID();
         if (!foundation::Bundle::isPlainFileName(identifier))
-            return fail(error, 12, QStringLiteral("%1 has no identifier a file can be named by").arg(nameOf(model)));
+            return fail(error, QVEAssetCatalogUnnamableIdentifier,
+                        QStringLiteral("%1 has no identifier a file can be named by").arg(nameOf(model)));
         QFNDesktopDocument document;
         document.setModel(model);
         foundation::Error archiveError;
         const QByteArray bytes = document.dataOfType(QString(), &archiveError);
         if (!QVEWriteExportFile(QDir(assets).filePath(identifier + QStringLiteral(".aro")), bytes))
-            return fail(error, 9, QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
+            return fail(error, QVEAssetCatalogSceneNotWritten,
+                        QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
     }
 
     // Every sound, side by side; the export ends only when the last has been written.
@@ -175,7 +180,7 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         }
     }
     if (!silent.isEmpty())
-        return fail(error, 13,
+        return fail(error, QVEAssetCatalogSoundsMissing,
                     QStringLiteral("these sounds have no sound file: %1").arg(silent.join(QStringLiteral(", "))));
     pending->running = int(sounds.size());
     // Started side by side too: each start opens its source to check it.
@@ -192,7 +197,7 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
     pending->done.wait(lock, [&] { return pending->running == 0; });
     if (!pending->failed.isEmpty())
         return fail(
-            error, 10,
+            error, QVEAssetCatalogSoundsNotConverted,
             QStringLiteral("these sounds could not be converted: %1").arg(pending->failed.join(QStringLiteral(", "))));
     return true;
 }

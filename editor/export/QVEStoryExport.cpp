@@ -59,7 +59,8 @@ bool updateXcodeProjectAtURL(QVEProjectDocument& document, const QUrl& appProjec
     foundation::Error archiveError;
     const QByteArray config = foundation::KeyedArchiver::archivedDataWithRootObject(parameters, &archiveError);
     if (!QVEWriteExportFile(supporting.filePath(ProjectConfigFileName), config))
-        return fail(error, 11, QStringLiteral("%1 cannot be written").arg(supporting.filePath(ProjectConfigFileName)));
+        return fail(error, QVEAssetCatalogConfigNotWritten,
+                    QStringLiteral("%1 cannot be written").arg(supporting.filePath(ProjectConfigFileName)));
     if (!document.assetManager() ||
         !QVEAssetExport::exportToXcodeProjectAtURL(*document.assetManager(), QUrl::fromLocalFile(supporting.path()),
                                                    parameters, imagesFolder, error))
@@ -70,7 +71,7 @@ bool updateXcodeProjectAtURL(QVEProjectDocument& document, const QUrl& appProjec
     foundation::Error readError;
     QVariantMap info = foundation::PropertyList::readFile(infoPath, &readError).toMap();
     if (readError || info.isEmpty())
-        return fail(error, 12, QStringLiteral("the app's %1 cannot be read").arg(infoPath));
+        return fail(error, QVEAssetCatalogInfoNotRead, QStringLiteral("the app's %1 cannot be read").arg(infoPath));
     info.insert(InfoProductNameKey, document.appName());
     info.insert(InfoVersionKey, document.appVersion());
     if (document.bundleID())
@@ -80,7 +81,8 @@ bool updateXcodeProjectAtURL(QVEProjectDocument& document, const QUrl& appProjec
     foundation::Error writeError;
     const QByteArray bytes = foundation::PropertyList::write(info, foundation::PropertyList::Format::Xml, &writeError);
     if (writeError || !QVEWriteExportFile(infoPath, bytes))
-        return fail(error, 13, QStringLiteral("the app's %1 cannot be written").arg(infoPath));
+        return fail(error, QVEAssetCatalogInfoNotWritten,
+                    QStringLiteral("the app's %1 cannot be written").arg(infoPath));
     return true;
 }
 

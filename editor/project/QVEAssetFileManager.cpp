@@ -240,11 +240,13 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
     const QFileInfo sourceInfo(sourcePath);
     const QString folder = sourcePath.isEmpty() ? QString() : writeFolder(identifier);
     if (folder.isEmpty() || sourcePath.isEmpty()) {
-        fail({QVEProjectErrorDomain, 1, QStringLiteral("There is no place to add \"%1\".").arg(sourceInfo.fileName())});
+        fail({QVEProjectErrorDomain, QVEProjectErrorNoPlace,
+              QStringLiteral("There is no place to add \"%1\".").arg(sourceInfo.fileName())});
         return {};
     }
     if (!sourceInfo.isFile()) {
-        fail({QVEProjectErrorDomain, 9, QStringLiteral("\"%1\" is no file that can be added.").arg(sourcePath)});
+        fail({QVEProjectErrorDomain, QVEProjectErrorNotAFile,
+              QStringLiteral("\"%1\" is no file that can be added.").arg(sourcePath)});
         return {};
     }
     if (auto error = QVEMakeFolder(folder)) {
@@ -261,7 +263,8 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
         QFile::remove(partial);
         forgetStaged(identifier);
         QVERemoveItem(packagePath(), folder);
-        fail({QVEProjectErrorDomain, 6, QStringLiteral("\"%1\" cannot be copied into the project.").arg(sourcePath)});
+        fail({QVEProjectErrorDomain, QVEProjectErrorCopyFailed,
+              QStringLiteral("\"%1\" cannot be copied into the project.").arg(sourcePath)});
         return {};
     }
     if (auto error = writeConfigIfMissing(folder, sourceInfo.fileName())) {

@@ -57,7 +57,7 @@ QString QVEImageAssetFileManager::addImage(const QUrl& source, const QString& na
                                            std::optional<int> deviceType) {
     fail({});
     if (folderPath().isEmpty()) {
-        fail({QVEProjectErrorDomain, 1, QStringLiteral("The image store has no folder.")});
+        fail({QVEProjectErrorDomain, QVEProjectErrorNoPlace, QStringLiteral("The image store has no folder.")});
         return {};
     }
     const QString sourcePath = source.isLocalFile() ? source.toLocalFile() : QString();
@@ -72,7 +72,8 @@ QString QVEImageAssetFileManager::addImage(const QUrl& source, const QString& na
         if (!image.save(&buffer, jpeg ? "JPG" : "PNG")) bytes.clear();
     }
     if (bytes.isEmpty()) {
-        fail({QVEProjectErrorDomain, 10, QStringLiteral("\"%1\" cannot be read as a picture.").arg(sourcePath)});
+        fail({QVEProjectErrorDomain, QVEProjectErrorUnreadablePicture,
+              QStringLiteral("\"%1\" cannot be read as a picture.").arg(sourcePath)});
         return {};
     }
     const QString assetName =
@@ -87,7 +88,8 @@ QString QVEImageAssetFileManager::addImage(const QUrl& source, const QString& na
     }
     const QString folder = writeFolder(assetID);
     if (folder.isEmpty()) {
-        fail({QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" is no place for an image.").arg(assetID)});
+        fail({QVEProjectErrorDomain, QVEProjectErrorOutsideProject,
+              QStringLiteral("\"%1\" is no place for an image.").arg(assetID)});
         return {};
     }
     if (auto error = QVEMakeFolder(folder)) {

@@ -349,17 +349,19 @@ QString QVEModelManager::packageFor(const QString& destinationFolder, const QStr
 foundation::Error QVEModelManager::stageModel(const QFNModelRef& model, const QUrl& archiveURL, const QString& package,
                                               QVEPackageTransaction& transaction) {
     if (!model || !archiveURL.isLocalFile())
-        return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to write \"%1\".").arg(modelName(model))};
+        return {QVEProjectErrorDomain, QVEProjectErrorNoPlace,
+                QStringLiteral("There is no place to write \"%1\".").arg(modelName(model))};
     const QString path = archiveURL.toLocalFile();
     const QString folder = QFileInfo(path).path();
     if (!QVEFolderIsInside(packageFor(QFileInfo(folder).path(), package), folder))
-        return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
+        return {QVEProjectErrorDomain, QVEProjectErrorOutsideProject,
+                QStringLiteral("\"%1\" lies outside the project.").arg(path)};
     if (auto error = QVEMakeFolder(folder)) return error;
     foundation::Error archiveError;
     const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(
         std::static_pointer_cast<foundation::Object>(model), &archiveError);
     if (data.isEmpty())
-        return {QVEProjectErrorDomain, 7,
+        return {QVEProjectErrorDomain, QVEProjectErrorArchiveFailed,
                 QStringLiteral("\"%1\" cannot be archived: %2").arg(modelName(model), archiveError.message())};
     if (QFileInfo(path).isSymLink())
         QVEReportProjectProblem(
@@ -451,7 +453,8 @@ QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QLis
         const QString identifier = model->documentID();
         if (folder.isEmpty() || !QVEIsDocumentIdentifier(identifier)) {
             result.failures << foundation::Error(
-                QVEProjectErrorDomain, 1, QStringLiteral("\"%1\" has no place to be saved.").arg(modelName(model)));
+                QVEProjectErrorDomain, QVEProjectErrorNoPlace,
+                QStringLiteral("\"%1\" has no place to be saved.").arg(modelName(model)));
             continue;
         }
         const QUrl url =
@@ -530,13 +533,15 @@ QUrl QVEModelManager::thumbnailURL(const QString& identifier) const {
 foundation::Error QVEModelManager::writeThumbnail(const QImage& image, const QString& identifier, bool png) {
     const QString folder = modelFolder(identifier);
     if (folder.isEmpty() || image.isNull())
-        return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place for the thumbnail of %1.").arg(identifier)};
+        return {QVEProjectErrorDomain, QVEProjectErrorNoPlace,
+                QStringLiteral("There is no place for the thumbnail of %1.").arg(identifier)};
     if (auto error = QVEMakeFolder(folder)) return error;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, png ? "PNG" : "JPG"))
-        return {QVEProjectErrorDomain, 8, QStringLiteral("The thumbnail of %1 cannot be encoded.").arg(identifier)};
+        return {QVEProjectErrorDomain, QVEProjectErrorEncodeFailed,
+                QStringLiteral("The thumbnail of %1 cannot be encoded.").arg(identifier)};
     const QString name = ThumbnailFilename + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
     return QVEWriteFileAtomically(folder + QLatin1Char('/') + name, bytes);
 }

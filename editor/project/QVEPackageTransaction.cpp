@@ -29,7 +29,8 @@ QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 foundation::Error writeError(const QString& path, int error) {
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
-    return {QVEProjectErrorDomain, 2, QStringLiteral("\"%1\" could not be written: %2.").arg(path, reason),
+    return {QVEProjectErrorDomain, QVEProjectErrorWriteFailed,
+            QStringLiteral("\"%1\" could not be written: %2.").arg(path, reason),
             QVariantMap{{QStringLiteral("path"), path}, {QStringLiteral("reason"), reason}}};
 }
 
@@ -104,7 +105,8 @@ foundation::Error copyFile(const QString& source, const QString& target, const Q
     if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const QString reason =
             in.fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is not a regular file");
-        return {QVEProjectErrorDomain, 6, QStringLiteral("\"%1\" could not be copied: %2.").arg(source, reason),
+        return {QVEProjectErrorDomain, QVEProjectErrorCopyFailed,
+                QStringLiteral("\"%1\" could not be copied: %2.").arg(source, reason),
                 QVariantMap{{QStringLiteral("path"), source}, {QStringLiteral("reason"), reason}}};
     }
     return makeFile(target, shownPath, nullptr, in.fd, &info.st_mtim);
@@ -209,7 +211,8 @@ foundation::Error QVEPackageTransaction::addCopy(const QString& source, const QS
     struct stat info {};
     if (::lstat(encoded(source).constData(), &info) != 0 || S_ISLNK(info.st_mode)) {
         const QString reason = QStringLiteral("it is missing or a link");
-        return {QVEProjectErrorDomain, 6, QStringLiteral("\"%1\" could not be copied: %2.").arg(source, reason),
+        return {QVEProjectErrorDomain, QVEProjectErrorCopyFailed,
+                QStringLiteral("\"%1\" could not be copied: %2.").arg(source, reason),
                 QVariantMap{{QStringLiteral("path"), source}, {QStringLiteral("reason"), reason}}};
     }
     const foundation::Error error =

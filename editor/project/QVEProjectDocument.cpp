@@ -248,7 +248,7 @@ void QVEProjectDocument::readStory(const QString& path) {
     foundation::Error error;
     QVariant root;
     if (!file)
-        error = foundation::Error(QVEProjectErrorDomain, 11,
+        error = foundation::Error(QVEProjectErrorDomain, QVEProjectErrorNotSettings,
                                   QStringLiteral("it is no settings file (%1)").arg(file.reason));
     else
         root = foundation::KeyedUnarchiver::unarchivedObjectOfClasses({&QVEArchivedColor::staticMetaObject}, file.bytes,
@@ -335,7 +335,9 @@ void QVEProjectDocument::readFromURL(const QUrl& package) {
 
 foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) {
     const QString root = QDir::cleanPath(destination.toLocalFile());
-    if (root.isEmpty()) return {QVEProjectErrorDomain, 1, QStringLiteral("There is no place to save the project.")};
+    if (root.isEmpty())
+        return {QVEProjectErrorDomain, QVEProjectErrorNoPlace,
+                QStringLiteral("There is no place to save the project.")};
     // The same package reached by another path (a link) is no move: nothing may be removed.
     const bool moving = projectURL_.isEmpty() || !QVESamePlace(projectURL_.toLocalFile(), root);
     if (auto error = QVEMakeFolder(root)) return error;
@@ -384,7 +386,7 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
         markEdited();
         QStringList reasons;
         for (const auto& failure : failures) reasons << failure.message();
-        return {QVEProjectErrorDomain, 13,
+        return {QVEProjectErrorDomain, QVEProjectErrorPartlySaved,
                 QStringLiteral("The project could not be saved, and nothing of it was changed:\n%1")
                     .arg(reasons.join(QLatin1Char('\n'))),
                 failures.first().userInfo()};

@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
@@ -209,7 +210,7 @@ private:
     QUrl projectURL_;
     QDateTime fileModificationDate_;
     QVEDesktopAssetManagerRef assetManager_;
-    QObject* window_ = nullptr;
+    QPointer<QObject> window_;
     bool edited_ = false;
     quint64 changeCount_ = 0;
     quint64 changeCountAtSave_ = 0;

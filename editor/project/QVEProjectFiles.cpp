@@ -136,7 +136,8 @@ foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& 
 foundation::Error QVEMakeFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return {};
     if (!QDir().mkpath(path))
-        return {QVEProjectErrorDomain, 3, QStringLiteral("The folder \"%1\" cannot be made.").arg(path)};
+        return {QVEProjectErrorDomain, QVEProjectErrorFolderNotMade,
+                QStringLiteral("The folder \"%1\" cannot be made.").arg(path)};
     return {};
 }
 
@@ -145,16 +146,21 @@ foundation::Error QVERemoveItem(const QString& root, const QString& path) {
     if (info.isSymLink()) {
         // The link itself goes, so only its folder must lie in the project.
         if (!QVEFolderIsInside(root, info.path()))
-            return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
+            return {QVEProjectErrorDomain, QVEProjectErrorOutsideProject,
+                    QStringLiteral("\"%1\" lies outside the project.").arg(path)};
         if (!QFile::remove(path))
-            return {QVEProjectErrorDomain, 4, QStringLiteral("\"%1\" cannot be removed.").arg(path)};
+            return {QVEProjectErrorDomain, QVEProjectErrorRemoveFailed,
+                    QStringLiteral("\"%1\" cannot be removed.").arg(path)};
         return {};
     }
     if (!info.exists()) return {};
     if (!QVEPathIsInside(root, path))
-        return {QVEProjectErrorDomain, 5, QStringLiteral("\"%1\" lies outside the project.").arg(path)};
+        return {QVEProjectErrorDomain, QVEProjectErrorOutsideProject,
+                QStringLiteral("\"%1\" lies outside the project.").arg(path)};
     const bool removed = info.isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
-    if (!removed) return {QVEProjectErrorDomain, 4, QStringLiteral("\"%1\" cannot be removed.").arg(path)};
+    if (!removed)
+        return {QVEProjectErrorDomain, QVEProjectErrorRemoveFailed,
+                QStringLiteral("\"%1\" cannot be removed.").arg(path)};
     return {};
 }
 
@@ -166,7 +172,7 @@ foundation::Error QVECopyFile(const QString& source, const QString& destination)
 foundation::Error QVECopyFolder(const QString& source, const QString& destination) {
     // Checked before anything is made: an empty copy of nothing would pass for a good one.
     if (!QFileInfo(source).isDir())
-        return {QVEProjectErrorDomain, 14,
+        return {QVEProjectErrorDomain, QVEProjectErrorFolderMissing,
                 QStringLiteral("The folder \"%1\" cannot be copied: it is missing.").arg(source)};
     if (auto error = QVEMakeFolder(QFileInfo(destination).path())) return error;
     return QVECopyWholeFolder(source, destination);

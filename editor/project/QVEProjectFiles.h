@@ -16,6 +16,22 @@
 #include <optional>
 
 inline const QString QVEProjectErrorDomain = QStringLiteral("QVEProjectErrorDomain");
+enum QVEProjectErrorCode : qint64 {
+    QVEProjectErrorNoPlace = 1, // no folder to write, save or add into
+    QVEProjectErrorWriteFailed = 2,
+    QVEProjectErrorFolderNotMade = 3,
+    QVEProjectErrorRemoveFailed = 4,
+    QVEProjectErrorOutsideProject = 5, // a path, or an asset's place, outside the project
+    QVEProjectErrorCopyFailed = 6,
+    QVEProjectErrorArchiveFailed = 7,
+    QVEProjectErrorEncodeFailed = 8,
+    QVEProjectErrorNotAFile = 9,
+    QVEProjectErrorUnreadablePicture = 10,
+    QVEProjectErrorNotSettings = 11,
+    QVEProjectErrorNotSetAside = 12,
+    QVEProjectErrorPartlySaved = 13,
+    QVEProjectErrorFolderMissing = 14,
+};
 
 // A plain decimal document identifier: digits only, not empty, of a sane length.
 bool QVEIsDocumentIdentifier(const QString& identifier);

@@ -7,10 +7,6 @@
 
 #include <QHash>
 
-namespace {
-const QString kReadErrorDomain = QStringLiteral("QFNDesktopDocument");
-}
-
 bool QFNDesktopDocument::readFromData(const QByteArray& data, const QString&, foundation::Error* error) {
     foundation::Error readError;
     const QVariant root =
@@ -30,12 +26,14 @@ bool QFNDesktopDocument::takeModel(const QVariant& root, foundation::Error readE
     QFNModelRef candidate = foundation::unboxObjectAs<QFNModel>(root);
     if (candidate && QFNModelTreeHoldsItself(*candidate, true)) {
         candidate.reset();
-        readError = foundation::Error(kReadErrorDomain, 2, QStringLiteral("the document holds a layer inside itself"));
+        readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorHoldsItself,
+                                      QStringLiteral("the document holds a layer inside itself"));
     }
     if (candidate && candidate->documentVersion() < 2.0) candidate = QFNModelEditing::updateModel(candidate);
     if (!candidate) {
         if (!readError)
-            readError = foundation::Error(kReadErrorDomain, 1, QStringLiteral("the document holds no model"));
+            readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorNoModel,
+                                          QStringLiteral("the document holds no model"));
         if (error) *error = readError;
         return false;
     }

@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-namespace {
-const QString kDocumentErrorDomain = QStringLiteral("QFNDocument");
-}
+const QString QFNDocumentErrorDomain = QStringLiteral("QFNDocument");
 
 std::shared_ptr<QFNDocument> QFNDocument::documentWithFileURL(const QUrl& fileURL) {
     return std::make_shared<QFNDocument>(fileURL);
@@ -63,12 +61,12 @@ QFNModelRef modelFromRoot(const QVariant& root, const QString& path, foundation:
     QFNModelRef model = foundation::unboxObjectAs<QFNModel>(root);
     if (model && QFNModelTreeHoldsItself(*model, true)) {
         model.reset();
-        readError = foundation::Error(kDocumentErrorDomain, 3,
+        readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorHoldsItself,
                                       QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
     }
     if (!model && !readError)
-        readError =
-            foundation::Error(kDocumentErrorDomain, 2, QStringLiteral("the document \"%1\" holds no model").arg(path));
+        readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorNoModel,
+                                      QStringLiteral("the document \"%1\" holds no model").arg(path));
     return model;
 }
 
@@ -78,7 +76,8 @@ QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Erro
     foundation::Error readError;
     QFNModelRef model;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        readError = foundation::Error(kDocumentErrorDomain, 1, QStringLiteral("no document at \"%1\"").arg(path));
+        readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorMissing,
+                                      QStringLiteral("no document at \"%1\"").arg(path));
     } else {
         model = modelFromRoot(
             foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), path, &readError),

@@ -15,6 +15,15 @@
 #include <functional>
 #include <memory>
 
+// Why a model document cannot be read, beside the archive's own errors; the editor's
+// documents report the same conditions with the same codes.
+extern const QString QFNDocumentErrorDomain; // "QFNDocument"
+enum QFNDocumentErrorCode : qint64 {
+    QFNDocumentErrorMissing = 1, // no document file at the path
+    QFNDocumentErrorNoModel = 2,
+    QFNDocumentErrorHoldsItself = 3, // a layer inside itself
+};
+
 class QFNDocument : public foundation::Object {
     Q_OBJECT
 public:

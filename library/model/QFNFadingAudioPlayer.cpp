@@ -10,7 +10,7 @@ QFNFadingAudioPlayerRef QFNFadingAudioPlayer::playerWithContentsOfURL(const QUrl
     Q_UNUSED(fileTypeHint);
     if (!url.isLocalFile()) {
         if (error)
-            *error = foundation::Error(foundation::FileErrorDomain, 1,
+            *error = foundation::Error(foundation::FileErrorDomain, foundation::FileNotLocal,
                                        QStringLiteral("%1: not a local file").arg(url.toString()));
         return nullptr;
     }

@@ -26,6 +26,10 @@ inline const QString PasteboardTypeURL = QStringLiteral("public.url");
 inline const QString PasteboardTypeFileURL = QStringLiteral("public.file-url");
 inline const QString PasteboardTypePNG = QStringLiteral("public.png");
 inline const QString GeneralPasteboardName = QStringLiteral("Apple CFPasteboard general");
+inline const QString PasteboardErrorDomain = QStringLiteral("appkit.pasteboard");
+enum PasteboardErrorCode : qint64 {
+    PasteboardForeignData = 1, // dragged or copied data that another program made
+};
 
 class Pasteboard {
 public:

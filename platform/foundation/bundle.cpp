@@ -238,7 +238,7 @@ bool parseStringsTable(const QByteArray& bytes, QHash<QString, QString>* table, 
         const QVariant root = PropertyList::read(bytes, &e);
         if (root.typeId() != QMetaType::QVariantMap) {
             if (error)
-                *error = Error(BundleErrorDomain, 1,
+                *error = Error(BundleErrorDomain, BundleStringsTableDamaged,
                                QStringLiteral("Strings table is no dictionary: %1").arg(e ? e.message() : QString()));
             return false;
         }
@@ -256,7 +256,9 @@ bool parseStringsTable(const QByteArray& bytes, QHash<QString, QString>* table, 
     }
     QString why;
     if (!StringsParser(text).parse(table, &why)) {
-        if (error) *error = Error(BundleErrorDomain, 1, QStringLiteral("Damaged strings table (%1)").arg(why));
+        if (error)
+            *error = Error(BundleErrorDomain, BundleStringsTableDamaged,
+                           QStringLiteral("Damaged strings table (%1)").arg(why));
         return false;
     }
     return true;

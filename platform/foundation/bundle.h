@@ -84,5 +84,8 @@ private:
 bool parseStringsTable(const QByteArray& bytes, QHash<QString, QString>* table, Error* error = nullptr);
 
 inline const QString BundleErrorDomain = QStringLiteral("foundation.bundle");
+enum BundleErrorCode : qint64 {
+    BundleStringsTableDamaged = 1,
+};
 
 } // namespace foundation

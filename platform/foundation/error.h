@@ -42,6 +42,9 @@ private:
 
 // Error domains shared by the platform layers.
 inline const QString FileErrorDomain = QStringLiteral("foundation.file");
+enum FileErrorCode : qint64 {
+    FileNotLocal = 1, // a URL that names no file on this computer
+};
 inline const QString ArchiveErrorDomain = QStringLiteral("foundation.archive");
 
 } // namespace foundation

@@ -271,4 +271,8 @@ bool MainQueue::isMainThread() {
     return std::this_thread::get_id() == kStartupThread;
 }
 
+void MainQueue::assertMainThread(const char* caller) {
+    if (!isMainThread()) qFatal("%s: called off the main thread", caller);
+}
+
 } // namespace foundation

@@ -39,12 +39,21 @@ public:
     void cancelAll();
 
     static bool isMainThread();
+    // Aborts, naming the caller, off the main thread (FOUNDATION_ASSERT_MAIN_THREAD in debug builds).
+    static void assertMainThread(const char* caller);
 
 private:
     MainQueue();
     struct Impl;
     Impl* d;
 };
+
+// Stops a debug build where code kept to the main thread runs on another one.
+#ifdef NDEBUG
+#define FOUNDATION_ASSERT_MAIN_THREAD() static_cast<void>(0)
+#else
+#define FOUNDATION_ASSERT_MAIN_THREAD() ::foundation::MainQueue::assertMainThread(Q_FUNC_INFO)
+#endif
 
 // Shorthands.
 inline TaskId dispatchAsyncMain(Task task) { return MainQueue::main().async(std::move(task)); }

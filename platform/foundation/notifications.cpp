@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace foundation {
@@ -95,6 +96,29 @@ void NotificationCenter::post(const Notification& n) {
 int NotificationCenter::observerCount() const {
     std::lock_guard lock(d->mutex);
     return int(d->observations.size());
+}
+
+ObserverHandle NotificationCenter::observe(const QString& name, NotificationObject object,
+                                           NotificationHandler handler) {
+    return ObserverHandle(*this, addObserver(name, object, std::move(handler)));
+}
+
+ObserverHandle::ObserverHandle(ObserverHandle&& other) noexcept
+    : center_(std::exchange(other.center_, nullptr)), token_(std::exchange(other.token_, 0)) {}
+
+ObserverHandle& ObserverHandle::operator=(ObserverHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        center_ = std::exchange(other.center_, nullptr);
+        token_ = std::exchange(other.token_, 0);
+    }
+    return *this;
+}
+
+void ObserverHandle::reset() {
+    if (center_ && token_) center_->removeObserver(token_);
+    center_ = nullptr;
+    token_ = 0;
 }
 
 } // namespace foundation

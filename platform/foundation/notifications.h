@@ -54,6 +54,28 @@ struct Notification {
 
 using ObserverToken = quint64;
 using NotificationHandler = std::function<void(const Notification&)>;
+class NotificationCenter;
+
+// One observation that ends with its handle: held by the observer, it goes when the
+// observer goes, so no destructor has to remember it. Moves, never copies.
+class [[nodiscard]] ObserverHandle {
+public:
+    ObserverHandle() = default;
+    ObserverHandle(NotificationCenter& center, ObserverToken token) : center_(&center), token_(token) {}
+    ~ObserverHandle() { reset(); }
+    ObserverHandle(ObserverHandle&& other) noexcept;
+    ObserverHandle& operator=(ObserverHandle&& other) noexcept;
+    ObserverHandle(const ObserverHandle&) = delete;
+    ObserverHandle& operator=(const ObserverHandle&) = delete;
+
+    // Ends the observation now.
+    void reset();
+    explicit operator bool() const { return token_ != 0; }
+
+private:
+    NotificationCenter* center_ = nullptr;
+    ObserverToken token_ = 0;
+};
 
 class NotificationCenter {
 public:
@@ -68,6 +90,8 @@ public:
     // `owner` groups observations for removeObserversOf. Returns a token (never 0).
     ObserverToken addObserver(const QString& name, NotificationObject object, NotificationHandler handler,
                               NotificationObject owner = {});
+    // As addObserver, ended by the handle: what an object that observes for its whole life holds.
+    ObserverHandle observe(const QString& name, NotificationObject object, NotificationHandler handler);
     // Ends one observation; an observer removed during a delivery gets no further calls.
     void removeObserver(ObserverToken token);
     // Ends every observation of the owner; with a name and/or object, only those that match.

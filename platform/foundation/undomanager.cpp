@@ -139,6 +139,7 @@ UndoManager::UndoManager() : d(std::make_shared<Impl>()) { d->q = this; }
 UndoManager::~UndoManager() { d->q = nullptr; }
 
 void UndoManager::registerUndo(const void* target, Handler handler) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     if (!handler || d->disabled > 0) return;
     if (d->collecting) {
         d->collecting->actions.push_back({target, std::move(handler)});
@@ -203,8 +204,14 @@ bool UndoManager::canUndo() const {
 }
 bool UndoManager::canRedo() const { return !d->redoStack.empty(); }
 
-void UndoManager::undo() { d->step(true); }
-void UndoManager::redo() { d->step(false); }
+void UndoManager::undo() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
+    d->step(true);
+}
+void UndoManager::redo() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
+    d->step(false);
+}
 
 bool UndoManager::isUndoing() const { return d->undoing; }
 bool UndoManager::isRedoing() const { return d->redoing; }

@@ -49,19 +49,22 @@ QString FontRegistry::resolvedName(const QString& name) {
 
 foundation::Error FontRegistry::registerFontFile(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty()) return {FontErrorDomain, 1, QStringLiteral("The font file %1 does not exist.").arg(path)};
+    if (canonical.isEmpty())
+        return {FontErrorDomain, FontFileMissing, QStringLiteral("The font file %1 does not exist.").arg(path)};
     {
         QMutexLocker lock(&mutex_);
         if (files_.contains(canonical)) return {};
     }
     QFile file(canonical);
     if (file.size() > kMaxFontFileSize || !file.open(QIODevice::ReadOnly))
-        return {FontErrorDomain, 2, QStringLiteral("The font file %1 could not be read.").arg(path)};
+        return {FontErrorDomain, FontFileUnreadable, QStringLiteral("The font file %1 could not be read.").arg(path)};
     const QByteArray data = file.readAll();
     const auto names = sfnt::readFaceNames(data);
-    if (names.empty()) return {FontErrorDomain, 3, QStringLiteral("The file %1 is not a usable font.").arg(path)};
+    if (names.empty())
+        return {FontErrorDomain, FontFileUnusable, QStringLiteral("The file %1 is not a usable font.").arg(path)};
     const int id = QFontDatabase::addApplicationFontFromData(data);
-    if (id < 0) return {FontErrorDomain, 3, QStringLiteral("The file %1 is not a usable font.").arg(path)};
+    if (id < 0)
+        return {FontErrorDomain, FontFileUnusable, QStringLiteral("The file %1 is not a usable font.").arg(path)};
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     QMutexLocker lock(&mutex_);
     files_.insert(canonical);

@@ -24,6 +24,11 @@
 namespace graphics {
 
 inline const QString FontErrorDomain = QStringLiteral("graphics.font");
+enum FontErrorCode : qint64 {
+    FontFileMissing = 1,
+    FontFileUnreadable = 2,
+    FontFileUnusable = 3, // read, but no font in it could be installed
+};
 
 struct FontMetrics {
     double ascender = 0;  // above the baseline, positive

@@ -81,6 +81,7 @@ bool AudioPlayer::prepareToPlay() {
 }
 
 bool AudioPlayer::play() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     if (!voice_) return false;
     auto& output = AudioOutput::shared();
     output.sync();

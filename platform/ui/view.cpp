@@ -472,6 +472,7 @@ void View::insertSubview(const ViewRef& view, size_t index) {
 }
 
 void View::addSubview(const ViewRef& view) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     insertSubview(view, view && view->superview_ == this ? subviews_.size() : subviews_.size());
 }
 

@@ -10,6 +10,7 @@
 // (a Qt window drawn with OpenGL) shows it and turns mouse, touch and keys into touches and
 // remote presses.
 
+#include <platform/foundation/export.h>
 #include <platform/ui/view.h>
 
 #include <QImage>
@@ -45,7 +46,7 @@ class Window {
 public:
     // size in points; scale: pixels per point of the frames.
     explicit Window(const QSizeF& size = QSizeF(1024, 768), double scale = 1.0);
-    ~Window();
+    QUILLON_EXPORT ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 

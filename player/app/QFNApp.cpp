@@ -1,3 +1,4 @@
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/problems.h>
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNStoryParameters.h>
@@ -30,12 +31,14 @@ QFNContentConfigurationRef QFNApp::narratedPage(const QFNContentConfigurationRef
 }
 
 std::unique_ptr<ui::Window> QFNApp::appWindowWithFrame(const QRectF& frame) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     auto window = std::make_unique<ui::Window>(frame.size());
     window->setRootViewController(QFNRootViewController::mainInstance());
     return window;
 }
 
 void QFNApp::updateWithContentsOfConfig(const QString& path) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     auto source = std::make_shared<QFNMobileAssetManager>();
     foundation::Error error;
     const auto story = QFNStoryParameters::parametersWithContentsOfFile(path, &error);

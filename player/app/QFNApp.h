@@ -4,6 +4,7 @@
 // the story configuration the editor exported ("ProjectConfig.config") and start
 // playing it. Both reach the process-wide root controller. Main thread only.
 
+#include <platform/foundation/export.h>
 #include <platform/ui/window.h>
 
 #include <QRectF>
@@ -15,7 +16,7 @@
 class QFNContentConfiguration;
 class QFNSceneParameters;
 
-class QFNApp {
+class QUILLON_EXPORT QFNApp {
 public:
     QFNApp() = delete;
 

@@ -14,6 +14,7 @@
 // --frames defaults to 90 frames there.
 
 #include <platform/foundation/device.h>
+#include <platform/foundation/export.h>
 #include <platform/motion/motion.h>
 #include <platform/ui/window.h>
 
@@ -58,7 +59,7 @@ struct QFNHostOptions {
     static bool parse(const QStringList& arguments, QFNHostOptions* options, QString* message);
 };
 
-class QFNHost {
+class QUILLON_EXPORT QFNHost {
 public:
     // Chooses the platform (offscreen when headless), makes the application,
     // reads the options and points the main bundle at the story bundle.

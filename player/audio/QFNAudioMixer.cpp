@@ -1,3 +1,4 @@
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/problems.h>
 #include <player/audio/QFNAudioMixer.h>
 
@@ -66,6 +67,7 @@ QFNFadingAudioPlayerRef QFNAudioMixer::playerForPath(const QString& path, bool l
 }
 
 QFNFadingAudioPlayerRef QFNAudioMixer::activatePlayerWithPath(const QString& path) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     auto player = playerForPath(path, false, false);
     if (player) {
         player->setFadeStatus(QFNAudioFadeStatusFull);

@@ -1,4 +1,5 @@
 #include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <player/content/QFNMoviePlayerController.h>
 
@@ -32,13 +33,14 @@ void QFNMoviePlayerController::setContentURL(const QUrl& url) {
 }
 
 void QFNMoviePlayerController::play() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     if (!player_ || isPlaying()) return;
     stopObservingEnds();
     auto& center = foundation::NotificationCenter::defaultCenter();
     for (const QString& name :
          {media::VideoPlayerItemDidPlayToEndNotification, media::VideoPlayerItemFailedToPlayToEndNotification}) {
-        endTokens_ << center.addObserver(
-            name, player_, [this](const foundation::Notification& n) { playbackDidFinish(n); }, this);
+        endObservers_.push_back(
+            center.observe(name, player_, [this](const foundation::Notification& n) { playbackDidFinish(n); }));
     }
     _logPlay();
     stopObservingRate();
@@ -112,11 +114,7 @@ void QFNMoviePlayerController::stopObservingRate() {
     rateToken_ = 0;
 }
 
-void QFNMoviePlayerController::stopObservingEnds() {
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    for (auto token : endTokens_) center.removeObserver(token);
-    endTokens_.clear();
-}
+void QFNMoviePlayerController::stopObservingEnds() { endObservers_.clear(); }
 
 void QFNMoviePlayerController::rateChanged(float rate) {
     if (rate != 0.0f || duration() == currentPlaybackTime()) return;

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <vector>
 
 class QFNMoviePlayerController;
 
@@ -90,7 +91,7 @@ private:
     QString trackedName_;
     std::shared_ptr<QFNActivityLogger> logger_;
     int rateToken_ = 0;
-    QList<foundation::ObserverToken> endTokens_;
+    std::vector<foundation::ObserverHandle> endObservers_;
     QList<double> resumes_;
     bool failureReported_ = false;
 };

@@ -238,6 +238,7 @@ QFNRootViewController::_loadingViewControllerForContentController(const std::sha
 }
 
 void QFNRootViewController::transitionToContentConfiguration(const QFNContentConfigurationRef& configuration) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     _pushContentConfiguration(configuration, TransitionDuration);
 }
 
@@ -258,6 +259,7 @@ void QFNRootViewController::transitionToFirstContentControllerForContentGroup(co
 }
 
 void QFNRootViewController::transitionToDefault() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     transitionToFirstContentControllerForContentGroup(defaultContent());
 }
 

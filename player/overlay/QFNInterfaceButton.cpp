@@ -30,9 +30,7 @@ QFNInterfaceButton::QFNInterfaceButton(const QSizeF& size, const graphics::Image
     build(size, icon, font, text, background, std::move(action));
 }
 
-QFNInterfaceButton::~QFNInterfaceButton() {
-    if (observer_) foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
-}
+QFNInterfaceButton::~QFNInterfaceButton() = default;
 
 void QFNInterfaceButton::build(const QSizeF& size, const graphics::Image& icon, const std::optional<QFont>& font,
                                const QString& text, const graphics::Image& background, Action action) {
@@ -96,7 +94,7 @@ void QFNInterfaceButton::build(const QSizeF& size, const graphics::Image& icon, 
         highlighting_.push_back(v);
     }
     updateColorsAndAlphas(false);
-    observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
+    observer_ = foundation::NotificationCenter::defaultCenter().observe(
         ui::ApplicationWillEnterForegroundNotification, {},
         [this](const foundation::Notification& n) { willEnterForeground(n); });
 }

@@ -73,5 +73,5 @@ private:
     std::shared_ptr<ui::Label> textLabel_;
     std::shared_ptr<ui::ImageView> backgroundView_;
     std::vector<std::weak_ptr<ui::View>> foreground_, highlighting_;
-    foundation::ObserverToken observer_ = 0;
+    foundation::ObserverHandle observer_;
 };

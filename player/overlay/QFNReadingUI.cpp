@@ -27,6 +27,7 @@ QSizeF QFNReadingUI::sizeForScreen(const foundation::DeviceProfile& device) {
 }
 
 QFNReadingUI::QFNReadingUI() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     setSize(sizeForScreen(foundation::Device::current()));
     const QSizeF size = this->size();
     setVisibility(0);

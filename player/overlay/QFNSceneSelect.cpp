@@ -1,4 +1,5 @@
 #include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
 #include <player/base/QFNPlayerConstants.h>
 #include <player/overlay/QFNInterfaceButton.h>
@@ -43,6 +44,7 @@ double QFNSceneSelect::scrollMarginLeft() { return sizes().scrollMarginLeft; }
 double QFNSceneSelect::sceneCellSize() { return sizes().sceneCellSize; }
 
 QFNSceneSelect::QFNSceneSelect() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     // Built back to front by inserting each part at the back, as the parts stack:
     // picker: overlay, tab, content view; content view: strip, shadows, cover,
     // free layer, caps, home.

@@ -331,6 +331,7 @@ void QFNViewController::unload() {
 // ---- Load path ----
 
 void QFNViewController::loadWithCompletion(Completion completion) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     attachDelegates();
     if (sceneDocumentURL_.isEmpty()) {
         if (!completion) return;

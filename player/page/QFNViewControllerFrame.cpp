@@ -56,6 +56,7 @@ bool QFNViewController::stepsAdvanceSomething() const {
 }
 
 void QFNViewController::updateWithInterval(double interval) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     // 1. Tilt: one event whenever the direction changes, also back to level.
     const foundation::Vector3 raw = rawParallaxAngle();
     qint64 direction = QFNTiltOptionNone;

@@ -2,6 +2,7 @@
 // gets one recognizer per hit node until it ends; touches raise tap, press, drag
 // and swipe events, the cursor picks nodes up and drops them.
 
+#include <platform/foundation/mainqueue.h>
 #include <player/page/QFNInputManager.h>
 #include <player/page/QFNViewController.h>
 
@@ -123,6 +124,7 @@ void QFNViewController::stopPressActions(const QString& nodeID) {
 // ---- Touches ----
 
 void QFNViewController::touchesBegan(const ui::Touches& touches) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     for (const ui::TouchRef& touch : touches) {
         if (!touch) continue;
         inputBeganAtWindowPoint(touch->locationInView(nullptr));

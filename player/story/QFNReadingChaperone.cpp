@@ -1,4 +1,5 @@
 #include <platform/foundation/device.h>
+#include <platform/foundation/mainqueue.h>
 #include <library/model/QFNRuntimeExtensions.h>
 #include <player/base/QFNPageSupport.h>
 #include <player/story/QFNReadingChaperone.h>
@@ -25,6 +26,7 @@ Sheet sheetFor(const QString& name, qint64 tiles, qint64 rows, qint64 columns, c
 QPointF QFNReadingChaperone::entranceOffset() { return qfnPerIdiom<QPointF>({-5, -10}, {-20, -40}, {-10, -20}); }
 
 QFNReadingChaperone::QFNReadingChaperone() {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     setTrackedName(QStringLiteral("Chaperone Pellow Marmot"));
 
     const Sheet prompt = sheetFor(

@@ -118,6 +118,7 @@ private:
 };
 
 QFNScene::QFNScene() : camera_(std::make_unique<CameraRig>(*this)) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     autoplayIsInterruptible_ = defaults().interruptible;
     autoplayZoom_ = defaults().zoom;
 }

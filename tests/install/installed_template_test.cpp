@@ -44,11 +44,12 @@ protected:
 
 TEST_F(InstalledLibrary, HoldsThePublicHeadersInTheSourceRootFormAndNoEditorOrPrivateOnes) {
     const QString include = prefix_ + "/include/quillon";
-    for (const char* header : {"player/app/QFNApp.h", "player/app/QFNHost.h", "platform/ui/window.h",
-                               "library/model/QFNStoryParameters.h", "library/runtime/QFNNode.h"})
+    // The API's headers and what they include; nothing of the story's inner workings.
+    for (const char* header :
+         {"player/app/QFNApp.h", "player/app/QFNHost.h", "platform/ui/window.h", "platform/foundation/export.h"})
         EXPECT_TRUE(QFileInfo::exists(include + "/" + header)) << header;
-    EXPECT_FALSE(QFileInfo::exists(include + "/platform/appkit"));
-    EXPECT_FALSE(QFileInfo::exists(include + "/library/desktop"));
+    for (const char* absent : {"platform/appkit", "library/desktop", "library/runtime", "player/page"})
+        EXPECT_FALSE(QFileInfo::exists(include + "/" + absent)) << absent;
     QDirIterator it(include, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString header = it.next();
@@ -58,6 +59,29 @@ TEST_F(InstalledLibrary, HoldsThePublicHeadersInTheSourceRootFormAndNoEditorOrPr
     EXPECT_TRUE(QFileInfo::exists(resources + "/BaseResources-iOS.bundle/loading-mask.png"));
     EXPECT_TRUE(QFileInfo::exists(resources + "/QFNResources-iOS.bundle/prompt-indicator.png"));
     EXPECT_FALSE(QDir(resources + "/QFNResources-iOS.bundle").entryList({"*.otf"}).isEmpty());
+}
+
+TEST_F(InstalledLibrary, ExportsOnlyWhatAHostAppCalls) {
+    QString library;
+    QDirIterator it(prefix_, {"libQuillonFabuloniOS.so.*"}, QDir::Files, QDirIterator::Subdirectories);
+    if (it.hasNext()) library = it.next();
+    ASSERT_FALSE(library.isEmpty());
+    const ProgramRun symbols = run("nm", {"-D", "--defined-only", "-C", library});
+    ASSERT_TRUE(symbols.ok) << symbols.output.toStdString();
+    QStringList api, other;
+    // After the command line, "<address> <type> <name>" lines.
+    for (const QString& line : symbols.output.split('\n', Qt::SkipEmptyParts).mid(1)) {
+        const QString name = line.section(' ', 2);
+        if (line.section(' ', 1, 1) == "A" || name == "_init" || name == "_fini") continue; // the linker's own
+        const bool exported = name.startsWith("QFNApp::") || name.startsWith("QFNHost::") ||
+                              name.startsWith("ui::Window::~Window") || name.contains(" for QFNApp") ||
+                              name.contains(" for QFNHost");
+        (exported ? api : other) << name;
+    }
+    EXPECT_TRUE(other.isEmpty()) << other.join('\n').toStdString();
+    for (const char* entry : {"QFNHost::exec()", "QFNApp::appWindowWithFrame(QRectF const&)",
+                              "QFNApp::updateWithContentsOfConfig(QString const&)"})
+        EXPECT_TRUE(api.contains(entry)) << entry;
 }
 
 TEST_F(InstalledLibrary, TheAppTemplateBuildsAgainstItAloneAndPlaysTheSampleStory) {

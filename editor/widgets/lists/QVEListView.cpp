@@ -660,7 +660,7 @@ QVariant QVEListView::decodeDraggedRows(const QMimeData* data, const QString& ty
                                         const QList<const QMetaObject*>& classes, foundation::Error* error) {
     if (!isLocalDrag(data)) {
         if (error)
-            *error = foundation::Error(QStringLiteral("QVEListView"), 1,
+            *error = foundation::Error(appkit::PasteboardErrorDomain, appkit::PasteboardForeignData,
                                        QStringLiteral("The dragged rows did not come from this program."));
         return {};
     }

@@ -1,6 +1,8 @@
 #include "archives.h"
 
+#include <platform/foundation/archiver.h>
 #include <platform/foundation/uti.h>
+#include <library/model/QFNDocument.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 TEST(DesktopDocument, ReadsScenesAndUpgradesOldModels) {
@@ -67,6 +70,36 @@ TEST(DesktopDocument, BytesFromOutsideThatHoldNoModelFailAndKeepTheModel) {
     EXPECT_TRUE(empty.dataOfType("vbd", &error).isEmpty());
     EXPECT_EQ(error.domain(), QFNCocoaErrorDomain);
     EXPECT_EQ(error.code(), QFNFileWriteUnknownError);
+}
+
+TEST(DesktopDocument, ReadsFailWithTheCodesOfTheStoryLibrarysDocuments) {
+    QFNRegisterModelClasses();
+    // A layer inside itself, read by the editor's document and by the player's.
+    auto scene = std::make_shared<QFNSceneModel>();
+    auto outer = std::make_shared<QFNSceneLayerModel>();
+    auto inner = std::make_shared<QFNSceneLayerModel>();
+    scene->setSubmodels(QFNModelSet{outer});
+    outer->setSubmodels(QFNModelSet{inner});
+    inner->setSubmodels(QFNModelSet{outer});
+    const QByteArray loop =
+        foundation::KeyedArchiver::archivedDataWithRootObject(std::static_pointer_cast<foundation::Object>(scene));
+    QFNModelTreeHoldsItself(*scene, true); // frees the cycle in memory
+    ASSERT_FALSE(loop.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("loop.aro");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(loop);
+    file.close();
+
+    QFNDesktopDocument document;
+    foundation::Error editor, player;
+    EXPECT_FALSE(document.readFromData(loop, "vbd", &editor));
+    EXPECT_EQ(QFNDocument::readModelFromFile(path, &player), nullptr);
+    for (const foundation::Error& error : {editor, player}) {
+        EXPECT_EQ(error.domain(), QFNDocumentErrorDomain);
+        EXPECT_EQ(error.code(), QFNDocumentErrorHoldsItself);
+    }
 }
 
 TEST(DesktopDocument, JpegDocumentsAreSavedAsJpg) {

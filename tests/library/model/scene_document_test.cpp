@@ -451,7 +451,8 @@ TEST_F(SceneDocumentTest, DocumentsWhoseLayersHoldThemselvesAreRefused) {
 
     foundation::Error error;
     EXPECT_EQ(QFNDocument::readModelFromFile(bundle.assetPath(QStringLiteral("loop.aro")), &error), nullptr);
-    EXPECT_EQ(error.code(), 3);
+    EXPECT_EQ(error.domain(), QFNDocumentErrorDomain);
+    EXPECT_EQ(error.code(), QFNDocumentErrorHoldsItself);
     EXPECT_EQ(QFNMobileAssetManager().modelForID(QStringLiteral("loop")), nullptr);
 
     // The same layer twice, side by side, is no cycle.

@@ -187,3 +187,9 @@ TEST_F(MainQueueTest, ATaskThatKeepsPostingItselfLeavesEachEventLoopTurn) {
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(q().pendingCount(), 1);
 }
+
+TEST(MainThreadAssertion, StopsOffTheMainThreadNamingTheCaller) {
+    MainQueue::assertMainThread("on the main thread"); // passes
+    EXPECT_DEATH(std::thread([] { MainQueue::assertMainThread("QFNExample::step"); }).join(),
+                 "QFNExample::step: called off the main thread");
+}

@@ -119,3 +119,35 @@ TEST(Notifications, DeliveryHappensOnThePostingThreadBeforePostReturns) {
     EXPECT_TRUE(deliveredBeforeReturn);
     center.removeObserversOf(&owner);
 }
+
+TEST(Notifications, AnObservationHeldByAHandleEndsWithItAndMovesWithIt) {
+    NotificationCenter center;
+    int calls = 0;
+    auto count = [&](const Notification&) { ++calls; };
+    {
+        ObserverHandle handle = center.observe("A", nullptr, count);
+        center.post("A");
+        EXPECT_EQ(calls, 1);
+        ObserverHandle moved = std::move(handle);
+        EXPECT_FALSE(handle);
+        center.post("A");
+        EXPECT_EQ(calls, 2) << "moving keeps the one observation";
+        moved = center.observe("B", nullptr, count); // the old observation ends
+        center.post("A");
+        center.post("B");
+        EXPECT_EQ(calls, 3);
+    }
+    center.post("B");
+    EXPECT_EQ(calls, 3) << "gone with its handle";
+    EXPECT_EQ(center.observerCount(), 0);
+
+    // A handle reset during a delivery stops its own later calls at once.
+    ObserverHandle self;
+    self = center.observe("C", nullptr, [&](const Notification&) {
+        ++calls;
+        self.reset();
+    });
+    center.post("C");
+    center.post("C");
+    EXPECT_EQ(calls, 4);
+}
