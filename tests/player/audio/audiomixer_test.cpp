@@ -255,5 +255,5 @@ TEST_F(AudioMixerTest, SoundsThatCannotPlayOrEndEarlyAreNamedOnce) {
     }
     EXPECT_EQ(problems.count("missing.wav"), 1);
     EXPECT_EQ(problems.count("pipe or device"), 1) << problems.texts().join('\n').toStdString();
-    EXPECT_EQ(problems.count("ended early"), 1) << problems.texts().join('\n').toStdString();
+    EXPECT_EQ(problems.count("early (cut short or damaged)"), 1) << problems.texts().join('\n').toStdString();
 }
