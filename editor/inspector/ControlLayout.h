@@ -9,6 +9,7 @@
 #include <editor/widgets/controls/QVENumberTextField.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
+#include <QLabel>
 #include <QPalette>
 
 namespace detail {
@@ -24,6 +25,17 @@ inline QVELabelTextField* caption(const QString& text, const QFont& font, QWidge
     field->setText(text);
     field->sizeToFit();
     return field;
+}
+
+// A caption of two lines ("iPad" over "Position"), which a one-line field cannot show.
+inline QLabel* twoLineCaption(const QString& text, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QVEStyle::secondaryTextColor());
+    label->setPalette(palette);
+    label->adjustSize();
+    return label;
 }
 
 inline QVENumberTextField* numberField(const QSizeF& size, const QString& unit, QWidget* parent) {

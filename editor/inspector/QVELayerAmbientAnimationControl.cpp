@@ -48,7 +48,7 @@ QVELayerAmbientAnimationControl::QVELayerAmbientAnimationControl(QWidget* parent
     rotationMaxSubtitle_ = detail::caption(QStringLiteral("90°"), small, this);
     timeCurveLabel_ = detail::caption(QStringLiteral("Timing"), medium, this);
     timeCurveEditor_ = new QVECurveEditor(QRectF(), this);
-    offsetLabel_ = detail::caption(QStringLiteral("Animation\nOffset"), medium, this);
+    offsetLabel_ = detail::twoLineCaption(QStringLiteral("Animation\nOffset"), medium, this);
     offsetTip_ = new QVEToolTip(QStringLiteral("Changes the start time relative to other ambient motions."), this);
     offsetSlider_ = new QVESlider(this);
     offsetSlider_->setMinValue(0);

@@ -6,6 +6,7 @@
 #include <editor/inspector/QVEResizingContainer.h>
 
 class QVECurveEditor;
+class QLabel;
 class QVELabelTextField;
 class QVELinkedFieldControl;
 class QVENumberTextField;
@@ -52,7 +53,7 @@ private:
     QVELabelTextField* rotationMaxSubtitle_;
     QVELabelTextField* timeCurveLabel_;
     QVECurveEditor* timeCurveEditor_;
-    QVELabelTextField* offsetLabel_;
+    QLabel* offsetLabel_;
     QVEToolTip* offsetTip_;
     QVESlider* offsetSlider_;
     QVELabelTextField* offsetMinSubtitle_;

@@ -21,7 +21,7 @@ QVELayerPositionControl::QVELayerPositionControl(QWidget* parent) : QVEResizingC
     referenceToolTip_ = new QVEToolTip(
         QStringLiteral("Point on layer that corresponds to position (useful when positioning on various devices)."),
         this);
-    positionLabel_ = detail::caption(QStringLiteral("iPad\nPosition"), medium, this);
+    positionLabel_ = detail::twoLineCaption(QStringLiteral("iPad\nPosition"), medium, this);
     x_ = detail::numberField(mediumFieldSize(), px, this);
     y_ = detail::numberField(mediumFieldSize(), px, this);
     xSubtitle_ = detail::caption(QStringLiteral("X"), medium, this);
@@ -30,7 +30,7 @@ QVELayerPositionControl::QVELayerPositionControl(QWidget* parent) : QVEResizingC
     sameOn_ = new QVESwitchButton(this);
     phoneSubtitle_ = detail::caption(QStringLiteral("iPhone"), small, this);
     phoneSection_ = new QVEResizingWrapper(this);
-    phoneLabel_ = detail::caption(QStringLiteral("iPhone\nPosition"), medium, phoneSection_);
+    phoneLabel_ = detail::twoLineCaption(QStringLiteral("iPhone\nPosition"), medium, phoneSection_);
     phoneX_ = detail::numberField(mediumFieldSize(), px, phoneSection_);
     phoneY_ = detail::numberField(mediumFieldSize(), px, phoneSection_);
     phoneXSubtitle_ = detail::caption(QStringLiteral("X"), medium, phoneSection_);

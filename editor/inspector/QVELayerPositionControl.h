@@ -6,6 +6,7 @@
 
 #include <editor/inspector/QVEResizingContainer.h>
 
+class QLabel;
 class QVELabelTextField;
 class QVENumberTextField;
 class QVEResizingWrapper;
@@ -30,14 +31,14 @@ public:
     QVEResizingWrapper* phoneSection() const { return phoneSection_; }
     QVENumberTextField* scaledLocationPhoneX() const { return phoneX_; }
     QVENumberTextField* scaledLocationPhoneY() const { return phoneY_; }
-    QVELabelTextField* positionLabel() const { return positionLabel_; }
-    QVELabelTextField* phoneLabel() const { return phoneLabel_; }
+    QLabel* positionLabel() const { return positionLabel_; }
+    QLabel* phoneLabel() const { return phoneLabel_; }
 
 private:
     QVELabelTextField* referenceLabel_;
     QVESinglePointControl* referencePoint_;
     QVEToolTip* referenceToolTip_;
-    QVELabelTextField* positionLabel_;
+    QLabel* positionLabel_;
     QVENumberTextField* x_;
     QVENumberTextField* y_;
     QVELabelTextField* xSubtitle_;
@@ -46,7 +47,7 @@ private:
     QVESwitchButton* sameOn_;
     QVELabelTextField* phoneSubtitle_;
     QVEResizingWrapper* phoneSection_;
-    QVELabelTextField* phoneLabel_;
+    QLabel* phoneLabel_;
     QVENumberTextField* phoneX_;
     QVENumberTextField* phoneY_;
     QVELabelTextField* phoneXSubtitle_;

@@ -32,7 +32,7 @@ QVELayerRotationControl::QVELayerRotationControl(QWidget* parent) : QVEResizingC
     limitSlider_->setUnit(QStringLiteral("°"));
     limitSlider_->setMinValue(-180);
     limitSlider_->setMaxValue(180);
-    momentLabel_ = detail::caption(QStringLiteral("Ease of\nMovement"), medium, this);
+    momentLabel_ = detail::twoLineCaption(QStringLiteral("Ease of\nMovement"), medium, this);
     momentSlider_ = new QVEMomentOfInertiaSlider(this);
     momentMinSubtitle_ = detail::caption(QStringLiteral("Light"), small, this);
     momentMaxSubtitle_ = detail::caption(QStringLiteral("Heavy"), small, this);

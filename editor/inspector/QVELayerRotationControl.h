@@ -7,6 +7,7 @@
 #include <editor/inspector/QVEResizingContainer.h>
 #include <editor/widgets/controls/QVESlider.h>
 
+class QLabel;
 class QVELabelTextField;
 class QVESinglePointControl;
 class QVEToolTip;
@@ -46,7 +47,7 @@ private:
     QVEToolTip* anchorToolTip_;
     QVELabelTextField* limitLabel_;
     QVETwoHandleSlider* limitSlider_;
-    QVELabelTextField* momentLabel_;
+    QLabel* momentLabel_;
     QVEMomentOfInertiaSlider* momentSlider_;
     QVELabelTextField* momentMinSubtitle_;
     QVELabelTextField* momentMaxSubtitle_;

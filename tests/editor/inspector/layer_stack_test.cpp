@@ -23,6 +23,7 @@
 #include <editor/widgets/controls/QVESwitchButton.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <tests/editor/inspector/editorpage.h>
@@ -86,7 +87,6 @@ TEST_F(LayerStackTest, EveryLayerControlsEditReachesTheModel) {
         const char* storedKey;
         QVariant stored;
     };
-    const double pi = std::numbers::pi;
     const Case cases[] = {
         {"scaledLocationX", 120.0, "scaledLocationX", 120.0},
         {"scaledLocationY", -40.0, "scaledLocationY", -40.0},
@@ -94,7 +94,7 @@ TEST_F(LayerStackTest, EveryLayerControlsEditReachesTheModel) {
         {"scaledLocationPhoneX", 64.0, "scaledLocationPhoneX", 64.0},
         {"referencePoint", QPointF(0.25, -0.5), "referencePoint", QPointF(0.25, -0.5)},
         {"anchorPoint", QPointF(-0.5, 0.5), "anchorPoint", QPointF(-0.5, 0.5)},
-        {"rotationLimitDegrees", QVariantList{-45.0, 90.0}, "angleMaximum", pi / 2},
+        {"rotationLimitDegrees", QVariantList{-45.0, 90.0}, "angleMaximum", std::numbers::pi / 2},
         {"momentOfInertia", 1.5, "momentOfInertia", 1.5},
         {"dampingCoefficient", 0.75, "dampingCoefficient", 0.75},
         {"pointDepthActive", true, "pointDepthActive", true},
@@ -104,7 +104,7 @@ TEST_F(LayerStackTest, EveryLayerControlsEditReachesTheModel) {
         {"timeOffsetMultiple", 0.5, "timeOffsetMultiple", 0.5},
         {"translateXAnimation", 12.0, "translateXAnimation", 12.0},
         {"scaleAnimation", QVariantList{1.5, 2.0}, "scaleHeightAnimation", 2.0},
-        {"rotateAngleAnimationDegrees", 30.0, "rotateAngleAnimation", pi / 6},
+        {"rotateAngleAnimationDegrees", 30.0, "rotateAngleAnimation", std::numbers::pi / 6},
     };
     for (const Case& c : cases) {
         const QString key = QString::fromUtf8(c.key);
