@@ -159,6 +159,10 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
         applyActionKey(item, value, key);
         return;
     }
+    if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item); rule && key == QStringLiteral("addAction")) {
+        addEffectToRule(rule, value);
+        return;
+    }
     if (undo) {
         QPointer<QVEEditorViewController> self(this);
         foundation::PropertyUndo::registerChange(*undo, item, key, old, [self, item, key](const QVariant& v) {
