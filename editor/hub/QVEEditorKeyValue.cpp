@@ -5,6 +5,7 @@
 #include <library/model/QFNExpressionDescriptor.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <editor/hub/QVEEditorKeyValue.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
 
 #include <QCollator>
 #include <QHash>
@@ -245,6 +246,7 @@ bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QStrin
     if (qobject_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
     if (qobject_cast<const QFNAnimation*>(item))
         return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted;
+    if (dynamic_cast<const QFNEventRule*>(item)) return QVEEventRuleEditing::isRuleKey(key);
     return false;
 }
 
@@ -259,6 +261,8 @@ QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QS
             return name.isNull() ? QVariant() : QVariant(name);
         }
         if (key == kKeyframeUpdated || key == kKeyframeDeleted) return {};
+    } else if (auto* rule = dynamic_cast<const QFNEventRule*>(item)) {
+        if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::valueForKey(*rule, key);
     }
     return item->valueForKey(key);
 }
@@ -276,6 +280,8 @@ void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant&
                 animation->removeKeyframe(keyframe);
             return;
         }
+    } else if (auto* rule = dynamic_cast<QFNEventRule*>(item)) {
+        if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::setValueForKey(*rule, value, key);
     }
     item->setValueForKey(value, key);
 }

@@ -158,6 +158,10 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
         applyActionKey(item, value, key);
         return;
     }
+    if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item); rule && key == QStringLiteral("addAction")) {
+        addEffectToRule(rule, value);
+        return;
+    }
     if (undo) {
         // One closure per step (every edit registers one): it gives the key its old value back.
         QPointer<QVEEditorViewController> self(this);
