@@ -373,7 +373,7 @@ void QVEEditorViewController::clearCachedThumbnailForModel(const QFNModelRef& mo
 
 void QVEEditorViewController::clearCachedThumbnailsForParentsOfModel(const QFNModelRef& model) {
     for (QFNModelRef parent = model ? model->parentModel() : nullptr;
-         parent && std::dynamic_pointer_cast<QFNSceneLayerModel>(parent); parent = parent->parentModel())
+         parent && qobject_cast<const QFNSceneLayerModel*>(parent.get()); parent = parent->parentModel())
         QVESnapshotGenerator::sharedGenerator().clearCacheForID(parent->documentID());
 }
 
