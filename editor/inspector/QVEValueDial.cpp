@@ -16,27 +16,25 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 const QColor kWedgeColor(87, 92, 210);
 
 // fmod keeps huge values from spinning the loop of repeated 2 pi steps.
 double normalisedAngle(double a) {
-    if (a < -kPi || a > kPi) {
-        a = std::fmod(a, kTwoPi);
-        if (a < -kPi) a += kTwoPi;
-        if (a > kPi) a -= kTwoPi;
+    if (a < -std::numbers::pi || a > std::numbers::pi) {
+        a = std::fmod(a, 2 * std::numbers::pi);
+        if (a < -std::numbers::pi) a += 2 * std::numbers::pi;
+        if (a > std::numbers::pi) a -= 2 * std::numbers::pi;
     }
     return a;
 }
 
 double normalisedRange(double r) {
-    if (r > kTwoPi) {
-        r = std::fmod(r, kTwoPi);
-        if (r == 0) r = kTwoPi; // an exact multiple lands on the full circle, as stepping would
+    if (r > 2 * std::numbers::pi) {
+        r = std::fmod(r, 2 * std::numbers::pi);
+        if (r == 0) r = 2 * std::numbers::pi; // an exact multiple lands on the full circle, as stepping would
     } else if (r < 0) {
-        r = std::fmod(r, kTwoPi);
-        if (r < 0) r += kTwoPi;
+        r = std::fmod(r, 2 * std::numbers::pi);
+        if (r < 0) r += 2 * std::numbers::pi;
         if (r == 0) r = 0; // no negative zero
     }
     return r;
@@ -55,7 +53,7 @@ void showDegrees(QVENumberTextField* field, double degrees) {
 } // namespace
 
 QVEValueDial::QVEValueDial(QWidget* parent)
-    : View(parent), range_(kTwoPi),
+    : View(parent), range_(2 * std::numbers::pi),
       valueField_(inspector_views::numberField(QVEResizingContainer::mediumFieldSize(), this)),
       valueSubtitle_(inspector_views::caption(QStringLiteral("Angle"), QVEStyle::smallFont(), this)),
       rangeField_(inspector_views::numberField(QVEResizingContainer::mediumFieldSize(), this)),
@@ -74,8 +72,8 @@ QVEValueDial::QVEValueDial(QWidget* parent)
     placeFields();
 }
 
-double QVEValueDial::valueAsDegrees() const { return value_ * 180 / kPi; }
-double QVEValueDial::rangeAsDegrees() const { return range_ * 180 / kPi; }
+double QVEValueDial::valueAsDegrees() const { return value_ * 180 / std::numbers::pi; }
+double QVEValueDial::rangeAsDegrees() const { return range_ * 180 / std::numbers::pi; }
 
 void QVEValueDial::setValue(double radians) {
     if (!std::isfinite(radians)) return;
@@ -83,7 +81,7 @@ void QVEValueDial::setValue(double radians) {
     valueChanged();
 }
 
-void QVEValueDial::setValueAsDegrees(double degrees) { setValue(degrees * kPi / 180); }
+void QVEValueDial::setValueAsDegrees(double degrees) { setValue(degrees * std::numbers::pi / 180); }
 
 void QVEValueDial::setRange(double radians) {
     if (!std::isfinite(radians)) return;
@@ -91,7 +89,7 @@ void QVEValueDial::setRange(double radians) {
     rangeChanged();
 }
 
-void QVEValueDial::setRangeAsDegrees(double degrees) { setRange(degrees * kPi / 180); }
+void QVEValueDial::setRangeAsDegrees(double degrees) { setRange(degrees * std::numbers::pi / 180); }
 
 void QVEValueDial::valueChanged() {
     value_ = normalisedAngle(value_);
@@ -171,13 +169,13 @@ QSizeF QVEValueDial::dialSize() const { return {center().x() + radius_ + dialMar
 QSize QVEValueDial::sizeHint() const { return dialSize().toSize(); }
 
 QPointF QVEValueDial::handlePoint(int handle) const {
-    const double a = value_ + kPi / 2 - handle * range_ / 2;
+    const double a = value_ + std::numbers::pi / 2 - handle * range_ / 2;
     return center() + QPointF(std::cos(a), std::sin(a)) * radius_;
 }
 
 graphics::Path QVEValueDial::handPath() const {
     const double length = radius_ + dialMargin - lineWidth - 10;
-    const double turn = value_ + kPi / 2;
+    const double turn = value_ + std::numbers::pi / 2;
     const QPointF c = center();
     const QPointF shape[] = {{0, -2}, {length, -2}, {length, -10}, {length + 10, 0}, {length, 10}, {length, 2}, {0, 2}};
     graphics::Path hand = graphics::Path::ellipse(QRectF(c - QPointF(5, 5), QSizeF(10, 10)));
@@ -259,10 +257,10 @@ void QVEValueDial::applyPoint(const QPointF& point) {
     const QPointF c = center();
     const double a = std::atan2(point.y() - c.y(), point.x() - c.x());
     if (*activeHandle_ == 0) {
-        setValue(a - kPi / 2);
+        setValue(a - std::numbers::pi / 2);
         return;
     }
-    setRange(2 * std::abs(normalisedAngle(a - value_ - kPi / 2)));
+    setRange(2 * std::abs(normalisedAngle(a - value_ - std::numbers::pi / 2)));
 }
 
 void QVEValueDial::mousePressEvent(QMouseEvent* event) {

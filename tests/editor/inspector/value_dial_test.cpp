@@ -13,15 +13,13 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct DialTest : ::testing::Test {
     DialTest() {
         dial.setControlDelegate(&observer);
         dial.setKey(QStringLiteral("angle"));
     }
     QPointF onCircle(double degreesFromX, double distance) const {
-        const double a = degreesFromX * kPi / 180;
+        const double a = degreesFromX * std::numbers::pi / 180;
         return dial.center() + QPointF(std::cos(a), std::sin(a)) * distance;
     }
     QVEValueDial dial;
@@ -62,8 +60,11 @@ TEST_F(DialTest, AnglesAndRangesAreNormalisedAndNonFiniteInputIgnored) {
     dial.setValueAsDegrees(270);
     EXPECT_DOUBLE_EQ(dial.valueField()->standardizedValue().toDouble(), -90);
 
-    const std::pair<double, double> ranges[] = {
-        {-kPi / 2, 3 * kPi / 2}, {2 * kPi, 2 * kPi}, {4 * kPi, 2 * kPi}, {3 * kPi, kPi}, {0, 0}};
+    const std::pair<double, double> ranges[] = {{-std::numbers::pi / 2, 3 * std::numbers::pi / 2},
+                                                {2 * std::numbers::pi, 2 * std::numbers::pi},
+                                                {4 * std::numbers::pi, 2 * std::numbers::pi},
+                                                {3 * std::numbers::pi, std::numbers::pi},
+                                                {0, 0}};
     for (auto [given, stored] : ranges) {
         dial.setRange(given);
         EXPECT_NEAR(dial.range(), stored, 1e-9) << given;
@@ -71,8 +72,8 @@ TEST_F(DialTest, AnglesAndRangesAreNormalisedAndNonFiniteInputIgnored) {
 
     // Huge values come back in range at once; infinities and NaN change nothing.
     dial.setValue(1e300);
-    EXPECT_GE(dial.value(), -kPi);
-    EXPECT_LE(dial.value(), kPi);
+    EXPECT_GE(dial.value(), -std::numbers::pi);
+    EXPECT_LE(dial.value(), std::numbers::pi);
     dial.setValue(1.0);
     dial.setRange(1.0);
     for (double bad :
@@ -93,8 +94,8 @@ TEST_F(DialTest, DraggingTheHandAroundTheDiscIsSmoothAndReportsOnceAtTheEnd) {
     // Once round, through the bottom where the angle passes from 180 to -180 degrees.
     for (int degrees = 100; degrees <= 460; degrees += 10) {
         dial.mouseDraggedTo(onCircle(degrees, 50));
-        const double step = std::remainder(dial.value() - last, 2 * kPi);
-        EXPECT_NEAR(step, 10 * kPi / 180, 1e-9) << degrees;
+        const double step = std::remainder(dial.value() - last, 2 * std::numbers::pi);
+        EXPECT_NEAR(step, 10 * std::numbers::pi / 180, 1e-9) << degrees;
         last = dial.value();
     }
     EXPECT_TRUE(observer.reports.isEmpty());
@@ -102,13 +103,13 @@ TEST_F(DialTest, DraggingTheHandAroundTheDiscIsSmoothAndReportsOnceAtTheEnd) {
     EXPECT_NEAR(dial.valueAsDegrees(), 90, 1e-9);
     ASSERT_EQ(observer.reports.size(), 1);
     const QVariantList reported = observer.reports[0].value.toList();
-    EXPECT_NEAR(reported[0].toDouble(), kPi / 2, 1e-9);
+    EXPECT_NEAR(reported[0].toDouble(), std::numbers::pi / 2, 1e-9);
     EXPECT_EQ(observer.reports[0].key, QStringLiteral("angle"));
     EXPECT_FALSE(dial.activeHandle());
 }
 
 TEST_F(DialTest, EitherHandleSetsASymmetricRangeAndHiddenHandlesCannotBeGrabbed) {
-    dial.setStandardizedValue(QVariantList{0, kPi / 2});
+    dial.setStandardizedValue(QVariantList{0, std::numbers::pi / 2});
     EXPECT_NEAR(dial.handlePoint(-1).x(), onCircle(135, dial.radius()).x(), 1e-9);
     dial.mouseDownAt(dial.handlePoint(-1));
     ASSERT_EQ(dial.activeHandle(), -1);
@@ -118,21 +119,21 @@ TEST_F(DialTest, EitherHandleSetsASymmetricRangeAndHiddenHandlesCannotBeGrabbed)
     EXPECT_NEAR(dial.range(), 0, 1e-9);
     EXPECT_EQ(observer.reports.size(), 1);
 
-    dial.setStandardizedValue(QVariantList{0, kPi / 2});
+    dial.setStandardizedValue(QVariantList{0, std::numbers::pi / 2});
     dial.setShowRange(false);
     dial.mouseDownAt(dial.handlePoint(1));
     EXPECT_FALSE(dial.activeHandle());
     dial.mouseUpAt(onCircle(0, 60));
-    EXPECT_NEAR(dial.range(), kPi / 2, 1e-9);
+    EXPECT_NEAR(dial.range(), std::numbers::pi / 2, 1e-9);
     EXPECT_EQ(observer.reports.size(), 1) << "a click on nothing reports nothing";
 }
 
 TEST_F(DialTest, FieldEditsSetDegreesAndReportWhileBadValuesAreIgnored) {
     dial.updatedControl(dial.rangeField(), 45.0, QStringLiteral("range"));
-    EXPECT_NEAR(dial.range(), kPi / 4, 1e-12);
+    EXPECT_NEAR(dial.range(), std::numbers::pi / 4, 1e-12);
     EXPECT_DOUBLE_EQ(dial.rangeField()->standardizedValue().toDouble(), 45);
     ASSERT_EQ(observer.reports.size(), 1);
-    EXPECT_NEAR(observer.reports[0].value.toList()[1].toDouble(), kPi / 4, 1e-12);
+    EXPECT_NEAR(observer.reports[0].value.toList()[1].toDouble(), std::numbers::pi / 4, 1e-12);
     dial.updatedControl(dial.valueField(), QStringLiteral("north"), QStringLiteral("value"));
     EXPECT_EQ(observer.reports.size(), 1);
 
@@ -140,7 +141,7 @@ TEST_F(DialTest, FieldEditsSetDegreesAndReportWhileBadValuesAreIgnored) {
                                   QVariant(QStringLiteral("1, 2")), QVariant(QVariantList{1.0, QStringLiteral("x")})})
         dial.setStandardizedValue(wrong);
     EXPECT_EQ(dial.value(), 0);
-    EXPECT_NEAR(dial.range(), kPi / 4, 1e-12);
+    EXPECT_NEAR(dial.range(), std::numbers::pi / 4, 1e-12);
 }
 
 } // namespace
