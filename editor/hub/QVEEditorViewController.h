@@ -210,6 +210,10 @@ private:
     void markModelChanged(const QFNModelRef& root);
     QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
     void reloadActionViews();
+    // One undo step: runs `forth` now, undo runs `back` and redo `forth`; after each, while this
+    // controller lives, `reload` refreshes the views and `changed` is marked changed.
+    void recordEdit(const void* target, const QFNModelRef& changed, std::function<void()> forth,
+                    std::function<void()> back, std::function<void()> reload, const QString& name = {});
     void build(const ChildViews& views);
     void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
     void markRootModelChanged();

@@ -159,9 +159,9 @@ public:
 } // namespace
 
 TEST_F(InspectorTest, ThumbnailsForAnOlderSelectionAreDropped) {
-    // The panel asks for thumbnails only for stacks that show them; the layer stack here does not.
     auto fox = layer(QStringLiteral("Fox"));
     view.selectItems({fox}, false);
+    editor.thumbnails.clear();
     auto* stack = view.stack();
     auto* control = new ThumbnailControl();
     stack->addStackSectionWithTitle(QStringLiteral("Picture"));
