@@ -71,7 +71,7 @@ function(quillon_tests target)
   add_executable(${target} ${sources})
   _quillon_automoc(${target} "${sources}")
   target_compile_options(${target} PRIVATE ${QUILLON_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${test_main})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${test_main} quillon_test_doubles)
   target_compile_definitions(${target} PRIVATE
     QUILLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUILLON_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures")

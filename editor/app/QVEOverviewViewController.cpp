@@ -1,3 +1,4 @@
+#include <platform/foundation/notifications.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEPublishWindowController.h>
 #include <editor/app/QVEShellLook.h>
@@ -34,6 +35,11 @@ QVEOverviewViewController::QVEOverviewViewController(QWidget* parent) : QWidget(
     label->setFont(shelllook::font(QVEStyle::largeFont(), 16));
     layout->addStretch(1);
     layout->addWidget(label);
+    scenes_ = new QWidget(this);
+    scenes_->setObjectName(QStringLiteral("scenes"));
+    auto* list = new QVBoxLayout(scenes_);
+    list->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(scenes_, 0, Qt::AlignHCenter);
 
     publishButton_ = new QVERoundedButton(this);
     publishButton_->setObjectName(QStringLiteral("publishButton"));
@@ -45,6 +51,40 @@ QVEOverviewViewController::QVEOverviewViewController(QWidget* parent) : QWidget(
     connect(publishButton_, &QAbstractButton::clicked, this, &QVEOverviewViewController::publishProject);
     layout->addWidget(publishButton_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void QVEOverviewViewController::viewControllerDidBecomeKey() {
+    ++becameKey_;
+    reloadScenes();
+}
+
+QList<QAbstractButton*> QVEOverviewViewController::sceneButtons() const {
+    return scenes_->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+}
+
+void QVEOverviewViewController::reloadScenes() {
+    for (QAbstractButton* button : sceneButtons()) delete button;
+    const auto project = project_.lock();
+    if (!project) return;
+    const std::weak_ptr<QVEProjectDocument> weakProject = project;
+    for (const QFNSceneModelRef& scene : project->orderedStoryScenes()) {
+        auto* button = new QVERoundedButton(scenes_);
+        button->setFont(shelllook::font(QVEStyle::mediumFont(), 13));
+        button->setTextColor(QVEStyle::brightestColorText());
+        button->setTitle(scene->name().isEmpty() ? QStringLiteral("Untitled Scene") : scene->name());
+        button->setFixedSize(220, 30);
+        // The window and the editor hear the request and show the scene.
+        const std::weak_ptr<QFNSceneModel> weakScene = scene;
+        connect(button, &QAbstractButton::clicked, this, [weakProject, weakScene] {
+            const auto owner = weakProject.lock();
+            const auto edited = weakScene.lock();
+            if (!owner || !edited) return;
+            foundation::NotificationCenter::defaultCenter().post(
+                QVEUpdateEditedModelNotification, std::static_pointer_cast<QFNModel>(edited),
+                {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(owner)}});
+        });
+        scenes_->layout()->addWidget(button);
+    }
 }
 
 void QVEOverviewViewController::publishProject() {

@@ -1,4 +1,5 @@
 #include <platform/foundation/bundle.h>
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/problems.h>
 #include <platform/foundation/propertyundo.h>
@@ -115,7 +116,6 @@ QVEEditorViewController::QVEEditorViewController(const ChildViews& views, QWidge
 }
 
 QVEEditorViewController::~QVEEditorViewController() {
-    foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
     // The views outlive this object's members while QWidget tears them down: unhook them.
     for (QVEEditorChildView* view : childViews()) {
         view->setEditorChildViewDelegate(nullptr);
@@ -132,6 +132,7 @@ QVEEditorViewController::~QVEEditorViewController() {
 }
 
 void QVEEditorViewController::build(const ChildViews& views) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     setObjectName(QStringLiteral("QVEEditorViewController"));
     canvas_ = views.canvas ? views.canvas : new StillCanvas(this);
     details_ = views.details ? views.details : new QVEDetailsViewBase(this);
@@ -186,7 +187,7 @@ void QVEEditorViewController::build(const ChildViews& views) {
     panel_->setPanelDelegate(this);
     panel_->setCurrentIndex(0);
 
-    observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
+    observer_ = foundation::NotificationCenter::defaultCenter().observe(
         QVEUpdateEditedModelNotification, {}, [this](const foundation::Notification& n) {
             // The posters send the model itself; its identifier names what to edit.
             if (auto* model = n.object.as<QFNModel>()) updateRootModel(model->documentID(), n.userInfo);

@@ -8,6 +8,7 @@
 // and passes selections and focus to the other views in the order above.
 // Main thread only.
 
+#include <platform/foundation/notifications.h>
 #include <platform/foundation/undomanager.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNAnimationKeyframe.h>
@@ -256,7 +257,7 @@ private:
     double backingScale_ = 0;
     UsageEventSink usageEvents_;
     TutorialPresenter tutorials_;
-    quint64 observer_ = 0;
+    foundation::ObserverHandle observer_;
 
     bool requestThumbnailRegenerate_ = false;
     bool editedAmbientAnimation_ = false;

@@ -158,11 +158,13 @@ QString QVEAssetFileManager::assetIDForName(const QString& name) const {
 QList<QFNElementMetaDataRef> QVEAssetFileManager::assetInfos() const { return byID_.values(); }
 
 void QVEAssetFileManager::enter(const QFNElementMetaDataRef& record, const QString& nameKey) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     byID_.insert(record->documentID(), record);
     byName_.insert(nameKey, record);
 }
 
 void QVEAssetFileManager::drop(const QString& identifier) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     const auto record = byID_.take(identifier);
     if (!record) return;
     const QString name = record->displayName();
@@ -187,9 +189,7 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
         .async([self, folder, completion, staging, staged, removed] {
             QList<QFNElementMetaDataRef> loaded;
             QStringList names;
-            bool listed = false;
             if (QVEPathIsInside(self->packagePath(), folder) && QFileInfo(folder).isDir()) {
-                listed = true;
                 names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
             }
             // What waits to be saved counts as there; what was removed does not.
@@ -209,12 +209,14 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
                 if (!value.isString()) continue;
                 loaded << std::make_shared<QFNElementMetaData>(name, value.toString());
             }
-            foundation::dispatchAsyncMain([self, loaded, names, listed, completion] {
+            foundation::dispatchAsyncMain([self, loaded, names, completion] {
                 for (const auto& record : loaded) self->enter(record, record->displayName());
                 const QSet<QString> present(names.cbegin(), names.cend());
                 bool dropped = false;
+                // Gone: neither in the folder nor waiting to be saved (a new project's
+                // imports wait while its folder does not exist yet).
                 for (const QString& identifier : self->byID_.keys())
-                    if (!listed || !present.contains(identifier)) {
+                    if (!present.contains(identifier)) {
                         self->drop(identifier);
                         dropped = true;
                     }

@@ -1,3 +1,4 @@
+#include <platform/foundation/mainqueue.h>
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNBlockAction.h>
 #include <library/runtime/QFNDragController.h>
@@ -14,6 +15,7 @@ foundation::Vector3 QFNDragController::dragPosition(const QFNHitTester& space, c
 
 void QFNDragController::beginDrag(const QFNHitTester& space, const QFNNodeRef& node, const QPointF& viewPoint,
                                   const QRectF& bounds) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     if (!node) return;
     if (node->dragBoundingRect() == QFNDragBoundsUnset) {
         const scene::NodeRef parent = node->parentNode();

@@ -62,6 +62,59 @@ bool FilePanel::allows(const QString& path) const {
 
 namespace {
 
+// Where no author can answer: every alert takes its first button, every panel is
+// cancelled. Sheets answer on a later turn of the main queue, as a person's would.
+class UnattendedDialogService : public DialogService {
+public:
+    AlertResponse runModal(const Alert& alert) override {
+        return {AlertFirstButtonReturn, alert.suppressionButtonChecked};
+    }
+    void beginSheet(const Alert& alert, QObject* window, AlertCompletion completion) override {
+        const AlertResponse answer = runModal(alert);
+        later(window, [completion = std::move(completion), answer] {
+            if (completion) completion(answer);
+        });
+    }
+    PanelResponse runOpenPanel(const FilePanel&) override { return {}; }
+    void beginOpenPanel(const FilePanel&, QObject* window, PanelCompletion completion) override {
+        cancelLater(window, std::move(completion));
+    }
+    PanelResponse runSavePanel(const FilePanel&) override { return {}; }
+    void beginSavePanel(const FilePanel&, QObject* window, PanelCompletion completion) override {
+        cancelLater(window, std::move(completion));
+    }
+    bool hasSheet(QObject* window) const override {
+        std::lock_guard lock(lock_);
+        return window && sheets_.contains(window);
+    }
+
+private:
+    void cancelLater(QObject* window, PanelCompletion completion) {
+        later(window, [completion = std::move(completion)] {
+            if (completion) completion({});
+        });
+    }
+    void later(QObject* window, std::function<void()> answer) {
+        {
+            std::lock_guard lock(lock_);
+            sheets_.append(window);
+        }
+        std::weak_ptr<bool> alive = alive_;
+        MainQueue::main().async([this, alive, window, answer = std::move(answer)] {
+            if (!alive.lock()) return;
+            {
+                std::lock_guard lock(lock_);
+                sheets_.removeOne(window);
+            }
+            answer();
+        });
+    }
+
+    mutable std::mutex lock_;
+    QList<const QObject*> sheets_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 std::mutex sharedMutex;
 std::shared_ptr<DialogService>& sharedSlot() {
     static std::shared_ptr<DialogService> service;
@@ -73,7 +126,7 @@ std::shared_ptr<DialogService>& sharedSlot() {
 std::shared_ptr<DialogService> DialogService::sharedPointer() {
     std::lock_guard lock(sharedMutex);
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<ScriptedDialogService>();
+    if (!slot) slot = std::make_shared<UnattendedDialogService>();
     return slot;
 }
 
@@ -82,117 +135,6 @@ DialogService& DialogService::shared() { return *sharedPointer(); }
 void DialogService::setShared(std::shared_ptr<DialogService> service) {
     std::lock_guard lock(sharedMutex);
     sharedSlot() = std::move(service);
-}
-
-void ScriptedDialogService::answerAlert(int code, bool suppressed) { alertAnswers_.push_back({code, suppressed}); }
-
-void ScriptedDialogService::answerPanel(const QList<QUrl>& urls) { panelAnswers_.push_back({ModalResponseOK, urls}); }
-
-void ScriptedDialogService::cancelPanel() { panelAnswers_.push_back({ModalResponseCancel, {}}); }
-
-void ScriptedDialogService::setHoldsSheets(bool hold) { holdsSheets_ = hold; }
-
-int ScriptedDialogService::heldSheetCount() const { return int(held_.size()); }
-
-void ScriptedDialogService::answerHeldSheets() {
-    while (!held_.empty()) {
-        auto answer = std::move(held_.front());
-        held_.pop_front();
-        answer();
-    }
-}
-
-QList<Alert> ScriptedDialogService::alerts() const {
-    QList<Alert> result;
-    for (const Shown& s : shown_)
-        if (s.kind == Kind::Alert) result << s.alert;
-    return result;
-}
-
-void ScriptedDialogService::clear() {
-    alertAnswers_.clear();
-    panelAnswers_.clear();
-    held_.clear();
-    sheetWindows_.clear();
-    shown_.clear();
-    unanswered_ = 0;
-}
-
-AlertResponse ScriptedDialogService::nextAlertAnswer(const Alert& alert) {
-    if (alertAnswers_.empty()) {
-        ++unanswered_;
-        return {AlertFirstButtonReturn, alert.suppressionButtonChecked};
-    }
-    AlertResponse answer = alertAnswers_.front();
-    alertAnswers_.pop_front();
-    if (!alert.showsSuppressionButton) answer.suppressed = false;
-    return answer;
-}
-
-PanelResponse ScriptedDialogService::nextPanelAnswer() {
-    if (panelAnswers_.empty()) {
-        ++unanswered_;
-        return {};
-    }
-    PanelResponse answer = panelAnswers_.front();
-    panelAnswers_.pop_front();
-    return answer;
-}
-
-void ScriptedDialogService::hold(QObject* window, std::function<void()> answer) {
-    sheetWindows_.append(window);
-    auto answered = [this, window, answer = std::move(answer)] {
-        sheetWindows_.removeOne(window);
-        answer();
-    };
-    if (holdsSheets_) {
-        held_.push_back(std::move(answered));
-        return;
-    }
-    std::weak_ptr<bool> alive = alive_;
-    MainQueue::main().async([alive, answered = std::move(answered)] {
-        if (alive.lock()) answered();
-    });
-}
-
-bool ScriptedDialogService::hasSheet(QObject* window) const { return window && sheetWindows_.contains(window); }
-
-AlertResponse ScriptedDialogService::runModal(const Alert& alert) {
-    shown_.append({Kind::Alert, alert, {}, false, nullptr});
-    return nextAlertAnswer(alert);
-}
-
-void ScriptedDialogService::beginSheet(const Alert& alert, QObject* window, AlertCompletion completion) {
-    shown_.append({Kind::Alert, alert, {}, true, window});
-    hold(window, [this, alert, completion = std::move(completion)] {
-        const AlertResponse answer = nextAlertAnswer(alert);
-        if (completion) completion(answer);
-    });
-}
-
-PanelResponse ScriptedDialogService::runPanel(Kind kind, const FilePanel& panel) {
-    shown_.append({kind, {}, panel, false, nullptr});
-    return nextPanelAnswer();
-}
-
-void ScriptedDialogService::beginPanel(Kind kind, const FilePanel& panel, QObject* window, PanelCompletion completion) {
-    shown_.append({kind, {}, panel, true, window});
-    hold(window, [this, completion = std::move(completion)] {
-        const PanelResponse answer = nextPanelAnswer();
-        if (completion) completion(answer);
-    });
-}
-
-PanelResponse ScriptedDialogService::runOpenPanel(const FilePanel& panel) { return runPanel(Kind::OpenPanel, panel); }
-
-void ScriptedDialogService::beginOpenPanel(const FilePanel& panel, QObject* window, PanelCompletion completion) {
-    beginPanel(Kind::OpenPanel, panel, window, std::move(completion));
-}
-
-PanelResponse ScriptedDialogService::runSavePanel(const FilePanel& panel) { return runPanel(Kind::SavePanel, panel); }
-
-void ScriptedDialogService::beginSavePanel(const FilePanel& panel, QObject* window, PanelCompletion completion) {
-    beginPanel(Kind::SavePanel, panel, window, std::move(completion));
 }
 
 } // namespace foundation

@@ -3,8 +3,8 @@
 // The one channel for problems a person should hear about (a picture that is
 // missing, a sound that cannot play). Each subject is told once per open
 // document and again after the document reopens. Told problems go to stderr
-// (the player), to every ProblemList (what the editor shows) and to every
-// ProblemCapture (tests). Callable from any thread.
+// (the player) and to every ProblemList (what the editor shows, and what tests
+// catch). Callable from any thread.
 
 #include <QList>
 #include <QString>
@@ -71,23 +71,6 @@ private:
     mutable std::mutex lock_;
     QList<Problem> problems_;
     std::function<void()> changed_;
-};
-
-// Catches what is told while it lives; starts with every subject forgotten.
-class ProblemCapture {
-public:
-    ProblemCapture();
-    ~ProblemCapture();
-    ProblemCapture(const ProblemCapture&) = delete;
-    ProblemCapture& operator=(const ProblemCapture&) = delete;
-
-    QList<Problem> problems() const { return list_->problems(); }
-    QStringList texts() const;
-    // How many told texts contain the fragment.
-    qsizetype count(const QString& fragment) const;
-
-private:
-    std::shared_ptr<ProblemList> list_;
 };
 
 } // namespace foundation

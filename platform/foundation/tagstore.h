@@ -6,8 +6,8 @@
 // and holds access until it ends it. Completions and progress arrive on the main
 // queue, so tests drain it instead of waiting.
 //
-// Two stores: LocalTagStore, whose tags are folders of a content source that are
-// installed by copying, and ScriptedTagStore, which tests drive by hand.
+// LocalTagStore's tags are folders of a content source that are installed by copying;
+// tests put in a store of their own.
 
 #include <platform/foundation/error.h>
 
@@ -120,25 +120,6 @@ private:
     QString source_;
     QString install_;
     qint64 chunkSize_ = 1 << 20;
-};
-
-// Tags present or absent as the test says; installs run until the test finishes them.
-class ScriptedTagStore : public TagStore, public std::enable_shared_from_this<ScriptedTagStore> {
-public:
-    TagRequestRef requestForTag(const QString& tag) override;
-
-    void setPresent(const QString& tag, bool present);
-    bool isPresent(const QString& tag) const { return present_.contains(tag); }
-    // Moves the running install of the tag to fraction (progress on the next turn).
-    void reportProgress(const QString& tag, double fraction);
-    // Ends the running install of the tag: success makes it present.
-    void finishInstall(const QString& tag, const Error& error = Error());
-    bool isInstalling(const QString& tag) const;
-
-private:
-    friend class ScriptedTagRequest;
-    QSet<QString> present_;
-    QHash<QString, std::weak_ptr<class ScriptedTagRequest>> installing_;
 };
 
 } // namespace foundation

@@ -1,3 +1,4 @@
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/orderedset.h>
 #include <player/page/QFNPreloadHandshake.h>
 
@@ -22,6 +23,7 @@ std::shared_ptr<PreloadPlaceholders> placeholdersOf(const std::weak_ptr<foundati
 } // namespace
 
 foundation::ObjectRef QFNPreloadHandshake::begin(Completion completion) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     cancel();
     if (!completion) return nullptr;
     canComplete_ = false;
@@ -61,6 +63,7 @@ bool QFNPreloadHandshake::commit() {
 }
 
 bool QFNPreloadHandshake::settle(const foundation::ObjectRef& placeholder, bool success) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     if (!success) success_ = false;
     if (placeholder) {
         placeholder->unload();

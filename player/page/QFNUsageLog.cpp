@@ -1,3 +1,4 @@
+#include <platform/foundation/mainqueue.h>
 #include <library/model/QFNActivityLogger.h>
 #include <player/page/QFNUsageLog.h>
 
@@ -35,6 +36,7 @@ void QFNUsageLog::markActive() const {
 }
 
 void QFNUsageLog::sendToActivityLogger(quint64 type, const QString& name, const QVariantMap& properties) const {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     if (auto logger = QFNActivityLogger::mainInstance())
         logger->logEvent(type, name, trackedName_, trackedNamePrefix_, properties);
 }

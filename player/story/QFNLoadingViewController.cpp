@@ -16,6 +16,7 @@ void QFNLoadingViewController::setCompletion(TransitionCompletion completion) {
 }
 
 void QFNLoadingViewController::beginTransitionWithCompletion(TransitionCompletion completion) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
     setCompletion(std::move(completion));
     const quint64 serial = holdSerial_;
     const std::weak_ptr<QFNLoadingViewController> weak = refAs<QFNLoadingViewController>();

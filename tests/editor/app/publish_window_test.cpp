@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <tests/support/scripteddialogservice.h>
+
 namespace {
 
 class PublishWindow : public ::testing::Test {
 protected:
-    std::shared_ptr<foundation::ScriptedDialogService> dialogs = std::make_shared<foundation::ScriptedDialogService>();
+    std::shared_ptr<testsupport::ScriptedDialogService> dialogs =
+        std::make_shared<testsupport::ScriptedDialogService>();
     std::shared_ptr<QVEProjectDocument> project = QVEProjectDocument::make();
     QVEPublishWindowController window;
 
@@ -105,7 +108,7 @@ TEST_F(PublishWindow, ChecksTheIdentifierOnConfirm) {
         } else {
             EXPECT_TRUE(dialogs->alerts().isEmpty());
             ASSERT_EQ(dialogs->shown().size(), 1);
-            EXPECT_EQ(dialogs->shown()[0].kind, foundation::ScriptedDialogService::Kind::SavePanel);
+            EXPECT_EQ(dialogs->shown()[0].kind, testsupport::ScriptedDialogService::Kind::SavePanel);
             EXPECT_FALSE(window.isVisible());
         }
         // Neither an alert nor a cancelled save panel changes the project.

@@ -15,6 +15,7 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
+#include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEPublishWindowController.h>
@@ -22,6 +23,7 @@
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -42,6 +44,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+
+#include <tests/support/scripteddialogservice.h>
 
 #include <cerrno>
 #include <chrono>
@@ -69,7 +73,7 @@ protected:
         QFNDesktopLibrary::install();
         ASSERT_TRUE(dir.isValid());
         foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
-        dialogs = std::make_shared<foundation::ScriptedDialogService>();
+        dialogs = std::make_shared<testsupport::ScriptedDialogService>();
         foundation::DialogService::setShared(dialogs);
     }
     void TearDown() override {
@@ -103,7 +107,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<foundation::ScriptedDialogService> dialogs;
+    std::shared_ptr<testsupport::ScriptedDialogService> dialogs;
     std::unique_ptr<QVEAppDelegate> delegate;
 };
 
@@ -858,6 +862,30 @@ TEST_F(ProjectWindowTest, AnImportedSceneIsListedAtOnceAndAPictureThatCannotBeWr
     // In the story at once, not only after the project is opened again.
     const auto ordered = document->orderedStoryScenes();
     EXPECT_TRUE(std::any_of(ordered.cbegin(), ordered.cend(), [](const auto& s) { return s->name() == "Imported"; }));
+}
+
+// The overview lists the story's scenes, an imported one too, and a click edits the scene.
+TEST_F(ProjectWindowTest, TheOverviewListsTheScenesAndAClickEditsOne) {
+    auto imported = std::make_shared<QFNSceneModel>();
+    imported->setName("Imported");
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn); // "No": not now
+    window->importDocumentAtURL(QUrl::fromLocalFile(writeDocument(imported, "later.vbd")));
+    waitUntil([&] { return !dialogs->alerts().isEmpty(); });
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_NE(window->editorViewController()->model()->name(), "Imported");
+
+    press(window->storyOverviewButton());
+    QStringList titles;
+    QAbstractButton* importedButton = nullptr;
+    for (QAbstractButton* button : window->overviewViewController()->sceneButtons()) {
+        titles << button->text();
+        if (button->text() == "Imported") importedButton = button;
+    }
+    EXPECT_TRUE(titles.contains("Meadow") && titles.contains("Orchard")) << titles.join(", ").toStdString();
+    ASSERT_TRUE(importedButton) << titles.join(", ").toStdString();
+    press(importedButton);
+    EXPECT_FALSE(window->isStoryOverviewShown());
+    EXPECT_EQ(window->editorViewController()->model()->name(), "Imported");
 }
 
 // What the project's reading tells shows in the window's problems list, naming the item,

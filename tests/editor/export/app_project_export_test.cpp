@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 
+#include <tests/support/scripteddialogservice.h>
+
 namespace {
 
 using QVEAppProjectExport::Outcome;
@@ -33,7 +35,8 @@ QMap<QString, QByteArray> tree(const QString& root) {
 class AppProjectExport : public ::testing::Test {
 protected:
     SmallProject project;
-    std::shared_ptr<foundation::ScriptedDialogService> dialogs = std::make_shared<foundation::ScriptedDialogService>();
+    std::shared_ptr<testsupport::ScriptedDialogService> dialogs =
+        std::make_shared<testsupport::ScriptedDialogService>();
     QString destination = project.dir.filePath(QStringLiteral("out/My Story"));
     int exported = 0;
 
@@ -244,7 +247,7 @@ TEST_F(AppProjectExport, WhatTheAppWouldLackStopsTheExportNamed) {
         const auto result = QVEAppProjectExport::exportProject(*document, "Acme", "com.acme.tale", {kTemplate, {}});
         EXPECT_EQ(result.outcome, Outcome::Failed);
         ASSERT_EQ(dialogs->shown().size(), 1);
-        EXPECT_EQ(dialogs->shown()[0].kind, foundation::ScriptedDialogService::Kind::Alert);
+        EXPECT_EQ(dialogs->shown()[0].kind, testsupport::ScriptedDialogService::Kind::Alert);
         EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains(named))
             << dialogs->alerts()[0].informativeText.toStdString();
         EXPECT_FALSE(QFileInfo::exists(folder));

@@ -7,6 +7,8 @@
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
 
+#include <tests/support/problemcapture.h>
+
 namespace {
 
 using namespace hubtest;
@@ -47,7 +49,7 @@ TEST_F(HubTest, TwoLinksToOneLinkedObjectNameItsLayersTwice) {
 TEST_F(HubTest, ALinkedObjectThatShowsItselfIsFollowedOnceAndNamed) {
     linkTo(scene, "Owl", owl);
     auto loop = linkTo(owl, "Owl again", owl);
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     makeHub();
     EXPECT_EQ(hub->documentIDToFullDocumentID().value(wing->documentID()).size(), 1);
     EXPECT_EQ(hub->documentIDToFullDocumentID().value(loop->documentID()).size(), 1);

@@ -5,6 +5,8 @@
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 
+#include <tests/support/problemcapture.h>
+
 using namespace testsupport;
 
 namespace {
@@ -179,7 +181,7 @@ TEST_F(AssetManagerTest, IdentifiersThatAreNoPlainNumberNeverBecomePaths) {
     writeFile(path("x/Contents.aro"), archive(scene("2", "beside the stores")));
     writeModel(path("Scenes"), scene("../x", "climbs out"), "150");
     writeFile(path("Scenes/160/Contents.aro"), "damaged");
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     bind();
     for (const QString& id :
          {QStringLiteral("../x"), QStringLiteral("a/b"), QString(""), QStringLiteral(".."), QStringLiteral("1\n2")}) {
@@ -215,7 +217,7 @@ TEST_F(AssetManagerTest, AStoreFolderLinkedOutsideThePackageIsLeftAlone) {
     QDir().mkpath(path("Assets"));
     ASSERT_TRUE(QFile::link(outside, path("Assets/Images")));
     ASSERT_TRUE(QFile::link(outside + "/scenes", path("Scenes")));
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     bind();
     EXPECT_EQ(manager->numberOfImages(), 0);
     EXPECT_TRUE(manager->urlForImageID("300", 0, true).isEmpty());
@@ -314,7 +316,7 @@ TEST_F(AssetManagerTest, AppIconsCopyWholeAndNeverGoThroughALink) {
     writeFile(outside + "/mine.png", "mine");
     QDir(path("Assets/App Icons")).removeRecursively();
     ASSERT_TRUE(QFile::link(outside, path("Assets/App Icons")));
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     // A linked folder is never read; icon changes wait beside the package and a save puts
     // a folder of the project's own in the link's place.
     EXPECT_TRUE(manager->appIconsFolder().isEmpty());
@@ -362,7 +364,7 @@ TEST_F(AssetManagerTest, PicturesAndThumbnailsThatAreLinksAreNeverReadThrough) {
     writeImage(path("Assets/Images/300/iPadRetinaImage.png"), Qt::red, {8, 8});
     ASSERT_TRUE(QFile::link(outside, path("Assets/Images/300/iPadNonRetinaImage.png")));
     ASSERT_TRUE(QFile::link(outside, path("Scenes/100/Thumbnail.jpg")));
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     bind();
     ASSERT_TRUE(waitUntil([&] { return manager->sceneForID("100") != nullptr; }));
     EXPECT_TRUE(manager->urlForImageID("300", 0, false).isEmpty());

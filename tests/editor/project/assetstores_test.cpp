@@ -67,6 +67,17 @@ TEST_F(AssetStoreTest, ListingTakesOnlyFoldersWithANamedConfigAndDropsWhatWasDel
     EXPECT_TRUE(audio->assetIDForName("Rain.wav").isEmpty());
 }
 
+// A new project has no picture folder yet: what its imports wait with stays listed.
+TEST_F(AssetStoreTest, ImportsWaitingForTheFirstSaveStayListed) {
+    images->setStagingDirectory(dir.filePath("staged/Images"));
+    writeImage(dir.filePath("sources/tree.png"));
+    const QString tree = images->addImage(QUrl::fromLocalFile(dir.filePath("sources/tree.png")), "tree");
+    ASSERT_FALSE(tree.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(path("Assets/Images")));
+    EXPECT_EQ(list(*images).at(1).first, 1) << "after the listing too";
+    EXPECT_EQ(images->assetIDForName("tree"), tree);
+}
+
 TEST_F(AssetStoreTest, AddingAFileTwiceMakesTwoAssetsAndTheNameIndexKeepsTheLater) {
     const QString rain = source("Rain.wav");
     const QString first = audio->addAsset(QUrl::fromLocalFile(rain));

@@ -5,6 +5,7 @@
 #include <library/model/QFNDocument.h>
 #include <editor/project/QVEModelManager.h>
 
+#include <tests/support/problemcapture.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -85,7 +86,7 @@ TEST_F(ModelManagerTest, LoadModelReadsOnlyModelsOfItsClassAndNothingUnbound) {
     writeModel(path("Scenes"), scene("1"));
     writeModel(path("Scenes"), layer("2"));
     writeFile(archivePath("3"), "not an archive");
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     EXPECT_NE(store->loadModel("1"), nullptr);
     EXPECT_EQ(store->loadModel("2"), nullptr); // a linked object in the scenes folder
     EXPECT_EQ(store->loadModel("3"), nullptr);
@@ -160,7 +161,7 @@ TEST_F(ModelManagerTest, AScanReadsPlainArchivesOnlyAndRecordsTheirDates) {
     QDir().mkpath(path("Scenes/4"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(archivePath("4")).constData(), 0600), 0); // would block a reader
     writeFile(archivePath("5"), "damaged");
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     const QList<QFNModelRef> models = scan();
     ASSERT_EQ(models.size(), 1);
     EXPECT_EQ(models.first()->name(), QStringLiteral("good"));
@@ -398,7 +399,7 @@ TEST_F(ModelManagerTest, AnArchiveLinkedOutsideIsNeitherReadNorWrittenThrough) {
     writeFile(outside, archive(scene("1", "outside")));
     QDir().mkpath(path("Scenes/1"));
     ASSERT_TRUE(QFile::link(outside, archivePath("1")));
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     EXPECT_FALSE(store->loadModel("1"));
     EXPECT_GE(problems.count("link"), 1);
     auto mine = scene("1", "mine");

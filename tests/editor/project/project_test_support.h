@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <tests/support/scripteddialogservice.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -108,7 +110,7 @@ protected:
     void SetUp() override {
         QFNRegisterModelClasses();
         foundation::MainQueue::main().cancelAll();
-        dialogs = std::make_shared<foundation::ScriptedDialogService>();
+        dialogs = std::make_shared<testsupport::ScriptedDialogService>();
         foundation::DialogService::setShared(dialogs);
         ASSERT_TRUE(dir.isValid());
         package = dir.filePath(QStringLiteral("Story.pmp"));
@@ -125,7 +127,7 @@ protected:
 
     QTemporaryDir dir;
     QString package;
-    std::shared_ptr<foundation::ScriptedDialogService> dialogs;
+    std::shared_ptr<testsupport::ScriptedDialogService> dialogs;
 };
 
 } // namespace testsupport

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <tests/support/problemcapture.h>
+
 using namespace testsupport;
 
 namespace {
@@ -219,7 +221,7 @@ TEST_F(ProjectDocumentTest, AStoryInThePlatformsFormReadsEveryColourAndKeepsDefa
 
 TEST_F(ProjectDocumentTest, AnUnreadableStoryIsNamedAndKeptBesideTheNewOne) {
     writeFile(path("Story"), "not an archive");
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     auto document = open(package);
     EXPECT_EQ(problems.count("cannot be read"), 1);
     EXPECT_FALSE(document->isDocumentEdited());
@@ -491,7 +493,7 @@ TEST_F(ProjectDocumentTest, LinksInThePackageAreNeverReadOrWrittenThrough) {
     const QString outside = dir.filePath("outside");
     writeFile(outside, "precious");
     ASSERT_TRUE(QFile::link(outside, path("Story")));
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     auto document = open(package);
     EXPECT_EQ(document->appName(), QStringLiteral("App Name"));
     ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
@@ -514,7 +516,7 @@ TEST_F(ProjectDocumentTest, ADamagedSceneKeepsItsPlaceInTheStoryAndIsReported) {
     QVariantMap root;
     root.insert("Story IDs", QVariantList{"3", "2", "1"});
     writeFile(path("Story"), platformArchive(root));
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     auto document = open(package);
     waitUntil([&] { return QVEPendingScans() == 0; });
     QStringList ids;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tests/support/problemcapture.h>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -547,7 +549,7 @@ TEST_F(LayerTest, SpriteSheetsOutOfBoundsAreReadWithinThemAndNamedOnce) {
         {"Undefined", 4, std::nan(""), 4, 0.1, true}, {"Backwards", 4, -1, 4, 0.1, true},
         {"Sound", 12, 0.05, 12, 0.05, false},
     };
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int reading = 0; reading < 2; ++reading) {
@@ -619,7 +621,7 @@ TEST_F(LayerTest, NonFiniteValuesAreRefusedWithOneMessageNamingTheLayer) {
          [](const QFNSceneLayerModel& l) { EXPECT_EQ(l.scaleHeight(), 1e6); },
          {}},
     };
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto layer = readLayer(QFNModelCurrentDocumentVersion, [&](KeyedArchiver& a) {

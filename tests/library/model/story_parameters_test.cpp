@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <tests/support/problemcapture.h>
+
 #include <cmath>
 
 using foundation::KeyedArchiver;
@@ -202,7 +204,7 @@ TEST(StoryParameters, PageCountsAndFontSizesOutOfBoundsAreReadWithinThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        foundation::ProblemCapture problems;
+        testsupport::ProblemCapture problems;
         const QByteArray data = archiveAs("QFNStoryParameters", [&](KeyedArchiver& coder) {
             coder.encodeObject(QVariantMap{{"X", foundation::boxObject(scene)}}, "scenes");
             QVariantList order;

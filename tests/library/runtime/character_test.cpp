@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <tests/support/mainqueuewait.h>
+#include <tests/support/problemcapture.h>
 
 #include <chrono>
 #include <thread>
@@ -342,7 +343,7 @@ TEST_F(CharacterTest, APoseWithoutAReadableDocumentChangesNothing) {
     QFNCharacterNode::setPoseNodeBuilder([&](const QFNModelRef&, const QVariantMap&,
                                              const std::shared_ptr<QFNAssetSource>&,
                                              std::function<void(QFNNodeRef)>) { ++built; });
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     for (const QString name : {"missing", "../outside", "sub/inner", "", "..", "program", "damaged", "missing"}) {
         node->updateToPose(QFNCharacterPose::pose(name, 2.0, QPointF(5, 5), 1),
                            [&](const QFNCharacterNodeRef&) { ++configured; });

@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <tests/support/problemcapture.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -450,7 +452,7 @@ TEST_F(NodeFactoryTest, APagesPicturesEachReachTheirOwnLayer) {
     auto scene = std::make_shared<QFNSceneModel>();
     scene->setSubmodels(layers);
 
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     const QFNNodeRef first = build(scene);
     const QFNNodeRef second = build(scene);
     foundation::Bundle::setMainBundlePath(QString());

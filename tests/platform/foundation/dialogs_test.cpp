@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <tests/support/scripteddialogservice.h>
+
 using namespace foundation;
+using testsupport::ScriptedDialogService;
 
 namespace {
 
@@ -81,6 +84,25 @@ TEST(ScriptedDialogService, PanelsAnswerWithUrlsOrCancel) {
     EXPECT_EQ(saved.code, ModalResponseCancel);
     EXPECT_TRUE(saved.urls.isEmpty());
     EXPECT_EQ(dialogs.shown().at(1).kind, ScriptedDialogService::Kind::SavePanel);
+}
+
+// With no service installed nobody can answer: alerts take their first button, panels
+// are cancelled, and a sheet answers on a later turn, holding its window till then.
+TEST(DialogService, TheDefaultAnswersUnattended) {
+    MainQueue::main().cancelAll();
+    DialogService::setShared(nullptr);
+    DialogService& dialogs = DialogService::shared();
+    EXPECT_EQ(dialogs.runModal(fileUpdated()).code, AlertFirstButtonReturn);
+    EXPECT_EQ(dialogs.runOpenPanel({}).code, ModalResponseCancel);
+    QObject window;
+    QList<int> answers;
+    dialogs.beginSheet(fileUpdated(), &window, [&](const AlertResponse& r) { answers << r.code; });
+    dialogs.beginSavePanel({}, &window, [&](const PanelResponse& r) { answers << r.code; });
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_TRUE(dialogs.hasSheet(&window));
+    MainQueue::main().drain();
+    EXPECT_EQ(answers, (QList<int>{AlertFirstButtonReturn, ModalResponseCancel}));
+    EXPECT_FALSE(dialogs.hasSheet(&window));
 }
 
 TEST(FilePanel, AllowedTypesTakeExtensionsAndTypeIdentifiers) {

@@ -4,15 +4,17 @@
 
 #include <QtGlobal>
 
+#include <tests/support/problemcapture.h>
+
 #include <mutex>
 #include <thread>
 #include <vector>
 
 using foundation::Problem;
-using foundation::ProblemCapture;
 using foundation::ProblemList;
 using foundation::Problems;
 using foundation::ProblemSeverity;
+using testsupport::ProblemCapture;
 
 TEST(ProblemsTest, EachSubjectIsToldOncePerDocumentUntilTheDocumentReopens) {
     ProblemCapture capture;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tests/support/scriptedtagstore.h>
+
 using foundation::Error;
 using foundation::LocalTagStore;
 using foundation::MainQueue;
@@ -144,7 +146,7 @@ TEST_F(LocalTagStoreTest, LinksInTheSourceAreNotFollowed) {
 }
 
 TEST(ScriptedTagStore, InstallsWhenTheTestSaysAndCountsAccess) {
-    auto store = std::make_shared<foundation::ScriptedTagStore>();
+    auto store = std::make_shared<testsupport::ScriptedTagStore>();
     auto request = store->requestForTag("t");
     Error result(QStringLiteral("unset"), -1, QString());
     request->beginAccessing([&](const Error& e) { result = e; });

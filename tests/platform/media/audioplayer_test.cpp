@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <tests/support/problemcapture.h>
+
 #include <cmath>
 #include <vector>
 
@@ -427,7 +429,7 @@ TEST_F(AudioPlayerTest, AMonoSoundPlaysAtItsFullLevelOnBothSides) {
 
 TEST_F(AudioPlayerTest, SoundWantedWithoutADeviceIsSaidToBeOffOnce) {
     const auto restore = qScopeGuard([] { qunsetenv("QUILLON_AUDIO"); });
-    foundation::ProblemCapture capture;
+    testsupport::ProblemCapture capture;
     qputenv("QUILLON_AUDIO", "null");
     media::AudioOutput::useDefaultOutput();
     media::AudioOutput::shared();

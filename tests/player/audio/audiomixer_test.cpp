@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <tests/support/mediamaker.h>
+#include <tests/support/problemcapture.h>
 
 #include <vector>
 
@@ -245,7 +246,7 @@ TEST_F(AudioMixerTest, SoundsThatCannotPlayOrEndEarlyAreNamedOnce) {
     const QString pipe = dir.filePath("pipe.wav");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     auto mixer = std::make_shared<QFNAudioMixer>();
     for (int round = 0; round < 2; ++round) {
         EXPECT_FALSE(mixer->activatePlayerWithPath(mediaFixture("missing.wav")));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tests/support/scriptedtagstore.h>
+
 namespace {
 
 // A page the tests configure: keeps the parameters it was made with.
@@ -274,7 +276,7 @@ TEST_F(ContentConfigurationTest, GroupsFromParametersTable) {
 }
 
 TEST_F(ContentConfigurationTest, AvailabilityAndProgressFollowTheAssetManager) {
-    auto store = std::make_shared<foundation::ScriptedTagStore>();
+    auto store = std::make_shared<testsupport::ScriptedTagStore>();
     store->setPresent("a", true);
     manager_->setTagStore(store);
     auto group = QFNContentGroup::initWithBookNumber(1, QStringList{"a", "b"});

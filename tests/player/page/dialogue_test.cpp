@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <tests/support/mainbundle.h>
+#include <tests/support/problemcapture.h>
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(DialogueTest, DamagedWordTimesAreNamedAndTheLineIsReadWithoutThem) {
     writeFile(dir.filePath("damaged.json"), json + "}");
     writeFile(dir.filePath("Damaged.strings"), strings);
 
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     auto page = std::make_shared<QFNViewController>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

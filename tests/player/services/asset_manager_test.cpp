@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tests/support/scriptedtagstore.h>
+
 #include <cmath>
 
 using foundation::MainQueue;
@@ -21,7 +23,7 @@ struct Posted {
 class AssetManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store_ = std::make_shared<foundation::ScriptedTagStore>();
+        store_ = std::make_shared<testsupport::ScriptedTagStore>();
         manager_ = std::make_shared<QFNAssetManager>();
         manager_->setTagStore(store_);
         token_ = NotificationCenter::defaultCenter().addObserver(
@@ -38,7 +40,7 @@ protected:
     void drain() { MainQueue::main().drain(); }
     unsigned status(const QString& tag) { return manager_->updateNotifierForTag(tag)->status(); }
 
-    std::shared_ptr<foundation::ScriptedTagStore> store_;
+    std::shared_ptr<testsupport::ScriptedTagStore> store_;
     std::shared_ptr<QFNAssetManager> manager_;
     foundation::ObserverToken token_ = 0;
     std::vector<Posted> posted_;

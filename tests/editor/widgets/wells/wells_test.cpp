@@ -17,6 +17,7 @@
 #include <QMimeData>
 
 #include <tests/editor/widgets/test_input.h>
+#include <tests/support/scripteddialogservice.h>
 
 namespace {
 
@@ -154,7 +155,8 @@ TEST(ImageWell, EmptyBackgroundAndCheckersBehindAnImage) {
 }
 
 struct PanelScript {
-    std::shared_ptr<foundation::ScriptedDialogService> service = std::make_shared<foundation::ScriptedDialogService>();
+    std::shared_ptr<testsupport::ScriptedDialogService> service =
+        std::make_shared<testsupport::ScriptedDialogService>();
     std::shared_ptr<foundation::DialogService> previous = foundation::DialogService::sharedPointer();
     PanelScript() { foundation::DialogService::setShared(service); }
     ~PanelScript() { foundation::DialogService::setShared(previous); }
