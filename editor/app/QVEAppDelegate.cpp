@@ -6,10 +6,11 @@
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
-#include <editor/app/QVEScriptInstallerManager.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/assets/QVEPhotoshopAlertWindow.h>
+#include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
@@ -55,9 +56,14 @@ void QVEAppDelegate::applicationDidFinishLaunching() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         app->setQuitOnLastWindowClosed(false);
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            // The script offer floats above other windows only while the editor is in front.
+            if (QVEPhotoshopAlertWindow::isLoaded())
+                QVEPhotoshopAlertWindow::shared().setFloating(state == Qt::ApplicationActive);
             if (state == Qt::ApplicationActive) applicationWillBecomeActive();
         });
     }
+    QVEPhotoshopAlertWindow::setSupportEmailAddress(supportEmailAddress());
+    QVEScriptInstallerManager::checkHelperScriptsIsUpdated();
 }
 
 void QVEAppDelegate::applicationWillBecomeActive() {
@@ -103,6 +109,9 @@ void QVEAppDelegate::installScripts() {
             alert.messageText = QStringLiteral("Success!");
             alert.informativeText = QStringLiteral(
                 "Photoshop script successfully installed! If Photoshop is currently open, please restart it.");
+        } else if (reason == QVEScriptInstallerManager::NothingToInstallInto) {
+            alert.messageText = QStringLiteral("Nothing to Install Into");
+            alert.informativeText = reason;
         } else {
             alert.messageText = QStringLiteral("Unable to Install");
             alert.informativeText = QStringLiteral("Please try again. If problem persists, please contact us at %1.")
