@@ -111,7 +111,6 @@ FOLDERS = {
     "tests/app": PROGRAM,
     "tests/canvas_player": PROGRAM,  # the editor's canvas against the player's page: both sides
     "tests/install": PROGRAM,
-    "tests/helper": PROGRAM,  # the helper's tests: they ship nothing, so they may use the test support
     "tests/player": "player-tests",
     "tests/support": TEST_SUPPORT,
 }
@@ -149,7 +148,8 @@ def allowed(source, target):
     if source == PROGRAM:
         return True
     if source == HELPER:
-        return target in HELPER_MAY_INCLUDE
+        # Its tests may use the test support; shipped code including it is refused apart.
+        return target in HELPER_MAY_INCLUDE or target == TEST_SUPPORT
     if target == TEST_SUPPORT:
         return True  # only tests reach it: shipping code including a test file is refused apart
     if source == TEST_SUPPORT:
