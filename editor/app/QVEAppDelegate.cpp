@@ -1,4 +1,5 @@
 #include <platform/foundation/dialogs.h>
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
 #include <editor/app/QVEAppDelegate.h>
@@ -63,7 +64,8 @@ void QVEAppDelegate::applicationDidFinishLaunching() {
         });
     }
     QVEPhotoshopAlertWindow::setSupportEmailAddress(supportEmailAddress());
-    QVEScriptInstallerManager::checkHelperScriptsIsUpdated();
+    // Once the program is ready for use: the offer comes over the first window, not under it.
+    foundation::dispatchAsyncMain([] { QVEScriptInstallerManager::checkHelperScriptsIsUpdated(); });
 }
 
 void QVEAppDelegate::applicationWillBecomeActive() {

@@ -115,9 +115,11 @@ void QVEPhotoshopAlertWindow::paintEvent(QPaintEvent*) {
 }
 
 void QVEPhotoshopAlertWindow::showWindow() {
+    // Centred the first time, and whenever it is not wholly on its screen.
     QScreen* screen = this->screen();
-    if (screen && !screen->availableGeometry().contains(frameGeometry()))
+    if (screen && (!shownBefore_ || !screen->availableGeometry().contains(frameGeometry())))
         move(screen->availableGeometry().center() - rect().center());
+    shownBefore_ = true;
     show();
     raise();
     activateWindow();

@@ -57,4 +57,5 @@ private:
     QVEPhotoshopAlertButton* givePermissionButton_ = nullptr;
     QVEPhotoshopAlertButton* cancelButton_ = nullptr;
     QPoint dragOffset_;
+    bool shownBefore_ = false;
 };
