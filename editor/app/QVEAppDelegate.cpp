@@ -13,6 +13,7 @@
 #include <editor/assets/QVEPhotoshopAlertWindow.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
 
@@ -27,8 +28,10 @@ QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) 
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
     QVEEditorViewController::setEditorResourcesFolder(resourcesFolder);
-    QVEOverviewViewController::setEditorResources(
-        QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder));
+    const auto resources = QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder);
+    QVEOverviewViewController::setEditorResources(resources);
+    // Interface elements a project does not store show the editor's own pictures.
+    QVEDesktopAssetManager::setDefaultEditorImagesFolder(resources.imagesFolder);
     foundation::UserDefaults::standard().setInteger(2000, InitialToolTipDelayKey);
     opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }

@@ -23,6 +23,7 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
+#include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
@@ -711,6 +712,19 @@ TEST_F(ShellTest, OnlyProjectPackagesOpenAndTheRecentListNamesEachOnceUpToTheMax
     foundation::UserDefaults::standard().setObject(QStringList{path, path + "/", dir.filePath("via/Once.pmp")},
                                                    QVEDocumentController::RecentDocumentsKey);
     EXPECT_EQ(documents().recentDocumentURLs().size(), 1);
+}
+
+// The editor's own pictures stand in for interface elements a project does not store.
+TEST_F(ShellTest, AProjectOpenedInTheEditorFindsTheEditorsInterfacePictures) {
+    app();
+    auto document = open(project("Buttons"));
+    ASSERT_TRUE(document);
+    const QFNAssetSource& source = *document->assetManager();
+    const QString images = QStringLiteral(QUILLON_SOURCE_DIR "/resources/editor/images/");
+    EXPECT_EQ(source.imageURLForID("Back Button", 0, 1.0).toLocalFile(), images + "Back Button~ipad.png");
+    EXPECT_EQ(source.imageURLForID("Next Button", 1, 1.0).toLocalFile(), images + "Next Button@2x~iphone.png");
+    EXPECT_EQ(document->assetManager()->numberOfUIElements(), 3);
+    EXPECT_TRUE(source.imageURLForID("No Such Button", 0, 1.0).isEmpty());
 }
 
 TEST_F(ShellTest, SaveAsWritesTheProjectAtTheNewPlaceAskingBeforeReplacing) {
