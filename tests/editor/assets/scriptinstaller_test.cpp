@@ -20,6 +20,7 @@
 #include <sys/un.h>
 #include <tests/support/filebytes.h>
 #include <tests/support/mainqueuewait.h>
+#include <tests/support/scripteddialogservice.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,7 +59,7 @@ public:
         places.editorVersion = "7";
         places.replyTimeout = 30;
         QVEScriptInstallerManager::sharedManager().setPlaces(places);
-        dialogs = std::make_shared<foundation::ScriptedDialogService>();
+        dialogs = std::make_shared<testsupport::ScriptedDialogService>();
         foundation::DialogService::setShared(dialogs);
     }
     void TearDown() override {
@@ -111,7 +112,7 @@ public:
     QTemporaryDir dir;
     QString apps, script, socket, log;
     QProcess helper;
-    std::shared_ptr<foundation::ScriptedDialogService> dialogs;
+    std::shared_ptr<testsupport::ScriptedDialogService> dialogs;
 };
 
 TEST_F(ScriptInstallerTest, EachEditorFoundGetsItsRequestAndItsReplyOnTheMainQueue) {
