@@ -22,6 +22,7 @@
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -780,12 +781,19 @@ TEST_F(ShellTest, TheHelpMenuWritesToSupportAndInstallsTheScript) {
     EXPECT_EQ(opened.path(), QVEAppDelegate::supportEmailAddress());
     EXPECT_EQ(opened.query(QUrl::FullyDecoded), "SUBJECT=Hi Team Pagemill! I have a question&BODY=Hey Team Pagemill,");
 
+    // No image editor in the application folders here: the command says so plainly, once.
+    auto& installer = QVEScriptInstallerManager::sharedManager();
+    const auto places = installer.places();
+    auto none = places;
+    none.applicationRoots = {};
+    installer.setPlaces(none);
     QVEMainMenu::shared().action("installScripts")->trigger();
+    EXPECT_TRUE(dialogs->alerts().isEmpty()) << "the answer comes on the main queue";
+    foundation::MainQueue::main().drain();
     ASSERT_EQ(dialogs->alerts().size(), 1);
-    EXPECT_EQ(dialogs->alerts()[0].messageText, "Unable to Install");
-    EXPECT_TRUE(dialogs->alerts()[0].informativeText.endsWith(
-        "Please try again. If problem persists, please contact us at " + QVEAppDelegate::supportEmailAddress() + "."));
-    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains("not installed"));
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "Nothing to Install Into");
+    EXPECT_EQ(dialogs->alerts()[0].informativeText, QVEScriptInstallerManager::NothingToInstallInto);
+    installer.setPlaces(places);
 }
 
 // A "File updated" question waiting on the window: the save is not done, and closing or
