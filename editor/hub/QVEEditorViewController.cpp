@@ -243,7 +243,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
     panel_->reloadLayersList();
     panel_->reloadActionsList();
     details_->reloadAnimationTimeline();
-    panel_->reloadDiscourseList();
+    reloadDiscourseList(); // names every line and gives each its trigger reference back
     panel_->reloadEventsList();
     requestThumbnailRegenerate_ = true;
     canvas_->resetAndRedrawScene();

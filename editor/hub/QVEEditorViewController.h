@@ -13,6 +13,9 @@
 #include <library/model/QFNAnimationKeyframe.h>
 #include <library/model/QFNModel.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <editor/dialogue/QVEDiscourseLineLocation.h>
 #include <editor/hub/QVEActionFormationDelegate.h>
 #include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVECanvasViewBase.h>
@@ -206,7 +209,29 @@ public:
     QFNModelRef rootModelFor(const QFNActionRef& action);
     QFNModelRef rootModelFor(const QFNEventRuleRef& rule);
 
+    // Dialogue (QVEEditorViewControllerDialogue.cpp). Each edit is one step of undo and
+    // redo and answers whether it applied; addresses naming no place are refused.
+    void reloadDiscourseList();
+    // Every line of the edited scene, named, as the last reload listed them.
+    QList<QFNDiscourseLineRef> discourseLines() const { return discourseLines_; }
+    // The name of the model with that identifier ("Unnamed" without one), or empty.
+    QString displayNameForID(const QString& documentID) const;
+    // A new line in conversation 0, in a sequence of its own at the end of its
+    // trigger's stanza in the topic (one past the last makes a new topic).
+    bool addDiscourseLine(const QFNDiscourseLineRef& line, qint64 topicIndex);
+    bool dialoguePreviewMoveLine(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,
+                                 bool createNewSequence);
+    bool dialoguePreviewDidPressDeleteLine(const QFNDiscourseLineRef& line, const QVEDiscourseLineLocation& location);
+    bool dialoguePreviewDidPressAddTopic(qint64 conversationIndex);
+    // Asks first ("Delete Topic"); the confirmation is a modal alert unless one is set.
+    bool dialoguePreviewDidPressDeleteTopic(qint64 topicIndex, qint64 conversationIndex);
+    using Confirmation = std::function<bool(const QString& message, const QString& informative)>;
+    void setConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
+
 private:
+    QFNSceneModelRef editedScene() const;
+    // Runs the edit; when it applies, records it as one undo step over every conversation.
+    bool recordDialogueEdit(const std::function<bool()>& edit, const QString& name = {});
     void markModelChanged(const QFNModelRef& root);
     QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
     void reloadActionViews();
@@ -255,6 +280,8 @@ private:
     std::shared_ptr<foundation::UndoManager> undoManager_;
     double backingScale_ = 0;
     UsageEventSink usageEvents_;
+    QList<QFNDiscourseLineRef> discourseLines_;
+    Confirmation confirmation_;
     TutorialPresenter tutorials_;
     quint64 observer_ = 0;
 
