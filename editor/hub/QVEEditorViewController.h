@@ -25,6 +25,7 @@
 #include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/hub/QVEPanelViewBase.h>
+#include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/project/QVEProjectDocument.h>
 
 #include <QHash>
@@ -55,7 +56,8 @@ class QVEEditorViewController : public QWidget,
                                 public QVEControlsViewDelegate,
                                 public QVELayerFormationDelegate,
                                 public QVEActionFormationDelegate,
-                                public QVEEventRuleFormationDelegate {
+                                public QVEEventRuleFormationDelegate,
+                                public QVEDialoguePreviewDelegate {
     Q_OBJECT
 public:
     // The page's views; a missing one is replaced by a base view that does nothing.
@@ -225,6 +227,13 @@ public:
     bool dialoguePreviewDidPressAddTopic(qint64 conversationIndex);
     // Asks first ("Delete Topic"); the confirmation is a modal alert unless one is set.
     bool dialoguePreviewDidPressDeleteTopic(qint64 topicIndex, qint64 conversationIndex);
+    // The dialogue grid's gestures, from the details area.
+    void dialoguePreviewMoveLineFromLocation(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,
+                                             bool createNewSequence) override;
+    void dialoguePreviewDidPressDeleteLine(const foundation::ObjectRef& line,
+                                           const QVEDiscourseLineLocation& location) override;
+    void dialoguePreviewDidPressAddTopicInConversationIndex(qint64 conversationIndex) override;
+    void dialoguePreviewDidPressDeleteTopicAtIndex(qint64 topicIndex, qint64 conversationIndex) override;
     using Confirmation = std::function<bool(const QString& message, const QString& informative)>;
     void setConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
 

@@ -160,3 +160,22 @@ bool QVEEditorViewController::dialoguePreviewDidPressDeleteTopic(qint64 topicInd
         return true;
     });
 }
+
+void QVEEditorViewController::dialoguePreviewMoveLineFromLocation(const QVEDiscourseLineLocation& from,
+                                                                  const QVEDiscourseLineLocation& to,
+                                                                  bool createNewSequence) {
+    dialoguePreviewMoveLine(from, to, createNewSequence);
+}
+
+void QVEEditorViewController::dialoguePreviewDidPressDeleteLine(const foundation::ObjectRef& line,
+                                                                const QVEDiscourseLineLocation& location) {
+    dialoguePreviewDidPressDeleteLine(std::dynamic_pointer_cast<QFNDiscourseLine>(line), location);
+}
+
+void QVEEditorViewController::dialoguePreviewDidPressAddTopicInConversationIndex(qint64 conversationIndex) {
+    dialoguePreviewDidPressAddTopic(conversationIndex);
+}
+
+void QVEEditorViewController::dialoguePreviewDidPressDeleteTopicAtIndex(qint64 topicIndex, qint64 conversationIndex) {
+    dialoguePreviewDidPressDeleteTopic(topicIndex, conversationIndex);
+}
