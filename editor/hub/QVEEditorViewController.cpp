@@ -185,6 +185,7 @@ void QVEEditorViewController::build(const ChildViews& views) {
     controls_->setControlsDelegate(this);
     panel_->setPanelDelegate(this);
     panel_->setCurrentIndex(0);
+    connectNewLineButton();
 
     observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
         QVEUpdateEditedModelNotification, {}, [this](const foundation::Notification& n) {

@@ -33,11 +33,13 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSplitter;
 
@@ -234,11 +236,27 @@ public:
                                            const QVEDiscourseLineLocation& location) override;
     void dialoguePreviewDidPressAddTopicInConversationIndex(qint64 conversationIndex) override;
     void dialoguePreviewDidPressDeleteTopicAtIndex(qint64 topicIndex, qint64 conversationIndex) override;
+    // The New Line window, shown by the Dialogue section's button: what it offers, and the
+    // completion that puts the made line into the scene.
+    struct NewLineRequest {
+        QList<QFNModelRef> possibleTriggers;
+        QList<QFNModelRef> possibleSpeakers;
+        QStringList possibleTopics;
+        std::function<QString(const QString& assetID)> nameForID;
+        std::function<std::optional<QString>(const QUrl& file)> uploadDialogueForURL;
+    };
+    using NewLineCompletion = std::function<void(const QFNDiscourseLineRef& line, qint64 topicIndex)>;
+    using CreateDiscourseWindow = std::function<void(const NewLineRequest& request, NewLineCompletion completion)>;
+    void setCreateDiscourseWindow(CreateDiscourseWindow window) { createDiscourseWindow_ = std::move(window); }
+    // The Dialogue section's "New Line" button: only while a scene is edited.
+    void addDiscourseLine();
     using Confirmation = std::function<bool(const QString& message, const QString& informative)>;
     void setConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
 
 private:
     QFNSceneModelRef editedScene() const;
+    void connectNewLineButton();
+    void newLinePressed(QObject* sender);
     // Runs the edit; when it applies, records it as one undo step over every conversation.
     bool recordDialogueEdit(const std::function<bool()>& edit, const QString& name = {});
     void markModelChanged(const QFNModelRef& root);
@@ -291,6 +309,7 @@ private:
     UsageEventSink usageEvents_;
     QList<QFNDiscourseLineRef> discourseLines_;
     Confirmation confirmation_;
+    CreateDiscourseWindow createDiscourseWindow_;
     TutorialPresenter tutorials_;
     quint64 observer_ = 0;
 

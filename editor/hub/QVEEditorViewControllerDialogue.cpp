@@ -6,6 +6,7 @@
 #include <editor/dialogue/QVEDiscourseBinSnapshot.h>
 #include <editor/dialogue/QVEDiscourseModelEditing.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/widgets/controls/QVEButton.h>
 #include <library/desktop/QFNDiscourseEditing.h>
 
 #include <QMessageBox>
@@ -178,4 +179,39 @@ void QVEEditorViewController::dialoguePreviewDidPressAddTopicInConversationIndex
 
 void QVEEditorViewController::dialoguePreviewDidPressDeleteTopicAtIndex(qint64 topicIndex, qint64 conversationIndex) {
     dialoguePreviewDidPressDeleteTopic(topicIndex, conversationIndex);
+}
+
+void QVEEditorViewController::connectNewLineButton() {
+    auto* button = qobject_cast<QVEButton*>(panel_->addButtonForSection(QVEPanelSectionTypeDialogue));
+    if (!button) return;
+    button->targetAction().set(this, &QVEEditorViewController::newLinePressed);
+    button->setEnabled(true);
+}
+
+void QVEEditorViewController::newLinePressed(QObject*) { addDiscourseLine(); }
+
+void QVEEditorViewController::addDiscourseLine() {
+    const QFNSceneModelRef scene = editedScene();
+    const QFNDiscourseBinRef first = scene ? QVEDiscourseModelEditing::binAt(*scene, 0) : nullptr;
+    if (!first || !createDiscourseWindow_) return;
+    NewLineRequest request;
+    request.possibleTriggers = scene->allSubmodels();
+    request.possibleSpeakers = request.possibleTriggers;
+    request.possibleTopics = first->stageNames();
+    QPointer<QVEEditorViewController> self(this);
+    request.nameForID = [self](const QString& id) {
+        const auto document = self ? self->project() : nullptr;
+        const QFNElementMetaDataRef info = document ? document->assetManager()->dialogueInfoForID(id) : nullptr;
+        return info ? info->name() : QString();
+    };
+    request.uploadDialogueForURL = [self](const QUrl& file) -> std::optional<QString> {
+        const auto document = self ? self->project() : nullptr;
+        if (!document) return std::nullopt;
+        const QString id = document->assetManager()->addDialogueFromURL(file);
+        if (id.isEmpty()) return std::nullopt;
+        return id;
+    };
+    createDiscourseWindow_(request, [self](const QFNDiscourseLineRef& line, qint64 topic) {
+        if (self) self->addDiscourseLine(line, topic);
+    });
 }
