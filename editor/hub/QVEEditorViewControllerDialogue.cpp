@@ -93,14 +93,16 @@ bool QVEEditorViewController::addDiscourseLine(const QFNDiscourseLineRef& line, 
     if (!scene || !line || topicIndex < 0) return false;
     const QFNElementMetaDataRef trigger = line->triggerMetaData();
     const QString triggerID = trigger ? trigger->documentID() : QString();
-    const bool added = recordDialogueEdit([&] {
-        const QFNDiscourseBinRef first = QVEDiscourseModelEditing::binAt(*scene, 0);
-        // A topic may be one past the last: the window offers a new one.
-        if (!first || topicIndex > first->count()) return false;
-        QVEDiscourseModelEditing::addLine(*first, line, QVEDiscourseLineLocation(0, triggerID, topicIndex, -1, 0),
-                                          true);
-        return true;
-    });
+    const bool added = recordDialogueEdit(
+        [&] {
+            const QFNDiscourseBinRef first = QVEDiscourseModelEditing::binAt(*scene, 0);
+            // A topic may be one past the last: the window offers a new one.
+            if (!first || topicIndex > first->count()) return false;
+            QVEDiscourseModelEditing::addLine(*first, line, QVEDiscourseLineLocation(0, triggerID, topicIndex, -1, 0),
+                                              true);
+            return true;
+        },
+        QStringLiteral("New Line"));
     if (added && usageEvents_)
         usageEvents_(QStringLiteral("Dialogue"), {{QStringLiteral("Activity"), QStringLiteral("Add")}});
     return added;
@@ -110,14 +112,16 @@ bool QVEEditorViewController::dialoguePreviewMoveLine(const QVEDiscourseLineLoca
                                                       const QVEDiscourseLineLocation& to, bool createNewSequence) {
     const QFNSceneModelRef scene = editedScene();
     if (!scene) return false;
-    return recordDialogueEdit([&] {
-        if (!QVEDiscourseModelEditing::moveLine(*scene, from, to, createNewSequence)) return false;
-        const QFNDiscourseBinRef bin = QVEDiscourseModelEditing::binAt(*scene, to.conversationIndex());
-        if (const QFNDiscourseLineRef line = bin ? QVEDiscourseModelEditing::lineForLocation(*bin, to) : nullptr)
-            if (const QFNElementMetaDataRef trigger = line->triggerMetaData())
-                trigger->setName(displayNameForID(trigger->documentID()));
-        return true;
-    });
+    return recordDialogueEdit(
+        [&] {
+            if (!QVEDiscourseModelEditing::moveLine(*scene, from, to, createNewSequence)) return false;
+            const QFNDiscourseBinRef bin = QVEDiscourseModelEditing::binAt(*scene, to.conversationIndex());
+            if (const QFNDiscourseLineRef line = bin ? QVEDiscourseModelEditing::lineForLocation(*bin, to) : nullptr)
+                if (const QFNElementMetaDataRef trigger = line->triggerMetaData())
+                    trigger->setName(displayNameForID(trigger->documentID()));
+            return true;
+        },
+        QStringLiteral("Move Line"));
 }
 
 bool QVEEditorViewController::dialoguePreviewDidPressDeleteLine(const QFNDiscourseLineRef& line,
@@ -135,12 +139,14 @@ bool QVEEditorViewController::dialoguePreviewDidPressDeleteLine(const QFNDiscour
 bool QVEEditorViewController::dialoguePreviewDidPressAddTopic(qint64 conversationIndex) {
     const QFNSceneModelRef scene = editedScene();
     if (!scene) return false;
-    return recordDialogueEdit([&] {
-        const QFNDiscourseBinRef bin = QVEDiscourseModelEditing::binAt(*scene, conversationIndex);
-        if (!bin) return false;
-        bin->addStage();
-        return true;
-    });
+    return recordDialogueEdit(
+        [&] {
+            const QFNDiscourseBinRef bin = QVEDiscourseModelEditing::binAt(*scene, conversationIndex);
+            if (!bin) return false;
+            bin->addStage();
+            return true;
+        },
+        QStringLiteral("Add Topic"));
 }
 
 bool QVEEditorViewController::dialoguePreviewDidPressDeleteTopic(qint64 topicIndex, qint64 conversationIndex) {
@@ -156,10 +162,12 @@ bool QVEEditorViewController::dialoguePreviewDidPressDeleteTopic(qint64 topicInd
                          : QMessageBox::question(this, message, informative, QMessageBox::Yes | QMessageBox::No,
                                                  QMessageBox::No) == QMessageBox::Yes;
     if (!yes) return false;
-    return recordDialogueEdit([&] {
-        QFNDiscourseEditing::removeStageAtIndex(*bin, quint64(topicIndex));
-        return true;
-    });
+    return recordDialogueEdit(
+        [&] {
+            QFNDiscourseEditing::removeStageAtIndex(*bin, quint64(topicIndex));
+            return true;
+        },
+        message);
 }
 
 void QVEEditorViewController::dialoguePreviewMoveLineFromLocation(const QVEDiscourseLineLocation& from,
