@@ -1,6 +1,7 @@
 #include <editor/hub/canvas/QVECanvasFocusLayer.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,7 +60,8 @@ void QVECanvasFocusLayer::paintEvent(QPaintEvent*) {
     text.addText(label.x() + 1, label.y() + QFontMetricsF(font).ascent(), font, name_);
     // The theme's outer shadow falls 2 points below.
     p.fillPath(text.translated(0, 2), QColor(0, 0, 0, 85));
-    p.setPen(QPen(QVEStyle::darkestColor(), 1));
+    // A hairline of the dark colour around the light letters: a hundredth of the font size.
+    p.setPen(QPen(QVEStyle::darkestColor(), std::max(0.1, QFontInfo(font).pixelSize() * 0.01)));
     p.setBrush(QVEStyle::brightestColorText());
     p.drawPath(text);
 }

@@ -56,13 +56,15 @@ std::shared_ptr<foundation::UndoManager> QVECanvasView::canvasUndoManager() cons
     return foundation::UndoManager::forWindow(window());
 }
 
-void QVECanvasView::didMouseDownInView(QVEClickView* view, QPointF point, QPointF delta, double, std::uint64_t flags) {
+void QVECanvasView::didMouseDownInView(QVEClickView* view, QPointF point, QPointF, double, std::uint64_t flags) {
     if (view == interactableView_) {
         // The click view takes the keys, so Ctrl and the arrows reach it afterwards.
         interactableView_->setFocus(Qt::MouseFocusReason);
         if (activePanelSection_ == QVEPanelSectionTypeLayers) {
             if (layersMouseControlMode_ == 1) {
-                initiatePositioning(mouseDelta(delta), kMouseGesture);
+                // A press has not moved the pointer within the gesture: the movement since
+                // the last event elsewhere (another click) is no part of it.
+                initiatePositioning({0, 0}, kMouseGesture);
                 interactableView_->setCursor(Qt::ClosedHandCursor);
             } else if (layersMouseControlMode_ == 2) {
                 const QPointF inRender = point + QPointF(interactableView_->pos() - renderView_->pos());
@@ -188,8 +190,8 @@ void QVECanvasView::finalizePositioning(const QPointF& delta, int key) {
         const QPointF n(old.x() + double(now.x - from.x), old.y() + double(now.y - from.y));
         reportUpdatedValue(QPointF(std::round(n.x()), std::round(n.y())), kScaledLocation, layer);
         if (undo) {
-            undo->endUndoGrouping();
             undo->setActionName(QStringLiteral("Drag"));
+            undo->endUndoGrouping();
         }
         moved = true;
         if (!std::dynamic_pointer_cast<QFNSceneModel>(lastRootModel_)) sizeRenderToContents(true);
