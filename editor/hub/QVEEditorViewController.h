@@ -221,9 +221,14 @@ public:
 private:
     void markModelChanged(const QFNModelRef& root);
     // Under the parent at the index (negative: last), one step of undo and redo.
-    void insertLayer(const QFNSceneLayerModelRef& layer, const QFNModelRef& parent, qsizetype index);
+    void insertLayer(const QFNSceneLayerModelRef& layer, const QFNModelRef& parent, qsizetype index,
+                     const QString& name = {});
     QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
     void reloadActionViews();
+    // One undo step: runs `forth` now, undo runs `back` and redo `forth`; after each, while this
+    // controller lives, `reload` refreshes the views and `changed` is marked changed.
+    void recordEdit(const void* target, const QFNModelRef& changed, std::function<void()> forth,
+                    std::function<void()> back, std::function<void()> reload, const QString& name = {});
     void build(const ChildViews& views);
     void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
     void markRootModelChanged();
@@ -235,6 +240,8 @@ private:
     void nameAction(const QString& key, const QVariant& value);
     void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, const QVariant& old);
     void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    // "addAction" reads nothing to write back: undo restores the rule's effects as they were.
+    void addEffectToRule(const QFNEventRuleRef& rule, const QVariant& value);
     void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
     void reinsertKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
                           qsizetype index);

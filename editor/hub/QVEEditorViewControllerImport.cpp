@@ -231,8 +231,7 @@ void QVEEditorViewController::loadModelFromLinkedURL(const QUrl& url, qsizetype 
     if (!isReadableImageFile(url.toLocalFile())) return;
     auto layer = std::make_shared<QFNSceneLayerModel>();
     configureModel(layer, url);
-    insertLayer(layer, parent, row);
-    if (auto undo = undoManager()) undo->setActionName(QStringLiteral("Import File"));
+    insertLayer(layer, parent, row, QStringLiteral("Import File"));
 }
 
 void QVEEditorViewController::configureModel(const QFNSceneLayerModelRef& layer, const QUrl& linkedURL) {
