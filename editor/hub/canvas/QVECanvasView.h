@@ -226,6 +226,7 @@ protected:
     // A trigger tile dropped on a layer makes an interaction for that layer.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 public:
@@ -301,6 +302,10 @@ private:
 
     quint64 layersMouseControlMode_ = 0;
     quint64 activePanelSection_ = 0;
+
+    void endTriggerDrag();
+    bool isDragging_ = false;
+    std::weak_ptr<QFNNode> previousDragTarget_;
 
     void initiatePositioning(const QPointF& delta, int key);
     void continuePositioning(const QPointF& delta, int key);

@@ -1,16 +1,24 @@
 // Pointing and moving on the canvas: the alpha hit test, selecting by a click, the
 // outlines of the selection, dragging and nudging the selected layers into whole
-// positions of their parents, one undoable "Drag" per moved layer.
+// positions of their parents, one undoable "Drag" per moved layer, and trigger tiles
+// dropped on layers.
 
 #include "canvastest.h"
 
 #include <platform/foundation/undomanager.h>
 #include <platform/appkit/events.h>
+#include <platform/appkit/pasteboard.h>
 #include <editor/hub/canvas/QVECanvasFocusLayer.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
 #include <editor/widgets/customdrawn/QVESegmentedControl.h>
+#include <editor/widgets/lists/QVEListView.h>
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 
 using canvastest::CanvasTest;
 using canvastest::picture;
@@ -272,3 +280,69 @@ TEST_F(Pointing, AMoveWithNothingSelectedChangesNothingAndLeavesNoGesture) {
 }
 
 } // namespace
+
+namespace {
+
+struct Rules : QVEEventRuleFormationDelegate {
+    QList<QFNEventRuleRef> added;
+    void addNewEventRule(const QFNEventRuleRef& rule) override { added << rule; }
+    void removeEventRule(const QFNEventRuleRef&) override {}
+};
+
+std::unique_ptr<QMimeData> tile(const QString& kind, bool ours = true) {
+    auto mime = std::make_unique<QMimeData>();
+    appkit::Pasteboard::forMimeData(mime.get())->setString(kind, "com.quillon.Vistamo.EventButtonDrag");
+    if (ours) QVEListView::markAsLocalDrag(mime.get());
+    return mime;
+}
+
+} // namespace
+
+TEST_F(Pointing, ATileDroppedOnALayerOutlinesItOnTheWayAndMakesItsTrigger) {
+    auto top = picture("half-200x200", {100, 0});
+    auto sky = picture("sky-400x300", {0, 0});
+    sceneOf({top, sky});
+    show();
+    Rules rules;
+    canvas->setEventRuleFormationDelegate(&rules);
+    const QFNNodeRef topNode = canvas->cachedNodeForModel(top), skyNode = canvas->cachedNodeForModel(sky);
+    const auto at = [&](QPointF local) { return renderPoint(topNode, local) + QPointF(canvas->renderView()->pos()); };
+    const auto send = [&](QEvent::Type type, const QMimeData* mime, QPointF p) {
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent e(p.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas.get(), &e);
+            return e.isAccepted();
+        }
+        if (type == QEvent::DragMove) {
+            QDragMoveEvent e(p.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas.get(), &e);
+            return e.isAccepted();
+        }
+        QDropEvent e(p, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas.get(), &e);
+        return e.isAccepted();
+    };
+
+    auto tap = tile("Tap");
+    ASSERT_TRUE(send(QEvent::DragEnter, tap.get(), at({50, 0})));
+    send(QEvent::DragMove, tap.get(), at({50, 0}));
+    EXPECT_TRUE(canvas->focusLayerForID(top->documentID()));
+    send(QEvent::DragMove, tap.get(), at({-50, 0})); // through the transparent half, onto the sky
+    EXPECT_FALSE(canvas->focusLayerForID(top->documentID()));
+    EXPECT_TRUE(canvas->focusLayerForID(sky->documentID()));
+    EXPECT_TRUE(send(QEvent::Drop, tap.get(), at({-50, 0})));
+    ASSERT_EQ(rules.added.size(), 1);
+    EXPECT_EQ(QVEEventRuleEditing::triggerID(*rules.added.first()), skyNode->absoluteID());
+    EXPECT_EQ(canvas->focusLayerCount(), 0) << "the drop takes the outline away";
+
+    // Nothing is made over no layer, for a kind nobody knows, or from another program.
+    auto unknown = tile("Teleport");
+    auto foreign = tile("Tap", false);
+    send(QEvent::DragEnter, tap.get(), at({600, 0}));
+    EXPECT_FALSE(send(QEvent::Drop, tap.get(), at({600, 0})));
+    send(QEvent::DragEnter, unknown.get(), at({50, 0}));
+    EXPECT_FALSE(send(QEvent::Drop, unknown.get(), at({50, 0})));
+    EXPECT_FALSE(send(QEvent::DragEnter, foreign.get(), at({50, 0})));
+    EXPECT_FALSE(send(QEvent::Drop, foreign.get(), at({50, 0})));
+    EXPECT_EQ(rules.added.size(), 1);
+}
