@@ -45,7 +45,7 @@ namespace {
 
 using namespace canvasbench;
 
-constexpr int kRepetitions = 30;
+constexpr int kRepetitions = 60;
 
 void BM_CanvasRedraws300Layers(benchmark::State& state) {
     QFNDesktopLibrary::install();
