@@ -186,6 +186,7 @@ void QVEEditorViewController::build(const ChildViews& views) {
     controls_->setControlsDelegate(this);
     panel_->setPanelDelegate(this);
     panel_->setCurrentIndex(0);
+    connectNewLineButton();
 
     observer_ = foundation::NotificationCenter::defaultCenter().observe(
         QVEUpdateEditedModelNotification, {}, [this](const foundation::Notification& n) {
@@ -244,7 +245,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
     panel_->reloadLayersList();
     panel_->reloadActionsList();
     details_->reloadAnimationTimeline();
-    panel_->reloadDiscourseList();
+    reloadDiscourseList(); // names every line and gives each its trigger reference back
     panel_->reloadEventsList();
     requestThumbnailRegenerate_ = true;
     canvas_->resetAndRedrawScene();
