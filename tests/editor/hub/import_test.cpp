@@ -13,13 +13,16 @@
 #include <QImage>
 #include <QSet>
 
+#include <tests/support/problemcapture.h>
+#include <tests/support/scripteddialogservice.h>
+
 namespace {
 
 class Import : public hubtest::HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        dialogs = std::make_shared<foundation::ScriptedDialogService>();
+        dialogs = std::make_shared<testsupport::ScriptedDialogService>();
         foundation::DialogService::setShared(dialogs);
         makeHub();
         ASSERT_TRUE(files.isValid());
@@ -55,7 +58,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<foundation::ScriptedDialogService> dialogs;
+    std::shared_ptr<testsupport::ScriptedDialogService> dialogs;
     QTemporaryDir files;
 };
 
@@ -103,7 +106,7 @@ TEST_F(Import, ASecondDropAsksLastLineFirstAndApplyToAllOverwritesOnlyTheColumns
 }
 
 TEST_F(Import, IdentityAndStructureColumnsAreIgnoredAndToldOnce) {
-    foundation::ProblemCapture problems;
+    testsupport::ProblemCapture problems;
     const QString before = fox->documentID();
     const QString csv =
         write("cfg/evil.csv", "name,documentID,submodels,parentModel,alpha\nFox,X1,a,b,0.5\nNew,X2,c,d,0.25\n");
