@@ -216,7 +216,7 @@ void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
     const std::optional<QVariantList> choices =
         dataSource ? dataSource->selectableValuesForItem(first, key) : std::nullopt;
     const QVariant value = QVEEditorKeyValue::valueForKey(first.get(), key);
-    configureControl(*control, key, hasMultipleValues(selectedItems_, key), choices.value_or(QVariantList()), value,
+    configureControl(*control, key, differsFrom(value, selectedItems_, key), choices.value_or(QVariantList()), value,
                      dataSource);
     if (!requiresIDToNameConversionKeys().contains(key)) return;
     auto* linking = dynamic_cast<QFNFileLinking*>(first.get());
@@ -240,7 +240,10 @@ void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
 
 bool QVEControlsView::hasMultipleValues(const QVEItemList& items, const QString& key) {
     if (items.size() < 2) return false;
-    const QVariant first = QVEEditorKeyValue::valueForKey(items.first().get(), key);
+    return differsFrom(QVEEditorKeyValue::valueForKey(items.first().get(), key), items, key);
+}
+
+bool QVEControlsView::differsFrom(const QVariant& first, const QVEItemList& items, const QString& key) {
     for (qsizetype i = 1; i < items.size(); ++i)
         if (!sameValue(first, QVEEditorKeyValue::valueForKey(items[i].get(), key))) return true;
     return false;

@@ -67,6 +67,8 @@ public:
     static QStringList requiresIDToNameConversionKeys() { return {QStringLiteral("linkedName")}; }
     // Two or more items and a later one differs from the first; absent equals absent.
     static bool hasMultipleValues(const QVEItemList& items, const QString& key);
+    // Whether an item after the first has another value than the first's, already read.
+    static bool differsFrom(const QVariant& first, const QVEItemList& items, const QString& key);
 
     QVEControlStackView* stack() const { return stack_; }
     const QVEItemList& selectedItems() const { return selectedItems_; }
