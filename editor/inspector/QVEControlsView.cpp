@@ -128,6 +128,7 @@ void QVEControlsView::updateControls() {
                        });
     if (!mixed && firstClass == selectedItemClass_ && stack_) {
         if (!selectedItemClass_) emptyPrompt_->show();
+        stackFitsSelection_ = true;
         return;
     }
     emptyPrompt_->hide();
@@ -142,11 +143,17 @@ void QVEControlsView::updateControls() {
         const auto row = std::find_if(table.cbegin(), table.cend(),
                                       [&](const StackRow& r) { return first->isKindOfClass(r.itemClass); });
         // No stack for this class (another action, element metadata): the current one stays.
-        if (row == table.cend()) return;
+        if (row == table.cend()) {
+            // The stack of the last class stays on screen, but it neither shows nor edits
+            // the new items: its keys are another class's.
+            stackFitsSelection_ = false;
+            return;
+        }
         stack = row->make(first);
         if (!stack) return;
     }
     installStack(stack);
+    stackFitsSelection_ = true;
     selectedItemClass_ = mixed ? nullptr : firstClass;
 }
 
@@ -161,7 +168,7 @@ void QVEControlsView::installStack(QVEControlStackView* stack) {
 
 void QVEControlsView::reloadData() {
     ++reloadGeneration_;
-    if (!stack_ || selectedItems_.isEmpty()) return;
+    if (!stack_ || selectedItems_.isEmpty() || !stackFitsSelection_) return;
     if (!stack_->inherits("QVEControlStackView") || stack_->metaObject() == &QVEControlStackView::staticMetaObject)
         return;
     const foundation::ObjectRef first = selectedItems_.first();
@@ -250,6 +257,7 @@ bool QVEControlsView::differsFrom(const QVariant& first, const QVEItemList& item
 }
 
 void QVEControlsView::updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) {
+    if (!stackFitsSelection_) return;
     const QVEItemList items = selectedItems_;
     for (const foundation::ObjectRef& item : items) reportUpdatedValue(value, key, item);
     if (control) restoreFirstResponder(*control);
@@ -261,12 +269,14 @@ void QVEControlsView::updatedControl(QVEObservableControl* control, const QVaria
 }
 
 void QVEControlsView::updatedItems(const QList<QVEItemEdit>& edits) {
+    if (!stackFitsSelection_) return;
     for (const QVEItemEdit& edit : edits) reportUpdatedValue(edit.value, edit.key, edit.item);
     // Each item took values of its own: bind everything again from the first.
     reloadData();
 }
 
 void QVEControlsView::controlActivated(QVEObservableControl* control, const QString& key) {
+    if (!stackFitsSelection_) return;
     const QVEItemList items = selectedItems_;
     if (QVEControlsViewDelegate* delegate = controlsDelegate())
         for (const foundation::ObjectRef& item : items) delegate->controlActivatedForKey(key, item);

@@ -98,4 +98,6 @@ private:
     const QMetaObject* selectedItemClass_ = nullptr;
     // Bumped at every rebinding: images that come back for an older one are dropped.
     quint64 reloadGeneration_ = 0;
+    // False while the selection is of a class without a stack and the last one stays shown.
+    bool stackFitsSelection_ = true;
 };
