@@ -6,6 +6,7 @@
 
 #include <library/model/QFNModel.h>
 #include <editor/hub/QVEEditorChildView.h>
+#include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 
 #include <functional>
@@ -50,6 +51,11 @@ public:
     void setCanvasDelegate(QVECanvasViewDelegate* delegate) { canvasDelegate_ = delegate; }
     QVEOutletDataSource* outletDataSource() const { return outletDataSource_; }
     void setOutletDataSource(QVEOutletDataSource* dataSource) { outletDataSource_ = dataSource; }
+    // Takes the rules that trigger tiles dropped on layers make.
+    QVEEventRuleFormationDelegate* eventRuleFormationDelegate() const { return eventRuleFormationDelegate_; }
+    void setEventRuleFormationDelegate(QVEEventRuleFormationDelegate* delegate) {
+        eventRuleFormationDelegate_ = delegate;
+    }
 
     virtual void setAssetManager(const QVEDesktopAssetManagerRef& assetManager) { (void)assetManager; }
     // Redraw from the cached nodes.
@@ -67,4 +73,5 @@ private:
     QVECanvasViewDataSource* canvasDataSource_ = nullptr;
     QVECanvasViewDelegate* canvasDelegate_ = nullptr;
     QVEOutletDataSource* outletDataSource_ = nullptr;
+    QVEEventRuleFormationDelegate* eventRuleFormationDelegate_ = nullptr;
 };

@@ -225,6 +225,8 @@ private:
     void nameAction(const QString& key, const QVariant& value);
     void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, const QVariant& old);
     void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    // "addAction" reads nothing to write back: undo restores the rule's effects as they were.
+    void addEffectToRule(const QFNEventRuleRef& rule, const QVariant& value);
     void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
     void reinsertKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
                           qsizetype index);

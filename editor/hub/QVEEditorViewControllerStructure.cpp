@@ -8,6 +8,7 @@
 #include <library/model/QFNSceneModel.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/QVESnapshotGenerator.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
 #include <library/desktop/QFNActionGroupEditing.h>
 #include <library/desktop/QFNModelEditing.h>
 
@@ -47,16 +48,6 @@ QString triggerIDOf(const QFNEventRule& rule) {
         if (condition && condition->attributeValue().typeId() == QMetaType::QString)
             return condition->attributeValue().toString();
     return {};
-}
-
-// Rules of these events: a trigger carries at most one of each.
-bool ruleHasLimitedType(const QFNEventRule& rule) {
-    static const QSet<QString> limited = {
-        QStringLiteral("QFNTapEvent"),         QStringLiteral("QFNShakeEvent"),
-        QStringLiteral("QFNActionBeganEvent"), QStringLiteral("QFNActionEndedEvent"),
-        QStringLiteral("QFNVideoBeganEvent"),  QStringLiteral("QFNVideoEndedEvent"),
-    };
-    return limited.contains(rule.eventClassName());
 }
 
 // Where an action stands: its group, or the model's own list.
@@ -390,11 +381,13 @@ void QVEEditorViewController::addNewEventRule(const QFNEventRuleRef& rule) {
     if (!rule || !root) return;
     const QFNEventRuleSet rules = root->eventRules();
     if (rules.contains(rule)) return;
-    const QString trigger = triggerIDOf(*rule);
-    if (ruleHasLimitedType(*rule)) {
+    const std::optional<QString> trigger = QVEEventRuleEditing::triggerID(*rule);
+    // A trigger keeps one rule of a limited kind: the one it has is shown instead.
+    if (trigger && QVEEventRuleEditing::ruleHasLimitedType(*rule)) {
         for (const QFNEventRuleRef& existing : rules) {
-            if (existing && triggerIDOf(*existing) == trigger && existing->eventClassName() == rule->eventClassName()) {
-                panel_->revealEventRule(existing, trigger);
+            if (existing && QVEEventRuleEditing::triggerID(*existing) == trigger &&
+                QVEEventRuleEditing::typeDescription(*existing) == QVEEventRuleEditing::typeDescription(*rule)) {
+                panel_->revealEventRule(existing, *trigger);
                 return;
             }
         }
@@ -403,11 +396,12 @@ void QVEEditorViewController::addNewEventRule(const QFNEventRuleRef& rule) {
     added.append(rule);
     root->setEventRules(added);
     panel_->reloadEventsList();
-    panel_->revealEventRule(rule, trigger);
+    panel_->revealEventRule(rule, trigger.value_or(QString()));
     markModelChanged(root);
     if (usageEvents_)
-        usageEvents_(QStringLiteral("Interaction"), {{QStringLiteral("Activity"), QStringLiteral("Add")},
-                                                     {QStringLiteral("Type"), rule->eventClassName()}});
+        usageEvents_(QStringLiteral("Interaction"),
+                     {{QStringLiteral("Activity"), QStringLiteral("Add")},
+                      {QStringLiteral("Type"), QVEEventRuleEditing::typeDescription(*rule)}});
 }
 
 void QVEEditorViewController::removeEventRule(const QFNEventRuleRef& rule) {

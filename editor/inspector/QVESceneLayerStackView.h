@@ -1,17 +1,22 @@
 #pragma once
 
 // The stack for selected layers: the linking control alone in an untitled section, then
-// "Properties", "Position", "Rotation", "Parallax" and "Ambient Motion". The titled
-// sections hide while the root model being edited is among the selected items.
+// "Properties", "Position", "Rotation", "Parallax" and "Ambient Motion", then "Sprite Tiles"
+// for image layers and "Character" (the talking-character switch, the expressions and the
+// active expression) for group layers. The titled sections hide while the root model
+// being edited is among the selected items.
 
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlStackView.h>
 
+class QVELayerActiveExpressionControl;
 class QVELayerAmbientAnimationControl;
+class QVELayerCharacterControl;
 class QVELayerLinkingControl;
 class QVELayerParallaxControl;
 class QVELayerPositionControl;
 class QVELayerRotationControl;
+class QVELayerSpriteTileControl;
 class QVELayerTransformControl;
 
 class QVESceneLayerStackView : public QVEControlStackView {
@@ -28,6 +33,9 @@ public:
     QVELayerRotationControl* rotationControl() const { return rotation_; }
     QVELayerParallaxControl* parallaxControl() const { return parallax_; }
     QVELayerAmbientAnimationControl* ambientControl() const { return ambient_; }
+    QVELayerSpriteTileControl* spriteTileControl() const { return spriteTiles_; }
+    QVELayerCharacterControl* characterControl() const { return character_; }
+    QVELayerActiveExpressionControl* activeExpressionControl() const { return activeExpression_; }
 
 private:
     QVEControlStackSection* titledSection(const QString& title, QWidget* control, bool divider);
@@ -38,4 +46,7 @@ private:
     QVELayerRotationControl* rotation_;
     QVELayerParallaxControl* parallax_;
     QVELayerAmbientAnimationControl* ambient_;
+    QVELayerSpriteTileControl* spriteTiles_;
+    QVELayerCharacterControl* character_;
+    QVELayerActiveExpressionControl* activeExpression_;
 };

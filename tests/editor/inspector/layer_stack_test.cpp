@@ -67,9 +67,13 @@ TEST_F(LayerStackTest, SixSectionsWithTheRootHideRule) {
         titles << section->title();
         open << (!section->collapsible() || !section->isCollapsed());
     }
-    EXPECT_EQ(titles, (QStringList{"", "Properties", "Position", "Rotation", "Parallax", "Ambient Motion", ""}));
-    EXPECT_EQ(open, (QList<bool>{true, true, true, false, false, false, true}));
-    for (QVEControlStackSection* section : stack()->sectionArray()) EXPECT_FALSE(section->isHidden());
+    EXPECT_EQ(titles, (QStringList{"", "Properties", "Position", "Rotation", "Parallax", "Ambient Motion",
+                                   "Sprite Tiles", "Character", ""}));
+    EXPECT_EQ(open, (QList<bool>{true, true, true, false, false, false, false, false, true}));
+    // An image layer is no talking character: only that section hides.
+    for (QVEControlStackSection* section : stack()->sectionArray())
+        EXPECT_EQ(section->isHidden(), section->title() == QStringLiteral("Character"))
+            << section->title().toStdString();
 
     // The root of a linked object edited on its own keeps only the linking control.
     auto root = std::make_shared<QFNSceneLayerModel>();
