@@ -53,7 +53,7 @@ public:
     static const QList<StackRow>& stackTable();
     static void registerStack(const QMetaObject* itemClass, StackFactory make);
     // Narrow enough for the side of a window, wide enough for every layer control.
-    static constexpr int minimumPanelWidth = 340;
+    static constexpr int minimumPanelWidth = 395;
 
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
     void controlActivated(QVEObservableControl* control, const QString& key) override;

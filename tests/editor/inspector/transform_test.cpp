@@ -109,7 +109,8 @@ TEST_F(TransformTest, EveryLayerControlFitsThePanelAtItsNarrowest) {
     stack->selectionUpdated({fox}, nullptr);
     const QList<QWidget*> parts = stack->findChildren<QWidget*>();
     for (QWidget* part : parts) {
-        if (part->isHidden() || part->width() <= 0) continue;
+        // Pop-up lists are windows of their own.
+        if (part->isHidden() || part->width() <= 0 || part->window() != stack->window()) continue;
         const QRect shown(part->mapTo(controls, QPoint(0, 0)), part->size());
         EXPECT_LE(shown.right(), controls->width()) << part->metaObject()->className() << " cut at the edge";
     }
