@@ -4,10 +4,12 @@
 #include <library/model/QFNProtocols.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVEControlsViewBottomFadeView.h>
+#include <editor/inspector/QVEDiscourseLineStackView.h>
 #include <editor/inspector/QVESceneLayerStackView.h>
 #include <editor/inspector/QVESceneStackView.h>
 #include <editor/inspector/QVEScrollingContainer.h>
@@ -44,6 +46,8 @@ QList<QVEControlsView::StackRow>& rows() {
         {&QFNSceneLayerModel::staticMetaObject,
          [](const foundation::ObjectRef&) { return new QVESceneLayerStackView(); }},
         {&QFNSceneModel::staticMetaObject, [](const foundation::ObjectRef&) { return new QVESceneStackView(); }},
+        {&QFNDiscourseLine::staticMetaObject,
+         [](const foundation::ObjectRef&) { return new QVEDiscourseLineStackView(); }},
     };
     return table;
 }
