@@ -111,6 +111,7 @@ void QVECanvasView::setup() {
     interactableView_->setDelegate(appkit::Weak<QVEClickViewDelegate>(static_cast<QVEClickViewDelegate*>(this)));
     interactableView_->setOverrideDefaultResizing(true);
     interactableView_->setAttribute(Qt::WA_TranslucentBackground);
+    interactableView_->setFocusPolicy(Qt::ClickFocus);
 
     titleView_ = new QVESceneTitleView(this);
     titleView_->setGeometry(0, 0, width(), int(QVESceneTitleView::Height));
@@ -165,9 +166,14 @@ void QVECanvasView::setAssetManager(const QVEDesktopAssetManagerRef& assetManage
 void QVECanvasView::panelDidShowSection(quint64 section) {
     activePanelSection_ = section;
     titleView_->mouseFunctionControl()->setEnabled(section == QVEPanelSectionTypeLayers);
+    updateSelectedNodes();
+    resetCursorRects();
 }
 
-void QVECanvasView::windowDidBecomeMain() { redrawScene(); }
+void QVECanvasView::windowDidBecomeMain() {
+    referenceLocations_.clear();
+    redrawScene();
+}
 
 void QVECanvasView::setLastRootModel(const QFNModelRef& model) {
     const QString previous = lastRootModel_ ? lastRootModel_->documentID() : QString();
@@ -268,7 +274,9 @@ void QVECanvasView::updateCanvasScale() {
     const QSizeF shown = cs * s;
     const QRect renderFrame = QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown).toRect();
     const QRect overlayFrame = QRectF(0, title, bounds.width(), available).toRect();
+    const bool rescaled = canvasScale_ != s;
     canvasScale_ = s;
+    if (rescaled) updateSelectionLayers();
     overlayBounds_ =
         QRectF(QPointF(cs.width() / 2, cs.height() / 2) - QPointF(bounds.width() / s / 2, available / s / 2),
                QSizeF(bounds.width() / s, available / s));
@@ -279,6 +287,7 @@ void QVECanvasView::updateCanvasScale() {
     interactableView_->raise();
     titleView_->raise();
     placeEmptySceneLabel();
+    updateSelectionLayers();
     update();
 }
 
@@ -343,8 +352,7 @@ void QVECanvasView::handleMouseFunctionControl(QObject*) {
     const int segment = titleView_->mouseFunctionControl()->selectedSegment();
     if (segment < 0 || segment > 2) return;
     layersMouseControlMode_ = quint64(segment);
-    // The cursor follows the mode.
-    interactableView_->setCursor(segment == 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    resetCursorRects();
 }
 
 void QVECanvasView::handleControlsButton(QObject* sender) {

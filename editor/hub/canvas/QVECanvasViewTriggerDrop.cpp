@@ -1,8 +1,10 @@
-// Trigger tiles dragged from the interaction manager onto the canvas.
+// Trigger tiles dragged from the interaction manager onto the canvas. Only a drag of
+// this program counts; the layer under the pointer is outlined while a tile is over it.
 
 #include <platform/appkit/pasteboard.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/widgets/lists/QVEListView.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,48 +21,50 @@ QString draggedTypeName(const QMimeData* data) {
 }
 
 bool carriesTrigger(const QMimeData* data) {
-    return data && data->hasFormat(appkit::Pasteboard::mimeTypeFor(kEventButtonDragType));
+    return data && data->hasFormat(appkit::Pasteboard::mimeTypeFor(kEventButtonDragType)) &&
+           QVEListView::isLocalDrag(data);
 }
 
 } // namespace
 
 void QVECanvasView::dragEnterEvent(QDragEnterEvent* event) {
-    if (carriesTrigger(event->mimeData())) event->acceptProposedAction();
+    if (!carriesTrigger(event->mimeData())) return;
+    isDragging_ = true;
+    event->acceptProposedAction();
 }
 
 void QVECanvasView::dragMoveEvent(QDragMoveEvent* event) {
-    if (carriesTrigger(event->mimeData())) event->acceptProposedAction();
+    if (!isDragging_ || !carriesTrigger(event->mimeData())) return;
+    const QFNNodeRef target = layerNodeAtPoint(event->position());
+    if (target != previousDragTarget_.lock()) {
+        deselectNode(previousDragTarget_.lock());
+        previousDragTarget_ = target;
+        selectNode(target);
+    }
+    event->acceptProposedAction();
 }
 
+void QVECanvasView::dragLeaveEvent(QDragLeaveEvent*) { endTriggerDrag(); }
+
 void QVECanvasView::dropEvent(QDropEvent* event) {
-    if (!carriesTrigger(event->mimeData())) return;
-    if (dropTriggerNamed(draggedTypeName(event->mimeData()), event->position())) event->acceptProposedAction();
+    const bool ours = isDragging_ && carriesTrigger(event->mimeData());
+    endTriggerDrag();
+    if (ours && dropTriggerNamed(draggedTypeName(event->mimeData()), event->position())) event->acceptProposedAction();
+}
+
+void QVECanvasView::endTriggerDrag() {
+    isDragging_ = false;
+    deselectNode(previousDragTarget_.lock());
+    // Forgotten with its outline, so the next drag outlines the same layer again.
+    previousDragTarget_.reset();
+    updateSelectedNodes();
 }
 
 QFNNodeRef QVECanvasView::layerNodeAtPoint(const QPointF& point) const {
-    if (!renderView_ || !scene_ || renderView_->width() <= 0 || renderView_->height() <= 0) return nullptr;
-    const QPointF inRender = QPointF(renderView_->mapFrom(this, point.toPoint())) + (point - point.toPoint());
-    // Before the first frame the renderer has no viewport yet: it will be the view's.
-    if (renderer().viewportSize().isEmpty()) renderer().setViewportSize(renderView_->size());
-    const QSizeF viewport = renderer().viewportSize();
-    const QPointF viewPoint(inRender.x() * viewport.width() / renderView_->width(),
-                            inRender.y() * viewport.height() / renderView_->height());
-    // The topmost layer showing a pixel there takes the drop, interactable in the player
-    // or not; where no layer can tell (pictures still reading their masks), the topmost
-    // layer whose box holds the point.
-    QFNNodeRef boxed;
-    for (const scene::HitResult& hit : renderer().hitTest(viewPoint)) {
-        for (scene::NodeRef up = hit.node; up && up != scene_->rootNode(); up = up->parentNode()) {
-            auto layer = std::dynamic_pointer_cast<QFNNode>(up);
-            if (!layer || layer->documentID().isEmpty()) continue;
-            if (!boxed) boxed = layer;
-            const foundation::Vector3 local =
-                layer->convertPositionFrom(hit.worldCoordinates, scene_->rootNode().get());
-            if (layer->pixelIsShownAtLocation(local)) return layer;
-            break;
-        }
-    }
-    return boxed;
+    if (!renderView_ || renderView_->width() <= 0 || renderView_->height() <= 0) return nullptr;
+    const QPointF inRender = point - QPointF(renderView_->pos());
+    if (!QRectF(renderView_->rect()).contains(inRender)) return nullptr;
+    return hitNodeAtLocation(inRender);
 }
 
 bool QVECanvasView::dropTriggerNamed(const QString& typeName, const QPointF& point) {
