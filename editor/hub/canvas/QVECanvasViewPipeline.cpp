@@ -199,6 +199,8 @@ void QVECanvasView::finishSceneReload() {
     sizeRenderToContents(!isScene);
     sceneDrawPending_ = false;
     updateCanvasScale();
+    updateCurrentAnimation();
+    runQueuedAnimations();
     if (auto* delegate = canvasDelegate()) delegate->canvasViewDidFinishUpdate(this);
 }
 
