@@ -77,24 +77,27 @@ QFNSceneModelRef makeScene() {
 }
 
 // The least code that gives the same tree from the cached nodes: each model's node
-// loses its old children, gets the model's properties and its sublayers' nodes.
-QFNNodeRef floorFromCache(const QFNModelRef& model, const QFNModelRef& parent, const QVariantMap& parameters,
-                          Cache& cache) {
+// loses its old children, gets its sublayers' nodes and the model's properties once.
+// It leaves out the factory's visibility and link checks: no layer here is hidden or a link.
+QFNNodeRef floorFromCache(const QFNModelRef& model, const QVariantMap& parameters, Cache& cache) {
     const QFNNodeRef node = cache.nodes.value(model->documentID());
     const std::vector<scene::NodeRef> old = node->childNodes();
     for (const auto& child : old) child->removeFromParentNode();
     const QList<QFNModelRef> submodels = model->submodels().toList();
     for (qsizetype i = submodels.size() - 1; i >= 0; --i)
-        node->addChildNode(floorFromCache(submodels.at(i), model, parameters, cache));
-    // Its own properties, and once more as its parent's sublayer (as the factory does).
+        node->addChildNode(floorFromCache(submodels.at(i), parameters, cache));
     model->updateNodeProperties(node.get(), parameters);
-    if (parent) model->updateNodeProperties(node.get(), parameters);
     return node;
 }
 
-// Names of the tree, depth first, so two builds can be compared.
+// Each node of the tree, depth first: its name, placement, opacity and hidden flag, so two builds can be compared.
 void shape(const scene::NodeRef& node, QStringList& out) {
-    if (auto n = std::dynamic_pointer_cast<QFNNode>(node)) out << n->name();
+    if (auto n = std::dynamic_pointer_cast<QFNNode>(node)) {
+        QString line = n->name();
+        const QMatrix4x4 m = n->localMatrix();
+        for (int i = 0; i < 16; ++i) line += u' ' + QString::number(m.constData()[i]);
+        out << line + u' ' + QString::number(n->sceneOpacity()) + (n->isHidden() ? u'h' : u'v');
+    }
     for (const auto& child : node->childNodes()) shape(child, out);
 }
 
@@ -149,7 +152,7 @@ void BM_DesktopNodeTree300Layers(benchmark::State& state) {
             warm = std::min(warm, seconds([&] { a = buildWith(*desktop, scene); }));
             sa.clear();
             shape(a, sa);
-            warmFloor = std::min(warmFloor, seconds([&] { b = floorFromCache(scene, nullptr, {}, *cache); }));
+            warmFloor = std::min(warmFloor, seconds([&] { b = floorFromCache(scene, {}, *cache); }));
             sb.clear();
             shape(b, sb);
             same = same && sa == sb;

@@ -1,10 +1,10 @@
 // bench-deps: Quillon::media
 // Audio: eight 10-second 44.1 kHz stereo streams opened by our players and mixed
 // through the output, against a bare floor that decodes and resamples the same files
-// side by side and adds them into one buffer; wall and CPU time. Video: a 640x480 clip decoded into frames for the
-// frame source, against a bare libavcodec + libswscale loop. Each iteration runs both sides in turn; the figures are
-// the fastest of each side, and ratio = ours / bare. Targets: audio ratio and cpu_ratio at most 1.3, video ratio at
-// most 1.2.
+// side by side and adds them into one buffer (the two mixes' loudness compared); wall and CPU time. Video: a 640x480
+// clip decoded into frames for the frame source, against a bare libavcodec + libswscale loop. Each iteration runs both
+// sides in turn; the figures are the fastest of each side, and ratio = ours / bare. Targets: audio ratio and cpu_ratio
+// at most 1.3, video ratio at most 1.2.
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
@@ -27,6 +27,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -53,10 +54,13 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Ours: open and play eight players, then let the clocked output mix 10 s.
-double ourAudio(const std::shared_ptr<foundation::ManualClock>& clock, float& sink) {
+// Ours: open and play eight players, then let the clocked output mix 10 s into out.
+double ourAudio(const std::shared_ptr<foundation::ManualClock>& clock, std::vector<float>& out) {
+    out.clear();
+    out.reserve(size_t(kSeconds * kRate + 8192) * 2);
     media::AudioOutput::useNullOutput(kRate);
-    media::AudioOutput::shared().setTap([&](const float* s, int frames) { sink += s[frames / 2]; });
+    media::AudioOutput::shared().setTap(
+        [&](const float* s, int frames) { out.insert(out.end(), s, s + ptrdiff_t(frames) * 2); });
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::shared_ptr<media::AudioPlayer>> players;
     for (int i = 0; i < kStreams; ++i) {
@@ -108,7 +112,7 @@ template <class OnFrame> bool decodeAll(const QString& file, AVMediaType type, i
 // Bare: each file decoded and resampled to float stereo on its own thread, as our
 // players decode side by side, then added into one buffer. It leaves out the output's
 // clocked pull and per-player volume ramps, which only ours must offer a page.
-double bareAudio(float& sink) {
+double bareAudio(std::vector<float>& mix) {
     const auto start = std::chrono::steady_clock::now();
     const size_t length = size_t(kSeconds * kRate + 8192) * 2;
     std::vector<std::vector<float>> decoded(kStreams);
@@ -139,14 +143,34 @@ double bareAudio(float& sink) {
             swr_free(&swr);
         });
     for (std::thread& t : threads) t.join();
-    std::vector<float> mix(length, 0.0f);
+    mix.assign(length, 0.0f);
     for (int i = 0; i < kStreams; ++i) {
         if (!ok[size_t(i)]) return -1;
         const std::vector<float>& d = decoded[size_t(i)];
         for (size_t k = 0; k < d.size(); ++k) mix[k] += d[k] * 0.125f;
     }
-    sink += mix[mix.size() / 3];
     return seconds(start);
+}
+
+// The largest difference of loudness (RMS of 10 ms blocks, both channels) over the first
+// 10 s, as a share of the loudest block: the two mixes hold the same sound.
+double loudnessDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    constexpr size_t kBlock = kRate / 100 * 2;
+    const size_t n = std::min({a.size(), b.size(), size_t(kSeconds * kRate) * 2}) / kBlock * kBlock;
+    if (n == 0) return 1;
+    double worst = 0, loudest = 0;
+    for (size_t k = 0; k < n; k += kBlock) {
+        double x = 0, y = 0;
+        for (size_t i = k; i < k + kBlock; ++i) {
+            x += double(a[i]) * a[i];
+            y += double(b[i]) * b[i];
+        }
+        x = std::sqrt(x / kBlock);
+        y = std::sqrt(y / kBlock);
+        worst = std::max(worst, std::abs(x - y));
+        loudest = std::max({loudest, x, y});
+    }
+    return loudest > 0 ? worst / loudest : 1;
 }
 
 // Process CPU seconds.
@@ -159,13 +183,13 @@ double cpuSeconds() {
 void BM_AudioStreamsMixed(benchmark::State& state) {
     ensureApp();
     auto clock = foundation::useManualClock(0.0);
-    double ours = 1e9, bare = 1e9, oursCpu = 1e9, bareCpu = 1e9;
-    float sink = 0;
+    double ours = 1e9, bare = 1e9, oursCpu = 1e9, bareCpu = 1e9, difference = 0, loudest = 0;
+    std::vector<float> ourMix, bareMix;
     for (auto _ : state) {
         const double c0 = cpuSeconds();
-        const double o = ourAudio(clock, sink);
+        const double o = ourAudio(clock, ourMix);
         const double c1 = cpuSeconds();
-        const double b = bareAudio(sink);
+        const double b = bareAudio(bareMix);
         const double c2 = cpuSeconds();
         if (o < 0 || b < 0) {
             state.SkipWithError("bench/media streams missing");
@@ -175,8 +199,14 @@ void BM_AudioStreamsMixed(benchmark::State& state) {
         bare = std::min(bare, b);
         oursCpu = std::min(oursCpu, c1 - c0);
         bareCpu = std::min(bareCpu, c2 - c1);
+        difference = std::max(difference, loudnessDifference(ourMix, bareMix));
+        loudest = 0;
+        for (size_t k = 0; k < std::min(ourMix.size(), size_t(kSeconds * kRate) * 2); ++k)
+            loudest = std::max(loudest, double(std::abs(ourMix[k])));
     }
-    benchmark::DoNotOptimize(sink);
+    if (difference > 0.02 || loudest == 0) state.SkipWithError("the two mixes differ");
+    state.counters["peak"] = loudest;
+    state.counters["loudness_difference"] = difference;
     state.counters["ours_ms"] = ours * 1e3;
     state.counters["bare_ms"] = bare * 1e3;
     state.counters["ratio"] = ours / bare;

@@ -1,8 +1,9 @@
 // bench-deps: Quillon::runtime
 // A 40-word reading text laid out (once, broken into lines between words) and drawn
 // into one texture per line, beside the bare work for the same lines: one QTextLayout
-// line and one QPainter drawing into an image of the same pixel size per line. (The
-// reading text's tests compare its line textures with each line drawn alone.) Both
+// of the whole text broken at the same width and one QPainter drawing each line into an
+// image of the same pixel size (the lines are checked equal; the reading text's tests
+// compare its line textures with each line drawn alone). Both
 // run alternately in every iteration; the minimum of each is kept. Target: ours at
 // most 1.3x the bare work.
 
@@ -38,22 +39,31 @@ struct Theme : QFNSubtitleTheme {
     }
 };
 
-// The floor: each final line shaped once and painted once.
-int bareLines(const QStringList& lines, const QList<QSize>& pixelSizes, const QFont& font) {
-    int drawn = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QTextLayout layout(lines.at(i), font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
+// The floor: the whole text shaped once by one QTextLayout broken at the same width,
+// each line painted once into an image of its line's pixel size. It leaves out the line
+// nodes and their textures, the panel's own scene objects. Gives the lines' texts.
+QStringList bareLines(const QString& text, double width, const QList<QSize>& pixelSizes, const QFont& font) {
+    QString joined = text;
+    for (QChar& c : joined)
+        if (c.isSpace()) c = u' ';
+    QTextLayout layout(joined, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+    layout.endLayout();
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount() && i < pixelSizes.size(); ++i) {
+        const QTextLine line = layout.lineAt(i);
         QImage image(pixelSizes.at(i), QImage::Format_RGBA8888_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setPen(Qt::white);
-        layout.draw(&painter, QPointF(0, 0));
-        drawn += line.isValid();
+        line.draw(&painter, QPointF(0, -line.y()));
+        lines << joined.mid(line.textStart(), line.textLength()).trimmed();
     }
-    return drawn;
+    return lines;
 }
 
 void BM_ReadingTextAgainstBareLines(benchmark::State& state) {
@@ -69,13 +79,16 @@ void BM_ReadingTextAgainstBareLines(benchmark::State& state) {
     }
     if (kStory.split(' ').size() != 40) state.SkipWithError("the story is not 40 words");
 
+    const double width = text->paragraphWidth();
+    if (bareLines(kStory, width, sizes, font) != lines) state.SkipWithError("the floor broke the text elsewhere");
+
     using Clock = std::chrono::steady_clock;
     double ours = std::numeric_limits<double>::infinity(), bare = ours;
     for (auto _ : state) {
         auto t0 = Clock::now();
         text->setAttributedText(graphics::AttributedText(kStory, QFNLabelNode::textAttributesNormal()));
         auto t1 = Clock::now();
-        benchmark::DoNotOptimize(bareLines(lines, sizes, font));
+        benchmark::DoNotOptimize(bareLines(kStory, width, sizes, font));
         auto t2 = Clock::now();
         ours = std::min(ours, std::chrono::duration<double, std::micro>(t1 - t0).count());
         bare = std::min(bare, std::chrono::duration<double, std::micro>(t2 - t1).count());

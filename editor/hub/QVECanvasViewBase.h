@@ -7,6 +7,7 @@
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNModel.h>
 #include <editor/hub/QVEEditorChildView.h>
+#include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 
 #include <functional>
@@ -51,6 +52,11 @@ public:
     void setCanvasDelegate(QVECanvasViewDelegate* delegate) { canvasDelegate_ = delegate; }
     QVEOutletDataSource* outletDataSource() const { return outletDataSource_; }
     void setOutletDataSource(QVEOutletDataSource* dataSource) { outletDataSource_ = dataSource; }
+    // Takes the rules that trigger tiles dropped on layers make.
+    QVEEventRuleFormationDelegate* eventRuleFormationDelegate() const { return eventRuleFormationDelegate_; }
+    void setEventRuleFormationDelegate(QVEEventRuleFormationDelegate* delegate) {
+        eventRuleFormationDelegate_ = delegate;
+    }
 
     virtual void setAssetManager(const QVEDesktopAssetManagerRef& assetManager) { (void)assetManager; }
     // Redraw from the cached nodes.
@@ -71,4 +77,5 @@ private:
     QVECanvasViewDataSource* canvasDataSource_ = nullptr;
     QVECanvasViewDelegate* canvasDelegate_ = nullptr;
     QVEOutletDataSource* outletDataSource_ = nullptr;
+    QVEEventRuleFormationDelegate* eventRuleFormationDelegate_ = nullptr;
 };

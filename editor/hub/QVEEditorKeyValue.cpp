@@ -5,6 +5,7 @@
 #include <library/model/QFNExpressionDescriptor.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <editor/hub/QVEEditorKeyValue.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
 
 #include <QCollator>
 #include <QHash>
@@ -242,32 +243,36 @@ void writeLayerKey(QFNSceneLayerModel& layer, Key key, const QVariant& value) {
 } // namespace
 
 bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QString& key) {
-    if (dynamic_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
-    if (dynamic_cast<const QFNAnimation*>(item))
+    if (qobject_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
+    if (qobject_cast<const QFNAnimation*>(item))
         return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted;
+    if (dynamic_cast<const QFNEventRule*>(item)) return QVEEventRuleEditing::isRuleKey(key);
     return false;
 }
 
+// qobject_cast: every edit passes here, and a dynamic_cast through a model's interfaces costs more.
 QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QString& key) {
     if (!item) return {};
-    if (auto* layer = dynamic_cast<const QFNSceneLayerModel*>(item)) {
+    if (auto* layer = qobject_cast<const QFNSceneLayerModel*>(item)) {
         if (const auto it = layerKeys().constFind(key); it != layerKeys().cend()) return readLayerKey(*layer, *it);
-    } else if (auto* animation = dynamic_cast<const QFNAnimation*>(item)) {
+    } else if (auto* animation = qobject_cast<const QFNAnimation*>(item)) {
         if (key == kAnimationTypeName) {
             const QString name = animationTypeName(animation->animationType());
             return name.isNull() ? QVariant() : QVariant(name);
         }
         if (key == kKeyframeUpdated || key == kKeyframeDeleted) return {};
+    } else if (auto* rule = dynamic_cast<const QFNEventRule*>(item)) {
+        if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::valueForKey(*rule, key);
     }
     return item->valueForKey(key);
 }
 
 void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant& value, const QString& key) {
     if (!item) return;
-    if (auto* layer = dynamic_cast<QFNSceneLayerModel*>(item)) {
+    if (auto* layer = qobject_cast<QFNSceneLayerModel*>(item)) {
         if (const auto it = layerKeys().constFind(key); it != layerKeys().cend())
             return writeLayerKey(*layer, *it, value);
-    } else if (auto* animation = dynamic_cast<QFNAnimation*>(item)) {
+    } else if (auto* animation = qobject_cast<QFNAnimation*>(item)) {
         if (key == kAnimationTypeName) return animation->setAnimationType(animationTypeForName(value.toString()));
         if (key == kKeyframeUpdated) return;
         if (key == kKeyframeDeleted) {
@@ -275,6 +280,8 @@ void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant&
                 animation->removeKeyframe(keyframe);
             return;
         }
+    } else if (auto* rule = dynamic_cast<QFNEventRule*>(item)) {
+        if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::setValueForKey(*rule, value, key);
     }
     item->setValueForKey(value, key);
 }

@@ -3,7 +3,8 @@
 // The editor's own keys on library objects, beside the library's key-value coding:
 // adapter keys that show stored properties in the author's units (degrees, pairs,
 // sprite sheets, timing curves), action keys that act on every write ("flipVertical",
-// "addExpression", "keyframeDeleted") and animation type names. Every other key goes
+// "addExpression", "keyframeDeleted"), animation type names and the interaction keys
+// of event rules. Every other key goes
 // to the object's own key-value coding. The inspector and the editor read and write
 // through here, so an adapter key is edited like any stored key.
 

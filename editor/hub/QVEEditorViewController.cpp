@@ -125,6 +125,7 @@ QVEEditorViewController::~QVEEditorViewController() {
         canvas_->setCanvasDataSource(nullptr);
         canvas_->setCanvasDelegate(nullptr);
         canvas_->setOutletDataSource(nullptr);
+        canvas_->setEventRuleFormationDelegate(nullptr);
     }
     if (panel_) panel_->setPanelDelegate(nullptr);
     if (controls_) controls_->setControlsDelegate(nullptr);
@@ -179,6 +180,7 @@ void QVEEditorViewController::build(const ChildViews& views) {
     canvas_->setCanvasDataSource(this);
     canvas_->setCanvasDelegate(this);
     canvas_->setOutletDataSource(this);
+    canvas_->setEventRuleFormationDelegate(this);
     panel_->expandModelInLayers(nullptr);
     controls_->setControlsDelegate(this);
     panel_->setPanelDelegate(this);
@@ -371,7 +373,7 @@ void QVEEditorViewController::clearCachedThumbnailForModel(const QFNModelRef& mo
 
 void QVEEditorViewController::clearCachedThumbnailsForParentsOfModel(const QFNModelRef& model) {
     for (QFNModelRef parent = model ? model->parentModel() : nullptr;
-         parent && std::dynamic_pointer_cast<QFNSceneLayerModel>(parent); parent = parent->parentModel())
+         parent && qobject_cast<const QFNSceneLayerModel*>(parent.get()); parent = parent->parentModel())
         QVESnapshotGenerator::sharedGenerator().clearCacheForID(parent->documentID());
 }
 

@@ -236,6 +236,10 @@ private:
     void markModelChanged(const QFNModelRef& root);
     QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
     void reloadActionViews();
+    // One undo step: runs `forth` now, undo runs `back` and redo `forth`; after each, while this
+    // controller lives, `reload` refreshes the views and `changed` is marked changed.
+    void recordEdit(const void* target, const QFNModelRef& changed, std::function<void()> forth,
+                    std::function<void()> back, std::function<void()> reload, const QString& name = {});
     void build(const ChildViews& views);
     void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
     void markRootModelChanged();
@@ -247,6 +251,8 @@ private:
     void nameAction(const QString& key, const QVariant& value);
     void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, const QVariant& old);
     void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    // "addAction" reads nothing to write back: undo restores the rule's effects as they were.
+    void addEffectToRule(const QFNEventRuleRef& rule, const QVariant& value);
     void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
     void reinsertKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
                           qsizetype index);

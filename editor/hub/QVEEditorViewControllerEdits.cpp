@@ -4,7 +4,6 @@
 #include <platform/foundation/bundle.h>
 #include <platform/foundation/kvc.h>
 #include <platform/foundation/mainqueue.h>
-#include <platform/foundation/propertyundo.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNAnimationKeyframe.h>
 #include <library/model/QFNEventRule.h>
@@ -159,11 +158,16 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
         applyActionKey(item, value, key);
         return;
     }
+    if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item); rule && key == QStringLiteral("addAction")) {
+        addEffectToRule(rule, value);
+        return;
+    }
     if (undo) {
+        // One closure per step (every edit registers one): it gives the key its old value back.
         QPointer<QVEEditorViewController> self(this);
-        foundation::PropertyUndo::registerChange(*undo, item, key, old, [self, item, key](const QVariant& v) {
-            if (!self) return QVEEditorKeyValue::setValueForKey(item.get(), v, key);
-            self->updateItem(item, v, key);
+        undo->registerUndo(item.get(), [self, item, key, old] {
+            if (!self) return QVEEditorKeyValue::setValueForKey(item.get(), old, key);
+            self->updateItem(item, old, key);
             self->canvas_->redrawScene();
             self->controls_->reloadData();
         });
@@ -336,23 +340,36 @@ struct KeyTraits {
     quint64 influence = 0;
 };
 
-const KeyTraits& keyTraits(const QFNModelRef& model, const QString& key) {
+KeyTraits keyTraits(const QFNModelRef& model, const QString& key) {
     static QHash<const QMetaObject*, QHash<QString, KeyTraits>> known;
-    QHash<QString, KeyTraits>& ofClass = known[model->metaObject()];
-    if (const auto it = ofClass.constFind(key); it != ofClass.cend()) return *it;
-    KeyTraits traits;
-    traits.preview = QVEModelKeySets::invalidatesPreview(model.get(), key);
-    traits.rotation = QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key);
-    traits.influence = QVEEditorViewController::influenceForKey(model, key);
-    return *ofClass.insert(key, traits);
+    // A drag or a multi-item edit repeats one key of one class: that answer is kept at hand.
+    static const QMetaObject* lastClass = nullptr;
+    static QString lastKey;
+    static KeyTraits last;
+    const QMetaObject* cls = model->metaObject();
+    if (cls == lastClass && key == lastKey) return last;
+    QHash<QString, KeyTraits>& ofClass = known[cls];
+    auto it = ofClass.constFind(key);
+    if (it == ofClass.cend()) {
+        KeyTraits traits;
+        traits.preview = QVEModelKeySets::invalidatesPreview(model.get(), key);
+        traits.rotation = QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key);
+        traits.influence = QVEEditorViewController::influenceForKey(model, key);
+        it = ofClass.insert(key, traits);
+    }
+    lastClass = cls;
+    lastKey = key;
+    return last = *it;
 }
 
 } // namespace
 
 void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item, const QVariant& value,
                                               const QString& key) {
-    if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) {
-        const KeyTraits& traits = keyTraits(model, key);
+    // qobject_cast: a model's class chain is short, a dynamic_cast through its interfaces is not.
+    if (auto* raw = qobject_cast<QFNModel*>(item.get())) {
+        const QFNModelRef model(item, raw);
+        const KeyTraits traits = keyTraits(model, key);
         if (traits.preview) {
             requestThumbnailRegenerate_ = true;
             clearCachedThumbnailsForParentsOfModel(model);

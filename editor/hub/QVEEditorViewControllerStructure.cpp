@@ -8,6 +8,7 @@
 #include <library/model/QFNSceneModel.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/QVESnapshotGenerator.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
 #include <library/desktop/QFNActionGroupEditing.h>
 #include <library/desktop/QFNModelEditing.h>
 
@@ -47,16 +48,6 @@ QString triggerIDOf(const QFNEventRule& rule) {
         if (condition && condition->attributeValue().typeId() == QMetaType::QString)
             return condition->attributeValue().toString();
     return {};
-}
-
-// Rules of these events: a trigger carries at most one of each.
-bool ruleHasLimitedType(const QFNEventRule& rule) {
-    static const QSet<QString> limited = {
-        QStringLiteral("QFNTapEvent"),         QStringLiteral("QFNShakeEvent"),
-        QStringLiteral("QFNActionBeganEvent"), QStringLiteral("QFNActionEndedEvent"),
-        QStringLiteral("QFNVideoBeganEvent"),  QStringLiteral("QFNVideoEndedEvent"),
-    };
-    return limited.contains(rule.eventClassName());
 }
 
 // Where an action stands: its group, or the model's own list.
@@ -130,6 +121,28 @@ void QVEEditorViewController::markModelChanged(const QFNModelRef& root) {
     if (auto document = project(); document && root) document->didChangeModel(root);
 }
 
+void QVEEditorViewController::recordEdit(const void* target, const QFNModelRef& changed, std::function<void()> forth,
+                                         std::function<void()> back, std::function<void()> reload,
+                                         const QString& name) {
+    QPointer<QVEEditorViewController> self(this);
+    const auto then = [self, changed, reload](const std::function<void()>& step) {
+        return [self, changed, reload, step] {
+            step();
+            if (!self) return;
+            if (reload) reload();
+            self->markModelChanged(changed);
+        };
+    };
+    const auto doIt = then(forth);
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    registerReversible(undo, target, then(back), doIt);
+    doIt();
+    if (!undo) return;
+    if (!name.isEmpty()) undo->setActionName(name);
+    undo->endUndoGrouping();
+}
+
 // ---------------------------------------------------------------------------
 // Layers
 
@@ -137,26 +150,20 @@ void QVEEditorViewController::addNewLayer(const QFNSceneLayerModelRef& layer) {
     const QFNModelRef root = model_;
     if (!root || !layer || layer == root || isBelow(root, layer)) return;
     QPointer<QVEEditorViewController> self(this);
-    const auto insert = [self, root, layer] {
+    const auto insert = [this, self, root, layer] {
         putBack(layer, root, 0);
-        if (!self) return;
-        self->panel_->reloadLayersList();
-        self->requestThumbnailRegenerate_ = true;
-        self->canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
-        self->markModelChanged(root);
-        self->updateModelReferenceCache();
+        if (self) requestThumbnailRegenerate_ = true;
     };
-    const auto remove = [self, root, layer] {
-        if (self) self->clearCachedThumbnailsForParentsOfModel(layer);
+    const auto remove = [this, self, layer] {
+        if (self) clearCachedThumbnailsForParentsOfModel(layer);
         if (const QFNModelRef parent = layer->parentModel()) QFNModelEditing::removeModel(parent, layer);
-        if (!self) return;
-        self->panel_->reloadLayersList();
-        self->canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
-        self->markModelChanged(root);
-        self->updateModelReferenceCache();
     };
-    registerReversible(undoManager(), root.get(), remove, insert);
-    insert();
+    const auto reload = [this, layer] {
+        panel_->reloadLayersList();
+        canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
+        updateModelReferenceCache();
+    };
+    recordEdit(root.get(), root, insert, remove, reload);
 }
 
 void QVEEditorViewController::moveLayer(const QFNModelRef& layer, const QFNModelRef& toLayer, qsizetype index) {
@@ -166,35 +173,27 @@ void QVEEditorViewController::moveLayer(const QFNModelRef& layer, const QFNModel
     if (!root || !layer || !target || target == layer || isBelow(target, layer)) return;
     const QFNModelRef oldParent = layer->parentModel() ? layer->parentModel() : root;
     const qsizetype oldIndex = oldParent->submodels().indexOf(layer);
-    const auto undo = undoManager();
-    if (undo) undo->beginUndoGrouping();
     QPointer<QVEEditorViewController> self(this);
-    const auto refresh = [self, root, target, layer] {
-        if (!self) return;
-        self->clearCachedThumbnailForModel(target);
-        self->clearCachedThumbnailForModel(layer);
-        self->canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
-        self->panel_->reloadData();
-        self->panel_->reloadLayersList();
-        self->markModelChanged(root);
+    const auto reload = [this, root, target, layer] {
+        clearCachedThumbnailForModel(target);
+        clearCachedThumbnailForModel(layer);
+        canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+        panel_->reloadData();
+        panel_->reloadLayersList();
     };
     clearCachedThumbnailsForParentsOfModel(layer);
-    const auto forth = [self, layer, target, index, refresh] {
-        if (self) self->clearCachedThumbnailsForParentsOfModel(layer);
+    const auto forth = [this, self, layer, target, index] {
+        if (self) clearCachedThumbnailsForParentsOfModel(layer);
         // Within one parent an index behind the old place counts as before the move.
         qsizetype at = std::max<qsizetype>(0, index);
         if (layer->parentModel() == target && layer->parentModel()->submodels().indexOf(layer) < at) --at;
         putBack(layer, target, at);
-        refresh();
     };
-    const auto back = [self, layer, oldParent, oldIndex, refresh] {
-        if (self) self->clearCachedThumbnailsForParentsOfModel(layer);
+    const auto back = [this, self, layer, oldParent, oldIndex] {
+        if (self) clearCachedThumbnailsForParentsOfModel(layer);
         putBack(layer, oldParent, oldIndex);
-        refresh();
     };
-    registerReversible(undo, layer.get(), back, forth);
-    if (undo) undo->endUndoGrouping();
-    forth();
+    recordEdit(layer.get(), root, forth, back, reload);
 }
 
 QSet<QString> QVEEditorViewController::triggerIdentifiersOfLayer(const QFNModelRef& layer) const {
@@ -223,8 +222,6 @@ void QVEEditorViewController::removeLayer(const QFNModelRef& layer) {
     const QFNModelRef parent = layer->parentModel();
     if (!parent) return;
     const qsizetype index = parent->submodels().indexOf(layer);
-    const auto undo = undoManager();
-    if (undo) undo->beginUndoGrouping();
     clearCachedThumbnailsForParentsOfModel(layer);
     // Rules triggered by the layer or anything inside it, by plain or full identifier,
     // with their places, so undo puts them back where they were.
@@ -233,26 +230,22 @@ void QVEEditorViewController::removeLayer(const QFNModelRef& layer) {
     const QFNEventRuleSet all = root->eventRules();
     for (qsizetype i = 0; i < all.size(); ++i)
         if (all.at(i) && triggers.contains(triggerIDOf(*all.at(i)))) rules.append({i, all.at(i)});
-    QPointer<QVEEditorViewController> self(this);
-    const auto refresh = [self, root, layer] {
-        if (!self) return;
-        self->clearCachedThumbnailsForParentsOfModel(layer);
-        self->canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
-        self->markModelChanged(root);
-        self->panel_->reloadEventsList();
-        self->panel_->reloadLayersList();
-        self->updateModelReferenceCache();
+    const auto reload = [this, root, layer] {
+        clearCachedThumbnailsForParentsOfModel(layer);
+        canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+        panel_->reloadEventsList();
+        panel_->reloadLayersList();
+        updateModelReferenceCache();
     };
-    const auto forth = [layer, root, rules, refresh] {
+    const auto forth = [layer, root, rules] {
         if (!rules.isEmpty()) {
             QFNEventRuleSet kept = root->eventRules();
             for (const auto& entry : rules) kept.remove(entry.second);
             root->setEventRules(kept);
         }
         if (const QFNModelRef from = layer->parentModel()) QFNModelEditing::removeModel(from, layer);
-        refresh();
     };
-    const auto back = [layer, root, parent, index, rules, refresh] {
+    const auto back = [layer, root, parent, index, rules] {
         putBack(layer, parent, index);
         if (!rules.isEmpty()) {
             QFNEventRuleSet restored = root->eventRules();
@@ -260,14 +253,8 @@ void QVEEditorViewController::removeLayer(const QFNModelRef& layer) {
                 if (!restored.contains(rule)) restored.insert(std::min(at, restored.size()), rule);
             root->setEventRules(restored);
         }
-        refresh();
     };
-    registerReversible(undo, layer.get(), back, forth);
-    forth();
-    if (undo) {
-        undo->setActionName(QStringLiteral("Delete Layer"));
-        undo->endUndoGrouping();
-    }
+    recordEdit(layer.get(), root, forth, back, reload, QStringLiteral("Delete Layer"));
 }
 
 void QVEEditorViewController::deleteSceneLayers(const QList<QFNModelRef>& layers) {
@@ -338,24 +325,12 @@ void QVEEditorViewController::reloadActionViews() {
 void QVEEditorViewController::addNewAction(const QFNActionRef& action, const QFNModelRef& toModel) {
     const QFNModelRef model = toModel ? toModel : model_;
     if (!action || !model) return;
-    QPointer<QVEEditorViewController> self(this);
-    const auto forth = [self, action, model] {
-        putIn(action, {nullptr, 0}, model);
-        if (!self) return;
-        self->reloadActionViews();
-        self->markModelChanged(model);
-    };
-    const auto back = [self, action, model] {
-        takeOut(action, model);
-        if (!self) return;
-        self->reloadActionViews();
-        self->markModelChanged(model);
-    };
-    const auto undo = undoManager();
-    if (undo) undo->beginUndoGrouping();
-    registerReversible(undo, action.get(), back, forth);
-    forth();
-    if (undo) undo->endUndoGrouping();
+    recordEdit(
+        action.get(), model,
+        [action, model] {
+            putIn(action, {nullptr, 0}, model);
+        },
+        [action, model] { takeOut(action, model); }, [this] { reloadActionViews(); });
 }
 
 void QVEEditorViewController::moveAction(const QFNActionRef& action, const QFNActionGroupRef& toGroup, qsizetype index,
@@ -370,24 +345,9 @@ void QVEEditorViewController::moveAction(const QFNActionRef& action, const QFNAc
     qsizetype at = index;
     if (toGroup == old.group && old.index >= 0 && at >= 0 && old.index < at) --at;
     const ActionPlace target{toGroup, at};
-    QPointer<QVEEditorViewController> self(this);
-    const auto forth = [self, action, target, model] {
-        putIn(action, target, model);
-        if (!self) return;
-        self->reloadActionViews();
-        self->markModelChanged(model);
-    };
-    const auto back = [self, action, old, model] {
-        putIn(action, old, model);
-        if (!self) return;
-        self->reloadActionViews();
-        self->markModelChanged(model);
-    };
-    const auto undo = undoManager();
-    if (undo) undo->beginUndoGrouping();
-    registerReversible(undo, action.get(), back, forth);
-    forth();
-    if (undo) undo->endUndoGrouping();
+    recordEdit(
+        action.get(), model, [action, target, model] { putIn(action, target, model); },
+        [action, old, model] { putIn(action, old, model); }, [this] { reloadActionViews(); });
 }
 
 void QVEEditorViewController::removeAction(const QFNActionRef& action, const QFNModelRef& fromModel) {
@@ -395,27 +355,10 @@ void QVEEditorViewController::removeAction(const QFNActionRef& action, const QFN
     if (!action || !model) return;
     const ActionPlace old = placeOf(action, model);
     if (old.index < 0) return;
-    QPointer<QVEEditorViewController> self(this);
-    const auto forth = [self, action, model] {
-        takeOut(action, model);
-        if (!self) return;
-        self->reloadActionViews();
-        self->markModelChanged(model);
-    };
-    const auto back = [self, action, old, model] {
-        putIn(action, old, model);
-        if (!self) return;
-        self->reloadActionViews();
-        self->markModelChanged(model);
-    };
-    const auto undo = undoManager();
-    if (undo) undo->beginUndoGrouping();
-    registerReversible(undo, action.get(), back, forth);
-    forth();
-    if (undo) {
-        undo->setActionName(QStringLiteral("Delete Animation"));
-        undo->endUndoGrouping();
-    }
+    recordEdit(
+        action.get(), model, [action, model] { takeOut(action, model); },
+        [action, old, model] { putIn(action, old, model); }, [this] { reloadActionViews(); },
+        QStringLiteral("Delete Animation"));
 }
 
 // ---------------------------------------------------------------------------
@@ -427,11 +370,13 @@ void QVEEditorViewController::addNewEventRule(const QFNEventRuleRef& rule) {
     if (!rule || !root) return;
     const QFNEventRuleSet rules = root->eventRules();
     if (rules.contains(rule)) return;
-    const QString trigger = triggerIDOf(*rule);
-    if (ruleHasLimitedType(*rule)) {
+    const std::optional<QString> trigger = QVEEventRuleEditing::triggerID(*rule);
+    // A trigger keeps one rule of a limited kind: the one it has is shown instead.
+    if (trigger && QVEEventRuleEditing::ruleHasLimitedType(*rule)) {
         for (const QFNEventRuleRef& existing : rules) {
-            if (existing && triggerIDOf(*existing) == trigger && existing->eventClassName() == rule->eventClassName()) {
-                panel_->revealEventRule(existing, trigger);
+            if (existing && QVEEventRuleEditing::triggerID(*existing) == trigger &&
+                QVEEventRuleEditing::typeDescription(*existing) == QVEEventRuleEditing::typeDescription(*rule)) {
+                panel_->revealEventRule(existing, *trigger);
                 return;
             }
         }
@@ -440,39 +385,27 @@ void QVEEditorViewController::addNewEventRule(const QFNEventRuleRef& rule) {
     added.append(rule);
     root->setEventRules(added);
     panel_->reloadEventsList();
-    panel_->revealEventRule(rule, trigger);
+    panel_->revealEventRule(rule, trigger.value_or(QString()));
     markModelChanged(root);
     if (usageEvents_)
-        usageEvents_(QStringLiteral("Interaction"), {{QStringLiteral("Activity"), QStringLiteral("Add")},
-                                                     {QStringLiteral("Type"), rule->eventClassName()}});
+        usageEvents_(QStringLiteral("Interaction"),
+                     {{QStringLiteral("Activity"), QStringLiteral("Add")},
+                      {QStringLiteral("Type"), QVEEventRuleEditing::typeDescription(*rule)}});
 }
 
 void QVEEditorViewController::removeEventRule(const QFNEventRuleRef& rule) {
     const QFNModelRef root = rootModelFor(rule);
     if (!root) return;
     const qsizetype index = root->eventRules().indexOf(rule);
-    QPointer<QVEEditorViewController> self(this);
-    const auto forth = [self, rule, root] {
+    const auto forth = [rule, root] {
         QFNEventRuleSet rules = root->eventRules();
         if (rules.remove(rule)) root->setEventRules(rules);
-        if (!self) return;
-        self->panel_->reloadEventsList();
-        self->markModelChanged(root);
     };
-    const auto back = [self, rule, root, index] {
+    const auto back = [rule, root, index] {
         QFNEventRuleSet rules = root->eventRules();
         if (!rules.contains(rule)) rules.insert(std::min(index, rules.size()), rule);
         root->setEventRules(rules);
-        if (!self) return;
-        self->panel_->reloadEventsList();
-        self->markModelChanged(root);
     };
-    const auto undo = undoManager();
-    if (undo) undo->beginUndoGrouping();
-    registerReversible(undo, rule.get(), back, forth);
-    forth();
-    if (undo) {
-        undo->setActionName(QStringLiteral("Delete Interaction"));
-        undo->endUndoGrouping();
-    }
+    recordEdit(
+        rule.get(), root, forth, back, [this] { panel_->reloadEventsList(); }, QStringLiteral("Delete Interaction"));
 }

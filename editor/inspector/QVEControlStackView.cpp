@@ -1,10 +1,15 @@
 #include <platform/appkit/geometry.h>
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlStackView.h>
+#include <editor/inspector/QVEStackWrapperView.h>
 #include <editor/widgets/controls/QVEButton.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/controls/QVEObservableControl.h>
+#include <editor/widgets/controls/QVEToggleButton.h>
+#include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 
 QVEControlStackView::QVEControlStackView(QWidget* parent) : appkit::View<QWidget>(parent) {}
@@ -68,8 +73,24 @@ void QVEControlStackView::addStackLabelWithString(const QString& text) {
 }
 
 void QVEControlStackView::addStackView(QWidget* view, bool locked) {
-    (void)locked; // no stack here locks its views
     if (!latestSection_ || !view) return;
+    if (locked && (qobject_cast<QAbstractButton*>(view) || dynamic_cast<QVEObservableControl*>(view))) {
+        // The control is enabled only while its lock toggle is on.
+        auto* toggle = new QVEToggleButton();
+        auto image = button_images::named(QStringLiteral("QVELockOffTemplate"));
+        if (!image) image = button_images::named(QStringLiteral("QVEUnlockedIcon"));
+        if (image) {
+            auto shown = image->copy();
+            shown->setSize({10, 10});
+            toggle->setImage(shown);
+        }
+        toggle->targetAction().set(this, &QVEControlStackView::lockButtonPressed);
+        appkit::setFrameSize(toggle, {16, 16});
+        auto* wrapper = new QVEStackWrapperView(toggle, view);
+        setLock(toggle, view);
+        latestSection_->addView(wrapper);
+        return;
+    }
     if (auto* field = qobject_cast<QVETextField*>(view)) {
         // One Tab chain per section, in the order the fields were added.
         if (lastTextField_) QWidget::setTabOrder(lastTextField_, field);
@@ -88,6 +109,8 @@ void QVEControlStackView::setLock(QVEButton* lock, QWidget* control) {
     it->controls << control;
     control->setEnabled(lock->state() != QVEButton::Off);
 }
+
+void QVEControlStackView::lockButtonPressed(QObject* sender) { handleLockButton(qobject_cast<QVEButton*>(sender)); }
 
 void QVEControlStackView::handleLockButton(QVEButton* lock) {
     if (!lock) return;

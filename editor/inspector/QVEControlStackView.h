@@ -46,6 +46,8 @@ public:
     // The control is enabled exactly while the lock is on.
     void setLock(QVEButton* lock, QWidget* control);
     void handleLockButton(QVEButton* lock);
+    // A lock toggle's own click.
+    void lockButtonPressed(QObject* sender);
     // Adds the trailing empty section once (the panel calls it when it shows the stack).
     void addEmptySpaceSection();
 

@@ -3,11 +3,13 @@
 #include <library/model/QFNModel.h>
 #include <library/model/QFNProtocols.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVEControlsViewBottomFadeView.h>
 #include <editor/inspector/QVESceneLayerStackView.h>
+#include <editor/inspector/QVESceneStackView.h>
 #include <editor/inspector/QVEScrollingContainer.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
 #include <editor/widgets/sections/QVESectionButton.h>
@@ -37,6 +39,15 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+QList<QVEControlsView::StackRow>& rows() {
+    static QList<QVEControlsView::StackRow> table{
+        {&QFNSceneLayerModel::staticMetaObject,
+         [](const foundation::ObjectRef&) { return new QVESceneLayerStackView(); }},
+        {&QFNSceneModel::staticMetaObject, [](const foundation::ObjectRef&) { return new QVESceneStackView(); }},
+    };
+    return table;
+}
+
 bool answersKey(const foundation::Object* item, const QString& key) {
     if (!item) return false;
     return QVEEditorKeyValue::isEditorKey(item, key) || item->metaObject()->indexOfProperty(key.toUtf8()) >= 0;
@@ -45,6 +56,7 @@ bool answersKey(const foundation::Object* item, const QString& key) {
 } // namespace
 
 QVEControlsView::QVEControlsView(QWidget* parent) : QVEControlsViewBase(parent) {
+    setMinimumWidth(minimumPanelWidth);
     container_ = new QVEScrollingContainer(this);
     emptyPrompt_ = new QVELabelTextField(this);
     emptyPrompt_->setAlignment(Qt::AlignCenter);
@@ -60,6 +72,12 @@ QVEControlsView::QVEControlsView(QWidget* parent) : QVEControlsViewBase(parent) 
     connect(container_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateBottomView(); });
     updateControls();
     layoutParts();
+}
+
+const QList<QVEControlsView::StackRow>& QVEControlsView::stackTable() { return rows(); }
+
+void QVEControlsView::registerStack(const QMetaObject* itemClass, StackFactory make) {
+    if (itemClass && make) rows().append({itemClass, std::move(make)});
 }
 
 QString QVEControlsView::title() const { return header_->title(); }
@@ -119,11 +137,14 @@ void QVEControlsView::updateControls() {
         stack = new QVEControlStackView();
     } else if (mixed) {
         stack = new QVEControlStackView();
-    } else if (first->isKindOf<QFNSceneLayerModel>()) {
-        stack = new QVESceneLayerStackView();
     } else {
-        // No stack of ours for this class: show none rather than another class's controls.
-        stack = new QVEControlStackView();
+        const QList<StackRow>& table = stackTable();
+        const auto row = std::find_if(table.cbegin(), table.cend(),
+                                      [&](const StackRow& r) { return first->isKindOfClass(r.itemClass); });
+        // No stack for this class (another action, element metadata): the current one stays.
+        if (row == table.cend()) return;
+        stack = row->make(first);
+        if (!stack) return;
     }
     installStack(stack);
     selectedItemClass_ = mixed ? nullptr : firstClass;
@@ -234,6 +255,12 @@ void QVEControlsView::updatedControl(QVEObservableControl* control, const QVaria
             dependent->setStandardizedValue(
                 QVEEditorKeyValue::valueForKey(selectedItems_.first().get(), dependent->key()));
     if (stack_) stack_->selectionUpdated(selectedItems_, editorChildViewDataSource());
+}
+
+void QVEControlsView::updatedItems(const QList<QVEItemEdit>& edits) {
+    for (const QVEItemEdit& edit : edits) reportUpdatedValue(edit.value, edit.key, edit.item);
+    // Each item took values of its own: bind everything again from the first.
+    reloadData();
 }
 
 void QVEControlsView::controlActivated(QVEObservableControl* control, const QString& key) {

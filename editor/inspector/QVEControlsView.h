@@ -7,17 +7,23 @@
 
 #include <editor/hub/QVEControlsViewBase.h>
 #include <editor/inspector/QVEControlStackView.h>
+#include <editor/inspector/QVEItemwiseControlObserver.h>
 #include <editor/widgets/controls/QVEControlObserver.h>
 
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 class QVEControlsViewBottomFadeView;
 class QVELabelTextField;
 class QVEScrollingContainer;
 class QVESectionButton;
 
-class QVEControlsView : public QVEControlsViewBase, public QVEControlObserver, public QVEControlStackViewDelegate {
+class QVEControlsView : public QVEControlsViewBase,
+                        public QVEControlObserver,
+                        public QVEItemwiseControlObserver,
+                        public QVEControlStackViewDelegate {
     Q_OBJECT
 public:
     static constexpr unsigned sectionHeaderBarStyle = 13;
@@ -36,9 +42,24 @@ public:
     // Picks and installs the stack for the selection; same class as before keeps it.
     void updateControls();
 
+    // Which stack a selection gets: the first row whose class the first item is an
+    // instance of. Screens whose stacks live elsewhere (animations, rules, dialogue
+    // lines) add their row once at start-up; a class with no row keeps the current stack.
+    using StackFactory = std::function<QVEControlStackView*(const foundation::ObjectRef& first)>;
+    struct StackRow {
+        const QMetaObject* itemClass;
+        StackFactory make;
+    };
+    static const QList<StackRow>& stackTable();
+    static void registerStack(const QMetaObject* itemClass, StackFactory make);
+    // Narrow enough for the side of a window, wide enough for every layer control.
+    static constexpr int minimumPanelWidth = 340;
+
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
     void controlActivated(QVEObservableControl* control, const QString& key) override;
     void didLayoutControlStackView(QVEControlStackView* stack) override;
+    QVEItemList editedItems() const override { return selectedItems_; }
+    void updatedItems(const QList<QVEItemEdit>& edits) override;
 
     QString title() const;
     void setTitle(const QString& title);

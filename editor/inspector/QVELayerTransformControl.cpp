@@ -1,5 +1,6 @@
 #include <platform/appkit/geometry.h>
 #include <library/model/QFNModel.h>
+#include <editor/inspector/ControlLayout.h>
 #include <editor/inspector/QVELayerTransformControl.h>
 #include <editor/widgets/aligner/QVEControlAligner.h>
 #include <editor/widgets/buttons/QVEFlipButton.h>
@@ -19,7 +20,12 @@ namespace {
 constexpr quint64 kImageLinkedType = 2;
 constexpr int kPercentStyle = 3;
 
-using Rule = QVEControlAlignmentRule;
+using detail::align;
+using detail::Rule;
+
+QVELabelTextField* label(const QString& text, const QFont& font, QWidget* parent) {
+    return detail::caption(text, font, parent);
+}
 
 // The layer's flip keys always read YES and the editor applies only changed values, so
 // a press reports NO: every press mirrors the layers once.
@@ -28,17 +34,6 @@ public:
     using QVEFlipButton::QVEFlipButton;
     QVariant standardizedValue() const override { return false; }
 };
-
-QVELabelTextField* label(const QString& text, const QFont& font, QWidget* parent) {
-    auto* field = new QVELabelTextField(parent);
-    field->setFont(font);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, QVEStyle::secondaryTextColor());
-    field->setPalette(palette);
-    field->setText(text);
-    field->sizeToFit();
-    return field;
-}
 
 QVEFlipButton* flipButton(QVEFlipButton::QVEFlipButtonSide side, const QString& image, QSizeF size, QWidget* parent) {
     auto* button = new MirrorButton(parent);
@@ -52,10 +47,6 @@ QVEFlipButton* flipButton(QVEFlipButton::QVEFlipButtonSide side, const QString& 
     button->setPreferredContentSize({32, 20});
     appkit::setFrameSize(button, {32, 20});
     return button;
-}
-
-void align(QWidget* view, QWidget* reference, std::int64_t rule, double dx = 0, double dy = 0) {
-    QVEControlAligner::alignView(view, reference, Rule(rule), dx, dy);
 }
 
 double maxX(QWidget* v) { return appkit::frame(v).right(); }

@@ -213,7 +213,8 @@ void QFNDesktopNodeFactory::build(const QFNModelRef& model, const QFNModelRef& r
             child.insert(QFNNodeFactoryLinkerIDKey, linkerOf(child) + submodel->documentID());
             child.remove(QFNNodeFactoryPreventRedrawKey);
         }
-        auto placeholder = std::make_shared<QFNNode>();
+        // A bare node holds the child's place: a story node would draw an identifier of its own for nothing.
+        auto placeholder = scene::Node::node();
         node->addChildNode(placeholder);
         level->pending.fetch_add(1);
 
@@ -226,7 +227,9 @@ void QFNDesktopNodeFactory::build(const QFNModelRef& model, const QFNModelRef& r
             auto factory = weak.lock();
             if (!factory) return;
             factory->build(loaded, rootModel, child, path, chain, [=](const QFNNodeRef& built) {
-                submodel->updateNodeProperties(built.get(), child);
+                // A layer's own node already has its properties from its own level; a linked
+                // object's node takes the linking layer's over its own.
+                if (loaded != submodel) submodel->updateNodeProperties(built.get(), child);
                 node->replaceChildNode(placeholder, built);
                 level->settle();
             });

@@ -120,7 +120,8 @@ bool recordObjectType(QMetaType type, const QMetaObject* cls, void (*registerCon
 const QMetaObject* objectClassForType(QMetaType type) {
     if (!type.isValid() || type == QMetaType::fromType<ObjectRef>()) return nullptr;
     if (type.flags() & QMetaType::PointerToQObject) return type.metaObject();
-    const int id = type.id(); // registers a declared object type on first use
+    const int id = type.id();                 // registers a declared object type on first use
+    if (id < QMetaType::User) return nullptr; // built-in values are never declared objects: no lock
     ObjectTypes& t = objectTypes();
     {
         std::shared_lock locker(t.lock);

@@ -41,7 +41,7 @@ void PropertyUndo::registerChange(UndoManager& undo, const ObjectRef& target, co
     undo.registerUndo(target.get(), [apply = std::move(apply), oldValue] { apply(oldValue); });
     if (coalesce)
         lastChange() = {&undo, target, key, undo.undoCount(), undo.redoCount(), undo.groupingLevel() > 0};
-    else
+    else if (lastChange().undo)
         lastChange() = {};
 }
 

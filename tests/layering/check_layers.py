@@ -96,6 +96,8 @@ FOLDERS = {
     "editor/hub/canvas": "editor",  # the canvas room: draws for the page, built on the hub's view protocols
     "editor/inspector": "editor",  # the inspector: the panel on the right, its stacks and layer controls
     "editor/panel": "editor",  # the side panel: a view of the page, beside the hub
+    "editor/interaction": "editor",  # interactions: trigger kinds, rule keys and effects, below the hub
+    "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
     "editor/animation": "editor",  # the timeline and the New Action window: views of the page
     "editor/app": "editor-app",
     "helper": HELPER,

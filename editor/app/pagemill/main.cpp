@@ -18,6 +18,7 @@
 #include <editor/hub/details/QVEDetailsView.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVELayerLinkingControl.h>
+#include <editor/interaction/views/QVEInteractionManagerView.h>
 #include <editor/panel/QVEPanelView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
     QVEEditorViewController::setChildViewFactory([](QWidget* parent) {
         QVEEditorViewController::ChildViews views;
         views.canvas = new QVECanvasView(parent);
-        views.details = new QVEDetailsView(parent);
+        QVEDetailsView::DetailViews details;
+        details.eventGrid = new QVEInteractionManagerView();
+        views.details = new QVEDetailsView(details, parent);
         views.controls = new QVEControlsView(parent);
         views.panel = QVEPanelView::forEditor(parent);
         return views;

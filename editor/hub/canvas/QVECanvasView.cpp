@@ -59,6 +59,7 @@ QVECanvasView::~QVECanvasView() {
 void QVECanvasView::setup() {
     setObjectName(QStringLiteral("QVECanvasView"));
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
 
     if (appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
         auto* view = new appkit::SceneWidget(this);

@@ -198,7 +198,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A trigger tile dropped on a layer makes an interaction for that layer.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
+public:
+    // The layer node shown under a point of the canvas widget, topmost; none over no layer.
+    QFNNodeRef layerNodeAtPoint(const QPointF& point) const;
+    // What a trigger tile dropped at the point makes: a rule of the tile's kind for the
+    // layer there (its full identifier), handed to the editor; nothing over no layer.
+    bool dropTriggerNamed(const QString& typeName, const QPointF& point);
+
+protected:
 private:
     class ActionFinish;
     void setup();

@@ -12,9 +12,11 @@
 #include <editor/inspector/QVELayerTransformControl.h>
 #include <editor/inspector/QVEResizingContainer.h>
 #include <editor/inspector/QVESceneLayerStackView.h>
+#include <editor/inspector/QVEStackWrapperView.h>
 #include <editor/widgets/compound/QVELinkedFieldControl.h>
 #include <editor/widgets/compound/QVESliderWithFieldControl.h>
 #include <editor/widgets/controls/QVEFileButton.h>
+#include <editor/widgets/controls/QVENumberTextField.h>
 #include <editor/widgets/controls/QVEToggleButton.h>
 #include <library/desktop/QFNModelEditing.h>
 
@@ -159,9 +161,9 @@ public:
 } // namespace
 
 TEST_F(InspectorTest, ThumbnailsForAnOlderSelectionAreDropped) {
-    // The panel asks for thumbnails only for stacks that show them; the layer stack here does not.
     auto fox = layer(QStringLiteral("Fox"));
     view.selectItems({fox}, false);
+    editor.thumbnails.clear();
     auto* stack = view.stack();
     auto* control = new ThumbnailControl();
     stack->addStackSectionWithTitle(QStringLiteral("Picture"));
@@ -192,6 +194,16 @@ TEST_F(InspectorTest, LockEnablesItsControlOnlyAtTheNextSelectionUpdate) {
     EXPECT_FALSE(locked->isEnabled());
     stack->selectionUpdated(view.selectedItems(), nullptr);
     EXPECT_TRUE(locked->isEnabled());
+
+    // A view added locked stands beside a toggle of its own, whose click unlocks it.
+    stack->addStackSectionWithTitle(QStringLiteral("Locked"));
+    auto* field = new QVENumberTextField();
+    stack->addStackView(field, true);
+    auto* wrapper = qobject_cast<QVEStackWrapperView*>(field->parentWidget());
+    ASSERT_TRUE(wrapper);
+    EXPECT_FALSE(field->isEnabled());
+    static_cast<QAbstractButton*>(qobject_cast<QVEButton*>(wrapper->lock()))->click();
+    EXPECT_TRUE(field->isEnabled());
 }
 
 TEST_F(InspectorTest, LinkingDotTellsWhichAssetsExist) {
