@@ -27,23 +27,27 @@ struct Geometry {
     double checksum = 0;
 };
 
-// What the timeline shows after a reload, read the way its drawing reads it.
+// What the timeline shows after a reload, read the way its drawing reads it (with the
+// lists its drawing reuses).
 Geometry oursReload(QVEAnimationTimeline& timeline) {
     timeline.reloadData();
     Geometry g;
     const double length = timeline.timelineLength();
+    static QList<double> times;
+    static QList<Layout::Bar> bars;
     for (const auto& row : timeline.plan().rows) {
         if (!row.animation) continue;
         ++g.rows;
-        QList<double> times;
+        times.clear();
+        bars.clear();
         for (const auto& k : row.animation->sortedKeyframes()) {
             times << k->keyTime();
             g.checksum += Layout::xForTime(k->keyTime()) + row.y;
             ++g.markers;
         }
-        for (const auto& bar : Layout::bars(times, row.animation->repeatForever(), row.animation->repeatCount(),
-                                            row.animation->autoreverses(), length))
-            g.checksum += bar.x2 - bar.x1, ++g.bars;
+        Layout::appendBars(times, row.animation->repeatForever(), row.animation->repeatCount(),
+                           row.animation->autoreverses(), length, bars);
+        for (const auto& bar : bars) g.checksum += bar.x2 - bar.x1, ++g.bars;
     }
     return g;
 }

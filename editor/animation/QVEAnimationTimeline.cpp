@@ -1,7 +1,7 @@
 #include <platform/foundation/undomanager.h>
 #include <platform/animation/animation.h>
 #include <editor/animation/QVEAnimationTimeline.h>
-#include <editor/hub/QVEKeyframePalette.h>
+#include <editor/inspector/QVEColorSyncronizer.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLinearGradient>
@@ -189,10 +189,10 @@ void QVEAnimationTimeline::reportSelection() {
 
 void QVEAnimationTimeline::reloadData() {
     // Keyframes deleted elsewhere are no longer selectable here.
-    QSet<const QFNAnimationKeyframe*> shown;
-    for (const QFNAnimationRef& animation : allAnimations_)
-        for (const auto& keyframe : animation->sortedKeyframes()) shown.insert(keyframe.get());
-    selectedKeyframes_.removeIf([&](const QFNAnimationKeyframe::Ref& k) { return !shown.contains(k.get()); });
+    selectedKeyframes_.removeIf([](const QFNAnimationKeyframe::Ref& k) {
+        const auto animation = k->animation();
+        return !animation || animation->indexOfKeyframe(k) < 0;
+    });
     replan();
     playButton_->setEnabled(!allAnimations_.isEmpty());
     addKeyframeButton_->setEnabled(!allAnimations_.isEmpty());
@@ -469,17 +469,23 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kBackground);
     const double length = timelineLength();
+    QList<double> times;
+    QList<Layout::Bar> bars;
     // Rows: stripes, bars, markers.
     for (qsizetype r = 0; r < plan_.rows.size(); ++r) {
         const auto& row = plan_.rows[r];
         p.fillRect(QRectF(0, row.y, width(), Layout::RowHeight), kStripes[r % 2]);
         if (!row.animation) continue;
-        QList<double> times;
+        times.clear();
+        bars.clear();
         for (const auto& k : row.animation->sortedKeyframes()) times << k->keyTime();
-        for (const auto& bar : Layout::bars(times, row.animation->repeatForever(), row.animation->repeatCount(),
-                                            row.animation->autoreverses(), length)) {
-            QColor a = QVEKeyframePalette::colorForKeyframeBarIndex(bar.fromIndex);
-            QColor b = QVEKeyframePalette::colorForKeyframeBarIndex(bar.toIndex);
+        Layout::appendBars(times, row.animation->repeatForever(), row.animation->repeatCount(),
+                           row.animation->autoreverses(), length, bars);
+        for (const auto& bar : bars) {
+            QColor a = QVEColorSyncronizer::syncedColor(
+                QVEColorSyncronizer::keyframeBarColorSpaces()[std::size_t(bar.fromIndex % 5)]);
+            QColor b = QVEColorSyncronizer::syncedColor(
+                QVEColorSyncronizer::keyframeBarColorSpaces()[std::size_t(bar.toIndex % 5)]);
             if (bar.dimmed) {
                 a.setAlphaF(0.4);
                 b.setAlphaF(0.4);
@@ -498,8 +504,10 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
         qsizetype i = 0;
         for (const auto& k : row.animation->sortedKeyframes()) {
             const double x = Layout::xForTime(k->keyTime());
-            drawDiamond(p, QRectF(x - 10, row.y + 5, 20, 20), QVEKeyframePalette::colorForKeyframeIndex(i++),
-                        selectedKeyframes_.contains(k));
+            drawDiamond(
+                p, QRectF(x - 10, row.y + 5, 20, 20),
+                QVEColorSyncronizer::syncedColor(QVEColorSyncronizer::keyframeColorSpaces()[std::size_t(i++ % 5)]),
+                selectedKeyframes_.contains(k));
         }
     }
     // Second lines over the rows.

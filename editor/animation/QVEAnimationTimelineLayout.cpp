@@ -51,11 +51,16 @@ QVEAnimationTimelineLayout::Plan QVEAnimationTimelineLayout::plan(const QList<QF
                                                                   double visibleHeight, double viewWidth,
                                                                   const QSet<const QFNAction*>* listedGroups) {
     Plan plan;
+    plan.rows.reserve(animations.size() + qsizetype(visibleHeight / RowHeight) + 1);
     double y = RulerHeight;
     bool boxOpen = false;
+    QSet<const QFNAction*> chosen;
+    chosen.reserve(selected.size());
+    for (const QFNActionRef& action : selected) chosen.insert(action.get());
     QSet<const QFNAnimation*> listed;
+    listed.reserve(animations.size());
     const auto addRow = [&](const QFNActionRef& action, const QFNAnimationRef& animation, double indent) {
-        Row row{action, animation, y, indent, action && selected.contains(action)};
+        Row row{action, animation, y, indent, action && chosen.contains(action.get())};
         if (row.selected) {
             if (boxOpen)
                 plan.selectionBoxes.last() = plan.selectionBoxes.last().united(QRectF(0, y, viewWidth, RowHeight));
@@ -65,7 +70,7 @@ QVEAnimationTimelineLayout::Plan QVEAnimationTimelineLayout::plan(const QList<QF
         } else {
             boxOpen = false;
         }
-        plan.rows << row;
+        plan.rows.append(std::move(row));
         y += RowHeight;
     };
     for (const QFNAnimationRef& animation : animations) {
@@ -101,26 +106,31 @@ QList<QVEAnimationTimelineLayout::Bar> QVEAnimationTimelineLayout::bars(QList<do
                                                                         double repeatCount, bool autoreverses,
                                                                         double length) {
     QList<Bar> out;
-    std::sort(keyTimes.begin(), keyTimes.end());
-    if (keyTimes.isEmpty()) return out;
+    if (!std::is_sorted(keyTimes.cbegin(), keyTimes.cend())) std::sort(keyTimes.begin(), keyTimes.end());
+    appendBars(keyTimes, repeatForever, repeatCount, autoreverses, length, out);
+    return out;
+}
+
+void QVEAnimationTimelineLayout::appendBars(const QList<double>& keyTimes, bool repeatForever, double repeatCount,
+                                            bool autoreverses, double length, QList<Bar>& out) {
+    if (keyTimes.isEmpty()) return;
     const double last = keyTimes.last();
-    if (last < 0.00001) return out;
+    if (last < 0.00001) return;
     const qsizetype n = keyTimes.size();
     const int cycles = repeatForever ? 1000 : int(std::floor(std::min(repeatCount, 1000.0)));
     double offset = 0;
-    const auto bar = [&](double a, double b, qsizetype from, qsizetype to, bool dimmed) {
-        out << Bar{xForTime(a + offset), xForTime(b + offset), from, to, dimmed};
-    };
     for (int cycle = 0; cycle < cycles; ++cycle) {
         if (xForTime(offset) - 10 >= length) break;
-        for (qsizetype i = 1; i < n; ++i) bar(keyTimes[i - 1], keyTimes[i], i - 1, i, cycle > 0);
+        for (qsizetype i = 1; i < n; ++i)
+            out.append(Bar{xForTime(keyTimes[i - 1] + offset), xForTime(keyTimes[i] + offset), i - 1, i, cycle > 0});
         offset += last;
         if (autoreverses) {
-            for (qsizetype i = n - 2; i >= 0; --i) bar(last - keyTimes[i + 1], last - keyTimes[i], i + 1, i, true);
+            for (qsizetype i = n - 2; i >= 0; --i)
+                out.append(Bar{xForTime(last - keyTimes[i + 1] + offset), xForTime(last - keyTimes[i] + offset), i + 1,
+                               i, true});
             offset += last;
         }
     }
-    return out;
 }
 
 QList<QVEAnimationTimelineLayout::Tick> QVEAnimationTimelineLayout::rulerTicks(double length) {

@@ -68,6 +68,9 @@ public:
     // The bars of one row from its markers' key times (in any order), up to the length.
     static QList<Bar> bars(QList<double> keyTimes, bool repeatForever, double repeatCount, bool autoreverses,
                            double length);
+    // The same for key times in ascending order, appended to a list the caller reuses.
+    static void appendBars(const QList<double>& sortedKeyTimes, bool repeatForever, double repeatCount,
+                           bool autoreverses, double length, QList<Bar>& out);
 
     struct Tick {
         double x = 0, height = 0;

@@ -107,14 +107,10 @@ int main(int argc, char** argv) {
         views.canvas = new QVECanvasView(parent);
         QVEDetailsView::DetailViews details;
         details.eventGrid = new QVEInteractionManagerView();
+        details.timeline = new QVEAnimationTimeline();
         views.details = new QVEDetailsView(details, parent);
         views.controls = new QVEControlsView(parent);
         views.panel = QVEPanelView::forEditor(parent);
-        return views;
-    });
-    QVEDetailsView::setDetailViewFactory([](QWidget* parent) {
-        QVEDetailsView::DetailViews views;
-        views.timeline = new QVEAnimationTimeline(parent);
         return views;
     });
     // One New Action window per page, kept for the next time.
