@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kTop = 60, kSub = 4, kRepetitions = 30;
+constexpr int kTop = 60, kSub = 4, kRepetitions = 60;
 const QSize kFrame(1024, 768);
 
 // Pictures made once, as the project's asset store keeps them.

@@ -1,4 +1,5 @@
 #include <platform/foundation/dialogs.h>
+#include <platform/foundation/mainqueue.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
 #include <editor/app/QVEAppDelegate.h>
@@ -6,11 +7,13 @@
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
-#include <editor/app/QVEScriptInstallerManager.h>
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/assets/QVEPhotoshopAlertWindow.h>
+#include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
 
@@ -25,8 +28,10 @@ QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) 
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
     QVEEditorViewController::setEditorResourcesFolder(resourcesFolder);
-    QVEOverviewViewController::setEditorResources(
-        QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder));
+    const auto resources = QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder);
+    QVEOverviewViewController::setEditorResources(resources);
+    // Interface elements a project does not store show the editor's own pictures.
+    QVEDesktopAssetManager::setDefaultEditorImagesFolder(resources.imagesFolder);
     foundation::UserDefaults::standard().setInteger(2000, InitialToolTipDelayKey);
     opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
@@ -55,9 +60,15 @@ void QVEAppDelegate::applicationDidFinishLaunching() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         app->setQuitOnLastWindowClosed(false);
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            // The script offer floats above other windows only while the editor is in front.
+            if (QVEPhotoshopAlertWindow::isLoaded())
+                QVEPhotoshopAlertWindow::shared().setFloating(state == Qt::ApplicationActive);
             if (state == Qt::ApplicationActive) applicationWillBecomeActive();
         });
     }
+    QVEPhotoshopAlertWindow::setSupportEmailAddress(supportEmailAddress());
+    // Once the program is ready for use: the offer comes over the first window, not under it.
+    foundation::dispatchAsyncMain([] { QVEScriptInstallerManager::checkHelperScriptsIsUpdated(); });
 }
 
 void QVEAppDelegate::applicationWillBecomeActive() {
@@ -103,6 +114,9 @@ void QVEAppDelegate::installScripts() {
             alert.messageText = QStringLiteral("Success!");
             alert.informativeText = QStringLiteral(
                 "Photoshop script successfully installed! If Photoshop is currently open, please restart it.");
+        } else if (reason == QVEScriptInstallerManager::NothingToInstallInto) {
+            alert.messageText = QStringLiteral("Nothing to Install Into");
+            alert.informativeText = reason;
         } else {
             alert.messageText = QStringLiteral("Unable to Install");
             alert.informativeText = QStringLiteral("Please try again. If problem persists, please contact us at %1.")

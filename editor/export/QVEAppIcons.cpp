@@ -1,16 +1,17 @@
 #include <editor/export/QVEAppIcons.h>
 #include <editor/export/QVEAssetCatalogWriter.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEImageAssetFileManager.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace QVEAppIcons {
 
@@ -30,13 +31,17 @@ constexpr IconRow kIcons[IconTypeCount] = {
     {167, "ipad", "83.5x83.5", "2x"},
 };
 
-// Never a link: the asset manager puts a folder of the project's own in its place.
-QString iconFolder(const QVEDesktopAssetManager& manager) { return manager.appIconsFolder(); }
-
-QString iconFile(const QVEDesktopAssetManager& manager, int type) {
-    const QString folder = iconFolder(manager);
+QString iconFile(const QString& folder, int type) {
     const QString name = fileNameForIconType(type);
     return folder.isEmpty() || name.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
+// Where icons are read; never through a link (the asset manager reports one).
+QString iconFile(const QVEDesktopAssetManager& manager, int type) { return iconFile(manager.appIconsFolder(), type); }
+
+bool isStoredIcon(const QString& file) {
+    const QFileInfo info(file);
+    return !file.isEmpty() && info.isFile() && !info.isSymLink();
 }
 
 } // namespace
@@ -48,32 +53,35 @@ QString fileNameForIconType(int type) {
     return n ? QStringLiteral("%1x%1.png").arg(n) : QString();
 }
 
-bool addAppIconFromURL(const QVEDesktopAssetManager& manager, const QUrl& source, int type) {
-    const QString file = iconFile(manager, type);
-    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+bool addAppIconFromURL(QVEDesktopAssetManager& manager, const QUrl& source, int type) {
+    if (fileNameForIconType(type).isEmpty()) return false;
     // Stored at the source's own size: callers check it against the type first.
-    QImageReader reader(source.toLocalFile());
-    const QImage image = reader.read();
+    const QImage image = QVEImageAssetFileManager::readImage(source);
     if (image.isNull()) return false; // no picture: nothing is stored, not an empty file
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && image.save(&out, "PNG") && out.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    // Into the staged set: the package gets it when the project is saved.
+    const QString file = iconFile(manager.appIconsWriteFolder(), type);
+    return !file.isEmpty() && !QVEWriteWholeFile(file, bytes);
 }
 
 QImage getAppIconForIconType(const QVEDesktopAssetManager& manager, int type) {
     const QString file = iconFile(manager, type);
-    if (file.isEmpty()) return QImage();
-    QImage image(file);
+    if (!isStoredIcon(file)) return QImage();
+    QImage image = QVEImageAssetFileManager::readImage(QUrl::fromLocalFile(file));
     // One point is one pixel.
     if (!image.isNull()) image.setDevicePixelRatio(1.0);
     return image;
 }
 
-void removeIconForIconType(const QVEDesktopAssetManager& manager, int type) {
-    if (const QString file = iconFile(manager, type); !file.isEmpty()) QFile::remove(file);
+void removeIconForIconType(QVEDesktopAssetManager& manager, int type) {
+    if (!isStoredIcon(iconFile(manager, type))) return;
+    if (const QString file = iconFile(manager.appIconsWriteFolder(), type); !file.isEmpty()) QFile::remove(file);
 }
 
 int numberOfAppIcons(const QVEDesktopAssetManager& manager) {
-    const QString folder = iconFolder(manager);
+    const QString folder = manager.appIconsFolder();
     if (folder.isEmpty()) return 0;
     return int(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size());
 }
@@ -90,7 +98,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
     for (int type = 0; type < IconTypeCount; ++type) {
         const QString file = iconFile(manager, type);
         QJsonObject entry;
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        if (isStoredIcon(file)) {
             const QString name = fileNameForIconType(type);
             const QString target = QDir(set).filePath(name);
             // Two types of one size share a file: the second finds it there already.

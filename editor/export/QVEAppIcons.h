@@ -36,10 +36,10 @@ int getDimensionForIconType(int type);
 QString fileNameForIconType(int type);
 
 // All of these act on the icon folder of the project the manager is bound to; without
-// a project location there is no icon.
-bool addAppIconFromURL(const QVEDesktopAssetManager& manager, const QUrl& source, int type);
+// a project location there is no icon. Changes wait beside the package until it is saved.
+bool addAppIconFromURL(QVEDesktopAssetManager& manager, const QUrl& source, int type);
 QImage getAppIconForIconType(const QVEDesktopAssetManager& manager, int type);
-void removeIconForIconType(const QVEDesktopAssetManager& manager, int type);
+void removeIconForIconType(QVEDesktopAssetManager& manager, int type);
 int numberOfAppIcons(const QVEDesktopAssetManager& manager);
 // Copies every stored icon into the set folder, which must exist, and writes its
 // "Contents.json" of thirteen entries (empty ones for icons not stored).

@@ -27,6 +27,12 @@ void requestInfos(QVEAssetFileManager& store, const QVEDesktopAssetManager::Info
     store.requestAssetInfos(completion);
 }
 
+// Set once at start, before any project opens.
+QString& defaultEditorImagesFolder() {
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 QVEDesktopAssetManager::QVEDesktopAssetManager()
@@ -38,7 +44,12 @@ QVEDesktopAssetManager::QVEDesktopAssetManager()
       soundEffectManager_(std::make_shared<QVEAudioAssetFileManager>()),
       dialogueManager_(std::make_shared<QVEAudioAssetFileManager>()),
       sceneSelectThumbnailManager_(std::make_shared<QVEImageAssetFileManager>()),
-      uiElementManager_(std::make_shared<QVEImageAssetFileManager>(kInterfaceElementIdentifiers)) {}
+      uiElementManager_(std::make_shared<QVEImageAssetFileManager>(kInterfaceElementIdentifiers)),
+      editorImagesFolder_(defaultEditorImagesFolder()) {}
+
+void QVEDesktopAssetManager::setDefaultEditorImagesFolder(const QString& folder) {
+    defaultEditorImagesFolder() = folder;
+}
 
 QVEDesktopAssetManager::~QVEDesktopAssetManager() {
     const QFileInfo staging(stagingRoot_);
@@ -56,18 +67,29 @@ QList<std::pair<QVEAssetFileManager*, QString>> QVEDesktopAssetManager::assetSto
             {uiElementManager_.get(), assets + UIElementsFolderName}};
 }
 
+QString QVEDesktopAssetManager::appIconsRelativePath() {
+    return AssetsFolderName + QLatin1Char('/') + AppIconsFolderName;
+}
+
 foundation::Error QVEDesktopAssetManager::stageAssets(const QUrl& package, QVEPackageTransaction& transaction) {
     const QString root = QDir::cleanPath(package.toLocalFile());
     for (const auto& [store, relative] : assetStores())
         if (auto error = store->stageInto(transaction, root + QLatin1Char('/') + relative)) return error;
+    if (iconsStaged_)
+        if (auto error = transaction.addCopy(stagingRoot_ + QLatin1Char('/') + appIconsRelativePath(),
+                                             root + QLatin1Char('/') + appIconsRelativePath()))
+            return error;
     return {};
 }
 
 void QVEDesktopAssetManager::finishAssets() {
     for (const auto& [store, relative] : assetStores()) store->finishStaging();
+    if (iconsStaged_) QDir(stagingRoot_ + QLatin1Char('/') + appIconsRelativePath()).removeRecursively();
+    iconsStaged_ = false;
 }
 
 bool QVEDesktopAssetManager::hasUnsavedImports() const {
+    if (iconsStaged_) return true;
     for (const auto& [store, relative] : assetStores())
         if (store->hasStagedChanges()) return true;
     return false;
@@ -552,17 +574,39 @@ void QVEDesktopAssetManager::requestUIElementsInfoWithUpdateCompletion(InfosComp
 
 QString QVEDesktopAssetManager::appIconsFolder() const {
     if (projectLocation_.isEmpty()) return {};
+    if (iconsStaged_) return stagingRoot_ + QLatin1Char('/') + appIconsRelativePath();
     const QString root = QDir::cleanPath(projectLocation_.toLocalFile());
-    const QString folder = root + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + AppIconsFolderName;
+    const QString folder = root + QLatin1Char('/') + appIconsRelativePath();
     if (QFileInfo(folder).isSymLink()) {
-        if (QVERemoveItem(root, folder)) return {};
         QVEReportProjectProblem(root, QStringLiteral("folder %1").arg(folder),
-                                QStringLiteral("\"%1\" was a link; the icons are kept in a folder of the project's own "
-                                               "in its place.")
+                                QStringLiteral("\"%1\" is a link; its icons were not read, and the next icon change "
+                                               "saves a folder of the project's own in its place.")
                                     .arg(folder));
+        return {};
     }
     if (!QVEFolderIsInside(root, QFileInfo(folder).path())) return {};
     return folder;
+}
+
+QString QVEDesktopAssetManager::appIconsWriteFolder() {
+    if (projectLocation_.isEmpty() || stagingRoot_.isEmpty()) return {};
+    const QString staged = stagingRoot_ + QLatin1Char('/') + appIconsRelativePath();
+    if (iconsStaged_) return staged;
+    const QString root = QDir::cleanPath(projectLocation_.toLocalFile());
+    if (!QVEFolderIsInside(root, root + QLatin1Char('/') + AssetsFolderName)) return {};
+    QDir(staged).removeRecursively();
+    // The package's icons come along, so the staged folder is the whole set.
+    const QString current = appIconsFolder();
+    foundation::Error error = QVEMakeFolder(QFileInfo(staged).path());
+    if (!error)
+        error = !current.isEmpty() && QFileInfo(current).isDir() ? QVECopyWholeFolder(current, staged)
+                                                                 : QVEMakeFolder(staged);
+    if (error) {
+        QDir(staged).removeRecursively();
+        return {};
+    }
+    iconsStaged_ = true;
+    return staged;
 }
 
 bool QVEDesktopAssetManager::copyAppIconsToURL(const QUrl& destination, foundation::Error* error) const {

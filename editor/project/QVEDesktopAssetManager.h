@@ -175,6 +175,8 @@ public:
     // Interface elements: their pictures in the interface-element store, else the editor's
     // own picture "<identifier><device suffix>" in the folder set here (none: no fallback).
     void setEditorImagesFolder(const QString& folder) { editorImagesFolder_ = folder; }
+    // The folder every manager made afterwards starts with; the editor sets it at start.
+    static void setDefaultEditorImagesFolder(const QString& folder);
     QImage getUIElementForAssetType(int elementType, int deviceType) const;
     QImage getUIElementForAssetID(const QString& identifier, int deviceType) const;
     QUrl getUIElementURLForAssetID(const QString& identifier, int deviceType) const;
@@ -184,9 +186,13 @@ public:
     // built-in elements: at once, and again when the scenes store has read more scenes.
     void requestUIElementsInfoWithUpdateCompletion(InfosCompletion completion);
 
-    // App icons: "Assets/App Icons" of the bound package. A link there is replaced by a
-    // folder of our own (and reported), so icons never go outside the package.
+    // App icons: where they are read, the staged copy an unsaved change made, else "Assets/App
+    // Icons" of the bound package; empty for none. A link there is never followed (it is
+    // reported, and the next icon change saves a folder of our own in its place).
     QString appIconsFolder() const;
+    // Where icon changes are written: a copy beside the package, made on first use, which the
+    // next save puts in place whole. Empty when there is no place.
+    QString appIconsWriteFolder();
     // Copies the icon folder to the destination, replacing what is there; nothing (and
     // success) without icons.
     bool copyAppIconsToURL(const QUrl& destination, foundation::Error* error = nullptr) const;
@@ -208,6 +214,8 @@ public:
 private:
     // The seven asset stores with their folders in the package.
     QList<std::pair<QVEAssetFileManager*, QString>> assetStores() const;
+    // "Assets/App Icons".
+    static QString appIconsRelativePath();
     // The model store that holds the model, scenes first; none.
     QVEModelManager* storeHolding(const QString& identifier) const;
 
@@ -227,6 +235,7 @@ private:
     QString editorImagesFolder_;
     // Beside the package ("." name ".unsaved-..."), made on the first import; removed with us.
     QString stagingRoot_;
+    bool iconsStaged_ = false;
     QVEModelManager::SaveResult stagedScenes_;
     QVEModelManager::SaveResult stagedLinked_;
 };

@@ -11,8 +11,18 @@ QUrl QVEImageAssetFileManager::imageURL(const QString& identifier, int deviceTyp
     const QString folder = readFolder(identifier);
     if (folder.isEmpty()) return {};
     const QString base = folder + QLatin1Char('/') + QVEDeviceTypeFileBaseName(deviceType) + QLatin1Char('.');
-    for (const QString& extension : allowedExtensions())
-        if (QFileInfo(base + extension).isFile()) return QUrl::fromLocalFile(base + extension);
+    for (const QString& extension : allowedExtensions()) {
+        const QFileInfo file(base + extension);
+        // Never read through a link: what it points at may lie outside the package.
+        if (file.isSymLink()) {
+            QVEReportProjectProblem(packagePath(), QStringLiteral("picture %1").arg(file.filePath()),
+                                    QStringLiteral("\"%1\" is a link; it was not read, and importing the picture "
+                                                   "again puts a file of its own in its place.")
+                                        .arg(file.filePath()));
+            continue;
+        }
+        if (file.isFile()) return QUrl::fromLocalFile(file.filePath());
+    }
     return {};
 }
 

@@ -525,6 +525,14 @@ QUrl QVEModelManager::thumbnailURL(const QString& identifier) const {
     if (folder.isEmpty()) return {};
     for (const QString& extension : ThumbnailFileExtensions) {
         const QString path = folder + QLatin1Char('/') + ThumbnailFilename + QLatin1Char('.') + extension;
+        // A link is never read; the next thumbnail is written as a file in its place.
+        if (QFileInfo(path).isSymLink()) {
+            QVEReportProjectProblem(packagePath(), QStringLiteral("thumbnail %1").arg(path),
+                                    QStringLiteral("\"%1\" is a link; it was not read, and the next thumbnail is "
+                                                   "saved as a file of its own in its place.")
+                                        .arg(path));
+            continue;
+        }
         if (QFileInfo(path).isFile()) return QUrl::fromLocalFile(path);
     }
     return {};

@@ -3,6 +3,7 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
 #include <platform/appkit/painter.h>
+#include <platform/appkit/shadowskirt.h>
 #include <platform/appkit/view.h>
 
 #include <QWidget>
@@ -113,9 +114,24 @@ void Painter::end() {
     layer_.setDevicePixelRatio(scale_);
     const ViewHooks* h = hooks(view_);
     if (h && h->shadow() && h->shadow()->color.alpha() > 0) {
-        QImage sh = shadowOf(layer_, *h->shadow(), scale_);
+        const Shadow& shadow = *h->shadow();
+        // The blur spreads about three sigmas (half the radius each) past the shape.
+        const int margin = int(std::ceil(1.5 * shadow.blurRadius +
+                                         std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y())))) +
+                           1;
+        const int pad = int(std::ceil(margin * scale_));
+        QImage shape = transparentImage(layer_.size() + QSize(2 * pad, 2 * pad));
+        {
+            QImage plain = layer_;
+            plain.setDevicePixelRatio(1);
+            QPainter p(&shape);
+            p.drawImage(pad, pad, plain);
+        }
+        QImage sh = shadowOf(shape, shadow, scale_);
         sh.setDevicePixelRatio(scale_);
-        window.drawImage(QPointF(h->shadow()->offset.x(), -h->shadow()->offset.y()), sh);
+        const QPointF offset(shadow.offset.x() - pad / scale_, -shadow.offset.y() - pad / scale_);
+        window.drawImage(offset, sh);
+        ShadowSkirt::cast(view_, sh, margin, offset);
     }
     window.drawImage(QPointF(0, 0), layer_);
 }

@@ -1,5 +1,6 @@
 #include <platform/appkit/constraints.h>
 #include <platform/appkit/geometry.h>
+#include <platform/appkit/shadowskirt.h>
 #include <platform/appkit/view.h>
 
 #include <QDateTime>
@@ -34,6 +35,7 @@ void ViewHooks::invalidateIntrinsicContentSize() { LayoutEngine::setNeedsLayout(
 
 void ViewHooks::setShadow(std::optional<Shadow> s) {
     shadow_ = std::move(s);
+    if (!shadow_) ShadowSkirt::clear(widget_);
     widget_->update();
 }
 

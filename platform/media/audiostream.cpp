@@ -8,6 +8,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -31,6 +32,9 @@ constexpr auto kSmallFileWait = std::chrono::milliseconds(2000);
 constexpr double kShortfallSeconds = 0.25;
 constexpr double kShortfallFraction = 0.05;
 constexpr double kSeekPreroll = 0.25;
+// How much of a file's end is read at opening to find where its packets stop.
+constexpr double kEndProbeSeconds = 1.0;
+constexpr int kEndProbePackets = 400;
 // Read errors in a row after which the rest of the file is given up.
 constexpr int kReadFailures = 8;
 
@@ -39,6 +43,54 @@ struct SwrFree {
 };
 
 int64_t blocksFor(int64_t frames) { return (frames + kBlockFrames - 1) / kBlockFrames; }
+
+double shortfallAllowed(double stated) { return std::max(kShortfallSeconds, kShortfallFraction * stated); }
+
+// Whether the packets of the file's last seconds stop well before its stated length.
+// Read through a second opening; false when the file cannot tell.
+bool packetsEndEarly(const QString& path, int streamIndex, double stated) {
+    FormatPtr format = openInput(path, nullptr, false);
+    if (!format || int(format->nb_streams) <= streamIndex) return false;
+    const AVStream* st = format->streams[streamIndex];
+    const double tb = av_q2d(st->time_base);
+    if (!(tb > 0)) return false;
+    const int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    const double from = std::max(stated - kEndProbeSeconds, 0.0);
+    if (from > 0 && av_seek_frame(format.get(), streamIndex, start + int64_t(from / tb), AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    PacketPtr packet(av_packet_alloc());
+    double lastEnd = 0;
+    for (int i = 0; i < kEndProbePackets; ++i) {
+        if (av_read_frame(format.get(), packet.get()) < 0) return lastEnd < stated - shortfallAllowed(stated);
+        if (packet->stream_index == streamIndex && packet->pts != AV_NOPTS_VALUE)
+            lastEnd = std::max(lastEnd, double(packet->pts - start + std::max<int64_t>(packet->duration, 0)) * tb);
+        av_packet_unref(packet.get());
+    }
+    return false;
+}
+
+// An Ogg file's length is read from its last page, so a cut one states a shorter
+// length; what gives it away is a last page that is incomplete or lacks the end mark.
+bool oggEndsEarly(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    constexpr qint64 kLargestPage = 27 + 255 + 255 * 255;
+    const qint64 from = std::max<qint64>(0, size - kLargestPage);
+    if (!file.seek(from)) return false;
+    const QByteArray tail = file.read(size - from);
+    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
+        if (tail.size() - at < 27) continue;
+        const auto* page = reinterpret_cast<const unsigned char*>(tail.constData() + at);
+        const int segments = page[26];
+        if (tail.size() - at < 27 + segments) continue;
+        qsizetype length = 27 + segments;
+        for (int i = 0; i < segments; ++i) length += page[27 + i];
+        // The page that ends where the file does is the last one.
+        if (at + length == tail.size()) return (page[5] & 0x04) == 0;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -128,6 +180,12 @@ std::shared_ptr<AudioStream> AudioStream::open(const QString& path, int sampleRa
     if (seconds > kMaximumSeconds)
         return fail(MediaErrorTooLong, QStringLiteral("longer than %1 hours").arg(kMaximumSeconds / 3600));
     stream->statedFrames_ = int64_t(std::llround(seconds * sampleRate));
+    // A file cut short is said when it opens, not only once playing reaches the cut.
+    const bool ogg = QByteArray(format->iformat->name).split(',').contains("ogg");
+    stream->knownShort_ =
+        ogg ? oggEndsEarly(path)
+            : stream->statedIsExact_ && seconds > 0 && packetsEndEarly(path, decoder->stream, seconds);
+    if (stream->knownShort_) stream->reportCutShort();
     stream->decoder_ = std::move(decoder);
     stream->worker_ = std::thread([s = stream.get()] { s->run(); });
 
@@ -437,10 +495,9 @@ void AudioStream::run() {
                 decodedFrames_ = d.pendingStart;
                 const double shortfall = double(statedFrames_ - decodedFrames_) / sampleRate_;
                 const bool endsEarly =
-                    statedIsExact_ &&
-                    shortfall > std::max(kShortfallSeconds, kShortfallFraction * statedFrames_ / sampleRate_);
-                damaged_ = d.damaged || corrupt || endsEarly;
-                cutShort = damaged_;
+                    statedIsExact_ && shortfall > shortfallAllowed(double(statedFrames_) / sampleRate_);
+                damaged_ = d.damaged || corrupt || endsEarly || knownShort_;
+                cutShort = damaged_ && !knownShort_;
             } else if (d.atEnd && d.pendingStart > decodedFrames_) {
                 decodedFrames_ = d.pendingStart;
             }
@@ -450,12 +507,14 @@ void AudioStream::run() {
                 decodedFrames_ = std::min(decodedFrames_, target);
         }
         changed_.notify_all();
-        if (std::exchange(cutShort, false))
-            foundation::Problems::report(foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path_,
-                                         QStringLiteral("the sound %1 ends early (cut short or damaged); it plays as "
-                                                        "far as it can be read")
-                                             .arg(path_));
+        if (std::exchange(cutShort, false)) reportCutShort();
     }
+}
+
+void AudioStream::reportCutShort() const {
+    foundation::Problems::report(
+        foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path_,
+        QStringLiteral("the sound %1 ends early (cut short or damaged); it plays as far as it can be read").arg(path_));
 }
 
 } // namespace media::detail

@@ -70,6 +70,7 @@ private:
     int sampleRate_ = 0;
     int64_t statedFrames_ = 0;
     bool statedIsExact_ = false; // from the header, not guessed from the bit rate
+    bool knownShort_ = false;    // found cut short at opening, and said then
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -83,6 +84,8 @@ private:
 
     std::unique_ptr<Decoder> decoder_;
     std::thread worker_;
+
+    void reportCutShort() const;
 };
 
 } // namespace media::detail

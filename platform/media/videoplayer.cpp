@@ -224,8 +224,10 @@ double frameTime(const AVFrame* frame, const AVStream* stream) {
 // The start and end of the film's last picture, from the packets of its last
 // seconds (an end the file does not give counts one frame); false when the file
 // cannot tell. Read through a second opening, so the player's own starts where it was.
+// *ranOut tells whether the file's packets ended before the probe's packet limit.
 bool lastPicture(const QString& path, const AVStream* stream, double stated, double frameDuration, double* lastStart,
-                 double* lastEnd) {
+                 double* lastEnd, bool* ranOut) {
+    *ranOut = false;
     FormatPtr format = openInput(path, nullptr, false);
     if (!format || (format->iformat->flags & AVFMT_NOTIMESTAMPS) || int(format->nb_streams) <= stream->index)
         return false;
@@ -239,7 +241,11 @@ bool lastPicture(const QString& path, const AVStream* stream, double stated, dou
         return false;
     *lastStart = -1;
     PacketPtr packet(av_packet_alloc());
-    for (int i = 0; i < kEndProbePackets && av_read_frame(format.get(), packet.get()) >= 0; ++i) {
+    for (int i = 0; i < kEndProbePackets; ++i) {
+        if (av_read_frame(format.get(), packet.get()) < 0) {
+            *ranOut = true;
+            break;
+        }
         if (packet->stream_index == st->index && packet->pts != AV_NOPTS_VALUE) {
             const double t = double(packet->pts - start) * tb;
             if (t >= *lastStart) {
@@ -249,7 +255,7 @@ bool lastPicture(const QString& path, const AVStream* stream, double stated, dou
         }
         av_packet_unref(packet.get());
     }
-    return *lastStart >= 0;
+    return *lastStart >= 0 || *ranOut;
 }
 
 } // namespace
@@ -438,11 +444,20 @@ VideoPlayer::VideoPlayer(const QString& path) : path_(path) {
     // single pictures) would drop that picture; a length that ends well before the
     // pictures do is an edit, and stays.
     double lastStart = -1, lastEnd = 0;
-    if (lastPicture(path, st, duration_, decoder->frameDuration, &lastStart, &lastEnd) &&
-        lastStart >= duration_ - 1e-3 && lastStart < duration_ + 2 * decoder->frameDuration)
+    bool ranOut = false;
+    const bool probed = lastPicture(path, st, duration_, decoder->frameDuration, &lastStart, &lastEnd, &ranOut);
+    if (probed && lastStart >= duration_ - 1e-3 && lastStart < duration_ + 2 * decoder->frameDuration)
         duration_ = std::max(duration_, lastEnd);
     if (!(duration_ > 0)) {
         openError_ = mediaError(MediaErrorDecode, path, QStringLiteral("no length"));
+        return;
+    }
+    // Packets that stop well before the stated length: the file was cut short. Said at
+    // opening, so a page names the film when it loads instead of midway. A length
+    // guessed from the bit rate is no statement.
+    if (probed && ranOut && lastEnd < duration_ - kTruncationSlack &&
+        decoder->format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
+        openError_ = mediaError(MediaErrorDecode, path, QStringLiteral("ends early (cut short or damaged)"));
         return;
     }
     decoder->length = duration_;

@@ -333,6 +333,22 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
           "film film-empty cannot be played (", "its layer \"Tree Right\" shows nothing",
           "film film-damaged cannot be played (", "film film-pipe is a pipe (",
           "film film-device is a device (/dev/zero), not a film; its layer \"Cloud Small\" shows nothing"}},
+        // Said as the page loads, not only once playing reaches the cut.
+        {"a film cut short and a film whose pictures are over the area bound",
+         [](const QString& b) {
+             const QString corpus = QStringLiteral(QUILLON_SOURCE_DIR "/tests/platform/media/corpus/");
+             return QFile::copy(corpus + "truncated-after-one-second.mp4", b + "/Assets/film-cut.mp4") &&
+                    QFile::copy(corpus + "pictures-over-area.mp4", b + "/Assets/film-huge.mp4") &&
+                    editFirstPage(b, [&](QFNSceneLayerModel& l) {
+                        if (l.name() != "Tree" && l.name() != "Far Hills") return;
+                        l.setLinkedType(4);
+                        l.setLinkedName(l.name() == "Tree" ? "film-cut" : "film-huge");
+                    });
+         },
+         0,
+         {"film film-cut cannot be played (film-cut.mp4: ends early (cut short or damaged)); its layer \"Tree\"",
+          "film film-huge cannot be played (film-huge.mp4: pictures too large (4800 x 2000;",
+          "its layer \"Far Hills\" shows nothing"}},
         {"a layer linking an asset of an unknown kind",
          [](const QString& b) {
              return editFirstPage(b, [](QFNSceneLayerModel& l) {

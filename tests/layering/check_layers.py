@@ -22,6 +22,7 @@ import sys
 # Layer -> rank. A layer may include every layer of a lower rank.
 RANKS = {
     "foundation": 0,
+    "ipc": 1,  # the helper's socket: foundation only, so the helper can use it
     "graphics": 1,
     "animation": 1,
     "scene": 2,
@@ -67,8 +68,8 @@ SIDES = {
 SIBLING_EDGES = {
     ("media", "scene"),  # video frames are delivered as the scene layer's frame sources
 }
-# The helper runs privileged and stays small: it links foundation only.
-HELPER_MAY_INCLUDE = {"foundation"}
+# The helper runs privileged and stays small: it links foundation and its socket only.
+HELPER_MAY_INCLUDE = {"foundation", "ipc"}
 PROGRAM = "program"  # tools/, app/, bench/, tests/fuzz: anything below, never included
 HELPER = "helper"
 TEST_SUPPORT = "test-support"  # tests/support: the common test mains and fixtures, any test may include
@@ -83,6 +84,7 @@ FOLDERS = {
     "platform/motion": "motion",
     "platform/ui": "ui",
     "platform/appkit": "appkit",
+    "platform/ipc": "ipc",
     "library/model": "model",
     "library/runtime": "runtime",
     "library/desktop": "desktop",
@@ -96,6 +98,7 @@ FOLDERS = {
     "editor/hub/canvas": "editor",  # the canvas room: draws for the page, built on the hub's view protocols
     "editor/inspector": "editor",  # the inspector: the panel on the right, its stacks and layer controls
     "editor/panel": "editor",  # the side panel: a view of the page, beside the hub
+    "editor/assets": "editor",  # the asset library's rooms, and the script installer's client
     "editor/interaction": "editor",  # interactions: trigger kinds, rule keys and effects, below the hub
     "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
     "editor/animation": "editor",  # the timeline and the New Action window: views of the page
@@ -146,7 +149,8 @@ def allowed(source, target):
     if source == PROGRAM:
         return True
     if source == HELPER:
-        return target in HELPER_MAY_INCLUDE
+        # Its tests may use the test support; shipped code including it is refused apart.
+        return target in HELPER_MAY_INCLUDE or target == TEST_SUPPORT
     if target == TEST_SUPPORT:
         return True  # only tests reach it: shipping code including a test file is refused apart
     if source == TEST_SUPPORT:

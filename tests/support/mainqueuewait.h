@@ -4,6 +4,8 @@
 
 #include <platform/foundation/mainqueue.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -20,6 +22,14 @@ inline bool runMainQueueUntil(const std::function<bool()>& done) {
         std::this_thread::yield();
     }
     return true;
+}
+
+// The same, also handling Qt's events (sockets, timers of Qt's own) between drains.
+inline bool runEventsUntil(const std::function<bool()>& done) {
+    return runMainQueueUntil([&] {
+        QCoreApplication::processEvents();
+        return done();
+    });
 }
 
 } // namespace testsupport

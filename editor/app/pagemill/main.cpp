@@ -18,6 +18,7 @@
 #include <editor/hub/details/QVEDetailsView.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVELayerLinkingControl.h>
+#include <editor/interaction/views/QVEEventStackView.h>
 #include <editor/interaction/views/QVEInteractionManagerView.h>
 #include <editor/panel/QVEPanelView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
             window->showWindowWithCompletion(std::move(completion));
         };
     });
+    QVEControlsView::registerStack(&QFNEventRule::staticMetaObject,
+                                   [](const foundation::ObjectRef&) { return new QVEEventStackView(); });
     QVELayerLinkingControl::setCoachMarkPresenter(
         [](const QString& identifier, const QString& message, QWidget* focus, QWidget* window) {
             QVETutorial::showTutorialFor(identifier, {QVETutorialDescriptor(message, focus)}, window);

@@ -22,6 +22,8 @@
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/assets/QVEScriptInstallerManager.h>
+#include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
@@ -712,6 +714,19 @@ TEST_F(ShellTest, OnlyProjectPackagesOpenAndTheRecentListNamesEachOnceUpToTheMax
     EXPECT_EQ(documents().recentDocumentURLs().size(), 1);
 }
 
+// The editor's own pictures stand in for interface elements a project does not store.
+TEST_F(ShellTest, AProjectOpenedInTheEditorFindsTheEditorsInterfacePictures) {
+    app();
+    auto document = open(project("Buttons"));
+    ASSERT_TRUE(document);
+    const QFNAssetSource& source = *document->assetManager();
+    const QString images = QStringLiteral(QUILLON_SOURCE_DIR "/resources/editor/images/");
+    EXPECT_EQ(source.imageURLForID("Back Button", 0, 1.0).toLocalFile(), images + "Back Button~ipad.png");
+    EXPECT_EQ(source.imageURLForID("Next Button", 1, 1.0).toLocalFile(), images + "Next Button@2x~iphone.png");
+    EXPECT_EQ(document->assetManager()->numberOfUIElements(), 3);
+    EXPECT_TRUE(source.imageURLForID("No Such Button", 0, 1.0).isEmpty());
+}
+
 TEST_F(ShellTest, SaveAsWritesTheProjectAtTheNewPlaceAskingBeforeReplacing) {
     EXPECT_TRUE(QVEMainMenu::shared().action("saveAs"));
     const QString path = project("First");
@@ -766,12 +781,19 @@ TEST_F(ShellTest, TheHelpMenuWritesToSupportAndInstallsTheScript) {
     EXPECT_EQ(opened.path(), QVEAppDelegate::supportEmailAddress());
     EXPECT_EQ(opened.query(QUrl::FullyDecoded), "SUBJECT=Hi Team Pagemill! I have a question&BODY=Hey Team Pagemill,");
 
+    // No image editor in the application folders here: the command says so plainly, once.
+    auto& installer = QVEScriptInstallerManager::sharedManager();
+    const auto places = installer.places();
+    auto none = places;
+    none.applicationRoots = {};
+    installer.setPlaces(none);
     QVEMainMenu::shared().action("installScripts")->trigger();
+    EXPECT_TRUE(dialogs->alerts().isEmpty()) << "the answer comes on the main queue";
+    foundation::MainQueue::main().drain();
     ASSERT_EQ(dialogs->alerts().size(), 1);
-    EXPECT_EQ(dialogs->alerts()[0].messageText, "Unable to Install");
-    EXPECT_TRUE(dialogs->alerts()[0].informativeText.endsWith(
-        "Please try again. If problem persists, please contact us at " + QVEAppDelegate::supportEmailAddress() + "."));
-    EXPECT_TRUE(dialogs->alerts()[0].informativeText.contains("not installed"));
+    EXPECT_EQ(dialogs->alerts()[0].messageText, "Nothing to Install Into");
+    EXPECT_EQ(dialogs->alerts()[0].informativeText, QVEScriptInstallerManager::NothingToInstallInto);
+    installer.setPlaces(places);
 }
 
 // A "File updated" question waiting on the window: the save is not done, and closing or

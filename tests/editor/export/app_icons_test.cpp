@@ -1,16 +1,21 @@
 #include <editor/export/QVEAppIcons.h>
 #include <editor/export/QVEAssetExport.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEPackageTransaction.h>
+#include <editor/project/QVEProjectDocument.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -115,6 +120,70 @@ TEST_F(ExportedAssetsTest, EveryAppIconEntryNamesItsFileIdiomSizeAndScale) {
                   o.value("filename").toString().section('x', 0, 0).toInt());
     }
     EXPECT_EQ(entries, expected);
+}
+
+// Icon changes wait beside the package as every import does: closing without saving
+// leaves the package as it was, and a save puts all of them in or, failing, none.
+TEST_F(ExportedAssetsTest, AppIconsReachThePackageOnlyWhenTheProjectIsSaved) {
+    using namespace QVEAppIcons;
+    const QString package = dir.filePath("Story.pmp");
+    auto files = [&] {
+        QMap<QString, QByteArray> all;
+        for (QDirIterator it(package, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile file(it.next());
+            all.insert(it.filePath(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return all;
+    };
+    auto unsavedFolders = [&] {
+        return QDir(dir.path()).entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).filter("unsaved");
+    };
+    auto colourOf = [&](const QString& name) { return QImage(iconFile(name)).pixelColor(0, 0); };
+    QImage old(76, 76, QImage::Format_ARGB32);
+    old.fill(Qt::red);
+    QDir().mkpath(iconFile(""));
+    ASSERT_TRUE(old.save(iconFile("76x76.png")));
+    const QUrl green = picture("green.png", 76, Qt::green);
+    const QUrl blue = picture("blue.png", 120, Qt::blue);
+    const auto before = files();
+    auto edit = [&](QVEProjectDocument& document) {
+        QVEDesktopAssetManager& assets = *document.assetManager();
+        ASSERT_TRUE(addAppIconFromURL(assets, green, iPadApp1x));
+        ASSERT_TRUE(addAppIconFromURL(assets, blue, iPhoneApp2x));
+        EXPECT_EQ(getAppIconForIconType(assets, iPadApp1x).pixelColor(0, 0), QColor(Qt::green));
+        EXPECT_EQ(numberOfAppIcons(assets), 2);
+        EXPECT_TRUE(document.isDocumentEdited());
+    };
+    {
+        auto document = QVEProjectDocument::make();
+        document->readFromURL(QUrl::fromLocalFile(package));
+        edit(*document);
+        EXPECT_EQ(files(), before);
+    }
+    EXPECT_EQ(files(), before) << "closed without saving";
+    EXPECT_TRUE(unsavedFolders().isEmpty());
+
+    auto document = QVEProjectDocument::make();
+    document->readFromURL(QUrl::fromLocalFile(package));
+    edit(*document);
+    QVEPackageTransaction::setWriteFailureForTesting(
+        [](const QString& path) { return path.endsWith("120x120.png") ? ENOSPC : 0; });
+    EXPECT_TRUE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    QVEPackageTransaction::setWriteFailureForTesting({});
+    EXPECT_EQ(colourOf("76x76.png"), QColor(Qt::red)) << "a failed save changes no icon";
+    EXPECT_FALSE(QFile::exists(iconFile("120x120.png")));
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(colourOf("76x76.png"), QColor(Qt::green));
+    EXPECT_EQ(colourOf("120x120.png"), QColor(Qt::blue));
+    EXPECT_FALSE(document->isDocumentEdited());
+    removeIconForIconType(*document->assetManager(), iPadApp1x);
+    EXPECT_TRUE(QFile::exists(iconFile("76x76.png"))) << "a removal too waits for the save";
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_FALSE(QFile::exists(iconFile("76x76.png")));
+    document.reset();
+    EXPECT_TRUE(unsavedFolders().isEmpty());
 }
 
 // Each picture asset becomes an image set of its iPad and iPhone pictures.

@@ -3,6 +3,7 @@
 #include <platform/foundation/problems.h>
 #include <library/model/QFNDocument.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEPackageTransaction.h>
 
 using namespace testsupport;
 
@@ -314,9 +315,76 @@ TEST_F(AssetManagerTest, AppIconsCopyWholeAndNeverGoThroughALink) {
     QDir(path("Assets/App Icons")).removeRecursively();
     ASSERT_TRUE(QFile::link(outside, path("Assets/App Icons")));
     foundation::ProblemCapture problems;
-    const QString folder = manager->appIconsFolder();
-    EXPECT_EQ(folder, path("Assets/App Icons"));
-    EXPECT_FALSE(QFileInfo(folder).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(outside + "/mine.png"));
+    // A linked folder is never read; icon changes wait beside the package and a save puts
+    // a folder of the project's own in the link's place.
+    EXPECT_TRUE(manager->appIconsFolder().isEmpty());
     EXPECT_GE(problems.count("link"), 1);
+    const QString staged = manager->appIconsWriteFolder();
+    ASSERT_FALSE(staged.isEmpty());
+    EXPECT_FALSE(QVEPathIsInside(package, staged));
+    EXPECT_TRUE(QDir(staged).isEmpty());
+    writeImage(staged + "/120x120.png");
+    EXPECT_TRUE(manager->hasUnsavedImports());
+    QVEPackageTransaction transaction;
+    ASSERT_FALSE(manager->stageAssets(QUrl::fromLocalFile(package), transaction));
+    ASSERT_FALSE(transaction.commit());
+    manager->finishAssets();
+    EXPECT_FALSE(manager->hasUnsavedImports());
+    EXPECT_FALSE(QFileInfo(path("Assets/App Icons")).isSymLink());
+    EXPECT_EQ(QDir(path("Assets/App Icons")).entryList(QDir::Files), QStringList{"120x120.png"});
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList{"mine.png"});
+    EXPECT_EQ(manager->appIconsFolder(), path("Assets/App Icons"));
+}
+
+// Scenes' thumbnails are JPEG and linked objects' PNG, whatever the picture was.
+TEST_F(AssetManagerTest, SceneThumbnailsAreWrittenAsJpegAndLinkedObjectsAsPng) {
+    writeModel(path("Scenes"), scene("100"));
+    writeModel(path("Assets/Linked Objects"), layer("200"));
+    bind();
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneForID("100") && manager->linkedObjectForID("200"); }));
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 255, 0, 128));
+    manager->updateThumbnail(picture, "100");
+    manager->updateThumbnail(picture, "200");
+    EXPECT_TRUE(readFile(path("Scenes/100/Thumbnail.jpg")).startsWith("\xFF\xD8\xFF"));
+    EXPECT_FALSE(QFileInfo::exists(path("Scenes/100/Thumbnail.png")));
+    EXPECT_TRUE(readFile(path("Assets/Linked Objects/200/Thumbnail.png")).startsWith("\x89PNG\r\n\x1A\n"));
+    EXPECT_EQ(manager->thumbnailForModelID("100").size(), QSize(8, 6));
+}
+
+// A device picture or a thumbnail that is a link is never read: it counts as missing and
+// is reported, and what is written next takes the link's place, never what it points at.
+TEST_F(AssetManagerTest, PicturesAndThumbnailsThatAreLinksAreNeverReadThrough) {
+    const QString outside = dir.filePath("outside.png");
+    writeImage(outside, Qt::blue);
+    writeModel(path("Scenes"), scene("100"));
+    writeConfig(path("Assets/Images/300"), R"({"name": "tree"})");
+    writeImage(path("Assets/Images/300/iPadRetinaImage.png"), Qt::red, {8, 8});
+    ASSERT_TRUE(QFile::link(outside, path("Assets/Images/300/iPadNonRetinaImage.png")));
+    ASSERT_TRUE(QFile::link(outside, path("Scenes/100/Thumbnail.jpg")));
+    foundation::ProblemCapture problems;
+    bind();
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneForID("100") != nullptr; }));
+    EXPECT_TRUE(manager->urlForImageID("300", 0, false).isEmpty());
+    EXPECT_TRUE(manager->getImageForAssetID("300", 0).isNull());
+    EXPECT_FALSE(manager->imageExistsForName("tree", 0));
+    EXPECT_FALSE(manager->urlForImageID("300", 1, false).isEmpty()) << "the plain file beside it is read";
+    EXPECT_FALSE(manager->thumbnailExistsForModelID("100"));
+    EXPECT_TRUE(manager->thumbnailForModelID("100").isNull());
+    EXPECT_GE(problems.count("iPadNonRetinaImage.png\" is a link"), 1);
+    EXPECT_GE(problems.count("Thumbnail.jpg\" is a link"), 1);
+
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    manager->updateThumbnail(picture, "100");
+    EXPECT_FALSE(QFileInfo(path("Scenes/100/Thumbnail.jpg")).isSymLink());
+    writeImage(dir.filePath("sources/tree.png"), Qt::green);
+    EXPECT_EQ(manager->addImageAtURL(QUrl::fromLocalFile(dir.filePath("sources/tree.png"))), QStringLiteral("300"));
+    QVEPackageTransaction transaction;
+    ASSERT_FALSE(manager->stageAssets(QUrl::fromLocalFile(package), transaction));
+    ASSERT_FALSE(transaction.commit());
+    manager->finishAssets();
+    EXPECT_FALSE(QFileInfo(path("Assets/Images/300/iPadNonRetinaImage.png")).isSymLink());
+    EXPECT_EQ(manager->getImageForAssetID("300", 0).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(QImage(outside).pixelColor(0, 0), QColor(Qt::blue));
 }

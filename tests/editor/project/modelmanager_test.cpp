@@ -230,6 +230,27 @@ TEST_F(ModelManagerTest, SaveWritesModifiedAndMissingArchivesAndAsksWhenOneChang
     }
 }
 
+// The model the editor shows, edited, deleted and the deletion undone: the store answers
+// it again, and the save writes its edit instead of deleting it.
+TEST_F(ModelManagerTest, AnUndoneDeletionOfTheModelInUseComesBackWithItsEdit) {
+    auto model = scene("1", "old");
+    ASSERT_FALSE(store->writeModel(model, QUrl::fromLocalFile(archivePath("1"))));
+    store->cacheModel(model, QVEModelManager::fileModificationDate(QUrl::fromLocalFile(archivePath("1"))));
+    store->setInUseID("1");
+    model->setName("edited");
+    store->markModified(model);
+    store->removeModel(model);
+    EXPECT_EQ(store->loadModel("1"), nullptr);
+
+    store->cacheModel(model);
+    EXPECT_EQ(store->loadModel("1"), model);
+    EXPECT_TRUE(store->modelExists("1"));
+    EXPECT_TRUE(store->isModelModified("1"));
+    EXPECT_TRUE(store->saveModels(std::nullopt, url("Scenes")).succeeded());
+    EXPECT_EQ(nameOnDisk("1"), QStringLiteral("edited"));
+    EXPECT_TRUE(store->pendingRemovals().isEmpty());
+}
+
 TEST_F(ModelManagerTest, DiscardingTheModelInUseClearsItAndAsksTheEditorToReload) {
     auto project = std::make_shared<foundation::Object>();
     store->setProject(project);

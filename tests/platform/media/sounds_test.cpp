@@ -142,10 +142,8 @@ TEST_F(SoundsTest, ASoundCutShortFinishesUnsuccessfully) {
         const char* container;
     };
     const Case cases[] = {
-        {"cut.wav", "pcm_s16le", "wav"},
-        {"cut.mp3", "libmp3lame", "mp3"},
-        {"cut.flac", "flac", "flac"},
-        {"cut.caf", "pcm_s16le", "caf"},
+        {"cut.wav", "pcm_s16le", "wav"}, {"cut.mp3", "libmp3lame", "mp3"}, {"cut.flac", "flac", "flac"},
+        {"cut.caf", "pcm_s16le", "caf"}, {"cut.ogg", "libvorbis", "ogg"},
     };
     for (const auto& c : cases) {
         for (const double kept : {1.0, 0.6}) {

@@ -199,9 +199,11 @@ TEST_F(VideoPlayerTest, DamagedFilesGiveAFailedItemOnceOrPlayToTheirEnd) {
     }
 }
 
+// Found when the file opens, so a page can name the film as it loads.
 TEST_F(VideoPlayerTest, APlayerCutShortFailsInsteadOfEnding) {
     auto player = VideoPlayer::playerWithFile(mediaCorpusDir() + "/truncated-after-one-second.mp4");
-    ASSERT_EQ(player->status(), VideoPlayer::Status::ReadyToPlay) << player->error().toString().toStdString();
+    EXPECT_EQ(player->status(), VideoPlayer::Status::Failed);
+    EXPECT_TRUE(player->error().message().contains("ends early")) << player->error().toString().toStdString();
     Watch watch(player);
     player->play();
     advance(2.5);

@@ -2,9 +2,29 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cstdlib>
+
 using gallery_test::shot;
 
 namespace {
+
+constexpr double kTileTolerance = 24;
+
+// The smallest rectangle holding every pixel clearly unlike the page's backdrop (its
+// corner); a shadow's faintest edge is left out.
+QRect inkBounds(const QImage& img) {
+    const QRgb backdrop = img.pixel(0, 0);
+    QRect bounds;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(backdrop)), std::abs(qGreen(p) - qGreen(backdrop)),
+                          std::abs(qBlue(p) - qBlue(backdrop))}) > 8)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
 
 QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
 
@@ -24,6 +44,66 @@ TEST(Gallery, EveryPageRenders) {
             for (int x = 0; x < img.width() && !varied; x += 3) varied = img.pixel(x, y) != first;
         EXPECT_TRUE(varied) << name.toStdString();
     }
+}
+
+// Every page at pixel ratio 1 and 2: the ratio-2 picture is the ratio-1 one with twice
+// the pixels a side, so nothing is cut, moved, halved or left out at either ratio.
+TEST(Gallery, EveryPageLooksTheSameAtPixelRatiosOneAndTwo) {
+    constexpr int kTile = 16;
+    for (const QString& name : gallery_test::pageNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage one = shot(name), two = shot(name, false, 2);
+        ASSERT_FALSE(one.isNull() || two.isNull());
+        ASSERT_EQ(two.size(), one.size() * 2);
+        const QImage halved = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Glyphs and edges fall on other pixels at another ratio; a tile that is off as a
+        // whole is a part drawn elsewhere, at another size, or not at all.
+        double worst = 0;
+        QPoint where;
+        for (int ty = 0; ty + kTile <= one.height(); ty += kTile)
+            for (int tx = 0; tx + kTile <= one.width(); tx += kTile) {
+                double sum = 0;
+                for (int y = ty; y < ty + kTile; ++y)
+                    for (int x = tx; x < tx + kTile; ++x) {
+                        const QRgb a = one.pixel(x, y), b = halved.pixel(x, y);
+                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                               std::abs(qBlue(a) - qBlue(b));
+                    }
+                const double mean = sum / (3.0 * kTile * kTile);
+                if (mean > worst) {
+                    worst = mean;
+                    where = {tx, ty};
+                }
+            }
+        // What is drawn reaches as far at both ratios: nothing is cut at either.
+        EXPECT_LE((inkBounds(two).topLeft() / 2 - inkBounds(one).topLeft()).manhattanLength(), 2);
+        EXPECT_LE((inkBounds(two).bottomRight() / 2 - inkBounds(one).bottomRight()).manhattanLength(), 2);
+        EXPECT_FALSE(inkBounds(one).isEmpty()) << "a blank page";
+        EXPECT_LT(worst, kTileTolerance) << "tile at " << where.x() << ", " << where.y();
+    }
+}
+
+// A shadow falls outside its view, below it, on what lies under it: at both ratios.
+TEST(Gallery, ShadowsFallBelowTheirViewsOutsideTheirBounds) {
+    struct Case {
+        const char* page;
+        QRect view; // in points
+    };
+    const Case cases[] = {{"customdrawn", {20, 120, 77, 22}}, {"chrome", {20, 20, 260, 20}}};
+    for (const Case& c : cases)
+        for (int ratio : {1, 2}) {
+            SCOPED_TRACE(std::string(c.page) + " at ratio " + std::to_string(ratio));
+            const QImage img = shot(QString::fromLatin1(c.page), false, ratio);
+            ASSERT_FALSE(img.isNull());
+            auto lightness = [&](int x, int y) { return img.pixelColor(x * ratio, y * ratio).lightness(); };
+            const int middle = c.view.center().x();
+            const int backdrop = lightness(middle, c.view.bottom() + 12);
+            EXPECT_LT(lightness(middle, c.view.bottom() + 1), backdrop - 3) << "the shadow just below the view";
+            EXPECT_EQ(lightness(middle, c.view.top() - 8), backdrop) << "nothing above it";
+            EXPECT_EQ(lightness(c.view.left() - 8, c.view.center().y()),
+                      lightness(c.view.right() + 8, c.view.center().y()))
+                << "the same on either side";
+        }
 }
 
 TEST(Gallery, ThemeSwatchesShowTheirColours) {

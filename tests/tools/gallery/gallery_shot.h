@@ -14,14 +14,20 @@
 namespace gallery_test {
 
 // fromScreen grabs a real window (needs a window system); otherwise the widgets are
-// rendered as on the offscreen platform.
-inline QImage shot(const QString& page, bool fromScreen = false) {
+// rendered as on the offscreen platform. ratio scales the whole program (QT_SCALE_FACTOR):
+// the picture then has that many pixels a point.
+inline QImage shot(const QString& page, bool fromScreen = false, int ratio = 1) {
     QTemporaryDir dir;
     const QString file = dir.filePath(page + QStringLiteral(".png"));
     QStringList args{QStringLiteral("--page"), page, QStringLiteral("--screenshot"), file};
     if (fromScreen) args << QStringLiteral("--screen");
     QProcess gallery;
     gallery.setProcessChannelMode(QProcess::MergedChannels);
+    if (ratio != 1) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
+        gallery.setProcessEnvironment(env);
+    }
     gallery.start(QStringLiteral(QUILLON_GALLERY), args);
     if (!gallery.waitForFinished(60000) || gallery.exitCode() != 0) {
         ADD_FAILURE() << "gallery --page " << page.toStdString() << ": " << gallery.readAll().toStdString();

@@ -106,6 +106,25 @@ TEST(Buttons, AHoveredOrHeldIconButtonKeepsItsFaceAndIcon) {
     }
 }
 
+// A real press, not only a held state set by hand, shows the held tint; the release the rest one.
+TEST(Buttons, APressedIconButtonShowsItsHeldTintUntilReleased) {
+    QImage square(20, 20, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::white);
+    QVEIconButton icon;
+    appkit::setFrameSize(&icon, {20, 20});
+    icon.setImage(std::make_shared<appkit::Image>(square, 1.0));
+    icon.setNormalIconColor(QColor(Qt::blue));
+    icon.setHighlightedIconColor(QColor(Qt::red));
+    const QPoint mark(10, 10);
+    const QImage rest = test_input::renderOver(icon, QVEStyle::sidePanelColor());
+    EXPECT_EQ(rest.pixelColor(mark), QColor(Qt::blue));
+    test_input::mouse(&icon, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    EXPECT_EQ(test_input::renderOver(icon, QVEStyle::sidePanelColor()).pixelColor(mark), QColor(Qt::red)) << "pressed";
+    test_input::mouse(&icon, QEvent::MouseButtonRelease, QPointF(10, 10), Qt::NoButton);
+    EXPECT_EQ(test_input::renderOver(icon, QVEStyle::sidePanelColor()).pixelColor(mark), QColor(Qt::blue))
+        << "released";
+}
+
 // Disabled, an icon or toggle button dims its picture and face as plain buttons dim their picture.
 TEST(Buttons, ADisabledIconButtonDimsItsPicture) {
     QImage square(20, 20, QImage::Format_ARGB32_Premultiplied);

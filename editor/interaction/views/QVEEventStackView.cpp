@@ -1,0 +1,181 @@
+#include <platform/appkit/geometry.h>
+#include <library/model/QFNEventRule.h>
+#include <editor/inspector/QVEResizingContainer.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/interaction/views/QVEEventEffectsTableView.h>
+#include <editor/interaction/views/QVEEventStackView.h>
+#include <editor/widgets/buttons/QVEAddButton.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/controls/QVENumberTextField.h>
+#include <editor/widgets/controls/QVEPopUpButton.h>
+#include <editor/widgets/customdrawn/QVESegmentedControl.h>
+#include <editor/widgets/theme/QVEStyle.h>
+
+namespace {
+
+QVELabelTextField* caption(const QString& text = QString()) {
+    auto* label = new QVELabelTextField();
+    label->setThemeFont(QVEStyle::mediumFont());
+    label->setTextColor(QVEStyle::secondaryTextColor());
+    label->setText(text);
+    return label;
+}
+
+QVESegmentedControl* segments(const QStringList& labels) {
+    auto* control = new QVESegmentedControl(labels);
+    return control;
+}
+
+} // namespace
+
+QVEEventStackView::QVEEventStackView(QWidget* parent) : QVEControlStackView(parent) {
+    addStackSectionWithTitle(QStringLiteral("Interaction"), false);
+    addStackRow();
+    sourceLabel_ = caption(QStringLiteral("Trigger :"));
+    addStackView(sourceLabel_);
+    addStackColumn();
+    sourceName_ = caption();
+    appkit::setFrameSize(sourceName_, QSizeF(160, 20));
+    addStackView(sourceName_);
+    addStackRowWithDividerAbove(true);
+    preamble_ = caption();
+    appkit::setFrameSize(preamble_, QSizeF(130, 20));
+    addStackView(preamble_);
+    addStackColumn();
+    duration_ = new QVENumberTextField();
+    duration_->setUnit(QStringLiteral("s"));
+    appkit::setFrameSize(duration_, QVEResizingContainer::mediumFieldSize());
+    addStackView(duration_);
+    state_ = segments({QStringLiteral("Starts"), QStringLiteral("Ends")});
+    addStackView(state_);
+    motion_ = segments({QStringLiteral("Tilted"), QStringLiteral("Shaken")});
+    addStackView(motion_);
+    addStackRow();
+    optionLabel_ = caption(QStringLiteral("in the direction: "));
+    addStackView(optionLabel_);
+    addStackColumn();
+    option_ = new QVEPopUpButton();
+    option_->setSelectableValues(
+        {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"), QStringLiteral("Right")});
+    addStackView(option_);
+    addStackRowWithDividerAbove(true);
+    effectLabel_ = caption(QStringLiteral("Play:"));
+    addStackView(effectLabel_);
+    addStackRow();
+    effects_ = new QVEEventEffectsTableView();
+    appkit::setFrameSize(effects_, QSizeF(2 * QVEEventEffectsTableView::BoxWidth + 10, 0));
+    addStackView(effects_);
+    addStackRow();
+    add_ = new QVEAddButton(20);
+    add_->setTitle(QStringLiteral("Play More"));
+    addStackView(add_);
+}
+
+QVEKeyedReceivers QVEEventStackView::keyedReceivers() const {
+    QVEKeyedReceivers receivers = QVEControlStackView::keyedReceivers();
+    receivers.insert(QStringLiteral("pressDuration"), duration_);
+    receivers.insert(QStringLiteral("state"), state_);
+    receivers.insert(QStringLiteral("deviceMotionState"), motion_);
+    receivers.insert(QStringLiteral("tiltOption"), option_);
+    receivers.insert(QStringLiteral("actions"), effects_);
+    receivers.insert(QStringLiteral("addAction"), add_);
+    return receivers;
+}
+
+QVEEventType QVEEventStackView::commonEventType(const QVEItemList& items) {
+    if (items.isEmpty()) return {};
+    QVEEventType common(~qint64(0));
+    for (const foundation::ObjectRef& item : items) {
+        auto rule = std::dynamic_pointer_cast<QFNEventRule>(item);
+        if (!rule) return {};
+        common = common & QVEEventRuleEditing::type(*rule);
+    }
+    return common;
+}
+
+QString QVEEventStackView::triggerLabelText(QVEEventType kind) {
+    QString word;
+    if (kind.intersects(QVEEventType(63)))
+        word = QStringLiteral("Layer ");
+    else if (kind.intersects(QVEEventType::dialogue()))
+        word = QStringLiteral("Dialogue ");
+    else if (kind.intersects(QVEEventType::action()))
+        word = QStringLiteral("Action ");
+    else if (kind.intersects(QVEEventType::video()))
+        word = QStringLiteral("Video ");
+    return QStringLiteral("Trigger ") + word + QStringLiteral(":");
+}
+
+QString QVEEventStackView::preambleText(QVEEventType kind, const QString& triggerName) {
+    switch (kind.rawValue()) {
+    case QVEEventType::Tap:
+        return QStringLiteral("When tapped");
+    case QVEEventType::Press:
+        return QStringLiteral("When pressed for");
+    case QVEEventType::DragEnded:
+        return QStringLiteral("When dragged to");
+    case QVEEventType::Swipe:
+        return QStringLiteral("When swipped towards");
+    case QVEEventType::DialogueBegan:
+    case QVEEventType::DialogueEnded:
+        return QStringLiteral("When");
+    case QVEEventType::ActionBegan:
+    case QVEEventType::ActionEnded:
+        return QStringLiteral("When ") + (triggerName.isEmpty() ? QStringLiteral("action") : triggerName);
+    case QVEEventType::VideoBegan:
+    case QVEEventType::VideoEnded:
+        return QStringLiteral("When ") + (triggerName.isEmpty() ? QStringLiteral("video") : triggerName);
+    case QVEEventType::Tilt:
+    case QVEEventType::Shake:
+        return QStringLiteral("When device is");
+    case QVEEventType::SceneStart:
+        return QStringLiteral("When the scene starts");
+    default:
+        return {};
+    }
+}
+
+void QVEEventStackView::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
+    QVEControlStackView::selectionUpdated(items, dataSource);
+    const QVEEventType kind = commonEventType(items);
+    sourceLabel_->setText(triggerLabelText(kind));
+    // The trigger by name: the layer or action the rule listens to.
+    QString triggerName;
+    if (auto rule = items.isEmpty() ? nullptr : std::dynamic_pointer_cast<QFNEventRule>(items.first())) {
+        const std::optional<QString> trigger = QVEEventRuleEditing::triggerID(*rule);
+        triggerName = trigger.value_or(QString());
+        if (trigger && dataSource && *trigger != QVEEventRuleEditing::deviceTrigger()) {
+            for (const quint64 type : {1ull, 2ull}) {
+                foundation::ObjectRef found;
+                dataSource->requestItemWithID(*trigger, type, [&found](const foundation::ObjectRef& f) { found = f; });
+                if (auto named = dynamic_cast<QFNNamed*>(found.get())) {
+                    triggerName = named->name();
+                    break;
+                }
+            }
+        }
+    }
+    sourceName_->setText(triggerName);
+    const QString preamble = preambleText(kind, triggerName);
+    preamble_->setText(preamble);
+    preamble_->setVisible(!preamble.isEmpty());
+    const qint64 raw = kind.rawValue();
+    duration_->setVisible(raw == QVEEventType::Press);
+    state_->setVisible(kind.intersects(QVEEventType::dialogue() | QVEEventType::action() | QVEEventType::video()) &&
+                       QVEEventType(raw).name().contains(' '));
+    motion_->setVisible(QVEEventType::motion().contains(kind) && !kind.isEmpty());
+    optionLabel_->setVisible(raw == QVEEventType::Tilt);
+    option_->setVisible(raw == QVEEventType::Tilt);
+    const bool one = items.size() == 1;
+    effectLabel_->setVisible(one);
+    effects_->setVisible(one);
+    add_->setVisible(one);
+    if (one) {
+        effects_->setModelDataSource(dataSource);
+        effects_->setStandardizedValue(QVEEventRuleEditing::valueForKey(
+            *std::static_pointer_cast<QFNEventRule>(items.first()), QStringLiteral("actions")));
+    } else {
+        effects_->setStandardizedValue(QVariant());
+    }
+    layoutForWidth(width());
+}

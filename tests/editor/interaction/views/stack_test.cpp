@@ -1,0 +1,91 @@
+// The rule inspector: the trigger caption and the sentence for the selection's common
+// kind, and the rows each kind shows.
+
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/interaction/views/QVEEventEffectsTableView.h>
+#include <editor/interaction/views/QVEEventStackView.h>
+#include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/controls/QVENumberTextField.h>
+#include <editor/widgets/controls/QVEPopUpButton.h>
+#include <editor/widgets/customdrawn/QVESegmentedControl.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVEItemList rules(std::initializer_list<const QMetaObject*> classes) {
+    QVEItemList items;
+    for (const QMetaObject* cls : classes) items << std::make_shared<QFNEventRule>(cls);
+    return items;
+}
+
+TEST(EventStack, SentenceAndRowsFollowTheCommonKind) {
+    QFNRegisterRuntimeClasses();
+    QVEEventStackView stack;
+    struct Case {
+        QVEItemList items;
+        QString caption, preamble;
+        bool duration, state, motion, direction, effects;
+    };
+    const QList<Case> cases{
+        {rules({&QFNTapEvent::staticMetaObject}), "Trigger Layer :", "When tapped", false, false, false, false, true},
+        {rules({&QFNPressEvent::staticMetaObject}), "Trigger Layer :", "When pressed for", true, false, false, false,
+         true},
+        {rules({&QFNActionEndedEvent::staticMetaObject}), "Trigger Action :", "When action", false, true, false, false,
+         true},
+        {rules({&QFNTiltEvent::staticMetaObject}), "Trigger :", "When device is", false, false, true, true, true},
+        {rules({&QFNShakeEvent::staticMetaObject}), "Trigger :", "When device is", false, false, true, false, true},
+        {rules({&QFNTapEvent::staticMetaObject, &QFNTapEvent::staticMetaObject}), "Trigger Layer :", "When tapped",
+         false, false, false, false, false},
+        {rules({&QFNTapEvent::staticMetaObject, &QFNPressEvent::staticMetaObject}), "Trigger :", "", false, false,
+         false, false, false},
+        {rules({&QFNDragBeganEvent::staticMetaObject}), "Trigger Layer :", "", false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString() + " / " + c.preamble.toStdString());
+        stack.selectionUpdated(c.items, nullptr);
+        EXPECT_EQ(stack.sourceLabel()->text(), c.caption);
+        EXPECT_EQ(stack.preambleLabel()->text(), c.preamble);
+        EXPECT_EQ(!stack.preambleLabel()->isHidden(), !c.preamble.isEmpty());
+        EXPECT_EQ(!stack.durationField()->isHidden(), c.duration);
+        EXPECT_EQ(!stack.stateSelector()->isHidden(), c.state);
+        EXPECT_EQ(!stack.deviceMotionSelector()->isHidden(), c.motion);
+        EXPECT_EQ(!stack.optionSelection()->isHidden(), c.direction);
+        EXPECT_EQ(!stack.effectList()->isHidden(), c.effects);
+    }
+    EXPECT_EQ(QVEEventStackView::preambleText(QVEEventType(QVEEventType::VideoBegan), ""), "When video");
+}
+
+TEST(EventStack, EffectsGoOutAsTheWholeList) {
+    QFNRegisterRuntimeClasses();
+    auto tap = std::make_shared<QFNEventRule>(&QFNTapEvent::staticMetaObject);
+    QVEEventRuleEditing::addAction(*tap);
+    QVEEventRuleEditing::addAction(*tap);
+    struct Observer : QVEControlObserver {
+        QVariant value;
+        QString key;
+        void updatedControl(QVEObservableControl*, const QVariant& v, const QString& k) override { value = v, key = k; }
+        void controlActivated(QVEObservableControl*, const QString&) override {}
+    } observer;
+    QVEEventEffectsTableView table;
+    table.setKey("actions");
+    table.setControlDelegate(&observer);
+    table.setStandardizedValue(QVEEventRuleEditing::valueForKey(*tap, "actions"));
+    ASSERT_EQ(table.descriptions().size(), 2);
+    EXPECT_EQ(table.height(), 24 + 30);
+    table.kindBox(1)->setStandardizedValue(QString("Scene Change"));
+    table.updatedControl(table.kindBox(1), QString("Scene Change"), QString());
+    EXPECT_EQ(observer.key, "actions");
+    QVEEventRuleEditing::setValueForKey(*tap, observer.value, observer.key);
+    const auto read = QVEEventRuleEditing::actions(*tap);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0]->type(), QVEActionType::unspecified);
+    EXPECT_EQ(read[1]->type(), QVEActionType::sceneChange);
+    EXPECT_EQ(read[1]->targetID(), "Next Scene");
+    table.setStandardizedValue(QString("not a list"));
+    EXPECT_TRUE(table.descriptions().isEmpty());
+}
+
+} // namespace
