@@ -134,7 +134,8 @@ struct Actions : ::testing::Test {
     bool drag(const QList<QFNActionRef>& actions, const QVariant& target, qsizetype index) {
         QVariantList items;
         for (const auto& action : actions) items << QVEAnimationsSection::itemFor(action);
-        auto pasteboard = appkit::Pasteboard::forMimeData(new QMimeData);
+        QMimeData mime;
+        auto pasteboard = appkit::Pasteboard::forMimeData(&mime);
         if (!section()->writeItems(outline(), items, *pasteboard)) return false;
         return section()->acceptDrop(*pasteboard, target, index);
     }
@@ -227,9 +228,10 @@ TEST_F(Actions, AGroupNeverDropsIntoItselfNorADragFromElsewhere) {
 
     // Rows written by another section are refused, and the drag is over.
     QVEAnimationsSection other;
-    auto pasteboard = appkit::Pasteboard::forMimeData(new QMimeData);
+    QMimeData otherMime, ownMime;
+    auto pasteboard = appkit::Pasteboard::forMimeData(&otherMime);
     ASSERT_TRUE(other.writeItems(other.outlineView(), {item(named("A"))}, *pasteboard));
-    section()->writeItems(outline(), {item(named("A"))}, *appkit::Pasteboard::forMimeData(new QMimeData));
+    section()->writeItems(outline(), {item(named("A"))}, *appkit::Pasteboard::forMimeData(&ownMime));
     EXPECT_FALSE(section()->acceptDrop(*pasteboard, QVariant(), 0));
     EXPECT_FALSE(section()->draggingItems());
     // Smart-object rows are not dragged.
