@@ -248,7 +248,7 @@ private:
     void linkAsset(const foundation::ObjectRef& item);
     void toggleVisibility(const QFNModelRef& model, bool visible);
     void applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type);
-    void nameAction(const QString& key, const QVariant& value);
+    void nameAction(foundation::UndoManager& undo, const QString& key, const QVariant& value);
     void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, const QVariant& old);
     void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
     // "addAction" reads nothing to write back: undo restores the rule's effects as they were.

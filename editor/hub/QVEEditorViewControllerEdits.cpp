@@ -27,6 +27,12 @@ const QString kKeyframeDeleted = QStringLiteral("keyframeDeleted");
 const QString kKeyframeUpdated = QStringLiteral("keyframeUpdated");
 const QString kMomentOfInertia = QStringLiteral("momentOfInertia");
 const QString kCharacterExpressions = QStringLiteral("characterExpressions");
+const QString kAddAction = QStringLiteral("addAction");
+const QString kCharacterActive = QStringLiteral("characterActive");
+const QString kAnimationTypeName = QStringLiteral("animationTypeName");
+const QString kTriggerMetaData = QStringLiteral("triggerMetaData");
+const QString kTriggerID = QStringLiteral("triggerID");
+const QString kDuration = QStringLiteral("duration");
 
 QString& resourcesFolder() {
     static QString folder;
@@ -36,6 +42,10 @@ QString& resourcesFolder() {
 // Boxed objects compare by isEqual, everything else as values; nothing equals none.
 bool valuesEqual(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid()) return false;
+    // Two built-in values (a number from a control) need no look for boxed objects.
+    if (a.metaType() == b.metaType() && a.metaType().id() < QMetaType::User &&
+        !(a.metaType().flags() & QMetaType::PointerToQObject))
+        return a == b;
     if (foundation::isBoxedObject(a) || foundation::isBoxedObject(b)) {
         const foundation::ObjectRef x = foundation::unboxObject(a), y = foundation::unboxObject(b);
         return x == y || (x && y && x->isEqual(y.get()));
@@ -158,10 +168,12 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
         applyActionKey(item, value, key);
         return;
     }
-    if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item); rule && key == QStringLiteral("addAction")) {
-        addEffectToRule(rule, value);
-        return;
-    }
+    // The key first: a failed cast through a model's interfaces costs more than the whole edit's bookkeeping.
+    if (key == kAddAction)
+        if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item)) {
+            addEffectToRule(rule, value);
+            return;
+        }
     if (undo) {
         // One closure per step (every edit registers one): it gives the key its old value back.
         QPointer<QVEEditorViewController> self(this);
@@ -171,7 +183,7 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
             self->canvas_->redrawScene();
             self->controls_->reloadData();
         });
-        nameAction(key, value);
+        nameAction(*undo, key, value);
     }
     QVEEditorKeyValue::setValueForKey(item.get(), value, key);
     markRootModelChanged();
@@ -179,11 +191,10 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
     refreshForClass(item, value, key);
 }
 
-void QVEEditorViewController::nameAction(const QString& key, const QVariant& value) {
-    const auto undo = undoManager();
-    if (!undo || undo->isUndoing()) return;
+void QVEEditorViewController::nameAction(foundation::UndoManager& undo, const QString& key, const QVariant& value) {
+    if (undo.isUndoing()) return;
     const QString name = actionNameForKey(key, value);
-    if (!name.isEmpty()) undo->setActionName(name);
+    if (!name.isEmpty()) undo.setActionName(name);
 }
 
 // The action keys read a constant, so writing the old value back would undo nothing:
@@ -203,7 +214,7 @@ void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, 
             undo->registerUndo(layer.get(), [self, layer, before, after] {
                 if (self) self->swapExpressions(layer, before, after);
             });
-            nameAction(key, value);
+            nameAction(*undo, key, value);
         }
         markRootModelChanged();
         refreshForKey(item, value, key);
@@ -221,7 +232,7 @@ void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, 
             undo->registerUndo(animation.get(), [self, animation, keyframe, index] {
                 if (self) self->reinsertKeyframe(animation, keyframe, index);
             });
-            nameAction(key, value);
+            nameAction(*undo, key, value);
         }
     } else {
         // The keyframe changed before it was reported: its undo gives back what it held when last seen.
@@ -231,7 +242,7 @@ void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, 
             undo->registerUndo(animation.get(), [self, animation, keyframe, before = *known, now] {
                 if (self) self->restoreKeyframe(animation, keyframe, before, now);
             });
-            nameAction(key, value);
+            nameAction(*undo, key, value);
         }
         keyframeStates_.insert(keyframe.get(), now);
     }
@@ -319,13 +330,13 @@ void QVEEditorViewController::markRootModelChanged() {
 void QVEEditorViewController::refreshForKey(const foundation::ObjectRef& item, const QVariant& value,
                                             const QString& key) {
     if (key == QFNModelNameKey) panel_->reloadActionsList();
-    if (key == kAddExpression || key == QStringLiteral("characterActive")) controls_->reloadData();
-    if (key == kKeyframeUpdated || key == QStringLiteral("animationTypeName")) {
+    if (key == kAddExpression || key == kCharacterActive) controls_->reloadData();
+    if (key == kKeyframeUpdated || key == kAnimationTypeName) {
         panel_->reloadActionsList();
         details_->reloadAnimationTimeline();
-    } else if (key == QStringLiteral("triggerMetaData")) {
+    } else if (key == kTriggerMetaData) {
         panel_->reloadDiscourseList();
-    } else if (key == QStringLiteral("triggerID")) {
+    } else if (key == kTriggerID) {
         panel_->reloadEventsList();
         panel_->revealEventRule(std::dynamic_pointer_cast<QFNEventRule>(item), value.toString());
     }
@@ -376,7 +387,7 @@ void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item,
             panel_->reloadLayerRows(model, true);
         }
         if (traits.rotation && !modelsNeedingRotationPreview_.contains(model)) modelsNeedingRotationPreview_ << model;
-        if (key == QStringLiteral("duration") && value.toDouble() > 0 && !editedAmbientAnimation_) {
+        if (key == kDuration && value.toDouble() > 0 && !editedAmbientAnimation_) {
             if (usageEvents_)
                 usageEvents_(QStringLiteral("Layer"), {{QStringLiteral("Activity"), QStringLiteral("Ambient")}});
             editedAmbientAnimation_ = true;
@@ -385,7 +396,7 @@ void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item,
         canvas_->updatedNodeForModel(model, traits.influence);
     } else if (std::dynamic_pointer_cast<QFNDiscourseLine>(item)) {
         details_->reloadDiscourseGrid();
-        if (key == QStringLiteral("triggerMetaData")) controls_->reloadData();
+        if (key == kTriggerMetaData) controls_->reloadData();
     } else if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(item)) {
         if (key == kKeyframeDeleted || details_->currentAnimations().contains(animation))
             details_->reloadAnimationTimeline();
@@ -408,7 +419,7 @@ void QVEEditorViewController::toggleVisibility(const QFNModelRef& model, bool vi
         undo->registerUndo(model.get(), [self, model, visible] {
             if (self) self->toggleVisibility(model, !visible);
         });
-        nameAction(QVEVisibilityKey, visible);
+        nameAction(*undo, QVEVisibilityKey, visible);
     }
     canvas_->redrawScene();
 }
@@ -443,7 +454,7 @@ void QVEEditorViewController::applyLink(const foundation::ObjectRef& item, const
         undo->registerUndo(item.get(), [self, item, oldName, oldType] {
             if (self) self->applyLink(item, oldName.toString(), oldType);
         });
-        nameAction(kLinkedName, name);
+        nameAction(*undo, kLinkedName, name);
     }
     item->setValueForKey(name, kLinkedName);
     if (linking) linking->setLinkedType(type);

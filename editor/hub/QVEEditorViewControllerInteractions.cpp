@@ -50,7 +50,7 @@ void QVEEditorViewController::addEffectToRule(const QFNEventRuleRef& rule, const
     };
     if (const auto undo = undoManager()) {
         registerSwap(undo, rule, before, after, refresh);
-        nameAction(QStringLiteral("addAction"), value);
+        nameAction(*undo, QStringLiteral("addAction"), value);
     }
     markRootModelChanged();
 }

@@ -311,6 +311,18 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
          },
          0,
          {"music music-morning.caf is a pipe (", "narration meadow-line-2.caf is a device, not a sound"}},
+        // Said as the page loads, not only once playing reaches the cut.
+        {"music and narration cut short",
+         [](const QString& b) {
+             auto cut = [](const QString& path) {
+                 QFile f(path);
+                 return f.resize(f.size() / 2);
+             };
+             return cut(b + "/Assets/music-morning.caf") && cut(b + "/meadow-line-1.caf");
+         },
+         0,
+         {"music-morning.caf ends early (cut short or damaged)",
+          "meadow-line-1.caf ends early (cut short or damaged)"}},
         {"film layers whose files are missing, empty, damaged, a pipe and a device",
          [](const QString& b) {
              const QHash<QString, QString> films{{"Tree", "film-missing"},

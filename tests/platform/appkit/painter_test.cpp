@@ -1,6 +1,7 @@
 #include <platform/appkit/geometry.h>
 #include <platform/appkit/image.h>
 #include <platform/appkit/painter.h>
+#include <platform/appkit/shadowskirt.h>
 #include <platform/appkit/view.h>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,48 @@ TEST(PainterPixels, AViewShadowFallsBelowWhatTheViewDraws) {
     EXPECT_EQ(shot.pixelColor(20, 7), QColor(255, 255, 255));
     view->setShadow(std::nullopt);
     EXPECT_EQ(window.grab().toImage().pixelColor(20, 22), QColor(255, 255, 255));
+}
+
+// What the shadow casts past the view lands on the window beneath, and goes where the
+// view goes: moved, hidden, raised over a sibling, or left without a shadow.
+TEST(PainterPixels, AViewShadowFallsOutsideTheViewAndFollowsIt) {
+    QWidget window;
+    window.resize(80, 60);
+    window.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(255, 255, 255));
+    window.setPalette(palette);
+    auto* view = new Sketch(&window, [](Painter& p) { p.fillRect(p.bounds(), QColor(0, 0, 255)); });
+    view->setGeometry(10, 10, 20, 20); // Qt's rows 10...29
+    view->setShadow(Shadow{QPointF(0, -4), 0, QColor(0, 0, 0)});
+    auto shot = [&] { return window.grab().toImage(); };
+    shot(); // the view's first paint casts the shadow; what lies beneath draws it from then on
+    EXPECT_EQ(shot().pixelColor(20, 32), QColor(0, 0, 0)) << "below the view, outside it";
+    EXPECT_EQ(shot().pixelColor(20, 7), QColor(255, 255, 255)) << "nothing above";
+    ASSERT_TRUE(ShadowSkirt::of(view));
+    EXPECT_TRUE(ShadowSkirt::of(view)->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    view->move(50, 10);
+    EXPECT_EQ(shot().pixelColor(20, 32), QColor(255, 255, 255)) << "moved away with the view";
+    EXPECT_EQ(shot().pixelColor(60, 32), QColor(0, 0, 0));
+
+    // A sibling under the view is covered by its shadow; raised above, it covers the shadow.
+    auto* other = new Sketch(&window, [](Painter& p) { p.fillRect(p.bounds(), QColor(0, 200, 0)); });
+    other->setGeometry(40, 30, 40, 10);
+    other->stackUnder(ShadowSkirt::of(view));
+    EXPECT_EQ(shot().pixelColor(60, 32), QColor(0, 0, 0));
+    other->raise();
+    EXPECT_EQ(shot().pixelColor(60, 32), QColor(0, 200, 0));
+    view->raise();
+    EXPECT_EQ(shot().pixelColor(60, 32), QColor(0, 0, 0)) << "the shadow rises with its view";
+
+    view->hide();
+    EXPECT_FALSE(ShadowSkirt::of(view)->isVisible());
+    view->show();
+    view->setShadow(std::nullopt);
+    EXPECT_EQ(shot().pixelColor(60, 32), QColor(0, 200, 0)) << "no shadow any more";
+    delete view;
+    EXPECT_EQ(shot().pixelColor(60, 32), QColor(0, 200, 0));
 }
 
 // Checked in points, so a run at pixel ratio 2 (QT_SCALE_FACTOR=2) makes the same checks.
