@@ -10,6 +10,7 @@
 // are taken from the minimums. At rest: the canvas in an active window with nothing
 // moving spends under 2 % of one core and draws no frame.
 
+#include "canvas_scene.h"
 #include "gui_main.h"
 
 #include <platform/foundation/clock.h>
@@ -42,69 +43,9 @@
 
 namespace {
 
-constexpr int kTop = 60, kSub = 4, kRepetitions = 60;
-const QSize kFrame(1024, 768);
+using namespace canvasbench;
 
-// Pictures made once, as the project's asset store keeps them.
-struct Pictures : QFNAssetSource {
-    QHash<QString, QFNTextureRef> textures;
-    std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64, double) const override {
-        return textures.value(name);
-    }
-    bool answersTexturesOnAnyThread() const override { return true; }
-    QUrl imageURLForID(const QString&, quint64, double) const override { return {}; }
-    QUrl videoURLForID(const QString&) const override { return {}; }
-    QFNModelRef modelForID(const QString&) const override { return nullptr; }
-    QUrl modelURLForID(const QString&) const override { return {}; }
-    QUrl audioURLForID(const QString&) const override { return {}; }
-};
-
-struct Editor : QVEOutletDataSource {
-    QFNModelRef root;
-    void requestRootModelWithCompletion(const std::function<void(const QFNModelRef&)>& completion) override {
-        if (completion) completion(root);
-    }
-};
-
-QFNSceneModelRef makeScene(Pictures& pictures) {
-    auto scene = std::make_shared<QFNSceneModel>();
-    auto add = [&](const QFNModelRef& parent, const QString& name, QPointF at, int side) {
-        auto layer = std::make_shared<QFNSceneLayerModel>();
-        layer->setName(name);
-        layer->setLinkedType(QFNLinkedTypeImage);
-        layer->setLinkedName(name);
-        layer->setScaledLocation(at);
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor::fromHsv(int(qHash(name) % 360), 180, 220));
-        pictures.textures.insert(name, QFNTexture::textureWithImage(image));
-        QFNModelEditing::addModel(parent, layer);
-        return layer;
-    };
-    for (int t = 0; t < kTop; ++t) {
-        auto top = add(scene, QStringLiteral("layer %1").arg(t), QPointF(-480 + t * 16, -360 + t * 12), 64);
-        for (int s = 0; s < kSub; ++s) add(top, QStringLiteral("layer %1.%2").arg(t).arg(s), QPointF(s * 8, s * 6), 24);
-    }
-    return scene;
-}
-
-template <class F> double seconds(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-void report(const char* name, double ours, double floor, double limit) {
-    const double ratio = ours / floor;
-    std::printf("%-44s ours %8.3f ms  floor %8.3f ms  ratio %.2f (target <= %.1f) %s\n", name, ours * 1e3, floor * 1e3,
-                ratio, limit, ratio <= limit ? "ok" : "MISSED");
-}
-
-// The frame of a scene through a camera like the canvas's, by the given renderer.
-QImage frameOf(scene::Renderer& renderer) {
-    renderer.setViewportSize(QSizeF(kFrame));
-    return renderer.snapshot(kFrame);
-}
+constexpr int kRepetitions = 60;
 
 void BM_CanvasRedraws300Layers(benchmark::State& state) {
     QFNDesktopLibrary::install();

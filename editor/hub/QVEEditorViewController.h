@@ -188,6 +188,18 @@ public:
 
     // Structural edits, each one step of undo and redo (QVEEditorViewControllerStructure.cpp).
     void addNewLayer(const QFNSceneLayerModelRef& layer) override;
+    // Files dropped on the Layers list: pictures and CSV layer configurations, one step
+    // of undo (QVEEditorViewControllerImport.cpp). A negative index appends.
+    void uploadLayerURLs(const QList<QUrl>& urls, const QFNModelRef& toLayer, qsizetype index) override;
+    void importFromFileURL(const QUrl& url, qsizetype row, const QFNModelRef& parent);
+    // False when the file is no CSV configuration.
+    bool loadModelsFromConfigurationURL(const QUrl& url, qsizetype row, const QFNModelRef& parent);
+    void configureModel(const QFNSceneLayerModelRef& layer, const QUrl& configurationURL,
+                        const QMap<QString, QString>& line);
+    void loadModelFromLinkedURL(const QUrl& url, qsizetype row, const QFNModelRef& parent);
+    void configureModel(const QFNSceneLayerModelRef& layer, const QUrl& linkedURL);
+    // The file's name without its extension, "-" read as a space.
+    static QString modelNameStringForLinkedURL(const QUrl& url);
     void moveLayer(const QFNModelRef& layer, const QFNModelRef& toLayer, qsizetype index) override;
     void removeLayer(const QFNModelRef& layer) override;
     void showCreateLayerWindowWithCompletion(std::function<void(const QFNSceneLayerModelRef&)> completion) override;
@@ -234,6 +246,9 @@ public:
 
 private:
     void markModelChanged(const QFNModelRef& root);
+    // Under the parent at the index (negative: last), one step of undo and redo.
+    void insertLayer(const QFNSceneLayerModelRef& layer, const QFNModelRef& parent, qsizetype index,
+                     const QString& name = {});
     QSet<QString> triggerIdentifiersOfLayer(const QFNModelRef& layer) const;
     void reloadActionViews();
     // One undo step: runs `forth` now, undo runs `back` and redo `forth`; after each, while this

@@ -6,6 +6,7 @@
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNCondition.h>
 #include <library/model/QFNSceneModel.h>
+#include <editor/hub/QVEEditorUndo.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
@@ -16,30 +17,14 @@
 
 namespace {
 
-// The undo of one step, whose running registers the redo, whose running registers the undo again.
-void registerReversible(const std::shared_ptr<foundation::UndoManager>& undo, const void* target,
-                        std::function<void()> back, std::function<void()> forth) {
-    if (!undo) return;
-    std::weak_ptr<foundation::UndoManager> weak(undo);
-    undo->registerUndo(target, [weak, target, back, forth] {
-        back();
-        registerReversible(weak.lock(), target, forth, back);
-    });
-}
+using detail::putBack;
+using detail::registerReversible;
 
 // Whether `ancestor` is on the parent chain above `model`.
 bool isBelow(const QFNModelRef& model, const QFNModelRef& ancestor) {
     for (QFNModelRef up = model ? model->parentModel() : nullptr; up; up = up->parentModel())
         if (up == ancestor) return true;
     return false;
-}
-
-// Puts a model at a place as it stood before: the index counts without the model.
-void putBack(const QFNModelRef& model, const QFNModelRef& parent, qsizetype index) {
-    if (!model || !parent) return;
-    if (model->parentModel() == parent) QFNModelEditing::removeModel(parent, model);
-    const qsizetype count = parent->submodels().size();
-    QFNModelEditing::insertModel(parent, model, std::clamp<qsizetype>(index, 0, count));
 }
 
 // The identifier of the layer that triggers a rule: its first trigger condition's value.
@@ -149,21 +134,28 @@ void QVEEditorViewController::recordEdit(const void* target, const QFNModelRef& 
 void QVEEditorViewController::addNewLayer(const QFNSceneLayerModelRef& layer) {
     const QFNModelRef root = model_;
     if (!root || !layer || layer == root || isBelow(root, layer)) return;
+    insertLayer(layer, root, 0);
+}
+
+void QVEEditorViewController::insertLayer(const QFNSceneLayerModelRef& layer, const QFNModelRef& parent,
+                                          qsizetype index, const QString& name) {
+    const QFNModelRef root = model_;
     QPointer<QVEEditorViewController> self(this);
-    const auto insert = [this, self, root, layer] {
-        putBack(layer, root, 0);
+    const qsizetype at = index < 0 ? parent->submodels().size() : index;
+    const auto insert = [this, self, parent, layer, at] {
+        putBack(layer, parent, at);
         if (self) requestThumbnailRegenerate_ = true;
     };
     const auto remove = [this, self, layer] {
         if (self) clearCachedThumbnailsForParentsOfModel(layer);
-        if (const QFNModelRef parent = layer->parentModel()) QFNModelEditing::removeModel(parent, layer);
+        if (const QFNModelRef from = layer->parentModel()) QFNModelEditing::removeModel(from, layer);
     };
     const auto reload = [this, layer] {
         panel_->reloadLayersList();
         canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
         updateModelReferenceCache();
     };
-    recordEdit(root.get(), root, insert, remove, reload);
+    recordEdit(root.get(), root, insert, remove, reload, name);
 }
 
 void QVEEditorViewController::moveLayer(const QFNModelRef& layer, const QFNModelRef& toLayer, qsizetype index) {

@@ -41,6 +41,10 @@ void registerReload(const std::shared_ptr<foundation::UndoManager>& undo, QVESce
 
 } // namespace
 
+void QVESceneLayersSection::registerReloadOnUndo(const std::shared_ptr<foundation::UndoManager>& undo) {
+    registerReload(undo, this);
+}
+
 QVESceneLayersSection::QVESceneLayersSection(QWidget* parent) : QVEOutlinePanelSection(parent) { setup(); }
 
 QVariant QVESceneLayersSection::itemFor(const QFNModelRef& model) { return foundation::boxObject(model); }
@@ -249,8 +253,6 @@ void QVESceneLayersSection::generateContextualMenuFor(QMenu* menu) {
     }
 }
 
-bool QVESceneLayersSection::canPasteFor(const QString&) const { return false; }
-
 bool QVESceneLayersSection::validateMenuItem(const QAction* item) const {
     const QString command = item ? item->property("command").toString() : QString();
     if (command.isEmpty()) return false;
@@ -279,6 +281,10 @@ void QVESceneLayersSection::performCommand(const QString& command) {
         renameClickedRow();
     else if (command == QLatin1String("convertClickedLayersToSmartObject"))
         convertClickedLayersToSmartObject();
+    else if (command.startsWith(QLatin1String("copy")))
+        copyPropertiesFor(pasteboardTypeForGroup(command.mid(4)));
+    else if (command.startsWith(QLatin1String("paste")))
+        pastePropertiesFor(pasteboardTypeForGroup(command.mid(5)));
 }
 
 QList<QFNModelRef> QVESceneLayersSection::clickedLayers() const {

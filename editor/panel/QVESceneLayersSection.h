@@ -12,6 +12,9 @@
 #include <QHash>
 
 class QVETableCellView;
+namespace foundation {
+class UndoManager;
+}
 
 class QVESceneLayersSection final : public QVEOutlinePanelSection {
     Q_OBJECT
@@ -57,6 +60,14 @@ public:
     // Whether the private pasteboard holds a copied property group (copy and paste of
     // property groups fills it).
     virtual bool canPasteFor(const QString& group) const;
+    // Copy and paste of one property group ("Position", "Rotation", "Parallax",
+    // "AmbientAnimation", by pasteboard type): from the first clicked layer, to every
+    // clicked layer.
+    void copyPropertiesFor(const QString& type);
+    void pastePropertiesFor(const QString& type);
+    static QString pasteboardTypeForGroup(const QString& group);
+    // The group kept for the type; empty when none or not a dictionary.
+    static QVariantMap copiedProperties(const QString& type);
 
     void toggleVisibility(QObject* button);
     void updateName(QObject* cell);
@@ -71,7 +82,26 @@ public:
     static QVariant itemFor(const QFNModelRef& model);
     static QFNModelRef modelFor(const QVariant& item);
 
+    // ---- Drag and drop (QVESceneLayersSectionDrag.cpp) ----
+    enum DropOperation { DropNone = 0, DropLink = 2, DropGeneric = 4, DropMove = 16 };
+    // Where a drop lands: onto the item (index -1), or between rows of the item's
+    // children (none: the top level).
+    struct DropPlace {
+        QFNModelRef item;
+        qsizetype childIndex = -1;
+    };
+    bool writeItems(QVEOutlineView* outline, const QVariantList& items, appkit::Pasteboard& pasteboard) override;
+    bool validateDrop(QVEOutlineView* outline, const QMimeData* mime, int row) override;
+    bool acceptDrop(QVEOutlineView* outline, const QMimeData* mime, int row) override;
+    void draggingSessionEnded(QVEOutlineView* outline) override;
+    DropPlace dropPlaceFor(int row, const QPoint& position) const;
+    int dropOperationFor(const QMimeData* mime, const QFNModelRef& target) const;
+    bool acceptDrop(const QMimeData* mime, const QFNModelRef& target, qsizetype childIndex);
+    // The layers of the row drag this section started and that has not ended yet.
+    QList<QFNModelRef> draggingItems() const;
+
 private:
+    void registerReloadOnUndo(const std::shared_ptr<foundation::UndoManager>& undo);
     // The layers of the clicked rows, in row order.
     QList<QFNModelRef> clickedLayers() const;
     QFNModelSet topLayers() const;
@@ -79,6 +109,8 @@ private:
     const QFNModelSet& childrenOf(const QVariant& item);
 
     appkit::Weak<QVELayerFormationDelegate> layerFormationDelegate_;
+    QList<std::weak_ptr<QFNModel>> draggingItems_;
+    QString dragToken_;
     QList<QFNModelRef> hidden_;
     bool reloading_ = false;
     QFNModelSet shownTop_;

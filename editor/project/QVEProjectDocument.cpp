@@ -548,6 +548,8 @@ QString QVEProjectDocument::searchAndImportWithImageName(const QString& imageNam
         it.next();
         const QFileInfo info = it.fileInfo();
         if (info.isDir() || !info.isFile()) continue;
+        // A link that leads out of the searched folder is not followed there.
+        if (!info.canonicalFilePath().startsWith(folder + QLatin1Char('/'))) continue;
         if (info.suffix() != imageExtension) continue;
         const QString fileBase = stripped(info.completeBaseName());
         if (fileBase != baseName) continue;

@@ -112,6 +112,7 @@ void QVECanvasView::setup() {
     interactableView_->setDelegate(appkit::Weak<QVEClickViewDelegate>(static_cast<QVEClickViewDelegate*>(this)));
     interactableView_->setOverrideDefaultResizing(true);
     interactableView_->setAttribute(Qt::WA_TranslucentBackground);
+    interactableView_->setFocusPolicy(Qt::ClickFocus);
 
     titleView_ = new QVESceneTitleView(this);
     titleView_->setGeometry(0, 0, width(), int(QVESceneTitleView::Height));
@@ -169,9 +170,14 @@ void QVECanvasView::panelDidShowSection(quint64 section) {
     activePanelSection_ = section;
     updateCurrentAnimation();
     titleView_->mouseFunctionControl()->setEnabled(section == QVEPanelSectionTypeLayers);
+    updateSelectedNodes();
+    resetCursorRects();
 }
 
-void QVECanvasView::windowDidBecomeMain() { redrawScene(); }
+void QVECanvasView::windowDidBecomeMain() {
+    referenceLocations_.clear();
+    redrawScene();
+}
 
 void QVECanvasView::setLastRootModel(const QFNModelRef& model) {
     const QString previous = lastRootModel_ ? lastRootModel_->documentID() : QString();
@@ -272,11 +278,13 @@ void QVECanvasView::updateCanvasScale() {
     const QSizeF shown = cs * s;
     const QRect renderFrame = QRectF(centre - QPointF(shown.width() / 2, shown.height() / 2), shown).toRect();
     const QRect overlayFrame = QRectF(0, title, bounds.width(), available).toRect();
+    const bool rescaled = canvasScale_ != s;
     canvasScale_ = s;
     if (keyframePath_) {
         keyframePath_->setGeometry(QRect(QPoint(), overlayFrame.size()));
         keyframePath_->update();
     }
+    if (rescaled) updateSelectionLayers();
     overlayBounds_ =
         QRectF(QPointF(cs.width() / 2, cs.height() / 2) - QPointF(bounds.width() / s / 2, available / s / 2),
                QSizeF(bounds.width() / s, available / s));
@@ -287,6 +295,7 @@ void QVECanvasView::updateCanvasScale() {
     interactableView_->raise();
     titleView_->raise();
     placeEmptySceneLabel();
+    updateSelectionLayers();
     update();
 }
 
@@ -351,8 +360,7 @@ void QVECanvasView::handleMouseFunctionControl(QObject*) {
     const int segment = titleView_->mouseFunctionControl()->selectedSegment();
     if (segment < 0 || segment > 2) return;
     layersMouseControlMode_ = quint64(segment);
-    // The cursor follows the mode.
-    interactableView_->setCursor(segment == 1 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    resetCursorRects();
 }
 
 void QVECanvasView::handleControlsButton(QObject* sender) {

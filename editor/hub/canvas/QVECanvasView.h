@@ -27,6 +27,7 @@
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <library/desktop/QFNDesktopNodeFactory.h>
 
+#include <QHash>
 #include <QPointF>
 #include <QSizeF>
 #include <QTransform>
@@ -41,6 +42,7 @@
 class QLabel;
 class QTimer;
 class QVECanvasKeyframePath;
+class QVECanvasFocusLayer;
 class QVESceneTitleView;
 namespace foundation {
 class UndoManager;
@@ -76,7 +78,6 @@ public:
     void kickRotationOfNodeForModel(const QFNModelRef& model) override;
     void panelDidShowSection(quint64 section) override;
     void windowDidBecomeMain() override;
-    void selectItems(const QVEItemList& items, bool extendingSelection) override;
     void focusItems(const QVEItemList& items, bool extendingSelection) override;
 
     // ---- Animation preview and keyframe path (QVECanvasViewAnimation.cpp) ----
@@ -91,12 +92,12 @@ public:
     QFNActionRef currentPlayedAnimationAction() const { return currentPlayedAnimationAction_; }
     // Overlay-view points (y down) to canvas points (origin at the centre, y up).
     QPointF convertPointToPreview(const QPointF& point) const;
-    void didMouseDownInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
-                            std::uint64_t flags) override;
-    void didMouseDragInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
-                            std::uint64_t flags) override;
-    void didMouseUpInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
-                          std::uint64_t flags) override;
+    // The selected animations from a selection of actions (other selections leave them).
+    void selectAnimationItems(const QVEItemList& items);
+    // The overlay's mouse while the Actions section shows: the keyframe path's.
+    void keyframePathMouseDown(QPointF point, std::uint64_t flags);
+    void keyframePathMouseDragged(QPointF point);
+    void keyframePathMouseUp();
 
     // Shared by every canvas: the canvas clears it around its own re-centring edits.
     static void enableReloadSceneRegistration();
@@ -194,6 +195,51 @@ public:
     void handleControlsButton(QObject* sender);
     void handleSceneTitleUpdated(QObject* sender);
 
+    // ---- Selection (QVECanvasViewSelection.cpp) ----
+    // Models replace the model selection whatever the flag says; none clears it.
+    void selectItems(const QVEItemList& items, bool extendingSelection) override;
+    void addSelectedModel(const QFNModelRef& model);
+    void removeAllSelectedModels();
+    // The outlines again from the selected models; none outside the Layers section.
+    void updateSelectedNodes();
+    void selectNode(const QFNNodeRef& node);
+    void deselectNode(const QFNNodeRef& node);
+    void deselectAllNodes();
+    void updateSelectionLayers();
+    // The selected models still alive, in selection order.
+    QList<QFNModelRef> selectedModels() const;
+    QVECanvasFocusLayer* focusLayerForID(const QString& documentID) const {
+        return selectedLayerHashMap_.value(documentID);
+    }
+    int focusLayerCount() const { return int(selectedLayerHashMap_.size()); }
+    // The layer whose picture is opaque under the point (render view coordinates, y down):
+    // the hits tried from the highest rendering order down; none when nothing is opaque.
+    QFNNodeRef hitNodeAtLocation(const QPointF& point) const;
+    static QFNNodeRef firstShownHit(std::vector<scene::HitResult> hits);
+    // The cursor follows the section and mouse mode: the open hand only while moving layers.
+    void resetCursorRects();
+
+    // ---- Positioning (QVECanvasViewPositioning.cpp) ----
+    void didMouseDownInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
+                            std::uint64_t flags) override;
+    void didMouseDragInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
+                            std::uint64_t flags) override;
+    void didMouseUpInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
+                          std::uint64_t flags) override;
+    void didKeyDownInView(QVEClickView* view, std::uint16_t keyCode, std::uint64_t flags) override;
+    void didKeyRepeatInView(QVEClickView* view, std::uint16_t keyCode, std::uint64_t flags) override;
+    void didKeyUpInView(QVEClickView* view, std::uint16_t keyCode, std::uint64_t flags) override;
+    void didChangeFlagsInView(QVEClickView* view, std::uint64_t flags) override;
+    // The click view's sense (y down): 1 point, 10 with Shift; none for other keys.
+    static QPointF deltaForKeyCode(std::uint16_t keyCode, std::uint64_t flags);
+    // The gestures in progress: mouse 1, an arrow its key code XOR 10.
+    const QHash<int, QPointF>& eventTypeKeyedReferenceLocations() const { return referenceLocations_; }
+    // Drops every gesture in progress; redraws from the models when there was one.
+    void abandonPositioning();
+    void moveNode(const QFNNodeRef& node, const QPointF& delta);
+    // The nodes of the selected layers moved by the delta (click view sense), outlines following.
+    void moveSelectedNodes(const QPointF& delta);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -201,6 +247,7 @@ protected:
     // A trigger tile dropped on a layer makes an interaction for that layer.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 public:
@@ -282,6 +329,22 @@ private:
 
     quint64 layersMouseControlMode_ = 0;
     quint64 activePanelSection_ = 0;
+
+    void endTriggerDrag();
+    bool isDragging_ = false;
+    std::weak_ptr<QFNNode> previousDragTarget_;
+
+    void initiatePositioning(const QPointF& delta, int key);
+    void continuePositioning(const QPointF& delta, int key);
+    void finalizePositioning(const QPointF& delta, int key);
+    QPointF mouseDelta(const QPointF& delta) const;
+    std::shared_ptr<foundation::UndoManager> canvasUndoManager() const;
+    QList<std::weak_ptr<QFNModel>> selectedModels_;
+    QHash<QString, std::weak_ptr<QFNNode>> selectedNodeForID_;
+    QHash<QString, QVECanvasFocusLayer*> selectedLayerHashMap_;
+    QHash<int, QPointF> referenceLocations_;
+    double lastMouseDown_ = 0;
+    std::uint64_t mouseDownModifierFlags_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     static std::atomic<bool> reloadRegistration_;

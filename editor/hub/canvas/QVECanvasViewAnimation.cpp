@@ -54,8 +54,7 @@ void QVECanvasView::setupKeyframePath() {
     keyframePath_->show();
 }
 
-void QVECanvasView::selectItems(const QVEItemList& items, bool extendingSelection) {
-    QVECanvasViewBase::selectItems(items, extendingSelection);
+void QVECanvasView::selectAnimationItems(const QVEItemList& items) {
     if (!items.isEmpty() && !std::dynamic_pointer_cast<QFNAction>(items.first())) return;
     keyframePath_->removeAllSelectedAnimations();
     keyframePath_->addSelectedAnimations(items);
@@ -74,20 +73,16 @@ QPointF QVECanvasView::convertPointToPreview(const QPointF& point) const {
     return overlayTransform().inverted().map(point);
 }
 
-void QVECanvasView::didMouseDownInView(QVEClickView* view, QPointF point, QPointF, double, std::uint64_t flags) {
-    if (view != interactableView_ || activePanelSection_ != QVEPanelSectionTypeActions) return;
-    keyframePath_->mouseDown(convertPointToPreview(point), modifiersOf(flags));
+void QVECanvasView::keyframePathMouseDown(QPointF point, std::uint64_t flags) {
+    if (activePanelSection_ == QVEPanelSectionTypeActions)
+        keyframePath_->mouseDown(convertPointToPreview(point), modifiersOf(flags));
 }
 
-void QVECanvasView::didMouseDragInView(QVEClickView* view, QPointF point, QPointF, double, std::uint64_t) {
-    if (view != interactableView_ || activePanelSection_ != QVEPanelSectionTypeActions) return;
-    keyframePath_->mouseDragged(convertPointToPreview(point));
+void QVECanvasView::keyframePathMouseDragged(QPointF point) {
+    if (activePanelSection_ == QVEPanelSectionTypeActions) keyframePath_->mouseDragged(convertPointToPreview(point));
 }
 
-void QVECanvasView::didMouseUpInView(QVEClickView* view, QPointF, QPointF, double, std::uint64_t) {
-    if (view != interactableView_) return;
-    keyframePath_->mouseUp();
-}
+void QVECanvasView::keyframePathMouseUp() { keyframePath_->mouseUp(); }
 
 void QVECanvasView::runAnimations(const QList<QFNAnimationRef>& animations) {
     const bool frozen = anyFrozen(animations);

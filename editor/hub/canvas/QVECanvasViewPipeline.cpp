@@ -199,6 +199,13 @@ void QVECanvasView::finishSceneReload() {
     sizeRenderToContents(!isScene);
     sceneDrawPending_ = false;
     updateCanvasScale();
+    // Clicks fall through the transparent parts of a picture.
+    const std::function<void(const scene::NodeRef&)> alphaTest = [&](const scene::NodeRef& node) {
+        if (auto layer = std::dynamic_pointer_cast<QFNNode>(node)) layer->setUsesAlphaTesting(true);
+        for (const scene::NodeRef& child : node->childNodes()) alphaTest(child);
+    };
+    for (const QFNNodeRef& layer : layerNodes()) alphaTest(layer);
+    updateSelectedNodes();
     updateCurrentAnimation();
     runQueuedAnimations();
     if (auto* delegate = canvasDelegate()) delegate->canvasViewDidFinishUpdate(this);

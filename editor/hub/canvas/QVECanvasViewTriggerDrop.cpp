@@ -1,9 +1,10 @@
-// Trigger tiles dragged from the interaction manager onto the canvas.
+// Trigger tiles dragged from the interaction manager onto the canvas. Only a drag of
+// this program counts; the layer under the pointer is outlined while a tile is over it.
 
 #include <platform/appkit/pasteboard.h>
-#include <library/runtime/QFNHitTester.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/widgets/lists/QVEListView.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,34 +21,50 @@ QString draggedTypeName(const QMimeData* data) {
 }
 
 bool carriesTrigger(const QMimeData* data) {
-    return data && data->hasFormat(appkit::Pasteboard::mimeTypeFor(kEventButtonDragType));
+    return data && data->hasFormat(appkit::Pasteboard::mimeTypeFor(kEventButtonDragType)) &&
+           QVEListView::isLocalDrag(data);
 }
 
 } // namespace
 
 void QVECanvasView::dragEnterEvent(QDragEnterEvent* event) {
-    if (carriesTrigger(event->mimeData())) event->acceptProposedAction();
+    if (!carriesTrigger(event->mimeData())) return;
+    isDragging_ = true;
+    event->acceptProposedAction();
 }
 
 void QVECanvasView::dragMoveEvent(QDragMoveEvent* event) {
-    if (carriesTrigger(event->mimeData())) event->acceptProposedAction();
+    if (!isDragging_ || !carriesTrigger(event->mimeData())) return;
+    const QFNNodeRef target = layerNodeAtPoint(event->position());
+    if (target != previousDragTarget_.lock()) {
+        deselectNode(previousDragTarget_.lock());
+        previousDragTarget_ = target;
+        selectNode(target);
+    }
+    event->acceptProposedAction();
 }
 
+void QVECanvasView::dragLeaveEvent(QDragLeaveEvent*) { endTriggerDrag(); }
+
 void QVECanvasView::dropEvent(QDropEvent* event) {
-    if (!carriesTrigger(event->mimeData())) return;
-    if (dropTriggerNamed(draggedTypeName(event->mimeData()), event->position())) event->acceptProposedAction();
+    const bool ours = isDragging_ && carriesTrigger(event->mimeData());
+    endTriggerDrag();
+    if (ours && dropTriggerNamed(draggedTypeName(event->mimeData()), event->position())) event->acceptProposedAction();
+}
+
+void QVECanvasView::endTriggerDrag() {
+    isDragging_ = false;
+    deselectNode(previousDragTarget_.lock());
+    // Forgotten with its outline, so the next drag outlines the same layer again.
+    previousDragTarget_.reset();
+    updateSelectedNodes();
 }
 
 QFNNodeRef QVECanvasView::layerNodeAtPoint(const QPointF& point) const {
-    if (!renderView_ || !scene_ || renderView_->width() <= 0 || renderView_->height() <= 0) return nullptr;
-    const QPointF inRender = renderView_->mapFrom(this, point.toPoint()) + (point - point.toPoint());
-    const QSizeF viewport = renderer().viewportSize();
-    const QPointF viewPoint(inRender.x() * viewport.width() / renderView_->width(),
-                            inRender.y() * viewport.height() / renderView_->height());
-    const scene::Renderer* renderer = &this->renderer();
-    const QFNHitTester tester([renderer](const scene::Vector3& p) { return renderer->unprojectPoint(p); },
-                              scene_->rootNode());
-    return tester.hitNodeAtLocation(viewPoint);
+    if (!renderView_ || renderView_->width() <= 0 || renderView_->height() <= 0) return nullptr;
+    const QPointF inRender = point - QPointF(renderView_->pos());
+    if (!QRectF(renderView_->rect()).contains(inRender)) return nullptr;
+    return hitNodeAtLocation(inRender);
 }
 
 bool QVECanvasView::dropTriggerNamed(const QString& typeName, const QPointF& point) {

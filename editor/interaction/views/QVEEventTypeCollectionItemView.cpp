@@ -3,6 +3,7 @@
 #include <editor/interaction/QVEInteractionImages.h>
 #include <editor/interaction/views/QVEEventTypeCollectionItemView.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
+#include <editor/widgets/lists/QVEListView.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QDrag>
@@ -88,6 +89,8 @@ std::unique_ptr<QMimeData> QVEEventTypeCollectionItemView::dragData() const {
     auto mime = std::make_unique<QMimeData>();
     auto pasteboard = appkit::Pasteboard::forMimeData(mime.get());
     pasteboard->setString(eventRule_.name(), QVEEventButtonDragType);
+    // The canvas takes tiles only from this program.
+    QVEListView::markAsLocalDrag(mime.get());
     return mime;
 }
 

@@ -76,7 +76,12 @@ void QVEClickView::keyPressEvent(QKeyEvent* event) {
 }
 
 void QVEClickView::keyReleaseEvent(QKeyEvent* event) {
-    const appkit::KeyEvent e = appkit::KeyEvent::fromQt(event, window());
+    appkit::KeyEvent e = appkit::KeyEvent::fromQt(event, window());
+    // Some window systems still report a released modifier as held in its own release.
+    if (event->key() == Qt::Key_Control) e.modifierFlags &= ~std::uint64_t(appkit::CommandKeyMask);
+    if (event->key() == Qt::Key_Shift) e.modifierFlags &= ~std::uint64_t(appkit::ShiftKeyMask);
+    if (event->key() == Qt::Key_Alt) e.modifierFlags &= ~std::uint64_t(appkit::OptionKeyMask);
+    if (event->key() == Qt::Key_Meta) e.modifierFlags &= ~std::uint64_t(appkit::ControlKeyMask);
     if (e.type == appkit::KeyEvent::Type::FlagsChanged) flagsChanged(e);
     QWidget::keyReleaseEvent(event);
 }
@@ -92,6 +97,8 @@ void QVEClickView::installKeyRouting() {
             if (!d) return;
             const std::uint64_t flags = e.deviceIndependentModifierFlags();
             if (e.type == appkit::KeyEvent::Type::Up) {
+                // The window system pairs each auto-repeat press with a release: no key-up.
+                if (e.isRepeat) return;
                 d->didKeyUpInView(view, e.keyCode, flags);
             } else if (e.isRepeat) {
                 d->didKeyRepeatInView(view, e.keyCode, flags);

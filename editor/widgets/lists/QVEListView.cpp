@@ -614,7 +614,8 @@ void QVEListView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void QVEListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (!acceptsDrag(event->mimeData())) {
+    dropPos_ = event->position().toPoint();
+    if (!acceptsDrag(event->mimeData()) || !validateDrop(event->mimeData(), rowAtPoint(dropPos_))) {
         event->ignore();
         setDropTargetRow(-1);
         return;
@@ -626,7 +627,8 @@ void QVEListView::dragMoveEvent(QDragMoveEvent* event) {
 void QVEListView::dragLeaveEvent(QDragLeaveEvent*) { setDropTargetRow(-1); }
 
 void QVEListView::dropEvent(QDropEvent* event) {
-    const int row = rowAtPoint(event->position().toPoint());
+    dropPos_ = event->position().toPoint();
+    const int row = rowAtPoint(dropPos_);
     setDropTargetRow(-1);
     if (acceptsDrag(event->mimeData()) && acceptDrop(event->mimeData(), row))
         event->acceptProposedAction();
@@ -648,6 +650,7 @@ void QVEListView::startDrag(Qt::DropActions actions) {
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(actions);
+    dragSessionEnded();
 }
 
 void QVEListView::markAsLocalDrag(QMimeData* data) {

@@ -96,6 +96,9 @@ public:
     // selection with the rows that stay.
     virtual void removeRowsAtIndexes(const QList<int>& rows);
 
+    // Where a drag over the list now is, in the viewport (Qt's coordinates).
+    QPoint dropPosition() const { return dropPos_; }
+
     // Drags our lists start carry a mark of this process; only such a drag's rows are
     // read back, and only with the classes allowed.
     static void markAsLocalDrag(QMimeData* data);
@@ -117,6 +120,10 @@ protected:
     // Fills a drag's pasteboard; false starts no drag.
     virtual bool writeItems(const QVariantList&, appkit::Pasteboard&) { return false; }
     virtual bool acceptDrop(const QMimeData*, int /*row*/) { return false; }
+    // Whether a drop at the row (dropPosition() says where in it) would be taken.
+    virtual bool validateDrop(const QMimeData*, int /*row*/) { return true; }
+    // A drag this list started has ended: dropped anywhere, or cancelled.
+    virtual void dragSessionEnded() {}
     // A row view went to a row (it is new or reused).
     virtual void didAddRowView(QVETableRowView* rowView, int row);
     // The list's background (the stripes below the rows) is drawn inside this call.
@@ -187,5 +194,6 @@ private:
     int editRow_ = -1;
     QPoint pressPos_;
     int dropRow_ = -1;
+    QPoint dropPos_;
     int reloading_ = 0;
 };

@@ -184,3 +184,12 @@ bool QVEOutlineView::acceptDrop(const QMimeData* mime, int row) {
     auto* source = dataSource_.get();
     return source && source->acceptDrop(this, mime, row);
 }
+
+bool QVEOutlineView::validateDrop(const QMimeData* mime, int row) {
+    auto* source = dataSource_.get();
+    return !source || source->validateDrop(this, mime, row);
+}
+
+void QVEOutlineView::dragSessionEnded() {
+    if (auto* source = dataSource_.get()) source->draggingSessionEnded(this);
+}

@@ -28,6 +28,8 @@ public:
     virtual QVariant objectValueForItem(QVEOutlineView*, const QVariant&) { return {}; }
     virtual bool writeItems(QVEOutlineView*, const QVariantList&, appkit::Pasteboard&) { return false; }
     virtual bool acceptDrop(QVEOutlineView*, const QMimeData*, int /*row*/) { return false; }
+    virtual bool validateDrop(QVEOutlineView*, const QMimeData*, int /*row*/) { return true; }
+    virtual void draggingSessionEnded(QVEOutlineView*) {}
 };
 
 class QVEOutlineViewDelegate {
@@ -71,6 +73,8 @@ protected:
     void selectionDidChange() override;
     bool writeItems(const QVariantList& items, appkit::Pasteboard& pasteboard) override;
     bool acceptDrop(const QMimeData* mime, int row) override;
+    bool validateDrop(const QMimeData* mime, int row) override;
+    void dragSessionEnded() override;
     void didAddRowView(QVETableRowView* rowView, int row) override;
     void prepareRowView(QVETableRowView* rowView, int row) override;
     QRect cellRect(int row, const QRect& rowRect) const override;

@@ -1,8 +1,12 @@
 #include "panel_fixture.h"
 
+#include <platform/foundation/propertylist.h>
+#include <platform/appkit/pasteboard.h>
+#include <editor/hub/QVEModelKeySets.h>
 #include <editor/panel/QVELayersOutlineView.h>
 #include <editor/widgets/controls/QVEIconButton.h>
 #include <editor/widgets/controls/QVETextField.h>
+#include <editor/widgets/lists/QVEListView.h>
 #include <editor/widgets/lists/QVETableCellView.h>
 #include <editor/widgets/lists/QVETableRowView.h>
 #include <editor/widgets/theme/QVEStyle.h>
@@ -12,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 using namespace panel_fixture;
 
@@ -342,3 +348,199 @@ TEST_F(Layers, WithoutADataSourceThereAreNoRows) {
 }
 
 } // namespace
+
+// ---- Copy and paste of property groups ----
+
+namespace {
+
+struct Pasting : Layers {
+    Pasting() { QVEModelKeySets::vistamoPasteboard().clearContents(); }
+    ~Pasting() override { QVEModelKeySets::vistamoPasteboard().clearContents(); }
+    QFNSceneLayerModelRef layerNamed(const QString& name) {
+        return std::dynamic_pointer_cast<QFNSceneLayerModel>(named(name));
+    }
+};
+
+} // namespace
+
+TEST_F(Pasting, EachGroupGoesFromOneLayerToTheClickedLayersByItsOwnKeys) {
+    auto a = layerNamed("A");
+    a->setScaledLocation({12, 34});
+    a->setReferencePoint({0.25, 0.75});
+    auto c = layerNamed("C");
+    c->setMomentOfInertia(5);
+    c->setAngleMinimum(-0.5);
+    c->setAngleLimitExceedingBehaviorName("bounce");
+    rightClick(row("A"));
+    run("copyPosition");
+    rightClick(row("C"));
+    run("copyRotation");
+    EXPECT_TRUE(enabled("pastePosition"));
+    EXPECT_TRUE(enabled("pasteRotation"));
+    EXPECT_FALSE(enabled("pasteParallax"));
+
+    outline()->selectRowIndexes({row("A"), row("C")}, false);
+    rightClick(row("C"));
+    run("pasteRotation");
+    // Each value once per clicked layer; the edit entry negates what it gets for the inertia.
+    EXPECT_TRUE(edits.contains("A momentOfInertia=-5"));
+    EXPECT_TRUE(edits.contains("C momentOfInertia=-5"));
+    EXPECT_TRUE(edits.contains("A angleMinimum=-0.5"));
+    EXPECT_TRUE(edits.contains("A angleLimitExceedingBehaviorName=bounce"));
+    EXPECT_TRUE(edits.filter("scaledLocation").isEmpty()) << "only the rotation group";
+
+    edits.clear();
+    outline()->selectRowIndexes({}, false);
+    rightClick(row("C"));
+    run("pastePosition");
+    EXPECT_TRUE(edits.contains("C scaledLocationX=12"));
+    EXPECT_TRUE(edits.contains("C scaledLocationY=34"));
+    EXPECT_TRUE(edits.contains("C referencePointY=0.75"));
+    EXPECT_TRUE(edits.filter(QRegularExpression("^A ")).isEmpty());
+}
+
+TEST_F(Pasting, ForeignKeysAndValuesOfTheWrongTypeChangeNothing) {
+    const QVariantMap planted = {{"documentID", "stolen"},
+                                 {"name", "renamed"},
+                                 {"linkedName", "elsewhere"},
+                                 {"scaledLocationX", "not a number"},
+                                 {"scaledLocationPhoneXActive", QVariantList{1}}};
+    QVEModelKeySets::vistamoPasteboard().setData(foundation::PropertyList::write(planted),
+                                                 QVESceneLayerPositionPropertiesPasteboardType);
+    EXPECT_TRUE(enabled("pastePosition"));
+    rightClick(row("C"));
+    run("pastePosition");
+    EXPECT_TRUE(edits.isEmpty()) << edits.join('\n').toStdString();
+
+    // Not a dictionary at all.
+    QVEModelKeySets::vistamoPasteboard().setData("garbage", QVESceneLayerPositionPropertiesPasteboardType);
+    EXPECT_FALSE(enabled("pastePosition"));
+    run("pastePosition");
+    EXPECT_TRUE(edits.isEmpty());
+}
+
+// ---- Drag and drop ----
+
+namespace {
+
+struct Dragging : Layers {
+    struct Uploads : Formation {
+        QList<std::tuple<QStringList, QString, qsizetype>> uploads;
+        void uploadLayerURLs(const QList<QUrl>& urls, const QFNModelRef& to, qsizetype index) override {
+            QStringList names;
+            for (const QUrl& url : urls) names << url.fileName();
+            uploads.append({names, to ? to->name() : QString("-"), index});
+        }
+    } uploading;
+
+    Dragging() {
+        uploading.root = model;
+        uploading.section = &section;
+        uploading.undo = undo;
+        section.setLayerFormationDelegate(&uploading);
+    }
+    // A row drag of these layers, as the list starts it.
+    std::unique_ptr<QMimeData> drag(const QStringList& names) {
+        QVariantList items;
+        for (const QString& name : names) items << item(name);
+        auto mime = std::make_unique<QMimeData>();
+        auto pasteboard = appkit::Pasteboard::forMimeData(mime.get());
+        EXPECT_TRUE(section.writeItems(outline(), items, *pasteboard));
+        QVEListView::markAsLocalDrag(mime.get());
+        return mime;
+    }
+    std::unique_ptr<QMimeData> files(const QStringList& paths) {
+        auto mime = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        mime->setUrls(urls);
+        return mime;
+    }
+};
+
+} // namespace
+
+TEST_F(Dragging, RowsMoveInRowOrderWhereverTheyGoAndUndoInOneStep) {
+    struct Case {
+        QStringList dragged;
+        QString into; // empty: the top level
+        qsizetype index;
+        QString shape;
+    };
+    const Case cases[] = {
+        {{"A", "C"}, "G", 0, "G(A,C,G1,G2)"}, {{"A", "C"}, "G", -1, "G(A,C,G1,G2)"},
+        {{"A", "G"}, "", 3, "C,A,G(G1,G2)"}, // towards the end of their own parent
+        {{"G1", "A"}, "", 3, "G(G2),C,G1,A"}, {{"C", "A"}, "", 0, "C,A,G(G1,G2)"}, // in the order handed over
+        {{"G2"}, "G", 0, "A,G(G2,G1),C"},
+    };
+    const QString before = shape(model);
+    for (const Case& c : cases) {
+        auto mime = drag(c.dragged);
+        EXPECT_TRUE(section.acceptDrop(mime.get(), c.into.isEmpty() ? nullptr : named(c.into), c.index));
+        EXPECT_EQ(shape(model), c.shape) << c.dragged.join(',').toStdString();
+        EXPECT_TRUE(section.draggingItems().isEmpty());
+        undo->undo();
+        EXPECT_EQ(shape(model), before) << "one step";
+    }
+}
+
+TEST_F(Dragging, DropsIntoADraggedLayerItsSubtreeOrASmartObjectAreRefused) {
+    const QString before = shape(model);
+    for (const QString& target : {QString("G"), QString("G1")}) {
+        auto mime = drag({"G", "A"});
+        EXPECT_EQ(section.dropOperationFor(mime.get(), named(target)), QVESceneLayersSection::DropNone)
+            << target.toStdString();
+        EXPECT_FALSE(section.acceptDrop(mime.get(), named(target), 0));
+    }
+    named("C")->setLinkedType(1);
+    named("C")->setLinkedName("owl");
+    auto mime = drag({"A"});
+    EXPECT_EQ(section.dropOperationFor(mime.get(), named("C")), QVESceneLayersSection::DropNone);
+    EXPECT_EQ(section.dropOperationFor(files({"/tmp/x.png"}).get(), named("C")), QVESceneLayersSection::DropNone);
+    EXPECT_EQ(section.dropOperationFor(mime.get(), named("G")), QVESceneLayersSection::DropMove);
+    EXPECT_EQ(section.dropOperationFor(mime.get(), nullptr), QVESceneLayersSection::DropMove);
+    EXPECT_EQ(shape(model), before);
+}
+
+TEST_F(Dragging, ARowDragCarriesATokenNotTheLayersAndOnlyItsOwnDragMovesRows) {
+    auto mime = drag({"A"});
+    const QByteArray payload = mime->data(appkit::Pasteboard::mimeTypeFor(QVETableViewRowIndexes));
+    EXPECT_FALSE(payload.isEmpty());
+    EXPECT_FALSE(payload.contains("QFNSceneLayerModel")) << "no archived models";
+    // Another list's drag (its own token) while this one's is pending moves nothing.
+    QVESceneLayersSection other;
+    other.setDataSource(&source);
+    other.reloadData();
+    auto foreign = std::make_unique<QMimeData>();
+    other.writeItems(other.outlineView(), {item("C")}, *appkit::Pasteboard::forMimeData(foreign.get()));
+    QVEListView::markAsLocalDrag(foreign.get());
+    const QString before = shape(model);
+    EXPECT_FALSE(section.acceptDrop(foreign.get(), named("G"), 0));
+    EXPECT_EQ(shape(model), before);
+}
+
+TEST_F(Dragging, AFileDropAfterARowDragEndedElsewhereImportsInReverseOrder) {
+    auto rows = drag({"A"});
+    section.draggingSessionEnded(outline()); // dropped outside the list
+    EXPECT_EQ(section.dropOperationFor(files({"/tmp/a.png"}).get(), named("G")), QVESceneLayersSection::DropLink);
+    EXPECT_TRUE(section.acceptDrop(files({"/tmp/a.png", "/tmp/b.csv"}).get(), named("G"), 3));
+    ASSERT_EQ(uploading.uploads.size(), 1);
+    EXPECT_EQ(std::get<0>(uploading.uploads.first()), (QStringList{"b.csv", "a.png"}));
+    EXPECT_EQ(std::get<1>(uploading.uploads.first()), "G");
+    EXPECT_EQ(std::get<2>(uploading.uploads.first()), 3);
+    EXPECT_FALSE(section.acceptDrop(files({}).get(), nullptr, 0));
+}
+
+TEST_F(Dragging, TheDropPlaceFollowsThePointerWithinARow) {
+    outline()->expandItem(item("G"));
+    const int g1 = row("G1");
+    const QRect r = outline()->rectOfRow(g1);
+    const auto place = [&](int y) { return section.dropPlaceFor(g1, QPoint(r.center().x(), y)); };
+    EXPECT_EQ(place(r.top() + 1).item, named("G"));
+    EXPECT_EQ(place(r.top() + 1).childIndex, 0);
+    EXPECT_EQ(place(r.bottom()).childIndex, 1);
+    EXPECT_EQ(place(r.center().y()).item, named("G1"));
+    EXPECT_EQ(place(r.center().y()).childIndex, -1);
+    EXPECT_EQ(section.dropPlaceFor(-1, {}).item, nullptr);
+    EXPECT_EQ(section.dropPlaceFor(-1, {}).childIndex, 3);
+}

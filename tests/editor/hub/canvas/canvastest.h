@@ -24,13 +24,17 @@
 
 namespace canvastest {
 
-// Every picture is a plain square of the size its name ends in ("sky-1024x768").
+// Every picture is a plain square of the size its name ends in ("sky-1024x768"); a name
+// starting "half" leaves the picture's left half transparent.
 struct Pictures : QFNAssetSource {
     std::shared_ptr<QFNTexture> textureWithImageNamed(const QString& name, quint64, double) const override {
         const QStringList size = name.section('-', -1).split('x');
         QImage image(size.value(0).toInt(), size.value(1).toInt(), QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) return nullptr;
         image.fill(QColor::fromRgb(qHash(name) | 0xff000000u));
+        if (name.startsWith(QLatin1String("half")))
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width() / 2; ++x) image.setPixel(x, y, 0);
         return QFNTexture::textureWithImage(image);
     }
     bool answersTexturesOnAnyThread() const override { return true; }
