@@ -13,6 +13,7 @@
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/dialogue/views/QVECreateDiscourseWindow.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/widgets/controls/QVEButton.h>
 #include <editor/widgets/theme/QVEStyle.h>
@@ -85,6 +86,19 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
     pages_ = new QStackedLayout(content);
     editor_ = new QVEEditorViewController(content);
     editor_->setParentWindowController(this);
+    // One New Line window per project window, made when first asked for.
+    auto newLine = std::make_shared<QPointer<QVECreateDiscourseWindow>>();
+    editor_->setCreateDiscourseWindow([this, newLine](const QVEEditorViewController::NewLineRequest& request,
+                                                      QVEEditorViewController::NewLineCompletion completion) {
+        if (!*newLine) *newLine = new QVECreateDiscourseWindow(this);
+        QVECreateDiscourseWindow* window = *newLine;
+        window->setPossibleTriggers(request.possibleTriggers);
+        window->setPossibleSpeakers(request.possibleSpeakers);
+        window->setPossibleTopics(request.possibleTopics);
+        window->setNameForID(request.nameForID);
+        window->setUploadDialogueForURL(request.uploadDialogueForURL);
+        window->showWindowWithCompletion(std::move(completion));
+    });
     editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {
         if (focus) QVETutorial::showTutorialFor(tutorial, {QVETutorialDescriptor(message, focus)}, this);
     });

@@ -4,6 +4,8 @@
 #include <library/model/QFNAnimationKeyframe.h>
 #include <library/model/QFNExpressionDescriptor.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <editor/dialogue/QVEDiscourseModelEditing.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
 
@@ -242,8 +244,37 @@ void writeLayerKey(QFNSceneLayerModel& layer, Key key, const QVariant& value) {
 
 } // namespace
 
+namespace {
+
+// A dialogue line's trigger and speaker by identifier, and its subtitle.
+const QString kLineTriggerID = QStringLiteral("triggerID");
+const QString kLineSpeakingID = QStringLiteral("speakingID");
+const QString kLineText = QStringLiteral("text");
+
+bool isLineKey(const QString& key) { return key == kLineTriggerID || key == kLineSpeakingID || key == kLineText; }
+
+QVariant readLineKey(const QFNDiscourseLine& line, const QString& key) {
+    if (key == kLineText) return line.text().isNull() ? QStringLiteral("") : line.text();
+    const auto id =
+        key == kLineTriggerID ? QVEDiscourseModelEditing::triggerID(line) : QVEDiscourseModelEditing::speakingID(line);
+    return id ? QVariant(*id) : QVariant();
+}
+
+void writeLineKey(QFNDiscourseLine& line, const QString& key, const QVariant& value) {
+    const bool none = !value.isValid() || value.isNull();
+    if (key == kLineText) return line.setText(value.toString());
+    if (key == kLineSpeakingID)
+        return QVEDiscourseModelEditing::setSpeakingID(line, none ? std::nullopt : std::optional(value.toString()));
+    // A trigger is never cleared: a line without one could not be played or found.
+    if (!none && !value.toString().isEmpty())
+        QVEDiscourseModelEditing::setTriggerID(line.refAs<QFNDiscourseLine>(), value.toString());
+}
+
+} // namespace
+
 bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QString& key) {
     if (qobject_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
+    if (qobject_cast<const QFNDiscourseLine*>(item)) return isLineKey(key);
     if (qobject_cast<const QFNAnimation*>(item))
         return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted;
     if (dynamic_cast<const QFNEventRule*>(item)) return QVEEventRuleEditing::isRuleKey(key);
@@ -263,6 +294,8 @@ QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QS
         if (key == kKeyframeUpdated || key == kKeyframeDeleted) return {};
     } else if (auto* rule = dynamic_cast<const QFNEventRule*>(item)) {
         if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::valueForKey(*rule, key);
+    } else if (auto* line = qobject_cast<const QFNDiscourseLine*>(item)) {
+        if (isLineKey(key)) return readLineKey(*line, key);
     }
     return item->valueForKey(key);
 }
@@ -282,6 +315,8 @@ void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant&
         }
     } else if (auto* rule = dynamic_cast<QFNEventRule*>(item)) {
         if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::setValueForKey(*rule, value, key);
+    } else if (auto* line = qobject_cast<QFNDiscourseLine*>(item)) {
+        if (isLineKey(key)) return writeLineKey(*line, key, value);
     }
     item->setValueForKey(value, key);
 }

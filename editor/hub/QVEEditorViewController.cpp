@@ -185,6 +185,7 @@ void QVEEditorViewController::build(const ChildViews& views) {
     controls_->setControlsDelegate(this);
     panel_->setPanelDelegate(this);
     panel_->setCurrentIndex(0);
+    connectNewLineButton();
 
     observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
         QVEUpdateEditedModelNotification, {}, [this](const foundation::Notification& n) {
@@ -243,7 +244,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
     panel_->reloadLayersList();
     panel_->reloadActionsList();
     details_->reloadAnimationTimeline();
-    panel_->reloadDiscourseList();
+    reloadDiscourseList(); // names every line and gives each its trigger reference back
     panel_->reloadEventsList();
     requestThumbnailRegenerate_ = true;
     canvas_->resetAndRedrawScene();

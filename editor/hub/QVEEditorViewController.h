@@ -13,6 +13,9 @@
 #include <library/model/QFNAnimationKeyframe.h>
 #include <library/model/QFNModel.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
+#include <editor/dialogue/QVEDiscourseLineLocation.h>
 #include <editor/hub/QVEActionFormationDelegate.h>
 #include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVECanvasViewBase.h>
@@ -23,6 +26,7 @@
 #include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/hub/QVEPanelViewBase.h>
 #include <editor/hub/details/QVEAnimationPreviewDelegate.h>
+#include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/project/QVEProjectDocument.h>
 
 #include <QHash>
@@ -30,11 +34,13 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSplitter;
 
@@ -54,7 +60,8 @@ class QVEEditorViewController : public QWidget,
                                 public QVELayerFormationDelegate,
                                 public QVEActionFormationDelegate,
                                 public QVEEventRuleFormationDelegate,
-                                public QVEAnimationPreviewDelegate {
+                                public QVEAnimationPreviewDelegate,
+                                public QVEDialoguePreviewDelegate {
     Q_OBJECT
 public:
     // The page's views; a missing one is replaced by a base view that does nothing.
@@ -244,7 +251,52 @@ public:
     QFNModelRef rootModelFor(const QFNActionRef& action);
     QFNModelRef rootModelFor(const QFNEventRuleRef& rule);
 
+    // Dialogue (QVEEditorViewControllerDialogue.cpp). Each edit is one step of undo and
+    // redo and answers whether it applied; addresses naming no place are refused.
+    void reloadDiscourseList();
+    // Every line of the edited scene, named, as the last reload listed them.
+    QList<QFNDiscourseLineRef> discourseLines() const { return discourseLines_; }
+    // The name of the model with that identifier ("Unnamed" without one), or empty.
+    QString displayNameForID(const QString& documentID) const;
+    // A new line in conversation 0, in a sequence of its own at the end of its
+    // trigger's stanza in the topic (one past the last makes a new topic).
+    bool addDiscourseLine(const QFNDiscourseLineRef& line, qint64 topicIndex);
+    bool dialoguePreviewMoveLine(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,
+                                 bool createNewSequence);
+    bool dialoguePreviewDidPressDeleteLine(const QFNDiscourseLineRef& line, const QVEDiscourseLineLocation& location);
+    bool dialoguePreviewDidPressAddTopic(qint64 conversationIndex);
+    // Asks first ("Delete Topic"); the confirmation is a modal alert unless one is set.
+    bool dialoguePreviewDidPressDeleteTopic(qint64 topicIndex, qint64 conversationIndex);
+    // The dialogue grid's gestures, from the details area.
+    void dialoguePreviewMoveLineFromLocation(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,
+                                             bool createNewSequence) override;
+    void dialoguePreviewDidPressDeleteLine(const foundation::ObjectRef& line,
+                                           const QVEDiscourseLineLocation& location) override;
+    void dialoguePreviewDidPressAddTopicInConversationIndex(qint64 conversationIndex) override;
+    void dialoguePreviewDidPressDeleteTopicAtIndex(qint64 topicIndex, qint64 conversationIndex) override;
+    // The New Line window, shown by the Dialogue section's button: what it offers, and the
+    // completion that puts the made line into the scene.
+    struct NewLineRequest {
+        QList<QFNModelRef> possibleTriggers;
+        QList<QFNModelRef> possibleSpeakers;
+        QStringList possibleTopics;
+        std::function<QString(const QString& assetID)> nameForID;
+        std::function<std::optional<QString>(const QUrl& file)> uploadDialogueForURL;
+    };
+    using NewLineCompletion = std::function<void(const QFNDiscourseLineRef& line, qint64 topicIndex)>;
+    using CreateDiscourseWindow = std::function<void(const NewLineRequest& request, NewLineCompletion completion)>;
+    void setCreateDiscourseWindow(CreateDiscourseWindow window) { createDiscourseWindow_ = std::move(window); }
+    // The Dialogue section's "New Line" button: only while a scene is edited.
+    void addDiscourseLine();
+    using Confirmation = std::function<bool(const QString& message, const QString& informative)>;
+    void setConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
+
 private:
+    QFNSceneModelRef editedScene() const;
+    void connectNewLineButton();
+    void newLinePressed(QObject* sender);
+    // Runs the edit; when it applies, records it as one undo step over every conversation.
+    bool recordDialogueEdit(const std::function<bool()>& edit, const QString& name = {});
     void markModelChanged(const QFNModelRef& root);
     // Under the parent at the index (negative: last), one step of undo and redo.
     void insertLayer(const QFNSceneLayerModelRef& layer, const QFNModelRef& parent, qsizetype index,
@@ -296,6 +348,9 @@ private:
     std::shared_ptr<foundation::UndoManager> undoManager_;
     double backingScale_ = 0;
     UsageEventSink usageEvents_;
+    QList<QFNDiscourseLineRef> discourseLines_;
+    Confirmation confirmation_;
+    CreateDiscourseWindow createDiscourseWindow_;
     TutorialPresenter tutorials_;
     quint64 observer_ = 0;
 

@@ -144,9 +144,11 @@ void QVEControlStackSection::setResizeOverride(QVEStackSectionContentView::Resiz
 }
 
 double QVEControlStackSection::heightForWidth(double width) {
+    // A folded section shows only its header: its controls wait until it opens.
+    if (showsHeader() && collapsible_ && closed_) return headerHeight;
     const double content = content_ ? content_->resizeInSize(QSizeF(width, 0)).height() : 0;
+    laidOut_ = {width, content};
     if (!showsHeader()) return content;
-    if (collapsible_ && closed_) return headerHeight;
     return headerHeight + content;
 }
 
@@ -155,9 +157,14 @@ void QVEControlStackSection::layoutContents() {
     const double top = showsHeader() ? headerHeight : 0;
     appkit::setFrame(header_, QRectF(0, 0, width, headerHeight));
     if (!content_) return;
-    const double height = content_->resizeInSize(QSizeF(width, 0)).height();
+    const bool folded = showsHeader() && collapsible_ && closed_;
+    content_->setVisible(!folded);
+    if (folded) return;
+    // The height found for this width a moment ago, without laying the controls out twice.
+    const double height =
+        laidOut_ && laidOut_->width() == width ? laidOut_->height() : content_->resizeInSize(QSizeF(width, 0)).height();
+    laidOut_.reset();
     appkit::setFrame(content_, QRectF(0, top, width, height));
-    content_->setVisible(!(collapsible_ && closed_));
     if (indicator_) indicator_->raise();
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVESectionButton;
 
@@ -92,4 +93,6 @@ private:
     bool collapsible_ = true;
     bool closed_ = true;
     bool showIndicator_ = false;
+    // Width and content height of the last heightForWidth, for the layout that follows it.
+    std::optional<QSizeF> laidOut_;
 };

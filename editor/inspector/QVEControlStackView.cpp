@@ -32,7 +32,7 @@ void QVEControlStackView::addStackSection(QVEControlStackSection* section) {
     section->setParent(this);
     section->show();
     connect(section, &QVEControlStackSection::needsLayout, this, [this] {
-        if (width() > 0) layoutForWidth(width());
+        if (!updating_ && width() > 0) layoutForWidth(width());
     });
     latestSection_ = section;
     lastTextField_ = nullptr;
@@ -179,10 +179,13 @@ QVEControlList QVEControlStackView::linkedImageDisplayingControls() const {
 void QVEControlStackView::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
     for (const Lock& l : locks_) handleLockButton(l.lock);
     int visible = 0;
+    // One layout for all sections at the end, not one for each section that changed.
+    updating_ = true;
     for (QVEControlStackSection* section : controlSections()) {
         section->selectionUpdated(items, dataSource);
         if (!section->isHidden()) section->setRowColor(rowColorForIndex(visible++));
     }
+    updating_ = false;
     if (width() > 0) layoutForWidth(width());
 }
 

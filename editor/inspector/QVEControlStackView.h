@@ -91,4 +91,5 @@ private:
     QPointer<QVETextField> lastTextField_;
     int currentSectionIndex_ = 0;
     bool laying_ = false;
+    bool updating_ = false;
 };

@@ -4,10 +4,12 @@
 #include <library/model/QFNProtocols.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVEControlsViewBottomFadeView.h>
+#include <editor/inspector/QVEDiscourseLineStackView.h>
 #include <editor/inspector/QVESceneLayerStackView.h>
 #include <editor/inspector/QVESceneStackView.h>
 #include <editor/inspector/QVEScrollingContainer.h>
@@ -44,6 +46,8 @@ QList<QVEControlsView::StackRow>& rows() {
         {&QFNSceneLayerModel::staticMetaObject,
          [](const foundation::ObjectRef&) { return new QVESceneLayerStackView(); }},
         {&QFNSceneModel::staticMetaObject, [](const foundation::ObjectRef&) { return new QVESceneStackView(); }},
+        {&QFNDiscourseLine::staticMetaObject,
+         [](const foundation::ObjectRef&) { return new QVEDiscourseLineStackView(); }},
     };
     return table;
 }
@@ -128,6 +132,7 @@ void QVEControlsView::updateControls() {
                        });
     if (!mixed && firstClass == selectedItemClass_ && stack_) {
         if (!selectedItemClass_) emptyPrompt_->show();
+        stackFitsSelection_ = true;
         return;
     }
     emptyPrompt_->hide();
@@ -142,11 +147,17 @@ void QVEControlsView::updateControls() {
         const auto row = std::find_if(table.cbegin(), table.cend(),
                                       [&](const StackRow& r) { return first->isKindOfClass(r.itemClass); });
         // No stack for this class (another action, element metadata): the current one stays.
-        if (row == table.cend()) return;
+        if (row == table.cend()) {
+            // The stack of the last class stays on screen, but it neither shows nor edits
+            // the new items: its keys are another class's.
+            stackFitsSelection_ = false;
+            return;
+        }
         stack = row->make(first);
         if (!stack) return;
     }
     installStack(stack);
+    stackFitsSelection_ = true;
     selectedItemClass_ = mixed ? nullptr : firstClass;
 }
 
@@ -161,7 +172,7 @@ void QVEControlsView::installStack(QVEControlStackView* stack) {
 
 void QVEControlsView::reloadData() {
     ++reloadGeneration_;
-    if (!stack_ || selectedItems_.isEmpty()) return;
+    if (!stack_ || selectedItems_.isEmpty() || !stackFitsSelection_) return;
     if (!stack_->inherits("QVEControlStackView") || stack_->metaObject() == &QVEControlStackView::staticMetaObject)
         return;
     const foundation::ObjectRef first = selectedItems_.first();
@@ -216,7 +227,7 @@ void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
     const std::optional<QVariantList> choices =
         dataSource ? dataSource->selectableValuesForItem(first, key) : std::nullopt;
     const QVariant value = QVEEditorKeyValue::valueForKey(first.get(), key);
-    configureControl(*control, key, hasMultipleValues(selectedItems_, key), choices.value_or(QVariantList()), value,
+    configureControl(*control, key, differsFrom(value, selectedItems_, key), choices.value_or(QVariantList()), value,
                      dataSource);
     if (!requiresIDToNameConversionKeys().contains(key)) return;
     auto* linking = dynamic_cast<QFNFileLinking*>(first.get());
@@ -240,13 +251,17 @@ void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
 
 bool QVEControlsView::hasMultipleValues(const QVEItemList& items, const QString& key) {
     if (items.size() < 2) return false;
-    const QVariant first = QVEEditorKeyValue::valueForKey(items.first().get(), key);
+    return differsFrom(QVEEditorKeyValue::valueForKey(items.first().get(), key), items, key);
+}
+
+bool QVEControlsView::differsFrom(const QVariant& first, const QVEItemList& items, const QString& key) {
     for (qsizetype i = 1; i < items.size(); ++i)
         if (!sameValue(first, QVEEditorKeyValue::valueForKey(items[i].get(), key))) return true;
     return false;
 }
 
 void QVEControlsView::updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) {
+    if (!stackFitsSelection_) return;
     const QVEItemList items = selectedItems_;
     for (const foundation::ObjectRef& item : items) reportUpdatedValue(value, key, item);
     if (control) restoreFirstResponder(*control);
@@ -258,12 +273,14 @@ void QVEControlsView::updatedControl(QVEObservableControl* control, const QVaria
 }
 
 void QVEControlsView::updatedItems(const QList<QVEItemEdit>& edits) {
+    if (!stackFitsSelection_) return;
     for (const QVEItemEdit& edit : edits) reportUpdatedValue(edit.value, edit.key, edit.item);
     // Each item took values of its own: bind everything again from the first.
     reloadData();
 }
 
 void QVEControlsView::controlActivated(QVEObservableControl* control, const QString& key) {
+    if (!stackFitsSelection_) return;
     const QVEItemList items = selectedItems_;
     if (QVEControlsViewDelegate* delegate = controlsDelegate())
         for (const foundation::ObjectRef& item : items) delegate->controlActivatedForKey(key, item);

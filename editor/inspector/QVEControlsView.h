@@ -53,7 +53,7 @@ public:
     static const QList<StackRow>& stackTable();
     static void registerStack(const QMetaObject* itemClass, StackFactory make);
     // Narrow enough for the side of a window, wide enough for every layer control.
-    static constexpr int minimumPanelWidth = 340;
+    static constexpr int minimumPanelWidth = 395;
 
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
     void controlActivated(QVEObservableControl* control, const QString& key) override;
@@ -67,6 +67,8 @@ public:
     static QStringList requiresIDToNameConversionKeys() { return {QStringLiteral("linkedName")}; }
     // Two or more items and a later one differs from the first; absent equals absent.
     static bool hasMultipleValues(const QVEItemList& items, const QString& key);
+    // Whether an item after the first has another value than the first's, already read.
+    static bool differsFrom(const QVariant& first, const QVEItemList& items, const QString& key);
 
     QVEControlStackView* stack() const { return stack_; }
     const QVEItemList& selectedItems() const { return selectedItems_; }
@@ -96,4 +98,6 @@ private:
     const QMetaObject* selectedItemClass_ = nullptr;
     // Bumped at every rebinding: images that come back for an older one are dropped.
     quint64 reloadGeneration_ = 0;
+    // False while the selection is of a class without a stack and the last one stays shown.
+    bool stackFitsSelection_ = true;
 };

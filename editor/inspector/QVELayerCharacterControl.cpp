@@ -2,6 +2,7 @@
 #include <platform/appkit/image.h>
 #include <editor/inspector/InspectorViews.h>
 #include <editor/inspector/QVEExpressionListStackViewControl.h>
+#include <editor/inspector/QVELayerActiveExpressionControl.h>
 #include <editor/inspector/QVELayerCharacterControl.h>
 #include <editor/widgets/aligner/QVEControlAligner.h>
 #include <editor/widgets/controls/QVEIconButton.h>
@@ -34,7 +35,8 @@ QVELayerCharacterControl::QVELayerCharacterControl(QWidget* parent)
       addExpressionLabel_(inspector_views::caption(QStringLiteral("Add Expression"), QVEStyle::mediumFont(), this)),
       addExpressionButton_(new AddExpressionButton(this)),
       activeCharacterButtonLabel_(inspector_views::caption(QStringLiteral("Active"), QVEStyle::mediumFont(), this)),
-      activeCharacterButton_(new QVESwitchButton(this)), expressionList_(new QVEExpressionListStackViewControl(this)) {
+      activeCharacterButton_(new QVESwitchButton(this)), expressionList_(new QVEExpressionListStackViewControl(this)),
+      activeExpression_(new QVELayerActiveExpressionControl(this)) {
     addExpressionButton_->setBordered(true);
     addExpressionButton_->setBezelStyle(1);
     if (auto image = button_images::named(QStringLiteral("QVEAddTemplate"))) addExpressionButton_->setImage(image);
@@ -52,11 +54,16 @@ QSizeF QVELayerCharacterControl::resizeInSize(const QSizeF& size) {
     expressionList_->adjustSize();
     appkit::setFrameOrigin(expressionList_, {0, appkit::frame(expressionList_).y()});
     align(expressionList_, addExpressionButton_, Rule::ViewMinY | Rule::ReferenceMaxY, 0, smallMargin);
+    // The active expression's own layout starts at the centre line; its row goes below the list.
+    activeExpression_->resizeInSize(size);
+    appkit::setFrameOrigin(activeExpression_, {0, appkit::frame(expressionList_).bottom()});
     return fitFrameToSubviews(size.width());
 }
 
 QVEKeyedReceivers QVELayerCharacterControl::keyedReceivers() const {
-    return {{QStringLiteral("expressions"), expressionList_},
-            {QStringLiteral("addExpression"), addExpressionButton_},
-            {QStringLiteral("characterActive"), activeCharacterButton_}};
+    QVEKeyedReceivers receivers = activeExpression_->keyedReceivers();
+    receivers.insert(QStringLiteral("expressions"), expressionList_);
+    receivers.insert(QStringLiteral("addExpression"), addExpressionButton_);
+    receivers.insert(QStringLiteral("characterActive"), activeCharacterButton_);
+    return receivers;
 }

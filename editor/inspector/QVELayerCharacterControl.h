@@ -2,14 +2,16 @@
 
 // The control of a talking-character layer: the "Active" switch ("characterActive"),
 // the "Add Expression" button ("addExpression": each press adds one empty expression)
-// and the expression list ("expressions"). The sub-controls report straight to the
-// observer the panel gives them.
+// the expression list ("expressions") and, under them, the active expression
+// ("activeExpression"). The sub-controls report straight to the observer the panel gives
+// them.
 
 #include <editor/inspector/QVEResizingContainer.h>
 #include <editor/widgets/controls/QVEControlObserver.h>
 
 class QVEExpressionListStackViewControl;
 class QVEIconButton;
+class QVELayerActiveExpressionControl;
 class QVELabelTextField;
 class QVESwitchButton;
 
@@ -27,6 +29,7 @@ public:
     QVELabelTextField* activeCharacterButtonLabel() const { return activeCharacterButtonLabel_; }
     QVESwitchButton* activeCharacterButton() const { return activeCharacterButton_; }
     QVEExpressionListStackViewControl* expressionListStackViewControl() const { return expressionList_; }
+    QVELayerActiveExpressionControl* activeExpressionControl() const { return activeExpression_; }
 
 private:
     QVELabelTextField* addExpressionLabel_;
@@ -34,4 +37,5 @@ private:
     QVELabelTextField* activeCharacterButtonLabel_;
     QVESwitchButton* activeCharacterButton_;
     QVEExpressionListStackViewControl* expressionList_;
+    QVELayerActiveExpressionControl* activeExpression_;
 };

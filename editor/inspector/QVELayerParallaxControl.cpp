@@ -147,7 +147,9 @@ void QVEEnablingAndCollapsingParallaxView::applyToggle() {
     }
     auto* observer = dynamic_cast<QVEItemwiseControlObserver*>(controlDelegate());
     if (!observer || key().isEmpty()) {
+        // No layers to shift: at least the depth is switched off where it is.
         updateCollapsedState();
+        if (!key().isEmpty()) reportUpdate();
         return;
     }
     // Each selected layer shifts its own deeper active depths up one place and keeps the

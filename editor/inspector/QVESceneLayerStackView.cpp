@@ -1,5 +1,4 @@
 #include <library/model/QFNSceneLayerModel.h>
-#include <editor/inspector/QVELayerActiveExpressionControl.h>
 #include <editor/inspector/QVELayerAmbientAnimationControl.h>
 #include <editor/inspector/QVELayerCharacterControl.h>
 #include <editor/inspector/QVELayerLinkingControl.h>
@@ -58,8 +57,7 @@ QVESceneLayerStackView::QVESceneLayerStackView(QWidget* parent) : QVEControlStac
     character_ = new QVELayerCharacterControl();
     QVEControlStackSection* character = titledSection(QStringLiteral("Character"), character_, true);
     character->setShouldHideModifier(unlessEvery(isGroupLayer));
-    activeExpression_ = new QVELayerActiveExpressionControl();
-    addStackView(activeExpression_);
+    activeExpression_ = character_->activeExpressionControl();
 }
 
 QVEControlStackSection* QVESceneLayerStackView::titledSection(const QString& title, QWidget* control, bool divider) {

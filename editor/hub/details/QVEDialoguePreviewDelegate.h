@@ -3,7 +3,7 @@
 // What the editor does with the dialogue grid's gestures.
 
 #include <platform/foundation/object.h>
-#include <editor/hub/details/QVEDiscourseGridView.h>
+#include <editor/dialogue/QVEDiscourseLineLocation.h>
 
 class QVEDialoguePreviewDelegate {
 public:

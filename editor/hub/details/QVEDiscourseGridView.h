@@ -1,23 +1,14 @@
 #pragma once
 
 // The dialogue grid of the details area, as the details area holds it until the grid's
-// own screen exists (its calls do nothing), what it reports, and the address of a line.
+// own screen exists (its calls do nothing), and what it reports.
 
 #include <platform/foundation/object.h>
+#include <editor/dialogue/QVEDiscourseLineLocation.h>
 #include <editor/hub/details/QVEDetailsChildView.h>
 #include <editor/widgets/controls/QVEEditorChildViewDataSource.h>
 
 #include <QString>
-
-// The address of a dialogue line.
-struct QVEDiscourseLineLocation {
-    qint64 conversationIndex = 0;
-    QString triggerID;
-    qint64 topicIndex = 0;
-    qint64 sequenceIndex = 0;
-    qint64 lineIndex = 0;
-    bool operator==(const QVEDiscourseLineLocation&) const = default;
-};
 
 class QVEDiscourseGridViewDelegate {
 public:

@@ -47,12 +47,13 @@ TEST_F(HubTest, ASwitchResetsEveryViewOnceAndAddsOneConversation) {
     ASSERT_TRUE(scene->discourseBins().isEmpty());
     hub->setModel(scene);
     EXPECT_EQ(scene->discourseBins().size(), 1);
-    EXPECT_EQ(log.calls,
-              (QStringList{"panel reloadLayersList", "panel reloadActionsList", "details reloadAnimationTimeline",
-                           "panel reloadDiscourseList", "panel reloadEventsList", "canvas resetAndRedrawScene",
-                           "canvas selectItems 0 extend=0", "details selectItems 0 extend=0",
-                           "panel selectItems 0 extend=0", "controls selectItems 0 extend=0", "panel dialogueHidden 0",
-                           "panel expand Meadow", "controls expand Properties,Position"}));
+    EXPECT_EQ(
+        log.calls,
+        (QStringList{"panel reloadLayersList", "panel reloadActionsList", "details reloadAnimationTimeline",
+                     "panel reloadDiscourseList", "details reloadDiscourseGrid", "panel reloadEventsList",
+                     "canvas resetAndRedrawScene", "canvas selectItems 0 extend=0", "details selectItems 0 extend=0",
+                     "panel selectItems 0 extend=0", "controls selectItems 0 extend=0", "panel dialogueHidden 0",
+                     "panel expand Meadow", "controls expand Properties,Position"}));
     EXPECT_TRUE(hub->thumbnailRegenerateRequested());
 
     // The same model again, even as another object, changes nothing.

@@ -6,6 +6,7 @@
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <library/model/QFNTypes.h>
+#include <library/model/QFNWaitAction.h>
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVELayerLinkingControl.h>
@@ -84,6 +85,17 @@ TEST_F(InspectorTest, StackFollowsTheSelectionsClass) {
     EXPECT_TRUE(view.emptyPrompt()->isHidden());
     view.selectItems({layer(QStringLiteral("Owl"))}, false);
     EXPECT_EQ(view.stack(), first) << "a second selection of the same class keeps the stack";
+
+    // A class without a stack leaves the layer stack on screen, edits going nowhere.
+    view.selectItems({std::make_shared<QFNWaitAction>()}, false);
+    EXPECT_EQ(view.stack(), first);
+    EXPECT_TRUE(view.emptyPrompt()->isHidden());
+    view.updatedControl(transform()->opacitySlider(), 0.5, QStringLiteral("alpha"));
+    EXPECT_TRUE(editor.edits.empty()) << "an action has no opacity";
+    view.selectItems({fox}, false);
+    EXPECT_EQ(view.stack(), first);
+    view.updatedControl(transform()->opacitySlider(), 0.5, QStringLiteral("alpha"));
+    EXPECT_EQ(editor.edits.size(), 1u);
 
     auto scene = std::make_shared<QFNSceneModel>();
     view.selectItems({fox, scene}, false);

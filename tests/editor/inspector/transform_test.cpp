@@ -9,6 +9,7 @@
 #include <library/model/QFNTypes.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVEControlsView.h>
 #include <editor/inspector/QVELayerTransformControl.h>
 #include <editor/inspector/QVESceneLayerStackView.h>
@@ -97,6 +98,22 @@ TEST_F(TransformTest, OpacityOnlyForImageLayersAndAnEditFollowsUndo) {
     undo->undo();
     EXPECT_DOUBLE_EQ(fox->alpha(), 1);
     EXPECT_DOUBLE_EQ(opacity->standardizedValue().toDouble(), 1) << "the panel reloads after undo";
+}
+
+TEST_F(TransformTest, EveryLayerControlFitsThePanelAtItsNarrowest) {
+    controls->resize(controls->minimumWidth(), 900);
+    EXPECT_EQ(controls->width(), QVEControlsView::minimumPanelWidth);
+    select({fox});
+    auto* stack = qobject_cast<QVESceneLayerStackView*>(controls->stack());
+    for (QVEControlStackSection* section : stack->sectionArray()) section->setIsCollapsed(false);
+    stack->selectionUpdated({fox}, nullptr);
+    const QList<QWidget*> parts = stack->findChildren<QWidget*>();
+    for (QWidget* part : parts) {
+        // Pop-up lists are windows of their own.
+        if (part->isHidden() || part->width() <= 0 || part->window() != stack->window()) continue;
+        const QRect shown(part->mapTo(controls, QPoint(0, 0)), part->size());
+        EXPECT_LE(shown.right(), controls->width()) << part->metaObject()->className() << " cut at the edge";
+    }
 }
 
 TEST(TransformLayout, ColumnsAndCaptionsStandWhereTheyShould) {

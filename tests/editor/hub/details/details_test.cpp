@@ -57,10 +57,10 @@ struct Editor : QVEEditorChildViewDelegate,
     }
     void dialoguePreviewMoveLineFromLocation(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,
                                              bool newSequence) override {
-        log << QStringLiteral("move %1>%2 %3").arg(from.lineIndex).arg(to.lineIndex).arg(newSequence);
+        log << QStringLiteral("move %1>%2 %3").arg(from.lineIndex()).arg(to.lineIndex()).arg(newSequence);
     }
     void dialoguePreviewDidPressDeleteLine(const foundation::ObjectRef&, const QVEDiscourseLineLocation& at) override {
-        log << QStringLiteral("delete line %1").arg(at.lineIndex);
+        log << QStringLiteral("delete line %1").arg(at.lineIndex());
     }
     void dialoguePreviewDidPressAddTopicInConversationIndex(qint64 c) override {
         log << QStringLiteral("add topic %1").arg(c);
@@ -155,9 +155,7 @@ TEST_F(DetailsViewTest, WhatTheDetailViewsReportReachesTheEditor) {
     details->animationTimelineDidPressAddKeyframeForAnimations(timeline, {animation});
     details->animationTimelineDidUpdateAnimationPlaying(timeline, true, {animation}, 2);
     details->animationTimelineScrubbedToTime(timeline, 0.25, {animation});
-    QVEDiscourseLineLocation from, to;
-    from.lineIndex = 1;
-    to.lineIndex = 3;
+    const QVEDiscourseLineLocation from(0, QString(), 0, 0, 1), to(0, QString(), 0, 0, 3);
     details->moveLineFromLocation(from, to, true);
     details->didSelectLine(nullptr);
     EXPECT_TRUE(editor.lastItems.isEmpty()) << "no line is an empty selection";
