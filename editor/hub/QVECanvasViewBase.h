@@ -4,6 +4,7 @@
 // and tells the editor. The canvas view derives from this class and overrides the
 // calls; the defaults do nothing, so the page works without a canvas.
 
+#include <library/model/QFNAnimation.h>
 #include <library/model/QFNModel.h>
 #include <editor/hub/QVEEditorChildView.h>
 #include <editor/hub/QVEEventRuleFormationDelegate.h>
@@ -68,6 +69,9 @@ public:
     virtual void kickRotationOfNodeForModel(const QFNModelRef& model) { (void)model; }
     // The path of the animation being previewed, after a keyframe was added.
     virtual void updateCurrentAnimation() {}
+    // Plays copies the editor prepared (speed 0: frozen at their offset); pauses the last run.
+    virtual void runAnimations(const QList<std::shared_ptr<QFNAnimation>>& animations) { (void)animations; }
+    virtual void pauseAnimations() {}
 
 private:
     QVECanvasViewDataSource* canvasDataSource_ = nullptr;

@@ -26,6 +26,7 @@
 #include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/hub/QVEPanelViewBase.h>
+#include <editor/hub/details/QVEAnimationPreviewDelegate.h>
 #include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/project/QVEProjectDocument.h>
 
@@ -60,6 +61,7 @@ class QVEEditorViewController : public QWidget,
                                 public QVELayerFormationDelegate,
                                 public QVEActionFormationDelegate,
                                 public QVEEventRuleFormationDelegate,
+                                public QVEAnimationPreviewDelegate,
                                 public QVEDialoguePreviewDelegate {
     Q_OBJECT
 public:
@@ -219,6 +221,30 @@ public:
         std::function<void(const std::shared_ptr<QFNAnimation>&)> completion) override;
     void addNewEventRule(const QFNEventRuleRef& rule) override;
     void removeEventRule(const QFNEventRuleRef& rule) override;
+    // The New Action window: shown with the proposed name and the layers that may be
+    // chosen; hands over the animation made (none: cancelled).
+    using CreateActionWindow = std::function<void(const QString& name, const QList<QFNModelRef>& layers,
+                                                  std::function<void(const QFNAnimationRef&)>)>;
+    void setCreateActionWindow(CreateActionWindow window) { createActionWindow_ = std::move(window); }
+    // Makes the window of a page that has none set (the program registers its window once).
+    static void setCreateActionWindowMaker(std::function<CreateActionWindow(QVEEditorViewController* page)> maker);
+    // "Animation N", N one more than the edited model's actions.
+    QString defaultAnimationName() const;
+
+    // Animation preview (QVEEditorViewControllerAnimation.cpp): runnable copies of the
+    // timeline's animations go to the canvas, the model's own are never run.
+    void animationPreviewDidPressReload() override;
+    void animationPreviewDidPressAddKeyframeForAnimations(const QList<QFNAnimationRef>& animations) override;
+    void animationPreviewDidUpdateAnimationPlaying(bool playing, const QList<QFNAnimationRef>& animations,
+                                                   double beginTime) override;
+    void animationPreviewDidScrubbedToTime(double time, const QList<QFNAnimationRef>& animations) override;
+    // Whether the canvas follows the timeline's scrubber; each page has its own.
+    bool isScrubbing() const { return scrubbing_; }
+    // A copy whose affected layers also name every instance inside linked objects.
+    void expandAffectedLayers(const QFNAnimationRef& copy) const;
+    // The copies the canvas runs for a scrub to the time: frozen there.
+    QList<QFNAnimationRef> scrubbedCopies(double time, const QList<QFNAnimationRef>& animations) const;
+
     // The New Layer window: shows itself and hands over the layer made (none: cancelled).
     using CreateLayerWindow = std::function<void(std::function<void(const QFNSceneLayerModelRef&)>)>;
     void setCreateLayerWindow(CreateLayerWindow window) { createLayerWindow_ = std::move(window); }
@@ -341,4 +367,6 @@ private:
     QHash<QString, QStringList> documentIDToFullDocumentID_;
     QList<std::weak_ptr<QFNModel>> smartObjectRoots_;
     CreateLayerWindow createLayerWindow_;
+    CreateActionWindow createActionWindow_;
+    bool scrubbing_ = false;
 };

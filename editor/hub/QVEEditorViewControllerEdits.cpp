@@ -401,7 +401,9 @@ void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item,
         if (key == kKeyframeDeleted || details_->currentAnimations().contains(animation))
             details_->reloadAnimationTimeline();
     } else if (std::dynamic_pointer_cast<QFNAnimationKeyframe>(item)) {
+        if (key == QStringLiteral("keyTime")) details_->reloadAnimationTimeline();
         details_->updateScrubbedAnimations();
+        canvas_->updateCurrentAnimation();
     } else if (std::dynamic_pointer_cast<QFNEventRule>(item)) {
         if (key == QStringLiteral("deviceMotionState") || key == QStringLiteral("state")) panel_->reloadEventsList();
     }

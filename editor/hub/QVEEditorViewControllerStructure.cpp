@@ -353,17 +353,6 @@ void QVEEditorViewController::removeAction(const QFNActionRef& action, const QFN
         QStringLiteral("Delete Animation"));
 }
 
-void QVEEditorViewController::showCreateAnimationWindowWithCompletion(
-    std::function<void(const std::shared_ptr<QFNAnimation>&)> completion) {
-    if (!completion || !model_) return;
-    // Without the New Action window the proposed animation is made as it would propose it.
-    auto animation = std::make_shared<QFNAnimation>();
-    animation->setName(QStringLiteral("Animation %1").arg(model_->actions().size() + 1));
-    animation->createKeyframe();
-    animation->createKeyframe();
-    completion(animation);
-}
-
 // ---------------------------------------------------------------------------
 // Interactions
 

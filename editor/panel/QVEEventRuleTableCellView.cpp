@@ -2,6 +2,9 @@
 #include <editor/panel/QVEEventRuleTableCellView.h>
 #include <editor/widgets/controls/QVEIconButton.h>
 #include <editor/widgets/theme/ButtonImages.h>
+#include <editor/widgets/theme/QVEStyle.h>
+
+#include <QPainter>
 
 const QString QVEEventRuleTableCellViewIdentifier = QStringLiteral("QVEEventRuleTableCellView");
 
@@ -16,20 +19,25 @@ QVEEventRuleTableCellView::QVEEventRuleTableCellView(QWidget* parent) : QVETable
 void QVEEventRuleTableCellView::setEventRule(const QFNEventRuleRef& rule) {
     eventRule_ = rule;
     if (rule) {
-        const auto icon = QVEEventRuleEditing::type(*rule).iconImage();
-        if (icon) {
-            QPixmap pixmap = QPixmap::fromImage(icon->pixels());
-            pixmap.setDevicePixelRatio(icon->pixels().width() / 16.0);
-            setIcon(pixmap);
-        } else {
-            setIcon(QPixmap());
-        }
+        setIcon(iconPixmap(QVEEventRuleEditing::type(*rule).iconImage()));
     }
     deleteButton_->hide();
 }
 
 void QVEEventRuleTableCellView::setItem(const QString& name, bool present) {
     setTitle(!present ? QString() : name.isEmpty() ? QStringLiteral("Unnamed") : name);
+}
+
+QPixmap QVEEventRuleTableCellView::iconPixmap(const std::shared_ptr<appkit::Image>& image) {
+    if (!image || image->isEmpty()) return {};
+    QImage pixels = image->pixels().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&pixels);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(pixels.rect(), QVEStyle::secondaryTextColor());
+    p.end();
+    QPixmap pixmap = QPixmap::fromImage(pixels);
+    pixmap.setDevicePixelRatio(pixels.width() / 16.0);
+    return pixmap;
 }
 
 void QVEEventRuleTableCellView::setIcon(const QPixmap& pixmap) {

@@ -30,6 +30,8 @@ public:
     void setDeleteHandler(DeleteHandler handler) { deleteHandler_ = std::move(handler); }
     QVEIconButton* deleteButton() const { return deleteButton_; }
     void setIcon(const QPixmap& pixmap);
+    // A row icon: a copy of the named picture in the rows' text colour.
+    static QPixmap iconPixmap(const std::shared_ptr<appkit::Image>& image);
 
     void pressDelete();
 

@@ -40,13 +40,6 @@ void collectActions(const QFNActionRef& action, QHash<QString, QString>& names, 
         for (const QFNActionRef& member : group->actions()) collectActions(member, names, depth + 1);
 }
 
-QPixmap pixmapOf(const std::shared_ptr<appkit::Image>& image, double side) {
-    if (!image) return {};
-    QPixmap pixmap = QPixmap::fromImage(image->pixels());
-    pixmap.setDevicePixelRatio(image->pixels().width() / side);
-    return pixmap;
-}
-
 } // namespace
 
 QVEEventSection::QVEEventSection(QWidget* parent) : QVEOutlinePanelSection(parent) { setup(); }
@@ -169,7 +162,8 @@ QWidget* QVEEventSection::viewForItem(QVEOutlineView* outline, const QVariant& i
         const QStringList key = item.toStringList();
         const QString trigger = key.value(1);
         if (trigger == QVEEventRuleEditing::deviceTrigger()) {
-            cell->setIcon(pixmapOf(QVEInteractionImages::named(QStringLiteral("QVEPhoneIcon")), 16));
+            cell->setIcon(
+                QVEEventRuleTableCellView::iconPixmap(QVEInteractionImages::named(QStringLiteral("QVEPhoneIcon"))));
             cell->setTitle(trigger);
         } else if (trigger == unassignedTrigger) {
             cell->setTitle(trigger);
@@ -271,6 +265,19 @@ QList<int> QVEEventSection::selectionIndexesForProposedSelection(const QList<int
         if (!wasOpen) offset += numberOfChildrenOfItem(outlineView(), item);
     }
     return accepted;
+}
+
+void QVEEventSection::outlineViewSelectionDidChange(QVEOutlineView* outline) {
+    if (!redirecting_) {
+        const QList<int> rows = outline->selectedRowIndexes();
+        const QList<int> accepted = selectionIndexesForProposedSelection(rows);
+        if (accepted != rows) {
+            redirecting_ = true;
+            outline->selectRowIndexes(accepted, false);
+            redirecting_ = false;
+        }
+    }
+    QVEOutlinePanelSection::outlineViewSelectionDidChange(outline);
 }
 
 void QVEEventSection::deleteEventRule(const QFNEventRuleRef& rule) {

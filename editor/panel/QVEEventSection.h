@@ -31,6 +31,8 @@ public:
     void reloadData() override;
     void willSelectItems(const QVariantList& items) override;
     QList<int> selectionIndexesForProposedSelection(const QList<int>& proposed) override;
+    // A clicked trigger row opens and hands the selection to its first rule.
+    void outlineViewSelectionDidChange(QVEOutlineView* outline) override;
 
     int numberOfChildrenOfItem(QVEOutlineView* outline, const QVariant& item) override;
     QVariant child(QVEOutlineView* outline, int index, const QVariant& item) override;
@@ -65,4 +67,5 @@ private:
     QHash<QString, QStringList> sortedTriggersByID_;
     QList<QFNModelRef> smartObjectLayers_;
     QHash<QString, QString> names_;
+    bool redirecting_ = false;
 };

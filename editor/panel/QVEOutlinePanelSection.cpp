@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPixmap>
 
 const QString QVEOutlineViewRowItemsType = QStringLiteral("com.quillon.QVEOutlineViewRowItems");
 const QString QVEOutlineViewSourceDocumentType = QStringLiteral("com.quillon.QVEOutlineViewSourceDocument");
@@ -26,6 +27,22 @@ QVEIconButton* makeIconButton(QWidget* parent, const QString& image, const QSize
 } // namespace
 
 QVEOutlinePanelSection::QVEOutlinePanelSection(QWidget* parent) : QVEPanelSection(parent) {}
+
+void QVEOutlinePanelSection::requestThumbnail(QVETableCellView* cell, const QFNModelRef& model) {
+    auto* source = dataSource();
+    if (!source || !cell || !model) return;
+    QPointer<QVETableCellView> weakCell(cell);
+    const QString requested = model->documentID();
+    source->requestThumbnailForModel(model, 20, true, [weakCell, requested](const QImage& image) {
+        // A late answer for a cell that shows another model by now is dropped.
+        if (!weakCell) return;
+        const QFNModelRef shown = weakCell->model();
+        if ((shown ? shown->documentID() : QString()) != requested) return;
+        QPixmap pixmap = QPixmap::fromImage(image);
+        if (!image.isNull() && image.width() > 20) pixmap.setDevicePixelRatio(image.width() / 20.0);
+        weakCell->imageView()->setPixmap(pixmap);
+    });
+}
 
 QVEOutlinePanelSection::~QVEOutlinePanelSection() = default;
 

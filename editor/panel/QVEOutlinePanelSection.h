@@ -18,6 +18,7 @@
 class QAction;
 class QMenu;
 class QVEIconButton;
+class QVETableCellView;
 namespace appkit {
 class Pasteboard;
 }
@@ -89,6 +90,9 @@ public:
 
 protected:
     void layoutContent() override;
+    // Asks the data source for the model's 20-point thumbnail and shows it in the cell's
+    // image view, unless the cell shows another model by the time it arrives.
+    void requestThumbnail(QVETableCellView* cell, const QFNModelRef& model);
     // Shows the context menu with its items checked, at a point of the outline's viewport.
     void showContextualMenu(const QPoint& viewportPos);
 

@@ -130,19 +130,7 @@ QWidget* QVESceneLayersSection::viewForItem(QVEOutlineView* outline, const QVari
     // A reused cell never shows another layer's thumbnail.
     if (cell->model() != layer) cell->imageView()->clear();
     cell->setModel(layer);
-    if (auto* source = dataSource()) {
-        QPointer<QVETableCellView> weakCell(cell);
-        const QString requested = layer->documentID();
-        source->requestThumbnailForModel(layer, 20, true, [weakCell, requested](const QImage& image) {
-            // A late answer for a cell that shows another layer by now is dropped.
-            if (!weakCell) return;
-            const QFNModelRef shown = weakCell->model();
-            if ((shown ? shown->documentID() : QString()) != requested) return;
-            QPixmap pixmap = QPixmap::fromImage(image);
-            if (!image.isNull() && image.width() > 20) pixmap.setDevicePixelRatio(image.width() / 20.0);
-            weakCell->imageView()->setPixmap(pixmap);
-        });
-    }
+    requestThumbnail(cell, layer);
     cell->setTitle(layer->name().isEmpty() ? QStringLiteral("Untitled") : layer->name());
     cell->setIsSmartObject(layer->linkedType() == 1 && !layer->linkedName().isEmpty());
     QColor color = QVEStyle::secondaryTextColor();

@@ -4,6 +4,8 @@
 
 #include <platform/appkit/widgetdialogservice.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/animation/QVEAnimationTimeline.h>
+#include <editor/animation/QVECreateActionWindow.h>
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEProblemsView.h>
@@ -106,10 +108,22 @@ int main(int argc, char** argv) {
         views.canvas = new QVECanvasView(parent);
         QVEDetailsView::DetailViews details;
         details.eventGrid = new QVEInteractionManagerView();
+        details.timeline = new QVEAnimationTimeline();
         views.details = new QVEDetailsView(details, parent);
         views.controls = new QVEControlsView(parent);
         views.panel = QVEPanelView::forEditor(parent);
         return views;
+    });
+    // One New Action window per page, kept for the next time.
+    QVEEditorViewController::setCreateActionWindowMaker([](QVEEditorViewController* page) {
+        QPointer<QVECreateActionWindow> window = new QVECreateActionWindow(page);
+        return [window](const QString& name, const QList<QFNModelRef>& layers,
+                        std::function<void(const QFNAnimationRef&)> completion) {
+            if (!window) return;
+            window->setActionName(name);
+            window->setPossibleAffectedLayersModels(layers);
+            window->showWindowWithCompletion(std::move(completion));
+        };
     });
     QVEControlsView::registerStack(&QFNEventRule::staticMetaObject,
                                    [](const foundation::ObjectRef&) { return new QVEEventStackView(); });

@@ -6,6 +6,7 @@
 #include <platform/appkit/scenesnapshotwidget.h>
 #include <platform/appkit/scenewidget.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <editor/hub/canvas/QVECanvasKeyframePath.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
 #include <editor/project/QVEDesktopAssetManagerDeviceType.h>
@@ -122,6 +123,8 @@ void QVECanvasView::setup() {
     titleView_->centerParallaxButton()->targetAction().set(this, &QVECanvasView::handleControlsButton);
     titleView_->textField()->textDidFinishEditingAction().set(this, &QVECanvasView::handleSceneTitleUpdated);
 
+    setupKeyframePath();
+
     actionController_ = std::make_shared<QFNActionController>();
     class Finish : public QFNActionControllerDelegate {
     public:
@@ -165,6 +168,7 @@ void QVECanvasView::setAssetManager(const QVEDesktopAssetManagerRef& assetManage
 
 void QVECanvasView::panelDidShowSection(quint64 section) {
     activePanelSection_ = section;
+    updateCurrentAnimation();
     titleView_->mouseFunctionControl()->setEnabled(section == QVEPanelSectionTypeLayers);
     updateSelectedNodes();
     resetCursorRects();
@@ -276,6 +280,10 @@ void QVECanvasView::updateCanvasScale() {
     const QRect overlayFrame = QRectF(0, title, bounds.width(), available).toRect();
     const bool rescaled = canvasScale_ != s;
     canvasScale_ = s;
+    if (keyframePath_) {
+        keyframePath_->setGeometry(QRect(QPoint(), overlayFrame.size()));
+        keyframePath_->update();
+    }
     if (rescaled) updateSelectionLayers();
     overlayBounds_ =
         QRectF(QPointF(cs.width() / 2, cs.height() / 2) - QPointF(bounds.width() / s / 2, available / s / 2),

@@ -41,6 +41,7 @@
 
 class QLabel;
 class QTimer;
+class QVECanvasKeyframePath;
 class QVECanvasFocusLayer;
 class QVESceneTitleView;
 namespace foundation {
@@ -77,6 +78,26 @@ public:
     void kickRotationOfNodeForModel(const QFNModelRef& model) override;
     void panelDidShowSection(quint64 section) override;
     void windowDidBecomeMain() override;
+    void focusItems(const QVEItemList& items, bool extendingSelection) override;
+
+    // ---- Animation preview and keyframe path (QVECanvasViewAnimation.cpp) ----
+    void updateCurrentAnimation() override;
+    // Targets become the cached nodes of the affected layers; all run at once, then the
+    // editor hears the end (not for a frozen, zero-speed preview).
+    void runAnimations(const QList<QFNAnimationRef>& animations) override;
+    void pauseAnimations() override;
+    // A preview that waited for a scene draw.
+    void runQueuedAnimations();
+    QVECanvasKeyframePath* keyframePath() const { return keyframePath_; }
+    QFNActionRef currentPlayedAnimationAction() const { return currentPlayedAnimationAction_; }
+    // Overlay-view points (y down) to canvas points (origin at the centre, y up).
+    QPointF convertPointToPreview(const QPointF& point) const;
+    // The selected animations from a selection of actions (other selections leave them).
+    void selectAnimationItems(const QVEItemList& items);
+    // The overlay's mouse while the Actions section shows: the keyframe path's.
+    void keyframePathMouseDown(QPointF point, std::uint64_t flags);
+    void keyframePathMouseDragged(QPointF point);
+    void keyframePathMouseUp();
 
     // Shared by every canvas: the canvas clears it around its own re-centring edits.
     static void enableReloadSceneRegistration();
@@ -256,6 +277,8 @@ private:
     bool windowIsActive() const;
     void placeEmptySceneLabel();
     void requestRenderFrame();
+    void setupKeyframePath();
+    void performAnimations(const QList<QFNAnimationRef>& animations);
 
     QVESceneTitleView* titleView_ = nullptr;
     QVEClickView* interactableView_ = nullptr;
@@ -299,6 +322,10 @@ private:
     uint64_t lastStepSerial_ = 0;
     QTimer* frameRateSimulationTimer_ = nullptr;
     std::function<bool()> windowActivity_;
+
+    QVECanvasKeyframePath* keyframePath_ = nullptr;
+    QList<QFNAnimationRef> queuedAnimations_;
+    QFNActionRef currentPlayedAnimationAction_;
 
     quint64 layersMouseControlMode_ = 0;
     quint64 activePanelSection_ = 0;

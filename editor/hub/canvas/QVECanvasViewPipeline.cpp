@@ -206,6 +206,8 @@ void QVECanvasView::finishSceneReload() {
     };
     for (const QFNNodeRef& layer : layerNodes()) alphaTest(layer);
     updateSelectedNodes();
+    updateCurrentAnimation();
+    runQueuedAnimations();
     if (auto* delegate = canvasDelegate()) delegate->canvasViewDidFinishUpdate(this);
 }
 

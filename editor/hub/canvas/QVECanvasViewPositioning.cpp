@@ -60,6 +60,7 @@ void QVECanvasView::didMouseDownInView(QVEClickView* view, QPointF point, QPoint
     if (view == interactableView_) {
         // The click view takes the keys, so Ctrl and the arrows reach it afterwards.
         interactableView_->setFocus(Qt::MouseFocusReason);
+        keyframePathMouseDown(point, flags);
         if (activePanelSection_ == QVEPanelSectionTypeLayers) {
             if (layersMouseControlMode_ == 1) {
                 // A press has not moved the pointer within the gesture: the movement since
@@ -88,6 +89,7 @@ void QVECanvasView::didMouseDownInView(QVEClickView* view, QPointF point, QPoint
 }
 
 void QVECanvasView::didMouseDragInView(QVEClickView* view, QPointF point, QPointF delta, double, std::uint64_t) {
+    if (view == interactableView_) keyframePathMouseDragged(point);
     if (view != interactableView_ || activePanelSection_ != QVEPanelSectionTypeLayers) return;
     if (layersMouseControlMode_ == 1)
         continuePositioning(mouseDelta(delta), kMouseGesture);
@@ -96,6 +98,7 @@ void QVECanvasView::didMouseDragInView(QVEClickView* view, QPointF point, QPoint
 }
 
 void QVECanvasView::didMouseUpInView(QVEClickView* view, QPointF point, QPointF delta, double, std::uint64_t) {
+    if (view == interactableView_) keyframePathMouseUp();
     if (view != interactableView_ || activePanelSection_ != QVEPanelSectionTypeLayers) return;
     if (layersMouseControlMode_ == 1) {
         finalizePositioning(mouseDelta(delta), kMouseGesture);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 void QVECanvasView::selectItems(const QVEItemList& items, bool) {
+    selectAnimationItems(items);
     if (items.isEmpty() || !items.first()) {
         removeAllSelectedModels();
         return;

@@ -1,5 +1,6 @@
 #include <platform/appkit/geometry.h>
 #include <library/model/QFNElementMetaData.h>
+#include <library/model/QFNProtocols.h>
 #include <editor/interaction/views/QVEEventEffectsTableView.h>
 #include <editor/widgets/controls/QVEPopUpButton.h>
 
@@ -96,6 +97,18 @@ void QVEEventEffectsTableView::fillTargets(int row) {
         for (const QString& name : QVEEventActionDescription::sceneDestinations()) names << name;
         target->setSelectableValues(names);
         target->setStandardizedValue(description->targetID().value_or(QStringLiteral("Next Scene")));
+        return;
+    }
+    if (kind == QVEActionType::binChange) {
+        // The scene's conversations, by name.
+        QVariantList names;
+        if (dataSource_)
+            for (const foundation::ObjectRef& bin :
+                 dataSource_->discourseBins().value_or(QList<foundation::ObjectRef>()))
+                if (auto* named = dynamic_cast<QFNNamed*>(bin.get()); named && !named->name().isEmpty())
+                    names << named->name();
+        target->setSelectableValues(names);
+        if (description->targetID()) target->setStandardizedValue(*description->targetID());
         return;
     }
     const std::optional<quint64> type = metadataTypeFor(kind);

@@ -1,7 +1,10 @@
 #include <platform/appkit/geometry.h>
 #include <library/model/QFNEventRule.h>
+#include <editor/inspector/QVEMetaDataComboBox.h>
 #include <editor/inspector/QVEResizingContainer.h>
+#include <editor/inspector/QVEValueDial.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/interaction/views/QVEEventBackgroundView.h>
 #include <editor/interaction/views/QVEEventEffectsTableView.h>
 #include <editor/interaction/views/QVEEventStackView.h>
 #include <editor/widgets/buttons/QVEAddButton.h>
@@ -10,6 +13,8 @@
 #include <editor/widgets/controls/QVEPopUpButton.h>
 #include <editor/widgets/customdrawn/QVESegmentedControl.h>
 #include <editor/widgets/theme/QVEStyle.h>
+
+#include <QPointer>
 
 namespace {
 
@@ -23,6 +28,11 @@ QVELabelTextField* caption(const QString& text = QString()) {
 
 QVESegmentedControl* segments(const QStringList& labels) {
     auto* control = new QVESegmentedControl(labels);
+    control->setBackgroundColor(QVEStyle::sidePanelColor());
+    control->setSelectedColor(QVEStyle::primaryTextBoxColor());
+    control->setHighlightColor(QVEStyle::brighterPanelColor());
+    for (int i = 0; i < labels.size(); ++i) control->setSize(QSizeF(60, 20), i);
+    appkit::setFrameSize(control, QSizeF(120, 20));
     return control;
 }
 
@@ -37,27 +47,35 @@ QVEEventStackView::QVEEventStackView(QWidget* parent) : QVEControlStackView(pare
     sourceName_ = caption();
     appkit::setFrameSize(sourceName_, QSizeF(160, 20));
     addStackView(sourceName_);
-    addStackRowWithDividerAbove(true);
+    sourceSelection_ = new QVEMetaDataComboBox();
+    sourceSelection_->setAcceptsEmptyValues(false);
+    appkit::setFrameSize(sourceSelection_, QSizeF(160, 20));
+    addStackView(sourceSelection_);
+    addStackRow();
+    triggerBackground_ = new QVEEventBackgroundView();
     preamble_ = caption();
-    appkit::setFrameSize(preamble_, QSizeF(130, 20));
-    addStackView(preamble_);
-    addStackColumn();
     duration_ = new QVENumberTextField();
     duration_->setUnit(QStringLiteral("s"));
     appkit::setFrameSize(duration_, QVEResizingContainer::mediumFieldSize());
-    addStackView(duration_);
+    target_ = new QVEMetaDataComboBox();
+    target_->setPlaceholderText(QStringLiteral("Layer Name"));
+    appkit::setFrameSize(target_, QSizeF(QVEResizingContainer::largeFieldSize().width(), 20));
     state_ = segments({QStringLiteral("Starts"), QStringLiteral("Ends")});
-    addStackView(state_);
     motion_ = segments({QStringLiteral("Tilted"), QStringLiteral("Shaken")});
-    addStackView(motion_);
-    addStackRow();
+    dial_ = new QVEValueDial();
+    dial_->setShowFields(true);
+    // The tilt direction: its caption with the pop-up beside it.
+    directionRow_ = new QWidget();
     optionLabel_ = caption(QStringLiteral("in the direction: "));
-    addStackView(optionLabel_);
-    addStackColumn();
-    option_ = new QVEPopUpButton();
+    optionLabel_->setParent(directionRow_);
+    optionLabel_->setGeometry(0, 0, 110, 20);
+    option_ = new QVEPopUpButton(directionRow_);
     option_->setSelectableValues(
         {QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Left"), QStringLiteral("Right")});
-    addStackView(option_);
+    option_->setGeometry(110, 0, int(QVEResizingContainer::largeFieldSize().width()), 22);
+    directionRow_->resize(110 + int(QVEResizingContainer::largeFieldSize().width()), 22);
+    triggerBackground_->setRows(preamble_, {duration_, target_, state_, motion_}, {dial_, directionRow_});
+    addStackView(triggerBackground_);
     addStackRowWithDividerAbove(true);
     effectLabel_ = caption(QStringLiteral("Play:"));
     addStackView(effectLabel_);
@@ -73,6 +91,9 @@ QVEEventStackView::QVEEventStackView(QWidget* parent) : QVEControlStackView(pare
 
 QVEKeyedReceivers QVEEventStackView::keyedReceivers() const {
     QVEKeyedReceivers receivers = QVEControlStackView::keyedReceivers();
+    receivers.insert(QStringLiteral("triggerID"), sourceSelection_);
+    receivers.insert(QStringLiteral("targetID"), target_);
+    receivers.insert(QStringLiteral("angleRange"), dial_);
     receivers.insert(QStringLiteral("pressDuration"), duration_);
     receivers.insert(QStringLiteral("state"), state_);
     receivers.insert(QStringLiteral("deviceMotionState"), motion_);
@@ -104,6 +125,12 @@ QString QVEEventStackView::triggerLabelText(QVEEventType kind) {
     else if (kind.intersects(QVEEventType::video()))
         word = QStringLiteral("Video ");
     return QStringLiteral("Trigger ") + word + QStringLiteral(":");
+}
+
+bool QVEEventStackView::hasTriggerSource(QVEEventType kind) {
+    if (kind.intersects(QVEEventType::motion())) return false;
+    return kind.intersects(QVEEventType(63) | QVEEventType::dialogue() | QVEEventType::action() |
+                           QVEEventType::video());
 }
 
 QString QVEEventStackView::preambleText(QVEEventType kind, const QString& triggerName) {
@@ -156,16 +183,53 @@ void QVEEventStackView::selectionUpdated(const QVEItemList& items, QVEEditorChil
         }
     }
     sourceName_->setText(triggerName);
+    const bool choosesTrigger = hasTriggerSource(kind);
+    sourceName_->setVisible(!choosesTrigger);
+    sourceSelection_->setVisible(choosesTrigger);
+    if (choosesTrigger && dataSource && !items.isEmpty()) {
+        // What the trigger can be: actions for action rules, video layers for video
+        // rules, any layer otherwise; the rule's own trigger stays shown by name.
+        quint64 type = 1;
+        QVEEditorChildViewDataSource::ItemFilter filter;
+        if (kind.intersects(QVEEventType::action())) {
+            type = 2;
+            sourceSelection_->setPlaceholderText(QStringLiteral("Action"));
+        } else if (kind.intersects(QVEEventType::video())) {
+            sourceSelection_->setPlaceholderText(QStringLiteral("Video Layer"));
+            filter = [](const foundation::ObjectRef& element) {
+                auto model = std::dynamic_pointer_cast<QFNModel>(element);
+                return model && model->linkedType() == 4;
+            };
+        }
+        const QVariant shown = sourceSelection_->standardizedValue();
+        QPointer<QVEMetaDataComboBox> box(sourceSelection_);
+        dataSource->requestItemMetadataOfType(type, QString(), filter,
+                                              [box, shown](const QList<QFNElementMetaDataRef>& list) {
+                                                  if (!box) return;
+                                                  box->setMetaDataList(list);
+                                                  if (shown.isValid()) box->setStandardizedValue(shown);
+                                              });
+    }
+    if (kind.rawValue() == QVEEventType::DragEnded && dataSource) {
+        const QVariant shown = target_->standardizedValue();
+        QPointer<QVEMetaDataComboBox> box(target_);
+        dataSource->requestItemMetadataOfType(1, QString(), {}, [box, shown](const QList<QFNElementMetaDataRef>& list) {
+            if (!box) return;
+            box->setMetaDataList(list);
+            if (shown.isValid()) box->setStandardizedValue(shown);
+        });
+    }
     const QString preamble = preambleText(kind, triggerName);
     preamble_->setText(preamble);
     preamble_->setVisible(!preamble.isEmpty());
     const qint64 raw = kind.rawValue();
     duration_->setVisible(raw == QVEEventType::Press);
+    target_->setVisible(raw == QVEEventType::DragEnded);
+    dial_->setVisible(raw == QVEEventType::Swipe);
     state_->setVisible(kind.intersects(QVEEventType::dialogue() | QVEEventType::action() | QVEEventType::video()) &&
                        QVEEventType(raw).name().contains(' '));
     motion_->setVisible(QVEEventType::motion().contains(kind) && !kind.isEmpty());
-    optionLabel_->setVisible(raw == QVEEventType::Tilt);
-    option_->setVisible(raw == QVEEventType::Tilt);
+    directionRow_->setVisible(raw == QVEEventType::Tilt);
     const bool one = items.size() == 1;
     effectLabel_->setVisible(one);
     effects_->setVisible(one);
@@ -177,5 +241,8 @@ void QVEEventStackView::selectionUpdated(const QVEItemList& items, QVEEditorChil
     } else {
         effects_->setStandardizedValue(QVariant());
     }
+    // The panel is as high as the rows the kind shows.
+    const double panelWidth = std::max(200.0, double(width()) - 16);
+    appkit::setFrameSize(triggerBackground_, QSizeF(panelWidth, triggerBackground_->layoutForWidth(panelWidth)));
     layoutForWidth(width());
 }

@@ -10,6 +10,9 @@
 #include <editor/interaction/QVEEventType.h>
 
 class QVEAddButton;
+class QVEMetaDataComboBox;
+class QVEValueDial;
+class QVEEventBackgroundView;
 class QVEEventEffectsTableView;
 class QVELabelTextField;
 class QVENumberTextField;
@@ -35,6 +38,11 @@ public:
 
     QVELabelTextField* sourceLabel() const { return sourceLabel_; }
     QVELabelTextField* sourceName() const { return sourceName_; }
+    QVEMetaDataComboBox* sourceSelection() const { return sourceSelection_; }
+    QVEMetaDataComboBox* targetElement() const { return target_; }
+    QVEValueDial* dial() const { return dial_; }
+    // Layer, dialogue, action and video rules choose their trigger; device rules cannot.
+    static bool hasTriggerSource(QVEEventType kind);
     QVELabelTextField* preambleLabel() const { return preamble_; }
     QVENumberTextField* durationField() const { return duration_; }
     QVESegmentedControl* stateSelector() const { return state_; }
@@ -42,14 +50,20 @@ public:
     QVEPopUpButton* optionSelection() const { return option_; }
     QVEEventEffectsTableView* effectList() const { return effects_; }
     QVEAddButton* addEffectButton() const { return add_; }
+    QVEEventBackgroundView* triggerBackground() const { return triggerBackground_; }
 
 private:
     QVELabelTextField* sourceLabel_;
     QVELabelTextField* sourceName_;
+    QVEMetaDataComboBox* sourceSelection_;
+    QVEMetaDataComboBox* target_;
+    QVEValueDial* dial_;
     QVELabelTextField* preamble_;
     QVENumberTextField* duration_;
     QVESegmentedControl* state_;
     QVESegmentedControl* motion_;
+    QVEEventBackgroundView* triggerBackground_;
+    QWidget* directionRow_;
     QVELabelTextField* optionLabel_;
     QVEPopUpButton* option_;
     QVELabelTextField* effectLabel_;

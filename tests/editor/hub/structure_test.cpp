@@ -238,6 +238,20 @@ TEST_F(Structure, InteractionsAreAddedOnceForLimitedTypesAndDeletedUndoably) {
     EXPECT_EQ(ruleNames(scene), "tap,press again");
 }
 
+TEST_F(Structure, ASmartObjectsRuleIsDeletedFromItsOwnRootAndComesBackThere) {
+    const QFNEventRuleRef hoot = rule(QFNTapEvent::staticMetaObject, "owl-eye", "hoot");
+    owl->setEventRules(QFNEventRuleSet{hoot});
+    scene->setEventRules(QFNEventRuleSet{rule(QFNTapEvent::staticMetaObject, fox->documentID(), "tap")});
+    linkTo(scene, "Owl link", owl);
+    makeHub();
+    hub->removeEventRule(hoot);
+    EXPECT_TRUE(owl->eventRules().isEmpty());
+    EXPECT_EQ(ruleNames(scene), "tap");
+    undo->undo();
+    EXPECT_EQ(ruleNames(owl), "hoot");
+    EXPECT_EQ(ruleNames(scene), "tap");
+}
+
 TEST_F(Structure, EveryEditIsOnDiskAfterSaving) {
     scene->setActions(QFNActionSet{animation("A"), animation("B")});
     scene->setEventRules(QFNEventRuleSet{rule(QFNTapEvent::staticMetaObject, fox->documentID(), "tap fox")});

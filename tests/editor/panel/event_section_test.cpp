@@ -132,3 +132,20 @@ TEST_F(EventSection, RowsShowTheirTriggerAndDeleteTheirRule) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EventSection, ClickingATriggerOpensItAndSelectsItsFirstRule) {
+    const auto first = rule(QFNTapEvent::staticMetaObject, pip->documentID());
+    const auto second = rule(QFNDragEndedEvent::staticMetaObject, pip->documentID());
+    source.root->setEventRules(QFNEventRuleSet{first, second, rule(QFNTiltEvent::staticMetaObject)});
+    section.reloadData();
+    QVEOutlineView* outline = section.outlineView();
+    const int device = outline->rowForItem(QVEEventSection::triggerItem("", "Device"));
+    ASSERT_GE(device, 0);
+    outline->selectRowIndexes({0}, false);
+    EXPECT_TRUE(outline->isItemExpanded(QVEEventSection::triggerItem("", pip->documentID())));
+    EXPECT_EQ(section.selectedItems(), (QVariantList{foundation::boxObject(first)}));
+}
+
+} // namespace

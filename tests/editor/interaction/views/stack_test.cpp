@@ -1,9 +1,11 @@
 // The rule inspector: the trigger caption and the sentence for the selection's common
 // kind, and the rows each kind shows.
 
+#include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNEvent.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/interaction/views/QVEEventBackgroundView.h>
 #include <editor/interaction/views/QVEEventEffectsTableView.h>
 #include <editor/interaction/views/QVEEventStackView.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
@@ -48,14 +50,21 @@ TEST(EventStack, SentenceAndRowsFollowTheCommonKind) {
         stack.selectionUpdated(c.items, nullptr);
         EXPECT_EQ(stack.sourceLabel()->text(), c.caption);
         EXPECT_EQ(stack.preambleLabel()->text(), c.preamble);
-        EXPECT_EQ(!stack.preambleLabel()->isHidden(), !c.preamble.isEmpty());
-        EXPECT_EQ(!stack.durationField()->isHidden(), c.duration);
-        EXPECT_EQ(!stack.stateSelector()->isHidden(), c.state);
-        EXPECT_EQ(!stack.deviceMotionSelector()->isHidden(), c.motion);
-        EXPECT_EQ(!stack.optionSelection()->isHidden(), c.direction);
-        EXPECT_EQ(!stack.effectList()->isHidden(), c.effects);
+        EXPECT_EQ(stack.preambleLabel()->isVisibleTo(&stack), !c.preamble.isEmpty());
+        EXPECT_EQ(stack.durationField()->isVisibleTo(&stack), c.duration);
+        EXPECT_EQ(stack.stateSelector()->isVisibleTo(&stack), c.state);
+        EXPECT_EQ(stack.deviceMotionSelector()->isVisibleTo(&stack), c.motion);
+        EXPECT_EQ(stack.optionSelection()->isVisibleTo(&stack), c.direction);
+        EXPECT_EQ(stack.effectList()->isVisibleTo(&stack), c.effects);
     }
     EXPECT_EQ(QVEEventStackView::preambleText(QVEEventType(QVEEventType::VideoBegan), ""), "When video");
+    // The sentence panel reaches 54 points below its lowest row: a tilt's direction row
+    // makes it taller than a tap's sentence alone.
+    stack.selectionUpdated(rules({&QFNTapEvent::staticMetaObject}), nullptr);
+    const int tap = stack.triggerBackground()->height();
+    EXPECT_EQ(tap, 20 + 20 + 54);
+    stack.selectionUpdated(rules({&QFNTiltEvent::staticMetaObject}), nullptr);
+    EXPECT_GT(stack.triggerBackground()->height(), tap);
 }
 
 TEST(EventStack, EffectsGoOutAsTheWholeList) {
@@ -86,6 +95,33 @@ TEST(EventStack, EffectsGoOutAsTheWholeList) {
     EXPECT_EQ(read[1]->targetID(), "Next Scene");
     table.setStandardizedValue(QString("not a list"));
     EXPECT_TRUE(table.descriptions().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A conversation change lists the scene's conversations by name.
+TEST(EventStack, AConversationChangeListsTheScenesConversations) {
+    struct Source : QVEEditorChildViewDataSource {
+        std::optional<QList<foundation::ObjectRef>> discourseBins() override {
+            QList<foundation::ObjectRef> bins;
+            for (const char* name : {"Morning", "Evening"}) {
+                auto bin = std::make_shared<QFNDiscourseBin>();
+                bin->setName(name);
+                bins << bin;
+            }
+            return bins;
+        }
+    } source;
+    auto change = std::make_shared<QVEEventActionDescription>();
+    change->setType(QVEActionType::binChange);
+    change->setTargetID("Evening");
+    QVEEventEffectsTableView table;
+    table.setModelDataSource(&source);
+    table.setStandardizedValue(QVariantList{foundation::boxObject(change)});
+    EXPECT_EQ(table.targetBox(0)->selectableValues(), (QVariantList{"Morning", "Evening"}));
+    EXPECT_EQ(table.targetBox(0)->standardizedValue(), QVariant("Evening"));
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+// The layers an animation affects: a picker of the layers not chosen yet, by display
+// name, and the chosen ones as removable chips. Each entry keeps its layer's
+// identifier, so two layers of the same name can both be chosen, and removing a chip
+// removes that layer only.
+
+#include <library/model/QFNElementMetaData.h>
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QVBoxLayout;
+
+class QVEAnimationAffectedLayersControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit QVEAnimationAffectedLayersControl(QWidget* parent = nullptr);
+
+    QList<QFNElementMetaDataRef> allLayers() const { return allLayers_; }
+    QList<QFNElementMetaDataRef> affectedLayers() const { return affectedLayers_; }
+    void setAffectedLayers(const QList<QFNElementMetaDataRef>& layers);
+    // Rebuilds the picker (sorted by name, without the chosen layers) and the chips; a
+    // new full list replaces allLayers first.
+    void rebuildLayerLists(const std::optional<QList<QFNElementMetaDataRef>>& layers = std::nullopt);
+    // The picker's entries as shown, and choosing one of them by its position.
+    QStringList pickerEntries() const;
+    void choose(int entry);
+    void removeLayer(const QString& documentID);
+    // Told after every change the author makes.
+    void setChanged(std::function<void(const QList<QFNElementMetaDataRef>&)> changed) { changed_ = std::move(changed); }
+
+    QComboBox* picker() const { return picker_; }
+
+private:
+    QList<QFNElementMetaDataRef> candidates() const;
+
+    QList<QFNElementMetaDataRef> allLayers_;
+    QList<QFNElementMetaDataRef> affectedLayers_;
+    QList<QFNElementMetaDataRef> shown_; // the picker's entries after its prompt
+    QComboBox* picker_ = nullptr;
+    QWidget* chips_ = nullptr;
+    QVBoxLayout* chipLayout_ = nullptr;
+    std::function<void(const QList<QFNElementMetaDataRef>&)> changed_;
+};

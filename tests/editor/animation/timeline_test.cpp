@@ -1,0 +1,329 @@
+#include <platform/foundation/undomanager.h>
+#include <platform/foundation/userdefaults.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
+#include <editor/animation/QVEAnimationTimeline.h>
+#include <editor/animation/QVEAnimationTimelineLayout.h>
+#include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/details/QVEDetailsView.h>
+#include <editor/project/QVEProjectDocument.h>
+#include <library/desktop/QFNActionGroupEditing.h>
+#include <library/desktop/QFNModelEditing.h>
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <tests/support/clockedtest.h>
+
+using Layout = QVEAnimationTimelineLayout;
+
+namespace {
+
+QFNAnimationRef animation(const QString& name, const QList<double>& times) {
+    auto made = std::make_shared<QFNAnimation>();
+    made->setName(name);
+    for (double t : times) made->addKeyframeWithValue(QVariant::fromValue(QPointF(t * 10, 0)), t);
+    return made;
+}
+
+QFNActionGroupRef group(const QString& name, const QList<QFNActionRef>& actions) {
+    auto made = std::make_shared<QFNActionGroup>();
+    made->setName(name);
+    QFNActionGroupEditing::setActions(made, actions);
+    return made;
+}
+
+TEST(TimelineLayout, DurationsAndLength) {
+    auto a = animation("A", {0, 1.5, 3});
+    a->setRepeatCount(2);
+    a->setAutoreverses(true);
+    EXPECT_EQ(Layout::duration(*a, false), 3);
+    EXPECT_EQ(Layout::duration(*a, true), 12);
+    EXPECT_EQ(Layout::timelineLength({a}, 300), 470);
+    EXPECT_EQ(Layout::timelineLength({a}, 900), 900);
+    EXPECT_EQ(Layout::timelineLength({}, 100), 170);
+    a->setRepeatForever(true);
+    EXPECT_EQ(Layout::longestDuration({a, animation("B", {0, 9})}, true), Layout::Unbounded);
+    EXPECT_EQ(Layout::duration(*animation("none", {}), true), 0);
+    EXPECT_EQ(Layout::xForTime(2), 350);
+    EXPECT_EQ(Layout::timeForX(150), 0);
+}
+
+TEST(TimelineLayout, RowsBoxesAndFillers) {
+    auto a = animation("A", {0, 1});
+    auto b = animation("B", {0, 2});
+    auto lone = animation("Lone", {0, 1});
+    auto g = group("G", {a, b});
+    struct Case {
+        const char* what;
+        QList<QFNActionRef> selected;
+        QStringList rows; // title with its indent
+        QList<QRectF> boxes;
+    };
+    const QList<Case> cases = {
+        {"one animation of a group", {a}, {"20 G", "40 A", "40 B", "20 Lone", "20 "}, {QRectF(0, 44, 400, 30)}},
+        {"the group", {g}, {"20 G", "40 A", "40 B", "20 Lone", "20 "}, {QRectF(0, 14, 400, 30)}},
+        {"two rows in a row", {a, b}, {"20 G", "40 A", "40 B", "20 Lone", "20 "}, {QRectF(0, 44, 400, 60)}},
+        {"a lone one", {lone}, {"20 G", "40 A", "40 B", "20 Lone", "20 "}, {QRectF(0, 104, 400, 30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto plan = Layout::plan({a, b, lone}, c.selected, 150, 400);
+        QStringList rows;
+        for (const auto& row : plan.rows) rows << QString::number(row.titleIndent) + " " + row.title();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(plan.selectionBoxes, c.boxes);
+        EXPECT_EQ(plan.rows.at(1).y, 44);
+        EXPECT_EQ(plan.documentHeight, 14 + 5 * 30 + 14);
+    }
+    // The animations of selected groups at any depth, in order.
+    EXPECT_EQ(Layout::animationsOfActions({group("Outer", {g, lone})}), (QList<QFNAnimationRef>{a, b, lone}));
+}
+
+TEST(TimelineLayout, BarsRepeatAndReverse) {
+    const auto describe = [](const QList<Layout::Bar>& bars) {
+        QStringList out;
+        for (const auto& bar : bars)
+            out << QStringLiteral("%1-%2%3")
+                       .arg(Layout::timeForX(bar.x1))
+                       .arg(Layout::timeForX(bar.x2))
+                       .arg(bar.dimmed ? "d" : "");
+        return out.join(' ');
+    };
+    struct Case {
+        const char* what;
+        QList<double> times;
+        bool endless;
+        double count;
+        bool reverses;
+        double length;
+        QString bars;
+    };
+    const QList<Case> cases = {
+        {"one marker", {1}, false, 1, false, 1000, ""},
+        {"all at zero", {0, 0}, false, 1, false, 1000, ""},
+        {"reversing twice", {0, 2, 1}, false, 2, true, 1000, "0-1 1-2 2-3d 3-4d 4-5d 5-6d 6-7d 7-8d"},
+        {"second cycle beyond the length", {0, 1, 2}, false, 2, true, 540, "0-1 1-2 2-3d 3-4d"},
+        {"a fraction draws whole cycles", {0, 1}, false, 2.5, false, 1000, "0-1 1-2d"},
+        {"for ever up to the length", {0, 1}, true, 1, false, 460, "0-1 1-2d 2-3d 3-4d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(describe(Layout::bars(c.times, c.endless, c.count, c.reverses, c.length)), c.bars);
+    }
+    // Reverse bars run from the later keyframe's colour to the earlier's.
+    const auto reversed = Layout::bars({0, 1, 2}, false, 1, true, 1000);
+    EXPECT_EQ(reversed.at(2).fromIndex, 2);
+    EXPECT_EQ(reversed.at(2).toIndex, 1);
+}
+
+TEST(TimelineLayout, RulerTicksEveryQuarterSecond) {
+    const auto ticks = Layout::rulerTicks(360);
+    ASSERT_EQ(ticks.size(), 12);
+    EXPECT_EQ(ticks.at(0).x, 150);
+    EXPECT_EQ(ticks.at(0).height, 14);
+    EXPECT_EQ(ticks.at(1).x, 175);
+    EXPECT_EQ(ticks.at(1).height, 12);
+    EXPECT_EQ(ticks.at(11).x, 425);
+    const auto labels = Layout::rulerLabels(360);
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_EQ(labels.at(2).text, "2s");
+    EXPECT_EQ(labels.at(2).x, 354);
+    EXPECT_TRUE(Layout::rulerTicks(150).isEmpty());
+}
+
+// The timeline in a real details area on an editor page, on a manual media clock.
+class Timeline : public testsupport::ManualClockTest {
+protected:
+    void SetUp() override {
+        ManualClockTest::SetUp();
+        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+        scene = std::make_shared<QFNSceneModel>();
+        scene->setName("Meadow");
+        pip = std::make_shared<QFNSceneLayerModel>();
+        pip->setName("Pip");
+        QFNModelEditing::addModel(scene, pip);
+        hop = animation("Hop", {0, 0.5, 1});
+        spin = animation("Spin", {0, 2});
+        scene->setActions(QFNActionSet{hop, spin});
+        document = QVEProjectDocument::make();
+        document->assetManager()->addScene(scene);
+        timeline = new QVEAnimationTimeline;
+        details = new QVEDetailsView({timeline, nullptr, nullptr}, nullptr);
+        hub = new QVEEditorViewController({nullptr, details, nullptr, nullptr}, nullptr);
+        undo = std::make_shared<foundation::UndoManager>();
+        undo->setGroupsByEvent(false);
+        hub->setUndoManager(undo);
+        timeline->setUndoManager(undo);
+        hub->setProject(document);
+        document->clearEdited();
+        timeline->resize(800, 200);
+        timeline->selectItems({hop, spin}, false);
+    }
+    void TearDown() override {
+        delete hub;
+        foundation::UserDefaults::setStandard(nullptr);
+        ManualClockTest::TearDown();
+    }
+    QPointF at(const QFNAnimationKeyframe::Ref& k) { return timeline->markerCenter(k); }
+    void click(const QFNAnimationKeyframe::Ref& k, Qt::KeyboardModifiers modifiers = {}) {
+        timeline->pressAt(at(k), modifiers);
+        timeline->releaseAt(at(k));
+    }
+    QList<double> times(const QFNAnimationRef& a) {
+        QList<double> out;
+        for (const auto& k : a->sortedKeyframes()) out << k->keyTime();
+        return out;
+    }
+
+    QFNSceneModelRef scene;
+    QFNSceneLayerModelRef pip;
+    QFNAnimationRef hop, spin;
+    std::shared_ptr<QVEProjectDocument> document;
+    QVEAnimationTimeline* timeline = nullptr;
+    QVEDetailsView* details = nullptr;
+    QVEEditorViewController* hub = nullptr;
+    std::shared_ptr<foundation::UndoManager> undo;
+};
+
+TEST_F(Timeline, ShortClicksSelectAndModifiersExtend) {
+    const auto k0 = hop->sortedKeyframes().at(0), k1 = hop->sortedKeyframes().at(1), s1 = spin->sortedKeyframes().at(1);
+    ASSERT_GT(at(k1).x(), 0);
+    click(k0);
+    EXPECT_EQ(timeline->selectedKeyframes(), QList<QFNAnimationKeyframe::Ref>{k0});
+    click(k1, Qt::ShiftModifier);
+    click(s1, Qt::ControlModifier);
+    EXPECT_EQ(timeline->selectedKeyframes(), (QList<QFNAnimationKeyframe::Ref>{k0, k1, s1}));
+    // A quick command-click on a selected one deselects it; a shift-click keeps all.
+    click(k1, Qt::ControlModifier);
+    EXPECT_EQ(timeline->selectedKeyframes(), (QList<QFNAnimationKeyframe::Ref>{k0, s1}));
+    click(k0, Qt::ShiftModifier);
+    EXPECT_EQ(timeline->selectedKeyframes(), (QList<QFNAnimationKeyframe::Ref>{k0, s1}));
+    // Held longer than 0.3 s, a press on a selected one changes nothing.
+    timeline->pressAt(at(k0), {});
+    step(0.5);
+    timeline->releaseAt(at(k0));
+    EXPECT_EQ(timeline->selectedKeyframes(), (QList<QFNAnimationKeyframe::Ref>{k0, s1}));
+    // A quick plain click on one of them leaves it alone selected.
+    click(s1);
+    EXPECT_EQ(timeline->selectedKeyframes(), QList<QFNAnimationKeyframe::Ref>{s1});
+    // A click on a row between its keyframes keeps the selection; left of them, clears it.
+    timeline->pressAt({Layout::xForTime(1), at(s1).y()}, {});
+    timeline->releaseAt({Layout::xForTime(1), at(s1).y()});
+    EXPECT_EQ(timeline->selectedKeyframes().size(), 1);
+    timeline->pressAt({Layout::xForTime(-0.5), at(s1).y()}, {});
+    timeline->releaseAt({Layout::xForTime(-0.5), at(s1).y()});
+    EXPECT_TRUE(timeline->selectedKeyframes().isEmpty());
+}
+
+TEST_F(Timeline, ADragIsOneUndoStepAndNeverGoesBelowZero) {
+    const auto k1 = hop->sortedKeyframes().at(1), k2 = hop->sortedKeyframes().at(2);
+    click(k1);
+    click(k2, Qt::ShiftModifier);
+    undo->removeAllActions();
+    // Dragging k2 two seconds left: the shared shift stops where k1 reaches 0.
+    const QPointF p = at(k2);
+    timeline->pressAt(p, {});
+    timeline->dragTo(p - QPointF(100, 0));
+    timeline->dragTo(p - QPointF(200, 0));
+    timeline->releaseAt(p - QPointF(200, 0));
+    EXPECT_EQ(times(hop), (QList<double>{0, 0, 0.5}));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), "Update Keyframe Time");
+    undo->undo();
+    EXPECT_EQ(times(hop), (QList<double>{0, 0.5, 1}));
+    undo->redo();
+    EXPECT_EQ(times(hop), (QList<double>{0, 0, 0.5}));
+
+    // Rightwards past another keyframe: the times end up sorted.
+    undo->undo();
+    click(k1);
+    const QPointF q = at(k1);
+    timeline->pressAt(q, {});
+    timeline->dragTo(q + QPointF(70, 0));
+    timeline->releaseAt(q + QPointF(70, 0));
+    EXPECT_EQ(times(hop), (QList<double>{0, 1, 1.2}));
+    EXPECT_EQ(hop->sortedKeyframes().last(), k1);
+    // A press without a move changes nothing and leaves no step.
+    const int steps = undo->undoCount();
+    timeline->pressAt(at(k1), {});
+    timeline->releaseAt(at(k1));
+    EXPECT_EQ(undo->undoCount(), steps);
+}
+
+TEST_F(Timeline, TheScrubberRunsOnTheMediaClockAndFreezesOnStop) {
+    const double start = animation::currentMediaTime();
+    timeline->setPlaying(true, start);
+    EXPECT_TRUE(timeline->playButton()->isChecked());
+    EXPECT_EQ(timeline->scrubberX(), 150);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), 200);
+    step(1.0);
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), 300);
+    step(5);
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), Layout::xForTime(2)); // the longest animation's end
+    timeline->setPlaying(false, 0);
+    step(1);
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), Layout::xForTime(2));
+    EXPECT_FALSE(timeline->playButton()->isChecked());
+    // Play from the end starts again at 0.
+    QList<double> begins;
+    struct Spy : QFNAnimationTimelineViewDelegate {
+        QList<double>* begins;
+        void animationTimelineDidSelectKeyframes(QVEAnimationTimelineView*,
+                                                 const QList<QFNAnimationKeyframe::Ref>&) override {}
+        void animationTimelineUpdatedKeyframe(QVEAnimationTimelineView*, const QFNAnimationKeyframe::Ref&,
+                                              double) override {}
+        void animationTimelineDidPressReload(QVEAnimationTimelineView*) override {}
+        void animationTimelineDidPressAddKeyframeForAnimations(QVEAnimationTimelineView*,
+                                                               const QList<QFNAnimationRef>&) override {}
+        void animationTimelineDidUpdateAnimationPlaying(QVEAnimationTimelineView*, bool, const QList<QFNAnimationRef>&,
+                                                        double begin) override {
+            *begins << begin;
+        }
+        void animationTimelineScrubbedToTime(QVEAnimationTimelineView*, double,
+                                             const QList<QFNAnimationRef>&) override {}
+    } spy;
+    spy.begins = &begins;
+    timeline->setDelegate(&spy);
+    timeline->playButton()->setChecked(true);
+    timeline->handlePlayButton();
+    timeline->moveScrubberToTime(0.5, false);
+    timeline->handlePlayButton();
+    // From where the scrubber stands, read 3 points to its right.
+    ASSERT_EQ(begins.size(), 2);
+    EXPECT_EQ(begins[0], 0);
+    EXPECT_DOUBLE_EQ(begins[1], 0.53);
+    timeline->setDelegate(details);
+}
+
+TEST_F(Timeline, ScrubbingDragsStopAtZeroAndReloadEndsTheScrub) {
+    timeline->pressAt({Layout::xForTime(0), 5}, {});
+    timeline->dragTo({Layout::xForTime(1), 5});
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), Layout::xForTime(1));
+    EXPECT_TRUE(timeline->isScrubbing());
+    EXPECT_TRUE(hub->isScrubbing());
+    timeline->dragTo({Layout::xForTime(-3), 5});
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), 150);
+    timeline->releaseAt({Layout::xForTime(-3), 5});
+    timeline->handleReloadButton();
+    EXPECT_FALSE(timeline->isScrubbing());
+    EXPECT_FALSE(hub->isScrubbing());
+}
+
+TEST_F(Timeline, AddingAKeyframeIsUndoable) {
+    timeline->selectItems({hop}, false);
+    timeline->handleAddKeyframeButton();
+    EXPECT_EQ(times(hop), (QList<double>{0, 0.5, 1, 1.1}));
+    EXPECT_TRUE(document->isDocumentEdited());
+    undo->undo();
+    EXPECT_EQ(times(hop), (QList<double>{0, 0.5, 1}));
+    undo->redo();
+    EXPECT_EQ(times(hop).size(), 4);
+}
+
+} // namespace
