@@ -24,41 +24,25 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <tests/support/hubfakes.h>
+#include <tests/editor/inspector/editorpage.h>
 
 namespace {
 
-class DiscourseLineTest : public ::testing::Test {
+class DiscourseLineTest : public EditorPageFixture {
 protected:
     void SetUp() override {
-        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
-        scene = std::make_shared<QFNSceneModel>();
+        EditorPageFixture::SetUp();
         fox = layer(QStringLiteral("Fox"), scene);
         pip = layer(QStringLiteral("Pip"), scene);
         pip->setCharacterActive(true);
         mouth = layer(QStringLiteral("Pip Mouth"), pip);
-        document = QVEProjectDocument::make();
-        document->assetManager()->addScene(scene);
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(folder.filePath("Book.pmp"))));
-        controls = new QVEControlsView();
-        controls->resize(400, 800);
+        openPage(400, 800);
+        ASSERT_FALSE(HasFatalFailure());
         controls->show();
-        canvas = new hubfakes::RecordingCanvas(log);
-        hub = new QVEEditorViewController(
-            {canvas, new hubfakes::RecordingDetails(log), new hubfakes::RecordingPanel(log), controls}, nullptr);
-        undo = std::make_shared<foundation::UndoManager>();
-        undo->setGroupsByEvent(false);
-        hub->setUndoManager(undo);
-        hub->setProject(document);
         line = std::make_shared<QFNDiscourseLine>(1);
         line->setTriggerMetaData(QFNElementMetaData::metaDataWithID(fox->documentID(), fox->name()));
         ASSERT_TRUE(hub->addDiscourseLine(line, 0));
         hub->editorChildViewDidSelect(canvas, {line}, false);
-    }
-    void TearDown() override {
-        delete hub;
-        foundation::UserDefaults::setStandard(nullptr);
     }
     static QFNSceneLayerModelRef layer(const QString& name, const QFNModelRef& parent) {
         auto model = std::make_shared<QFNSceneLayerModel>();
@@ -73,14 +57,6 @@ protected:
         box->closeList();
     }
 
-    QTemporaryDir folder;
-    hubfakes::CallLog log;
-    hubfakes::RecordingCanvas* canvas = nullptr;
-    QVEControlsView* controls = nullptr;
-    QVEEditorViewController* hub = nullptr;
-    std::shared_ptr<foundation::UndoManager> undo;
-    std::shared_ptr<QVEProjectDocument> document;
-    QFNSceneModelRef scene;
     QFNSceneLayerModelRef fox, pip, mouth;
     QFNDiscourseLineRef line;
 };

@@ -21,22 +21,25 @@
 
 #include <tests/support/hubfakes.h>
 
-class EditorPageTest : public ::testing::Test {
+// The page's parts over a project holding `scene`; a fixture fills the scene, then opens the page.
+class EditorPageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
         scene = std::make_shared<QFNSceneModel>();
-        scene->setName(QStringLiteral("Meadow"));
-        fox = layer(QStringLiteral("Fox"));
-        owl = layer(QStringLiteral("Owl"));
-        QFNModelEditing::addModel(scene, fox);
-        QFNModelEditing::addModel(scene, owl);
+    }
+    void TearDown() override {
+        delete hub;
+        foundation::UserDefaults::setStandard(nullptr);
+    }
+    // Saves the project and opens it on a page whose inspector is width x height.
+    void openPage(int width, int height) {
         document = QVEProjectDocument::make();
         document->assetManager()->addScene(scene);
         ASSERT_TRUE(folder.isValid());
         ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(folder.filePath("Book.pmp"))));
         controls = new QVEControlsView();
-        controls->resize(320, 700);
+        controls->resize(width, height);
         canvas = new hubfakes::RecordingCanvas(log);
         hub = new QVEEditorViewController(
             {canvas, new hubfakes::RecordingDetails(log), new hubfakes::RecordingPanel(log), controls}, nullptr);
@@ -45,20 +48,7 @@ protected:
         hub->setUndoManager(undo);
         hub->setProject(document);
     }
-    void TearDown() override {
-        delete hub;
-        foundation::UserDefaults::setStandard(nullptr);
-    }
-    static QFNSceneLayerModelRef layer(const QString& name) {
-        auto model = std::make_shared<QFNSceneLayerModel>();
-        model->setName(name);
-        model->setLinkedType(QFNLinkedTypeImage);
-        return model;
-    }
     void select(const QVEItemList& items) { hub->editorChildViewDidSelect(canvas, items, false); }
-    QVELayerTransformControl* transform() const {
-        return qobject_cast<QVESceneLayerStackView*>(controls->stack())->transformControl();
-    }
 
     QTemporaryDir folder;
     hubfakes::CallLog log;
@@ -68,5 +58,28 @@ protected:
     std::shared_ptr<foundation::UndoManager> undo;
     std::shared_ptr<QVEProjectDocument> document;
     QFNSceneModelRef scene;
+};
+
+class EditorPageTest : public EditorPageFixture {
+protected:
+    void SetUp() override {
+        EditorPageFixture::SetUp();
+        scene->setName(QStringLiteral("Meadow"));
+        fox = layer(QStringLiteral("Fox"));
+        owl = layer(QStringLiteral("Owl"));
+        QFNModelEditing::addModel(scene, fox);
+        QFNModelEditing::addModel(scene, owl);
+        openPage(320, 700);
+    }
+    static QFNSceneLayerModelRef layer(const QString& name) {
+        auto model = std::make_shared<QFNSceneLayerModel>();
+        model->setName(name);
+        model->setLinkedType(QFNLinkedTypeImage);
+        return model;
+    }
+    QVELayerTransformControl* transform() const {
+        return qobject_cast<QVESceneLayerStackView*>(controls->stack())->transformControl();
+    }
+
     QFNSceneLayerModelRef fox, owl;
 };

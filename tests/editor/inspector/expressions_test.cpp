@@ -25,36 +25,19 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <tests/support/hubfakes.h>
+#include <tests/editor/inspector/editorpage.h>
 
 namespace {
 
 void press(QAbstractButton* button) { button->click(); }
 
-class ExpressionsTest : public ::testing::Test {
+class ExpressionsTest : public EditorPageFixture {
 protected:
     void SetUp() override {
-        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
-        scene = std::make_shared<QFNSceneModel>();
+        EditorPageFixture::SetUp();
         pip = character(QStringLiteral("Pip"));
         owl = character(QStringLiteral("Owl"));
-        document = QVEProjectDocument::make();
-        document->assetManager()->addScene(scene);
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(folder.filePath("Book.pmp"))));
-        controls = new QVEControlsView();
-        controls->resize(400, 900);
-        canvas = new hubfakes::RecordingCanvas(log);
-        hub = new QVEEditorViewController(
-            {canvas, new hubfakes::RecordingDetails(log), new hubfakes::RecordingPanel(log), controls}, nullptr);
-        undo = std::make_shared<foundation::UndoManager>();
-        undo->setGroupsByEvent(false);
-        hub->setUndoManager(undo);
-        hub->setProject(document);
-    }
-    void TearDown() override {
-        delete hub;
-        foundation::UserDefaults::setStandard(nullptr);
+        openPage(400, 900);
     }
     // A group whose sublayers are its mouths and eyes.
     QFNSceneLayerModelRef character(const QString& name) {
@@ -70,7 +53,6 @@ protected:
         }
         return group;
     }
-    void select(const QVEItemList& items) { hub->editorChildViewDidSelect(canvas, items, false); }
     QVELayerCharacterControl* characterControl() const {
         return qobject_cast<QVESceneLayerStackView*>(controls->stack())->characterControl();
     }
@@ -81,14 +63,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir folder;
-    hubfakes::CallLog log;
-    hubfakes::RecordingCanvas* canvas = nullptr;
-    QVEControlsView* controls = nullptr;
-    QVEEditorViewController* hub = nullptr;
-    std::shared_ptr<foundation::UndoManager> undo;
-    std::shared_ptr<QVEProjectDocument> document;
-    QFNSceneModelRef scene;
     QFNSceneLayerModelRef pip, owl;
 };
 
