@@ -82,19 +82,9 @@ void BM_CanvasRedraws300Layers(benchmark::State& state) {
     // The floor: the same factory and renderer, nothing kept between builds.
     auto factory = std::make_shared<QFNDesktopNodeFactory>();
     factory->setAssetSource(pictures);
-    scene::Renderer bare;
-    auto world = scene::Scene::scene();
-    auto camera = scene::Node::node();
-    camera->setCamera(scene::Camera::camera());
-    camera->camera()->setOrthographicScale(384);
-    camera->camera()->setZFar(2000);
-    // The canvas's camera: its z range follows the scene.
-    camera->camera()->setAutomaticallyAdjustsZRange(true);
-    camera->setPosition(scene::Vector3{0, 0, 1000});
-    world->rootNode()->addChildNode(camera);
-    bare.setScene(world);
-    bare.setPointOfView(camera);
-    bare.setBackgroundColor(Qt::white);
+    BareView bareView;
+    scene::Renderer& bare = bareView.renderer;
+    const scene::SceneRef& world = bareView.world;
     auto floorDraw = [&] {
         QFNNodeRef root;
         factory->createNodesFromModel(model, canvas.drawParameters(), [&](const QFNNodeRef& node) { root = node; });

@@ -90,18 +90,9 @@ void BM_CanvasPointerDrag(benchmark::State& state) {
     // The floor: the same scene built by the same factory, drawn by a bare renderer.
     auto factory = std::make_shared<QFNDesktopNodeFactory>();
     factory->setAssetSource(setup.pictures);
-    scene::Renderer bare;
-    auto world = scene::Scene::scene();
-    auto camera = scene::Node::node();
-    camera->setCamera(scene::Camera::camera());
-    camera->camera()->setOrthographicScale(384);
-    camera->camera()->setZFar(2000);
-    camera->camera()->setAutomaticallyAdjustsZRange(true);
-    camera->setPosition(scene::Vector3{0, 0, 1000});
-    world->rootNode()->addChildNode(camera);
-    bare.setScene(world);
-    bare.setPointOfView(camera);
-    bare.setBackgroundColor(Qt::white);
+    BareView bareView;
+    scene::Renderer& bare = bareView.renderer;
+    const scene::SceneRef& world = bareView.world;
     QFNNodeRef root;
     factory->createNodesFromModel(setup.model, canvas.drawParameters(), [&](const QFNNodeRef& node) { root = node; });
     int64_t order = 0;

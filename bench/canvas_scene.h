@@ -4,7 +4,9 @@
 // every one a picture made once, as the project's asset store keeps them), an editor
 // that answers the root model, a timer, a line of report and a frame of a renderer.
 
+#include <platform/scene/camera.h>
 #include <platform/scene/renderer.h>
+#include <platform/scene/scene.h>
 #include <library/model/QFNAssetSource.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -83,6 +85,24 @@ inline void report(const char* name, double ours, double floor, double limit) {
 }
 
 // The frame of a scene through a camera like the canvas's, by the given renderer.
+// The floors' drawing: a bare renderer through the canvas's camera, whose z range follows the scene.
+struct BareView {
+    scene::Renderer renderer;
+    scene::SceneRef world = scene::Scene::scene();
+    BareView() {
+        auto camera = scene::Node::node();
+        camera->setCamera(scene::Camera::camera());
+        camera->camera()->setOrthographicScale(384);
+        camera->camera()->setZFar(2000);
+        camera->camera()->setAutomaticallyAdjustsZRange(true);
+        camera->setPosition(scene::Vector3{0, 0, 1000});
+        world->rootNode()->addChildNode(camera);
+        renderer.setScene(world);
+        renderer.setPointOfView(camera);
+        renderer.setBackgroundColor(Qt::white);
+    }
+};
+
 inline QImage frameOf(scene::Renderer& renderer) {
     renderer.setViewportSize(QSizeF(kFrame));
     return renderer.snapshot(kFrame);
