@@ -13,6 +13,7 @@
 #include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/dialogue/views/QVEDiscourseGrid.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         QVEDetailsView::DetailViews details;
         details.eventGrid = new QVEInteractionManagerView();
         details.timeline = new QVEAnimationTimeline();
+        details.discourseGrid = new QVEDiscourseGrid();
         views.details = new QVEDetailsView(details, parent);
         views.controls = new QVEControlsView(parent);
         views.panel = QVEPanelView::forEditor(parent);
