@@ -97,6 +97,7 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
         window->setPossibleTopics(request.possibleTopics);
         window->setNameForID(request.nameForID);
         window->setUploadDialogueForURL(request.uploadDialogueForURL);
+        window->setAssetPicker(request.pickDialogueAsset);
         window->showWindowWithCompletion(std::move(completion));
     });
     editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {

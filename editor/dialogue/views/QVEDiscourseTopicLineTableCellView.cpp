@@ -63,7 +63,7 @@ void QVEDiscourseTopicLineTableCellView::leaveEvent(QEvent*) { deleteButton_->hi
 
 void QVEDiscourseTopicLineTableCellView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), highlighted_ ? QVEStyle::brighterButtonColor() : background_);
+    p.fillRect(rect(), highlighted_ ? QVEStyle::selectionColor() : background_);
     int x = int(leadingConstant());
     const QRect imageRect(x, (height() - kImageSide) / 2, kImageSide, kImageSide);
     if (!image_.isNull()) p.drawImage(imageRect, image_);
