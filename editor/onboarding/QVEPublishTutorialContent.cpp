@@ -15,13 +15,15 @@ QVEPublishTutorialContent::QVEPublishTutorialContent(const QList<QWidget*>& view
 
 void QVEPublishTutorialContent::viewDidLoad() {
     QList<QList<QWidget*>> pages;
-    for (QObject* child : children()) {
+    const int shown = sectionSelector()->selectedIndex(); // made first: it joins our children
+    const QObjectList views = children();
+    for (QObject* child : views) {
         auto* view = qobject_cast<QWidget*>(child);
         if (!view || view == sectionSelector_) continue;
         const int tag = view->property(TagProperty).toInt();
         if (tag < 1) continue;
         while (pages.size() < tag) pages.append(QList<QWidget*>());
-        view->setVisible(tag - 1 == sectionSelector()->selectedIndex());
+        view->setVisible(tag - 1 == shown);
         pages[tag - 1].append(view);
     }
     setSections(pages);
