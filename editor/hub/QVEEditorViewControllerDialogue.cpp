@@ -53,7 +53,10 @@ bool QVEEditorViewController::recordDialogueEdit(const std::function<bool()>& ed
     recordEdit(
         scene.get(), scene, [state] { restore(state->after); }, [before] { restore(before); },
         [self] {
-            if (self) self->reloadDiscourseList();
+            if (!self) return;
+            self->reloadDiscourseList();
+            // A moved line has another name and trigger; the inspector shows them.
+            self->controls_->reloadData();
         },
         name);
     return true;
