@@ -6,12 +6,13 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEOverviewViewController.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEPhotoshopAlertWindow.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVEPublishTutorialWindowController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/preview/QVENetworkManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/widgets/clickview/QVEClickView.h>
@@ -151,6 +152,7 @@ void QVEAppDelegate::connectMenu() {
     };
     on("welcome", [this] { showWelcomeScreen(); });
     on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
+    on("publishingGuide", [] { QVEPublishTutorialWindowController::shared().showWindow(); });
     on("quit", [this] {
         if (!documentController_)
             QCoreApplication::quit();

@@ -107,6 +107,7 @@ FOLDERS = {
     "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
     "editor/preview": "editor",  # the live device preview: packets, the link's editor end, what is sent
     "editor/animation": "editor",  # the timeline and the New Action window: views of the page
+    "editor/onboarding": "editor",  # coach marks, the publishing guide, templates, project statistics
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,
