@@ -152,6 +152,7 @@ void QVEAppDelegate::connectMenu() {
     };
     on("welcome", [this] { showWelcomeScreen(); });
     on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
+    on("forgetPreviewDevices", [] { QVENetworkManager::sharedInstance().linker().forgetPairedDevices(); });
     on("publishingGuide", [] { QVEPublishTutorialWindowController::shared().showWindow(); });
     on("quit", [this] {
         if (!documentController_)

@@ -117,6 +117,9 @@ void QVEPreviewLinker::forgetPairedDevices() {
     auto& defaults = foundation::UserDefaults::standard();
     defaults.removeObject(pairedDevicesKey);
     defaults.synchronize();
+    // A forgotten device keeps nothing it was let in for: its link ends now.
+    for (const auto& c : std::as_const(connections_))
+        if (c) c->close(QStringLiteral("The author forgot this device."));
 }
 
 void QVEPreviewLinker::ensureServer() {
@@ -216,11 +219,8 @@ peer::Connection* QVEPreviewLinker::connectionForPeer(const peer::PeerID& id) co
 }
 
 void QVEPreviewLinker::onIncoming(peer::Connection* connection) {
-    int open = 0;
-    for (const auto& c : std::as_const(connections_))
-        if (c) ++open;
-    const auto pending = findChildren<peer::Connection*>(QString(), Qt::FindDirectChildrenOnly).size();
-    if (open + pending >= kMaxConnections) {
+    // Every link this end holds, pairing or paired, is a child of the link.
+    if (findChildren<peer::Connection*>(QString(), Qt::FindDirectChildrenOnly).size() >= kMaxConnections) {
         connection->close(QStringLiteral("Too many links."));
         connection->deleteLater();
         return;

@@ -66,7 +66,7 @@ public:
     std::weak_ptr<QVEPreviewLinkerDelegate> delegate() const { return delegate_; }
     void setDelegate(const std::weak_ptr<QVEPreviewLinkerDelegate>& delegate) { delegate_ = delegate; }
     void setPairingHandler(PairingHandler handler) { pairingHandler_ = std::move(handler); }
-    // Forgets every paired device: each must be paired again.
+    // Forgets every paired device and ends their links: each must be paired again.
     void forgetPairedDevices();
     QStringList pairedDevices() const;
 

@@ -34,6 +34,7 @@ struct Device {
     bool closed = false;
     bool paired = false;
 
+    ~Device() { delete link; }
     void connect(quint16 port, const peer::DiscoveryInfo& info = {{"os", "iOS"}, {"device", "iPad"}, {"screen", ""}}) {
         link = peer::Connection::connectTo("127.0.0.1", port, identity, {identity.fingerprint(), "Test Device"}, info);
         link->setAcceptsResources(true);
@@ -187,6 +188,19 @@ TEST_F(PreviewConversation, ARefusedDeviceGetsNothingAndAPairedOneIsNotAskedAgai
     EXPECT_EQ(asked.size(), askedBefore);
     // Reconnected without a choice: the list again, not the project.
     EXPECT_EQ(again.kinds(), QList<QVEPacketType>{QVEPacketType::projectList});
+}
+
+TEST_F(PreviewConversation, AForgottenDeviceLosesItsLinkAndIsAskedAgain) {
+    Device first;
+    connectAndChoose(first);
+    manager.linker().forgetPairedDevices();
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return first.closed; }));
+    const int askedBefore = asked.size();
+    Device again;
+    again.identity = first.identity;
+    again.connect(manager.linker().port());
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return again.packets.size() == 1; }));
+    EXPECT_EQ(asked.size(), askedBefore + 1);
 }
 
 TEST_F(PreviewConversation, AForgedPacketClosesOnlyItsLink) {

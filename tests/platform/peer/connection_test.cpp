@@ -62,7 +62,7 @@ protected:
     void connectDevice(bool accept) {
         auto* c = peer::Connection::connectTo(QStringLiteral("127.0.0.1"), server->port(), deviceIdentity,
                                               peer::PeerID{deviceIdentity.fingerprint(), "Device"},
-                                              {{"os", "iOS"}, {"device", "iPhone"}});
+                                              {{"os", "iOS"}, {"device", "iPhone"}}, &owner);
         device.watch(c);
         c->setAcceptsResources(true);
         QObject::connect(c, &peer::Connection::helloReceived, [c, accept] { c->answerPairing(accept); });
@@ -75,6 +75,7 @@ protected:
     }
 
     peer::Identity editorIdentity, deviceIdentity;
+    QObject owner;
     std::unique_ptr<peer::Server> server;
     std::optional<bool> editorAnswer;
     End editor, device;
