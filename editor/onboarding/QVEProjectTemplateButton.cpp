@@ -345,9 +345,10 @@ void QVEProjectTemplateButton::updateLabel() {
     field->setWordWrap(failed);
     const QString border = failed ? QStringLiteral("#E0675F") : QStringLiteral("white");
     field->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 153); border: 1px solid %1; "
-                                        "border-radius: %2px; padding: 2px 6px;")
+                                        "border-radius: %2px; padding: %3;")
                              .arg(border)
-                             .arg(failed ? 8 : 10));
+                             .arg(failed ? 8 : 10)
+                             .arg(failed ? QStringLiteral("2px 6px") : QStringLiteral("0px")));
     placeChildren();
     field->setVisible(failed || (isHovering_ && !templateDownloadTask_));
 }
