@@ -4,7 +4,10 @@
 
 #include <platform/foundation/userdefaults.h>
 #include <platform/appkit/widgetdialogservice.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/animation/QVEAnimationStackView.h>
 #include <editor/animation/QVEAnimationTimeline.h>
 #include <editor/animation/QVECreateActionWindow.h>
 #include <editor/app/QVEAppDelegate.h>
@@ -158,6 +161,10 @@ int main(int argc, char** argv) {
     });
     QVEControlsView::registerStack(&QFNEventRule::staticMetaObject,
                                    [](const foundation::ObjectRef&) { return new QVEEventStackView(); });
+    QVEControlsView::registerStack(&QFNAnimation::staticMetaObject,
+                                   [](const foundation::ObjectRef&) { return new QVEAnimationStackView(false); });
+    QVEControlsView::registerStack(&QFNActionGroup::staticMetaObject,
+                                   [](const foundation::ObjectRef&) { return new QVEAnimationStackView(true); });
     QVELayerLinkingControl::setCoachMarkPresenter(
         [](const QString& identifier, const QString& message, QWidget* focus, QWidget* window) {
             QVETutorial::showTutorialFor(identifier, message, focus, window);
