@@ -13,6 +13,7 @@
 #include <editor/animation/QVEAnimationKeyframeSection.h>
 #include <editor/animation/QVEAnimationKeyframeStackView.h>
 #include <editor/animation/QVEAnimationStackView.h>
+#include <editor/inspector/QVEColorSyncedView.h>
 #include <editor/inspector/QVEValueDial.h>
 #include <editor/widgets/buttons/QVEAddButton.h>
 #include <editor/widgets/compound/QVELinkedFieldControl.h>
@@ -204,9 +205,16 @@ TEST_F(AnimationInspectorTest, TheHandlesEditThisKeyframesOutgoingAndTheNextOnes
 
 TEST_F(AnimationInspectorTest, AddKeyframeAddsAnUndoableKeyframeAndOpensItsBlock) {
     auto a = animation(QFNAnimationTypeRotation, {0, 0.5});
-    open({a});
+    auto six = animation(QFNAnimationTypeRotation, {0, 1, 2, 3, 4, 5});
+    open({a, six});
+    // Markers take the five keyframe colours in turn.
+    select({six});
+    EXPECT_EQ(list()->markerOfSection(0)->colorSpace(), QVEColorsSpace::keyframeOne);
+    EXPECT_EQ(list()->markerOfSection(4)->colorSpace(), QVEColorsSpace::keyframeFive);
+    EXPECT_EQ(list()->markerOfSection(5)->colorSpace(), QVEColorsSpace::keyframeOne);
     select({a});
     EXPECT_EQ(list()->shownSectionCount(), 2);
+    EXPECT_FALSE(list()->sections().at(2)->isVisible()) << "spare blocks leave the list";
     static_cast<QAbstractButton*>(list()->addKeyframeButton())->click();
     ASSERT_EQ(a->sortedKeyframes().size(), 3);
     EXPECT_DOUBLE_EQ(a->sortedKeyframes().last()->keyTime(), 0.6);
