@@ -325,10 +325,26 @@ void QVENetworkManager::availablePeersDidChange(QVEPreviewLinker&, const QList<Q
 }
 
 void QVENetworkManager::peerDidChangeState(QVEPreviewLinker&, const QVEPeer& peer, QVESessionState state) {
-    if (state == QVESessionState::notConnected)
+    connected_.removeAll(peer);
+    if (state == QVESessionState::notConnected) {
         projectForPeer_.remove(peer);
-    else if (state != QVESessionState::connecting)
+    } else if (state != QVESessionState::connecting) {
+        connected_ << peer;
         sendProjectToPeer(peer);
+    }
+}
+
+QString QVENetworkManager::statusText() {
+    if (!linker().port()) return QStringLiteral("Devices cannot reach Pagemill: the preview link did not start.");
+    if (connected_.isEmpty())
+        return QStringLiteral("Open the preview app on a device on this network;\nit finds Pagemill and asks to pair.");
+    QStringList lines;
+    for (const QVEPeer& p : std::as_const(connected_)) {
+        const auto project = projectForPeer(p);
+        lines << (project ? QStringLiteral("%1: %2").arg(p.id.displayName, displayNameOf(*project))
+                          : QStringLiteral("%1: choosing a project").arg(p.id.displayName));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void QVENetworkManager::peerDidReceiveAssetList(QVEPreviewLinker&, const QVEPeer& peer,

@@ -57,6 +57,9 @@ public:
     // are sent the list again.
     void openProjectsChanged();
     QVEProjectDocumentRef projectForPeer(const QVEPeer& peer) const;
+    // What the author is told of the preview: whether devices can find the editor, and
+    // which paired devices are connected (and to which project).
+    QString statusText();
     // The entry for a project in the list a device is sent.
     QUrl projectListURL(const QVEProjectDocumentRef& project);
 
@@ -92,6 +95,8 @@ private:
     QVEPreviewLinker::PairingHandler pairingHandler_;
     OpenProjects openProjects_;
     QHash<QVEPeer, std::weak_ptr<QVEProjectDocument>> projectForPeer_;
+    // Paired devices whose link is open.
+    QList<QVEPeer> connected_;
     QHash<QVEProjectDocument*, QString> tokens_;
     QHash<QString, QString> trueIDForRefID_;
     std::optional<QUrl> audioCacheDirectory_;

@@ -132,6 +132,7 @@ TEST_F(PreviewConversation, ADeviceIsPairedOfferedProjectsByNameAndSentWhatItAsk
 
     EXPECT_EQ(device.kinds(), (QList<QVEPacketType>{QVEPacketType::projectList, QVEPacketType::storyConfiguration,
                                                     QVEPacketType::assetList, QVEPacketType::assetList}));
+    EXPECT_EQ(manager.statusText(), "Test Device: Sample");
     EXPECT_TRUE(foundation::unboxObjectAs<QFNStoryParameters>(device.packets[1]->content()));
     const auto thumbnails = listAt(device, 2);
     const auto main = listAt(device, 3);
