@@ -25,6 +25,7 @@
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/overview/QVEOverviewChildViewController.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -44,6 +45,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <tests/support/scripteddialogservice.h>
@@ -883,15 +885,24 @@ TEST_F(ProjectWindowTest, TheOverviewListsTheScenesAndAClickEditsOne) {
     EXPECT_NE(window->editorViewController()->model()->name(), "Imported");
 
     press(window->storyOverviewButton());
+    auto* map = window->overviewViewController()->section(QVEOverviewViewController::sceneMapIndex);
+    ASSERT_TRUE(map && map->isViewLoaded());
+    QVEOverviewCollectionView* grid = map->scenesCollectionView();
     QStringList titles;
-    QAbstractButton* importedButton = nullptr;
-    for (QAbstractButton* button : window->overviewViewController()->sceneButtons()) {
-        titles << button->text();
-        if (button->text() == "Imported") importedButton = button;
+    QVESceneCollectionViewItem* importedTile = nullptr;
+    for (int i = 0; i < grid->numberOfItems(0); ++i) {
+        auto* tile = static_cast<QVESceneCollectionViewItem*>(grid->itemAtIndexPath({0, i}));
+        titles << tile->title();
+        if (tile->title() == "Imported") importedTile = tile;
     }
     EXPECT_TRUE(titles.contains("Meadow") && titles.contains("Orchard")) << titles.join(", ").toStdString();
-    ASSERT_TRUE(importedButton) << titles.join(", ").toStdString();
-    press(importedButton);
+    ASSERT_TRUE(importedTile) << titles.join(", ").toStdString();
+    const QPointF middle = importedTile->view()->geometry().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, middle, grid->viewport()->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+    }
     EXPECT_FALSE(window->isStoryOverviewShown());
     EXPECT_EQ(window->editorViewController()->model()->name(), "Imported");
 }
