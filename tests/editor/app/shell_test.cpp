@@ -646,6 +646,10 @@ TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
         return shown;
     };
     EXPECT_TRUE(QVETutorial::wasShown(QVETutorial::layerCreation())); // asked for while the window was built
+    // The scene map's own tour is counted elsewhere.
+    foundation::UserDefaults::standard().setObject(
+        QVariantList{QVETutorial::layerCreation(), QStringLiteral("tutorial-scene-creation")},
+        QVETutorial::ShownTutorialsKey);
     window->show();
     waitUntil([&] { return coachMarks() == 1; });
     EXPECT_EQ(coachMarks(), 1);
