@@ -1,3 +1,4 @@
+#include <platform/foundation/undomanager.h>
 #include <editor/app/QVEAssetManagerWindow.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEPublishWindowController.h>
@@ -74,6 +75,15 @@ QVEOverviewViewController::QVEOverviewViewController(QWidget* parent) : QWidget(
         content_->addWidget(page);
     }
     updateButtonState();
+    QPointer<QVEOverviewViewController> self(this);
+    const auto reread = [self](const foundation::Notification&) {
+        if (!self || !self->isVisible()) return;
+        if (QVEOverviewChildViewController* page = self->section(self->selectedIndex()))
+            page->viewControllerDidBecomeKey();
+    };
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    undoObserver_ = center.observe(foundation::UndoManagerDidUndoChangeNotification, {}, reread);
+    redoObserver_ = center.observe(foundation::UndoManagerDidRedoChangeNotification, {}, reread);
 }
 
 void QVEOverviewViewController::buildSidePanel(QWidget* panel) {

@@ -6,6 +6,7 @@
 // close action returns to the editor page. The pages reach the project, the editor's
 // story edits and the window through it.
 
+#include <platform/foundation/notifications.h>
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/overview/QVEOverviewPageHost.h>
 #include <editor/project/QVEProjectDocument.h>
@@ -105,4 +106,6 @@ private:
     QStackedWidget* content_ = nullptr;
     QVEPublishWindowController* publishWindowController_ = nullptr;
     UsageEventSink usageEvents_;
+    // Undo and redo of story edits: the shown page is read again.
+    foundation::ObserverHandle undoObserver_, redoObserver_;
 };

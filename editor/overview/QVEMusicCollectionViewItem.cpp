@@ -32,6 +32,11 @@ QWidget* QVEMusicCollectionViewItem::loadView() {
     return view;
 }
 
+void QVEMusicCollectionViewItem::viewDidLoad() {
+    QVECollectionViewItem::viewDidLoad();
+    selectionBorder()->setGeometry(view()->rect());
+}
+
 void QVEMusicCollectionViewItem::setMusicInfo(const QFNElementMetaDataRef& info) {
     musicInfo_ = info;
     view();

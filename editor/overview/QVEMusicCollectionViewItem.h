@@ -33,6 +33,7 @@ public:
 
 protected:
     QWidget* loadView() override;
+    void viewDidLoad() override;
 
 private:
     appkit::TargetAction playAction_, deleteAction_;

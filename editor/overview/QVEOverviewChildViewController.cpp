@@ -67,12 +67,26 @@ void QVEOverviewChildViewController::reloadData() {
         const auto d = weak.lock();
         if (!updated || !self || !d) return;
         self->storySceneModels_ = d->orderedStoryScenes();
-        self->scenes_->reloadData();
+        self->scheduleReload(self->scenes_);
     });
 }
 
 void QVEOverviewChildViewController::viewControllerDidBecomeKey() {
     if (loaded_) reloadData();
+}
+
+void QVEOverviewChildViewController::scheduleReload(QVEOverviewCollectionView* view) {
+    if (!view || view->property("reloadScheduled").toBool()) return;
+    view->setProperty("reloadScheduled", true);
+    QPointer<QVEOverviewCollectionView> weak(view);
+    QMetaObject::invokeMethod(
+        view,
+        [weak] {
+            if (!weak) return;
+            weak->setProperty("reloadScheduled", false);
+            weak->reloadData();
+        },
+        Qt::QueuedConnection);
 }
 
 int QVEOverviewChildViewController::numberOfItems(appkit::CollectionView*, int) {

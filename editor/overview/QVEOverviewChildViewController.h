@@ -65,6 +65,9 @@ protected:
     QVBoxLayout* pageLayout() const { return layout_; }
     // Whether the tile at the path should show the selection border.
     bool isFirstSelected(QVEOverviewCollectionView* view, const appkit::IndexPath& path) const;
+    // Rebuilds the grid's tiles on the next turn of the event loop (once however often
+    // asked): a tile's own press may be what asked, and it must not go while it runs.
+    void scheduleReload(QVEOverviewCollectionView* view);
     // The title in a tile: the scene's name, else "Untitled".
     static QString titleOf(const QFNSceneModelRef& scene);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -84,6 +85,15 @@ void QVEOverviewCollectionView::press(QMouseEvent* event, int clickCount) {
     pressed_ = path;
     pressPoint_ = event->position().toPoint();
     if (clickable) clickable->mouseDown(clickCount);
+}
+
+// The forward Delete key of a desktop keyboard deletes too.
+void QVEOverviewCollectionView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        deleteAction().send(this);
+        return;
+    }
+    QVECollectionView::keyPressEvent(event);
 }
 
 void QVEOverviewCollectionView::mousePressEvent(QMouseEvent* event) { press(event, 1); }

@@ -61,6 +61,7 @@ public:
     bool performDrop(const QMimeData* mime, const QPoint& viewportPoint);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

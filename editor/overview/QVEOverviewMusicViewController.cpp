@@ -75,8 +75,8 @@ void QVEOverviewMusicViewController::reloadData() {
             self->musicIDToMusicInfo_.clear();
             for (const QFNElementMetaDataRef& info : self->musicInfos_)
                 self->musicIDToMusicInfo_.insert(info->documentID(), info);
-            self->music_->reloadData();
-            self->scenesCollectionView()->reloadData();
+            self->scheduleReload(self->music_);
+            self->scheduleReload(self->scenesCollectionView());
         });
 }
 
@@ -113,7 +113,7 @@ void QVEOverviewMusicViewController::stopPlayer() {
 
 void QVEOverviewMusicViewController::viewWillDisappear() {
     stopPlayer();
-    if (music_) music_->reloadData();
+    scheduleReload(music_);
 }
 
 void QVEOverviewMusicViewController::playMusicButtonPressed(QObject* sender) {

@@ -168,7 +168,7 @@ void QVEOverviewSceneMapViewController::deleteScene(const QFNSceneModelRef& scen
     editing->deleteStoryScene(scene);
     const QList<QFNSceneModelRef> left = document->orderedStoryScenes();
     setStorySceneModels(left);
-    scenesCollectionView()->reloadData();
+    scheduleReload(scenesCollectionView());
     // The editor moves on to the first scene left; the overview stays.
     if (inUse && !left.isEmpty())
         foundation::NotificationCenter::defaultCenter().post(

@@ -2,7 +2,9 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/graphics/fonts.h>
 #include <platform/scene/overlay.h>
+#include <platform/scene/renderer.h>
 #include <platform/appkit/scenesnapshotwidget.h>
+#include <platform/appkit/scenewidget.h>
 #include <editor/overview/OverviewLook.h>
 #include <editor/overview/QVEOverviewChoiceButton.h>
 #include <editor/overview/QVEOverviewTextViewController.h>
@@ -173,12 +175,22 @@ void QVEOverviewTextViewController::viewDidLoad() {
     pictures->addStretch(1);
     row->addLayout(pictures);
 
-    preview_ = new appkit::SceneSnapshotWidget(panel);
+    if (appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
+        auto* view = new appkit::SceneWidget(panel);
+        renderer_ = &view->renderer();
+        preview_ = view;
+    } else {
+        auto* view = new appkit::SceneSnapshotWidget(panel);
+        renderer_ = &view->renderer();
+        preview_ = view;
+    }
     preview_->setObjectName(QStringLiteral("previewView"));
     preview_->setMinimumSize(420, 160);
-    preview_->renderer().setBackgroundColor(QVEStyle::overviewPanelColor());
-    preview_->renderer().setOverlayScene(textPreviewScene_);
+    renderer_->setPlaying(false);
+    renderer_->setBackgroundColor(QVEStyle::overviewPanelColor());
+    renderer_->setOverlayScene(textPreviewScene_);
     row->addWidget(preview_, 1);
+    preview_->installEventFilter(this);
     textPreviewScene_->addChild(displayedText_);
 
     splitViewTitle()->setText(QStringLiteral("Subtitle Elements"));
@@ -253,13 +265,24 @@ void QVEOverviewTextViewController::updateSample() {
         const QFNReadingUITextRef& text = self->displayedText_;
         text->setSize(size);
         if (const auto& back = text->textBackground()) back->setSize(size);
-        const QSizeF area = self->preview_->size();
-        self->textPreviewScene_->setSize(area);
-        text->setPosition(QPointF(area.width() / 2, area.height() / 2));
+        self->placeSample();
         text->setText(QString(), {0, 0}, true, 0);
         text->setText(SampleText, {10, 5}, true, 0);
         self->preview_->update();
     });
+}
+
+void QVEOverviewTextViewController::placeSample() {
+    const QSizeF area = preview_->size();
+    textPreviewScene_->setSize(area);
+    textPreviewScene_->setViewSize(area);
+    displayedText_->setPosition(QPointF(area.width() / 2, area.height() / 2));
+    preview_->update();
+}
+
+bool QVEOverviewTextViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == preview_ && event->type() == QEvent::Resize) placeSample();
+    return QVEOverviewChildViewController::eventFilter(watched, event);
 }
 
 appkit::CollectionViewItem* QVEOverviewTextViewController::itemForIndexPath(appkit::CollectionView* view,

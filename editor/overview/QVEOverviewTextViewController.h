@@ -18,12 +18,10 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QVEOverviewChoiceButton;
-namespace appkit {
-class SceneSnapshotWidget;
-}
 namespace scene {
 class OverlayScene;
-}
+class Renderer;
+} // namespace scene
 
 class QVEOverviewTextViewController : public QVEOverviewChildViewController {
     Q_OBJECT
@@ -55,7 +53,8 @@ public:
     const QList<QVEOverviewChoiceButton*>& textInterfaceButtonCollection() const { return choices_; }
     QPushButton* textInterfaceUploadButton() const { return upload_; }
     const QFNReadingUITextRef& displayedText() const { return displayedText_; }
-    appkit::SceneSnapshotWidget* previewView() const { return preview_; }
+    // Where the sample is drawn (a GL view where the window system has them).
+    QWidget* previewView() const { return preview_; }
 
     void reloadData() override;
     appkit::CollectionViewItem* itemForIndexPath(appkit::CollectionView* view, const appkit::IndexPath& path) override;
@@ -81,7 +80,11 @@ protected:
     void configureCollectionView(QVEOverviewCollectionView* view, double itemWidth, double itemHeight) override;
     QVESceneCollectionViewItem* makeSceneItem(QVEOverviewCollectionView* view, const appkit::IndexPath& path) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The sample in the middle of the preview, whatever its size.
+    void placeSample();
     void showColor(QPushButton* well, QLineEdit* field, const QColor& color);
     // The field's text as a colour; refused text shows the well's colour again and answers none.
     std::optional<QColor> readColorField(QLineEdit* field, QPushButton* well);
@@ -90,7 +93,8 @@ private:
 
     QFNReadingUITextRef displayedText_;
     std::shared_ptr<scene::OverlayScene> textPreviewScene_;
-    appkit::SceneSnapshotWidget* preview_ = nullptr;
+    QWidget* preview_ = nullptr;
+    scene::Renderer* renderer_ = nullptr;
     QCheckBox* enable_ = nullptr;
     QLineEdit* width_ = nullptr;
     QLineEdit* height_ = nullptr;

@@ -59,6 +59,8 @@ QWidget* QVESceneCollectionViewItem::loadView() {
 
 void QVESceneCollectionViewItem::viewDidLoad() {
     QVECollectionViewItem::viewDidLoad();
+    // Round the thumbnail, above the title.
+    selectionBorder()->setGeometry(0, 0, 172, 130);
     setHighlight(false);
     title_->textDidFinishEditingAction().set(this, &QVESceneCollectionViewItem::textDidFinishEditing);
 }
@@ -99,7 +101,8 @@ QMenu* QVESceneCollectionViewItem::makeMenu(QWidget* parent) {
 }
 
 void QVESceneCollectionViewItem::rightMouseDown(const QPoint& globalPoint) {
-    QMenu* menu = makeMenu(view());
+    // Not the tile's child: the tile may be rebuilt by what the menu sends.
+    QMenu* menu = makeMenu(view()->window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPoint);
 }

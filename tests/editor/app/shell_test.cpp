@@ -892,6 +892,7 @@ TEST_F(ProjectWindowTest, TheOverviewListsTheScenesAndAClickEditsOne) {
     auto* map = window->overviewViewController()->section(QVEOverviewViewController::sceneMapIndex);
     ASSERT_TRUE(map && map->isViewLoaded());
     QVEOverviewCollectionView* grid = map->scenesCollectionView();
+    waitUntil([&] { return grid->numberOfItems(0) > 3; }); // the tiles come on the next turn
     QStringList titles;
     QVESceneCollectionViewItem* importedTile = nullptr;
     for (int i = 0; i < grid->numberOfItems(0); ++i) {

@@ -3,6 +3,7 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/graphics/fonts.h>
 #include <platform/media/audioplayer.h>
+#include <platform/appkit/scenesnapshotwidget.h>
 #include <library/model/QFNStoryParameters.h>
 #include <editor/export/QVEStoryExport.h>
 #include <editor/overview/QVEMusicCollectionViewItem.h>
@@ -118,16 +119,21 @@ TEST_F(Music, TracksAreSortedPlayInALoopAndStopWhenThePageGoes) {
     auto* music = show<QVEOverviewMusicViewController>();
     EXPECT_EQ(trackTitles(music), QStringList({"Alpha.wav", "beta.wav", "gamma.wav"}));
     music->playMusicButtonPressed(tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 0));
+    settle();
     ASSERT_TRUE(music->musicPlayer());
     EXPECT_TRUE(music->musicPlayer()->isPlaying());
     EXPECT_LT(music->musicPlayer()->numberOfLoops(), 0);
     EXPECT_TRUE(tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 0)->isPlaying());
     music->playMusicButtonPressed(tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 1));
+    settle();
     EXPECT_EQ(music->musicPlayingID(), music->musicInfos().at(1)->documentID());
     EXPECT_FALSE(tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 0)->isPlaying());
     music->playMusicButtonPressed(tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 1));
+    settle();
     EXPECT_FALSE(music->musicPlayer()->isPlaying());
     music->playMusicButtonPressed(tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 2));
+    settle();
+    EXPECT_TRUE(music->musicPlayer()->isPlaying());
     music->viewWillDisappear();
     EXPECT_FALSE(music->musicPlayer()->isPlaying());
 }
@@ -268,6 +274,12 @@ TEST_F(ReadingInterface, TheSampleHasTheAreasSizeAndBreaksItsLinesAsThePlayerDoe
     player->setText(QVEOverviewTextViewController::SampleText, {10, 5}, false, 0);
     EXPECT_EQ(sample->lineFragmentGlyphRanges(), player->lineFragmentGlyphRanges()) << lines.join('|').toStdString();
     EXPECT_FALSE(document->isDocumentEdited());
+    // Drawn: the panel shows more than its fill.
+    const QImage shot = text->previewView()->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 10) << shot.width() << "x" << shot.height();
 
     text->enableTextInterfaceButton()->click();
     settle();
