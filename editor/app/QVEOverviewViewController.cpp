@@ -3,7 +3,6 @@
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEPublishWindowController.h>
 #include <editor/app/QVEShellLook.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/export/QVEAppIcons.h>
 #include <editor/hub/QVEAssetChooser.h>
@@ -13,6 +12,8 @@
 #include <editor/overview/QVEOverviewNavigationViewController.h>
 #include <editor/overview/QVEOverviewSceneMapViewController.h>
 #include <editor/overview/QVEOverviewTextViewController.h>
+#include <editor/onboarding/QVEPublishTutorialWindowController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/sections/QVESectionButton.h>
 #include <editor/widgets/theme/QVEStyle.h>
@@ -279,6 +280,8 @@ void QVEOverviewViewController::showTutorial(const QString& identifier, const QL
         if (!step.focus) continue;
         QVETutorialDescriptor descriptor(step.message, step.focus);
         descriptor.setRadiusMultiplier(step.radiusMultiplier);
+        if (step.innerRadius > 0) descriptor.setInnerRadius(step.innerRadius);
+        descriptor.setOffsetMultiplier(step.offsetMultiplier);
         descriptors << descriptor;
     }
     if (!descriptors.isEmpty()) QVETutorial::showTutorialFor(identifier, descriptors, window());
@@ -287,7 +290,12 @@ void QVEOverviewViewController::showTutorial(const QString& identifier, const QL
 void QVEOverviewViewController::publishProject() {
     const auto project = project_.lock();
     if (!project) return;
-    if (!publishWindowController_) publishWindowController_ = new QVEPublishWindowController(this);
+    if (!publishWindowController_) {
+        publishWindowController_ = new QVEPublishWindowController(this);
+        // After a finished export the author is taken through publishing it.
+        publishWindowController_->setExportedHandler(
+            [](const QUrl&) { QVEPublishTutorialWindowController::shared().showWindow(); });
+    }
     if (!editorResources().templateFolder.isEmpty()) publishWindowController_->setEditorResources(editorResources());
     updateAppLogo();
     QImage icon = appIcon_;

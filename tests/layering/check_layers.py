@@ -103,8 +103,9 @@ FOLDERS = {
     "editor/assets": "editor",  # the asset library's rooms, and the script installer's client
     "editor/interaction": "editor",  # interactions: trigger kinds, rule keys and effects, below the hub
     "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
-    "editor/animation": "editor",
-    "editor/overview": "editor",  # the story overview's pages and tiles: beside the editor page, on its story edits  # the timeline and the New Action window: views of the page
+    "editor/animation": "editor",  # the timeline and the New Action window: views of the page
+    "editor/onboarding": "editor",  # coach marks, the publishing guide, templates, project statistics
+    "editor/overview": "editor",  # the story overview's pages and tiles: beside the editor page, on its story edits
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,

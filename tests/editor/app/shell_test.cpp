@@ -19,13 +19,13 @@
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEPublishWindowController.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/overview/QVEOverviewChildViewController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -639,28 +639,23 @@ TEST_F(ShellTest, ClosingAnEditedProjectAsksAndOnlyCancelKeepsItOpen) {
 }
 
 TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
-    auto coachMarks = [&] {
-        int shown = 0;
-        for (auto* popover : window->findChildren<appkit::Popover*>())
-            if (popover != window->previewPopover() && popover->isShown()) ++shown;
-        return shown;
-    };
-    EXPECT_TRUE(QVETutorial::wasShown(QVETutorial::layerCreation())); // asked for while the window was built
-    // The scene map's own tour is counted elsewhere.
-    foundation::UserDefaults::standard().setObject(
-        QVariantList{QVETutorial::layerCreation(), QStringLiteral("tutorial-scene-creation")},
-        QVETutorial::ShownTutorialsKey);
+    EXPECT_TRUE(QVETutorial::didShowTutroialFor(QVETutorial::layerCreation())); // asked for while the window was built
+    QVETutorial* overlay = QVETutorial::overlayFor(window);
+    ASSERT_TRUE(overlay);
+    // The scene map's own tour is not this test's.
+    QVETutorial::markTutorialShownFor(QVETutorial::sceneCreation());
     window->show();
-    waitUntil([&] { return coachMarks() == 1; });
-    EXPECT_EQ(coachMarks(), 1);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->descriptors().size(), 2);
+    overlay->dismiss();
     window->showStoryOverview();
     window->dismissStoryOverview();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(coachMarks(), 1);
+    EXPECT_TRUE(overlay->isHidden());
 
     QVETutorial::resetAllTutorials();
     window->dismissStoryOverview();
-    EXPECT_EQ(coachMarks(), 2);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->currentIndex(), 0);
 }
 
 // A save that cannot write is shown naming the file, the project stays edited, and the
