@@ -7,13 +7,13 @@
 #include <editor/export/QVEAppIcons.h>
 #include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVEPublishTutorialWindowController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/overview/QVEAssetLibraryButton.h>
 #include <editor/overview/QVEOverviewMusicViewController.h>
 #include <editor/overview/QVEOverviewNavigationViewController.h>
 #include <editor/overview/QVEOverviewSceneMapViewController.h>
 #include <editor/overview/QVEOverviewTextViewController.h>
-#include <editor/onboarding/QVEPublishTutorialWindowController.h>
-#include <editor/onboarding/QVETutorial.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/sections/QVESectionButton.h>
 #include <editor/widgets/theme/QVEStyle.h>
@@ -184,6 +184,7 @@ void QVEOverviewViewController::selectPage(int index) {
     page->loadView();
     content_->setCurrentWidget(page);
     page->viewControllerDidBecomeKey();
+    if (auto* map = qobject_cast<QVEOverviewSceneMapViewController*>(page)) map->viewDidAppear();
     updateButtonState();
 }
 
@@ -196,8 +197,10 @@ void QVEOverviewViewController::viewControllerDidBecomeKey() {
     ++becameKey_;
     updateAppLogo();
     if (QVEOverviewChildViewController* page = section(selectedIndex())) {
+        const bool first = !page->isViewLoaded();
         page->loadView();
         page->viewControllerDidBecomeKey();
+        if (auto* map = qobject_cast<QVEOverviewSceneMapViewController*>(page); map && first) map->viewDidAppear();
     }
 }
 
@@ -253,8 +256,9 @@ void QVEOverviewViewController::controlTextDidEndEditing() {
 }
 
 void QVEOverviewViewController::openAssetManager() {
-    if (!parentWindowController_) return;
-    auto* chooser = dynamic_cast<QVEAssetChooser*>(parentWindowController_->assetManagerWindow());
+    auto* chooser = assetChooser_;
+    if (!chooser && parentWindowController_)
+        chooser = dynamic_cast<QVEAssetChooser*>(parentWindowController_->assetManagerWindow());
     if (!chooser) return;
     chooser->setAssetSelectionType(QVEAssetSelectionAll);
     chooser->setCompletion({}); // browsing: nothing is chosen

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QLabel;
+class QVEAssetChooser;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
@@ -77,7 +78,10 @@ public:
     void editAppVersionButton();
     // Either field's end of editing: both are read.
     void controlTextDidEndEditing();
+    // Opens the project's asset library for browsing (every section, nothing to choose).
     void openAssetManager();
+    // The library it opens; none: the project window's.
+    void setAssetChooser(QVEAssetChooser* chooser) { assetChooser_ = chooser; }
     QVEAssetLibraryButton* assetManagerButton() const { return assetManagerButton_; }
 
     // Fills the publish window from the project and shows it.
@@ -106,6 +110,7 @@ private:
     QStackedWidget* content_ = nullptr;
     QVEPublishWindowController* publishWindowController_ = nullptr;
     UsageEventSink usageEvents_;
+    QVEAssetChooser* assetChooser_ = nullptr;
     // Undo and redo of story edits: the shown page is read again.
     foundation::ObserverHandle undoObserver_, redoObserver_;
 };

@@ -49,7 +49,7 @@ void QVEOverviewSceneMapViewController::showEvent(QShowEvent* event) {
 }
 
 void QVEOverviewSceneMapViewController::viewDidAppear() {
-    if (!window() || !isVisible() || !overviewViewController()) return;
+    if (!isViewLoaded() || !window() || !isVisible() || !overviewViewController()) return;
     QList<QVEOverviewTutorialStep> steps;
     if (auto* first = scenesCollectionView()->itemAtIndexPath({0, 0}))
         steps << QVEOverviewTutorialStep{QStringLiteral("Here's your first scene"), first->view(), 0.65, 0, {}};
