@@ -68,6 +68,23 @@ TEST_F(AssetLibraryTest, AnAudioAssetWhoseSoundFileIsMissingCanStillBeDeleted) {
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+TEST_F(AssetLibraryTest, ADeletionReachesThePackageOnlyWhenTheProjectIsSaved) {
+    auto* effects = page<QVEAssetManagerSoundEffectViewController>(*window, QVEAssetManagerWindow::soundEffectIndex);
+    effects->uploadChosenFiles({sound("Bell.wav")});
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    document->clearEdited();
+    const QString id = assets()->soundEffectManager()->assetIDForName("Bell.wav");
+    const QString stored = package + "/Assets/Sound Effect/" + id;
+    ASSERT_TRUE(QFileInfo::exists(stored + "/Content.wav"));
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn);
+    effects->cellForRow(0)->deleteButtonPressed(nullptr);
+    EXPECT_EQ(effects->numberOfRows(), 0);
+    EXPECT_TRUE(QFileInfo::exists(stored)) << "closing without saving keeps it";
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_FALSE(QFileInfo::exists(stored));
+}
+
 TEST_F(AssetLibraryTest, RowsAskOnlyATargetThatStillExists) {
     QVEAssetManagerAssetTableCellView row;
     int asked = 0;
