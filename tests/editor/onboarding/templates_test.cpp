@@ -273,6 +273,24 @@ TEST_F(TemplatesTest, FailedFetchesAndDownloadsSayWhyAndTheNextClickTriesAgain) 
     download(picnic());
     EXPECT_TRUE(picnic()->failure().contains("checksum"));
     EXPECT_EQ(recorder.asked, 0);
+    // A download that stalls shows its bar, ignores clicks meanwhile and ends by the time-out.
+    server.routes["/slow.zip"] = {200, {}, true};
+    serveCatalog({entry("Lantern Parade", server.url("/slow.zip").toString(), md5(good))});
+    fetch();
+    QVETemplateNetwork::setTimeoutMilliseconds(300);
+    const int stalled = server.requests;
+    lantern()->click();
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return lantern()->progressIndicator()->isVisibleTo(lantern()); }));
+    EXPECT_FALSE(lantern()->label()->isVisibleTo(lantern()));
+    lantern()->click();
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return !lantern()->templateDownloadTask(); }));
+    EXPECT_EQ(server.requests, stalled + 1);
+    EXPECT_TRUE(lantern()->failure().contains("too long"));
+    EXPECT_FALSE(lantern()->progressIndicator()->isVisibleTo(lantern()));
+    QVETemplateNetwork::setTimeoutMilliseconds(60 * 1000);
+    serveCatalog({entry("Lantern Parade", server.url("/missing.zip").toString(), md5(good))});
+    fetch();
+
     // The server mended: the next click downloads again and succeeds.
     server.routes["/missing.zip"] = {200, good};
     recorder.place = QUrl::fromLocalFile(home.filePath("Again.pmp"));
