@@ -309,6 +309,16 @@ void QVEAssetFileManager::restoreAsset(const QFNElementMetaDataRef& record) {
     enter(record, record->displayName());
 }
 
+void QVEAssetFileManager::removeAssetFolder(const QString& identifier) {
+    const QString folder = assetFolder(identifier);
+    if (folder.isEmpty()) return;
+    if (isStaging())
+        removeStaged(identifier);
+    else
+        QVERemoveItem(packagePath(), folder);
+    drop(identifier);
+}
+
 void QVEAssetFileManager::removeAsset(const QString& identifier) {
     const QUrl content = assetURLForID(identifier);
     if (content.isEmpty()) return;

@@ -67,6 +67,8 @@ public:
     // record (none for an unknown asset) is what restoreAsset needs to take it back.
     QFNElementMetaDataRef withdrawAsset(const QString& identifier);
     void restoreAsset(const QFNElementMetaDataRef& record);
+    // Removes the asset's folder whatever it holds (an asset whose file went missing too).
+    void removeAssetFolder(const QString& identifier);
 
     // Whether an identifier may name an asset folder of this store.
     bool isAssetIdentifier(const QString& identifier) const;
