@@ -1,9 +1,9 @@
 #include <platform/foundation/undomanager.h>
-#include <editor/app/QVEAssetManagerWindow.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEPublishWindowController.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/assets/QVEAssetManagerWindow.h>
 #include <editor/export/QVEAppIcons.h>
 #include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVEEditorViewController.h>
