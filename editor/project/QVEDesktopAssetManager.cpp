@@ -12,7 +12,8 @@
 namespace {
 
 const QStringList kInterfaceElementIdentifiers = {QStringLiteral("Back Button"), QStringLiteral("Next Button"),
-                                                  QStringLiteral("Loading Image")};
+                                                  QStringLiteral("Loading Image"), QStringLiteral("Home Button"),
+                                                  QStringLiteral("Reading Interface Background")};
 
 template <class T> QList<std::shared_ptr<T>> modelsOf(const QList<QFNModelRef>& models) {
     QList<std::shared_ptr<T>> result;
@@ -527,9 +528,19 @@ QImage QVEDesktopAssetManager::getUIElementForAssetType(int elementType, int dev
     return QVEImageAssetFileManager::readImage(uiElementManager_->imageURL(element->documentID(), deviceType));
 }
 
+QString QVEDesktopAssetManager::addUIElementImage(const QUrl& url, int elementType, int deviceType,
+                                                  bool deviceFromName) {
+    const QFNElementMetaDataRef element = QVEUIElementInfoForType(elementType);
+    if (!element) return {};
+    return uiElementManager_->addImage(url, element->displayName(), element->documentID(),
+                                       deviceFromName ? std::nullopt : std::optional<int>(deviceType));
+}
+
 QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier, int deviceType) const {
-    const QVEImageAssetFileManagerRef& store =
-        sceneSelectThumbnailManager_->imageExistsForID(identifier) ? sceneSelectThumbnailManager_ : uiElementManager_;
+    // An element's name is no thumbnail identifier: asking that store would report it as damage.
+    const bool thumbnail = sceneSelectThumbnailManager_->isAssetIdentifier(identifier) &&
+                           sceneSelectThumbnailManager_->imageExistsForID(identifier);
+    const QVEImageAssetFileManagerRef& store = thumbnail ? sceneSelectThumbnailManager_ : uiElementManager_;
     return QVEImageAssetFileManager::readImage(store->imageURL(identifier, deviceType));
 }
 
