@@ -576,8 +576,24 @@ TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no display (runs under xvfb-run)";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    runPlayer({"--out", out.path(), "--next@3", "--quit@10"}, false);
+    const QString sound = out.filePath("run.wav");
+    runPlayer({"--out", out.path(), "--next@3", "--quit@10", "--audio-out", sound}, false);
     expectPage(QImage(out.filePath("screen.png")), "page-2.png", "page-1.png", "page 2 on screen");
+
+    // The window's run records its mix too: the whole run, quiet or not, and not silent.
+    QFile wav(sound);
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly)) << "no sound written";
+    const QByteArray bytes = wav.readAll();
+    ASSERT_GT(bytes.size(), 44);
+    ASSERT_TRUE(bytes.startsWith("RIFF") && bytes.mid(8, 8) == "WAVEfmt ");
+    const qint32 rate = *reinterpret_cast<const qint32*>(bytes.constData() + 24);
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData() + 44);
+    const qsizetype count = (bytes.size() - 44) / 2;
+    ASSERT_GT(rate, 0);
+    EXPECT_GE(double(count) / 2 / rate, 9.5) << "the run ends at 10 s";
+    int loudest = 0;
+    for (qsizetype i = 0; i < count; ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
+    EXPECT_GT(loudest, 3000) << "the narration is heard";
 }
 
 namespace {
