@@ -492,6 +492,35 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
     }
 }
 
+// The page reads its second line whatever became of the first line's sound.
+TEST(PlayerProgram, ANarrationLineCutShortOrUnreadableStillLeadsToTheNextLine) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+        QString says;
+    } cases[] = {
+        {"cut short",
+         [](const QString& path) {
+             QFile f(path);
+             return f.resize(f.size() / 3);
+         },
+         "meadow-line-1.caf ends early (cut short or damaged)"},
+        {"not a sound", [](const QString& path) { return overwrite(path, "not a sound"); },
+         "meadow-line-1.caf: not a media file"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir bundle, out;
+        ASSERT_TRUE(bundle.isValid() && out.isValid());
+        ASSERT_TRUE(copyStory(bundle.path()) && c.damage(bundle.path() + "/meadow-line-1.caf")) << c.what;
+        const PlayerRun run =
+            runPlayerOn(bundle.path(), {"--frames", "60", "--fps", "10", "--out", out.path(), "--trace"}, true);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count(c.says), 1) << c.what << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains(QRegularExpression("read [1-9][0-9]* [1-9][0-9]* Good morning, sun!")))
+            << c.what << ": " << run.output.toStdString();
+    }
+}
+
 // A headless run owns its folder: it clears an earlier run's frames, and refuses a folder
 // that holds other files or that another run writes into, touching nothing there.
 TEST(PlayerProgram, AHeadlessRunOwnsItsFrameFolder) {
