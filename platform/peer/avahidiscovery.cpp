@@ -6,6 +6,7 @@
 #include <avahi-common/alternative.h>
 #include <avahi-common/error.h>
 #include <avahi-common/malloc.h>
+#include <avahi-common/simple-watch.h>
 #include <avahi-common/thread-watch.h>
 #include <platform/peer/avahidiscovery.h>
 
@@ -192,6 +193,20 @@ bool AvahiDiscovery::isAvailable(QString* error) const {
     avahi_threaded_poll_unlock(d_->poll);
     if (!running && error) *error = QStringLiteral("The Avahi daemon is not running.");
     return running;
+}
+
+bool AvahiDiscovery::daemonAnswers(QString* error) {
+    AvahiSimplePoll* poll = avahi_simple_poll_new();
+    if (!poll) return false;
+    int code = 0;
+    AvahiClient* client =
+        avahi_client_new(avahi_simple_poll_get(poll), static_cast<AvahiClientFlags>(0), nullptr, nullptr, &code);
+    // A daemon that has just started is still registering its host name: it answers all the same.
+    const bool answers = client && avahi_client_get_state(client) != AVAHI_CLIENT_FAILURE;
+    if (!answers && error) *error = QString::fromUtf8(avahi_strerror(client ? avahi_client_errno(client) : code));
+    if (client) avahi_client_free(client);
+    avahi_simple_poll_free(poll);
+    return answers;
 }
 
 void AvahiDiscovery::advertise(const Service& service, Failed failed) {

@@ -20,6 +20,8 @@ public:
 
     // False (with the daemon's reason) when no daemon answers.
     bool isAvailable(QString* error = nullptr) const;
+    // Asks the daemon at once, without waiting for one to start.
+    static bool daemonAnswers(QString* error = nullptr);
 
     void advertise(const Service& service, Failed failed) override;
     void stopAdvertising() override;

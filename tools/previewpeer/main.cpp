@@ -4,7 +4,7 @@
 // against the project package when given one.
 //
 //   quillon-preview-peer [--connect HOST:PORT] [--project NAME] [--device iPad|iPhone|tv]
-//                        [--screen @2x] [--refuse] [--out DIR] [--resources DIR]
+//                        [--screen @2x] [--refuse] [--stay] [--out DIR] [--resources DIR]
 //                        [--check PACKAGE [--editor-images DIR]] [--editor ID] [--identity DIR]
 //                        [--timeout SECONDS]
 
@@ -44,9 +44,11 @@ public:
     QString projectName, outDir, resourcesDir, checkPackage;
     peer::DiscoveryInfo info;
     bool refuse = false;
+    bool stay = false;
     peer::Identity identity;
     peer::Connection* link = nullptr;
     QSet<QString> awaited;
+    QHash<QString, QVEAssetType> types;
     int models = 0, files = 0, failures = 0, lists = 0;
     bool configured = false;
     std::shared_ptr<QVEProjectDocument> package;
@@ -121,8 +123,10 @@ public:
             // This device holds nothing yet: it asks for every entry, and waits for
             // those that say when they changed (the others may not exist).
             for (const QVariant& m : set.members)
-                if (auto a = foundation::unboxObjectAs<QVEAssetAbstract>(m); a && a->modificationDate())
-                    awaited.insert(a->uniqueID());
+                if (auto a = foundation::unboxObjectAs<QVEAssetAbstract>(m)) {
+                    types.insert(a->uniqueID(), a->type());
+                    if (a->modificationDate()) awaited.insert(a->uniqueID());
+                }
             say(QStringLiteral("asset list %1: %2 entries").arg(lists).arg(set.members.size()));
             send(QVEPacketType::assetList, QVariant::fromValue(set));
             return;
@@ -176,13 +180,21 @@ public:
             return;
         }
         if (!package || (ext != u"png" && ext != u"jpg")) return;
-        QVEPreviewAssetCollector collector(*package, QVEDevice::initWithDiscoveryInfo(info));
-        QUrl source = name.endsWith(QVEPreviewAssetCollector::thumbnailIDSuffix)
-                          ? collector.thumbnailURL(QString(name).remove(QVEPreviewAssetCollector::thumbnailIDSuffix))
-                          : collector.imageURL(name);
-        if (source.isEmpty())
-            if (auto type = QVEPreviewAssetCollector::deviceTypeForDevice(QVEDevice::initWithDiscoveryInfo(info)))
+        const QVEDevice device = QVEDevice::initWithDiscoveryInfo(info);
+        QVEPreviewAssetCollector collector(*package, device);
+        QUrl source;
+        switch (types.value(name)) {
+        case QVEAssetType::thumbnail:
+            source = collector.thumbnailURL(QString(name).remove(QVEPreviewAssetCollector::thumbnailIDSuffix));
+            break;
+        case QVEAssetType::ui:
+            if (auto type = QVEPreviewAssetCollector::deviceTypeForDevice(device))
                 source = package->assetManager()->getUIElementURLForAssetID(name, *type);
+            break;
+        default:
+            source = collector.imageURL(name);
+            break;
+        }
         QFile a(file), b(source.toLocalFile());
         if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
             say(QStringLiteral("FAIL picture %1 differs from the package").arg(name));
@@ -202,6 +214,8 @@ public:
                 QFile::link(QDir(resourcesDir).filePath(bundle), QDir(outDir).filePath(bundle));
         say(QStringLiteral("received %1 models and %2 files into %3").arg(models).arg(files).arg(outDir));
         say(failures ? QStringLiteral("FAILED (%1)").arg(failures) : QStringLiteral("OK"));
+        // Showing the project, as a device does, until told to stop.
+        if (stay && !failures) return;
         link->disconnect(this);
         link->close();
         QCoreApplication::exit(failures ? 1 : 0);
@@ -222,6 +236,7 @@ int main(int argc, char** argv) {
                                           QStringLiteral("kind"), QStringLiteral("iPad"));
     const QCommandLineOption screenOption(QStringLiteral("screen"), QStringLiteral("@2x or @3x."),
                                           QStringLiteral("density"), QString());
+    const QCommandLineOption stayOption(QStringLiteral("stay"), QStringLiteral("Keep the link open once all arrived."));
     const QCommandLineOption refuseOption(QStringLiteral("refuse"), QStringLiteral("Refuse to pair."));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Bundle folder to write."),
                                        QStringLiteral("dir"), QStringLiteral("preview-bundle"));
@@ -240,7 +255,7 @@ int main(int argc, char** argv) {
         QStringLiteral("identity"), QStringLiteral("Folder of this device's TLS identity."), QStringLiteral("dir"));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"), QStringLiteral("Give up after so many seconds."),
                                            QStringLiteral("s"), QStringLiteral("60"));
-    parser.addOptions({connectOption, projectOption, deviceOption, screenOption, refuseOption, outOption,
+    parser.addOptions({connectOption, projectOption, deviceOption, screenOption, refuseOption, stayOption, outOption,
                        resourcesOption, checkOption, editorImagesOption, editorOption, identityOption, timeoutOption});
     parser.process(app);
 
@@ -250,6 +265,7 @@ int main(int argc, char** argv) {
     device.outDir = QDir(parser.value(outOption)).absolutePath();
     device.resourcesDir = parser.value(resourcesOption);
     device.refuse = parser.isSet(refuseOption);
+    device.stay = parser.isSet(stayOption);
     const QString kind = parser.value(deviceOption);
     device.info = {{QStringLiteral("os"), kind == u"tv" ? QStringLiteral("tvOS") : QStringLiteral("iOS")},
                    {QStringLiteral("device"), kind},

@@ -349,9 +349,7 @@ TEST(PreviewDevicePeer, FindsTheEditorThroughDnsSd) {
     // Run by scripts/with-avahi (its own test), which sees to the daemon.
     if (!qEnvironmentVariableIsSet("QUILLON_WITH_AVAHI")) GTEST_SKIP() << "run through scripts/with-avahi";
     QString why;
-    peer::AvahiDiscovery probe;
-    testsupport::runEventsUntil([&] { return probe.isAvailable(&why) || !why.isEmpty(); });
-    if (!probe.isAvailable(&why)) GTEST_SKIP() << "no DNS-SD daemon: " << why.toStdString();
+    if (!peer::AvahiDiscovery::daemonAnswers(&why)) GTEST_SKIP() << "no DNS-SD daemon: " << why.toStdString();
     QTemporaryDir scratch;
     QVEPreviewPacket::registerClasses();
     auto project = openProject(QUILLON_SAMPLE_PROJECT);
