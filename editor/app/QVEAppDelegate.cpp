@@ -7,12 +7,13 @@
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEPhotoshopAlertWindow.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVEPublishTutorialWindowController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
@@ -144,6 +145,7 @@ void QVEAppDelegate::connectMenu() {
     };
     on("welcome", [this] { showWelcomeScreen(); });
     on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
+    on("publishingGuide", [] { QVEPublishTutorialWindowController::shared().showWindow(); });
     on("quit", [this] {
         if (!documentController_)
             QCoreApplication::quit();

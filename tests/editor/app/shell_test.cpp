@@ -19,12 +19,13 @@
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEPublishWindowController.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVEProjectTemplatesView.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -74,6 +75,8 @@ protected:
         QFNDesktopLibrary::install();
         ASSERT_TRUE(dir.isValid());
         foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+        // No template catalogue from the network.
+        foundation::UserDefaults::standard().setString(QString(), QVEProjectTemplatesView::TemplateCatalogURLKey);
         dialogs = std::make_shared<testsupport::ScriptedDialogService>();
         foundation::DialogService::setShared(dialogs);
     }
@@ -117,6 +120,7 @@ protected:
 TEST_F(ShellTest, StartUpMakesTheDocumentControllerFirstAndSetsTheDefaults) {
     const QString file = dir.filePath("defaults.plist");
     foundation::UserDefaults::setStandard(std::make_shared<foundation::UserDefaults>("test.shell", file));
+    foundation::UserDefaults::standard().setString(QString(), QVEProjectTemplatesView::TemplateCatalogURLKey);
     const int begun = QVENetworkManager::sharedInstance().beginCount();
     EXPECT_TRUE(app().ownsSharedDocumentController());
     app().applicationDidFinishLaunching();
@@ -289,6 +293,18 @@ TEST_F(ShellTest, NamesUpToTheFileSystemsLimitMakeAProjectAndLongerOnesAreRefuse
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// A project a template tile put in place opens, and the welcome window goes.
+TEST_F(ShellTest, AProjectMadeFromATemplateOpensAndTheWelcomeWindowCloses) {
+    const QString path = project("FromTemplate");
+    QVEWelcomeScreen* welcome = app().welcomeScreen();
+    welcome->showWindow();
+    welcome->templateButtonOpenProject(welcome->templatesPreview()->button("Lantern Parade"),
+                                       QUrl::fromLocalFile(path));
+    waitUntil([&] { return !documents().documents().isEmpty(); });
+    ASSERT_EQ(documents().documents().size(), 1);
+    EXPECT_FALSE(welcome->isVisible());
+}
+
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
     QStringList paths;
     for (int i = 0; i < 9; ++i) {
@@ -342,6 +358,15 @@ TEST_F(ShellTest, CreateNewRunsTheMenusCommandAndTheTemplatePanelNothing) {
     welcome->templateButtonSaveLocationForNewProject(QString(), [&](const QUrl&) { called = true; });
     proposed = dialogs->shown().last().panel.nameFieldStringValue;
     EXPECT_EQ(proposed, "Untitled");
+    EXPECT_FALSE(called);
+
+    // The template panel holds the gallery, which asks this window where projects go.
+    ASSERT_EQ(welcome->templatesPreview()->buttons().size(), 2);
+    EXPECT_EQ(welcome->templatesPreview()->delegate(), static_cast<QVECreateFromTemplateDelegate*>(welcome));
+    dialogs->cancelPanel();
+    welcome->templateButtonSaveLocationForNewProject(welcome->templatesPreview()->button("Harbor Picnic"),
+                                                     [&](const QUrl&) { called = true; });
+    EXPECT_EQ(dialogs->shown().last().panel.nameFieldStringValue, "Harbor Picnic");
     EXPECT_FALSE(called);
 }
 
@@ -637,24 +662,21 @@ TEST_F(ShellTest, ClosingAnEditedProjectAsksAndOnlyCancelKeepsItOpen) {
 }
 
 TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
-    auto coachMarks = [&] {
-        int shown = 0;
-        for (auto* popover : window->findChildren<appkit::Popover*>())
-            if (popover != window->previewPopover() && popover->isShown()) ++shown;
-        return shown;
-    };
-    EXPECT_TRUE(QVETutorial::wasShown(QVETutorial::layerCreation())); // asked for while the window was built
+    EXPECT_TRUE(QVETutorial::didShowTutroialFor(QVETutorial::layerCreation())); // asked for while the window was built
+    QVETutorial* overlay = QVETutorial::overlayFor(window);
+    ASSERT_TRUE(overlay);
     window->show();
-    waitUntil([&] { return coachMarks() == 1; });
-    EXPECT_EQ(coachMarks(), 1);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->descriptors().size(), 2);
+    overlay->dismiss();
     window->showStoryOverview();
     window->dismissStoryOverview();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(coachMarks(), 1);
+    EXPECT_TRUE(overlay->isHidden());
 
     QVETutorial::resetAllTutorials();
     window->dismissStoryOverview();
-    EXPECT_EQ(coachMarks(), 2);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->currentIndex(), 0);
 }
 
 // A save that cannot write is shown naming the file, the project stays edited, and the
