@@ -6,6 +6,7 @@
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -16,9 +17,12 @@
 
 namespace {
 
+constexpr int kChipWidth = 120;
 constexpr int kChipHeight = 26;
-constexpr int kChipGap = 4;
-constexpr int kPickerGap = 6;
+constexpr int kChipColumnGap = 10;
+constexpr int kChipRowGap = 6;
+constexpr int kPickerGap = 10;
+constexpr int kChipsPerRow = 2;
 
 QString shownName(const QFNElementMetaDataRef& layer) {
     return layer->name().isEmpty() ? QStringLiteral("Untitled") : layer->name();
@@ -30,13 +34,19 @@ QVEAnimationAffectedLayersControl::QVEAnimationAffectedLayersControl(QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kPickerGap);
+    // The picker takes the left half; the chips run two to a row below it.
+    auto* pickerRow = new QHBoxLayout();
     picker_ = new QComboBox(this);
     picker_->setObjectName(QStringLiteral("affectedLayersPicker"));
-    layout->addWidget(picker_);
+    pickerRow->addWidget(picker_, 1);
+    pickerRow->addStretch(1);
+    layout->addLayout(pickerRow);
     chips_ = new QWidget(this);
-    chipLayout_ = new QVBoxLayout(chips_);
+    chipLayout_ = new QGridLayout(chips_);
     chipLayout_->setContentsMargins(0, 0, 0, 0);
-    chipLayout_->setSpacing(kChipGap);
+    chipLayout_->setHorizontalSpacing(kChipColumnGap);
+    chipLayout_->setVerticalSpacing(kChipRowGap);
+    chipLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(chips_);
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         if (index > 0) choose(index - 1);
@@ -122,33 +132,40 @@ void QVEAnimationAffectedLayersControl::rebuildLayerLists(const std::optional<QL
         }
         delete item;
     }
+    int placed = 0;
     for (const QFNElementMetaDataRef& layer : affectedLayers_) {
         if (!layer) continue;
         auto* chip = new QWidget(chips_);
         auto* row = new QHBoxLayout(chip);
-        row->setContentsMargins(8, 2, 2, 2);
-        auto* name = new QLabel(shownName(layer), chip);
+        row->setContentsMargins(10, 2, 4, 2);
+        auto* name = new QLabel(chip);
+        name->setToolTip(shownName(layer));
+        name->setText(name->fontMetrics().elidedText(shownName(layer), Qt::ElideRight, kChipWidth - 40));
         auto* remove = new QPushButton(QStringLiteral("×"), chip);
         remove->setFixedSize(18, 18);
         remove->setFlat(true);
-        chip->setFixedHeight(kChipHeight);
+        chip->setFixedSize(kChipWidth, kChipHeight);
         chip->setAttribute(Qt::WA_StyledBackground);
         chip->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 4px;")
+            QStringLiteral("background: %1; border-radius: 13px;")
                 .arg((isListed(layer) ? QVEStyle::affectedLayerTagColor() : QColor(Qt::darkGray)).name()));
         name->setStyleSheet(QStringLiteral("color: %1;").arg(QVEStyle::brightestColor().name()));
         row->addWidget(name, 1);
         row->addWidget(remove);
         const QString id = layer->documentID();
         connect(remove, &QPushButton::clicked, this, [this, id] { removeLayer(id); });
-        chipLayout_->addWidget(chip);
+        chipLayout_->addWidget(chip, placed / kChipsPerRow, placed % kChipsPerRow);
+        ++placed;
     }
+    // No chips take no room: the picker keeps its whole height.
+    chips_->setVisible(placed > 0);
 }
 
 int QVEAnimationAffectedLayersControl::preferredHeight() const {
     const int chips = int(std::count_if(affectedLayers_.cbegin(), affectedLayers_.cend(),
                                         [](const QFNElementMetaDataRef& layer) { return bool(layer); }));
-    return picker_->sizeHint().height() + (chips ? kPickerGap + chips * kChipHeight + (chips - 1) * kChipGap : 0);
+    const int rows = (chips + kChipsPerRow - 1) / kChipsPerRow;
+    return picker_->sizeHint().height() + (rows ? kPickerGap + rows * kChipHeight + (rows - 1) * kChipRowGap : 0);
 }
 
 QStringList QVEAnimationAffectedLayersControl::pickerEntries() const {

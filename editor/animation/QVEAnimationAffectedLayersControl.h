@@ -16,7 +16,7 @@
 #include <optional>
 
 class QComboBox;
-class QVBoxLayout;
+class QGridLayout;
 
 class QVEAnimationAffectedLayersControl : public QWidget, public QVEObservableControl, public QVESelectionDependent {
     Q_OBJECT
@@ -66,6 +66,6 @@ private:
     QList<QFNElementMetaDataRef> shown_; // the picker's entries after its prompt
     QComboBox* picker_ = nullptr;
     QWidget* chips_ = nullptr;
-    QVBoxLayout* chipLayout_ = nullptr;
+    QGridLayout* chipLayout_ = nullptr;
     std::function<void(const QList<QFNElementMetaDataRef>&)> changed_;
 };

@@ -15,6 +15,7 @@
 #include <editor/dialogue/views/QVECreateDiscourseWindow.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/onboarding/QVETutorial.h>
+#include <editor/preview/QVENetworkManager.h>
 #include <editor/widgets/controls/QVEButton.h>
 #include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNDesktopDocument.h>
@@ -70,12 +71,15 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
     auto* previewContent = new QWidget;
     shelllook::paintDark(previewContent, QVEStyle::popupTitlebarColor());
     auto* previewLayout = new QVBoxLayout(previewContent);
-    auto* previewText =
-        new QLabel(QStringLiteral("Preview on a device\nThe live preview app is not available here yet."));
-    previewText->setFont(shelllook::font(QVEStyle::mediumFont(), 12));
-    previewLayout->addWidget(previewText);
+    auto* previewTitle = new QLabel(QStringLiteral("Preview on a device"));
+    previewTitle->setFont(shelllook::font(QVEStyle::mediumFont(), 12));
+    previewLayout->addWidget(previewTitle);
+    previewText_ = new QLabel;
+    previewText_->setObjectName(QStringLiteral("previewStatus"));
+    previewText_->setFont(shelllook::font(QVEStyle::mediumFont(), 11));
+    previewLayout->addWidget(previewText_);
     previewPopover_->setContentView(previewContent);
-    previewPopover_->setContentSize(QSize(280, 80));
+    previewPopover_->setContentSize(QSize(320, 90));
     connect(previewPopover_, &appkit::Popover::willClose, this,
             [this] { previewAppButton_->setState(QVEButton::Off); });
 
@@ -225,6 +229,7 @@ void QVEWindowController::togglePreview(QObject*) {
         previewPopover_->close();
         return;
     }
+    previewText_->setText(QVENetworkManager::sharedInstance().statusText());
     const QRectF rect(QPointF(0, 0), previewAppButton_->size());
     // Under the button, whose y runs down.
     previewPopover_->showRelativeTo(rect, previewAppButton_, appkit::Popover::Edge::MaxY);

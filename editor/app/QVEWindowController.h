@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QStackedLayout;
 class QVEAssetManagerWindow;
 class QVEProblemsView;
@@ -95,6 +96,7 @@ private:
     QVEEditorViewController* editor_ = nullptr;
     QVEOverviewViewController* overview_ = nullptr;
     appkit::Popover* previewPopover_ = nullptr;
+    QLabel* previewText_ = nullptr;
     QVEAssetManagerWindow* assetManagerWindow_ = nullptr;
     QVEUndoHistoryManager* undoHistoryManager_ = nullptr;
     QVEProblemsView* problems_ = nullptr;

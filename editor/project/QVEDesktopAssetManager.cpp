@@ -534,8 +534,12 @@ QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier,
 }
 
 QUrl QVEDesktopAssetManager::getUIElementURLForAssetID(const QString& identifier, int deviceType) const {
-    const QUrl stored = uiElementManager_->imageURL(identifier, deviceType);
-    if (!stored.isEmpty()) return stored;
+    // The editor's own button names are no store identifiers: asking the store for one
+    // would report the project as holding something wrong.
+    if (uiElementManager_->isAssetIdentifier(identifier)) {
+        const QUrl stored = uiElementManager_->imageURL(identifier, deviceType);
+        if (!stored.isEmpty()) return stored;
+    }
     const QString base = identifier + QVEEditorImageSuffixForDevice(deviceType);
     if (editorImagesFolder_.isEmpty() || !foundation::Bundle::isPlainFileName(base)) return {};
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {

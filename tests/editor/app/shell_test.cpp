@@ -14,7 +14,6 @@
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
-#include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
@@ -26,6 +25,7 @@
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/onboarding/QVEProjectTemplatesView.h>
 #include <editor/onboarding/QVETutorial.h>
+#include <editor/preview/QVENetworkManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
