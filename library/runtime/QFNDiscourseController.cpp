@@ -37,27 +37,39 @@ void QFNDiscourseController::playDiscourseLines(const QList<QFNDiscourseLineRef>
 }
 
 void QFNDiscourseController::activateNextDiscourseLine() {
-    if (discourseQueue_.isEmpty()) return;
-    const QFNDiscourseLineRef line = discourseQueue_.takeFirst();
-    discourseQueue_.removeAll(line);
-
     QList<foundation::ObjectRef> keepAlive;
-    for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive))
-        speaker->prepareDiscourseTriggeredSpritesForLine(line);
+    while (!discourseQueue_.isEmpty()) {
+        const QFNDiscourseLineRef line = discourseQueue_.takeFirst();
+        discourseQueue_.removeAll(line);
 
-    // Lines without phoneme times move their mouths by the loudness of their audio.
-    const bool metering = line->discourseTimings() && line->discourseTimings()->isEmpty();
-    if (!activateDiscourseWithPath(line->audioPath(), metering)) {
-        latestLine_.reset();
-        latestTrigger_.clear();
-        return;
+        for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive))
+            speaker->prepareDiscourseTriggeredSpritesForLine(line);
+
+        // Lines without phoneme times move their mouths by the loudness of their audio.
+        const bool metering = line->discourseTimings() && line->discourseTimings()->isEmpty();
+        if (activateDiscourseWithPath(line->audioPath(), metering)) {
+            const QFNDiscourseLineRef previous = latestLine_.lock();
+            latestLine_ = line;
+            const double offset = activeDiscoursePlayer_ ? activeDiscoursePlayer_->currentTime() : 0.0;
+            for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive))
+                speaker->animateDiscourseTriggeredSpritesForLine(line, offset);
+            if (auto delegate = delegate_.lock())
+                delegate->discourseBeganFromTrigger(latestTrigger_, line, previous, true);
+            return;
+        }
+        // A line whose audio cannot play is passed over, so the lines after it still play.
+        for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive))
+            speaker->stopDiscourseTriggeredSpritesAnimation();
+        if (discourseQueue_.isEmpty()) {
+            // Nothing more will start: a page waiting for the end of its lines hears it.
+            const QString trigger = latestTrigger_;
+            latestLine_.reset();
+            latestTrigger_.clear();
+            const auto self = weak_from_this().lock();
+            if (auto delegate = delegate_.lock()) delegate->discourseEndedFromTrigger(trigger, line, nullptr, false);
+            return;
+        }
     }
-    const QFNDiscourseLineRef previous = latestLine_.lock();
-    latestLine_ = line;
-    const double offset = activeDiscoursePlayer_ ? activeDiscoursePlayer_->currentTime() : 0.0;
-    for (QFNDiscourseSpeaking* speaker : speakersOf(line, keepAlive))
-        speaker->animateDiscourseTriggeredSpritesForLine(line, offset);
-    if (auto delegate = delegate_.lock()) delegate->discourseBeganFromTrigger(latestTrigger_, line, previous, true);
 }
 
 QFNFadingAudioPlayerRef QFNDiscourseController::cachedPlayerForPath(const QString& path) const {
@@ -115,7 +127,10 @@ void QFNDiscourseController::stopDiscourse() { activateDiscourseWithPlayer(nullp
 void QFNDiscourseController::audioPlayerDidFinishPlaying(const std::shared_ptr<media::AudioPlayer>& player,
                                                          bool successfully) {
     if (!activeDiscoursePlayer_ || player.get() != activeDiscoursePlayer_.get()) return;
-    endLine(successfully);
+    // The player ran to its end. A damaged file ends where it stops being readable (its
+    // problem is reported as it is read); the line is over all the same, so the next one plays.
+    (void)successfully;
+    endLine(true);
 }
 
 void QFNDiscourseController::endLine(bool successfully) {

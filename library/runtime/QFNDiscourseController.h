@@ -33,7 +33,8 @@ public:
     // After the line's audio started; successfully is always true.
     virtual void discourseBeganFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
                                            const QFNDiscourseLineRef& previousLine, bool successfully) = 0;
-    // successfully: the line played to its end (false when stopped or failed).
+    // successfully: the line played to its end, as far as its audio could be read (false when
+    // stopped, or for the last line of a list when its audio cannot play).
     virtual void discourseEndedFromTrigger(const QString& trigger, const QFNDiscourseLineRef& line,
                                            const QFNDiscourseLineRef& nextLine, bool successfully) = 0;
 };

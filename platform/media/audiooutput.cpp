@@ -50,6 +50,8 @@ int AudioOutput::activeVoiceCount() const {
 }
 
 void AudioOutput::setTap(std::function<void(const float*, int)> tap) {
+    // What was due goes to the old tap; the new one records from now on.
+    sync();
     std::lock_guard lock(mixMutex());
     state_->tap = std::move(tap);
 }
@@ -147,18 +149,20 @@ public:
     void sync() override {
         std::unique_lock lock(mixMutex());
         const double now = foundation::clock().now();
-        if (state_->voices.empty()) {
+        // A tap records the quiet between sounds too, so what it hears keeps the clock's time.
+        const bool recording = bool(state_->tap);
+        if (state_->voices.empty() && !recording) {
             epoch_ = now;
             consumed_ = 0;
             return;
         }
         const int64_t target = int64_t(std::floor((now - epoch_) * sampleRate_));
-        while (consumed_ < target && !state_->voices.empty()) {
+        while (consumed_ < target && (recording || !state_->voices.empty())) {
             const int n = int(std::min<int64_t>(target - consumed_, ChunkFrames));
             mix(scratch_, n);
             consumed_ += n;
         }
-        if (state_->voices.empty()) {
+        if (state_->voices.empty() && !recording) {
             epoch_ = now;
             consumed_ = 0;
         }

@@ -358,10 +358,12 @@ int QFNHost::exec() {
     if (options_.headless) return runHeadless();
     const QList<QFNHostEvent> script = options_.script;
     for (const QFNHostEvent& event : script) foundation::dispatchAfter(event.time, [this, event] { apply(event); });
+    startRecording();
     const int status = app_->exec();
+    const bool recorded = finishRecording();
     // The on-screen window goes while the ui window it shows still exists.
     host_.reset();
-    return status;
+    return status != 0 ? status : recorded ? 0 : 1;
 }
 
 int QFNHost::runHeadless() {
@@ -408,14 +410,8 @@ int QFNHost::runHeadless() {
             err << "quillon-player: cannot remove the earlier frame " << frame << "\n";
             return 1;
         }
-    std::mutex audioLock;
-    std::vector<float> audio;
     media::AudioOutput& output = media::AudioOutput::shared();
-    if (!options_.audioOutput.isEmpty())
-        output.setTap([&](const float* samples, int frames) {
-            std::lock_guard lock(audioLock);
-            audio.insert(audio.end(), samples, samples + frames * media::AudioOutput::Channels);
-        });
+    startRecording();
     auto& queue = foundation::MainQueue::main();
     const auto root = QFNRootViewController::mainInstance();
     // Work of the global queues (documents opening) ends before the virtual clock
@@ -449,13 +445,29 @@ int QFNHost::runHeadless() {
         queue.advance(step);
         output.sync();
     }
-    if (!options_.audioOutput.isEmpty()) {
-        output.setTap(nullptr);
-        std::lock_guard lock(audioLock);
-        if (!QFNHostWriteWav(options_.audioOutput, audio, output.sampleRate())) {
-            err << "quillon-player: cannot write " << options_.audioOutput << "\n";
-            return 1;
-        }
+    return finishRecording() ? 0 : 1;
+}
+
+void QFNHost::startRecording() {
+    if (options_.audioOutput.isEmpty()) return;
+    recording_ = std::make_shared<Recording>();
+    // The tap runs on the mixing thread (a device's), so it holds the recording itself.
+    media::AudioOutput::shared().setTap([recording = recording_](const float* samples, int frames) {
+        std::lock_guard lock(recording->lock);
+        recording->samples.insert(recording->samples.end(), samples, samples + frames * media::AudioOutput::Channels);
+    });
+}
+
+bool QFNHost::finishRecording() {
+    if (!recording_) return true;
+    media::AudioOutput& output = media::AudioOutput::shared();
+    // What the clock says has played is mixed before the tap goes.
+    output.sync();
+    output.setTap(nullptr);
+    std::lock_guard lock(recording_->lock);
+    if (!QFNHostWriteWav(options_.audioOutput, recording_->samples, output.sampleRate())) {
+        QTextStream(stderr) << "quillon-player: cannot write " << options_.audioOutput << "\n";
+        return false;
     }
-    return 0;
+    return true;
 }

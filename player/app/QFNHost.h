@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,9 @@ private:
     void apply(const QFNHostEvent& event);
     // The device a window of that size stands for, and the story placed for it.
     void placeForWindowSize(const QSize& size);
+    // --audio-out: records the mix from now on; finishing writes it (false, said, when it cannot).
+    void startRecording();
+    bool finishRecording();
 
     bool exit_ = false;
     int status_ = 0;
@@ -94,4 +98,9 @@ private:
     std::shared_ptr<motion::SimulatedMotionSource> motion_;
     // Held while a window shows the story, so a second one can say so.
     std::unique_ptr<QLockFile> windowLock_;
+    struct Recording {
+        std::mutex lock;
+        std::vector<float> samples;
+    };
+    std::shared_ptr<Recording> recording_;
 };

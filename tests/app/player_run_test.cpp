@@ -492,6 +492,35 @@ TEST(PlayerProgram, DamagedBundlesSayWhatIsWrong) {
     }
 }
 
+// The page reads its second line whatever became of the first line's sound.
+TEST(PlayerProgram, ANarrationLineCutShortOrUnreadableStillLeadsToTheNextLine) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+        QString says;
+    } cases[] = {
+        {"cut short",
+         [](const QString& path) {
+             QFile f(path);
+             return f.resize(f.size() / 3);
+         },
+         "meadow-line-1.caf ends early (cut short or damaged)"},
+        {"not a sound", [](const QString& path) { return overwrite(path, "not a sound"); },
+         "meadow-line-1.caf: not a media file"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir bundle, out;
+        ASSERT_TRUE(bundle.isValid() && out.isValid());
+        ASSERT_TRUE(copyStory(bundle.path()) && c.damage(bundle.path() + "/meadow-line-1.caf")) << c.what;
+        const PlayerRun run =
+            runPlayerOn(bundle.path(), {"--frames", "60", "--fps", "10", "--out", out.path(), "--trace"}, true);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count(c.says), 1) << c.what << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains(QRegularExpression("read [1-9][0-9]* [1-9][0-9]* Good morning, sun!")))
+            << c.what << ": " << run.output.toStdString();
+    }
+}
+
 // A headless run owns its folder: it clears an earlier run's frames, and refuses a folder
 // that holds other files or that another run writes into, touching nothing there.
 TEST(PlayerProgram, AHeadlessRunOwnsItsFrameFolder) {
@@ -576,8 +605,24 @@ TEST(PlayerProgram, PlaysTheSampleStoryOnScreenToPageTwo) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no display (runs under xvfb-run)";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    runPlayer({"--out", out.path(), "--next@3", "--quit@10"}, false);
+    const QString sound = out.filePath("run.wav");
+    runPlayer({"--out", out.path(), "--next@3", "--quit@10", "--audio-out", sound}, false);
     expectPage(QImage(out.filePath("screen.png")), "page-2.png", "page-1.png", "page 2 on screen");
+
+    // The window's run records its mix too: the whole run, quiet or not, and not silent.
+    QFile wav(sound);
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly)) << "no sound written";
+    const QByteArray bytes = wav.readAll();
+    ASSERT_GT(bytes.size(), 44);
+    ASSERT_TRUE(bytes.startsWith("RIFF") && bytes.mid(8, 8) == "WAVEfmt ");
+    const qint32 rate = *reinterpret_cast<const qint32*>(bytes.constData() + 24);
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData() + 44);
+    const qsizetype count = (bytes.size() - 44) / 2;
+    ASSERT_GT(rate, 0);
+    EXPECT_GE(double(count) / 2 / rate, 9.5) << "the run ends at 10 s";
+    int loudest = 0;
+    for (qsizetype i = 0; i < count; ++i) loudest = std::max(loudest, std::abs(int(samples[i])));
+    EXPECT_GT(loudest, 3000) << "the narration is heard";
 }
 
 namespace {

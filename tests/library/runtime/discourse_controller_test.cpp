@@ -3,6 +3,7 @@
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
+#include <platform/foundation/problems.h>
 #include <platform/media/audiooutput.h>
 #include <library/model/QFNAssetSource.h>
 #include <library/runtime/QFNDiscourseController.h>
@@ -157,19 +158,60 @@ TEST_F(DiscourseController, ANewListStopsAQueuedOneButIsIgnoredWhileTheLastLineP
     EXPECT_EQ(controller->latestTrigger(), "second");
 }
 
-TEST_F(DiscourseController, AFirstLineWithoutAudioStartsAndReportsNothing) {
+TEST_F(DiscourseController, ALineWhoseAudioCannotPlayIsPassedOverAndALastOneEndsTheList) {
     const auto first = where(), next = hello();
     controller->playDiscourseLines({first}, "tap");
     advance(2.0);
-    reports->events.clear();
     for (const QString& path : {QString(), fixture("missing.caf"), fixture("sample-dialogue.json")}) {
+        reports->events.clear();
         auto silent = QFNDiscourseLine::lineWithSpeakingNode(speaker, path, "Mute", {}, "");
         controller->playDiscourseLines({silent, next}, "tap");
-        EXPECT_TRUE(reports->events.isEmpty()) << path.toStdString();
-        EXPECT_FALSE(controller->latestLine()) << path.toStdString();
-        EXPECT_TRUE(controller->latestTrigger().isEmpty()) << path.toStdString();
-        EXPECT_EQ(controller->discourseQueue().size(), 1) << "the rest of the queue waits";
+        EXPECT_EQ(reports->events, QStringList{"began tap Hello after none 1"}) << path.toStdString();
+        EXPECT_EQ(controller->latestLine(), next);
+        advance(2.0);
+        EXPECT_EQ(reports->events.last(), "ended tap Hello before none 1");
+
+        // Alone, or last after a line that played: its end is told, so a waiting page goes on.
+        reports->events.clear();
+        controller->playDiscourseLines({silent}, "tap");
+        EXPECT_EQ(reports->events, QStringList{"ended tap Mute before none 0"}) << path.toStdString();
+        reports->events.clear();
+        controller->playDiscourseLines({next, silent}, "tap");
+        advance(2.0);
+        EXPECT_EQ(reports->events, (QStringList{"began tap Hello after none 1", "ended tap Hello before Mute 1",
+                                                "ended tap Mute before none 0"}))
+            << path.toStdString();
+        EXPECT_FALSE(controller->latestLine());
+        EXPECT_TRUE(controller->latestTrigger().isEmpty());
+        EXPECT_TRUE(controller->discourseQueue().isEmpty());
     }
+}
+
+TEST_F(DiscourseController, ALineWhoseAudioIsCutShortEndsWhereItStopsAndTheNextLinePlays) {
+    QTemporaryDir dir;
+    QFile whole(fixture("hello-little-fox.caf"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(dir.filePath("cut.caf"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    foundation::Problems::forgetAll();
+    const auto problems = std::make_shared<foundation::ProblemList>();
+    foundation::Problems::addSink(problems);
+    const auto first = QFNDiscourseLine::lineWithSpeakingNode(speaker, cut.fileName(), "Cut", {}, "");
+    const auto second = where();
+    controller->playDiscourseLines({first, second}, "tap");
+    ASSERT_EQ(reports->events, QStringList{"began tap Cut after none 1"});
+    advance(1.0);
+    EXPECT_EQ(reports->events, (QStringList{"began tap Cut after none 1", "ended tap Cut before Where 1",
+                                            "began tap Where after Cut 1"}));
+    advance(2.0);
+    EXPECT_EQ(reports->events.last(), "ended tap Where before none 1");
+    foundation::Problems::removeSink(problems.get());
+    ASSERT_EQ(problems->problems().size(), 1);
+    EXPECT_TRUE(problems->problems().first().text.contains("cut.caf ends early"))
+        << problems->problems().first().text.toStdString();
 }
 
 TEST_F(DiscourseController, AMeteredLineFeedsItsAudioPowerToItsSpeakers) {

@@ -405,6 +405,29 @@ TEST_F(AudioPlayerTest, TheOutputIsChosenFromTheEnvironment) {
     qputenv("QT_QPA_PLATFORM", platform);
 }
 
+TEST_F(AudioPlayerTest, ATapHearsTheQuietBetweenSoundsOnTheClockFromWhenItIsSet) {
+    auto& output = media::AudioOutput::shared();
+    auto tone = AudioPlayer::playerWithContentsOfFile(mediaFixture("tone.wav"));
+    ASSERT_TRUE(tone);
+    advance(3.0); // before the tap: not recorded
+    int64_t frames = 0, firstLoud = -1;
+    output.setTap([&](const float* s, int n) {
+        for (int i = 0; i < n && firstLoud < 0; ++i)
+            if (s[2 * i] != 0.0f) firstLoud = frames + i;
+        frames += n;
+    });
+    advance(1.0);
+    tone->play();
+    advance(0.1);
+    tone->stop();
+    advance(1.5);
+    output.sync();
+    output.setTap(nullptr);
+    const int rate = output.sampleRate();
+    EXPECT_NEAR(double(frames), 2.6 * rate, 2.0);
+    EXPECT_NEAR(double(firstLoud), 1.0 * rate, 2.0);
+}
+
 // The other fixtures have a silent right channel, so only a mono sound shows where its one channel goes.
 TEST_F(AudioPlayerTest, AMonoSoundPlaysAtItsFullLevelOnBothSides) {
     float leftPeak = 0, rightPeak = 0, difference = 0;
