@@ -127,9 +127,18 @@ void QVEAppDelegate::installScripts() {
     });
 }
 
-QVEWindowController* QVEAppDelegate::activeProjectWindow() {
-    return qobject_cast<QVEWindowController*>(QApplication::activeWindow());
+namespace {
+
+// The front window; a coach mark stands for the window it is about.
+QWidget* frontWindow() {
+    QWidget* window = QApplication::activeWindow();
+    if (QVETutorial::isCoachMark(window) && window->parentWidget()) return window->parentWidget()->window();
+    return window;
 }
+
+} // namespace
+
+QVEWindowController* QVEAppDelegate::activeProjectWindow() { return qobject_cast<QVEWindowController*>(frontWindow()); }
 
 void QVEAppDelegate::documentsChanged() {
     // The last project closed: back to the welcome window, as on activation.
@@ -159,7 +168,7 @@ void QVEAppDelegate::connectMenu() {
     on("close", [this] {
         if (auto* window = activeProjectWindow())
             documentController_->closeDocument(window->document());
-        else if (QWidget* other = QApplication::activeWindow())
+        else if (QWidget* other = frontWindow())
             other->close();
     });
     on("save", [this] {
@@ -174,10 +183,10 @@ void QVEAppDelegate::connectMenu() {
         if (auto* window = activeProjectWindow()) window->importDocument();
     });
     on("undo", [] {
-        if (QWidget* window = QApplication::activeWindow()) foundation::UndoManager::forWindow(window)->undo();
+        if (QWidget* window = frontWindow()) foundation::UndoManager::forWindow(window)->undo();
     });
     on("redo", [] {
-        if (QWidget* window = QApplication::activeWindow()) foundation::UndoManager::forWindow(window)->redo();
+        if (QWidget* window = frontWindow()) foundation::UndoManager::forWindow(window)->redo();
     });
     on("tutorials", [this] {
         if (welcomeScreen_) welcomeScreen_->pressedTutorialButton();
@@ -204,7 +213,7 @@ void QVEAppDelegate::validateMenuItem(QAction* action, const QString& name) {
         action->setEnabled(activeProjectWindow() != nullptr);
         return;
     }
-    QWidget* window = QApplication::activeWindow();
+    QWidget* window = frontWindow();
     const auto undo = window ? foundation::UndoManager::forWindow(window) : nullptr;
     const bool isUndo = name == QLatin1String("undo");
     action->setEnabled(undo && (isUndo ? undo->canUndo() : undo->canRedo()));

@@ -3,6 +3,7 @@
 #include <platform/foundation/userdefaults.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEProblemCenter.h>
+#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWindowController.h>
 
 #include <QDir>
@@ -381,6 +382,7 @@ bool QVEDocumentController::closeDocument(const QVEProjectDocumentRef& document)
         window->showWindow();
         return false;
     }
+    QVETutorial::dismissCoachMarks(window);
     if (document->isDocumentEdited()) {
         foundation::Alert alert;
         alert.messageText = QStringLiteral("Do you want to save the changes made to the project \"%1\"?")

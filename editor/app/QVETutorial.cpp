@@ -4,6 +4,7 @@
 #include <editor/app/QVETutorial.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,11 +18,22 @@
 
 namespace {
 
+const QString kCoachMark = QStringLiteral("QVECoachMark");
+
 QStringList shown() {
     QStringList ids;
     for (const QVariant& v : foundation::UserDefaults::standard().objectForKey(QVETutorial::ShownTutorialsKey).toList())
         if (v.typeId() == QMetaType::QString) ids << v.toString();
     return ids;
+}
+
+// A clicked mark had the keyboard; its window takes it back, so the menu's commands
+// (Close among them) reach that window again.
+void dismiss(appkit::Popover* mark) {
+    const bool wasActive = mark->isActiveWindow();
+    mark->close();
+    QWidget* window = mark->parentWidget() ? mark->parentWidget()->window() : nullptr;
+    if (window && window->isVisible() && (wasActive || !QApplication::activeWindow())) window->activateWindow();
 }
 
 // Shows the steps from `index` on, each in a popover beside its focus view.
@@ -30,6 +42,7 @@ void showStep(std::shared_ptr<QList<QVETutorialDescriptor>> steps, int index, QP
     if (index >= steps->size() || !window) return;
     const QVETutorialDescriptor& step = steps->at(index);
     auto* popover = new appkit::Popover(window);
+    popover->setObjectName(kCoachMark);
     popover->setBehavior(appkit::Popover::Behavior::ApplicationDefined);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     auto* content = new QWidget;
@@ -44,7 +57,7 @@ void showStep(std::shared_ptr<QList<QVETutorialDescriptor>> steps, int index, QP
     popover->setContentView(content);
     popover->setContentSize(QSize(260, 110));
     QObject::connect(next, &QPushButton::clicked, popover, [=] {
-        popover->close();
+        dismiss(popover);
         showStep(steps, index + 1, window);
     });
     QWidget* focus = step.focus();
@@ -73,6 +86,16 @@ private:
 };
 
 } // namespace
+
+bool QVETutorial::isCoachMark(const QWidget* widget) {
+    return widget && widget->objectName() == kCoachMark && qobject_cast<const appkit::Popover*>(widget);
+}
+
+void QVETutorial::dismissCoachMarks(QWidget* window) {
+    if (!window) return;
+    for (auto* popover : window->findChildren<appkit::Popover*>(kCoachMark, Qt::FindDirectChildrenOnly))
+        if (popover->isVisible()) dismiss(popover);
+}
 
 bool QVETutorial::wasShown(const QString& identifier) { return shown().contains(identifier); }
 

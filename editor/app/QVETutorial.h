@@ -35,4 +35,8 @@ public:
     // that tutorial was shown before; answers whether it is being shown now.
     static bool showTutorialFor(const QString& identifier, const QList<QVETutorialDescriptor>& descriptors,
                                 QWidget* window);
+    // A coach mark is a window of its own; commands meant for the front window go to the
+    // window it stands beside.
+    static bool isCoachMark(const QWidget* widget);
+    static void dismissCoachMarks(QWidget* window);
 };

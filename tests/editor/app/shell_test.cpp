@@ -941,3 +941,39 @@ TEST_F(ShellTest, TheFirstProjectWindowEmptiesThePrivatePasteboard) {
     EXPECT_TRUE(board.types().isEmpty());
     EXPECT_EQ(QVEWindowController::PrivatePasteboardName, "QVEPboard");
 }
+
+// A coach mark in front (its own window, just clicked) never swallows Close: the mark
+// goes, the unsaved changes are asked about, and Cancel keeps the project open.
+TEST_F(ProjectWindowTest, CloseWorksWhileACoachMarkIsInFront) {
+    app().applicationDidFinishLaunching(); // the menu's commands
+    QVETutorial::resetAllTutorials();
+    window->show();
+    ASSERT_TRUE(QVETutorial::showTutorialFor(QStringLiteral("close-test"),
+                                             {QVETutorialDescriptor(QStringLiteral("Hi"), window)}, window));
+    QWidget* mark = nullptr;
+    waitUntil([&] {
+        for (auto* popover : window->findChildren<appkit::Popover*>())
+            if (QVETutorial::isCoachMark(popover) && popover->isShown()) mark = popover;
+        return mark != nullptr;
+    });
+    ASSERT_TRUE(mark);
+    QApplication::setActiveWindow(mark);
+    ASSERT_EQ(QApplication::activeWindow(), mark);
+    document->setAppName("Edited");
+    QAction* close = QVEMainMenu::shared().action("close");
+    ASSERT_TRUE(close);
+
+    dialogs->answerAlert(foundation::AlertSecondButtonReturn); // Cancel
+    close->trigger();
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    EXPECT_TRUE(dialogs->alerts()[0].messageText.startsWith("Do you want to save"));
+    EXPECT_FALSE(mark->isVisible());
+    EXPECT_TRUE(documents().documents().contains(document));
+    // The window has the keyboard back once the mark is gone.
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+
+    dialogs->answerAlert(foundation::AlertThirdButtonReturn); // Don't Save
+    close->trigger();
+    EXPECT_EQ(dialogs->alerts().size(), 2);
+    EXPECT_FALSE(documents().documents().contains(document));
+}
