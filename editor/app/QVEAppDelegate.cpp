@@ -7,12 +7,13 @@
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEPhotoshopAlertWindow.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVEPublishTutorialWindowController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
@@ -127,18 +128,9 @@ void QVEAppDelegate::installScripts() {
     });
 }
 
-namespace {
-
-// The front window; a coach mark stands for the window it is about.
-QWidget* frontWindow() {
-    QWidget* window = QApplication::activeWindow();
-    if (QVETutorial::isCoachMark(window) && window->parentWidget()) return window->parentWidget()->window();
-    return window;
+QVEWindowController* QVEAppDelegate::activeProjectWindow() {
+    return qobject_cast<QVEWindowController*>(QApplication::activeWindow());
 }
-
-} // namespace
-
-QVEWindowController* QVEAppDelegate::activeProjectWindow() { return qobject_cast<QVEWindowController*>(frontWindow()); }
 
 void QVEAppDelegate::documentsChanged() {
     // The last project closed: back to the welcome window, as on activation.
@@ -153,6 +145,7 @@ void QVEAppDelegate::connectMenu() {
     };
     on("welcome", [this] { showWelcomeScreen(); });
     on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
+    on("publishingGuide", [] { QVEPublishTutorialWindowController::shared().showWindow(); });
     on("quit", [this] {
         if (!documentController_)
             QCoreApplication::quit();
@@ -168,7 +161,7 @@ void QVEAppDelegate::connectMenu() {
     on("close", [this] {
         if (auto* window = activeProjectWindow())
             documentController_->closeDocument(window->document());
-        else if (QWidget* other = frontWindow())
+        else if (QWidget* other = QApplication::activeWindow())
             other->close();
     });
     on("save", [this] {
@@ -183,10 +176,10 @@ void QVEAppDelegate::connectMenu() {
         if (auto* window = activeProjectWindow()) window->importDocument();
     });
     on("undo", [] {
-        if (QWidget* window = frontWindow()) foundation::UndoManager::forWindow(window)->undo();
+        if (QWidget* window = QApplication::activeWindow()) foundation::UndoManager::forWindow(window)->undo();
     });
     on("redo", [] {
-        if (QWidget* window = frontWindow()) foundation::UndoManager::forWindow(window)->redo();
+        if (QWidget* window = QApplication::activeWindow()) foundation::UndoManager::forWindow(window)->redo();
     });
     on("tutorials", [this] {
         if (welcomeScreen_) welcomeScreen_->pressedTutorialButton();
@@ -213,7 +206,7 @@ void QVEAppDelegate::validateMenuItem(QAction* action, const QString& name) {
         action->setEnabled(activeProjectWindow() != nullptr);
         return;
     }
-    QWidget* window = frontWindow();
+    QWidget* window = QApplication::activeWindow();
     const auto undo = window ? foundation::UndoManager::forWindow(window) : nullptr;
     const bool isUndo = name == QLatin1String("undo");
     action->setEnabled(undo && (isUndo ? undo->canUndo() : undo->canRedo()));

@@ -3,7 +3,6 @@
 #include <platform/foundation/userdefaults.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEProblemCenter.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWindowController.h>
 
 #include <QDir>
@@ -382,7 +381,6 @@ bool QVEDocumentController::closeDocument(const QVEProjectDocumentRef& document)
         window->showWindow();
         return false;
     }
-    QVETutorial::dismissCoachMarks(window);
     if (document->isDocumentEdited()) {
         foundation::Alert alert;
         alert.messageText = QStringLiteral("Do you want to save the changes made to the project \"%1\"?")

@@ -32,6 +32,7 @@ QVEMainMenu::QVEMainMenu() {
     history_ = new QMenu(QStringLiteral("History"));
     auto* help = new QMenu(QStringLiteral("Help"));
     add(help, QStringLiteral("tutorials"), QStringLiteral("Tutorials"));
+    add(help, QStringLiteral("publishingGuide"), QStringLiteral("Publishing Guide"));
     add(help, QStringLiteral("contactSupport"), QStringLiteral("Contact Support..."));
     add(help, QStringLiteral("installScripts"), QStringLiteral("Install Photoshop Script..."));
     menus_ = {app, file, edit, history_, help};

@@ -4,6 +4,7 @@
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/export/QVEAppIcons.h>
+#include <editor/onboarding/QVEPublishTutorialWindowController.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
@@ -90,7 +91,12 @@ void QVEOverviewViewController::reloadScenes() {
 void QVEOverviewViewController::publishProject() {
     const auto project = project_.lock();
     if (!project) return;
-    if (!publishWindowController_) publishWindowController_ = new QVEPublishWindowController(this);
+    if (!publishWindowController_) {
+        publishWindowController_ = new QVEPublishWindowController(this);
+        // After a finished export the author is taken through publishing it.
+        publishWindowController_->setExportedHandler(
+            [](const QUrl&) { QVEPublishTutorialWindowController::shared().showWindow(); });
+    }
     if (!editorResources().templateFolder.isEmpty()) publishWindowController_->setEditorResources(editorResources());
     QImage icon;
     if (project->assetManager())

@@ -10,11 +10,11 @@
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEShellLook.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/dialogue/views/QVECreateDiscourseWindow.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/widgets/controls/QVEButton.h>
 #include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNDesktopDocument.h>
@@ -100,7 +100,7 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
         window->showWindowWithCompletion(std::move(completion));
     });
     editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {
-        if (focus) QVETutorial::showTutorialFor(tutorial, {QVETutorialDescriptor(message, focus)}, this);
+        QVETutorial::showTutorialFor(tutorial, message, focus, this);
     });
     overview_ = new QVEOverviewViewController(content);
     overview_->setParentWindowController(this);

@@ -104,6 +104,7 @@ FOLDERS = {
     "editor/interaction": "editor",  # interactions: trigger kinds, rule keys and effects, below the hub
     "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
     "editor/animation": "editor",  # the timeline and the New Action window: views of the page
+    "editor/onboarding": "editor",  # coach marks, the publishing guide, templates, project statistics
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,

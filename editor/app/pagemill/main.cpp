@@ -10,7 +10,6 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEShellLook.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/hub/QVEEditorViewController.h>
@@ -20,6 +19,7 @@
 #include <editor/inspector/QVELayerLinkingControl.h>
 #include <editor/interaction/views/QVEEventStackView.h>
 #include <editor/interaction/views/QVEInteractionManagerView.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/panel/QVEPanelView.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
         QVEDetailsView::DetailViews details;
         details.eventGrid = new QVEInteractionManagerView();
         details.timeline = new QVEAnimationTimeline();
-        views.details = new QVEDetailsView(details, parent);
+        auto* detailsView = new QVEDetailsView(details, parent);
+        detailsView->setTutorialPresenter(
+            [](const QString& tutorial, const QString& message, QWidget* focus, double radius) {
+                if (focus) QVETutorial::showTutorialFor(tutorial, message, focus, focus->window(), radius);
+            });
+        views.details = detailsView;
         views.controls = new QVEControlsView(parent);
         views.panel = QVEPanelView::forEditor(parent);
         return views;
@@ -129,7 +134,7 @@ int main(int argc, char** argv) {
                                    [](const foundation::ObjectRef&) { return new QVEEventStackView(); });
     QVELayerLinkingControl::setCoachMarkPresenter(
         [](const QString& identifier, const QString& message, QWidget* focus, QWidget* window) {
-            QVETutorial::showTutorialFor(identifier, {QVETutorialDescriptor(message, focus)}, window);
+            QVETutorial::showTutorialFor(identifier, message, focus, window);
         });
     QVEAppDelegate delegate(resourcesFolder());
     delegate.applicationDidFinishLaunching();

@@ -14,7 +14,7 @@ QVEDetailsView::DetailViewFactory& detailViewFactory() {
     return factory;
 }
 
-const QString kEventRuleTutorial = QStringLiteral("tutorial-event-rule-creation");
+const QString kEventRuleTutorial = QStringLiteral("tutorial-interaction-creation");
 
 } // namespace
 

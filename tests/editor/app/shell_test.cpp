@@ -19,12 +19,12 @@
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEPublishWindowController.h>
-#include <editor/app/QVETutorial.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVETutorial.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -637,24 +637,21 @@ TEST_F(ShellTest, ClosingAnEditedProjectAsksAndOnlyCancelKeepsItOpen) {
 }
 
 TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
-    auto coachMarks = [&] {
-        int shown = 0;
-        for (auto* popover : window->findChildren<appkit::Popover*>())
-            if (popover != window->previewPopover() && popover->isShown()) ++shown;
-        return shown;
-    };
-    EXPECT_TRUE(QVETutorial::wasShown(QVETutorial::layerCreation())); // asked for while the window was built
+    EXPECT_TRUE(QVETutorial::didShowTutroialFor(QVETutorial::layerCreation())); // asked for while the window was built
+    QVETutorial* overlay = QVETutorial::overlayFor(window);
+    ASSERT_TRUE(overlay);
     window->show();
-    waitUntil([&] { return coachMarks() == 1; });
-    EXPECT_EQ(coachMarks(), 1);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->descriptors().size(), 2);
+    overlay->dismiss();
     window->showStoryOverview();
     window->dismissStoryOverview();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(coachMarks(), 1);
+    EXPECT_TRUE(overlay->isHidden());
 
     QVETutorial::resetAllTutorials();
     window->dismissStoryOverview();
-    EXPECT_EQ(coachMarks(), 2);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->currentIndex(), 0);
 }
 
 // A save that cannot write is shown naming the file, the project stays edited, and the
@@ -940,40 +937,4 @@ TEST_F(ShellTest, TheFirstProjectWindowEmptiesThePrivatePasteboard) {
     QVEWindowController::initializeClass();
     EXPECT_TRUE(board.types().isEmpty());
     EXPECT_EQ(QVEWindowController::PrivatePasteboardName, "QVEPboard");
-}
-
-// A coach mark in front (its own window, just clicked) never swallows Close: the mark
-// goes, the unsaved changes are asked about, and Cancel keeps the project open.
-TEST_F(ProjectWindowTest, CloseWorksWhileACoachMarkIsInFront) {
-    app().applicationDidFinishLaunching(); // the menu's commands
-    QVETutorial::resetAllTutorials();
-    window->show();
-    ASSERT_TRUE(QVETutorial::showTutorialFor(QStringLiteral("close-test"),
-                                             {QVETutorialDescriptor(QStringLiteral("Hi"), window)}, window));
-    QWidget* mark = nullptr;
-    waitUntil([&] {
-        for (auto* popover : window->findChildren<appkit::Popover*>())
-            if (QVETutorial::isCoachMark(popover) && popover->isShown()) mark = popover;
-        return mark != nullptr;
-    });
-    ASSERT_TRUE(mark);
-    QApplication::setActiveWindow(mark);
-    ASSERT_EQ(QApplication::activeWindow(), mark);
-    document->setAppName("Edited");
-    QAction* close = QVEMainMenu::shared().action("close");
-    ASSERT_TRUE(close);
-
-    dialogs->answerAlert(foundation::AlertSecondButtonReturn); // Cancel
-    close->trigger();
-    ASSERT_EQ(dialogs->alerts().size(), 1);
-    EXPECT_TRUE(dialogs->alerts()[0].messageText.startsWith("Do you want to save"));
-    EXPECT_FALSE(mark->isVisible());
-    EXPECT_TRUE(documents().documents().contains(document));
-    // The window has the keyboard back once the mark is gone.
-    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
-
-    dialogs->answerAlert(foundation::AlertThirdButtonReturn); // Don't Save
-    close->trigger();
-    EXPECT_EQ(dialogs->alerts().size(), 2);
-    EXPECT_FALSE(documents().documents().contains(document));
 }

@@ -134,7 +134,7 @@ TEST_F(DetailsViewTest, TheOpenSectionPicksTheDetailUnderTheSharedHeader) {
     EXPECT_EQ(timeline->shows, 2);
 
     // The interaction manager's coach mark, offered at each showing (the presenter shows it once).
-    EXPECT_EQ(tutorials, QStringList{"tutorial-event-rule-creation|Drag a trigger to a layer in the canvas to add an "
+    EXPECT_EQ(tutorials, QStringList{"tutorial-interaction-creation|Drag a trigger to a layer in the canvas to add an "
                                      "input|0.2"});
     EXPECT_EQ(tutorialFocus, details->eventGrid());
 }
