@@ -219,6 +219,9 @@ TEST_F(LayerStackTest, SceneAlignmentAndOffsetsAreStoredAndUndone) {
     ASSERT_TRUE(stack);
     QVEPopUpButton* horizontal = stack->horizontalAlignmentName();
     EXPECT_EQ(horizontal->itemTitles(), QFNSceneModel::horizontalAlignmentNames());
+    // A scene that names no alignment is centred, and says so.
+    EXPECT_EQ(horizontal->currentText(), QStringLiteral("Center"));
+    EXPECT_EQ(stack->verticalAlignmentName()->currentText(), QStringLiteral("Middle"));
     horizontal->setCurrentIndex(2);
     horizontal->controlDidUpdate(horizontal);
     EXPECT_EQ(scene->horizontalAlignmentName(), QStringLiteral("Right"));
