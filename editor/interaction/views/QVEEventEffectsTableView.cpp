@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 QVEEventEffectsTableView::QVEEventEffectsTableView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("effectList"));
@@ -39,8 +40,13 @@ double QVEEventEffectsTableView::fittingHeight() const {
 }
 
 void QVEEventEffectsTableView::setStandardizedValue(const QVariant& value) {
-    qDeleteAll(rows_);
-    rows_.clear();
+    // A row's own report can bring the new list back while that row is still at work.
+    for (QVEEventEffectTableCellView* row : std::exchange(rows_, {})) {
+        row->hide();
+        row->setDelegate(nullptr);
+        row->setControlDelegate(nullptr);
+        row->deleteLater();
+    }
     for (const QVariant& entry : value.toList()) {
         auto description = foundation::unboxObjectAs<QVEEventActionDescription>(entry);
         if (!description) continue;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <map>
 
 namespace {
@@ -268,4 +270,30 @@ TEST(EffectsTable, UploadSoundChoosesASoundInTheAssetLibrary) {
     // A row with no one to tell does nothing.
     QVEEventEffectTableCellView loose(effect(QVEActionType::soundEffect));
     loose.uploadButtonPressed();
+}
+
+// The inspector hands the table the rule's effects again while the row that reported is
+// still in its own handler: the old rows go only afterwards.
+TEST(EffectsTable, ARebuildFromARowsOwnReportLeavesThatRowWhole) {
+    QVEEventEffectsTableView table;
+    struct Rebuilding : QVEControlObserver {
+        QVEEventEffectsTableView* table = nullptr;
+        int reports = 0;
+        void updatedControl(QVEObservableControl*, const QVariant& value, const QString&) override {
+            ++reports;
+            table->setStandardizedValue(value);
+        }
+        void controlActivated(QVEObservableControl*, const QString&) override {}
+    } inspector;
+    inspector.table = &table;
+    table.setControlDelegate(&inspector);
+    table.setStandardizedValue(QVariantList{foundation::boxObject(effect(QVEActionType::action))});
+    QVEPopUpButton* kind = table.row(0)->effectSelection();
+    kind->selectItemWithTitle("Sound Effect");
+    kind->controlDidUpdate(kind);
+    EXPECT_EQ(inspector.reports, 1);
+    ASSERT_EQ(table.rows().size(), 1);
+    EXPECT_EQ(table.row(0)->effectDescription()->type(), QVEActionType::soundEffect);
+    EXPECT_FALSE(table.row(0)->uploadButton()->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
