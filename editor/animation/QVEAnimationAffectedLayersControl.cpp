@@ -1,15 +1,28 @@
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNModel.h>
 #include <editor/animation/QVEAnimationAffectedLayersControl.h>
+#include <editor/widgets/controls/QVEControlObserver.h>
+#include <editor/widgets/controls/QVEEditorChildViewDataSource.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int kChipWidth = 120;
+constexpr int kChipHeight = 26;
+constexpr int kChipColumnGap = 10;
+constexpr int kChipRowGap = 6;
+constexpr int kPickerGap = 10;
+constexpr int kChipsPerRow = 2;
 
 QString shownName(const QFNElementMetaDataRef& layer) {
     return layer->name().isEmpty() ? QStringLiteral("Untitled") : layer->name();
@@ -20,19 +33,71 @@ QString shownName(const QFNElementMetaDataRef& layer) {
 QVEAnimationAffectedLayersControl::QVEAnimationAffectedLayersControl(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(kPickerGap);
+    // The picker takes the left half; the chips run two to a row below it.
+    auto* pickerRow = new QHBoxLayout();
     picker_ = new QComboBox(this);
     picker_->setObjectName(QStringLiteral("affectedLayersPicker"));
-    layout->addWidget(picker_);
+    pickerRow->addWidget(picker_, 1);
+    pickerRow->addStretch(1);
+    layout->addLayout(pickerRow);
     chips_ = new QWidget(this);
-    chipLayout_ = new QVBoxLayout(chips_);
+    chipLayout_ = new QGridLayout(chips_);
     chipLayout_->setContentsMargins(0, 0, 0, 0);
-    chipLayout_->setSpacing(4);
+    chipLayout_->setHorizontalSpacing(kChipColumnGap);
+    chipLayout_->setVerticalSpacing(kChipRowGap);
+    chipLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(chips_);
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         if (index > 0) choose(index - 1);
     });
     rebuildLayerLists();
+}
+
+bool QVEAnimationAffectedLayersControl::canAlphaAnimate(const foundation::ObjectRef& item) {
+    auto* model = qobject_cast<QFNModel*>(item.get());
+    if (!model || !model->submodels().isEmpty()) return false;
+    return model->linkedType() != 1 || model->linkedName().isEmpty();
+}
+
+void QVEAnimationAffectedLayersControl::setStandardizedValue(const QVariant& value) {
+    QList<QFNElementMetaDataRef> layers;
+    if (value.typeId() == QMetaType::QVariantList)
+        for (const QVariant& entry : value.toList())
+            if (auto layer = foundation::unboxObjectAs<QFNElementMetaData>(entry)) layers << layer;
+    setAffectedLayers(layers);
+}
+
+void QVEAnimationAffectedLayersControl::selectionUpdated(const QVEItemList& items,
+                                                         QVEEditorChildViewDataSource* dataSource) {
+    if (!dataSource) return;
+    const bool opacity = std::any_of(items.cbegin(), items.cend(), [](const foundation::ObjectRef& item) {
+        auto* animation = qobject_cast<QFNAnimation*>(item.get());
+        return animation && animation->animationType() == QFNAnimationTypeAlpha;
+    });
+    QPointer<QVEAnimationAffectedLayersControl> self(this);
+    dataSource->requestItemMetadataOfType(1, QString(),
+                                          opacity ? QVEEditorChildViewDataSource::ItemFilter(&canAlphaAnimate)
+                                                  : QVEEditorChildViewDataSource::ItemFilter(),
+                                          [self](const QList<QFNElementMetaDataRef>& layers) {
+                                              if (self) self->rebuildLayerLists(layers);
+                                          });
+}
+
+bool QVEAnimationAffectedLayersControl::isListed(const QFNElementMetaDataRef& layer) const {
+    // A chained identifier holds its plain one: a layer inside a smart object still counts.
+    return layer && std::any_of(allLayers_.cbegin(), allLayers_.cend(), [&](const QFNElementMetaDataRef& listed) {
+               return listed && layer->documentID().contains(listed->documentID());
+           });
+}
+
+void QVEAnimationAffectedLayersControl::report() {
+    if (changed_) changed_(affectedLayers_);
+    if (QVEControlObserver* observer = controlDelegate()) {
+        QVariantList boxed;
+        for (const QFNElementMetaDataRef& layer : affectedLayers_) boxed << foundation::boxObject(layer);
+        observer->updatedControl(this, boxed, key());
+    }
 }
 
 void QVEAnimationAffectedLayersControl::setAffectedLayers(const QList<QFNElementMetaDataRef>& layers) {
@@ -67,25 +132,40 @@ void QVEAnimationAffectedLayersControl::rebuildLayerLists(const std::optional<QL
         }
         delete item;
     }
+    int placed = 0;
     for (const QFNElementMetaDataRef& layer : affectedLayers_) {
         if (!layer) continue;
         auto* chip = new QWidget(chips_);
         auto* row = new QHBoxLayout(chip);
-        row->setContentsMargins(8, 2, 2, 2);
-        auto* name = new QLabel(shownName(layer), chip);
+        row->setContentsMargins(10, 2, 4, 2);
+        auto* name = new QLabel(chip);
+        name->setToolTip(shownName(layer));
+        name->setText(name->fontMetrics().elidedText(shownName(layer), Qt::ElideRight, kChipWidth - 40));
         auto* remove = new QPushButton(QStringLiteral("×"), chip);
         remove->setFixedSize(18, 18);
         remove->setFlat(true);
+        chip->setFixedSize(kChipWidth, kChipHeight);
         chip->setAttribute(Qt::WA_StyledBackground);
         chip->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 4px;").arg(QVEStyle::overviewDarkBackgroundColor().name()));
+            QStringLiteral("background: %1; border-radius: 13px;")
+                .arg((isListed(layer) ? QVEStyle::affectedLayerTagColor() : QColor(Qt::darkGray)).name()));
         name->setStyleSheet(QStringLiteral("color: %1;").arg(QVEStyle::brightestColor().name()));
         row->addWidget(name, 1);
         row->addWidget(remove);
         const QString id = layer->documentID();
         connect(remove, &QPushButton::clicked, this, [this, id] { removeLayer(id); });
-        chipLayout_->addWidget(chip);
+        chipLayout_->addWidget(chip, placed / kChipsPerRow, placed % kChipsPerRow);
+        ++placed;
     }
+    // No chips take no room: the picker keeps its whole height.
+    chips_->setVisible(placed > 0);
+}
+
+int QVEAnimationAffectedLayersControl::preferredHeight() const {
+    const int chips = int(std::count_if(affectedLayers_.cbegin(), affectedLayers_.cend(),
+                                        [](const QFNElementMetaDataRef& layer) { return bool(layer); }));
+    const int rows = (chips + kChipsPerRow - 1) / kChipsPerRow;
+    return picker_->sizeHint().height() + (rows ? kPickerGap + rows * kChipHeight + (rows - 1) * kChipRowGap : 0);
 }
 
 QStringList QVEAnimationAffectedLayersControl::pickerEntries() const {
@@ -98,7 +178,7 @@ void QVEAnimationAffectedLayersControl::choose(int entry) {
     if (entry < 0 || entry >= shown_.size()) return;
     affectedLayers_ << shown_.at(entry);
     rebuildLayerLists();
-    if (changed_) changed_(affectedLayers_);
+    report();
 }
 
 void QVEAnimationAffectedLayersControl::removeLayer(const QString& documentID) {
@@ -107,5 +187,5 @@ void QVEAnimationAffectedLayersControl::removeLayer(const QString& documentID) {
         [&](const QFNElementMetaDataRef& layer) { return layer && layer->documentID() == documentID; });
     if (affectedLayers_.size() == before) return;
     rebuildLayerLists();
-    if (changed_) changed_(affectedLayers_);
+    report();
 }

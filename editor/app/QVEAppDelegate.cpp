@@ -5,7 +5,6 @@
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
-#include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
@@ -14,6 +13,7 @@
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/onboarding/QVEPublishTutorialWindowController.h>
 #include <editor/onboarding/QVETutorial.h>
+#include <editor/preview/QVENetworkManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 
 QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) : QObject(parent) {
     // First, so that it is the one every later part of the program finds.
@@ -51,9 +52,15 @@ void QVEAppDelegate::applicationDidFinishLaunching() {
     launched_ = true;
     foundation::UserDefaults::standard().registerDefaults({{CrashOnExceptionsKey, true}});
     QVEClickView::installKeyRouting();
-    QVENetworkManager::sharedInstance().begin();
+    auto& preview = QVENetworkManager::sharedInstance();
+    QPointer<QVEDocumentController> documents(documentController_);
+    preview.setOpenProjects(
+        [documents] { return documents ? documents->documents() : QList<QVEProjectDocumentRef>(); });
+    preview.begin();
     connectMenu();
     connect(documentController_, &QVEDocumentController::documentsChanged, this, &QVEAppDelegate::documentsChanged);
+    connect(documentController_, &QVEDocumentController::documentsChanged, this,
+            [] { QVENetworkManager::sharedInstance().openProjectsChanged(); });
     // Closing the welcome window with no project open ends the program.
     connect(welcomeScreen_, &QVEWelcomeScreen::windowClosed, this, [this] {
         if (documentController_ && documentController_->documents().isEmpty()) QCoreApplication::quit();
@@ -145,6 +152,7 @@ void QVEAppDelegate::connectMenu() {
     };
     on("welcome", [this] { showWelcomeScreen(); });
     on("resetOnboarding", [this] { resetOnboardingMenuItem(); });
+    on("forgetPreviewDevices", [] { QVENetworkManager::sharedInstance().linker().forgetPairedDevices(); });
     on("publishingGuide", [] { QVEPublishTutorialWindowController::shared().showWindow(); });
     on("quit", [this] {
         if (!documentController_)

@@ -15,6 +15,7 @@ QVEMainMenu::QVEMainMenu() {
     add(app, QStringLiteral("welcome"), QStringLiteral("Welcome to Pagemill"),
         QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_1));
     add(app, QStringLiteral("resetOnboarding"), QStringLiteral("Show Tips Again"));
+    add(app, QStringLiteral("forgetPreviewDevices"), QStringLiteral("Forget Paired Preview Devices"));
     app->addSeparator();
     add(app, QStringLiteral("quit"), QStringLiteral("Quit Pagemill"), QKeySequence::Quit);
     auto* file = new QMenu(QStringLiteral("File"));

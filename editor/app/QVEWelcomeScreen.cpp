@@ -8,6 +8,8 @@
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWelcomeButtonCell.h>
 #include <editor/app/QVEWelcomeScreen.h>
+#include <editor/onboarding/QVEProjectTemplateButton.h>
+#include <editor/onboarding/QVEProjectTemplatesView.h>
 #include <editor/widgets/buttons/QVESplashScreenButton.h>
 #include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
 #include <editor/widgets/theme/ColorAdditions.h>
@@ -166,11 +168,13 @@ QVEWelcomeScreen::QVEWelcomeScreen(QVEDocumentController* documentController, QW
         makePanel(templateView_, QVEStyle::refPrexistingColor(), QStringLiteral("Templates"), &templateTextfield_)
             ->layout());
     templateLayout->addWidget(colorView(templateView_, dividerColor(), 1));
-    // The template gallery comes with onboarding; the panel keeps its place.
-    QLabel* gallery = text(templateView_, QStringLiteral("Story templates will be offered here."), 12);
-    gallery->setWordWrap(true);
-    gallery->setAlignment(Qt::AlignCenter);
-    templateLayout->addWidget(gallery, 1);
+    templatesPreview_ = new QVEProjectTemplatesView(templateView_);
+    templatesPreview_->setObjectName(QStringLiteral("templatesPreview"));
+    templatesPreview_->setDelegate(static_cast<QVECreateFromTemplateDelegate*>(this));
+    auto* galleryRow = new QHBoxLayout;
+    galleryRow->setContentsMargins(10, 0, 10, 0);
+    galleryRow->addWidget(templatesPreview_);
+    templateLayout->addLayout(galleryRow, 1);
     row->addWidget(templateView_);
 
     tutorialButton_ = new TutorialsButton(this);
@@ -223,7 +227,10 @@ void QVEWelcomeScreen::closeEvent(QCloseEvent* event) {
     emit windowClosed();
 }
 
-void QVEWelcomeScreen::windowDidBecomeMain() { updateRecentScenes(); }
+void QVEWelcomeScreen::windowDidBecomeMain() {
+    updateRecentScenes();
+    templatesPreview_->fetchTemplateCatalog();
+}
 
 void QVEWelcomeScreen::updateRecentScenes() {
     for (QVEWelcomeButtonCell* button : std::as_const(recentButtons_)) delete button;
@@ -309,4 +316,23 @@ void QVEWelcomeScreen::templateButtonSaveLocationForNewProject(const QString& te
     const foundation::PanelResponse response = foundation::DialogService::shared().runSavePanel(panel);
     if (response.code == foundation::ModalResponseOK && !response.urls.isEmpty() && completion)
         completion(QUrl::fromLocalFile(QVEDocumentController::projectPathForLocation(response.urls.first())));
+}
+
+void QVEWelcomeScreen::templateButtonSaveLocationForNewProject(QVEProjectTemplateButton* button,
+                                                               std::function<void(const QUrl&)> completion) {
+    templateButtonSaveLocationForNewProject(button ? button->templateName().value_or(QString()) : QString(),
+                                            completion);
+}
+
+void QVEWelcomeScreen::templateButtonFinishedDownload(QVEProjectTemplateButton* button) {
+    if (button) button->makeProject();
+}
+
+void QVEWelcomeScreen::templateButtonOpenProject(QVEProjectTemplateButton*, const QUrl& project) {
+    if (!documentController_) return;
+    QPointer<QVEWelcomeScreen> self(this);
+    documentController_->openDocumentWithContentsOfURL(
+        project, true, [self](const QVEProjectDocumentRef&, const foundation::Error& error) {
+            if (self && !error) self->close();
+        });
 }

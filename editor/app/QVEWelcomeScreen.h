@@ -2,8 +2,10 @@
 
 // The window the author sees when no project is open: the create-new panel, the
 // open-recent panel (up to six recent projects, newest first), the template panel and
-// the "Tutorials" button. The recent list is rebuilt whenever the window becomes main.
+// the "Tutorials" button. The recent list is rebuilt, and the template catalogue fetched,
+// whenever the window becomes main.
 
+#include <editor/onboarding/QVECreateFromTemplateDelegate.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 
 #include <QHash>
@@ -16,11 +18,12 @@
 
 class QLabel;
 class QVEDocumentController;
+class QVEProjectTemplatesView;
 class QVESplashScreenButton;
 class QVEWelcomScreenClickView;
 class QVEWelcomeButtonCell;
 
-class QVEWelcomeScreen : public QWidget, public QVEClickViewDelegate {
+class QVEWelcomeScreen : public QWidget, public QVEClickViewDelegate, public QVECreateFromTemplateDelegate {
     Q_OBJECT
 public:
     static constexpr int MaximumRecentButtons = 6;
@@ -47,6 +50,12 @@ public:
     // "Untitled"); the completion runs only when the author confirms.
     void templateButtonSaveLocationForNewProject(const QString& templateName,
                                                  const std::function<void(const QUrl&)>& completion);
+    void templateButtonSaveLocationForNewProject(QVEProjectTemplateButton* button,
+                                                 std::function<void(const QUrl&)> completion) override;
+    // A verified download goes straight on to making the project.
+    void templateButtonFinishedDownload(QVEProjectTemplateButton* button) override;
+    void templateButtonOpenProject(QVEProjectTemplateButton* button, const QUrl& project) override;
+    QVEProjectTemplatesView* templatesPreview() const { return templatesPreview_; }
 
     void didMouseDownInView(QVEClickView* view, QPointF point, QPointF delta, double interval,
                             std::uint64_t flags) override;
@@ -72,6 +81,7 @@ private:
     QVEWelcomScreenClickView* createNewView_ = nullptr;
     QWidget* openRecentView_ = nullptr;
     QVEClickView* templateView_ = nullptr;
+    QVEProjectTemplatesView* templatesPreview_ = nullptr;
     QWidget* recentList_ = nullptr;
     QLabel* createNewTextfield_ = nullptr;
     QLabel* createNewHotkeyTextfield_ = nullptr;

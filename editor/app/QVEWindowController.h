@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QStackedLayout;
 class QVEAssetManagerWindow;
 class QVEProblemsView;
@@ -41,6 +42,7 @@ public:
     QVEEditorViewController* editorViewController() const { return editor_; }
     QVEOverviewViewController* overviewViewController() const { return overview_; }
     QVEButton* storyOverviewButton() const { return storyOverviewButton_; }
+    QVEButton* assetLibraryButton() const { return assetLibraryButton_; }
     QVEButton* previewAppButton() const { return previewAppButton_; }
     appkit::Popover* previewPopover() const { return previewPopover_; }
     QVEAssetManagerWindow* assetManagerWindow() const { return assetManagerWindow_; }
@@ -60,6 +62,8 @@ public:
 
     bool isStoryOverviewShown() const { return overviewShown_; }
     void toggleStoryOverview(QObject* sender = nullptr);
+    // The header's "Asset Library" button.
+    void showAssetLibrary(QObject* sender = nullptr);
     void showStoryOverview();
     void dismissStoryOverview();
     void togglePreview(QObject* sender = nullptr);
@@ -90,11 +94,13 @@ private:
     std::weak_ptr<QVEProjectDocument> document_;
     QWidget* header_ = nullptr;
     QVEButton* storyOverviewButton_ = nullptr;
+    QVEButton* assetLibraryButton_ = nullptr;
     QVEButton* previewAppButton_ = nullptr;
     QStackedLayout* pages_ = nullptr;
     QVEEditorViewController* editor_ = nullptr;
     QVEOverviewViewController* overview_ = nullptr;
     appkit::Popover* previewPopover_ = nullptr;
+    QLabel* previewText_ = nullptr;
     QVEAssetManagerWindow* assetManagerWindow_ = nullptr;
     QVEUndoHistoryManager* undoHistoryManager_ = nullptr;
     QVEProblemsView* problems_ = nullptr;

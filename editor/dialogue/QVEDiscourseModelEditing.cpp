@@ -152,6 +152,16 @@ qint64 QVEDiscourseModelEditing::numberOfLines(const QFNDiscourseBin& bin) {
     return count;
 }
 
+qint64 QVEDiscourseModelEditing::numberOfLines(const QFNSceneModel::BinList& bins) {
+    qint64 count = 0;
+    for (const foundation::ObjectRef& object : bins) {
+        const auto* bin = dynamic_cast<const QFNDiscourseBin*>(object.get());
+        if (!bin) return 0;
+        count += numberOfLines(*bin);
+    }
+    return count;
+}
+
 std::optional<QString> QVEDiscourseModelEditing::speakingID(const QFNDiscourseLine& line) {
     if (const QFNElementMetaDataRef reference = line.speakingMetaData()) return reference->documentID();
     return std::nullopt;

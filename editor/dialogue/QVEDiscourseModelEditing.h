@@ -45,6 +45,8 @@ public:
     static QList<QFNDiscourseLineRef> allLinesWithFullName(QFNDiscourseBin& bin, bool fullName,
                                                            const NameLookup& nameForID = {});
     static qint64 numberOfLines(const QFNDiscourseBin& bin);
+    // Over a scene's bins; 0 when the list holds anything but dialogue bins.
+    static qint64 numberOfLines(const QFNSceneModel::BinList& bins);
     // Takes the line out of the bin wherever it is, the repeat stage included (an emptied
     // sequence and stanza go too); false when the bin does not hold it.
     static bool removeLine(QFNDiscourseBin& bin, const QFNDiscourseLineRef& line);

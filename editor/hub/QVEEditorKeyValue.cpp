@@ -1,7 +1,9 @@
 #include <platform/foundation/orderedset.h>
 #include <platform/foundation/values.h>
+#include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNAnimationKeyframe.h>
+#include <library/model/QFNElementMetaData.h>
 #include <library/model/QFNExpressionDescriptor.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -12,6 +14,7 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <numbers>
@@ -66,6 +69,29 @@ const QHash<QString, Key>& layerKeys() {
 const QString kAnimationTypeName = QStringLiteral("animationTypeName");
 const QString kKeyframeUpdated = QStringLiteral("keyframeUpdated");
 const QString kKeyframeDeleted = QStringLiteral("keyframeDeleted");
+const QString kAffectedLayers = QStringLiteral("affectedLayers");
+const QString kKeyframes = QStringLiteral("keyframes");
+
+QVariant boxedLayers(const QList<QFNElementMetaDataRef>& layers) {
+    QVariantList out;
+    for (const QFNElementMetaDataRef& layer : layers)
+        if (layer) out << foundation::boxObject(layer);
+    return out;
+}
+
+// A group affects what its animations affect, each layer once, in first-seen order.
+QList<QFNElementMetaDataRef> groupLayers(const QFNActionGroup& group) {
+    QList<QFNElementMetaDataRef> out;
+    QSet<QString> seen;
+    for (const QFNActionRef& action : group.actions())
+        if (auto* animation = qobject_cast<const QFNAnimation*>(action.get()))
+            for (const QFNElementMetaDataRef& layer : animation->affectedLayers())
+                if (layer && !seen.contains(layer->documentID())) {
+                    seen.insert(layer->documentID());
+                    out << layer;
+                }
+    return out;
+}
 
 const QList<std::pair<QString, quint64>>& typeTable() {
     static const QList<std::pair<QString, quint64>> table{{QStringLiteral("Position"), 0},
@@ -277,7 +303,9 @@ bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QStrin
     if (qobject_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
     if (qobject_cast<const QFNDiscourseLine*>(item)) return isLineKey(key);
     if (qobject_cast<const QFNAnimation*>(item))
-        return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted;
+        return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted ||
+               key == kAffectedLayers || key == kKeyframes;
+    if (qobject_cast<const QFNActionGroup*>(item)) return key == kAffectedLayers;
     if (dynamic_cast<const QFNEventRule*>(item)) return QVEEventRuleEditing::isRuleKey(key);
     return false;
 }
@@ -293,6 +321,14 @@ QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QS
             return name.isNull() ? QVariant() : QVariant(name);
         }
         if (key == kKeyframeUpdated || key == kKeyframeDeleted) return {};
+        if (key == kAffectedLayers) return boxedLayers(animation->affectedLayers());
+        if (key == kKeyframes) {
+            QVariantList keyframes;
+            for (const auto& keyframe : animation->keyframes()) keyframes << foundation::boxObject(keyframe);
+            return keyframes;
+        }
+    } else if (auto* group = qobject_cast<const QFNActionGroup*>(item)) {
+        if (key == kAffectedLayers) return boxedLayers(groupLayers(*group));
     } else if (auto* rule = dynamic_cast<const QFNEventRule*>(item)) {
         if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::valueForKey(*rule, key);
     } else if (auto* line = qobject_cast<const QFNDiscourseLine*>(item)) {
@@ -322,6 +358,15 @@ void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant&
                 animation->removeKeyframe(keyframe);
             return;
         }
+        if (key == kAffectedLayers) {
+            QList<QFNElementMetaDataRef> layers;
+            for (const QVariant& entry : value.toList())
+                if (auto entryLayer = foundation::unboxObjectAs<QFNElementMetaData>(entry)) layers << entryLayer;
+            return animation->setAffectedLayers(layers);
+        }
+        if (key == kKeyframes) return; // keyframes are added and removed one by one
+    } else if (qobject_cast<QFNActionGroup*>(item)) {
+        if (key == kAffectedLayers) return; // computed from the animations
     } else if (auto* rule = dynamic_cast<QFNEventRule*>(item)) {
         if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::setValueForKey(*rule, value, key);
     } else if (auto* line = qobject_cast<QFNDiscourseLine*>(item)) {

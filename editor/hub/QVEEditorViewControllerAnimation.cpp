@@ -97,7 +97,9 @@ void QVEEditorViewController::animationPreviewDidPressAddKeyframeForAnimations(
         if (!keyframe) continue;
         if (undo)
             undo->registerUndo(animation.get(), [self, animation, keyframe] {
-                if (self) self->updateItem(animation, foundation::boxObject(keyframe), kKeyframeDeleted);
+                if (!self) return;
+                self->updateItem(animation, foundation::boxObject(keyframe), kKeyframeDeleted);
+                self->controls_->reloadData();
             });
     }
     if (undo) {

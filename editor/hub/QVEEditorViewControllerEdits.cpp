@@ -136,6 +136,9 @@ void QVEEditorViewController::editorChildViewUpdatedValue(QVEEditorChildView*, c
         return;
     }
     if (key == kAddKeyframe) {
+        // An animation gets its new keyframe here, as one undoable step.
+        if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(item))
+            return animationPreviewDidPressAddKeyframeForAnimations({animation});
         canvas_->updateCurrentAnimation();
         details_->reloadAnimationTimeline();
         snapshotKeyframes();
@@ -183,7 +186,11 @@ void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, cons
             self->canvas_->redrawScene();
             self->controls_->reloadData();
         });
-        nameAction(*undo, key, value);
+        // Every value of a keyframe is one kind of step for the author.
+        if (qobject_cast<QFNAnimationKeyframe*>(item.get()))
+            nameAction(*undo, kKeyframeUpdated, value);
+        else
+            nameAction(*undo, key, value);
     }
     QVEEditorKeyValue::setValueForKey(item.get(), value, key);
     markRootModelChanged();

@@ -9,6 +9,7 @@
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -228,8 +229,12 @@ void QVETutorial::viewDidMoveToWindow() {
 
 void QVETutorial::fitToWindow() {
     if (!window_ || parentWidget() != window_) return;
-    // Qt's title bar lies outside the widget, so the overlay covers all of the content.
-    setGeometry(window_->rect());
+    // The title bar lies outside the widget; the window's menu bar stands in for it, so its
+    // menus stay reachable while a tour shows.
+    int top = 0;
+    if (auto* bar = window_->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
+        top = bar->geometry().bottom() + 1;
+    setGeometry(window_->rect().adjusted(0, top, 0, 0));
     if (isVisible()) raise();
 }
 
@@ -244,6 +249,7 @@ bool QVETutorial::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Show:
         case QEvent::LayoutRequest:
+            fitToWindow();
             // Once the window has laid its views out, so the light falls where they are.
             QTimer::singleShot(0, this, [this] { updateMessageBox(); });
             break;

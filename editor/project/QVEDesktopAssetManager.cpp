@@ -531,14 +531,20 @@ QImage QVEDesktopAssetManager::getUIElementForAssetType(int elementType, int dev
 }
 
 QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier, int deviceType) const {
-    const QVEImageAssetFileManagerRef& store =
-        sceneSelectThumbnailManager_->imageExistsForID(identifier) ? sceneSelectThumbnailManager_ : uiElementManager_;
+    // An element's name is no thumbnail identifier: asking that store would report it as damage.
+    const bool thumbnail = sceneSelectThumbnailManager_->isAssetIdentifier(identifier) &&
+                           sceneSelectThumbnailManager_->imageExistsForID(identifier);
+    const QVEImageAssetFileManagerRef& store = thumbnail ? sceneSelectThumbnailManager_ : uiElementManager_;
     return QVEImageAssetFileManager::readImage(store->imageURL(identifier, deviceType));
 }
 
 QUrl QVEDesktopAssetManager::getUIElementURLForAssetID(const QString& identifier, int deviceType) const {
-    const QUrl stored = uiElementManager_->imageURL(identifier, deviceType);
-    if (!stored.isEmpty()) return stored;
+    // The editor's own button names are no store identifiers: asking the store for one
+    // would report the project as holding something wrong.
+    if (uiElementManager_->isAssetIdentifier(identifier)) {
+        const QUrl stored = uiElementManager_->imageURL(identifier, deviceType);
+        if (!stored.isEmpty()) return stored;
+    }
     const QString base = identifier + QVEEditorImageSuffixForDevice(deviceType);
     if (editorImagesFolder_.isEmpty() || !foundation::Bundle::isPlainFileName(base)) return {};
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {

@@ -5,70 +5,94 @@
 
 #include <QDir>
 
-void QVEProjectSnapshotResults::addStatsForAssetManager(const QVEDesktopAssetManager& manager) {
-    assets_.images = manager.numberOfImages();
-    assets_.linkedObjects = manager.numberOfLinkedObjects();
-    assets_.videos = manager.numberOfVideoFiles();
-    assets_.musicFiles = manager.numberOfMusicFiles();
-    assets_.soundEffects = manager.numberOfSoundEffects();
-    assets_.dialogueFiles = manager.numberOfDialogueFiles();
-    assets_.appIcons = 0;
-    if (!manager.projectLocation().isEmpty()) {
-        const QDir icons(manager.projectLocation().toLocalFile() + QLatin1Char('/') +
-                         QVEDesktopAssetManager::AssetsFolderName + QLatin1Char('/') +
-                         QVEDesktopAssetManager::AppIconsFolderName);
-        assets_.appIcons = int(icons.entryList({QStringLiteral("*.png")}, QDir::Files).size());
+#include <cmath>
+
+namespace {
+
+QVEProjectSnapshotResults::DialogueLineCounter& lineCounter() {
+    static QVEProjectSnapshotResults::DialogueLineCounter counter;
+    return counter;
+}
+
+// Layers at any depth reachable through layers; other submodels end the walk there.
+void collectLayers(const QFNModelRef& model, QList<QFNSceneLayerModelRef>& layers) {
+    for (const QFNModelRef& child : model->submodels()) {
+        auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(child);
+        if (!layer) continue;
+        layers << layer;
+        collectLayers(layer, layers);
     }
+}
+
+} // namespace
+
+void QVEProjectSnapshotResults::setDialogueLineCounter(DialogueLineCounter counter) {
+    lineCounter() = std::move(counter);
+}
+
+qint64 QVEProjectSnapshotResults::sum(const CountsForSceneID& counts) {
+    qint64 total = 0;
+    for (qint64 n : counts) total += n;
+    return total;
 }
 
 void QVEProjectSnapshotResults::addStatsForScene(const QFNSceneModelRef& scene) {
     if (!scene) return;
-    SceneCounts c;
-    c.interactions = int(scene->eventRules().size());
-    for (const QFNModelRef& model : scene->allSubmodels()) {
-        c.interactions += int(model->eventRules().size());
-        const auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
-        if (!layer) continue;
-        ++c.layers;
-        if (!layer->submodels().isEmpty()) ++c.groupLayers;
-        if (layer->linkedType() == QFNLinkedTypeModel) ++c.smartObjectLayers;
-        if (layer->linkedType() == QFNLinkedTypeVideo) ++c.videoLayers;
-        // A layer's ambient animation runs only with a duration.
-        if (layer->duration() > 0) ++c.ambientAnimationLayers;
-        if (layer->pointDepthActive() || layer->lineDepthActive() || layer->planeDepthActive()) ++c.parallaxLayers;
-        if (layer->characterActive()) ++c.characterLayers;
+    QList<QFNSceneLayerModelRef> layers;
+    collectLayers(scene, layers);
+    qint64 groups = 0, smartObjects = 0, ambient = 0, parallax = 0;
+    for (const QFNSceneLayerModelRef& layer : layers) {
+        if (!layer->submodels().isEmpty()) ++groups;
+        if (layer->linkedType() == QFNLinkedTypeModel && !layer->linkedName().isNull()) ++smartObjects;
+        if (layer->duration() > 0) ++ambient; // NaN compares false
+        // A magnitude that is not a number is not 0.
+        if (layer->pointDepthActive() && !(layer->pointDepthMagnitude() == 0)) ++parallax;
     }
-    scenes_.append(c);
+    const QString id = scene->documentID();
+    layers_[id] = layers.size();
+    groupLayers_[id] = groups;
+    smartObjectLayers_[id] = smartObjects;
+    ambientLayers_[id] = ambient;
+    parallaxLayers_[id] = parallax;
+    interactions_[id] = scene->eventRules().size();
+    actions_[id] = scene->actions().size();
+    dialogueLines_[id] = lineCounter() ? lineCounter()(scene->discourseBins()) : 0;
+    ++numberOfScenes_;
 }
 
-QMap<QString, int> QVEProjectSnapshotResults::toDictionary() const {
-    SceneCounts sum;
-    for (const SceneCounts& c : scenes_) {
-        sum.layers += c.layers;
-        sum.groupLayers += c.groupLayers;
-        sum.smartObjectLayers += c.smartObjectLayers;
-        sum.ambientAnimationLayers += c.ambientAnimationLayers;
-        sum.parallaxLayers += c.parallaxLayers;
-        sum.characterLayers += c.characterLayers;
-        sum.videoLayers += c.videoLayers;
-        sum.interactions += c.interactions;
+void QVEProjectSnapshotResults::addStatsForAssetManager(const QVEDesktopAssetManager& manager) {
+    numberOfImages_ = manager.numberOfImages();
+    numberOfLinkedObjects_ = manager.numberOfLinkedObjects();
+    numberOfMusicFiles_ = manager.numberOfMusicFiles();
+    numberOfSoundEffects_ = manager.numberOfSoundEffects();
+    numberOfDialogueFiles_ = manager.numberOfDialogueFiles();
+    numberOfUIElements_ = manager.numberOfUIElements();
+    numberOfAppIcons_ = 0;
+    if (!manager.projectLocation().isEmpty()) {
+        const QDir icons(manager.projectLocation().toLocalFile() + QLatin1Char('/') +
+                         QVEDesktopAssetManager::AssetsFolderName + QLatin1Char('/') +
+                         QVEDesktopAssetManager::AppIconsFolderName);
+        numberOfAppIcons_ = icons.entryList({QStringLiteral("*.png")}, QDir::Files).size();
     }
+}
+
+QMap<QString, qint64> QVEProjectSnapshotResults::toDictionary() const {
     return {
-        {QStringLiteral("Number of Scenes"), int(scenes_.size())},
-        {QStringLiteral("Number of Layers"), sum.layers},
-        {QStringLiteral("Number of Group Layers"), sum.groupLayers},
-        {QStringLiteral("Number of Smart Object Layers"), sum.smartObjectLayers},
-        {QStringLiteral("Number of Ambient Animation Layers"), sum.ambientAnimationLayers},
-        {QStringLiteral("Number of Parallax Layers"), sum.parallaxLayers},
-        {QStringLiteral("Number of Character Layers"), sum.characterLayers},
-        {QStringLiteral("Number of Video Layers"), sum.videoLayers},
-        {QStringLiteral("Number of Interactions"), sum.interactions},
-        {QStringLiteral("Number of Images"), assets_.images},
-        {QStringLiteral("Number of Linked Objects"), assets_.linkedObjects},
-        {QStringLiteral("Number of Videos"), assets_.videos},
-        {QStringLiteral("Number of Music Files"), assets_.musicFiles},
-        {QStringLiteral("Number of Sound Effects"), assets_.soundEffects},
-        {QStringLiteral("Number of Dialogue Files"), assets_.dialogueFiles},
-        {QStringLiteral("Number of App Icons"), assets_.appIcons},
+        {QStringLiteral("Number of Scenes"), numberOfScenes_},
+        {QStringLiteral("Number of Layers"), numberOfLayers()},
+        {QStringLiteral("Number of Smart Object Layers"), numberOfSmartObjectLayers()},
+        {QStringLiteral("Number of Group Layers"), numberOfGroupLayers()},
+        {QStringLiteral("Number of Ambient Animation Layers"), numberOfAmbientAnimationLayers()},
+        {QStringLiteral("Number of Parallax Layers"), numberOfParallaxLayers()},
+        {QStringLiteral("Number of Interactions"), numberOfInteractions()},
+        {QStringLiteral("Number of Actions"), numberOfActions()},
+        {QStringLiteral("Number of Dialogue Lines"), numberOfDialogueLines()},
+        {QStringLiteral("Number of Images"), numberOfImages_},
+        {QStringLiteral("Number of Linked Objects"), numberOfLinkedObjects_},
+        {QStringLiteral("Number of Music Files"), numberOfMusicFiles_},
+        {QStringLiteral("Number of Sound Effects"), numberOfSoundEffects_},
+        {QStringLiteral("Number of Dialogue Files"), numberOfDialogueFiles_},
+        {QStringLiteral("Number of App Icons"), numberOfAppIcons_},
+        {QStringLiteral("Number of UI Elements"), numberOfUIElements_},
     };
 }

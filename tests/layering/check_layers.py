@@ -23,6 +23,7 @@ import sys
 RANKS = {
     "foundation": 0,
     "ipc": 1,  # the helper's socket: foundation only, so the helper can use it
+    "peer": 1,  # the preview link's transport: foundation only
     "graphics": 1,
     "animation": 1,
     "scene": 2,
@@ -85,6 +86,7 @@ FOLDERS = {
     "platform/ui": "ui",
     "platform/appkit": "appkit",
     "platform/ipc": "ipc",
+    "platform/peer": "peer",
     "library/model": "model",
     "library/runtime": "runtime",
     "library/desktop": "desktop",
@@ -103,6 +105,7 @@ FOLDERS = {
     "editor/assets": "editor",  # the asset library's rooms, and the script installer's client
     "editor/interaction": "editor",  # interactions: trigger kinds, rule keys and effects, below the hub
     "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
+    "editor/preview": "editor",  # the live device preview: packets, the link's editor end, what is sent
     "editor/animation": "editor",  # the timeline and the New Action window: views of the page
     "editor/onboarding": "editor",  # coach marks, the publishing guide, templates, project statistics
     "editor/app": "editor-app",

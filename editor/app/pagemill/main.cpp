@@ -2,8 +2,12 @@
 //   pagemill [PROJECT.pmp ...]
 //   pagemill --screenshot FILE [--quit] [PROJECT.pmp]   (the front window into a PNG once shown)
 
+#include <platform/foundation/userdefaults.h>
 #include <platform/appkit/widgetdialogservice.h>
+#include <library/model/QFNActionGroup.h>
+#include <library/model/QFNAnimation.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/animation/QVEAnimationStackView.h>
 #include <editor/animation/QVEAnimationTimeline.h>
 #include <editor/animation/QVECreateActionWindow.h>
 #include <editor/app/QVEAppDelegate.h>
@@ -12,6 +16,7 @@
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/dialogue/QVEDiscourseModelEditing.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
@@ -19,8 +24,11 @@
 #include <editor/inspector/QVELayerLinkingControl.h>
 #include <editor/interaction/views/QVEEventStackView.h>
 #include <editor/interaction/views/QVEInteractionManagerView.h>
+#include <editor/onboarding/QVEProjectTemplatesView.h>
+#include <editor/onboarding/QVETemplateNetwork.h>
 #include <editor/onboarding/QVETutorial.h>
 #include <editor/panel/QVEPanelView.h>
+#include <editor/project/QVEProjectSnapshotResults.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <QApplication>
@@ -29,6 +37,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSslConfiguration>
 #include <QTextStream>
 #include <QTimer>
 
@@ -97,8 +106,28 @@ int main(int argc, char** argv) {
                                     QStringLiteral("layer"));
     options.addOption(screenshot);
     options.addOption(quit);
+    const QCommandLineOption catalog(QStringLiteral("template-catalog"),
+                                     QStringLiteral("Fetch the template catalogue from this address (none: empty) "
+                                                    "unless the settings name one."),
+                                     QStringLiteral("url"));
     options.addOption(select);
+    const QCommandLineOption trust(QStringLiteral("trust-certificate"),
+                                   QStringLiteral("Also trust this PEM certificate for templates (a local template "
+                                                  "server)."),
+                                   QStringLiteral("file"));
+    options.addOption(catalog);
+    options.addOption(trust);
     options.process(app);
+    if (options.isSet(catalog))
+        foundation::UserDefaults::standard().registerDefaults(
+            {{QVEProjectTemplatesView::TemplateCatalogURLKey, options.value(catalog)}});
+    if (options.isSet(trust)) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(options.value(trust));
+        QVETemplateNetwork::setSslConfiguration(tls);
+    }
+    QVEProjectSnapshotResults::setDialogueLineCounter(
+        [](const QFNSceneModel::BinList& bins) { return QVEDiscourseModelEditing::numberOfLines(bins); });
 
     appkit::WidgetDialogService::install(shelllook::dressPanel);
     QFNDesktopLibrary::install();
@@ -132,6 +161,10 @@ int main(int argc, char** argv) {
     });
     QVEControlsView::registerStack(&QFNEventRule::staticMetaObject,
                                    [](const foundation::ObjectRef&) { return new QVEEventStackView(); });
+    QVEControlsView::registerStack(&QFNAnimation::staticMetaObject,
+                                   [](const foundation::ObjectRef&) { return new QVEAnimationStackView(false); });
+    QVEControlsView::registerStack(&QFNActionGroup::staticMetaObject,
+                                   [](const foundation::ObjectRef&) { return new QVEAnimationStackView(true); });
     QVELayerLinkingControl::setCoachMarkPresenter(
         [](const QString& identifier, const QString& message, QWidget* focus, QWidget* window) {
             QVETutorial::showTutorialFor(identifier, message, focus, window);

@@ -25,7 +25,7 @@ if not xvfb:
 
 
 def run(shot, *args, status=(0,)):
-    command = [pagemill, "--screenshot", shot, "--quit", *args]
+    command = [pagemill, "--screenshot", shot, "--quit", "--template-catalog", "", *args]
     if xvfb:
         command = [xvfb, "-a", *command]
     done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)

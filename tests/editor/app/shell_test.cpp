@@ -14,7 +14,6 @@
 #include <editor/app/QVEAppDelegate.h>
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEMainMenu.h>
-#include <editor/app/QVENetworkManager.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEProblemsView.h>
@@ -24,7 +23,9 @@
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/onboarding/QVEProjectTemplatesView.h>
 #include <editor/onboarding/QVETutorial.h>
+#include <editor/preview/QVENetworkManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -74,6 +75,8 @@ protected:
         QFNDesktopLibrary::install();
         ASSERT_TRUE(dir.isValid());
         foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+        // No template catalogue from the network.
+        foundation::UserDefaults::standard().setString(QString(), QVEProjectTemplatesView::TemplateCatalogURLKey);
         dialogs = std::make_shared<testsupport::ScriptedDialogService>();
         foundation::DialogService::setShared(dialogs);
     }
@@ -117,6 +120,7 @@ protected:
 TEST_F(ShellTest, StartUpMakesTheDocumentControllerFirstAndSetsTheDefaults) {
     const QString file = dir.filePath("defaults.plist");
     foundation::UserDefaults::setStandard(std::make_shared<foundation::UserDefaults>("test.shell", file));
+    foundation::UserDefaults::standard().setString(QString(), QVEProjectTemplatesView::TemplateCatalogURLKey);
     const int begun = QVENetworkManager::sharedInstance().beginCount();
     EXPECT_TRUE(app().ownsSharedDocumentController());
     app().applicationDidFinishLaunching();
@@ -289,6 +293,18 @@ TEST_F(ShellTest, NamesUpToTheFileSystemsLimitMakeAProjectAndLongerOnesAreRefuse
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// A project a template tile put in place opens, and the welcome window goes.
+TEST_F(ShellTest, AProjectMadeFromATemplateOpensAndTheWelcomeWindowCloses) {
+    const QString path = project("FromTemplate");
+    QVEWelcomeScreen* welcome = app().welcomeScreen();
+    welcome->showWindow();
+    welcome->templateButtonOpenProject(welcome->templatesPreview()->button("Lantern Parade"),
+                                       QUrl::fromLocalFile(path));
+    waitUntil([&] { return !documents().documents().isEmpty(); });
+    ASSERT_EQ(documents().documents().size(), 1);
+    EXPECT_FALSE(welcome->isVisible());
+}
+
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
     QStringList paths;
     for (int i = 0; i < 9; ++i) {
@@ -342,6 +358,15 @@ TEST_F(ShellTest, CreateNewRunsTheMenusCommandAndTheTemplatePanelNothing) {
     welcome->templateButtonSaveLocationForNewProject(QString(), [&](const QUrl&) { called = true; });
     proposed = dialogs->shown().last().panel.nameFieldStringValue;
     EXPECT_EQ(proposed, "Untitled");
+    EXPECT_FALSE(called);
+
+    // The template panel holds the gallery, which asks this window where projects go.
+    ASSERT_EQ(welcome->templatesPreview()->buttons().size(), 2);
+    EXPECT_EQ(welcome->templatesPreview()->delegate(), static_cast<QVECreateFromTemplateDelegate*>(welcome));
+    dialogs->cancelPanel();
+    welcome->templateButtonSaveLocationForNewProject(welcome->templatesPreview()->button("Harbor Picnic"),
+                                                     [&](const QUrl&) { called = true; });
+    EXPECT_EQ(dialogs->shown().last().panel.nameFieldStringValue, "Harbor Picnic");
     EXPECT_FALSE(called);
 }
 

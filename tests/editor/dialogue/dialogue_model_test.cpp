@@ -132,6 +132,10 @@ TEST(DialogueEditing, ListingNamesEveryLineOnceAndCountsTheRepeatStageOnce) {
     EXPECT_EQ(names,
               (QStringList{"Topic 1 Bear1", "Topic 1 Bear2a", "Topic 1 Bear2b", "Topic 1 Owl1", "Topic 2 Owl1"}));
     EXPECT_EQ(Editing::numberOfLines(*bin), 5);
+    // A scene's bins add up; anything else among them makes the count 0.
+    EXPECT_EQ(Editing::numberOfLines(QFNSceneModel::BinList{bin, bin}), 10);
+    EXPECT_EQ(Editing::numberOfLines(QFNSceneModel::BinList{bin, std::make_shared<QFNDiscourseSequence>()}), 0);
+    EXPECT_EQ(Editing::numberOfLines(QFNSceneModel::BinList{}), 0);
     EXPECT_EQ(echo->triggerMetaData()->documentID(), QStringLiteral("owl"));
     Editing::allLinesWithFullName(*bin, false);
     EXPECT_EQ(echo->name(), QStringLiteral("1"));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -112,6 +113,19 @@ TEST_F(TutorialTest, OneOverlayPerWindowAndANewTourReplacesTheSteps) {
     // The overlay covers the window and takes its clicks.
     EXPECT_EQ(first->geometry(), window->rect());
     EXPECT_EQ(window->childAt(buttons[0]->geometry().center()), first);
+}
+
+// Like a title bar, the window's menu bar stays out of the overlay, so its menus still work.
+TEST_F(TutorialTest, TheMenuBarStaysReachable) {
+    auto* bar = new QMenuBar(window.get());
+    bar->addMenu(QStringLiteral("File"));
+    bar->setGeometry(0, 0, 800, 24);
+    bar->show();
+    QVETutorial::showTutorialFor(QStringLiteral("one"), QStringLiteral("m"), buttons[2], window.get());
+    EXPECT_EQ(overlay()->geometry(), QRect(0, 24, 800, 576));
+    EXPECT_EQ(window->childAt(QPoint(10, 10)), bar);
+    // Its own geometry is y up from its bottom edge, whatever lies above it.
+    EXPECT_EQ(overlay()->smallOverlay()->focus(), QPointF(520, 290));
 }
 
 TEST_F(TutorialTest, StepsWithoutAPlaceAreLeftOut) {

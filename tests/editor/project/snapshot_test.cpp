@@ -19,51 +19,58 @@ QFNSceneLayerModelRef layer(const std::function<void(QFNSceneLayerModel&)>& set 
 
 } // namespace
 
-// Each kind of layer is counted once, nested layers included, and scenes add up.
-TEST(ProjectSnapshot, CountsLayersByKindAcrossScenes) {
-    auto group = layer();
-    QFNModelSet children;
-    children.append(layer([](QFNSceneLayerModel& l) { l.setLinkedType(QFNLinkedTypeModel); }));
-    children.append(layer([](QFNSceneLayerModel& l) {
-        l.setDuration(3);
-        l.setPointDepthActive(true);
-        l.setEventRules(QFNEventRuleSet{std::make_shared<QFNEventRule>(), std::make_shared<QFNEventRule>()});
-    }));
-    group->setSubmodels(children);
-    auto first = std::make_shared<QFNSceneModel>();
-    QFNModelSet layers;
-    layers.append(group);
-    layers.append(layer([](QFNSceneLayerModel& l) {
-        l.setLinkedType(QFNLinkedTypeVideo);
-        l.setCharacterActive(true);
-    }));
-    first->setSubmodels(layers);
-    first->setEventRules(QFNEventRuleSet{std::make_shared<QFNEventRule>()});
-    auto second = std::make_shared<QFNSceneModel>();
-    QFNModelSet one;
-    one.append(layer([](QFNSceneLayerModel& l) { l.setPlaneDepthActive(true); }));
-    second->setSubmodels(one);
+// Every layer reachable through layers is counted, by each kind it is, per scene.
+TEST(ProjectSnapshot, CountsLayersByKindPerScene) {
+    QVEProjectSnapshotResults empty;
+    ASSERT_EQ(empty.toDictionary().size(), 16);
+    for (qint64 count : empty.toDictionary()) EXPECT_EQ(count, 0) << "an empty record";
+
+    // Two top-level layers; one holds three, one of them a group holding one more.
+    auto inner = layer([](QFNSceneLayerModel& l) { l.setSubmodels({layer()}); });
+    auto outer = layer([&](QFNSceneLayerModel& l) {
+        l.setSubmodels({inner, layer([](QFNSceneLayerModel& m) { m.setDuration(0.5); }),
+                        layer([](QFNSceneLayerModel& m) { m.setDuration(0); })});
+    });
+    auto scene = std::make_shared<QFNSceneModel>();
+    scene->setSubmodels({outer, layer([](QFNSceneLayerModel& l) {
+                             l.setLinkedType(QFNLinkedTypeModel);
+                             l.setLinkedName(QStringLiteral("")); // an empty name is a name
+                         })});
+    scene->setEventRules(QFNEventRuleSet{std::make_shared<QFNEventRule>(), std::make_shared<QFNEventRule>(),
+                                         std::make_shared<QFNEventRule>()});
+    auto other = std::make_shared<QFNSceneModel>();
+    other->setSubmodels({layer([](QFNSceneLayerModel& l) { l.setLinkedType(QFNLinkedTypeModel); }), // no name
+                         layer([](QFNSceneLayerModel& l) {
+                             l.setPointDepthActive(true);
+                             l.setPointDepthMagnitude(0.3);
+                         }),
+                         layer([](QFNSceneLayerModel& l) { l.setPointDepthActive(true); }),   // magnitude 0
+                         layer([](QFNSceneLayerModel& l) { l.setPointDepthMagnitude(2); })}); // switched off
+    other->setEventRules(QFNEventRuleSet{std::make_shared<QFNEventRule>(), std::make_shared<QFNEventRule>(),
+                                         std::make_shared<QFNEventRule>(), std::make_shared<QFNEventRule>()});
 
     QVEProjectSnapshotResults results;
-    EXPECT_EQ(results.toDictionary().size(), 16);
-    for (int count : results.toDictionary()) EXPECT_EQ(count, 0) << "an empty record";
-    results.addStatsForScene(first);
-    results.addStatsForScene(second);
+    results.addStatsForScene(scene);
+    results.addStatsForScene(other);
+    results.addStatsForScene(scene); // counted as a scene again, its entries replaced
     results.addStatsForScene(nullptr);
-    const QMap<QString, int> counts = results.toDictionary();
-    const QMap<QString, int> expected{
-        {"Number of Scenes", 2},
-        {"Number of Layers", 5},
-        {"Number of Group Layers", 1},
+    const QMap<QString, qint64> counts = results.toDictionary();
+    const QMap<QString, qint64> expected{
+        {"Number of Scenes", 3},
+        {"Number of Layers", 6 + 4},
+        {"Number of Group Layers", 2},
         {"Number of Smart Object Layers", 1},
         {"Number of Ambient Animation Layers", 1},
-        {"Number of Parallax Layers", 2},
-        {"Number of Character Layers", 1},
-        {"Number of Video Layers", 1},
-        {"Number of Interactions", 3},
+        {"Number of Parallax Layers", 1},
+        {"Number of Interactions", 3 + 4},
+        {"Number of Actions", 0},
+        {"Number of Dialogue Lines", 0},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(counts.value(it.key()), it.value()) << it.key().toStdString();
+    ASSERT_NE(scene->documentID(), other->documentID());
+    EXPECT_EQ(results.numberOfLayersForSceneID(),
+              (QMap<QString, qint64>{{scene->documentID(), 6}, {other->documentID(), 4}}));
 }
 
 TEST(ProjectSnapshot, TheSampleProjectsStatistics) {
@@ -73,11 +80,29 @@ TEST(ProjectSnapshot, TheSampleProjectsStatistics) {
     document->readFromURL(QUrl::fromLocalFile(QUILLON_SAMPLE_PROJECT));
     ASSERT_TRUE(waitUntil([&] { return QVEPendingScans() == 0; }));
     document->orderedStoryScenes(); // the scenes read into the store
-    const QMap<QString, int> counts = document->generateSnapshot().toDictionary();
-    EXPECT_EQ(counts.value("Number of Scenes"), 3);
-    EXPECT_GT(counts.value("Number of Layers"), 10);
+    const QMap<QString, qint64> counts = document->generateSnapshot().toDictionary();
+    // As the sample maker builds it: three pages, each with Pip (a group of her body and two
+    // sheets), drifting and swaying layers, parallax on all but the sky. No dialogue lines
+    // here: counting them is the dialogue editing's, which this program does not install.
+    const QMap<QString, qint64> expected{
+        {"Number of Scenes", 3},
+        {"Number of Layers", 45},
+        {"Number of Group Layers", 3},
+        {"Number of Smart Object Layers", 0},
+        {"Number of Ambient Animation Layers", 17},
+        {"Number of Parallax Layers", 36},
+        {"Number of Interactions", 9},
+        {"Number of Actions", 11},
+        {"Number of Dialogue Lines", 0},
+        {"Number of Images", 25},
+        {"Number of Linked Objects", 0},
+        {"Number of Music Files", 2},
+        {"Number of Sound Effects", 2},
+        {"Number of Dialogue Files", 6},
+        {"Number of App Icons", 0},
+        {"Number of UI Elements", 0},
+    };
+    EXPECT_EQ(counts, expected);
     EXPECT_EQ(counts.value("Number of Images"), document->assetManager()->numberOfImages());
-    EXPECT_GT(counts.value("Number of Images"), 0);
-    EXPECT_GT(counts.value("Number of Music Files"), 0);
     EXPECT_FALSE(document->isDocumentEdited()) << "taking statistics edits nothing";
 }
