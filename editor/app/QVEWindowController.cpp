@@ -5,18 +5,20 @@
 #include <platform/appkit/popover.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
-#include <editor/app/QVEAssetManagerWindow.h>
 #include <editor/app/QVEMainMenu.h>
 #include <editor/app/QVEOverviewViewController.h>
 #include <editor/app/QVEProblemsView.h>
 #include <editor/app/QVEShellLook.h>
 #include <editor/app/QVEUndoHistoryManager.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/assets/QVEAssetManagerWindow.h>
+#include <editor/assets/QVECreateLayerWindow.h>
 #include <editor/dialogue/views/QVECreateDiscourseWindow.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/onboarding/QVETutorial.h>
 #include <editor/preview/QVENetworkManager.h>
 #include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNDesktopDocument.h>
 
@@ -101,6 +103,16 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
         window->setPossibleTopics(request.possibleTopics);
         window->setNameForID(request.nameForID);
         window->setUploadDialogueForURL(request.uploadDialogueForURL);
+        QPointer<QVECreateDiscourseWindow> lineWindow(window);
+        window->setAssetPicker([this, lineWindow](const auto& chosen) {
+            assetManagerWindow_->setAssetSelectionType(QVEAssetSelectionDialogue);
+            assetManagerWindow_->setCompletion([this, chosen](bool okay) {
+                if (!okay) return;
+                const QString asset = assetManagerWindow_->selectedAssetID();
+                chosen(asset.isEmpty() ? std::nullopt : std::optional<QString>(asset));
+            });
+            assetManagerWindow_->showAsChildOf(lineWindow);
+        });
         window->showWindowWithCompletion(std::move(completion));
     });
     editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {
@@ -127,6 +139,18 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
 
     assetManagerWindow_ = new QVEAssetManagerWindow(this);
     assetManagerWindow_->setProject(document);
+    editor_->setAssetManagerWindow(assetManagerWindow_);
+    // One New Layer window per project window, made when first asked for.
+    auto newLayer = std::make_shared<QPointer<QVECreateLayerWindow>>();
+    editor_->setCreateLayerWindow([this, newLayer](std::function<void(const QFNSceneLayerModelRef&)> completion) {
+        if (!*newLayer) *newLayer = new QVECreateLayerWindow(this);
+        QVECreateLayerWindow* window = *newLayer;
+        const auto d = this->document();
+        window->setAssetManagerWindow(assetManagerWindow_);
+        window->setAssetManager(d ? d->assetManager() : nullptr);
+        window->setDataSource(appkit::Weak<QVEEditorChildViewDataSource>(editor_));
+        window->showWindowWithCompletion(std::move(completion));
+    });
     if (document) document->setWindowForSheet(this);
 
     observer_ = foundation::NotificationCenter::defaultCenter().observe(
@@ -158,6 +182,13 @@ void QVEWindowController::buildHeader() {
     };
     storyOverviewButton_ = button(QStringLiteral("storyOverviewButton"), &QVEWindowController::toggleStoryOverview);
     row->addWidget(storyOverviewButton_);
+    assetLibraryButton_ = button(QStringLiteral("assetLibraryButton"), &QVEWindowController::showAssetLibrary);
+    assetLibraryButton_->setButtonType(QVEButton::MomentaryPushIn);
+    if (auto picture = button_images::named(QStringLiteral("QVEAssetManagerIcon")))
+        assetLibraryButton_->setImage(picture);
+    assetLibraryButton_->setTitle(QStringLiteral("Asset Library"));
+    assetLibraryButton_->sizeToFit();
+    row->addWidget(assetLibraryButton_);
     row->addStretch(1);
     previewAppButton_ = button(QStringLiteral("previewAppButton"), &QVEWindowController::togglePreview);
     if (auto picture = appkit::Image::named(QStringLiteral("QVEPreviewAppIcon"))) {
@@ -194,6 +225,14 @@ void QVEWindowController::updateTitle() {
 }
 
 // Pages.
+
+// Browsing: every section, nothing handed back.
+void QVEWindowController::showAssetLibrary(QObject*) {
+    if (!assetManagerWindow_) return;
+    assetManagerWindow_->setAssetSelectionType(QVEAssetSelectionAll);
+    assetManagerWindow_->setCompletion(nullptr);
+    assetManagerWindow_->showAsChildOf(this);
+}
 
 void QVEWindowController::toggleStoryOverview(QObject*) {
     if (overviewShown_)

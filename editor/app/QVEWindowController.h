@@ -42,6 +42,7 @@ public:
     QVEEditorViewController* editorViewController() const { return editor_; }
     QVEOverviewViewController* overviewViewController() const { return overview_; }
     QVEButton* storyOverviewButton() const { return storyOverviewButton_; }
+    QVEButton* assetLibraryButton() const { return assetLibraryButton_; }
     QVEButton* previewAppButton() const { return previewAppButton_; }
     appkit::Popover* previewPopover() const { return previewPopover_; }
     QVEAssetManagerWindow* assetManagerWindow() const { return assetManagerWindow_; }
@@ -61,6 +62,8 @@ public:
 
     bool isStoryOverviewShown() const { return overviewShown_; }
     void toggleStoryOverview(QObject* sender = nullptr);
+    // The header's "Asset Library" button.
+    void showAssetLibrary(QObject* sender = nullptr);
     void showStoryOverview();
     void dismissStoryOverview();
     void togglePreview(QObject* sender = nullptr);
@@ -91,6 +94,7 @@ private:
     std::weak_ptr<QVEProjectDocument> document_;
     QWidget* header_ = nullptr;
     QVEButton* storyOverviewButton_ = nullptr;
+    QVEButton* assetLibraryButton_ = nullptr;
     QVEButton* previewAppButton_ = nullptr;
     QStackedLayout* pages_ = nullptr;
     QVEEditorViewController* editor_ = nullptr;

@@ -280,6 +280,16 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
     return identifier;
 }
 
+void QVEAssetFileManager::removeAssetFolder(const QString& identifier) {
+    const QString folder = assetFolder(identifier);
+    if (folder.isEmpty()) return;
+    if (isStaging())
+        removeStaged(identifier);
+    else
+        QVERemoveItem(packagePath(), folder);
+    drop(identifier);
+}
+
 void QVEAssetFileManager::removeAsset(const QString& identifier) {
     const QUrl content = assetURLForID(identifier);
     if (content.isEmpty()) return;

@@ -63,6 +63,8 @@ public:
     void clearLastError() { lastError_ = {}; }
     // Removes an asset that has its content file.
     void removeAsset(const QString& identifier);
+    // Removes the asset's folder whatever it holds (an asset whose file went missing too).
+    void removeAssetFolder(const QString& identifier);
 
     // Whether an identifier may name an asset folder of this store.
     bool isAssetIdentifier(const QString& identifier) const;

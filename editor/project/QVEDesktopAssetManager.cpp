@@ -528,8 +528,10 @@ QImage QVEDesktopAssetManager::getUIElementForAssetType(int elementType, int dev
 }
 
 QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier, int deviceType) const {
-    const QVEImageAssetFileManagerRef& store =
-        sceneSelectThumbnailManager_->imageExistsForID(identifier) ? sceneSelectThumbnailManager_ : uiElementManager_;
+    // An element's name is no thumbnail identifier: asking that store would report it as damage.
+    const bool thumbnail = sceneSelectThumbnailManager_->isAssetIdentifier(identifier) &&
+                           sceneSelectThumbnailManager_->imageExistsForID(identifier);
+    const QVEImageAssetFileManagerRef& store = thumbnail ? sceneSelectThumbnailManager_ : uiElementManager_;
     return QVEImageAssetFileManager::readImage(store->imageURL(identifier, deviceType));
 }
 
