@@ -42,7 +42,7 @@ QVEAssetManagerAssetSelectionViewController::QVEAssetManagerAssetSelectionViewCo
         tableView_->setFixedWidth(240);
         QPalette palette = tableView_->palette();
         palette.setColor(QPalette::Base, QVEStyle::sidePanelColor());
-        palette.setColor(QPalette::Highlight, QVEStyle::selectionColor());
+        palette.setColor(QPalette::Highlight, QVEStyle::panelSelectionColor());
         tableView_->setPalette(palette);
         connect(tableView_, &QListWidget::itemSelectionChanged, this, [this] {
             if (!reloading_) tableViewSelectionDidChange();
