@@ -83,6 +83,10 @@ struct Reader {
     };
     std::vector<Scope> scopes;
     std::vector<quint32> keySlots; // entry + 1 per used slot, 0: free
+    // Each plist object parsed once (size -1: not yet): keys and shared values are
+    // looked at from many dictionaries.
+    std::vector<Node> nodes;
+    std::vector<quint64> keyHashes; // by object, 0: not yet
     std::vector<Frame> frames;
     QList<const QMetaObject*> allowed;
     QHash<QString, const QMetaObject*> localClasses;
@@ -176,6 +180,8 @@ struct Reader {
         }
         count = objects.count;
         entries.resize(size_t(count));
+        nodes.assign(size_t(plist.objectCount()), Node{Type::Invalid, nullptr, 0, -1});
+        keyHashes.assign(nodes.size(), 0);
         enterScope(top);
         // Decoding reuses every finished value, so honest archives need about one
         // step per object, one per member reference or dictionary entry (each takes
@@ -186,7 +192,24 @@ struct Reader {
     }
 
     // The entry of "$objects" at uid (in range).
-    Node entry(quint64 uid) const { return plist.object(plist.ref(objects, uid)); }
+    Node entry(quint64 uid) { return node(plist.ref(objects, uid)); }
+
+    const Node& node(quint64 index) {
+        static const Node none;
+        if (index >= nodes.size()) return none;
+        Node& n = nodes[size_t(index)];
+        if (n.size < 0) n = plist.object(index);
+        return n;
+    }
+    // The i-th reference's object of a container.
+    const Node& member(const Node& container, quint64 i) { return node(plist.ref(container, i)); }
+
+    Node find(const Node& dict, const QByteArray& key) {
+        if (dict.type != Type::Dict) return {};
+        for (quint64 i = 0; i < dict.count; ++i)
+            if (plist.equals(member(dict, i), key)) return member(dict, dict.count + i);
+        return {};
+    }
 
     // One hash for the code units of keys in the archive and of keys asked for.
     static quint64 mixUnit(quint64 h, char16_t unit) { return (h ^ unit) * 0x100000001b3ull; }
@@ -211,6 +234,9 @@ struct Reader {
     static bool keyIs(const Node& k, QStringView key) {
         const bool escaped = key.startsWith(u'$');
         if (k.count != quint64(key.size()) + escaped) return false;
+        if (k.type == Type::Ascii)
+            return (!escaped || k.at[0] == '$') &&
+                   QLatin1StringView(reinterpret_cast<const char*>(k.at) + escaped, key.size()) == key;
         const char16_t* want = reinterpret_cast<const char16_t*>(key.utf16());
         quint64 i = 0;
         auto unitAt = [&](quint64 at) -> char16_t {
@@ -231,8 +257,14 @@ struct Reader {
         keySlots.resize(keySlots.size() + size, 0);
         quint32* table = keySlots.data() + s.hashAt;
         for (quint64 i = 0; i < s.dict.count; ++i) {
-            quint64 h = HashSeed;
-            if (!forEachUnit(plist.object(plist.ref(s.dict, i)), [&](char16_t u) { h = mixUnit(h, u); })) continue;
+            const quint64 key = plist.ref(s.dict, i);
+            if (key >= keyHashes.size()) continue;
+            quint64& h = keyHashes[size_t(key)];
+            if (!h) {
+                quint64 k = HashSeed;
+                if (!forEachUnit(node(key), [&](char16_t u) { k = mixUnit(k, u); })) continue;
+                h = k;
+            }
             quint32 at = quint32(h) & s.slotMask;
             while (table[at]) at = (at + 1) & s.slotMask;
             table[at] = quint32(i + 1);
@@ -246,18 +278,18 @@ struct Reader {
         if (dict.type != Type::Dict) return {};
         auto found = [&](quint64 i) {
             s.next = i + 1;
-            return plist.object(plist.ref(dict, dict.count + i));
+            return member(dict, dict.count + i);
         };
-        if (s.next < dict.count && keyIs(plist.object(plist.ref(dict, s.next)), key)) return found(s.next);
+        if (s.next < dict.count && keyIs(member(dict, s.next), key)) return found(s.next);
         if (s.hashAt < 0) {
             // Dictionaries are capped by the archive's size, so entry numbers fit the slots.
-            if (dict.count > std::numeric_limits<quint32>::max() / 4) return plist.find(dict, escapedKey(key));
+            if (dict.count > std::numeric_limits<quint32>::max() / 4) return find(dict, escapedKey(key));
             buildKeySlots(s);
         }
         const quint32* table = keySlots.data() + s.hashAt;
         for (quint32 at = quint32(hashKey(key)) & s.slotMask; table[at]; at = (at + 1) & s.slotMask) {
             const quint64 i = table[at] - 1;
-            if (keyIs(plist.object(plist.ref(dict, i)), key)) return found(i);
+            if (keyIs(member(dict, i), key)) return found(i);
         }
         return {};
     }
@@ -309,7 +341,7 @@ struct Reader {
             return nullptr;
         }
         if (!spend(node.count)) return nullptr;
-        const Node nameNode = plist.find(node, QByteArrayLiteral("$classname"));
+        const Node nameNode = find(node, QByteArrayLiteral("$classname"));
         if (!nameNode.isValid()) {
             fail(KeyedUnarchiver::BadClass, QStringLiteral("class entry %1 has no \"$classname\"").arg(uid));
             return nullptr;
@@ -320,14 +352,14 @@ struct Reader {
             return nullptr;
         }
         QStringList names{scalar(nameNode).toString()};
-        if (const Node chain = plist.find(node, QByteArrayLiteral("$classes")); chain.isValid()) {
+        if (const Node chain = find(node, QByteArrayLiteral("$classes")); chain.isValid()) {
             if (chain.type != Type::Array) {
                 fail(KeyedUnarchiver::BadClass,
                      QStringLiteral("class entry %1 has a \"$classes\" chain that is not an array").arg(uid));
                 return nullptr;
             }
             for (quint64 i = 0; i < chain.count; ++i) {
-                const Node item = plist.object(plist.ref(chain, i));
+                const Node item = member(chain, i);
                 if (!plist.isString(item)) {
                     fail(KeyedUnarchiver::BadClass,
                          QStringLiteral("class entry %1 has a class chain entry that is not a string").arg(uid));
@@ -365,7 +397,7 @@ struct Reader {
 
     // The references under key (absent: none), each decoded in order.
     bool members(const Node& dict, const QByteArray& key, quint64 uid, QVariantList* out) {
-        const Node refs = plist.find(dict, key);
+        const Node refs = find(dict, key);
         if (!refs.isValid()) return true;
         if (refs.type != Type::Array) {
             fail(KeyedUnarchiver::BadObject,
@@ -375,7 +407,7 @@ struct Reader {
         out->reserve(qsizetype(refs.count));
         for (quint64 i = 0; i < refs.count; ++i) {
             if (!spend(1)) return false;
-            const Node item = plist.object(plist.ref(refs, i));
+            const Node item = member(refs, i);
             if (item.type != Type::Uid) {
                 fail(KeyedUnarchiver::BadObject,
                      QStringLiteral("object %1 has a member that is not a reference").arg(uid));
@@ -387,8 +419,8 @@ struct Reader {
         return true;
     }
 
-    Node field(const Node& dict, const char* key) const {
-        return plist.find(dict, QByteArray::fromRawData(key, qsizetype(std::strlen(key))));
+    Node field(const Node& dict, const char* key) {
+        return find(dict, QByteArray::fromRawData(key, qsizetype(std::strlen(key))));
     }
 
     QVariant referencedString(const Node& dict, const char* key) {
@@ -420,7 +452,7 @@ struct Reader {
         std::vector<Node> byIndex(size_t(dict.count));
         quint64 found = 0;
         for (quint64 k = 0; k < dict.count; ++k) {
-            const Node key = plist.object(plist.ref(dict, k));
+            const Node key = member(dict, k);
             if (key.type != Type::Ascii || key.count <= quint64(prefix.size()) ||
                 std::memcmp(key.at, prefix.data(), size_t(prefix.size())) != 0)
                 continue;
@@ -432,7 +464,7 @@ struct Reader {
             if (index >= dict.count)
                 return bad(QStringLiteral("has member %1 past its %2 entries").arg(index).arg(dict.count));
             if (byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has member %1 twice").arg(index));
-            byIndex[size_t(index)] = plist.object(plist.ref(dict, dict.count + k));
+            byIndex[size_t(index)] = member(dict, dict.count + k);
             if (!byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
             ++found;
         }
@@ -508,7 +540,8 @@ struct Reader {
                     id != QMetaType::Double)
                     return fail(KeyedUnarchiver::BadObject,
                                 QStringLiteral("dictionary %1 has a key that is not a string").arg(uid));
-                map.insert(keys[i].toString(), values[i]);
+                // Stored in key order as a rule: the end is then the right place.
+                map.insert(map.cend(), keys[i].toString(), values[i]);
             }
             return map;
         }
@@ -654,7 +687,7 @@ struct Reader {
             return v;
         }
         if (!spend(node.count)) return {};
-        const Node classRef = plist.find(node, QByteArrayLiteral("$class"));
+        const Node classRef = find(node, QByteArrayLiteral("$class"));
         if (classRef.type != Type::Uid)
             return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
         const ClassInfo* info = classInfo(plist.uid(classRef), uid);
@@ -768,7 +801,7 @@ const QList<const QMetaObject*>& KeyedUnarchiver::allowedClasses() const { retur
 
 QVariant KeyedUnarchiver::decodeTopLevelObjectForKey(const QString& key) {
     if (r_->failed()) return {};
-    const BinaryPlist::Node node = r_->plist.find(r_->top, escapedKey(key));
+    const BinaryPlist::Node node = r_->find(r_->top, escapedKey(key));
     if (!node.isValid()) return r_->fail(MissingRoot, QStringLiteral("archive has no \"%1\" object").arg(key));
     r_->leaveScopesTo(1);
     return r_->decodeNode(node);

@@ -132,10 +132,6 @@ BinaryPlist::Node BinaryPlist::object(quint64 index) const {
     return node;
 }
 
-quint64 BinaryPlist::ref(const Node& container, quint64 i) const {
-    return readBigEndian(container.at + i * quint64(refSize_), refSize_);
-}
-
 bool BinaryPlist::equals(const Node& n, const QByteArray& utf8) const {
     if (n.type == Type::Ascii)
         return n.count == quint64(utf8.size()) && std::memcmp(n.at, utf8.constData(), size_t(n.count)) == 0;

@@ -108,7 +108,20 @@ public:
     Node object(quint64 index) const;
     // The i-th reference of a container (dictionaries: keys, then values); it may be
     // past the table, which object() then reports.
-    quint64 ref(const Node& container, quint64 i) const;
+    quint64 ref(const Node& container, quint64 i) const {
+        const uchar* p = container.at + i * quint64(refSize_);
+        switch (refSize_) { // most archives: one or two bytes
+        case 1:
+            return p[0];
+        case 2:
+            return quint64(p[0]) << 8 | p[1];
+        default: {
+            quint64 v = 0;
+            for (int b = 0; b < refSize_; ++b) v = (v << 8) | p[b];
+            return v;
+        }
+        }
+    }
     // The value under an ASCII/UTF-8 key, or an invalid node.
     Node find(const Node& dict, const QByteArray& key) const;
     bool isString(const Node& n) const { return n.type == Type::Ascii || n.type == Type::Utf16; }

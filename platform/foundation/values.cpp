@@ -36,7 +36,9 @@ size_t scanNumbers(QStringView s, double* out, size_t n) {
         // "inf" and "nan" as printf writes them: the platform stores inactive
         // parallax depths as "{-inf, -inf}", so these must read back.
         const QStringView rest = s.mid(std::min(body, s.size()));
-        if (rest.startsWith(u"inf", Qt::CaseInsensitive) || rest.startsWith(u"nan", Qt::CaseInsensitive)) {
+        const char16_t first = rest.isEmpty() ? u'\0' : char16_t(rest.front().toLower().unicode());
+        if ((first == u'i' && rest.startsWith(u"inf", Qt::CaseInsensitive)) ||
+            (first == u'n' && rest.startsWith(u"nan", Qt::CaseInsensitive))) {
             const bool nan = rest.at(0) == u'n' || rest.at(0) == u'N';
             out[found++] = nan ? qQNaN() : (c == u'-' ? -qInf() : qInf());
             i = body + (!nan && rest.startsWith(u"infinity", Qt::CaseInsensitive) ? 8 : 3);
