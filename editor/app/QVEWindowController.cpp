@@ -249,6 +249,7 @@ void QVEWindowController::showStoryOverview() {
 }
 
 void QVEWindowController::dismissStoryOverview() {
+    if (overviewShown_) overview_->viewWillDisappear();
     pages_->setCurrentWidget(editor_);
     overviewShown_ = false;
     setButtonLook(storyOverviewButton_, QStringLiteral("Overview"), QStringLiteral("QVEOverviewIcon"), QVEButton::Off);

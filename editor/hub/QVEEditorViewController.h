@@ -26,6 +26,7 @@
 #include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/hub/QVEPanelViewBase.h>
+#include <editor/hub/QVEStoryEditing.h>
 #include <editor/hub/details/QVEAnimationPreviewDelegate.h>
 #include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/project/QVEProjectDocument.h>
@@ -62,7 +63,8 @@ class QVEEditorViewController : public QWidget,
                                 public QVEActionFormationDelegate,
                                 public QVEEventRuleFormationDelegate,
                                 public QVEAnimationPreviewDelegate,
-                                public QVEDialoguePreviewDelegate {
+                                public QVEDialoguePreviewDelegate,
+                                public QVEStoryEditing {
     Q_OBJECT
 public:
     // The page's views; a missing one is replaced by a base view that does nothing.
@@ -221,6 +223,13 @@ public:
         std::function<void(const std::shared_ptr<QFNAnimation>&)> completion) override;
     void addNewEventRule(const QFNEventRuleRef& rule) override;
     void removeEventRule(const QFNEventRuleRef& rule) override;
+
+    // The story's scenes and music (QVEStoryEditing).
+    void addStoryScene(const QFNSceneModelRef& scene, const QString& actionName) override;
+    QFNSceneModelRef duplicateStoryScene(const QFNSceneModelRef& scene) override;
+    void deleteStoryScene(const QFNSceneModelRef& scene) override;
+    void setStoryOrder(const QList<QFNSceneModelRef>& scenes, const QString& actionName) override;
+    void deleteMusicAsset(const QString& identifier) override;
     // The New Action window: shown with the proposed name and the layers that may be
     // chosen; hands over the animation made (none: cancelled).
     using CreateActionWindow = std::function<void(const QString& name, const QList<QFNModelRef>& layers,
@@ -299,6 +308,8 @@ private:
     // Runs the edit; when it applies, records it as one undo step over every conversation.
     bool recordDialogueEdit(const std::function<bool()>& edit, const QString& name = {});
     void markModelChanged(const QFNModelRef& root);
+    // One undoable step of the story (not of a model): the document is marked edited each way.
+    void recordStoryEdit(std::function<void()> forth, std::function<void()> back, const QString& name);
     // Under the parent at the index (negative: last), one step of undo and redo.
     void insertLayer(const QFNSceneLayerModelRef& layer, const QFNModelRef& parent, qsizetype index,
                      const QString& name = {});

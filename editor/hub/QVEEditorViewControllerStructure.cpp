@@ -401,3 +401,117 @@ void QVEEditorViewController::removeEventRule(const QFNEventRuleRef& rule) {
     recordEdit(
         rule.get(), root, forth, back, [this] { panel_->reloadEventsList(); }, QStringLiteral("Delete Interaction"));
 }
+
+// ---------------------------------------------------------------------------
+// The story's scenes and music
+
+void QVEEditorViewController::recordStoryEdit(std::function<void()> forth, std::function<void()> back,
+                                              const QString& name) {
+    const std::weak_ptr<QVEProjectDocument> weak = project_;
+    const auto then = [weak](const std::function<void()>& step) {
+        return [weak, step] {
+            if (!weak.lock()) return;
+            step();
+            if (auto document = weak.lock()) document->markEdited();
+        };
+    };
+    const auto doIt = then(forth);
+    const auto undo = undoManager();
+    if (undo) undo->beginUndoGrouping();
+    registerReversible(undo, this, then(back), doIt);
+    doIt();
+    if (!undo) return;
+    undo->setActionName(name);
+    undo->endUndoGrouping();
+}
+
+void QVEEditorViewController::addStoryScene(const QFNSceneModelRef& scene, const QString& actionName) {
+    const auto document = project();
+    if (!document || !scene) return;
+    const QList<QFNSceneModelRef> before = document->orderedStoryScenes();
+    QList<QFNSceneModelRef> after = before;
+    after << scene;
+    const std::weak_ptr<QVEProjectDocument> weak = document;
+    recordStoryEdit(
+        [weak, scene, after] {
+            auto d = weak.lock();
+            d->assetManager()->addScene(scene);
+            d->setOrderedStoryScenes(after);
+        },
+        [weak, scene, before] {
+            auto d = weak.lock();
+            d->assetManager()->removeScene(scene);
+            d->setOrderedStoryScenes(before);
+        },
+        actionName);
+}
+
+QFNSceneModelRef QVEEditorViewController::duplicateStoryScene(const QFNSceneModelRef& scene) {
+    const auto document = project();
+    if (!document || !scene) return nullptr;
+    auto copy = std::dynamic_pointer_cast<QFNSceneModel>(scene->copy());
+    if (!copy) return nullptr;
+    addStoryScene(copy, QStringLiteral("Duplicate Scene"));
+    const auto& manager = document->assetManager();
+    const QImage thumbnail = manager->thumbnailForModelID(scene->documentID());
+    // Written as the scenes store writes its own; a copy that was undone leaves it to the save's removal.
+    if (!thumbnail.isNull() && manager->scenesManager()->modelExists(copy->documentID()))
+        manager->scenesManager()->writeThumbnail(thumbnail, copy->documentID(), false);
+    return copy;
+}
+
+void QVEEditorViewController::deleteStoryScene(const QFNSceneModelRef& scene) {
+    const auto document = project();
+    if (!document || !scene) return;
+    const QList<QFNSceneModelRef> before = document->orderedStoryScenes();
+    QList<QFNSceneModelRef> after = before;
+    // Its folder goes at the save: no entry may name it afterwards.
+    after.removeAll(scene);
+    QFNSceneModelRef fresh;
+    if (after.isEmpty()) {
+        fresh = std::make_shared<QFNSceneModel>();
+        after << fresh;
+    }
+    const std::weak_ptr<QVEProjectDocument> weak = document;
+    recordStoryEdit(
+        [weak, scene, fresh, after] {
+            auto d = weak.lock();
+            d->assetManager()->removeScene(scene);
+            if (fresh) d->assetManager()->addScene(fresh);
+            d->setOrderedStoryScenes(after);
+        },
+        [weak, scene, fresh, before] {
+            auto d = weak.lock();
+            if (fresh) d->assetManager()->removeScene(fresh);
+            d->assetManager()->addScene(scene);
+            d->setOrderedStoryScenes(before);
+        },
+        QStringLiteral("Delete Scene"));
+}
+
+void QVEEditorViewController::setStoryOrder(const QList<QFNSceneModelRef>& scenes, const QString& actionName) {
+    const auto document = project();
+    if (!document) return;
+    const QList<QFNSceneModelRef> before = document->orderedStoryScenes();
+    if (before == scenes) return;
+    const std::weak_ptr<QVEProjectDocument> weak = document;
+    recordStoryEdit([weak, scenes] { weak.lock()->setOrderedStoryScenes(scenes); },
+                    [weak, before] { weak.lock()->setOrderedStoryScenes(before); }, actionName);
+}
+
+void QVEEditorViewController::deleteMusicAsset(const QString& identifier) {
+    const auto document = project();
+    if (!document) return;
+    const auto store = document->assetManager()->musicManager();
+    if (!store->assetInfoForID(identifier)) return;
+    auto record = std::make_shared<QFNElementMetaDataRef>();
+    const std::weak_ptr<QVEAudioAssetFileManager> weakStore = store;
+    recordStoryEdit(
+        [weakStore, identifier, record] {
+            if (auto s = weakStore.lock()) *record = s->withdrawAsset(identifier);
+        },
+        [weakStore, record] {
+            if (auto s = weakStore.lock()) s->restoreAsset(*record);
+        },
+        QStringLiteral("Delete Music"));
+}

@@ -43,8 +43,8 @@ QString QVEAssetFileManager::readFolder(const QString& identifier) const {
     if (folder.isEmpty()) return {};
     std::lock_guard lock(stagingLock_);
     if (staging_.isEmpty()) return folder;
-    if (staged_.contains(identifier)) return staging_ + QLatin1Char('/') + identifier;
     if (removed_.contains(identifier)) return {};
+    if (staged_.contains(identifier)) return staging_ + QLatin1Char('/') + identifier;
     return folder;
 }
 
@@ -194,7 +194,8 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
             }
             // What waits to be saved counts as there; what was removed does not.
             names.removeIf([&](const QString& name) { return removed.contains(name) || staged.contains(name); });
-            names << QStringList(staged.cbegin(), staged.cend());
+            for (const QString& name : staged)
+                if (!removed.contains(name)) names << name;
             for (const QString& name : names) {
                 if (!self->isAssetIdentifier(name)) continue;
                 const bool waiting = staged.contains(name);
@@ -278,6 +279,34 @@ QString QVEAssetFileManager::addAsset(const QUrl& source) {
     const auto record = std::make_shared<QFNElementMetaData>(identifier, sourceInfo.fileName());
     enter(record, record->displayName());
     return identifier;
+}
+
+QFNElementMetaDataRef QVEAssetFileManager::withdrawAsset(const QString& identifier) {
+    FOUNDATION_ASSERT_MAIN_THREAD();
+    const QFNElementMetaDataRef record = byID_.value(identifier);
+    if (!record || assetURLForID(identifier).isEmpty() || !isStaging()) return nullptr;
+    // A whole copy waits beside the package, so an undo after the save still has it.
+    if (writeFolder(identifier).isEmpty()) return nullptr;
+    {
+        std::lock_guard lock(stagingLock_);
+        staged_.remove(identifier);
+        withdrawn_.insert(identifier);
+        removed_.insert(identifier);
+    }
+    drop(identifier);
+    return record;
+}
+
+void QVEAssetFileManager::restoreAsset(const QFNElementMetaDataRef& record) {
+    if (!record) return;
+    {
+        std::lock_guard lock(stagingLock_);
+        const QString identifier = record->documentID();
+        if (!withdrawn_.remove(identifier)) return;
+        removed_.remove(identifier);
+        staged_.insert(identifier);
+    }
+    enter(record, record->displayName());
 }
 
 void QVEAssetFileManager::removeAssetFolder(const QString& identifier) {

@@ -63,6 +63,10 @@ public:
     void clearLastError() { lastError_ = {}; }
     // Removes an asset that has its content file.
     void removeAsset(const QString& identifier);
+    // Takes the asset out of the store until the next save, which removes its folder; its
+    // record (none for an unknown asset) is what restoreAsset needs to take it back.
+    QFNElementMetaDataRef withdrawAsset(const QString& identifier);
+    void restoreAsset(const QFNElementMetaDataRef& record);
     // Removes the asset's folder whatever it holds (an asset whose file went missing too).
     void removeAssetFolder(const QString& identifier);
 
@@ -109,6 +113,8 @@ private:
     QString staging_;
     QSet<QString> staged_;
     QSet<QString> removed_;
+    // Taken out by withdrawAsset: their whole copies wait in the staging folder.
+    QSet<QString> withdrawn_;
 };
 
 using QVEAssetFileManagerRef = std::shared_ptr<QVEAssetFileManager>;

@@ -12,7 +12,8 @@
 namespace {
 
 const QStringList kInterfaceElementIdentifiers = {QStringLiteral("Back Button"), QStringLiteral("Next Button"),
-                                                  QStringLiteral("Loading Image")};
+                                                  QStringLiteral("Loading Image"), QStringLiteral("Home Button"),
+                                                  QStringLiteral("Reading Interface Background")};
 
 template <class T> QList<std::shared_ptr<T>> modelsOf(const QList<QFNModelRef>& models) {
     QList<std::shared_ptr<T>> result;
@@ -525,6 +526,14 @@ QImage QVEDesktopAssetManager::getUIElementForAssetType(int elementType, int dev
     const QFNElementMetaDataRef element = QVEUIElementInfoForType(elementType);
     if (!element) return {};
     return QVEImageAssetFileManager::readImage(uiElementManager_->imageURL(element->documentID(), deviceType));
+}
+
+QString QVEDesktopAssetManager::addUIElementImage(const QUrl& url, int elementType, int deviceType,
+                                                  bool deviceFromName) {
+    const QFNElementMetaDataRef element = QVEUIElementInfoForType(elementType);
+    if (!element) return {};
+    return uiElementManager_->addImage(url, element->displayName(), element->documentID(),
+                                       deviceFromName ? std::nullopt : std::optional<int>(deviceType));
 }
 
 QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier, int deviceType) const {

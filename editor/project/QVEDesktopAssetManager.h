@@ -178,6 +178,10 @@ public:
     // The folder every manager made afterwards starts with; the editor sets it at start.
     static void setDefaultEditorImagesFolder(const QString& folder);
     QImage getUIElementForAssetType(int elementType, int deviceType) const;
+    // Imports a picture as the element of that type for the device (read from the file's
+    // name when asked); the element's identifier, or empty for a type without an element or
+    // a picture that cannot be read.
+    QString addUIElementImage(const QUrl& url, int elementType, int deviceType, bool deviceFromName);
     QImage getUIElementForAssetID(const QString& identifier, int deviceType) const;
     QUrl getUIElementURLForAssetID(const QString& identifier, int deviceType) const;
     // How many of the built-in elements have a plain iPad picture, stored or the editor's.

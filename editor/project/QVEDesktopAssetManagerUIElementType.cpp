@@ -2,10 +2,28 @@
 #include <editor/project/QVEDesktopAssetManagerUIElementType.h>
 
 QFNElementMetaDataRef QVEUIElementInfoForType(int type) {
-    static const QStringList names = {QStringLiteral("Back Button"), QStringLiteral("Next Button"),
-                                      QStringLiteral("Loading Image")};
-    if (type < 0 || type >= names.size()) return nullptr;
-    return std::make_shared<QFNElementMetaData>(names.at(type), names.at(type));
+    QString name;
+    switch (type) {
+    case QVEDesktopAssetManagerUIElementTypeBackButton:
+        name = QStringLiteral("Back Button");
+        break;
+    case QVEDesktopAssetManagerUIElementTypeNextButton:
+        name = QStringLiteral("Next Button");
+        break;
+    case QVEDesktopAssetManagerUIElementTypeLoadingImage:
+        name = QStringLiteral("Loading Image");
+        break;
+    // Uploaded from the overview's navigation and reading-interface pages.
+    case QVEDesktopAssetManagerUIElementTypeHomeButton:
+        name = QStringLiteral("Home Button");
+        break;
+    case QVEDesktopAssetManagerUIElementTypeTextInterfaceBackground:
+        name = QStringLiteral("Reading Interface Background");
+        break;
+    default:
+        return nullptr;
+    }
+    return std::make_shared<QFNElementMetaData>(name, name);
 }
 
 QList<QFNElementMetaDataRef> QVEBuiltInUIElements() {

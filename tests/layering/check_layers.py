@@ -108,6 +108,7 @@ FOLDERS = {
     "editor/preview": "editor",  # the live device preview: packets, the link's editor end, what is sent
     "editor/animation": "editor",  # the timeline and the New Action window: views of the page
     "editor/onboarding": "editor",  # coach marks, the publishing guide, templates, project statistics
+    "editor/overview": "editor",  # the story overview's pages and tiles: beside the editor page, on its story edits
     "editor/app": "editor-app",
     "helper": HELPER,
     "tools": PROGRAM,

@@ -299,6 +299,10 @@ bool editorImages(const QDir& root) {
         ok = save(loading(1), app.filePath(QString::fromLatin1(name) + ".png")) && ok;
         ok = save(loading(2), app.filePath(QString::fromLatin1(name) + "@2x.png")) && ok;
     }
+    // The reading interface's built-in panel, as the overview shows and exports it.
+    ok = editorImage(images, QStringLiteral("reading-interface-one"),
+                     [](int scale) { return art::readingBackground(QSize(780, 150) * scale); }) &&
+         ok;
     return save(art::readingBackground(QSize(780, 150)), app.filePath("reading-interface-one.png")) && ok;
 }
 

@@ -22,9 +22,11 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/assets/QVEScriptInstallerManager.h>
+#include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/onboarding/QVEProjectTemplatesView.h>
 #include <editor/onboarding/QVETutorial.h>
+#include <editor/overview/QVEOverviewChildViewController.h>
 #include <editor/preview/QVENetworkManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
@@ -32,6 +34,7 @@
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
 #include <editor/widgets/controls/QVEButton.h>
+#include <editor/widgets/sections/QVESectionButton.h>
 #include <library/desktop/QFNDesktopDocument.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
@@ -45,6 +48,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <tests/support/scripteddialogservice.h>
@@ -665,6 +669,8 @@ TEST_F(ProjectWindowTest, TheLayerCoachMarksShowOnceEverUntilReset) {
     EXPECT_TRUE(QVETutorial::didShowTutroialFor(QVETutorial::layerCreation())); // asked for while the window was built
     QVETutorial* overlay = QVETutorial::overlayFor(window);
     ASSERT_TRUE(overlay);
+    // The scene map's own tour is not this test's.
+    QVETutorial::markTutorialShownFor(QVETutorial::sceneCreation());
     window->show();
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(overlay->descriptors().size(), 2);
@@ -905,17 +911,75 @@ TEST_F(ProjectWindowTest, TheOverviewListsTheScenesAndAClickEditsOne) {
     EXPECT_NE(window->editorViewController()->model()->name(), "Imported");
 
     press(window->storyOverviewButton());
+    auto* map = window->overviewViewController()->section(QVEOverviewViewController::sceneMapIndex);
+    ASSERT_TRUE(map && map->isViewLoaded());
+    QVEOverviewCollectionView* grid = map->scenesCollectionView();
+    waitUntil([&] { return grid->numberOfItems(0) > 3; }); // the tiles come on the next turn
     QStringList titles;
-    QAbstractButton* importedButton = nullptr;
-    for (QAbstractButton* button : window->overviewViewController()->sceneButtons()) {
-        titles << button->text();
-        if (button->text() == "Imported") importedButton = button;
+    QVESceneCollectionViewItem* importedTile = nullptr;
+    for (int i = 0; i < grid->numberOfItems(0); ++i) {
+        auto* tile = static_cast<QVESceneCollectionViewItem*>(grid->itemAtIndexPath({0, i}));
+        titles << tile->title();
+        if (tile->title() == "Imported") importedTile = tile;
     }
     EXPECT_TRUE(titles.contains("Meadow") && titles.contains("Orchard")) << titles.join(", ").toStdString();
-    ASSERT_TRUE(importedButton) << titles.join(", ").toStdString();
-    press(importedButton);
+    ASSERT_TRUE(importedTile) << titles.join(", ").toStdString();
+    const QPointF middle = importedTile->view()->geometry().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, middle, grid->viewport()->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+    }
     EXPECT_FALSE(window->isStoryOverviewShown());
     EXPECT_EQ(window->editorViewController()->model()->name(), "Imported");
+}
+
+// The overview's side panel: the version keeps its digits and points, looking at the
+// pages edits nothing, the page buttons follow the page, the asset library opens to browse.
+TEST_F(ProjectWindowTest, TheOverviewsSidePanelEditsOnlyWhatTheAuthorChanges) {
+    struct Chooser : QVEAssetChooser {
+        quint64 type = 0;
+        bool completion = true;
+        int shown = 0;
+        void setAssetSelectionType(quint64 selectionType) override { type = selectionType; }
+        void setSelectedAssetID(const QString&) override {}
+        void setCompletion(const std::function<void(bool)>& c) override { completion = bool(c); }
+        void updateSelection() override { ++shown; }
+        QString selectedAssetID() const override { return {}; }
+        quint64 selectedAssetType() const override { return 0; }
+    } chooser;
+    QVEOverviewViewController* overview = window->overviewViewController();
+    document->setAppVersion("1.0");
+    document->orderedStoryScenes(); // the scenes added here join the story's order once
+    ASSERT_FALSE(document->writeSafelyToURL(document->projectURL()));
+    document->clearEdited();
+    press(window->storyOverviewButton());
+    for (int page = 3; page >= 0; --page) overview->selectPage(page);
+    overview->viewControllerDidBecomeKey(); // the window became key
+    press(window->storyOverviewButton());
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    overview->selectPage(QVEOverviewViewController::musicIndex);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(overview->sectionButtons().at(i)->isSelected(), i == 2) << i;
+
+    struct Case {
+        QString typed, stored;
+    };
+    for (const Case& c : std::vector<Case>{{"2.1 beta", "2.1"}, {"Version 3.0", "3.0"}, {"beta", "3.0"}}) {
+        overview->appVersionTextField()->setText(c.typed);
+        overview->controlTextDidEndEditing();
+        EXPECT_EQ(document->appVersion(), c.stored) << c.typed.toStdString();
+        EXPECT_EQ(overview->appVersionTextField()->text(), "Version " + c.stored);
+    }
+    overview->appNameTextField()->setText("");
+    overview->controlTextDidEndEditing();
+    EXPECT_EQ(document->appName(), "");
+
+    overview->setAssetChooser(&chooser);
+    overview->openAssetManager();
+    EXPECT_EQ(chooser.type, 255u);
+    EXPECT_FALSE(chooser.completion);
+    EXPECT_EQ(chooser.shown, 1);
 }
 
 // What the project's reading tells shows in the window's problems list, naming the item,

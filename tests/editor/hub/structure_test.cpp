@@ -297,4 +297,94 @@ TEST_F(Structure, EveryEditIsOnDiskAfterSaving) {
     }
 }
 
+// Scenes and music of the story: each edit one undo step, and the package after a save
+// shows exactly what the story holds then.
+TEST_F(Structure, StoryEditsUndoAndReachTheDiskOnlyWhenSaved) {
+    makeHub();
+    const auto& manager = document->assetManager();
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    manager->updateThumbnail(picture, scene->documentID());
+    const auto folderOf = [&](const QString& id) { return QFileInfo::exists(path() + "/Scenes/" + id); };
+    const auto story = [&] {
+        QStringList out;
+        for (const QFNSceneModelRef& s : document->orderedStoryScenes()) out << s->name();
+        return out.join(',');
+    };
+    const auto save = [&] { ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(path()))); };
+
+    auto second = std::make_shared<QFNSceneModel>();
+    second->setName("Scene 2");
+    hub->addStoryScene(second, "Add Scene");
+    EXPECT_EQ(story(), "Meadow,Scene 2");
+    EXPECT_TRUE(document->isDocumentEdited());
+    const QFNSceneModelRef copy = hub->duplicateStoryScene(scene);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->documentID(), scene->documentID());
+    EXPECT_EQ(story(), "Meadow,Scene 2,Meadow");
+    EXPECT_FALSE(manager->thumbnailForModelID(copy->documentID()).isNull());
+    copy->setName("Copy");
+    hub->setStoryOrder({second, scene, copy, second}, "Move Scene");
+    save();
+    EXPECT_EQ(openProject(path())->storySceneIDs(),
+              QStringList({second->documentID(), scene->documentID(), copy->documentID(), second->documentID()}));
+
+    // A scene standing twice loses both entries; its folder stays until the save.
+    hub->deleteStoryScene(second);
+    EXPECT_EQ(story(), "Meadow,Copy");
+    EXPECT_TRUE(folderOf(second->documentID()));
+    undo->undo();
+    EXPECT_EQ(story(), "Scene 2,Meadow,Copy,Scene 2");
+    undo->redo();
+    save();
+    EXPECT_FALSE(folderOf(second->documentID()));
+    EXPECT_EQ(openProject(path())->storySceneIDs(), QStringList({scene->documentID(), copy->documentID()}));
+
+    // Undone after the save: it comes back and is written again.
+    undo->undo();
+    save();
+    EXPECT_TRUE(folderOf(second->documentID()));
+    EXPECT_EQ(openProject(path())->orderedStoryScenes().size(), 4);
+
+    // The last scene gone: a new unnamed one takes its place.
+    for (const QFNSceneModelRef& s : QList<QFNSceneModelRef>{second, copy, scene}) hub->deleteStoryScene(s);
+    const QList<QFNSceneModelRef> left = document->orderedStoryScenes();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first()->name().isEmpty());
+    undo->undo();
+    EXPECT_EQ(story(), "Meadow");
+}
+
+TEST_F(Structure, DeletedMusicComesBackByUndoAndLeavesTheDiskAtTheSave) {
+    makeHub();
+    const auto& manager = document->assetManager();
+    QFile wav(folder.filePath("Theme.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF");
+    wav.close();
+    const QString saved = manager->addMusicFromURL(QUrl::fromLocalFile(wav.fileName()));
+    const auto save = [&] { ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(path()))); };
+    save();
+    const QString fresh = manager->addMusicFromURL(QUrl::fromLocalFile(wav.fileName()));
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_FALSE(fresh.isEmpty());
+    const QString musicFolder = path() + "/Assets/Music/";
+
+    hub->deleteMusicAsset(saved);
+    hub->deleteMusicAsset(fresh);
+    EXPECT_FALSE(manager->musicExistsForID(saved));
+    EXPECT_FALSE(manager->musicExistsForID(fresh));
+    EXPECT_TRUE(QFileInfo::exists(musicFolder + saved)); // until the save
+    undo->undo();
+    EXPECT_TRUE(manager->musicExistsForID(fresh));
+    save();
+    EXPECT_FALSE(QFileInfo::exists(musicFolder + saved));
+    EXPECT_TRUE(QFileInfo::exists(musicFolder + fresh + "/Content.wav"));
+    // Undone after the save that removed it: back, and written again by the next save.
+    undo->undo();
+    EXPECT_TRUE(manager->musicExistsForID(saved));
+    save();
+    EXPECT_TRUE(QFileInfo::exists(musicFolder + saved + "/Content.wav"));
+}
+
 } // namespace
