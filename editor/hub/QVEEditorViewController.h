@@ -293,6 +293,9 @@ public:
         QStringList possibleTopics;
         std::function<QString(const QString& assetID)> nameForID;
         std::function<std::optional<QString>(const QUrl& file)> uploadDialogueForURL;
+        // Opens the asset library on its dialogue section; calls back with the chosen
+        // asset (none: cleared) once the author confirms.
+        std::function<void(const std::function<void(const std::optional<QString>& assetID)>& chosen)> pickDialogueAsset;
     };
     using NewLineCompletion = std::function<void(const QFNDiscourseLineRef& line, qint64 topicIndex)>;
     using CreateDiscourseWindow = std::function<void(const NewLineRequest& request, NewLineCompletion completion)>;

@@ -53,7 +53,10 @@ bool QVEEditorViewController::recordDialogueEdit(const std::function<bool()>& ed
     recordEdit(
         scene.get(), scene, [state] { restore(state->after); }, [before] { restore(before); },
         [self] {
-            if (self) self->reloadDiscourseList();
+            if (!self) return;
+            self->reloadDiscourseList();
+            // A moved line has another name and trigger; the inspector shows them.
+            self->controls_->reloadData();
         },
         name);
     return true;
@@ -218,6 +221,17 @@ void QVEEditorViewController::addDiscourseLine() {
         const QString id = document->assetManager()->addDialogueFromURL(file);
         if (id.isEmpty()) return std::nullopt;
         return id;
+    };
+    request.pickDialogueAsset = [self](const std::function<void(const std::optional<QString>&)>& chosen) {
+        QVEAssetChooser* library = self ? self->assetManagerWindow_ : nullptr;
+        if (!library) return;
+        library->setAssetSelectionType(QVEAssetSelectionDialogue);
+        library->setCompletion([self, chosen](bool confirmed) {
+            if (!confirmed || !self || !self->assetManagerWindow_ || !chosen) return;
+            const QString id = self->assetManagerWindow_->selectedAssetID();
+            chosen(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+        });
+        library->updateSelection();
     };
     createDiscourseWindow_(request, [self](const QFNDiscourseLineRef& line, qint64 topic) {
         if (self) self->addDiscourseLine(line, topic);

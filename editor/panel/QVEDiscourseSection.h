@@ -1,13 +1,14 @@
 #pragma once
 
-// The "Dialogue" section: a header and an add button, which the editor wires to a new
-// dialogue line. It is not an outline: the panel neither reloads nor focuses it.
+// The "Dialogue" section: a header and a "New Line" button, which the editor wires to a
+// new dialogue line; the lines themselves are in the Dialogue Manager below the canvas.
+// It is not an outline: the panel neither reloads nor focuses it.
 
 #include <editor/panel/QVEPanelSection.h>
 
 #include <QPointer>
 
-class QVEIconButton;
+class QVERoundedRectButton;
 
 class QVEDiscourseSection final : public QVEPanelSection {
     Q_OBJECT
@@ -15,11 +16,14 @@ public:
     explicit QVEDiscourseSection(QWidget* parent = nullptr);
 
     QString titleString() const override { return QStringLiteral("Dialogue"); }
-    QVEIconButton* addButton();
+    static constexpr int AddButtonWidth = 156;
+    static constexpr int AddButtonHeight = 34;
+
+    QVERoundedRectButton* addButton();
 
 protected:
     void layoutContent() override;
 
 private:
-    QVEIconButton* addButton_ = nullptr;
+    QVERoundedRectButton* addButton_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <editor/panel/QVEEventSection.h>
 #include <editor/panel/QVEPanelView.h>
 #include <editor/panel/QVESceneLayersSection.h>
+#include <editor/widgets/buttons/QVERoundedRectButton.h>
 #include <editor/widgets/controls/QVEIconButton.h>
 #include <editor/widgets/sections/QVESectionButton.h>
 #include <editor/widgets/theme/QVEStyle.h>

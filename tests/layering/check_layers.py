@@ -99,7 +99,7 @@ FOLDERS = {
     "editor/hub/details": "editor",  # the details room: the area under the canvas
     "editor/hub/canvas": "editor",  # the canvas room: draws for the page, built on the hub's view protocols
     "editor/dialogue": "editor",  # dialogue editing: line addresses, edits of a scene's dialogue, below the hub
-    "editor/dialogue/views": "editor",  # the dialogue screens: the New Line window
+    "editor/dialogue/views": "editor",  # the dialogue screens: the Dialogue Manager and the New Line window
     "editor/inspector": "editor",  # the inspector: the panel on the right, its stacks and layer controls
     "editor/panel": "editor",  # the side panel: a view of the page, beside the hub
     "editor/assets": "editor",  # the asset library's rooms, and the script installer's client

@@ -17,6 +17,7 @@
 #include <editor/app/QVEWelcomeScreen.h>
 #include <editor/app/QVEWindowController.h>
 #include <editor/dialogue/QVEDiscourseModelEditing.h>
+#include <editor/dialogue/views/QVEDiscourseGrid.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
         QVEDetailsView::DetailViews details;
         details.eventGrid = new QVEInteractionManagerView();
         details.timeline = new QVEAnimationTimeline();
+        details.discourseGrid = new QVEDiscourseGrid();
         auto* detailsView = new QVEDetailsView(details, parent);
         detailsView->setTutorialPresenter(
             [](const QString& tutorial, const QString& message, QWidget* focus, double radius) {

@@ -57,7 +57,11 @@ void QVEDetailsView::setAnimationTimelinePlaying(bool playing, double beginTime)
 void QVEDetailsView::reloadAnimationTimeline() { timelineView_->reloadData(); }
 void QVEDetailsView::updateScrubbedAnimations() { timelineView_->updateScrubbedAnimations(); }
 QList<QFNAnimationRef> QVEDetailsView::currentAnimations() const { return timelineView_->currentAnimations(); }
-void QVEDetailsView::reloadDiscourseGrid() { discourseGrid_->reloadData(); }
+void QVEDetailsView::reloadDiscourseGrid() {
+    // The editor adopts this area as its view; the grid asks the same source.
+    discourseGrid_->setDataSource(editorChildViewDataSource());
+    discourseGrid_->reloadData();
+}
 
 void QVEDetailsView::setDataSource(QVEEditorChildViewDataSource* dataSource) {
     setEditorChildViewDataSource(dataSource);

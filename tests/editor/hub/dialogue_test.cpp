@@ -104,4 +104,40 @@ TEST_F(Dialogue, MovesAndTopicsAreUndoableAndBadPlacesRefused) {
     EXPECT_FALSE(hub->dialoguePreviewDidPressDeleteTopic(7, 0));
 }
 
+TEST_F(Dialogue, TheNewLineWindowPicksItsVoiceInTheAssetLibrary) {
+    makeHub();
+    struct Chooser : QVEAssetChooser {
+        quint64 type = 0;
+        QString chosen;
+        std::function<void(bool)> done;
+        void setAssetSelectionType(quint64 t) override { type = t; }
+        void setSelectedAssetID(const QString&) override {}
+        void setCompletion(const std::function<void(bool)>& c) override { done = c; }
+        void updateSelection() override {}
+        QString selectedAssetID() const override { return chosen; }
+        quint64 selectedAssetType() const override { return 3; }
+    } chooser;
+    QVEEditorViewController::NewLineRequest request;
+    hub->setCreateDiscourseWindow([&](const QVEEditorViewController::NewLineRequest& r,
+                                      QVEEditorViewController::NewLineCompletion) { request = r; });
+    hub->addDiscourseLine();
+    ASSERT_TRUE(request.pickDialogueAsset);
+    QStringList answers;
+    const auto pick = [&] {
+        request.pickDialogueAsset([&](const std::optional<QString>& id) { answers << id.value_or("cleared"); });
+    };
+    pick(); // no asset library yet: nothing happens
+    EXPECT_FALSE(chooser.done);
+    hub->setAssetManagerWindow(&chooser);
+    pick();
+    EXPECT_EQ(chooser.type, 32u) << "the dialogue section only";
+    chooser.done(false);
+    chooser.chosen = QStringLiteral("voice-7");
+    chooser.done(true);
+    chooser.chosen.clear();
+    pick();
+    chooser.done(true);
+    EXPECT_EQ(answers, (QStringList{"voice-7", "cleared"}));
+}
+
 } // namespace
