@@ -1,9 +1,10 @@
 // bench-deps: Quillon::editor_animation Qt6::Widgets
 // Reloading the animation timeline for 50 animations of 20 keyframes each (the rows,
 // their marker places and the bars between them), against building the same geometry
-// in a plain loop: a row offset per animation, an x per keyframe, a bar per pair of
-// keyframes. Both run alternately in one loop on the same heap, minimums reported, and
-// both must give the same numbers of rows, markers and bars.
+// in a plain loop: a list of rows with their offsets, an x per keyframe, a bar per pair
+// of keyframes kept in a list. Both run alternately in one loop on the same heap,
+// minimums reported, and both must give the same numbers of rows, markers and bars.
+// Target: at most 1.5 times.
 
 #include "gui_main.h"
 
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -29,7 +31,7 @@ struct Geometry {
 
 // What the timeline shows after a reload, read the way its drawing reads it (with the
 // lists its drawing reuses).
-Geometry oursReload(QVEAnimationTimeline& timeline) {
+[[gnu::noinline]] Geometry oursReload(QVEAnimationTimeline& timeline) {
     timeline.reloadData();
     Geometry g;
     const double length = timeline.timelineLength();
@@ -52,20 +54,37 @@ Geometry oursReload(QVEAnimationTimeline& timeline) {
     return g;
 }
 
-// The floor: one row per animation, an x per keyframe, a bar per pair, nothing else.
-Geometry plainReload(const QList<QFNAnimationRef>& animations) {
-    Geometry g;
+// The floor: a list of rows, one per animation (what a drawing walks later), an x per
+// keyframe and a bar per pair kept in a reused list, as ours keeps them; nothing else
+// (no grouping, selection boxes or filler rows: none of these animations has them).
+[[gnu::noinline]] Geometry plainReload(const QList<QFNAnimationRef>& animations) {
+    struct PlainRow {
+        const QFNAnimation* animation;
+        double y;
+    };
+    struct PlainBar {
+        double x1, x2;
+    };
+    static std::vector<PlainRow> rows;
+    static std::vector<PlainBar> bars;
+    rows.clear();
     double y = Layout::RulerHeight;
     for (const QFNAnimationRef& animation : animations) {
+        rows.push_back({animation.get(), y});
+        y += Layout::RowHeight;
+    }
+    Geometry g;
+    for (const PlainRow& row : rows) {
         ++g.rows;
-        const auto& keyframes = animation->sortedKeyframes();
+        bars.clear();
+        const auto& keyframes = row.animation->sortedKeyframes();
         for (qsizetype i = 0; i < keyframes.size(); ++i) {
             const double x = keyframes[i]->keyTime() * 100 + 150;
-            g.checksum += x + y;
+            g.checksum += x + row.y;
             ++g.markers;
-            if (i > 0) g.checksum += x - (keyframes[i - 1]->keyTime() * 100 + 150), ++g.bars;
+            if (i > 0) bars.push_back({keyframes[i - 1]->keyTime() * 100 + 150, x});
         }
-        y += Layout::RowHeight;
+        for (const PlainBar& bar : bars) g.checksum += bar.x2 - bar.x1, ++g.bars;
     }
     return g;
 }

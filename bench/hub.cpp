@@ -91,6 +91,23 @@ void report(const char* name, double ours, double floor, double limit) {
                 ratio, limit, ratio <= limit ? "ok" : "MISSED");
 }
 
+// The two sides as functions of their own, so that a profiler can count each
+// (valgrind --tool=callgrind --toggle-collect='*editEach*').
+// A control holds its key: neither side builds it per edit.
+const QString kAlpha = QStringLiteral("alpha");
+
+[[gnu::noinline]] void editEach(QVEEditorViewController& hub, const QList<QFNModelRef>& layers, double value) {
+    for (const QFNModelRef& layer : layers) hub.editorChildViewUpdatedValue(nullptr, value, kAlpha, layer);
+}
+
+[[gnu::noinline]] void bareEditEach(foundation::UndoManager& undo, const QList<QFNModelRef>& layers, double value) {
+    for (const QFNModelRef& layer : layers) {
+        const QVariant old = layer->valueForKey(kAlpha);
+        undo.registerUndo(layer.get(), [layer, old] { layer->setValueForKey(old, kAlpha); });
+        layer->setValueForKey(value, kAlpha);
+    }
+}
+
 void BM_EditOfEveryLayer(benchmark::State& state) {
     QList<QFNModelRef> layers;
     auto scene = makeScene(layers);
@@ -114,22 +131,12 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
     for (auto _ : state) {
         for (int r = 0; r < 12; ++r, ++round) {
             const double value = 0.2 + 0.05 * (round % 10);
-            ours = std::min(ours, seconds([&] {
-                                for (const QFNModelRef& layer : layers)
-                                    hub.editorChildViewUpdatedValue(nullptr, value, "alpha", layer);
-                            }));
+            ours = std::min(ours, seconds([&] { editEach(hub, layers, value); }));
             oursAlphas.clear();
             for (const QFNModelRef& layer : layers) oursAlphas << layer->valueForKey("alpha").toDouble();
             ++round;
             const double next = 0.2 + 0.05 * (round % 10);
-            floor = std::min(floor, seconds([&] {
-                                 for (const QFNModelRef& layer : layers) {
-                                     const QVariant old = layer->valueForKey("alpha");
-                                     floorUndo.registerUndo(layer.get(),
-                                                            [layer, old] { layer->setValueForKey(old, "alpha"); });
-                                     layer->setValueForKey(next, "alpha");
-                                 }
-                             }));
+            floor = std::min(floor, seconds([&] { bareEditEach(floorUndo, layers, next); }));
             floorAlphas.clear();
             for (const QFNModelRef& layer : layers) floorAlphas << layer->valueForKey("alpha").toDouble();
             if (floorAlphas != QList<double>(layers.size(), next) || oursAlphas != QList<double>(layers.size(), value))

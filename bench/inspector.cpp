@@ -41,7 +41,7 @@ struct Row {
 
 // The floor: every key of the stack, read from every selected layer, first value and
 // whether a later one differs.
-QHash<QString, Row> readTable(const QStringList& keys, const QVEItemList& items) {
+[[gnu::noinline]] QHash<QString, Row> readTable(const QStringList& keys, const QVEItemList& items) {
     QHash<QString, Row> table;
     for (const QString& key : keys) {
         Row row;
@@ -52,6 +52,10 @@ QHash<QString, Row> readTable(const QStringList& keys, const QVEItemList& items)
     }
     return table;
 }
+
+// The two sides as functions of their own, so that a profiler can count each
+// (valgrind --tool=callgrind --toggle-collect='*oursSelect*').
+[[gnu::noinline]] void oursSelect(QVEControlsView& view, const QVEItemList& items) { view.selectItems(items, false); }
 
 void BM_SelectionOf20Layers(benchmark::State& state) {
     auto scene = std::make_shared<QFNSceneModel>();
@@ -83,7 +87,7 @@ void BM_SelectionOf20Layers(benchmark::State& state) {
     for (auto _ : state) {
         for (int r = 0; r < 40; ++r, ++round) {
             const QVEItemList& items = selections[round % 2];
-            ours = std::min(ours, seconds([&] { view.selectItems(items, false); }));
+            ours = std::min(ours, seconds([&] { oursSelect(view, items); }));
             QHash<QString, Row> table;
             floor = std::min(floor, seconds([&] { table = readTable(keys, items); }));
             if (view.stack() != stack) return state.SkipWithError("a selection of layers built a new stack");

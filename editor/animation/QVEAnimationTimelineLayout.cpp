@@ -75,15 +75,16 @@ QVEAnimationTimelineLayout::Plan QVEAnimationTimelineLayout::plan(const QList<QF
     };
     for (const QFNAnimationRef& animation : animations) {
         if (!animation || listed.contains(animation.get())) continue;
-        QList<QFNAnimationRef> listing{animation};
         QFNActionGroupRef group = animation->actionGroup().lock();
         if (group && listedGroups && !listedGroups->contains(group.get())) group.reset();
-        if (group) {
-            addRow(group, nullptr, 20);
-            listing = allAnimationsInAction(group);
+        if (!group) {
+            addRow(animation, animation, 20);
+            listed.insert(animation.get());
+            continue;
         }
-        for (const QFNAnimationRef& member : listing) {
-            addRow(member, member, group ? 40 : 20);
+        addRow(group, nullptr, 20);
+        for (const QFNAnimationRef& member : allAnimationsInAction(group)) {
+            addRow(member, member, 40);
             listed.insert(member.get());
         }
     }
@@ -118,16 +119,21 @@ void QVEAnimationTimelineLayout::appendBars(const QList<double>& keyTimes, bool 
     if (last < 0.00001) return;
     const qsizetype n = keyTimes.size();
     const int cycles = repeatForever ? 1000 : int(std::floor(std::min(repeatCount, 1000.0)));
+    // Each cycle's bars are written in place: appending one at a time costs more than the bars.
+    const qsizetype perCycle = (n - 1) * (autoreverses ? 2 : 1);
     double offset = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         if (xForTime(offset) - 10 >= length) break;
+        const qsizetype start = out.size();
+        out.resize(start + perCycle);
+        Bar* bar = out.data() + start;
         for (qsizetype i = 1; i < n; ++i)
-            out.append(Bar{xForTime(keyTimes[i - 1] + offset), xForTime(keyTimes[i] + offset), i - 1, i, cycle > 0});
+            *bar++ = Bar{xForTime(keyTimes[i - 1] + offset), xForTime(keyTimes[i] + offset), i - 1, i, cycle > 0};
         offset += last;
         if (autoreverses) {
             for (qsizetype i = n - 2; i >= 0; --i)
-                out.append(Bar{xForTime(last - keyTimes[i + 1] + offset), xForTime(last - keyTimes[i] + offset), i + 1,
-                               i, true});
+                *bar++ = Bar{xForTime(last - keyTimes[i + 1] + offset), xForTime(last - keyTimes[i] + offset), i + 1, i,
+                             true};
             offset += last;
         }
     }

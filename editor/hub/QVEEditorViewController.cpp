@@ -374,6 +374,7 @@ void QVEEditorViewController::clearCachedThumbnailForModel(const QFNModelRef& mo
 }
 
 void QVEEditorViewController::clearCachedThumbnailsForParentsOfModel(const QFNModelRef& model) {
+    if (!QVESnapshotGenerator::sharedGenerator().hasCachedSnapshots()) return; // every edit walks here
     for (QFNModelRef parent = model ? model->parentModel() : nullptr;
          parent && qobject_cast<const QFNSceneLayerModel*>(parent.get()); parent = parent->parentModel())
         QVESnapshotGenerator::sharedGenerator().clearCacheForID(parent->documentID());

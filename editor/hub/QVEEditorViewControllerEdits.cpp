@@ -17,6 +17,8 @@
 #include <QMetaProperty>
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 const QString kLinkedName = QStringLiteral("linkedName");
@@ -91,13 +93,14 @@ void QVEEditorViewController::setEditorResourcesFolder(const QString& folder) { 
 // "key-value" entries, the only ones whose value is formatted for the lookup.
 static QSet<QString> byValue;
 static const QHash<QString, QString>& actionNames() {
-    static foundation::BundleRef readFrom; // held: a new bundle never reuses its address
+    static std::optional<quint64> readGeneration; // of the main bundle: asking for the bundle itself locks
     static QString readFolder;
     static QHash<QString, QString> table;
-    const auto main = foundation::Bundle::mainBundle();
-    if (main == readFrom && readFolder == resourcesFolder()) return table;
-    readFrom = main;
+    const quint64 generation = foundation::Bundle::mainBundleGeneration();
+    if (readGeneration == generation && readFolder == resourcesFolder()) return table;
+    readGeneration = generation;
     readFolder = resourcesFolder();
+    const auto main = foundation::Bundle::mainBundle();
     byValue.clear();
     table = main ? main->stringsTable(QVEActionNamesTable) : QHash<QString, QString>();
     if (table.isEmpty() && !resourcesFolder().isEmpty())

@@ -241,8 +241,11 @@ void QVESnapshotGenerator::generateSnapshotFromModel(const QFNModelRef& model,
 }
 
 void QVESnapshotGenerator::clearCacheForID(const QString& documentID) {
+    if (d->cache.isEmpty()) return;
     if (auto it = d->cache.find(documentID); it != d->cache.end()) it->clear();
 }
+
+bool QVESnapshotGenerator::hasCachedSnapshots() const { return !d->cache.isEmpty(); }
 
 void QVESnapshotGenerator::clearAllCache() { d->cache.clear(); }
 

@@ -33,6 +33,7 @@ public:
                                    qint64 maxPixelCount, bool makeLayersOpaque, const Completion& completion);
     // Empties one model's cache (a render under way still stores its result).
     void clearCacheForID(const QString& documentID);
+    bool hasCachedSnapshots() const;
     void clearAllCache();
     bool hasCachedSnapshot(const QString& documentID, qint64 maxPixelCount) const;
 

@@ -42,8 +42,11 @@ void QVELayerActiveExpressionControl::setStandardizedValue(const QVariant& value
     }
     const QString current = pair[0].toString();
     if (!names.contains(current)) names.prepend(current);
-    dropdown_->clear();
-    dropdown_->addItemsWithTitles(names);
+    // Another selection mostly offers the same names: the menu is rebuilt only when they differ.
+    if (names != dropdown_->itemTitles()) {
+        dropdown_->clear();
+        dropdown_->addItemsWithTitles(names);
+    }
     dropdown_->selectItemWithTitle(current);
     currentExpressionName_ = current;
     appkit::setFrameSize(dropdown_, largeFieldSize());

@@ -5,16 +5,30 @@
 
 #include <QDateTime>
 #include <QEnterEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace appkit {
 
-ViewHooks::ViewHooks(QWidget* self) : widget_(self), lastSize_(self->size()) {}
+namespace {
 
-ViewHooks::~ViewHooks() = default;
+// Every view's hooks by its widget: the geometry of a layout pass asks for them at each step,
+// and a cross cast through the widget's classes costs many times a lookup. Widgets live on
+// the GUI thread, and so does this table.
+QHash<const QWidget*, ViewHooks*>& registry() {
+    static QHash<const QWidget*, ViewHooks*> table;
+    return table;
+}
 
-ViewHooks* hooks(const QWidget* widget) { return dynamic_cast<ViewHooks*>(const_cast<QWidget*>(widget)); }
+} // namespace
+
+ViewHooks::ViewHooks(QWidget* self) : widget_(self), lastSize_(self->size()) { registry().insert(self, this); }
+
+// Before the widget's own destructor runs: from then on it is a plain widget, as a cast finds.
+ViewHooks::~ViewHooks() { registry().remove(widget_); }
+
+ViewHooks* hooks(const QWidget* widget) { return widget ? registry().value(widget) : nullptr; }
 
 void ViewHooks::sizeChanged(const QSizeF& oldSizeRef) {
     const QSizeF oldSize = oldSizeRef; // may be lastSize_ itself

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QtDebug>
 
+#include <atomic>
 #include <limits>
 
 namespace foundation {
@@ -25,6 +26,7 @@ struct MainSlot {
     std::mutex mutex;
     QString path;
     BundleRef bundle;
+    std::atomic<quint64> generation{0};
 };
 
 MainSlot& mainSlot() {
@@ -279,7 +281,10 @@ void Bundle::setMainBundlePath(const QString& path) {
     std::lock_guard lock(s.mutex);
     s.path = path;
     s.bundle.reset(); // made afresh on next use; holders of the old one keep theirs
+    s.generation.fetch_add(1, std::memory_order_release);
 }
+
+quint64 Bundle::mainBundleGeneration() { return mainSlot().generation.load(std::memory_order_acquire); }
 
 BundleRef Bundle::bundleWithPath(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isDir()) return nullptr;

@@ -26,6 +26,8 @@ public:
     // The main bundle; until the host sets a path it is the executable's folder.
     static BundleRef mainBundle();
     static void setMainBundlePath(const QString& path);
+    // Changes whenever the main bundle's path is set: a cheap check for what was read from it.
+    static quint64 mainBundleGeneration();
     // A bundle rooted at a folder, or null when the folder does not exist.
     static BundleRef bundleWithPath(const QString& path);
 

@@ -37,11 +37,12 @@ public:
     QVEControlObserver* controlDelegate() const { return controlDelegate_.get(); }
     void setControlDelegate(appkit::Weak<QVEControlObserver> observer) { controlDelegate_ = std::move(observer); }
 
-    // True while the edited items disagree on the key's value. Setting it re-applies
+    // True while the edited items disagree on the key's value. Changing it re-applies
     // the current value, which shows the multiple-values form while the flag is set;
     // controls that only store the flag override multipleValuesChanged.
     bool hasMultipleValues() const { return hasMultipleValues_; }
     void setHasMultipleValues(bool on) {
+        if (on == hasMultipleValues_) return; // every selection sets it again, mostly as it was
         hasMultipleValues_ = on;
         multipleValuesChanged();
     }

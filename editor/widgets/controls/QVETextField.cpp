@@ -120,23 +120,30 @@ void QVETextField::setStandardizedValue(const QVariant& value) {
     shownList_.reset();
     if (hasMultipleValues()) {
         setPlaceholderText(kMultipleValues);
-        setText(QString());
+        showText(QString());
         return;
     }
     if (formatter_ && foundation::isNumber(value) && value.typeId() != QMetaType::Bool) {
-        setText(formatter_->stringFromNumber(value.toDouble()));
+        showText(formatter_->stringFromNumber(value.toDouble()));
     } else if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
         shownList_ = value.toList();
         shownListText_ = joinedList(*shownList_);
-        setText(shownListText_);
+        showText(shownListText_);
     } else if (foundation::isNumber(value)) {
-        setText(value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                    ? QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
-                    : value.toString());
+        showText(value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+                     ? QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+                     : value.toString());
     } else {
-        setText(value.toString());
+        showText(value.toString());
     }
     showBeginning();
+}
+
+// A selection binds every field again, mostly to the text it already shows: laying the same
+// text out anew is most of a field's cost there.
+void QVETextField::showText(const QString& text) {
+    if (text == this->text() && !isModified() && !hasFocus()) return;
+    setText(text);
 }
 
 void QVETextField::showBeginning() {

@@ -70,6 +70,7 @@ protected:
 
 private:
     void configure();
+    void showText(const QString& text);
     void showBeginning();
 
     double borderRadius_ = 0;

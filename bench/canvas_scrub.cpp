@@ -1,0 +1,133 @@
+// bench-deps: Quillon::editor_canvas Quillon::editor_hub Qt6::Widgets
+// Scrubbing the timeline over a position animation of one layer of the 300-layer scene:
+// each step is what a drag of the scrubber hands the page (frozen copies of the animation
+// at the time, run on the canvas), the animation sampled and a frame drawn. The floor
+// draws the same tree with a bare renderer after setting the layer's node where the
+// scrubbed animation puts it; the frames are compared. Both alternate in one run; frames
+// per second from the minimums are reported. Target: the canvas keeps at least 1/1.3 of
+// the floor's frame rate.
+
+#include "canvas_scene.h"
+#include "gui_main.h"
+
+#include <platform/foundation/clock.h>
+#include <platform/foundation/mainqueue.h>
+#include <platform/foundation/userdefaults.h>
+#include <platform/animation/animatable.h>
+#include <platform/scene/offscreen.h>
+#include <library/model/QFNAnimation.h>
+#include <library/model/QFNElementMetaData.h>
+#include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/canvas/QVECanvasView.h>
+#include <library/desktop/QFNDesktopLibrary.h>
+#include <library/desktop/QFNDesktopNodeFactory.h>
+#include <library/desktop/QFNGraphicsCardUtility.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+using namespace canvasbench;
+
+constexpr int kSteps = 40;
+
+void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
+    QFNDesktopLibrary::install();
+    QFNRegisterRuntimeClasses();
+    QFNGraphicsCardUtility::setModelSourceForTesting([] { return QStringList(); });
+    foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+    scene::OffscreenContext context;
+    if (!context.isValid() || !context.makeCurrent()) return state.SkipWithError("no headless OpenGL context");
+    auto clock = foundation::useManualClock(10.0);
+    auto pictures = std::make_shared<Pictures>();
+    const auto model = makeScene(*pictures);
+    auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model->submodels().toList().at(kTop / 2));
+    auto animation = std::make_shared<QFNAnimation>();
+    animation->setName(QStringLiteral("Slide"));
+    animation->setAffectedLayers({QFNElementMetaData::metaDataWithID(layer->documentID(), layer->name())});
+    animation->addKeyframeWithValue(QVariant::fromValue(layer->scaledLocation()), 0);
+    animation->addKeyframeWithValue(QVariant::fromValue(layer->scaledLocation() + QPointF(300, 120)), 2);
+
+    // The page makes the frozen copies a scrub runs; the canvas is the canvas benchmark's.
+    QVEEditorViewController page(QVEEditorViewController::ChildViews{new QVECanvasViewBase, nullptr, nullptr, nullptr},
+                                 nullptr);
+    Editor editor;
+    editor.root = model;
+    QVECanvasView canvasView;
+    QVECanvasView* canvas = &canvasView;
+    canvas->resize(1200, 900);
+    canvas->show();
+    canvas->setOutletDataSource(&editor);
+    canvas->nodeFactory()->setAssetSource(pictures);
+    auto settle = [&] {
+        foundation::MainQueue::main().advance(QVECanvasView::SettleDelay + 0.01);
+        animation::Animator::shared().sample();
+        foundation::MainQueue::main().drain();
+    };
+    canvas->redrawScene();
+    settle();
+    // What the page does on the first scrub step: the running animations come off.
+    canvas->updatedNodeForModel(model, QVENodeInfluenceAnimationReset);
+    settle();
+    const QFNNodeRef moving = canvas->cachedNodeForID(layer->documentID());
+    if (!moving) return state.SkipWithError("the canvas has no node for the layer");
+
+    // The floor's tree: the same factory's nodes, built once as the canvas keeps its own.
+    auto factory = std::make_shared<QFNDesktopNodeFactory>();
+    factory->setAssetSource(pictures);
+    BareView bareView;
+    QFNNodeRef root;
+    factory->createNodesFromModel(model, canvas->drawParameters(), [&](const QFNNodeRef& node) { root = node; });
+    int64_t order = 0;
+    scene::NodeRef bareMoving;
+    const std::vector<scene::NodeRef> layers = root->childNodes();
+    for (const auto& child : layers) {
+        bareView.world->rootNode()->addChildNode(child);
+        if (auto node = std::dynamic_pointer_cast<QFNNode>(child)) order = node->updateRenderingOrder(order);
+        if (child->name() == layer->name()) bareMoving = child;
+    }
+    if (!bareMoving) return state.SkipWithError("the floor has no node for the layer");
+
+    double ours = std::numeric_limits<double>::max(), floor = ours;
+    bool same = true, moved = false;
+    int step = 0;
+    for (auto _ : state) {
+        for (int r = 0; r < kSteps; ++r, ++step) {
+            const double t = 2.0 * (step % kSteps) / kSteps;
+            QImage mine, bare;
+            ours = std::min(ours, seconds([&] {
+                                canvas->runAnimations(page.scrubbedCopies(t, {animation}));
+                                animation::Animator::shared().sample();
+                                mine = frameOf(canvas->renderer());
+                            }));
+            const scene::Vector3 at = moving->presentationPosition();
+            moved = moved || at.x != float(layer->scaledLocation().x());
+            floor = std::min(floor, seconds([&] {
+                                 bareMoving->setPosition(at);
+                                 bare = frameOf(bareView.renderer);
+                             }));
+            same = same && mine == bare;
+        }
+    }
+    if (!moved) state.SkipWithError("scrubbing never moved the layer");
+    if (!same) state.SkipWithError("the scrubbed canvas and the bare render drew different frames");
+    state.counters["ours_fps"] = 1 / ours;
+    state.counters["floor_fps"] = 1 / floor;
+    state.counters["ratio"] = ours / floor;
+    std::printf("%-44s ours %6.1f fps  floor %6.1f fps  ratio %.2f (target <= 1.3) %s\n",
+                "scrubbing a position animation", 1 / ours, 1 / floor, ours / floor,
+                ours / floor <= 1.3 ? "ok" : "MISSED");
+    foundation::setClock(nullptr);
+}
+BENCHMARK(BM_ScrubbingAPositionAnimation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return benchmain::runGuiBenchmarks<QApplication>(argc, argv); }
