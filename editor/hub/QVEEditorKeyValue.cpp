@@ -6,6 +6,7 @@
 #include <library/model/QFNElementMetaData.h>
 #include <library/model/QFNExpressionDescriptor.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
 #include <library/runtime/QFNDiscourseTree.h>
 #include <editor/dialogue/QVEDiscourseModelEditing.h>
 #include <editor/hub/QVEEditorKeyValue.h>
@@ -332,6 +333,14 @@ QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QS
         if (QVEEventRuleEditing::isRuleKey(key)) return QVEEventRuleEditing::valueForKey(*rule, key);
     } else if (auto* line = qobject_cast<const QFNDiscourseLine*>(item)) {
         if (isLineKey(key)) return readLineKey(*line, key);
+    } else if (auto* scene = qobject_cast<const QFNSceneModel*>(item)) {
+        // An absent or unknown alignment reads as the one it stands for (centred).
+        if (key == QStringLiteral("horizontalAlignmentName"))
+            return QFNSceneModel::horizontalAlignmentNames().value(
+                int(QFNSceneModel::horizontalAlignmentForName(scene->horizontalAlignmentName())) - 1);
+        if (key == QStringLiteral("verticalAlignmentName"))
+            return QFNSceneModel::verticalAlignmentNames().value(
+                int(QFNSceneModel::verticalAlignmentForName(scene->verticalAlignmentName())) - 1);
     }
     return item->valueForKey(key);
 }

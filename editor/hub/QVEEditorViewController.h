@@ -178,6 +178,7 @@ public:
     QHash<QString, QFNActionSet> actions() override;
     QHash<QString, QFNEventRuleSet> eventRules() override;
     std::optional<QList<foundation::ObjectRef>> discourseBins() override;
+    void chooseAsset(quint64 sections, const QString& preselected, const AssetCompletion& completion) override;
     static QFNElementMetaDataRef metaDataForItem(const foundation::ObjectRef& item);
     QList<QFNActionRef> allSubactionsForAction(const QFNActionRef& action) const;
     QList<QFNActionRef> allSubactionsAndConnectedActionsInModel(const QFNModelRef& model);

@@ -414,8 +414,11 @@ void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item,
         if (key == QStringLiteral("keyTime")) details_->reloadAnimationTimeline();
         details_->updateScrubbedAnimations();
         canvas_->updateCurrentAnimation();
-    } else if (std::dynamic_pointer_cast<QFNEventRule>(item)) {
-        if (key == QStringLiteral("deviceMotionState") || key == QStringLiteral("state")) panel_->reloadEventsList();
+    } else if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item)) {
+        if (key == QStringLiteral("deviceMotionState") || key == QStringLiteral("state") || key == QFNModelNameKey)
+            panel_->reloadEventsList();
+        // A smart object's rule is saved with that object, not with the edited model.
+        if (const QFNModelRef owner = rootModelFor(rule); owner && owner != model_) markModelChanged(owner);
     }
 }
 
@@ -478,6 +481,17 @@ void QVEEditorViewController::applyLink(const foundation::ObjectRef& item, const
     }
     controls_->reloadData();
     panel_->reloadData();
+}
+
+void QVEEditorViewController::chooseAsset(quint64 sections, const QString& preselected,
+                                          const AssetCompletion& completion) {
+    QPointer<QVEEditorViewController> self(this);
+    showAssetManagerWindow(sections, preselected, [self, completion](bool confirmed) {
+        if (!completion) return;
+        const QString chosen =
+            self && confirmed && self->assetManagerWindow_ ? self->assetManagerWindow_->selectedAssetID() : QString();
+        completion(chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen));
+    });
 }
 
 void QVEEditorViewController::showAssetManagerWindow(quint64 selectionType, const QString& selectedAssetID,

@@ -65,8 +65,9 @@ void QVEControlStackView::addStackLabelWithString(const QString& text) {
     font.setBold(true);
     font.setPointSizeF(QVEStyle::fontSizeSmall());
     label->setFont(font);
+    // Black would vanish on the panel's dark ground.
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Text, QVEStyle::secondaryTextColor());
     label->setPalette(palette);
     label->sizeToFit();
     addStackView(label, false);

@@ -194,6 +194,7 @@ QWidget* QVEEventSection::viewForItem(QVEOutlineView* outline, const QVariant& i
         cell->setDeleteHandler([self](const QFNEventRuleRef& pressed) {
             if (self) self->deleteEventRule(pressed);
         });
+        if (!cell->titleUpdated().hasTarget()) cell->titleUpdated().set(this, &QVEEventSection::updateName);
         cell->textField()->setThemeFont(QVEStyle::mediumFont());
         return cell;
     }
@@ -278,6 +279,22 @@ void QVEEventSection::outlineViewSelectionDidChange(QVEOutlineView* outline) {
         }
     }
     QVEOutlinePanelSection::outlineViewSelectionDidChange(outline);
+}
+
+void QVEEventSection::updateName(QObject* sender) {
+    auto* cell = qobject_cast<QVEEventRuleTableCellView*>(sender);
+    const QFNEventRuleRef rule = cell ? cell->eventRule() : nullptr;
+    if (!rule) {
+        // Only a rule's title is its own: any other row shows what it showed.
+        if (cell) reloadData();
+        return;
+    }
+    const QString typed = cell->textField() ? cell->textField()->text().trimmed() : QString();
+    // Cleared, the rule takes its default title again.
+    const QVariant name = typed.isEmpty() ? QVariant(QString()) : QVariant(typed);
+    if (rule->name() == name.toString() && rule->name().isNull() == typed.isEmpty()) return;
+    if (auto* delegate = sectionDelegate())
+        delegate->panelSectionDidUpdateItem(this, foundation::boxObject(rule), name, QStringLiteral("name"));
 }
 
 void QVEEventSection::deleteEventRule(const QFNEventRuleRef& rule) {

@@ -4,7 +4,7 @@
 // object in it, each under its trigger: a layer or action (ascending by name), then
 // "Device" (tilt, shake, scene start), then "Unassigned" (action and video rules
 // without a trigger). Smart objects with rules follow as rows of their own. Deleting a
-// rule goes to the formation delegate. It has no button strip.
+// rule goes to the formation delegate; a renamed rule to the panel. It has no button strip.
 //
 // Items: a trigger row is a QStringList {model key, trigger} (the model key is "" for
 // the edited model, else the smart object root's identifier), a rule row the boxed
@@ -40,6 +40,8 @@ public:
     QWidget* viewForItem(QVEOutlineView* outline, const QVariant& item) override;
 
     void deleteEventRule(const QFNEventRuleRef& rule);
+    // A rule row's edited title becomes the rule's name (cleared: its default title).
+    void updateName(QObject* sender);
     // "Tap 2": the kind's name and the rule's place among rules of its kind on its trigger.
     QString defaultTitle(const QFNEventRuleRef& rule, const QString& modelKey) const;
 

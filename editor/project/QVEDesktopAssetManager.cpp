@@ -134,6 +134,9 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
     }
     for (const auto& [store, relative] : assetStores())
         store->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + relative);
+    scenesManager_->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + ScenesFolderName);
+    linkedObjectsManager_->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') +
+                                               LinkedObjectsFolderName);
 }
 
 QVEModelManager::SaveResult QVEDesktopAssetManager::stageModels(const QUrl& package, QObject* windowForSheet,

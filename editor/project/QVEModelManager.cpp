@@ -4,6 +4,7 @@
 #include <platform/foundation/notifications.h>
 #include <platform/foundation/propertylist.h>
 #include <library/model/QFNDocument.h>
+#include <library/model/QFNModelClasses.h>
 #include <editor/project/QVEModelManager.h>
 #include <editor/project/QVEProjectFiles.h>
 
@@ -356,7 +357,8 @@ foundation::Error QVEModelManager::stageModel(const QFNModelRef& model, const QU
     if (!QVEFolderIsInside(packageFor(QFileInfo(folder).path(), package), folder))
         return {QVEProjectErrorDomain, QVEProjectErrorOutsideProject,
                 QStringLiteral("\"%1\" lies outside the project.").arg(path)};
-    if (auto error = QVEMakeFolder(folder)) return error;
+    // The archive names classes as registered, whether or not anything was read before.
+    QFNModelArchiveClasses();
     foundation::Error archiveError;
     const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(
         std::static_pointer_cast<foundation::Object>(model), &archiveError);
@@ -392,6 +394,12 @@ void QVEModelManager::finishSave(const SaveResult& result) {
             g->modified.remove(identifier);
             g->damaged.remove(identifier);
         });
+    }
+    {
+        std::lock_guard lock(stagingLock_);
+        for (const QString& identifier : result.thumbnails)
+            if (stagedThumbnails_.contains(identifier))
+                QDir(QFileInfo(stagedThumbnails_.take(identifier)).path()).removeRecursively();
     }
     // Removed from disk: they need not be kept out of scans any more.
     for (const QString& identifier : result.removals)
@@ -480,6 +488,16 @@ QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QLis
         } else {
             write = !fileDate || QFileInfo(url.toLocalFile()).isSymLink();
         }
+        // The thumbnail goes with an archive that is written or already saved, never ahead of one.
+        const QString thumbnail = write || !isModelModified(identifier) ? stagedThumbnail(identifier) : QString();
+        if (!thumbnail.isEmpty()) {
+            const QString place =
+                folder + QLatin1Char('/') + identifier + QLatin1Char('/') + QFileInfo(thumbnail).fileName();
+            if (auto error = transaction.addCopy(thumbnail, place))
+                result.failures << error;
+            else
+                result.thumbnails << identifier;
+        }
         if (!write) continue;
         if (auto error = stageModel(model, url, root, transaction))
             result.failures << error;
@@ -512,6 +530,12 @@ void QVEModelManager::discardChanges(const QFNModelRef& model) {
     if (!model) return;
     const QString identifier = model->documentID();
     queue_.barrierAsync([g = guarded_, identifier] { g->modified.remove(identifier); });
+    {
+        // It showed the changes that were thrown away.
+        std::lock_guard lock(stagingLock_);
+        if (stagedThumbnails_.contains(identifier))
+            QDir(QFileInfo(stagedThumbnails_.take(identifier)).path()).removeRecursively();
+    }
     if (inUseID() != identifier) return;
     queue_.barrierAsync([g = guarded_] { g->inUse.clear(); });
     if (auto document = project_.lock())
@@ -520,9 +544,23 @@ void QVEModelManager::discardChanges(const QFNModelRef& model) {
             {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(document)}});
 }
 
+void QVEModelManager::setStagingDirectory(const QString& folder) {
+    std::lock_guard lock(stagingLock_);
+    if (staging_ == folder) return;
+    staging_ = folder;
+    stagedThumbnails_.clear();
+}
+
+QString QVEModelManager::stagedThumbnail(const QString& identifier) const {
+    std::lock_guard lock(stagingLock_);
+    const QString path = stagedThumbnails_.value(identifier);
+    return !path.isEmpty() && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink() ? path : QString();
+}
+
 QUrl QVEModelManager::thumbnailURL(const QString& identifier) const {
     const QString folder = modelFolder(identifier);
     if (folder.isEmpty()) return {};
+    if (const QString staged = stagedThumbnail(identifier); !staged.isEmpty()) return QUrl::fromLocalFile(staged);
     for (const QString& extension : ThumbnailFileExtensions) {
         const QString path = folder + QLatin1Char('/') + ThumbnailFilename + QLatin1Char('.') + extension;
         // A link is never read; the next thumbnail is written as a file in its place.
@@ -543,7 +581,6 @@ foundation::Error QVEModelManager::writeThumbnail(const QImage& image, const QSt
     if (folder.isEmpty() || image.isNull())
         return {QVEProjectErrorDomain, QVEProjectErrorNoPlace,
                 QStringLiteral("There is no place for the thumbnail of %1.").arg(identifier)};
-    if (auto error = QVEMakeFolder(folder)) return error;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -551,5 +588,26 @@ foundation::Error QVEModelManager::writeThumbnail(const QImage& image, const QSt
         return {QVEProjectErrorDomain, QVEProjectErrorEncodeFailed,
                 QStringLiteral("The thumbnail of %1 cannot be encoded.").arg(identifier)};
     const QString name = ThumbnailFilename + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-    return QVEWriteFileAtomically(folder + QLatin1Char('/') + name, bytes);
+    QString staging;
+    {
+        std::lock_guard lock(stagingLock_);
+        staging = staging_;
+    }
+    if (staging.isEmpty()) {
+        if (auto error = QVEMakeFolder(folder)) return error;
+        return QVEWriteFileAtomically(folder + QLatin1Char('/') + name, bytes);
+    }
+    const QString place = staging + QLatin1Char('/') + identifier;
+    {
+        std::lock_guard lock(stagingLock_);
+        stagedThumbnails_.remove(identifier);
+    }
+    QDir(place).removeRecursively(); // one waiting thumbnail per model
+    const QString path = place + QLatin1Char('/') + name;
+    foundation::Error error = QVEMakeFolder(place);
+    if (!error) error = QVEWriteFileAtomically(path, bytes);
+    if (error) return error;
+    std::lock_guard lock(stagingLock_);
+    stagedThumbnails_.insert(identifier, path);
+    return {};
 }

@@ -55,6 +55,7 @@ public:
         // Archives added to a transaction, recorded once it has committed (finishSave).
         QList<std::pair<QString, QString>> staged; // identifier, archive path
         QStringList removals;                      // identifiers whose folders go
+        QStringList thumbnails;                    // identifiers whose staged thumbnail went in
         bool succeeded() const { return failures.isEmpty(); }
     };
     // Called on the main thread each time an answer to "File updated" was carried out,
@@ -119,6 +120,10 @@ public:
     QStringList damagedModelIDs() const;
     void discardChanges(const QFNModelRef& model);
 
+    // A thumbnail waits here (outside the package) until its model is saved, so closing
+    // without saving leaves the package as it was. Without a folder it is written in place.
+    void setStagingDirectory(const QString& folder);
+    // The waiting thumbnail first, else the package's.
     QUrl thumbnailURL(const QString& identifier) const;
     foundation::Error writeThumbnail(const QImage& image, const QString& identifier, bool png);
 
@@ -140,6 +145,7 @@ private:
                                  QVEPackageTransaction& transaction);
     void noteDamaged(const QString& identifier, bool damaged) const;
     QString packageFor(const QString& destinationFolder, const QString& package) const;
+    QString stagedThumbnail(const QString& identifier) const;
 
     const QMetaObject* modelClass_;
     foundation::DispatchQueue queue_;
@@ -164,6 +170,9 @@ private:
     std::shared_ptr<Scan> scan_;
     std::weak_ptr<foundation::Object> project_;
     AnswerObserver answerObserver_;
+    mutable std::mutex stagingLock_;
+    QString staging_;
+    QHash<QString, QString> stagedThumbnails_; // identifier -> file in staging_
 };
 
 using QVEModelManagerRef = std::shared_ptr<QVEModelManager>;

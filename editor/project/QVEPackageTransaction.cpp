@@ -197,8 +197,21 @@ QString QVEPackageTransaction::temporaryBeside(const QString& path, const char* 
     }
 }
 
+foundation::Error QVEPackageTransaction::makeParent(const QString& path) {
+    QStringList missing;
+    for (QString folder = QFileInfo(path).path(); !exists(folder); folder = QFileInfo(folder).path()) {
+        if (missing.contains(folder)) break; // the root
+        missing.prepend(folder);
+    }
+    for (const QString& folder : missing) {
+        if (auto error = makeFolder(folder, folder)) return error;
+        madeFolders_ << folder;
+    }
+    return {};
+}
+
 foundation::Error QVEPackageTransaction::addFile(const QString& path, const QByteArray& bytes) {
-    if (auto error = QVEMakeFolder(QFileInfo(path).path())) return error;
+    if (auto error = makeParent(path)) return error;
     Item item{path, temporaryBeside(path, "new"), {}, false};
     if (auto error = makeFile(item.temporary, path, &bytes, -1, nullptr)) return error;
     items_ << item;
@@ -206,7 +219,7 @@ foundation::Error QVEPackageTransaction::addFile(const QString& path, const QByt
 }
 
 foundation::Error QVEPackageTransaction::addCopy(const QString& source, const QString& path) {
-    if (auto error = QVEMakeFolder(QFileInfo(path).path())) return error;
+    if (auto error = makeParent(path)) return error;
     Item item{path, temporaryBeside(path, "new"), {}, false};
     struct stat info {};
     if (::lstat(encoded(source).constData(), &info) != 0 || S_ISLNK(info.st_mode)) {
@@ -262,6 +275,7 @@ foundation::Error QVEPackageTransaction::commit() {
         if (!folders.contains(folder)) folders << folder;
     }
     committed_ = true;
+    madeFolders_.clear();
     for (const QString& folder : folders) syncFolder(folder);
     for (const Item& item : items_)
         if (!item.backup.isEmpty()) removeTree(item.backup);
@@ -274,4 +288,7 @@ void QVEPackageTransaction::discard() {
     for (const Item& item : items_)
         if (!item.temporary.isEmpty()) removeTree(item.temporary);
     items_.clear();
+    // The folders made for it go too, unless something else has come into them since.
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) ::rmdir(encoded(*it).constData());
+    madeFolders_.clear();
 }

@@ -6,13 +6,15 @@
 // a rename that fails midway puts back the ones already moved.
 //
 // Items replace what is at their place, a symbolic link included (never what it points
-// at). Temporaries and set-aside copies are hidden names, which the stores skip.
+// at). Folders made for them go again when the transaction does not commit. Temporaries and set-aside copies are hidden
+// names, which the stores skip.
 
 #include <platform/foundation/error.h>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,9 +49,12 @@ private:
         bool moved = false;
     };
     QString temporaryBeside(const QString& path, const char* kind) const;
+    // The missing folders above path, made and remembered so a discard takes them away.
+    foundation::Error makeParent(const QString& path);
     void rollBack();
 
     QList<Item> items_;
+    QStringList madeFolders_;
     bool committed_ = false;
 };
 

@@ -42,6 +42,9 @@ void QFNRegisterModelClasses() {
     foundation::registerClass<QFNSceneParameters>();
     // The ambient timing curve is archived under the platform's timing-function class.
     foundation::registerClass<QFNMediaTimingFunction>(QStringLiteral("CAMediaTimingFunction"));
+    // Archives written before the classes were registered name it by its own class.
+    foundation::setClassAlias(QString::fromLatin1(QFNMediaTimingFunction::staticMetaObject.className()),
+                              QStringLiteral("CAMediaTimingFunction"));
 }
 
 QList<const QMetaObject*> QFNModelArchiveClasses() {

@@ -6,6 +6,7 @@
 #include <platform/appkit/scenesnapshotwidget.h>
 #include <platform/appkit/scenewidget.h>
 #include <library/model/QFNSceneLayerModel.h>
+#include <library/model/QFNSceneModel.h>
 #include <editor/hub/canvas/QVECanvasKeyframePath.h>
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
@@ -122,6 +123,8 @@ void QVECanvasView::setup() {
     titleView_->mouseFunctionControl()->targetAction().set(this, &QVECanvasView::handleMouseFunctionControl);
     titleView_->centerParallaxButton()->targetAction().set(this, &QVECanvasView::handleControlsButton);
     titleView_->textField()->textDidFinishEditingAction().set(this, &QVECanvasView::handleSceneTitleUpdated);
+    // A click on the scene's name selects the scene (a double click renames it).
+    titleView_->textField()->installEventFilter(this);
 
     setupKeyframePath();
 
@@ -330,6 +333,11 @@ void QVECanvasView::resizeEvent(QResizeEvent* event) {
 
 bool QVECanvasView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == renderView_ && event->type() == QEvent::Resize) placeEmptySceneLabel();
+    if (watched == titleView_->textField() && event->type() == QEvent::MouseButtonPress &&
+        !titleView_->textField()->isEditable() && std::dynamic_pointer_cast<QFNSceneModel>(lastRootModel_)) {
+        removeAllSelectedModels();
+        reportSelection({lastRootModel_}, false);
+    }
     return QVECanvasViewBase::eventFilter(watched, event);
 }
 

@@ -1,26 +1,27 @@
 #pragma once
 
-// The effects of the selected rule as one control: a row per effect, each with the
-// kind of effect and what it acts on, and every change in any row reported as the
-// rule's whole new list of effects. Rows edit their descriptions in place.
+// The effects of the selected rule as one control: a row per effect (kind, qualifier,
+// target), and every change in any row reported as the rule's whole new list of
+// effects. Rows edit their descriptions in place and are never selected. A row's
+// "Upload Sound" opens the asset library on sound effects through the data source.
 
 #include <editor/hub/QVEEditorChildView.h>
 #include <editor/interaction/QVEEventActionDescription.h>
+#include <editor/interaction/views/QVEEventEffectTableCellView.h>
 #include <editor/widgets/controls/QVEControlObserver.h>
 #include <editor/widgets/controls/QVEObservableControl.h>
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
-class QVEPopUpButton;
-
-class QVEEventEffectsTableView : public QWidget, public QVEObservableControl, public QVEControlObserver {
+class QVEEventEffectsTableView : public QWidget,
+                                 public QVEObservableControl,
+                                 public QVEControlObserver,
+                                 public QVEEventEffectTableCellDelegate {
     Q_OBJECT
 public:
-    static constexpr double RowHeight = 24;
     static constexpr double RowSpacing = 30;
-    static constexpr double BoxWidth = 132;
+    static constexpr double BoxWidth = QVEEventEffectTableCellView::preferredBoxWidth;
 
     explicit QVEEventEffectsTableView(QWidget* parent = nullptr);
 
@@ -32,20 +33,18 @@ public:
     SupplementalSetup supplementalSetup() const override;
 
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;
-    void controlActivated(QVEObservableControl*, const QString&) override {}
+    void controlActivated(QVEObservableControl* control, const QString& key) override;
+    void cellWantsUpdatedHeight(QVEEventEffectTableCellView* cell) override;
 
-    QList<QVEEventActionDescriptionRef> descriptions() const { return descriptions_; }
-    // The kind and target boxes of a row.
-    QVEPopUpButton* kindBox(int row) const { return kinds_.value(row); }
-    QVEPopUpButton* targetBox(int row) const { return targets_.value(row); }
+    QList<QVEEventActionDescriptionRef> descriptions() const;
+    const QList<QVEEventEffectTableCellView*>& rows() const { return rows_; }
+    QVEEventEffectTableCellView* row(int index) const { return rows_.value(index); }
     void setModelDataSource(QVEEditorChildViewDataSource* source) { dataSource_ = source; }
     double fittingHeight() const;
 
 private:
-    void fillTargets(int row);
+    void tile();
 
-    QList<QVEEventActionDescriptionRef> descriptions_;
-    QList<QVEPopUpButton*> kinds_;
-    QList<QVEPopUpButton*> targets_;
+    QList<QVEEventEffectTableCellView*> rows_;
     QVEEditorChildViewDataSource* dataSource_ = nullptr;
 };

@@ -81,7 +81,7 @@ QVEEventStackView::QVEEventStackView(QWidget* parent) : QVEControlStackView(pare
     addStackView(effectLabel_);
     addStackRow();
     effects_ = new QVEEventEffectsTableView();
-    appkit::setFrameSize(effects_, QSizeF(2 * QVEEventEffectsTableView::BoxWidth + 10, 0));
+    appkit::setFrameSize(effects_, QSizeF(2 * QVEEventEffectsTableView::BoxWidth + 11, 0));
     addStackView(effects_);
     addStackRow();
     add_ = new QVEAddButton(20);

@@ -25,6 +25,7 @@ public:
     using NameCompletion = std::function<void(const QString& name)>;
     using ItemFilter = std::function<bool(const foundation::ObjectRef& item)>;
     using MetadataCompletion = std::function<void(const QList<QFNElementMetaDataRef>& items)>;
+    using AssetCompletion = std::function<void(const std::optional<QString>& chosen)>;
 
     virtual ~QVEEditorChildViewDataSource() = default;
 
@@ -68,6 +69,12 @@ public:
     // "" for the edited model, a linked object's root identifier for each linked object in reach.
     virtual QHash<QString, QFNActionSet> actions() { return {}; }
     virtual QHash<QString, QFNEventRuleSet> eventRules() { return {}; }
+    // Opens the asset library on those sections (a bit set of its selection types) with
+    // that asset preselected; the completion gets the chosen asset, or none when the
+    // author cancels. Without an asset library nothing happens.
+    virtual void chooseAsset(quint64 sections, const QString& preselected, const AssetCompletion& completion) {
+        (void)sections, (void)preselected, (void)completion;
+    }
     // The scene's conversations; none while a linked object is edited.
     virtual std::optional<QList<foundation::ObjectRef>> discourseBins() { return std::nullopt; }
 };

@@ -238,17 +238,21 @@ TEST_F(Structure, InteractionsAreAddedOnceForLimitedTypesAndDeletedUndoably) {
     EXPECT_EQ(ruleNames(scene), "tap,press again");
 }
 
-TEST_F(Structure, ASmartObjectsRuleIsDeletedFromItsOwnRootAndComesBackThere) {
+TEST_F(Structure, ASmartObjectsRuleIsRenamedAndDeletedInItsOwnRoot) {
     const QFNEventRuleRef hoot = rule(QFNTapEvent::staticMetaObject, "owl-eye", "hoot");
     owl->setEventRules(QFNEventRuleSet{hoot});
     scene->setEventRules(QFNEventRuleSet{rule(QFNTapEvent::staticMetaObject, fox->documentID(), "tap")});
     linkTo(scene, "Owl link", owl);
     makeHub();
+    // Renamed, it is saved with the object that holds it.
+    hub->editorChildViewUpdatedValue(panel, QStringLiteral("hoot twice"), QStringLiteral("name"), hoot);
+    EXPECT_EQ(hoot->name(), "hoot twice");
+    EXPECT_TRUE(document->assetManager()->isModelModifiedForID(owl->documentID()));
     hub->removeEventRule(hoot);
     EXPECT_TRUE(owl->eventRules().isEmpty());
     EXPECT_EQ(ruleNames(scene), "tap");
     undo->undo();
-    EXPECT_EQ(ruleNames(owl), "hoot");
+    EXPECT_EQ(ruleNames(owl), "hoot twice");
     EXPECT_EQ(ruleNames(scene), "tap");
 }
 

@@ -4,6 +4,7 @@
 // alignment with undo.
 
 #include <platform/appkit/geometry.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/inspector/QVEColorSyncedView.h>
 #include <editor/inspector/QVEColorSyncronizer.h>
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 
 #include <tests/editor/inspector/editorpage.h>
+#include <tests/support/openproject.h>
 
 #include <cmath>
 #include <numbers>
@@ -217,6 +219,9 @@ TEST_F(LayerStackTest, SceneAlignmentAndOffsetsAreStoredAndUndone) {
     ASSERT_TRUE(stack);
     QVEPopUpButton* horizontal = stack->horizontalAlignmentName();
     EXPECT_EQ(horizontal->itemTitles(), QFNSceneModel::horizontalAlignmentNames());
+    // A scene that names no alignment is centred, and says so.
+    EXPECT_EQ(horizontal->currentText(), QStringLiteral("Center"));
+    EXPECT_EQ(stack->verticalAlignmentName()->currentText(), QStringLiteral("Middle"));
     horizontal->setCurrentIndex(2);
     horizontal->controlDidUpdate(horizontal);
     EXPECT_EQ(scene->horizontalAlignmentName(), QStringLiteral("Right"));
@@ -235,6 +240,21 @@ TEST_F(LayerStackTest, SceneAlignmentAndOffsetsAreStoredAndUndone) {
     EXPECT_TRUE(phoneX->isEnabled());
     edit(phoneX, 24.0);
     EXPECT_DOUBLE_EQ(scene->customOffsetPhoneX(), 24);
+    edit(stack->control(QStringLiteral("customOffsetY")), -12.5);
+    edit(stack->verticalAlignmentName(), QStringLiteral("Bottom"));
+
+    // Saved and opened again as the editor opens a project (which knows the story's runtime
+    // classes, the scene's conversations among them).
+    QFNRegisterRuntimeClasses();
+    const QString book = folder.filePath("Book.pmp");
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(book)));
+    const QFNSceneModelRef reread = openProject(book)->assetManager()->sceneForID(scene->documentID());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->horizontalAlignmentName(), QStringLiteral("Right"));
+    EXPECT_EQ(reread->verticalAlignmentName(), QStringLiteral("Bottom"));
+    EXPECT_TRUE(reread->customOffsetPhoneXActive());
+    EXPECT_DOUBLE_EQ(reread->customOffsetPhoneX(), 24);
+    EXPECT_DOUBLE_EQ(reread->customOffsetY(), -12.5);
 }
 
 TEST(ImageControl, ADragToACornerReportsThePicturePointOnceOnRelease) {

@@ -1,13 +1,21 @@
 #include "panel_fixture.h"
 
 #include <platform/foundation/userdefaults.h>
+#include <library/runtime/QFNEvent.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/panel/QVEEventSection.h>
 #include <editor/project/QVEProjectDocument.h>
+#include <editor/widgets/controls/QVETextField.h>
 #include <editor/widgets/lists/QVETableCellView.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+
+#include <tests/support/openproject.h>
 
 using namespace panel_fixture;
 
@@ -76,6 +84,52 @@ TEST_F(Page, RowsFollowEveryEditAndItsUndo) {
     layers()->outlineView()->expandItem(QVESceneLayersSection::itemFor(model->modelNamed("New Group")));
     EXPECT_EQ(shown(), (QStringList{"A", "B", "New Group", "-C", "-D", "E"}));
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// Renaming a rule from its row is an edit of the scene: stored, undone, saved.
+TEST_F(Page, ARuleRenamedFromItsRowIsStoredUndoneAndSaved) {
+    QFNRegisterRuntimeClasses();
+    auto tap = std::make_shared<QFNEventRule>(&QFNTapEvent::staticMetaObject);
+    const QString pressed = model->modelNamed("A")->documentID();
+    QVEEventRuleEditing::setTriggerID(*tap, pressed);
+    model->setEventRules(QFNEventRuleSet{tap});
+    QVEEventSection* events = panel->eventList();
+    panel->setCurrentIndex(int(panel->sections().indexOf(events)));
+    events->reloadData();
+    QVEOutlineView* outline = events->outlineView();
+    const auto ruleCell = [&] {
+        QApplication::processEvents();
+        outline->expandItem(QVEEventSection::triggerItem("", pressed));
+        return dynamic_cast<QVETableCellView*>(outline->viewAtRow(outline->rowForItem(foundation::boxObject(tap))));
+    };
+    ASSERT_TRUE(ruleCell());
+    EXPECT_EQ(ruleCell()->title(), "Tap 1");
+
+    ruleCell()->editTitle();
+    ruleCell()->textField()->setText("  Roar ");
+    ruleCell()->titleUpdated().send(ruleCell());
+    EXPECT_EQ(tap->name(), "Roar");
+    EXPECT_EQ(ruleCell()->title(), "Roar");
+    EXPECT_TRUE(document->isDocumentEdited());
+    undo->undo();
+    EXPECT_TRUE(tap->name().isEmpty());
+    EXPECT_EQ(ruleCell()->title(), "Tap 1");
+    undo->redo();
+    EXPECT_EQ(ruleCell()->title(), "Roar");
+
+    // Cleared, the row shows its default title again.
+    ruleCell()->textField()->setText("");
+    ruleCell()->titleUpdated().send(ruleCell());
+    EXPECT_EQ(ruleCell()->title(), "Tap 1");
+    undo->undo();
+
+    QTemporaryDir folder;
+    const QString book = folder.filePath("Book.pmp");
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(book)));
+    const auto reread = openProject(book)->assetManager()->sceneForID(model->documentID());
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->eventRules().size(), 1);
+    EXPECT_EQ(reread->eventRules().at(0)->name(), "Roar");
 }
 
 } // namespace

@@ -348,10 +348,53 @@ TEST_F(AssetManagerTest, SceneThumbnailsAreWrittenAsJpegAndLinkedObjectsAsPng) {
     picture.fill(QColor(0, 255, 0, 128));
     manager->updateThumbnail(picture, "100");
     manager->updateThumbnail(picture, "200");
+    ASSERT_TRUE(manager->writeToURL(QUrl::fromLocalFile(package)).succeeded());
     EXPECT_TRUE(readFile(path("Scenes/100/Thumbnail.jpg")).startsWith("\xFF\xD8\xFF"));
     EXPECT_FALSE(QFileInfo::exists(path("Scenes/100/Thumbnail.png")));
     EXPECT_TRUE(readFile(path("Assets/Linked Objects/200/Thumbnail.png")).startsWith("\x89PNG\r\n\x1A\n"));
     EXPECT_EQ(manager->thumbnailForModelID("100").size(), QSize(8, 6));
+}
+
+// A thumbnail is shown at once but reaches the package with its scene's save: closing
+// without saving leaves the package as it was, and a failed save writes none of it.
+TEST_F(AssetManagerTest, AThumbnailReachesThePackageOnlyWithItsSave) {
+    writeModel(path("Scenes"), scene("100"));
+    bind();
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneForID("100") != nullptr; }));
+    auto imported = scene("101", "Imported");
+    manager->addScene(imported);
+    manager->didChangeModel(imported);
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    manager->updateThumbnail(picture, "100");
+    manager->updateThumbnail(picture, "101");
+    EXPECT_EQ(manager->thumbnailForModelID("101").size(), QSize(8, 6));
+    EXPECT_EQ(manager->thumbnailForModelID("100").size(), QSize(8, 6));
+    EXPECT_FALSE(QFileInfo::exists(path("Scenes/101")));
+    EXPECT_FALSE(QFileInfo::exists(path("Scenes/100/Thumbnail.jpg")));
+
+    // A save that fails writes neither the archive nor the thumbnail, which still waits.
+    QVEPackageTransaction::setWriteFailureForTesting(
+        [](const QString& where) { return where.contains("Contents.aro") ? ENOSPC : 0; });
+    EXPECT_FALSE(manager->writeToURL(QUrl::fromLocalFile(package)).succeeded());
+    QVEPackageTransaction::setWriteFailureForTesting({});
+    EXPECT_FALSE(QFileInfo::exists(path("Scenes/101")));
+    EXPECT_FALSE(QFileInfo::exists(path("Scenes/100/Thumbnail.jpg")));
+    EXPECT_EQ(manager->thumbnailForModelID("101").size(), QSize(8, 6));
+
+    ASSERT_TRUE(manager->writeToURL(QUrl::fromLocalFile(package)).succeeded());
+    EXPECT_EQ(QImage(path("Scenes/101/Thumbnail.jpg")).size(), QSize(8, 6));
+    EXPECT_EQ(QImage(path("Scenes/100/Thumbnail.jpg")).size(), QSize(8, 6));
+    EXPECT_EQ(manager->thumbnailURLForModelID("101").toLocalFile(), path("Scenes/101/Thumbnail.jpg"));
+
+    // Closed without saving: the package keeps its thumbnail, and nothing is left beside it.
+    QImage other(4, 4, QImage::Format_ARGB32);
+    other.fill(Qt::red);
+    manager->updateThumbnail(other, "101");
+    manager.reset();
+    EXPECT_EQ(QImage(path("Scenes/101/Thumbnail.jpg")).size(), QSize(8, 6));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".unsaved"),
+              QStringList());
 }
 
 // A device picture or a thumbnail that is a link is never read: it counts as missing and
@@ -379,13 +422,16 @@ TEST_F(AssetManagerTest, PicturesAndThumbnailsThatAreLinksAreNeverReadThrough) {
     QImage picture(4, 4, QImage::Format_ARGB32);
     picture.fill(Qt::green);
     manager->updateThumbnail(picture, "100");
-    EXPECT_FALSE(QFileInfo(path("Scenes/100/Thumbnail.jpg")).isSymLink());
     writeImage(dir.filePath("sources/tree.png"), Qt::green);
     EXPECT_EQ(manager->addImageAtURL(QUrl::fromLocalFile(dir.filePath("sources/tree.png"))), QStringLiteral("300"));
     QVEPackageTransaction transaction;
+    ASSERT_TRUE(manager->stageModels(QUrl::fromLocalFile(package), nullptr, transaction).succeeded());
     ASSERT_FALSE(manager->stageAssets(QUrl::fromLocalFile(package), transaction));
     ASSERT_FALSE(transaction.commit());
+    manager->finishModels();
     manager->finishAssets();
+    EXPECT_FALSE(QFileInfo(path("Scenes/100/Thumbnail.jpg")).isSymLink());
+    EXPECT_EQ(QImage(path("Scenes/100/Thumbnail.jpg")).size(), QSize(4, 4));
     EXPECT_FALSE(QFileInfo(path("Assets/Images/300/iPadNonRetinaImage.png")).isSymLink());
     EXPECT_EQ(manager->getImageForAssetID("300", 0).pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(QImage(outside).pixelColor(0, 0), QColor(Qt::blue));

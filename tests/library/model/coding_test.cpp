@@ -2,6 +2,8 @@
 
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNMediaTimingFunction.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/model/QFNSceneLayerModel.h>
 
 #include <gtest/gtest.h>
 
@@ -281,4 +283,20 @@ TEST(FieldTable, StoredCountsAreCutTowardZero) {
                      [&](KeyedUnarchiver& u) { QFNCoding::decode(holderFields(), read, u); });
         EXPECT_EQ(read.count, c.expected) << c.stored;
     }
+}
+
+// An archive written before the classes were registered names the curve by its own class.
+TEST(TimingFunction, AnArchiveNamingTheCurveByItsOwnClassReads) {
+    auto layer = std::make_shared<QFNSceneLayerModel>();
+    layer->setTimingFunction(QFNMediaTimingFunction::functionWithControlPoints(0.1f, 0.2f, 0.8f, 0.9f));
+    KeyedArchiver archiver;
+    archiver.setClassName(QStringLiteral("QFNMediaTimingFunction"), &QFNMediaTimingFunction::staticMetaObject);
+    archiver.encodeObject(layer, QStringLiteral("root"));
+    const QByteArray data = archiver.encodedData();
+    foundation::Error error;
+    const auto read = foundation::unboxObjectAs<QFNSceneLayerModel>(
+        KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &error));
+    ASSERT_TRUE(read) << error.message().toStdString();
+    ASSERT_TRUE(read->timingFunction());
+    EXPECT_TRUE(read->timingFunction()->isEqual(layer->timingFunction().get()));
 }

@@ -11,6 +11,7 @@
 #include <editor/hub/canvas/QVECanvasFocusLayer.h>
 #include <editor/hub/canvas/QVESceneTitleView.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
+#include <editor/widgets/chrome/QVEDoubleClickEditTextField.h>
 #include <editor/widgets/customdrawn/QVESegmentedControl.h>
 #include <editor/widgets/lists/QVEListView.h>
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 using canvastest::CanvasTest;
 using canvastest::picture;
@@ -140,6 +142,25 @@ TEST_F(Pointing, AClickInSelectModeSelectsTheLayerUnderItAndAClickOnNothingClear
     EXPECT_TRUE(canvas->selectedModels().isEmpty());
     EXPECT_EQ(canvas->focusLayerCount(), 0);
     EXPECT_TRUE(canvas->eventTypeKeyedReferenceLocations().isEmpty()) << "a click never starts a move";
+}
+
+// The scene itself is picked by its name above the page (its properties then show);
+// a double click renames it instead.
+TEST_F(Pointing, AClickOnTheScenesNameSelectsTheScene) {
+    auto sky = picture("sky-400x300", {0, 0});
+    const auto scene = sceneOf({sky});
+    show();
+    canvas->addSelectedModel(sky);
+    QWidget* name = canvas->titleView()->textField();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), name->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(name, &press);
+    ASSERT_EQ(editing.selections.size(), 1);
+    EXPECT_EQ(editing.selections.last(), QVEItemList{scene});
+    EXPECT_TRUE(canvas->selectedModels().isEmpty()) << "no layer stays outlined";
+    canvas->titleView()->textField()->makeEditable();
+    QCoreApplication::sendEvent(name, &press);
+    EXPECT_EQ(editing.selections.size(), 1) << "a press while renaming edits the text";
 }
 
 TEST_F(Pointing, OutlinesShowOnlyInTheLayersSectionAndFollowTheSelectionThroughReloads) {

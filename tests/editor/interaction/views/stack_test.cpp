@@ -4,10 +4,12 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <library/runtime/QFNEvent.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/inspector/QVEMetaDataComboBox.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
 #include <editor/interaction/views/QVEEventBackgroundView.h>
 #include <editor/interaction/views/QVEEventEffectsTableView.h>
 #include <editor/interaction/views/QVEEventStackView.h>
+#include <editor/widgets/buttons/QVEUploadButton.h>
 #include <editor/widgets/controls/QVELabelTextField.h>
 #include <editor/widgets/controls/QVENumberTextField.h>
 #include <editor/widgets/controls/QVEPopUpButton.h>
@@ -83,9 +85,11 @@ TEST(EventStack, EffectsGoOutAsTheWholeList) {
     table.setControlDelegate(&observer);
     table.setStandardizedValue(QVEEventRuleEditing::valueForKey(*tap, "actions"));
     ASSERT_EQ(table.descriptions().size(), 2);
-    EXPECT_EQ(table.height(), 24 + 30);
-    table.kindBox(1)->setStandardizedValue(QString("Scene Change"));
-    table.updatedControl(table.kindBox(1), QString("Scene Change"), QString());
+    const int popUp = table.row(0)->effectSelection()->height();
+    EXPECT_EQ(table.height(), (popUp + 2) + 30 + (popUp + 2)) << "two rows 30 apart";
+    QVEPopUpButton* kind = table.row(1)->effectSelection();
+    kind->setStandardizedValue(QString("Scene Change"));
+    table.row(1)->updatedControl(kind, QString("Scene Change"), QString());
     EXPECT_EQ(observer.key, "actions");
     QVEEventRuleEditing::setValueForKey(*tap, observer.value, observer.key);
     const auto read = QVEEventRuleEditing::actions(*tap);
@@ -120,8 +124,8 @@ TEST(EventStack, AConversationChangeListsTheScenesConversations) {
     QVEEventEffectsTableView table;
     table.setModelDataSource(&source);
     table.setStandardizedValue(QVariantList{foundation::boxObject(change)});
-    EXPECT_EQ(table.targetBox(0)->selectableValues(), (QVariantList{"Morning", "Evening"}));
-    EXPECT_EQ(table.targetBox(0)->standardizedValue(), QVariant("Evening"));
+    EXPECT_EQ(table.row(0)->effectTarget()->completeItemList(), (QStringList{"Morning", "Evening"}));
+    EXPECT_EQ(table.row(0)->effectTarget()->objectValue(), QVariant("Evening"));
 }
 
 } // namespace
