@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <ctime>
 
 namespace canvasbench {
 
@@ -76,6 +77,18 @@ template <class F> double seconds(F&& work) {
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Wall and process CPU time of one call: the software rasteriser draws on threads of its own.
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+template <class F> Cost cost(F&& work) {
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+    const double wall = seconds(work);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    return {wall, double(c1.tv_sec - c0.tv_sec) + double(c1.tv_nsec - c0.tv_nsec) / 1e9};
 }
 
 inline void report(const char* name, double ours, double floor, double limit) {

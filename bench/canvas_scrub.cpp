@@ -4,8 +4,14 @@
 // at the time, run on the canvas), the animation sampled and a frame drawn. The floor
 // draws the same tree with a bare renderer after setting the layer's node where the
 // scrubbed animation puts it; the frames are compared. Both alternate in one run; frames
-// per second from the minimums are reported. Target: the canvas keeps at least 1/1.3 of
-// the floor's frame rate.
+// per second from the minimums are reported, and the CPU each side spends per frame (the
+// rasteriser's threads included). Target: the canvas keeps at least 1/1.3 of the floor's
+// frame rate.
+//
+// What the floor leaves out: sampling the two keyframes. It takes the layer's position
+// from the scrubbed canvas, since working it out apart would make the frames differ by the
+// curve's rounding rather than by the work; that leaves the floor less to do, so the ratio
+// errs against ours.
 
 #include "canvas_scene.h"
 #include "gui_main.h"
@@ -95,24 +101,28 @@ void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
     }
     if (!bareMoving) return state.SkipWithError("the floor has no node for the layer");
 
-    double ours = std::numeric_limits<double>::max(), floor = ours;
+    double ours = std::numeric_limits<double>::max(), floor = ours, oursCpu = ours, floorCpu = ours;
     bool same = true, moved = false;
     int step = 0;
     for (auto _ : state) {
         for (int r = 0; r < kSteps; ++r, ++step) {
             const double t = 2.0 * (step % kSteps) / kSteps;
             QImage mine, bare;
-            ours = std::min(ours, seconds([&] {
-                                canvas->runAnimations(page.scrubbedCopies(t, {animation}));
-                                animation::Animator::shared().sample();
-                                mine = frameOf(canvas->renderer());
-                            }));
+            const Cost mineCost = cost([&] {
+                canvas->runAnimations(page.scrubbedCopies(t, {animation}));
+                animation::Animator::shared().sample();
+                mine = frameOf(canvas->renderer());
+            });
+            ours = std::min(ours, mineCost.wall);
+            oursCpu = std::min(oursCpu, mineCost.cpu);
             const scene::Vector3 at = moving->presentationPosition();
             moved = moved || at.x != float(layer->scaledLocation().x());
-            floor = std::min(floor, seconds([&] {
-                                 bareMoving->setPosition(at);
-                                 bare = frameOf(bareView.renderer);
-                             }));
+            const Cost bareCost = cost([&] {
+                bareMoving->setPosition(at);
+                bare = frameOf(bareView.renderer);
+            });
+            floor = std::min(floor, bareCost.wall);
+            floorCpu = std::min(floorCpu, bareCost.cpu);
             same = same && mine == bare;
         }
     }
@@ -121,9 +131,11 @@ void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
     state.counters["ours_fps"] = 1 / ours;
     state.counters["floor_fps"] = 1 / floor;
     state.counters["ratio"] = ours / floor;
-    std::printf("%-44s ours %6.1f fps  floor %6.1f fps  ratio %.2f (target <= 1.3) %s\n",
+    state.counters["cpu_ratio"] = oursCpu / floorCpu;
+    std::printf("%-44s ours %6.1f fps  floor %6.1f fps  ratio %.2f (target <= 1.3) %s; CPU a frame ours %.2f ms, "
+                "floor %.2f ms\n",
                 "scrubbing a position animation", 1 / ours, 1 / floor, ours / floor,
-                ours / floor <= 1.3 ? "ok" : "MISSED");
+                ours / floor <= 1.3 ? "ok" : "MISSED", oursCpu * 1e3, floorCpu * 1e3);
     foundation::setClock(nullptr);
 }
 BENCHMARK(BM_ScrubbingAPositionAnimation)->Iterations(1)->Unit(benchmark::kMillisecond);
