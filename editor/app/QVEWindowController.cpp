@@ -103,16 +103,7 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
         window->setPossibleTopics(request.possibleTopics);
         window->setNameForID(request.nameForID);
         window->setUploadDialogueForURL(request.uploadDialogueForURL);
-        QPointer<QVECreateDiscourseWindow> lineWindow(window);
-        window->setAssetPicker([this, lineWindow](const auto& chosen) {
-            assetManagerWindow_->setAssetSelectionType(QVEAssetSelectionDialogue);
-            assetManagerWindow_->setCompletion([this, chosen](bool okay) {
-                if (!okay) return;
-                const QString asset = assetManagerWindow_->selectedAssetID();
-                chosen(asset.isEmpty() ? std::nullopt : std::optional<QString>(asset));
-            });
-            assetManagerWindow_->showAsChildOf(lineWindow);
-        });
+        window->setAssetPicker(request.pickDialogueAsset);
         window->showWindowWithCompletion(std::move(completion));
     });
     editor_->setTutorialPresenter([this](const QString& tutorial, const QString& message, QWidget* focus) {
