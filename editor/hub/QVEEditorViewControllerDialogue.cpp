@@ -223,15 +223,13 @@ void QVEEditorViewController::addDiscourseLine() {
         return id;
     };
     request.pickDialogueAsset = [self](const std::function<void(const std::optional<QString>&)>& chosen) {
-        QVEAssetChooser* library = self ? self->assetManagerWindow_ : nullptr;
-        if (!library) return;
-        library->setAssetSelectionType(QVEAssetSelectionDialogue);
-        library->setCompletion([self, chosen](bool confirmed) {
+        if (!self) return;
+        // A cancelled pick leaves the window's choice as it was; an empty confirmed one clears it.
+        self->showAssetManagerWindow(QVEAssetSelectionDialogue, QString(), [self, chosen](bool confirmed) {
             if (!confirmed || !self || !self->assetManagerWindow_ || !chosen) return;
             const QString id = self->assetManagerWindow_->selectedAssetID();
             chosen(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
         });
-        library->updateSelection();
     };
     createDiscourseWindow_(request, [self](const QFNDiscourseLineRef& line, qint64 topic) {
         if (self) self->addDiscourseLine(line, topic);
