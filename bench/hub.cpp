@@ -3,12 +3,13 @@
 // picture). Edit: one "alpha" edit of each layer through the editor's edit path (undo
 // registration, action name, root marked changed, refreshes, canvas influence), against
 // the bare work of reading the old value, registering one undo block and setting the
-// value by key; both leave the same alphas. Undo and redo of 1,000 and of 4,000 edits:
-// the time per edit stays the same. Thumbnail: the scene rendered to 300 px by the
+// value by key; both leave the same alphas. The editor's action names are read as the
+// application reads them, so each edit names its step ("Change Opacity"). Undo and redo
+// of 1,000 and of 10,000 edits: the time per edit stays the same. Thumbnail: the scene rendered to 300 px by the
 // thumbnail renderer against a bare offscreen render of the same nodes with the same
 // renderer on the calling thread, resized the same way; the pixels are compared.
 // Targets: edit and thumbnail at most 1.3 times their floors, undo/redo per edit at
-// 4,000 at most 1.3 times that at 1,000. Ours and floor alternate in one run; minimums.
+// 10,000 at most 1.3 times that at 1,000. Ours and floor alternate in one run; minimums.
 
 #include "gui_main.h"
 
@@ -120,6 +121,9 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
     undo->setGroupsByEvent(false);
     hub.setUndoManager(undo);
     foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+    QVEEditorViewController::setEditorResourcesFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
+    if (QVEEditorViewController::actionNameForKey(kAlpha, 0.5).isEmpty())
+        return state.SkipWithError("the editor's action names are not there");
     hub.setProject(document); // every edit marks the scene changed in its store
     if (hub.model() != scene) return state.SkipWithError("the page edits another model");
     foundation::UndoManager floorUndo;
@@ -161,9 +165,10 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
         }
         return best;
     };
-    const double small = perEdit(1000), large = perEdit(4000);
+    const double small = perEdit(1000), large = perEdit(10000);
     state.counters["undo_growth"] = large / small;
-    report("undo+redo per edit, 4,000 vs 1,000 edits", large, small, 1.3);
+    report("undo+redo per edit, 10,000 vs 1,000 edits", large, small, 1.3);
+    std::printf("%-40s %9.3f us\n", "undo+redo of one edit at 1,000", small * 1e6);
 }
 BENCHMARK(BM_EditOfEveryLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -10,14 +10,16 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <editor/dialogue/QVEDiscourseModelEditing.h>
 #include <editor/hub/QVEEditorKeyValue.h>
+#include <editor/hub/QVEKeyTable.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
 
 #include <QCollator>
-#include <QHash>
 #include <QSet>
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <type_traits>
 
 const QString QVEExpressionTableViewPossibleModelsKey = QStringLiteral("QVEExpressionTableViewPossibleModelsKey");
 const QString QVEExpressionTableViewExpressionsKey = QStringLiteral("QVEExpressionTableViewExpressionsKey");
@@ -45,25 +47,32 @@ enum class Key {
     Expressions,
 };
 
-const QHash<QString, Key>& layerKeys() {
-    static const QHash<QString, Key> keys{
-        {QStringLiteral("scale"), Key::Scale},
-        {QStringLiteral("scaleAnimation"), Key::ScaleAnimation},
-        {QStringLiteral("spriteTiles"), Key::SpriteTiles},
-        {QStringLiteral("rotationLimitDegrees"), Key::RotationLimitDegrees},
-        {QStringLiteral("defaultRotationAsDegrees"), Key::DefaultRotationAsDegrees},
-        {QStringLiteral("rotateAngleAnimationDegrees"), Key::RotateAngleAnimationDegrees},
-        {QStringLiteral("timingControlPoints"), Key::TimingControlPoints},
-        {QStringLiteral("vibration"), Key::Vibration},
-        {QStringLiteral("scaledLocationPhoneInactive"), Key::PhoneInactive},
-        {QStringLiteral("scaledLocationTVInactive"), Key::TVInactive},
-        {QStringLiteral("flipHorizontal"), Key::FlipHorizontal},
-        {QStringLiteral("flipVertical"), Key::FlipVertical},
-        {QStringLiteral("addExpression"), Key::AddExpression},
-        {QStringLiteral("activeExpression"), Key::ActiveExpression},
-        {QStringLiteral("expressions"), Key::Expressions},
-    };
-    return keys;
+// Every edit of a layer asks this twice.
+constexpr QVEKeyTable<Key, 15> kLayerKeys({
+    {QLatin1StringView("scale"), Key::Scale},
+    {QLatin1StringView("scaleAnimation"), Key::ScaleAnimation},
+    {QLatin1StringView("spriteTiles"), Key::SpriteTiles},
+    {QLatin1StringView("rotationLimitDegrees"), Key::RotationLimitDegrees},
+    {QLatin1StringView("defaultRotationAsDegrees"), Key::DefaultRotationAsDegrees},
+    {QLatin1StringView("rotateAngleAnimationDegrees"), Key::RotateAngleAnimationDegrees},
+    {QLatin1StringView("timingControlPoints"), Key::TimingControlPoints},
+    {QLatin1StringView("vibration"), Key::Vibration},
+    {QLatin1StringView("scaledLocationPhoneInactive"), Key::PhoneInactive},
+    {QLatin1StringView("scaledLocationTVInactive"), Key::TVInactive},
+    {QLatin1StringView("flipHorizontal"), Key::FlipHorizontal},
+    {QLatin1StringView("flipVertical"), Key::FlipVertical},
+    {QLatin1StringView("addExpression"), Key::AddExpression},
+    {QLatin1StringView("activeExpression"), Key::ActiveExpression},
+    {QLatin1StringView("expressions"), Key::Expressions},
+});
+
+std::optional<Key> layerKey(const QString& key) { return kLayerKeys.find(key); }
+
+// Nearly every edited item is a layer of this very class: that needs no walk up its class chain.
+template <typename Item> auto* asLayer(Item* item) {
+    using Layer = std::conditional_t<std::is_const_v<Item>, const QFNSceneLayerModel, QFNSceneLayerModel>;
+    if (item->metaObject() == &QFNSceneLayerModel::staticMetaObject) return static_cast<Layer*>(item);
+    return qobject_cast<Layer*>(item);
 }
 
 const QString kAnimationTypeName = QStringLiteral("animationTypeName");
@@ -71,6 +80,8 @@ const QString kKeyframeUpdated = QStringLiteral("keyframeUpdated");
 const QString kKeyframeDeleted = QStringLiteral("keyframeDeleted");
 const QString kAffectedLayers = QStringLiteral("affectedLayers");
 const QString kKeyframes = QStringLiteral("keyframes");
+const QString kHorizontalAlignmentName = QStringLiteral("horizontalAlignmentName");
+const QString kVerticalAlignmentName = QStringLiteral("verticalAlignmentName");
 
 QVariant boxedLayers(const QList<QFNElementMetaDataRef>& layers) {
     QVariantList out;
@@ -300,7 +311,7 @@ void writeLineKey(QFNDiscourseLine& line, const QString& key, const QVariant& va
 } // namespace
 
 bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QString& key) {
-    if (qobject_cast<const QFNSceneLayerModel*>(item)) return layerKeys().contains(key);
+    if (qobject_cast<const QFNSceneLayerModel*>(item)) return layerKey(key).has_value();
     if (qobject_cast<const QFNDiscourseLine*>(item)) return isLineKey(key);
     if (qobject_cast<const QFNAnimation*>(item))
         return key == kAnimationTypeName || key == kKeyframeUpdated || key == kKeyframeDeleted ||
@@ -310,11 +321,19 @@ bool QVEEditorKeyValue::isEditorKey(const foundation::Object* item, const QStrin
     return false;
 }
 
+bool QVEEditorKeyValue::isObjectKey(const foundation::Object* item, const QString& key) {
+    if (!item) return false;
+    // A scene reads its alignment names in the form they stand for and writes them as given.
+    if (qobject_cast<const QFNSceneModel*>(item))
+        return key != kHorizontalAlignmentName && key != kVerticalAlignmentName;
+    return !isEditorKey(item, key);
+}
+
 // qobject_cast: every edit passes here, and a dynamic_cast through a model's interfaces costs more.
 QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QString& key) {
     if (!item) return {};
-    if (auto* layer = qobject_cast<const QFNSceneLayerModel*>(item)) {
-        if (const auto it = layerKeys().constFind(key); it != layerKeys().cend()) return readLayerKey(*layer, *it);
+    if (auto* layer = asLayer(item)) {
+        if (const auto known = layerKey(key)) return readLayerKey(*layer, *known);
     } else if (auto* animation = qobject_cast<const QFNAnimation*>(item)) {
         if (key == kAnimationTypeName) {
             const QString name = animationTypeName(animation->animationType());
@@ -335,10 +354,10 @@ QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QS
         if (isLineKey(key)) return readLineKey(*line, key);
     } else if (auto* scene = qobject_cast<const QFNSceneModel*>(item)) {
         // An absent or unknown alignment reads as the one it stands for (centred).
-        if (key == QStringLiteral("horizontalAlignmentName"))
+        if (key == kHorizontalAlignmentName)
             return QFNSceneModel::horizontalAlignmentNames().value(
                 int(QFNSceneModel::horizontalAlignmentForName(scene->horizontalAlignmentName())) - 1);
-        if (key == QStringLiteral("verticalAlignmentName"))
+        if (key == kVerticalAlignmentName)
             return QFNSceneModel::verticalAlignmentNames().value(
                 int(QFNSceneModel::verticalAlignmentForName(scene->verticalAlignmentName())) - 1);
     }
@@ -347,9 +366,8 @@ QVariant QVEEditorKeyValue::valueForKey(const foundation::Object* item, const QS
 
 void QVEEditorKeyValue::setValueForKey(foundation::Object* item, const QVariant& value, const QString& key) {
     if (!item) return;
-    if (auto* layer = qobject_cast<QFNSceneLayerModel*>(item)) {
-        if (const auto it = layerKeys().constFind(key); it != layerKeys().cend())
-            return writeLayerKey(*layer, *it, value);
+    if (auto* layer = asLayer(item)) {
+        if (const auto known = layerKey(key)) return writeLayerKey(*layer, *known, value);
     } else if (auto* animation = qobject_cast<QFNAnimation*>(item)) {
         if (key == kAnimationTypeName) return animation->setAnimationType(animationTypeForName(value.toString()));
         if (key == kKeyframeUpdated) return;

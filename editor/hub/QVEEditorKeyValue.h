@@ -26,6 +26,9 @@ public:
     static void setValueForKey(foundation::Object* item, const QVariant& value, const QString& key);
     // Whether the key is one of the editor's own on this item.
     static bool isEditorKey(const foundation::Object* item, const QString& key);
+    // Whether both reading and writing the key go straight to the object's own key-value
+    // coding. Depends on the item's class and the key only, so a caller may keep the answer.
+    static bool isObjectKey(const foundation::Object* item, const QString& key);
 
     // Animation types by display name: "Position" 0, "Alpha" 2, "Rotation" 3, "Scale" 4.
     static QStringList animationTypeNames();                  // sorted: Alpha, Position, Rotation, Scale

@@ -326,14 +326,21 @@ private:
     void build(const ChildViews& views);
     void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
     void markRootModelChanged();
-    void refreshForKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
-    void refreshForClass(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    // The keys the edit path treats apart from others, and what an edit of a key of a class
+    // calls for: worked out once for each pair.
+    enum class EditKey : quint8;
+    struct EditPlan;
+    static EditKey editKey(const QString& key);
+    static const EditPlan& editPlan(const foundation::ObjectRef& item, const QString& key);
+    void refreshForKey(const foundation::ObjectRef& item, const QVariant& value, EditKey edit);
+    void refreshForClass(const foundation::ObjectRef& item, const QVariant& value, const EditPlan& plan);
     void linkAsset(const foundation::ObjectRef& item);
     void toggleVisibility(const QFNModelRef& model, bool visible);
     void applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type);
     void nameAction(foundation::UndoManager& undo, const QString& key, const QVariant& value);
-    void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, const QVariant& old);
-    void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
+    void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, QVariant old,
+                    const EditPlan& plan);
+    void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key, EditKey edit);
     // "addAction" reads nothing to write back: undo restores the rule's effects as they were.
     void addEffectToRule(const QFNEventRuleRef& rule, const QVariant& value);
     void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
@@ -341,7 +348,7 @@ private:
                           qsizetype index);
     void restoreKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
                          const QVariantMap& to, const QVariantMap& back);
-    void afterActionUndo(const foundation::ObjectRef& item, const QString& key);
+    void afterActionUndo(const foundation::ObjectRef& item, const QString& key, EditKey edit);
     void snapshotKeyframes();
     void createAndWriteToDiskThumbnailForModel(const QFNModelRef& model);
     void recordModel(const QFNModelRef& model, const QString& linkingID, QSet<QString>& walking);

@@ -12,48 +12,52 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/QVEKeyTable.h>
 #include <editor/hub/QVEModelKeySets.h>
 
 #include <QMetaProperty>
 #include <QPointer>
 
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
 const QString kLinkedName = QStringLiteral("linkedName");
-const QString kLinkedType = QStringLiteral("linkedType");
-const QString kAddKeyframe = QStringLiteral("addKeyframe");
 const QString kAddExpression = QStringLiteral("addExpression");
 const QString kKeyframeDeleted = QStringLiteral("keyframeDeleted");
 const QString kKeyframeUpdated = QStringLiteral("keyframeUpdated");
-const QString kMomentOfInertia = QStringLiteral("momentOfInertia");
 const QString kCharacterExpressions = QStringLiteral("characterExpressions");
-const QString kAddAction = QStringLiteral("addAction");
-const QString kCharacterActive = QStringLiteral("characterActive");
-const QString kAnimationTypeName = QStringLiteral("animationTypeName");
-const QString kTriggerMetaData = QStringLiteral("triggerMetaData");
-const QString kTriggerID = QStringLiteral("triggerID");
-const QString kDuration = QStringLiteral("duration");
 
 QString& resourcesFolder() {
     static QString folder;
     return folder;
 }
 
+// Counts the folder's settings, so that every edit can tell it unchanged without comparing paths.
+quint64 resourcesFolderSetting = 0;
+
 // Boxed objects compare by isEqual, everything else as values; nothing equals none.
 bool valuesEqual(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid()) return false;
-    // Two built-in values (a number from a control) need no look for boxed objects.
-    if (a.metaType() == b.metaType() && a.metaType().id() < QMetaType::User &&
-        !(a.metaType().flags() & QMetaType::PointerToQObject))
-        return a == b;
+    const QMetaType type = a.metaType();
+    if (type == b.metaType()) {
+        // A number from a control against the stored one: most edits end here.
+        if (type.id() == QMetaType::Double)
+            return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+        // Two built-in values need no look for boxed objects.
+        if (type.id() < QMetaType::User && !(type.flags() & QMetaType::PointerToQObject)) return a == b;
+    }
     if (foundation::isBoxedObject(a) || foundation::isBoxedObject(b)) {
         const foundation::ObjectRef x = foundation::unboxObject(a), y = foundation::unboxObject(b);
         return x == y || (x && y && x->isEqual(y.get()));
     }
     return a == b;
 }
+
+// What an edited item is, for the edit path's turns.
+enum class ItemClass : quint8 { Model, Keyframe, Other };
 
 // A value as "%@" shows it.
 QString describeValue(const QVariant& value) {
@@ -87,19 +91,112 @@ void applyKeyframeState(QFNAnimationKeyframe& keyframe, const QVariantMap& state
 
 } // namespace
 
-void QVEEditorViewController::setEditorResourcesFolder(const QString& folder) { resourcesFolder() = folder; }
+enum class QVEEditorViewController::EditKey : quint8 {
+    Other,
+    LinkedName,
+    AddKeyframe,
+    Visibility,
+    MomentOfInertia,
+    AddExpression,
+    KeyframeDeleted,
+    KeyframeUpdated,
+    AddAction,
+    Name,
+    CharacterActive,
+    AnimationTypeName,
+    TriggerMetaData,
+    TriggerID,
+    Duration,
+    KeyTime,
+    DeviceMotionState,
+    State,
+};
+
+QVEEditorViewController::EditKey QVEEditorViewController::editKey(const QString& key) {
+    // Every edit tells its key apart from these once, not by a comparison at each turn.
+    static constexpr QVEKeyTable<EditKey, 17> kEditKeys({
+        {QLatin1StringView("linkedName"), EditKey::LinkedName},
+        {QLatin1StringView("addKeyframe"), EditKey::AddKeyframe},
+        {QLatin1StringView("visibility"), EditKey::Visibility}, // QVEVisibilityKey
+        {QLatin1StringView("momentOfInertia"), EditKey::MomentOfInertia},
+        {QLatin1StringView("addExpression"), EditKey::AddExpression},
+        {QLatin1StringView("keyframeDeleted"), EditKey::KeyframeDeleted},
+        {QLatin1StringView("keyframeUpdated"), EditKey::KeyframeUpdated},
+        {QLatin1StringView("addAction"), EditKey::AddAction},
+        {QLatin1StringView("name"), EditKey::Name}, // QFNModelNameKey
+        {QLatin1StringView("characterActive"), EditKey::CharacterActive},
+        {QLatin1StringView("animationTypeName"), EditKey::AnimationTypeName},
+        {QLatin1StringView("triggerMetaData"), EditKey::TriggerMetaData},
+        {QLatin1StringView("triggerID"), EditKey::TriggerID},
+        {QLatin1StringView("duration"), EditKey::Duration},
+        {QLatin1StringView("keyTime"), EditKey::KeyTime},
+        {QLatin1StringView("deviceMotionState"), EditKey::DeviceMotionState},
+        {QLatin1StringView("state"), EditKey::State},
+    });
+    return kEditKeys.find(key).value_or(EditKey::Other);
+}
+
+// Everything here follows from the item's class and the key alone.
+struct QVEEditorViewController::EditPlan {
+    EditKey edit = EditKey::Other;
+    ItemClass item = ItemClass::Other;
+    bool objectKey = false; // read and written by the object's own key-value coding
+    // Models only.
+    bool preview = false;
+    bool rotation = false;
+    quint64 influence = 0;
+};
+
+// A drag or a multi-item edit repeats one key of one class: that plan is kept at hand.
+// Plans are never dropped, so a plan stays valid while an edit's refreshes start others.
+const QVEEditorViewController::EditPlan& QVEEditorViewController::editPlan(const foundation::ObjectRef& item,
+                                                                           const QString& key) {
+    using Pair = std::pair<const QMetaObject*, QString>;
+    struct Hash {
+        size_t operator()(const Pair& pair) const { return qHash(pair.second, size_t(quintptr(pair.first))); }
+    };
+    static std::unordered_map<Pair, EditPlan, Hash> plans;
+    static const EditPlan* last = nullptr;
+    static Pair lastPair;
+    const QMetaObject* cls = item->metaObject();
+    if (last && cls == lastPair.first && key == lastPair.second) return *last;
+    lastPair = {cls, key};
+    const auto [it, added] = plans.try_emplace(lastPair);
+    last = &it->second;
+    if (!added) return *last;
+    EditPlan& plan = it->second;
+    plan.edit = editKey(key);
+    plan.objectKey = QVEEditorKeyValue::isObjectKey(item.get(), key);
+    if (cls->inherits(&QFNModel::staticMetaObject)) {
+        plan.item = ItemClass::Model;
+        const QFNModelRef model(item, static_cast<QFNModel*>(item.get()));
+        plan.preview = QVEModelKeySets::invalidatesPreview(model.get(), key);
+        plan.rotation = QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key);
+        plan.influence = influenceForKey(model, key);
+    } else if (cls->inherits(&QFNAnimationKeyframe::staticMetaObject)) {
+        plan.item = ItemClass::Keyframe;
+    }
+    return plan;
+}
+
+void QVEEditorViewController::setEditorResourcesFolder(const QString& folder) {
+    resourcesFolder() = folder;
+    ++resourcesFolderSetting;
+}
 
 // Read once per place: every edit looks its name up. byValue: the keys that have
 // "key-value" entries, the only ones whose value is formatted for the lookup.
 static QSet<QString> byValue;
+static quint64 tableReads = 0; // tells a kept answer from a table read since
 static const QHash<QString, QString>& actionNames() {
     static std::optional<quint64> readGeneration; // of the main bundle: asking for the bundle itself locks
-    static QString readFolder;
+    static quint64 readFolder = 0;
     static QHash<QString, QString> table;
     const quint64 generation = foundation::Bundle::mainBundleGeneration();
-    if (readGeneration == generation && readFolder == resourcesFolder()) return table;
+    if (readGeneration == generation && readFolder == resourcesFolderSetting) return table;
     readGeneration = generation;
-    readFolder = resourcesFolder();
+    readFolder = resourcesFolderSetting;
+    ++tableReads;
     const auto main = foundation::Bundle::mainBundle();
     byValue.clear();
     table = main ? main->stringsTable(QVEActionNamesTable) : QHash<QString, QString>();
@@ -114,12 +211,18 @@ static const QHash<QString, QString>& actionNames() {
 
 QString QVEEditorViewController::actionNameForKey(const QString& key, const QVariant& value) {
     const QHash<QString, QString>& table = actionNames();
+    // A drag or a multi-item edit names one key over and over; a name by value is looked up each time.
+    static quint64 keptRead = 0;
+    static QString keptKey, keptName;
+    if (keptRead == tableReads && key == keptKey) return keptName;
     if (byValue.contains(key)) {
         const QString joined = key + QLatin1Char('-') + describeValue(value);
         if (const auto it = table.constFind(joined); it != table.cend() && *it != joined) return *it;
     }
-    if (const auto it = table.constFind(key); it != table.cend() && *it != key) return *it;
-    return QString();
+    const auto it = table.constFind(key);
+    const QString name = it != table.cend() && *it != key ? *it : QString();
+    if (!byValue.contains(key)) keptRead = tableReads, keptKey = key, keptName = name;
+    return name;
 }
 
 quint64 QVEEditorViewController::influenceForKey(const QFNModelRef& model, const QString& key) {
@@ -134,11 +237,13 @@ quint64 QVEEditorViewController::influenceForKey(const QFNModelRef& model, const
 void QVEEditorViewController::editorChildViewUpdatedValue(QVEEditorChildView*, const QVariant& value,
                                                           const QString& key, const foundation::ObjectRef& item) {
     if (!item) return;
-    if (key == kLinkedName) {
+    const EditPlan& plan = editPlan(item, key);
+    const EditKey edit = plan.edit;
+    if (edit == EditKey::LinkedName) {
         linkAsset(item);
         return;
     }
-    if (key == kAddKeyframe) {
+    if (edit == EditKey::AddKeyframe) {
         // An animation gets its new keyframe here, as one undoable step.
         if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(item))
             return animationPreviewDidPressAddKeyframeForAnimations({animation});
@@ -147,58 +252,64 @@ void QVEEditorViewController::editorChildViewUpdatedValue(QVEEditorChildView*, c
         snapshotKeyframes();
         return;
     }
-    if (key == QVEVisibilityKey) {
+    if (edit == EditKey::Visibility) {
         // The Layers section keeps the hidden layers; the model itself has no such key. The
         // section reports whether the layer is now hidden.
         if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) toggleVisibility(model, !value.toBool());
         return;
     }
-    QVariant applied = value;
     // The control shows the moment's size; the model stores it negated.
-    if (key == kMomentOfInertia && value.canConvert<double>() && value.typeId() != QMetaType::QString)
-        applied = -value.toDouble();
-    const QVariant current = QVEEditorKeyValue::valueForKey(item.get(), key);
+    QVariant negated;
+    if (edit == EditKey::MomentOfInertia && value.canConvert<double>() && value.typeId() != QMetaType::QString)
+        negated = -value.toDouble();
+    const QVariant& applied = negated.isValid() ? negated : value;
+    QVariant current = plan.objectKey ? item->valueForKey(key) : QVEEditorKeyValue::valueForKey(item.get(), key);
     if (valuesEqual(applied, current)) return;
-    applyValue(item, applied, key, current);
+    applyValue(item, applied, key, std::move(current), plan);
 }
 
 void QVEEditorViewController::updateItem(const foundation::ObjectRef& item, const QVariant& value, const QString& key) {
     if (!item) return;
-    applyValue(item, value, key, QVEEditorKeyValue::valueForKey(item.get(), key));
+    const EditPlan& plan = editPlan(item, key);
+    applyValue(item, value, key,
+               plan.objectKey ? item->valueForKey(key) : QVEEditorKeyValue::valueForKey(item.get(), key), plan);
 }
 
 void QVEEditorViewController::applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key,
-                                         const QVariant& old) {
-    const auto undo = undoManager();
-    if (key == kAddExpression || key == kKeyframeDeleted || key == kKeyframeUpdated) {
-        applyActionKey(item, value, key);
+                                         QVariant old, const EditPlan& plan) {
+    const EditKey edit = plan.edit;
+    if (edit == EditKey::AddExpression || edit == EditKey::KeyframeDeleted || edit == EditKey::KeyframeUpdated) {
+        applyActionKey(item, value, key, edit);
         return;
     }
     // The key first: a failed cast through a model's interfaces costs more than the whole edit's bookkeeping.
-    if (key == kAddAction)
+    if (edit == EditKey::AddAction)
         if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item)) {
             addEffectToRule(rule, value);
             return;
         }
-    if (undo) {
+    if (const auto undo = undoManager()) {
         // One closure per step (every edit registers one): it gives the key its old value back.
-        QPointer<QVEEditorViewController> self(this);
-        undo->registerUndo(item.get(), [self, item, key, old] {
-            if (!self) return QVEEditorKeyValue::setValueForKey(item.get(), old, key);
-            self->updateItem(item, old, key);
-            self->canvas_->redrawScene();
-            self->controls_->reloadData();
-        });
+        undo->registerUndo(item.get(),
+                           [self = QPointer<QVEEditorViewController>(this), item, key, old = std::move(old)] {
+                               if (!self) return QVEEditorKeyValue::setValueForKey(item.get(), old, key);
+                               self->updateItem(item, old, key);
+                               self->canvas_->redrawScene();
+                               self->controls_->reloadData();
+                           });
         // Every value of a keyframe is one kind of step for the author.
-        if (qobject_cast<QFNAnimationKeyframe*>(item.get()))
+        if (plan.item == ItemClass::Keyframe)
             nameAction(*undo, kKeyframeUpdated, value);
         else
             nameAction(*undo, key, value);
     }
-    QVEEditorKeyValue::setValueForKey(item.get(), value, key);
+    if (plan.objectKey)
+        item->setValueForKey(value, key);
+    else
+        QVEEditorKeyValue::setValueForKey(item.get(), value, key);
     markRootModelChanged();
-    refreshForKey(item, value, key);
-    refreshForClass(item, value, key);
+    refreshForKey(item, value, edit);
+    refreshForClass(item, value, plan);
 }
 
 void QVEEditorViewController::nameAction(foundation::UndoManager& undo, const QString& key, const QVariant& value) {
@@ -210,10 +321,10 @@ void QVEEditorViewController::nameAction(foundation::UndoManager& undo, const QS
 // The action keys read a constant, so writing the old value back would undo nothing:
 // each gets an undo that returns its layer or animation to the state before.
 void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, const QVariant& value,
-                                             const QString& key) {
+                                             const QString& key, EditKey edit) {
     const auto undo = undoManager();
     QPointer<QVEEditorViewController> self(this);
-    if (key == kAddExpression) {
+    if (edit == EditKey::AddExpression) {
         auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(item);
         if (!layer) return;
         const QVariant before = layer->valueForKey(kCharacterExpressions);
@@ -227,14 +338,14 @@ void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, 
             nameAction(*undo, key, value);
         }
         markRootModelChanged();
-        refreshForKey(item, value, key);
-        refreshForClass(item, value, key);
+        refreshForKey(item, value, edit);
+        refreshForClass(item, value, editPlan(item, key));
         return;
     }
     auto animation = std::dynamic_pointer_cast<QFNAnimation>(item);
     auto keyframe = foundation::unboxObjectAs<QFNAnimationKeyframe>(value);
     if (!animation || !keyframe) return;
-    if (key == kKeyframeDeleted) {
+    if (edit == EditKey::KeyframeDeleted) {
         const qsizetype index = animation->indexOfKeyframe(keyframe);
         if (index < 0) return;
         QVEEditorKeyValue::setValueForKey(animation.get(), value, key);
@@ -257,8 +368,8 @@ void QVEEditorViewController::applyActionKey(const foundation::ObjectRef& item, 
         keyframeStates_.insert(keyframe.get(), now);
     }
     markRootModelChanged();
-    refreshForKey(item, value, key);
-    refreshForClass(item, value, key);
+    refreshForKey(item, value, edit);
+    refreshForClass(item, value, editPlan(item, key));
 }
 
 void QVEEditorViewController::swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to,
@@ -270,7 +381,7 @@ void QVEEditorViewController::swapExpressions(const QFNSceneLayerModelRef& layer
             if (self) self->swapExpressions(layer, back, to);
         });
     }
-    afterActionUndo(layer, kAddExpression);
+    afterActionUndo(layer, kAddExpression, EditKey::AddExpression);
 }
 
 void QVEEditorViewController::reinsertKeyframe(const QFNAnimationRef& animation,
@@ -282,7 +393,7 @@ void QVEEditorViewController::reinsertKeyframe(const QFNAnimationRef& animation,
             if (self) self->updateItem(animation, foundation::boxObject(keyframe), kKeyframeDeleted);
         });
     }
-    afterActionUndo(animation, kKeyframeDeleted);
+    afterActionUndo(animation, kKeyframeDeleted, EditKey::KeyframeDeleted);
 }
 
 void QVEEditorViewController::restoreKeyframe(const QFNAnimationRef& animation,
@@ -297,13 +408,13 @@ void QVEEditorViewController::restoreKeyframe(const QFNAnimationRef& animation,
             if (self) self->restoreKeyframe(animation, keyframe, back, to);
         });
     }
-    afterActionUndo(animation, kKeyframeUpdated);
+    afterActionUndo(animation, kKeyframeUpdated, EditKey::KeyframeUpdated);
 }
 
-void QVEEditorViewController::afterActionUndo(const foundation::ObjectRef& item, const QString& key) {
+void QVEEditorViewController::afterActionUndo(const foundation::ObjectRef& item, const QString& key, EditKey edit) {
     markRootModelChanged();
-    refreshForKey(item, QVariant(), key);
-    refreshForClass(item, QVariant(), key);
+    refreshForKey(item, QVariant(), edit);
+    refreshForClass(item, QVariant(), editPlan(item, key));
     canvas_->redrawScene();
     controls_->reloadData();
 }
@@ -337,85 +448,63 @@ void QVEEditorViewController::markRootModelChanged() {
     });
 }
 
-void QVEEditorViewController::refreshForKey(const foundation::ObjectRef& item, const QVariant& value,
-                                            const QString& key) {
-    if (key == QFNModelNameKey) panel_->reloadActionsList();
-    if (key == kAddExpression || key == kCharacterActive) controls_->reloadData();
-    if (key == kKeyframeUpdated || key == kAnimationTypeName) {
+void QVEEditorViewController::refreshForKey(const foundation::ObjectRef& item, const QVariant& value, EditKey edit) {
+    switch (edit) {
+    case EditKey::Name:
+        panel_->reloadActionsList();
+        break;
+    case EditKey::AddExpression:
+    case EditKey::CharacterActive:
+        controls_->reloadData();
+        break;
+    case EditKey::KeyframeUpdated:
+    case EditKey::AnimationTypeName:
         panel_->reloadActionsList();
         details_->reloadAnimationTimeline();
-    } else if (key == kTriggerMetaData) {
+        break;
+    case EditKey::TriggerMetaData:
         panel_->reloadDiscourseList();
-    } else if (key == kTriggerID) {
+        break;
+    case EditKey::TriggerID:
         panel_->reloadEventsList();
         panel_->revealEventRule(std::dynamic_pointer_cast<QFNEventRule>(item), value.toString());
+        break;
+    default:
+        break;
     }
 }
-
-namespace {
-
-// What an edit of a key does to a model of a class, worked out once per class and key.
-struct KeyTraits {
-    bool preview = false;
-    bool rotation = false;
-    quint64 influence = 0;
-};
-
-KeyTraits keyTraits(const QFNModelRef& model, const QString& key) {
-    static QHash<const QMetaObject*, QHash<QString, KeyTraits>> known;
-    // A drag or a multi-item edit repeats one key of one class: that answer is kept at hand.
-    static const QMetaObject* lastClass = nullptr;
-    static QString lastKey;
-    static KeyTraits last;
-    const QMetaObject* cls = model->metaObject();
-    if (cls == lastClass && key == lastKey) return last;
-    QHash<QString, KeyTraits>& ofClass = known[cls];
-    auto it = ofClass.constFind(key);
-    if (it == ofClass.cend()) {
-        KeyTraits traits;
-        traits.preview = QVEModelKeySets::invalidatesPreview(model.get(), key);
-        traits.rotation = QVEModelKeySets::rotationInvalidatingKeys(model.get()).contains(key);
-        traits.influence = QVEEditorViewController::influenceForKey(model, key);
-        it = ofClass.insert(key, traits);
-    }
-    lastClass = cls;
-    lastKey = key;
-    return last = *it;
-}
-
-} // namespace
 
 void QVEEditorViewController::refreshForClass(const foundation::ObjectRef& item, const QVariant& value,
-                                              const QString& key) {
-    // qobject_cast: a model's class chain is short, a dynamic_cast through its interfaces is not.
-    if (auto* raw = qobject_cast<QFNModel*>(item.get())) {
-        const QFNModelRef model(item, raw);
-        const KeyTraits traits = keyTraits(model, key);
-        if (traits.preview) {
+                                              const EditPlan& plan) {
+    const EditKey edit = plan.edit;
+    // By class: a dynamic_cast through a model's interfaces costs more than the edit's bookkeeping.
+    if (plan.item == ItemClass::Model) {
+        const QFNModelRef model(item, static_cast<QFNModel*>(item.get()));
+        if (plan.preview) {
             requestThumbnailRegenerate_ = true;
             clearCachedThumbnailsForParentsOfModel(model);
             panel_->reloadLayerRows(model, true);
         }
-        if (traits.rotation && !modelsNeedingRotationPreview_.contains(model)) modelsNeedingRotationPreview_ << model;
-        if (key == kDuration && value.toDouble() > 0 && !editedAmbientAnimation_) {
+        if (plan.rotation && !modelsNeedingRotationPreview_.contains(model)) modelsNeedingRotationPreview_ << model;
+        if (edit == EditKey::Duration && value.toDouble() > 0 && !editedAmbientAnimation_) {
             if (usageEvents_)
                 usageEvents_(QStringLiteral("Layer"), {{QStringLiteral("Activity"), QStringLiteral("Ambient")}});
             editedAmbientAnimation_ = true;
         }
-        if (traits.influence & QVENodeInfluenceCacheInvalid) clearCachedThumbnailForModel(model);
-        canvas_->updatedNodeForModel(model, traits.influence);
+        if (plan.influence & QVENodeInfluenceCacheInvalid) clearCachedThumbnailForModel(model);
+        canvas_->updatedNodeForModel(model, plan.influence);
     } else if (std::dynamic_pointer_cast<QFNDiscourseLine>(item)) {
         details_->reloadDiscourseGrid();
-        if (key == kTriggerMetaData) controls_->reloadData();
+        if (edit == EditKey::TriggerMetaData) controls_->reloadData();
     } else if (auto animation = std::dynamic_pointer_cast<QFNAnimation>(item)) {
-        if (key == kKeyframeDeleted || details_->currentAnimations().contains(animation))
+        if (edit == EditKey::KeyframeDeleted || details_->currentAnimations().contains(animation))
             details_->reloadAnimationTimeline();
     } else if (std::dynamic_pointer_cast<QFNAnimationKeyframe>(item)) {
-        if (key == QStringLiteral("keyTime")) details_->reloadAnimationTimeline();
+        if (edit == EditKey::KeyTime) details_->reloadAnimationTimeline();
         details_->updateScrubbedAnimations();
         canvas_->updateCurrentAnimation();
     } else if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item)) {
-        if (key == QStringLiteral("deviceMotionState") || key == QStringLiteral("state") || key == QFNModelNameKey)
+        if (edit == EditKey::DeviceMotionState || edit == EditKey::State || edit == EditKey::Name)
             panel_->reloadEventsList();
         // A smart object's rule is saved with that object, not with the edited model.
         if (const QFNModelRef owner = rootModelFor(rule); owner && owner != model_) markModelChanged(owner);

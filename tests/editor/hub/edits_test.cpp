@@ -102,7 +102,39 @@ TEST_F(HubTest, ActionNamesComeFromTheTableKeyAndValueFirst) {
     EXPECT_EQ(undo->undoActionName(), "Opacity");
     undo->undo();
     EXPECT_EQ(undo->redoActionName(), "Opacity") << "undoing names nothing anew";
+
+    // A name kept from the last edit gives way to a table read since.
+    QTemporaryDir other;
+    QFile renamed(QDir(other.path()).filePath("ActionNames.strings"));
+    ASSERT_TRUE(renamed.open(QIODevice::WriteOnly));
+    renamed.write("\"alpha\" = \"Fade\";\n");
+    renamed.close();
+    foundation::Bundle::setMainBundlePath(other.path());
+    hub->editorChildViewUpdatedValue(controls, 0.25, "alpha", tree);
+    EXPECT_EQ(undo->undoActionName(), "Fade");
     foundation::Bundle::setMainBundlePath(QString());
+}
+
+// Runs of one key of one class and then another: each edit takes its own key's way.
+TEST_F(HubTest, EditsOfOneClassByTurnsOfKeysEachTakeTheirOwnWay) {
+    makeHub();
+    const quint64 tiles = apple->tiles();
+    const double moment = apple->momentOfInertia();
+    hub->editorChildViewUpdatedValue(controls, 0.5, "alpha", apple);
+    hub->editorChildViewUpdatedValue(controls, QVariantList{10, 3}, "spriteTiles", apple);
+    hub->editorChildViewUpdatedValue(controls, 0.25, "alpha", fox);
+    hub->editorChildViewUpdatedValue(controls, 3, "momentOfInertia", apple);
+    EXPECT_EQ(apple->tiles(), 10u);
+    EXPECT_EQ(apple->columns(), 4u) << "the sprite sheet goes through its adapter";
+    EXPECT_DOUBLE_EQ(fox->alpha(), 0.25);
+    EXPECT_DOUBLE_EQ(apple->momentOfInertia(), -3.0);
+    hub->editorChildViewUpdatedValue(controls, QVariantList{10, 3}, "spriteTiles", apple);
+    EXPECT_EQ(undo->undoCount(), 4) << "an unchanged sprite sheet reads back equal through its adapter";
+    while (undo->canUndo()) undo->undo();
+    EXPECT_DOUBLE_EQ(apple->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(fox->alpha(), 1.0);
+    EXPECT_EQ(apple->tiles(), tiles);
+    EXPECT_DOUBLE_EQ(apple->momentOfInertia(), moment);
 }
 
 TEST_F(HubTest, ActionKeysUndoWhatTheyDid) {

@@ -4,6 +4,7 @@
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
+#include <library/runtime/QFNDiscourseTree.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/hub/QVEModelKeySets.h>
 #include <library/desktop/QFNModelEditing.h>
@@ -59,6 +60,31 @@ TEST(EditorKeys, AdaptersWriteTheStoredPropertiesAndReadThemBack) {
     EXPECT_NEAR(layer.defaultRotation(), std::numbers::pi / 2, 1e-9);
     KV::setValueForKey(&layer, 0.25, "alpha"); // a stored key passes through
     EXPECT_DOUBLE_EQ(layer.alpha(), 0.25);
+}
+
+// What the edit path keeps for a class and key: whether both ways go to the object itself.
+TEST(EditorKeys, ObjectKeysAreTheOnesNoAdapterTakes) {
+    QFNSceneLayerModel layer;
+    QFNSceneModel scene;
+    QFNAnimation animation;
+    QFNDiscourseLine line;
+    struct Case {
+        const foundation::Object* item;
+        const char* key;
+        bool object;
+    };
+    for (const Case& c : {Case{&layer, "alpha", true}, Case{&layer, "scale", false}, Case{&layer, "spriteTiles", false},
+                          Case{&layer, "flipVertical", false}, Case{&layer, "name", true},
+                          Case{&scene, "horizontalAlignmentName", false}, Case{&scene, "verticalAlignmentName", false},
+                          Case{&scene, "name", true}, Case{&animation, "animationTypeName", false},
+                          Case{&animation, "keyframes", false}, Case{&animation, "duration", true},
+                          Case{&line, "text", false}, Case{nullptr, "alpha", false}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(KV::isObjectKey(c.item, c.key), c.object);
+        if (c.object) {
+            EXPECT_EQ(KV::valueForKey(c.item, c.key), c.item->valueForKey(c.key));
+        }
+    }
 }
 
 TEST(EditorKeys, AnimationTypeNamesAndKeyframeActions) {
