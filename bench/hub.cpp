@@ -109,6 +109,16 @@ const QString kAlpha = QStringLiteral("alpha");
     }
 }
 
+// Every step of a stack of `Edits` undone, then redone; one function per size, so that a
+// profiler counts each (--toggle-collect='*undoRedoAll<10000>*').
+// Whether there were as many steps each way as edits.
+template <int Edits> [[gnu::noinline]] bool undoRedoAll(foundation::UndoManager& undo) {
+    int undone = 0, redone = 0;
+    for (; undo.canUndo(); ++undone) undo.undo();
+    for (; undo.canRedo(); ++redone) undo.redo();
+    return undone == Edits && redone == Edits;
+}
+
 void BM_EditOfEveryLayer(benchmark::State& state) {
     QList<QFNModelRef> layers;
     auto scene = makeScene(layers);
@@ -133,7 +143,8 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
     QList<double> oursAlphas, floorAlphas;
     int round = 0;
     for (auto _ : state) {
-        for (int r = 0; r < 12; ++r, ++round) {
+        // Many short alternations: on a loaded machine a minimum needs quiet moments to land in.
+        for (int r = 0; r < 40; ++r, ++round) {
             const double value = 0.2 + 0.05 * (round % 10);
             ours = std::min(ours, seconds([&] { editEach(hub, layers, value); }));
             oursAlphas.clear();
@@ -150,22 +161,22 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
     state.counters["ratio"] = ours / floor;
     report("alpha edit of each of 300 layers", ours, floor, 1.3);
 
-    // Undo and redo: the cost of one edit's step does not grow with the stack.
-    const auto perEdit = [&](int edits) {
-        double best = std::numeric_limits<double>::max();
-        for (int r = 0; r < 5; ++r) {
-            undo->removeAllActions();
-            for (int i = 0; i < edits; ++i)
-                hub.editorChildViewUpdatedValue(nullptr, 0.1 + 0.8 * ((i % 7) / 7.0), "alpha",
-                                                layers[i % layers.size()]);
-            best = std::min(best, seconds([&] {
-                                      while (undo->canUndo()) undo->undo();
-                                      while (undo->canRedo()) undo->redo();
-                                  }) / edits);
-        }
-        return best;
+    // Undo and redo: the cost of one edit's step does not grow with the stack. The two
+    // stack sizes alternate, like the two sides above.
+    const auto perEdit = [&]<int Edits>() {
+        undo->removeAllActions();
+        for (int i = 0; i < Edits; ++i)
+            hub.editorChildViewUpdatedValue(nullptr, 0.1 + 0.8 * ((i % 7) / 7.0), "alpha", layers[i % layers.size()]);
+        bool all = false;
+        const double time = seconds([&] { all = undoRedoAll<Edits>(*undo); }) / Edits;
+        if (!all) state.SkipWithError("a step of undo or redo is missing");
+        return time;
     };
-    const double small = perEdit(1000), large = perEdit(10000);
+    double small = std::numeric_limits<double>::max(), large = small;
+    for (int r = 0; r < 8; ++r) {
+        small = std::min(small, perEdit.operator()<1000>());
+        large = std::min(large, perEdit.operator()<10000>());
+    }
     state.counters["undo_growth"] = large / small;
     report("undo+redo per edit, 10,000 vs 1,000 edits", large, small, 1.3);
     std::printf("%-40s %9.3f us\n", "undo+redo of one edit at 1,000", small * 1e6);
