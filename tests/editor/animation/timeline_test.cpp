@@ -2,11 +2,13 @@
 #include <platform/foundation/userdefaults.h>
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
+#include <library/model/QFNElementMetaData.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <editor/animation/QVEAnimationTimeline.h>
 #include <editor/animation/QVEAnimationTimelineLayout.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <library/desktop/QFNActionGroupEditing.h>
@@ -16,6 +18,7 @@
 
 #include <QPushButton>
 
+#include <tests/editor/hub/canvas/canvastest.h>
 #include <tests/support/clockedtest.h>
 
 #include <algorithm>
@@ -371,6 +374,64 @@ TEST_F(Timeline, AddingAKeyframeIsUndoable) {
     EXPECT_EQ(times(hop), (QList<double>{0, 0.5, 1}));
     undo->redo();
     EXPECT_EQ(times(hop).size(), 4);
+}
+
+// A page of its own with a canvas: the timeline's scrubber drives the layer there.
+class TimelineOnACanvas : public canvastest::CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+    }
+    void TearDown() override {
+        foundation::UserDefaults::setStandard(nullptr);
+        CanvasTest::TearDown();
+    }
+};
+
+TEST_F(TimelineOnACanvas, ScrubbingMovesTheLayerAlsoWhenTheFirstStepWaitsForTheRedraw) {
+    auto pip = canvastest::picture("pip-100x100");
+    auto scene = sceneOf({pip, canvastest::picture("sky-1024x768")});
+    auto slide = std::make_shared<QFNAnimation>();
+    slide->setName("Slide");
+    slide->setAffectedLayers({QFNElementMetaData::metaDataWithID(pip->documentID(), pip->name())});
+    slide->addKeyframeWithValue(QVariant::fromValue(pip->scaledLocation()), 0);
+    slide->addKeyframeWithValue(QVariant::fromValue(pip->scaledLocation() + QPointF(200, 0)), 2);
+    scene->setActions(QFNActionSet{slide});
+    auto document = QVEProjectDocument::make();
+    document->assetManager()->addScene(scene);
+
+    auto* timeline = new QVEAnimationTimeline;
+    auto* view = canvas.release();
+    QVEEditorViewController page({view, new QVEDetailsView({timeline, nullptr, nullptr}, nullptr), nullptr, nullptr},
+                                 nullptr);
+    page.resize(1400, 1000);
+    page.show();
+    page.setProject(document);
+    // The project's store has no such pictures; the fixture's have.
+    view->nodeFactory()->setAssetSource(pictures);
+    view->redrawScene();
+    advance(QVECanvasView::SettleDelay + 0.01);
+    const auto x = [&] {
+        const QFNNodeRef node = view->cachedNodeForModel(pip);
+        return node ? node->presentationPosition().x : std::nanf("");
+    };
+    const float rest = x();
+    ASSERT_FALSE(std::isnan(rest));
+
+    timeline->selectItems({slide}, false);
+    // The first step takes the running animations off with a redraw; its frame waits for it.
+    timeline->moveScrubberToTime(1, true);
+    advance(QVECanvasView::SettleDelay + 0.01);
+    const float middle = x();
+    timeline->moveScrubberToTime(2, true);
+    step(0);
+    const float end = x();
+    timeline->moveScrubberToTime(0, true);
+    step(0);
+    EXPECT_GT(middle, rest);
+    EXPECT_GT(end, middle);
+    EXPECT_NEAR(x(), rest, 1e-3);
 }
 
 } // namespace
