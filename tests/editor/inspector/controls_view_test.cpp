@@ -18,6 +18,7 @@
 #include <editor/widgets/compound/QVESliderWithFieldControl.h>
 #include <editor/widgets/controls/QVEFileButton.h>
 #include <editor/widgets/controls/QVENumberTextField.h>
+#include <editor/widgets/controls/QVETextField.h>
 #include <editor/widgets/controls/QVEToggleButton.h>
 #include <library/desktop/QFNModelEditing.h>
 
@@ -193,6 +194,35 @@ TEST_F(InspectorTest, ThumbnailsForAnOlderSelectionAreDropped) {
     (void)delivered;
     view.selectItems({fox, layer(QStringLiteral("Two"))}, false);
     EXPECT_EQ(editor.thumbnails.size(), 2u) << "no thumbnail for two items";
+}
+
+namespace {
+
+// A control added to a stack after it was first bound.
+class LateKeyedControl : public QVEResizingContainer {
+public:
+    LateKeyedControl() : field(new QVETextField(this)) {}
+    QVEKeyedReceivers keyedReceivers() const override { return {{QStringLiteral("name"), field}}; }
+    QVETextField* field;
+};
+
+} // namespace
+
+// The panel keeps which control binds which key between selections of one class.
+TEST_F(InspectorTest, AControlAddedToAKeptStackIsBoundAtTheNextSelection) {
+    auto fox = layer(QStringLiteral("Fox")), owl = layer(QStringLiteral("Owl"));
+    view.selectItems({owl}, false);
+    auto* late = new LateKeyedControl();
+    view.stack()->addStackSectionWithTitle(QStringLiteral("Late"));
+    view.stack()->addStackView(late);
+    view.selectItems({fox, owl}, false);
+    EXPECT_EQ(late->field->key(), QStringLiteral("name"));
+    EXPECT_TRUE(late->field->hasMultipleValues());
+    view.updatedControl(late->field, QStringLiteral("Hare"), QStringLiteral("name"));
+    EXPECT_EQ(editor.edits.size(), 2u);
+    view.selectItems({fox}, false);
+    EXPECT_FALSE(late->field->hasMultipleValues());
+    EXPECT_EQ(late->field->text(), QStringLiteral("Fox"));
 }
 
 TEST_F(InspectorTest, LockEnablesItsControlOnlyAtTheNextSelectionUpdate) {
