@@ -248,6 +248,8 @@ void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
     configureControl(*control, key, differsFrom(value, selectedItems_, key), choices.value_or(QVariantList()), value,
                      dataSource);
     if (!requiresIDToNameConversionKeys().contains(key)) return;
+    // Differing links have no one name: a name coming back later would pass the first's for all.
+    if (control->hasMultipleValues()) return control->setStandardizedValue(QStringLiteral("Multiple Values"));
     auto* linking = dynamic_cast<QFNFileLinking*>(first.get());
     if (!dataSource || !linking || value.toString().isEmpty()) return;
     const quint64 type = linking->linkedType();

@@ -27,6 +27,7 @@
 #include <tests/support/hubfakes.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,8 +50,15 @@ public:
         log.add(QStringLiteral("requestThumbnail %1").arg(pixels));
         thumbnails.push_back(done);
     }
+    // Names come back at once, or when the test runs heldNames.
+    bool holdNames = false;
+    std::vector<std::function<void()>> heldNames;
     void requestAssetNameForID(const QString& id, quint64, const NameCompletion& done) override {
-        done(names.value(id));
+        const QString name = names.value(id);
+        if (holdNames)
+            heldNames.push_back([done, name] { done(name); });
+        else
+            done(name);
     }
     bool assetExistsForName(const QString& id, quint64) override { return existing.contains(id); }
 };
@@ -261,20 +269,25 @@ TEST_F(InspectorTest, LinkingDotTellsWhichAssetsExist) {
         {"one of two", {QStringLiteral("here"), QStringLiteral("gone")}, Qt::yellow, false},
         {"none", {QStringLiteral("gone"), QStringLiteral("lost")}, Qt::red, false},
     };
-    for (const Case& c : cases) {
-        QVEItemList items;
-        for (const QString& link : c.links) {
-            auto model = layer(link);
-            model->setLinkedType(QFNLinkedTypeImage);
-            model->setLinkedName(link);
-            items << model;
-        }
-        view.selectItems(items, false);
-        QVELayerLinkingControl* linking = qobject_cast<QVESceneLayerStackView*>(view.stack())->linkingControl();
-        EXPECT_EQ(linking->indicatorColor(), c.dot) << c.name;
-        EXPECT_EQ(linking->assetCatalogButton()->isEnabled(), c.enabled) << c.name;
-        if (items.size() > 1) {
-            EXPECT_EQ(linking->assetCatalogButton()->title(), QStringLiteral("Multiple Values")) << c.name;
+    editor.names = {{QStringLiteral("here"), QStringLiteral("Here")}, {QStringLiteral("gone"), QStringLiteral("Gone")}};
+    for (const bool late : {false, true}) {
+        editor.holdNames = late;
+        for (const Case& c : cases) {
+            QVEItemList items;
+            for (const QString& link : c.links) {
+                auto model = layer(link);
+                model->setLinkedType(QFNLinkedTypeImage);
+                model->setLinkedName(link);
+                items << model;
+            }
+            view.selectItems(items, false);
+            for (const auto& answer : std::exchange(editor.heldNames, {})) answer();
+            QVELayerLinkingControl* linking = qobject_cast<QVESceneLayerStackView*>(view.stack())->linkingControl();
+            EXPECT_EQ(linking->indicatorColor(), c.dot) << c.name;
+            EXPECT_EQ(linking->assetCatalogButton()->isEnabled(), c.enabled) << c.name;
+            EXPECT_EQ(linking->assetCatalogButton()->title(),
+                      items.size() > 1 ? QStringLiteral("Multiple Values") : QStringLiteral("Here"))
+                << c.name << (late ? ", names late" : "");
         }
     }
 }
