@@ -1,9 +1,10 @@
 // bench-deps: Quillon::editor_animation Qt6::Widgets
-// Reloading the animation timeline for 50 animations of 20 keyframes each (the rows,
-// their marker places and the bars between them), against building the same geometry
-// in a plain loop: a list of rows with their offsets, an x per keyframe, a bar per pair
-// of keyframes kept in a list. Both run alternately in one loop on the same heap,
-// minimums reported, and both must give the same numbers of rows, markers and bars.
+// Reloading the animation timeline for 50 animations of 20 keyframes each, all selected:
+// the rows (filler rows down to the view's bottom included), the selection box, the
+// marker places, the bars between them and the ruler's ticks, against building the same
+// geometry in a plain loop into reused lists. Both run alternately in one loop on the
+// same heap, minimums reported, and both must give the same rows, boxes, markers, bars
+// and ticks (counts and a checksum of their geometry).
 // Target: at most 1.5 times.
 
 #include "gui_main.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <vector>
@@ -24,58 +26,70 @@ namespace {
 
 using Layout = QVEAnimationTimelineLayout;
 
+constexpr int kWidth = 1200, kHeight = 1600;
+
 struct Geometry {
-    int rows = 0, markers = 0, bars = 0;
+    int rows = 0, boxes = 0, markers = 0, bars = 0, ticks = 0;
     double checksum = 0;
 };
 
 // What the timeline shows after a reload, read the way its drawing reads it (with the
-// lists its drawing reuses).
+// bar list its drawing reuses from row to row).
 [[gnu::noinline]] Geometry oursReload(QVEAnimationTimeline& timeline) {
     timeline.reloadData();
     Geometry g;
     const double length = timeline.timelineLength();
-    static QList<double> times;
     static QList<Layout::Bar> bars;
-    for (const auto& row : timeline.plan().rows) {
-        if (!row.animation) continue;
+    const Layout::Plan& plan = timeline.plan();
+    for (const auto& row : plan.rows) {
         ++g.rows;
-        times.clear();
-        bars.clear();
+        g.checksum += row.y + row.titleIndent;
+        if (!row.animation) continue;
         for (const auto& k : row.animation->sortedKeyframes()) {
-            times << k->keyTime();
             g.checksum += Layout::xForTime(k->keyTime()) + row.y;
             ++g.markers;
         }
-        Layout::appendBars(times, row.animation->repeatForever(), row.animation->repeatCount(),
-                           row.animation->autoreverses(), length, bars);
+        timeline.barsOfRow(row, length, bars);
         for (const auto& bar : bars) g.checksum += bar.x2 - bar.x1, ++g.bars;
     }
+    for (const QRectF& box : plan.selectionBoxes) g.checksum += box.y() + box.width() + box.height(), ++g.boxes;
+    for (const auto& tick : Layout::rulerTicks(length)) g.checksum += tick.x + tick.height, ++g.ticks;
     return g;
 }
 
-// The floor: a list of rows, one per animation (what a drawing walks later), an x per
-// keyframe and a bar per pair kept in a reused list, as ours keeps them; nothing else
-// (no grouping, selection boxes or filler rows: none of these animations has them).
+// The floor: rows of an animation, its y and title indent (fillers below), one box over
+// the selected rows, an x per keyframe, a bar per pair and the ticks, kept in reused
+// lists as ours keeps them. It leaves out looking up groups and the selection: none of
+// these animations is in a group and all are selected, which the loop takes as given.
 [[gnu::noinline]] Geometry plainReload(const QList<QFNAnimationRef>& animations) {
     struct PlainRow {
         const QFNAnimation* animation;
-        double y;
+        double y, indent;
     };
     struct PlainBar {
         double x1, x2;
     };
+    struct PlainTick {
+        double x, height;
+    };
     static std::vector<PlainRow> rows;
     static std::vector<PlainBar> bars;
+    static std::vector<PlainTick> ticks;
     rows.clear();
-    double y = Layout::RulerHeight;
+    double y = Layout::RulerHeight, longest = 0;
     for (const QFNAnimationRef& animation : animations) {
-        rows.push_back({animation.get(), y});
+        rows.push_back({animation.get(), y, 20});
         y += Layout::RowHeight;
+        longest = std::max(longest, animation->sortedKeyframes().last()->keyTime());
     }
+    const QRectF box(0, Layout::RulerHeight, kWidth, y - Layout::RulerHeight);
+    for (; y < kHeight; y += Layout::RowHeight) rows.push_back({nullptr, y, 20});
+    const double length = std::max(double(kWidth), longest * 100 + 170);
     Geometry g;
     for (const PlainRow& row : rows) {
         ++g.rows;
+        g.checksum += row.y + row.indent;
+        if (!row.animation) continue;
         bars.clear();
         const auto& keyframes = row.animation->sortedKeyframes();
         for (qsizetype i = 0; i < keyframes.size(); ++i) {
@@ -86,6 +100,11 @@ struct Geometry {
         }
         for (const PlainBar& bar : bars) g.checksum += bar.x2 - bar.x1, ++g.bars;
     }
+    g.checksum += box.y() + box.width() + box.height(), ++g.boxes;
+    ticks.clear();
+    for (double b = 150; b < length; b += 100)
+        for (int quarter = 0; quarter < 4; ++quarter) ticks.push_back({b + 25 * quarter, quarter == 0 ? 14.0 : 12.0});
+    for (const PlainTick& tick : ticks) g.checksum += tick.x + tick.height, ++g.ticks;
     return g;
 }
 
@@ -101,7 +120,7 @@ void BM_TimelineReload(benchmark::State& state) {
         items << animation;
     }
     QVEAnimationTimeline timeline;
-    timeline.resize(1200, 1600);
+    timeline.resize(kWidth, kHeight);
     timeline.selectItems(items, false);
     using Clock = std::chrono::steady_clock;
     double oursMin = std::numeric_limits<double>::max(), plainMin = oursMin;
@@ -116,7 +135,8 @@ void BM_TimelineReload(benchmark::State& state) {
         oursMin = std::min(oursMin, std::chrono::duration<double, std::micro>(t1 - t0).count());
         plainMin = std::min(plainMin, std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    if (ours.rows != plain.rows || ours.markers != plain.markers || ours.bars != plain.bars ||
+    if (ours.rows != plain.rows || ours.boxes != plain.boxes || ours.markers != plain.markers ||
+        ours.bars != plain.bars || ours.ticks != plain.ticks || ours.rows != 53 || ours.ticks != 44 ||
         std::abs(ours.checksum - plain.checksum) > 1e-6 * std::abs(plain.checksum))
         state.SkipWithError("the timeline and the plain loop give different geometry");
     state.counters["ours_min_us"] = oursMin;

@@ -1,17 +1,24 @@
-// bench-deps: Quillon::editor_canvas Quillon::editor_hub Qt6::Widgets
-// Scrubbing the timeline over a position animation of one layer of the 300-layer scene:
-// each step is what a drag of the scrubber hands the page (frozen copies of the animation
-// at the time, run on the canvas), the animation sampled and a frame drawn. The floor
-// draws the same tree with a bare renderer after setting the layer's node where the
-// scrubbed animation puts it; the frames are compared. Both alternate in one run; frames
-// per second from the minimums are reported, and the CPU each side spends per frame (the
-// rasteriser's threads included). Target: the canvas keeps at least 1/1.3 of the floor's
-// frame rate.
+// bench-deps: Quillon::editor_animation Quillon::editor_canvas Quillon::editor_hub Qt6::Widgets
+// Scrubbing the timeline over a position animation of one layer of the 300-layer scene,
+// in an editor page of its own (canvas, and details with the timeline, on a project):
+// each step is a drag step of the scrubber (the timeline tells the page, which runs
+// frozen copies of the animation at the time on the canvas), the animation sampled and
+// a frame drawn. The floor draws the same tree with a bare renderer after setting the
+// layer's node where the scrubbed animation puts it; the frames are compared. Both
+// alternate in one run; frames per second from the minimums are reported, and the CPU
+// each side spends per frame (the rasteriser's threads included). Target: the canvas
+// keeps at least 1/1.3 of the floor's frame rate.
 //
 // What the floor leaves out: sampling the two keyframes. It takes the layer's position
 // from the scrubbed canvas, since working it out apart would make the frames differ by the
 // curve's rounding rather than by the work; that leaves the floor less to do, so the ratio
 // errs against ours.
+//
+// The page takes the project's asset store for its canvas, which does not hold this
+// scene's pictures (made in memory): the canvas is given them after the project, or it
+// draws the layers without pictures (white frames). The first scrub step takes the running
+// animations off with a redraw after the settling delay; its frames wait for that draw, so
+// the run settles it first.
 
 #include "canvas_scene.h"
 #include "gui_main.h"
@@ -24,8 +31,11 @@
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNElementMetaData.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/animation/QVEAnimationTimeline.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
+#include <editor/hub/details/QVEDetailsView.h>
+#include <editor/project/QVEProjectDocument.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 #include <library/desktop/QFNDesktopNodeFactory.h>
 #include <library/desktop/QFNGraphicsCardUtility.h>
@@ -44,6 +54,18 @@ using namespace canvasbench;
 
 constexpr int kSteps = 40;
 
+// Each side in a function of its own, so a profiler can count one at a time.
+[[gnu::noinline]] QImage scrubbedFrame(QVEAnimationTimeline& timeline, QVECanvasView& canvas, double t) {
+    timeline.moveScrubberToTime(t, true);
+    animation::Animator::shared().sample();
+    return frameOf(canvas.renderer());
+}
+
+[[gnu::noinline]] QImage bareFrame(BareView& view, scene::Node& moving, const scene::Vector3& at) {
+    moving.setPosition(at);
+    return frameOf(view.renderer);
+}
+
 void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
     QFNDesktopLibrary::install();
     QFNRegisterRuntimeClasses();
@@ -61,16 +83,19 @@ void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
     animation->addKeyframeWithValue(QVariant::fromValue(layer->scaledLocation()), 0);
     animation->addKeyframeWithValue(QVariant::fromValue(layer->scaledLocation() + QPointF(300, 120)), 2);
 
-    // The page makes the frozen copies a scrub runs; the canvas is the canvas benchmark's.
-    QVEEditorViewController page(QVEEditorViewController::ChildViews{new QVECanvasViewBase, nullptr, nullptr, nullptr},
-                                 nullptr);
-    Editor editor;
-    editor.root = model;
-    QVECanvasView canvasView;
-    QVECanvasView* canvas = &canvasView;
-    canvas->resize(1200, 900);
-    canvas->show();
-    canvas->setOutletDataSource(&editor);
+    model->setActions(QFNActionSet{animation});
+    auto document = QVEProjectDocument::make();
+    document->assetManager()->addScene(model);
+
+    auto* canvas = new QVECanvasView;
+    auto* timeline = new QVEAnimationTimeline;
+    QVEDetailsView::DetailViews details;
+    details.timeline = timeline;
+    QVEEditorViewController page(
+        QVEEditorViewController::ChildViews{canvas, new QVEDetailsView(details, nullptr), nullptr, nullptr}, nullptr);
+    page.resize(1600, 1100);
+    page.show();
+    page.setProject(document);
     canvas->nodeFactory()->setAssetSource(pictures);
     auto settle = [&] {
         foundation::MainQueue::main().advance(QVECanvasView::SettleDelay + 0.01);
@@ -79,8 +104,9 @@ void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
     };
     canvas->redrawScene();
     settle();
-    // What the page does on the first scrub step: the running animations come off.
-    canvas->updatedNodeForModel(model, QVENodeInfluenceAnimationReset);
+    timeline->selectItems({animation}, false);
+    // The first step: the running animations come off with a redraw.
+    timeline->moveScrubberToTime(0, true);
     settle();
     const QFNNodeRef moving = canvas->cachedNodeForID(layer->documentID());
     if (!moving) return state.SkipWithError("the canvas has no node for the layer");
@@ -108,19 +134,12 @@ void BM_ScrubbingAPositionAnimation(benchmark::State& state) {
         for (int r = 0; r < kSteps; ++r, ++step) {
             const double t = 2.0 * (step % kSteps) / kSteps;
             QImage mine, bare;
-            const Cost mineCost = cost([&] {
-                canvas->runAnimations(page.scrubbedCopies(t, {animation}));
-                animation::Animator::shared().sample();
-                mine = frameOf(canvas->renderer());
-            });
+            const Cost mineCost = cost([&] { mine = scrubbedFrame(*timeline, *canvas, t); });
             ours = std::min(ours, mineCost.wall);
             oursCpu = std::min(oursCpu, mineCost.cpu);
             const scene::Vector3 at = moving->presentationPosition();
             moved = moved || at.x != float(layer->scaledLocation().x());
-            const Cost bareCost = cost([&] {
-                bareMoving->setPosition(at);
-                bare = frameOf(bareView.renderer);
-            });
+            const Cost bareCost = cost([&] { bare = bareFrame(bareView, *bareMoving, at); });
             floor = std::min(floor, bareCost.wall);
             floorCpu = std::min(floorCpu, bareCost.cpu);
             same = same && mine == bare;

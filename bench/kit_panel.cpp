@@ -1,9 +1,10 @@
 // bench-deps: Quillon::editor_widgets Quillon::appkit Qt6::Widgets
 // A panel of 40 kit controls (buttons with titles, gradient bars, sliders, tinted
-// icons with labels) painted into its window's image through the kit's painter, each
-// control on its own layer, against a bare QPainter drawing the same shapes straight
-// into the same image. Both run alternately in one loop; the minimum of each is
-// reported, and the two images must agree.
+// icons with labels) in a shown window, painted into the window's image through the
+// kit's painter, against a bare QPainter drawing the same shapes straight into the same
+// image. Both run alternately in one loop; the minimum of each is reported, and the two
+// images must agree to a level of rounding. (A hidden panel would look its screen up
+// on every paint-device query, which a window on screen never does.)
 
 #include "gui_main.h"
 
@@ -102,14 +103,24 @@ protected:
     }
 };
 
-// The same shapes with a bare painter, in Qt's coordinates of the image.
-void paintBare(QImage& image) {
+// Ours: the panel and its controls rendered into the image, as a window's repaint does.
+[[gnu::noinline]] void paintOurs(Panel& panel, QImage& image) {
+    image.fill(Qt::transparent);
+    panel.render(&image);
+}
+
+// The same shapes with a bare painter, in Qt's coordinates of the image. It leaves out
+// what makes them controls (a widget each, its paint event and painter): that cost is
+// what this measures.
+[[gnu::noinline]] void paintBare(QImage& image) {
+    image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.fillRect(QRect(QPoint(0, 0), kPanel), QVEStyle::sidePanelColor());
     const QFont medium = graphics::layoutFont(QVEStyle::mediumFont());
     const QFont small = graphics::layoutFont(QVEStyle::smallFont());
+    QImage text(int(kWidth), int(kHeight), QImage::Format_ARGB32_Premultiplied);
     QLinearGradient logo;
     logo.setStops(QVEStyle::logoGradient().stops());
     for (int i = 0; i < kColumns * kRows; ++i) {
@@ -151,9 +162,16 @@ void paintBare(QImage& image) {
         }
         default:
             p.drawImage(QRectF(5, b.height() - 5 - 16, 16, 16), icon()->pixels());
-            p.setFont(small);
-            p.setPen(QVEStyle::secondaryTextColor());
-            p.drawText(QRectF(26, 0, b.width() - 26, b.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+            // A label's text lies on nothing of its own: its glyphs blend onto transparent
+            // pixels, then onto the panel.
+            text.fill(Qt::transparent);
+            {
+                QPainter t(&text);
+                t.setFont(small);
+                t.setPen(QVEStyle::secondaryTextColor());
+                t.drawText(QRectF(26, 0, b.width() - 26, b.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+            }
+            p.drawImage(QPointF(0, 0), text);
             break;
         }
         p.restore();
@@ -173,16 +191,18 @@ int largestDifference(const QImage& a, const QImage& b) {
 
 void BM_KitPanelPaint(benchmark::State& state) {
     Panel panel;
+    panel.show();
     QImage ours(kPanel, QImage::Format_ARGB32_Premultiplied);
     QImage bare(kPanel, QImage::Format_ARGB32_Premultiplied);
     using Clock = std::chrono::steady_clock;
     double oursMin = std::numeric_limits<double>::max(), bareMin = oursMin;
+    // Fonts and glyph caches load on the first paint, long before a user's window repaints.
+    paintOurs(panel, ours);
+    paintBare(bare);
     for (auto _ : state) {
         auto t0 = Clock::now();
-        ours.fill(Qt::transparent);
-        panel.render(&ours);
+        paintOurs(panel, ours);
         auto t1 = Clock::now();
-        bare.fill(Qt::transparent);
         paintBare(bare);
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(ours.constBits());
@@ -190,10 +210,9 @@ void BM_KitPanelPaint(benchmark::State& state) {
         oursMin = std::min(oursMin, std::chrono::duration<double, std::micro>(t1 - t0).count());
         bareMin = std::min(bareMin, std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    // Text antialiased onto a transparent layer blends its edges a little differently
-    // from text drawn onto an opaque backdrop; everything else agrees.
+    // Source-over in another order rounds a level apart at most.
     const int difference = largestDifference(ours, bare);
-    if (difference > 24) state.SkipWithError("the kit and the bare painter drew different panels");
+    if (difference > 2) state.SkipWithError("the kit and the bare painter drew different panels");
     state.counters["ours_min_us"] = oursMin;
     state.counters["bare_min_us"] = bareMin;
     state.counters["ratio"] = oursMin / bareMin;

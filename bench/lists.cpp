@@ -78,8 +78,16 @@ CellLayout cellLayout(QVETableCellView& cell) {
     return l;
 }
 
-void paintBare(QImage& target, int offset, const CellLayout& cell, const QImage& eyeOpen, const QImage& eyeShut,
-               const QImage& badge, int width) {
+// Ours: the table scrolled to the offset and its viewport rendered, as a scroll's repaint does.
+[[gnu::noinline]] void scrollOurs(QVETableView& table, QImage& target, int offset) {
+    table.verticalScrollBar()->setValue(offset);
+    target.fill(Qt::black);
+    table.viewport()->render(&target);
+}
+
+[[gnu::noinline]] void paintBare(QImage& target, int offset, const CellLayout& cell, const QImage& eyeOpen,
+                                 const QImage& eyeShut, const QImage& badge, int width) {
+    target.fill(Qt::black);
     QPainter p(&target);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QFont font = graphics::layoutFont(QVEStyle::mediumFont());
@@ -151,15 +159,15 @@ void BM_LayerTableScrollPaint(benchmark::State& state) {
     double oursMin = std::numeric_limits<double>::max(), bareMin = oursMin;
     int page = 0;
     int offset = 0;
+    // Fonts and glyph caches load on the first paint, long before a user's scroll.
+    scrollOurs(table, ours, offset);
+    paintBare(bare, offset, cell, eyeOpen, eyeShut, badge, width);
     for (auto _ : state) {
         page = (page + 1) % pages;
         offset = page * ours.height();
         auto t0 = Clock::now();
-        table.verticalScrollBar()->setValue(offset);
-        ours.fill(Qt::black);
-        table.viewport()->render(&ours);
+        scrollOurs(table, ours, offset);
         auto t1 = Clock::now();
-        bare.fill(Qt::black);
         paintBare(bare, offset, cell, eyeOpen, eyeShut, badge, width);
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(ours.constBits());

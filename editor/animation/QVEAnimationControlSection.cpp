@@ -85,6 +85,7 @@ QVEKeyedReceivers QVEAnimationControlSection::keyedReceivers() const {
 
 void QVEAnimationControlSection::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
     QVEControlStackSection::selectionUpdated(items, dataSource);
+    const bool wasGroup = showAsGroup_;
     showAsGroup_ = false;
     bool allRepeatForever = true;
     for (const foundation::ObjectRef& item : items) {
@@ -103,6 +104,7 @@ void QVEAnimationControlSection::selectionUpdated(const QVEItemList& items, QVEE
     for (QWidget* view : std::initializer_list<QWidget*>{affected_, affectedLabel_, affectedToolTip_})
         view->setVisible(one);
     repeatCount_->setEnabled(!allRepeatForever);
+    if (showAsGroup_ != wasGroup) emit keyedReceiversChanged(); // a group edits fewer keys
     emit needsLayout();
 }
 

@@ -215,13 +215,28 @@ void QVEAnimationTimeline::replan() {
     for (QWidget* up = parentWidget(); up && !source; up = up->parentWidget())
         if (auto* view = dynamic_cast<QVEEditorChildView*>(up)) source = view->editorChildViewDataSource();
     if (!source) {
-        plan_ = Layout::plan(allAnimations_, selectedActions_, height(), width());
+        Layout::plan(allAnimations_, selectedActions_, height(), width(), nullptr, plan_);
         return;
     }
     QSet<const QFNAction*> listed;
     const auto lists = source->actions();
     for (const QFNActionSet& list : lists) listed.unite(Layout::groupsIn(list.toList()));
-    plan_ = Layout::plan(allAnimations_, selectedActions_, height(), width(), &listed);
+    Layout::plan(allAnimations_, selectedActions_, height(), width(), &listed, plan_);
+}
+
+void QVEAnimationTimeline::barsOfRow(const QVEAnimationTimelineLayout::Row& row, double length,
+                                     QList<QVEAnimationTimelineLayout::Bar>& bars) const {
+    if (!row.animation) {
+        bars.clear();
+    } else if (grab_ != Grab::Marker) {
+        Layout::setBars(*row.animation, length, bars);
+    } else {
+        // A drag writes key times before the release puts the keyframes back in order.
+        QList<double> times;
+        for (const auto& k : row.animation->sortedKeyframes()) times << k->keyTime();
+        bars = Layout::bars(times, row.animation->repeatForever(), row.animation->repeatCount(),
+                            row.animation->autoreverses(), length);
+    }
 }
 
 void QVEAnimationTimeline::willShowDetailsChildView() {
@@ -469,18 +484,13 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kBackground);
     const double length = timelineLength();
-    QList<double> times;
     QList<Layout::Bar> bars;
     // Rows: stripes, bars, markers.
     for (qsizetype r = 0; r < plan_.rows.size(); ++r) {
         const auto& row = plan_.rows[r];
         p.fillRect(QRectF(0, row.y, width(), Layout::RowHeight), kStripes[r % 2]);
         if (!row.animation) continue;
-        times.clear();
-        bars.clear();
-        for (const auto& k : row.animation->sortedKeyframes()) times << k->keyTime();
-        Layout::appendBars(times, row.animation->repeatForever(), row.animation->repeatCount(),
-                           row.animation->autoreverses(), length, bars);
+        barsOfRow(row, length, bars);
         for (const auto& bar : bars) {
             QColor a = QVEColorSyncronizer::syncedColor(
                 QVEColorSyncronizer::keyframeBarColorSpaces()[std::size_t(bar.fromIndex % 5)]);

@@ -52,6 +52,10 @@ public:
     void removeSelectedKeyframe(const QFNAnimationKeyframe::Ref& keyframe);
     void removeAllSelectedKeyframes();
     double timelineLength() const;
+    // The bars a row shows up to the length, in place of the list's: while keyframes are
+    // dragged, in the order of their shown times.
+    void barsOfRow(const QVEAnimationTimelineLayout::Row& row, double length,
+                   QList<QVEAnimationTimelineLayout::Bar>& bars) const;
 
     // ---- Scrubber ----
     // Its centre's x in the document; while playing it runs on the media clock.

@@ -2,6 +2,102 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Layout = QVEAnimationTimelineLayout;
+
+// The pointers one plan has met: open addressing over a power-of-two table. A plan looks
+// up every row, and hashed sets cost more there than the rows themselves.
+class PointerMarks {
+public:
+    explicit PointerMarks(qsizetype expected) {
+        while ((std::size_t(1) << bits_) < std::size_t(expected) * 2) ++bits_;
+        slots_.assign(std::size_t(1) << bits_, nullptr);
+        mask_ = slots_.size() - 1;
+    }
+    void insert(const void* p) {
+        if (p && place(p) && ++count_ * 2 > mask_) grow();
+    }
+    bool contains(const void* p) const {
+        if (!p) return false;
+        for (std::size_t i = slotOf(p); slots_[i]; i = (i + 1) & mask_)
+            if (slots_[i] == p) return true;
+        return false;
+    }
+
+private:
+    std::size_t slotOf(const void* p) const {
+        return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >>
+                           (64 - bits_));
+    }
+    // False when already there.
+    bool place(const void* p) {
+        std::size_t i = slotOf(p);
+        for (; slots_[i]; i = (i + 1) & mask_)
+            if (slots_[i] == p) return false;
+        slots_[i] = p;
+        return true;
+    }
+    [[gnu::noinline]] void grow() {
+        std::vector<const void*> old(std::size_t(1) << ++bits_, nullptr);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const void* p : old)
+            if (p) place(p);
+    }
+
+    int bits_ = 4;
+    std::size_t mask_ = 0, count_ = 0;
+    std::vector<const void*> slots_;
+};
+
+// Bars from key times in ascending order, written from start on in place of what the
+// list held; each x is worked out once, as the right end of one bar and the left of the next.
+template <class TimeAt>
+void writeBars(qsizetype n, TimeAt timeAt, bool repeatForever, double repeatCount, bool autoreverses, double length,
+               QList<Layout::Bar>& out, qsizetype start) {
+    const double last = n > 0 ? timeAt(n - 1) : 0;
+    // Whole cycles, at most 1000 (none for a count below one or not a number), up to the length.
+    int cycles = 0;
+    if (last >= 0.00001) {
+        const int most = repeatForever || repeatCount >= 1000 ? 1000 : repeatCount >= 1 ? int(repeatCount) : 0;
+        // Summed as the bars below sum it.
+        for (double offset = 0; cycles < most && Layout::xForTime(offset) - 10 < length; ++cycles) {
+            offset += last;
+            if (autoreverses) offset += last;
+        }
+    }
+    const qsizetype perCycle = (n - 1) * (autoreverses ? 2 : 1);
+    const qsizetype size = start + (cycles > 0 ? cycles * perCycle : 0);
+    if (out.size() != size) out.resize(size);
+    if (cycles == 0) return;
+    Layout::Bar* bar = out.data() + start;
+    double offset = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const bool dimmed = cycle > 0;
+        double left = Layout::xForTime(timeAt(0) + offset);
+        for (qsizetype i = 1; i < n; ++i) {
+            const double right = Layout::xForTime(timeAt(i) + offset);
+            *bar++ = Layout::Bar{left, right, i - 1, i, dimmed};
+            left = right;
+        }
+        offset += last;
+        if (autoreverses) {
+            left = Layout::xForTime(last - timeAt(n - 1) + offset);
+            for (qsizetype i = n - 2; i >= 0; --i) {
+                const double right = Layout::xForTime(last - timeAt(i) + offset);
+                *bar++ = Layout::Bar{left, right, i + 1, i, true};
+                left = right;
+            }
+            offset += last;
+        }
+    }
+}
+
+} // namespace
 
 double QVEAnimationTimelineLayout::duration(const QFNAnimation& animation, bool includingRepeats) {
     const auto& keyframes = animation.sortedKeyframes();
@@ -50,27 +146,44 @@ QVEAnimationTimelineLayout::Plan QVEAnimationTimelineLayout::plan(const QList<QF
                                                                   const QList<QFNActionRef>& selected,
                                                                   double visibleHeight, double viewWidth,
                                                                   const QSet<const QFNAction*>* listedGroups) {
-    Plan plan;
-    plan.rows.reserve(animations.size() + qsizetype(visibleHeight / RowHeight) + 1);
+    Plan made;
+    plan(animations, selected, visibleHeight, viewWidth, listedGroups, made);
+    return made;
+}
+
+void QVEAnimationTimelineLayout::plan(const QList<QFNAnimationRef>& animations, const QList<QFNActionRef>& selected,
+                                      double visibleHeight, double viewWidth,
+                                      const QSet<const QFNAction*>* listedGroups, Plan& into) {
+    QList<Row>& rows = into.rows;
+    QList<QRectF>& boxes = into.selectionBoxes;
+    boxes.clear();
+    qsizetype count = 0;
     double y = RulerHeight;
     bool boxOpen = false;
-    QSet<const QFNAction*> chosen;
-    chosen.reserve(selected.size());
+    PointerMarks chosen(selected.size());
     for (const QFNActionRef& action : selected) chosen.insert(action.get());
-    QSet<const QFNAnimation*> listed;
-    listed.reserve(animations.size());
-    const auto addRow = [&](const QFNActionRef& action, const QFNAnimationRef& animation, double indent) {
-        Row row{action, animation, y, indent, action && chosen.contains(action.get())};
-        if (row.selected) {
-            if (boxOpen)
-                plan.selectionBoxes.last() = plan.selectionBoxes.last().united(QRectF(0, y, viewWidth, RowHeight));
-            else
-                plan.selectionBoxes << QRectF(0, y, viewWidth, RowHeight);
-            boxOpen = true;
+    PointerMarks listed(animations.size());
+    // The action comes as the caller's own reference type: converting it would make a
+    // counted copy per row.
+    const auto addRow = [&](const auto& action, const QFNAnimationRef& animation, double indent) {
+        const bool isSelected = action && chosen.contains(action.get());
+        if (count < rows.size()) {
+            // Assigning the reference a row already holds leaves its count alone.
+            Row& row = rows[count];
+            row.action = action;
+            row.animation = animation;
+            row.y = y;
+            row.titleIndent = indent;
+            row.selected = isSelected;
         } else {
-            boxOpen = false;
+            rows.append(Row{action, animation, y, indent, isSelected});
         }
-        plan.rows.append(std::move(row));
+        ++count;
+        if (isSelected && boxOpen)
+            boxes.last().setBottom(y + RowHeight);
+        else if (isSelected)
+            boxes.append(QRectF(0, y, viewWidth, RowHeight));
+        boxOpen = isSelected;
         y += RowHeight;
     };
     for (const QFNAnimationRef& animation : animations) {
@@ -88,9 +201,10 @@ QVEAnimationTimelineLayout::Plan QVEAnimationTimelineLayout::plan(const QList<QF
             listed.insert(member.get());
         }
     }
-    while (y < visibleHeight) addRow(nullptr, nullptr, 20);
-    plan.documentHeight = std::max(visibleHeight, y + RulerHeight);
-    return plan;
+    const QFNActionRef filler;
+    while (y < visibleHeight) addRow(filler, nullptr, 20);
+    if (count < rows.size()) rows.resize(count);
+    into.documentHeight = std::max(visibleHeight, y + RulerHeight);
 }
 
 QSet<const QFNAction*> QVEAnimationTimelineLayout::groupsIn(const QList<QFNActionRef>& actions) {
@@ -114,36 +228,35 @@ QList<QVEAnimationTimelineLayout::Bar> QVEAnimationTimelineLayout::bars(QList<do
 
 void QVEAnimationTimelineLayout::appendBars(const QList<double>& keyTimes, bool repeatForever, double repeatCount,
                                             bool autoreverses, double length, QList<Bar>& out) {
-    if (keyTimes.isEmpty()) return;
-    const double last = keyTimes.last();
-    if (last < 0.00001) return;
-    const qsizetype n = keyTimes.size();
-    const int cycles = repeatForever ? 1000 : int(std::floor(std::min(repeatCount, 1000.0)));
-    // Each cycle's bars are written in place: appending one at a time costs more than the bars.
-    const qsizetype perCycle = (n - 1) * (autoreverses ? 2 : 1);
-    double offset = 0;
-    for (int cycle = 0; cycle < cycles; ++cycle) {
-        if (xForTime(offset) - 10 >= length) break;
-        const qsizetype start = out.size();
-        out.resize(start + perCycle);
-        Bar* bar = out.data() + start;
-        for (qsizetype i = 1; i < n; ++i)
-            *bar++ = Bar{xForTime(keyTimes[i - 1] + offset), xForTime(keyTimes[i] + offset), i - 1, i, cycle > 0};
-        offset += last;
-        if (autoreverses) {
-            for (qsizetype i = n - 2; i >= 0; --i)
-                *bar++ = Bar{xForTime(last - keyTimes[i + 1] + offset), xForTime(last - keyTimes[i] + offset), i + 1, i,
-                             true};
-            offset += last;
-        }
-    }
+    const double* times = keyTimes.constData();
+    writeBars(
+        keyTimes.size(), [times](qsizetype i) { return times[i]; }, repeatForever, repeatCount, autoreverses, length,
+        out, out.size());
+}
+
+void QVEAnimationTimelineLayout::setBars(const QFNAnimation& animation, double length, QList<Bar>& bars) {
+    const auto& keyframes = animation.sortedKeyframes().members();
+    const QFNAnimation::KeyframeRef* k = keyframes.data();
+    writeBars(
+        qsizetype(keyframes.size()), [k](qsizetype i) { return k[i]->keyTime(); }, animation.repeatForever(),
+        animation.repeatCount(), animation.autoreverses(), length, bars, 0);
 }
 
 QList<QVEAnimationTimelineLayout::Tick> QVEAnimationTimelineLayout::rulerTicks(double length) {
     QList<Tick> ticks;
-    for (double b = TimeZeroX; length > TimeZeroX && b < length; b += PointsPerSecond)
-        for (int quarter = 0; quarter < 4; ++quarter) ticks << Tick{b + 25 * quarter, quarter == 0 ? 14.0 : 12.0};
+    appendRulerTicks(length, ticks);
     return ticks;
+}
+
+void QVEAnimationTimelineLayout::appendRulerTicks(double length, QList<Tick>& out) {
+    qsizetype seconds = 0;
+    for (double b = TimeZeroX; length > TimeZeroX && b < length; b += PointsPerSecond) ++seconds;
+    const qsizetype start = out.size();
+    out.resize(start + 4 * seconds);
+    Tick* tick = out.data() + start;
+    double b = TimeZeroX;
+    for (qsizetype s = 0; s < seconds; ++s, b += PointsPerSecond)
+        for (int quarter = 0; quarter < 4; ++quarter) *tick++ = Tick{b + 25 * quarter, quarter == 0 ? 14.0 : 12.0};
 }
 
 QList<QVEAnimationTimelineLayout::Label> QVEAnimationTimelineLayout::rulerLabels(double length) {

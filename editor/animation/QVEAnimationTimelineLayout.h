@@ -57,13 +57,19 @@ public:
     // same animations has no title; no list counts every group.
     static Plan plan(const QList<QFNAnimationRef>& animations, const QList<QFNActionRef>& selected,
                      double visibleHeight, double viewWidth, const QSet<const QFNAction*>* listedGroups = nullptr);
+    // The same, written over a plan kept from the last time: rows that stay keep their
+    // references without touching their counts.
+    static void plan(const QList<QFNAnimationRef>& animations, const QList<QFNActionRef>& selected,
+                     double visibleHeight, double viewWidth, const QSet<const QFNAction*>* listedGroups, Plan& into);
     // Every group in the lists and their groups at any depth.
     static QSet<const QFNAction*> groupsIn(const QList<QFNActionRef>& actions);
 
+    // Plain data (no member initialisers), so a list grown for bars about to be written
+    // is not filled first.
     struct Bar {
-        double x1 = 0, x2 = 0;
-        qsizetype fromIndex = 0, toIndex = 0; // keyframe colours at the left and the right
-        bool dimmed = false;
+        double x1, x2;
+        qsizetype fromIndex, toIndex; // keyframe colours at the left and the right
+        bool dimmed;
     };
     // The bars of one row from its markers' key times (in any order), up to the length.
     static QList<Bar> bars(QList<double> keyTimes, bool repeatForever, double repeatCount, bool autoreverses,
@@ -71,14 +77,18 @@ public:
     // The same for key times in ascending order, appended to a list the caller reuses.
     static void appendBars(const QList<double>& sortedKeyTimes, bool repeatForever, double repeatCount,
                            bool autoreverses, double length, QList<Bar>& out);
+    // The bars of an animation's row, read from its keyframes and repeats, in place of the
+    // list's: a list reused from row to row is not refilled before it is written.
+    static void setBars(const QFNAnimation& animation, double length, QList<Bar>& bars);
 
     struct Tick {
-        double x = 0, height = 0;
+        double x, height;
     };
     struct Label {
         double x = 0;
         QString text;
     };
     static QList<Tick> rulerTicks(double length);
+    static void appendRulerTicks(double length, QList<Tick>& out);
     static QList<Label> rulerLabels(double length);
 };

@@ -124,11 +124,14 @@ void QVEControlStackSection::setContentView(QVEStackSectionContentView* content)
     content->setDrawBorders(collapsible_);
     content->show();
     content_ = content;
+    emit keyedReceiversChanged();
     emit needsLayout();
 }
 
 void QVEControlStackSection::addView(QWidget* view) {
-    if (content_) content_->addSubview(view);
+    if (!content_) return;
+    content_->addSubview(view);
+    emit keyedReceiversChanged();
 }
 
 void QVEControlStackSection::addRowWithDividerAbove(bool divider) {

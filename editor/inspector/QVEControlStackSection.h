@@ -77,6 +77,8 @@ public:
 signals:
     // The section's height may have changed; the stack lays out again.
     void needsLayout();
+    // The section's controls or their keys changed; a stack's kept key map is stale.
+    void keyedReceiversChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

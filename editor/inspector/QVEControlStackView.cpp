@@ -34,6 +34,9 @@ void QVEControlStackView::addStackSection(QVEControlStackSection* section) {
     connect(section, &QVEControlStackSection::needsLayout, this, [this] {
         if (!updating_ && width() > 0) layoutForWidth(width());
     });
+    connect(section, &QVEControlStackSection::keyedReceiversChanged, this,
+            &QVEControlStackView::dropKeptKeyedReceivers);
+    dropKeptKeyedReceivers();
     latestSection_ = section;
     lastTextField_ = nullptr;
     sections_ << section;
@@ -163,6 +166,28 @@ QVEKeyedReceivers QVEControlStackView::keyedReceivers() const {
     QVEKeyedReceivers receivers;
     for (QVEControlStackSection* section : controlSections()) receivers.insert(section->keyedReceivers());
     return receivers;
+}
+
+const QVEKeyedReceivers& QVEControlStackView::keptKeyedReceivers() const {
+    if (!keptReceivers_) keptReceivers_ = keyedReceivers();
+    return *keptReceivers_;
+}
+
+const QVEControlList& QVEControlStackView::keptThumbnailDisplayingControls() const {
+    if (!keptThumbnailControls_) keptThumbnailControls_ = thumbnailDisplayingControls();
+    return *keptThumbnailControls_;
+}
+
+const QVEControlList& QVEControlStackView::keptLinkedImageDisplayingControls() const {
+    if (!keptLinkedImageControls_) keptLinkedImageControls_ = linkedImageDisplayingControls();
+    return *keptLinkedImageControls_;
+}
+
+void QVEControlStackView::dropKeptKeyedReceivers() {
+    keptReceivers_.reset();
+    keptThumbnailControls_.reset();
+    keptLinkedImageControls_.reset();
+    ++receiversGeneration_;
 }
 
 QVEControlList QVEControlStackView::thumbnailDisplayingControls() const {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QVEButton;
@@ -63,6 +64,14 @@ public:
 
     QSizeF resizeInSize(const QSizeF& size) override;
     QVEKeyedReceivers keyedReceivers() const override;
+    // keyedReceivers and the image showing controls as of the last change to the
+    // sections' controls, kept for the selections that follow; the generation moves
+    // each time they are dropped.
+    const QVEKeyedReceivers& keptKeyedReceivers() const;
+    const QVEControlList& keptThumbnailDisplayingControls() const;
+    const QVEControlList& keptLinkedImageDisplayingControls() const;
+    quint64 keyedReceiversGeneration() const { return receiversGeneration_; }
+    void dropKeptKeyedReceivers();
     bool respondsToThumbnailDisplayingControls() const override { return true; }
     QVEControlList thumbnailDisplayingControls() const override;
     bool respondsToLinkedImageDisplayingControls() const override { return true; }
@@ -85,6 +94,10 @@ private:
     QList<QVEControlStackSection*> sections_;
     std::vector<Lock> locks_;
     QVEControlStackViewDelegate* layoutDelegate_ = nullptr;
+    mutable std::optional<QVEKeyedReceivers> keptReceivers_;
+    mutable std::optional<QVEControlList> keptThumbnailControls_;
+    mutable std::optional<QVEControlList> keptLinkedImageControls_;
+    quint64 receiversGeneration_ = 0;
     QVEControlStackSection* linkedSection_ = nullptr;
     QVEControlStackSection* emptySpace_ = nullptr;
     QPointer<QVEControlStackSection> latestSection_;

@@ -34,6 +34,10 @@ constexpr double kFadeSlack = 20;
 // Boxed objects compare by isEqual, everything else as values; absent equals only absent.
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
+    // Built-in values of one type never box an object (a QObject pointer may): compare them straight.
+    if (const QMetaType type = a.metaType();
+        type == b.metaType() && type.id() < QMetaType::User && !(type.flags() & QMetaType::PointerToQObject))
+        return a == b;
     if (foundation::isBoxedObject(a) || foundation::isBoxedObject(b)) {
         const foundation::ObjectRef x = foundation::unboxObject(a), y = foundation::unboxObject(b);
         return x == y || (x && y && x->isEqual(y.get()));
@@ -167,6 +171,7 @@ void QVEControlsView::installStack(QVEControlStackView* stack) {
     stack->addEmptySpaceSection();
     if (stack_) stack_->setLayoutDelegate(nullptr);
     stack_ = stack;
+    bindingsStack_ = nullptr;
     container_->setStack(stack);
 }
 
@@ -186,9 +191,8 @@ void QVEControlsView::reloadData() {
             linked->show();
     }
 
-    const QVEKeyedReceivers receivers = stack_->keyedReceivers();
-    for (auto it = receivers.cbegin(); it != receivers.cend(); ++it)
-        if (answersKey(first.get(), it.key())) bind(it.value(), it.key());
+    for (const Binding& binding : bindingsFor(first->metaObject()))
+        if (binding.view) bind(binding.control, binding.key);
 
     const quint64 generation = reloadGeneration_;
     QPointer<QVEControlsView> self(this);
@@ -204,7 +208,7 @@ void QVEControlsView::reloadData() {
     };
     auto model = std::dynamic_pointer_cast<QFNModel>(first);
     const bool oneModel = selectedItems_.size() == 1 && model;
-    if (const QVEControlList thumbs = stack_->thumbnailDisplayingControls(); !thumbs.isEmpty()) {
+    if (const QVEControlList thumbs = stack_->keptThumbnailDisplayingControls(); !thumbs.isEmpty()) {
         for (QVEObservableControl* control : thumbs) control->setStandardizedValue(QVariant());
         if (oneModel && dataSource) {
             const double scale =
@@ -213,12 +217,26 @@ void QVEControlsView::reloadData() {
             dataSource->requestThumbnailForModel(model, pixels, true, deliver(thumbs));
         }
     }
-    if (const QVEControlList linked = stack_->linkedImageDisplayingControls(); !linked.isEmpty()) {
+    if (const QVEControlList linked = stack_->keptLinkedImageDisplayingControls(); !linked.isEmpty()) {
         for (QVEObservableControl* control : linked) control->setStandardizedValue(QVariant());
         if (oneModel && dataSource) dataSource->requestLinkedImageForModel(model, deliver(linked));
     }
     if (stack_) stack_->selectionUpdated(selectedItems_, dataSource);
     updateBottomView();
+}
+
+const QList<QVEControlsView::Binding>& QVEControlsView::bindingsFor(const QMetaObject* itemClass) {
+    const quint64 generation = stack_->keyedReceiversGeneration();
+    if (bindingsStack_ == stack_ && bindingsGeneration_ == generation && bindingsClass_ == itemClass) return bindings_;
+    bindings_.clear();
+    const QVEKeyedReceivers& receivers = stack_->keptKeyedReceivers();
+    const foundation::ObjectRef& first = selectedItems_.first();
+    for (auto it = receivers.cbegin(); it != receivers.cend(); ++it)
+        if (answersKey(first.get(), it.key())) bindings_.append({it.key(), it.value(), it.value()->controlView()});
+    bindingsStack_ = stack_;
+    bindingsGeneration_ = generation;
+    bindingsClass_ = itemClass;
+    return bindings_;
 }
 
 void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
@@ -230,6 +248,8 @@ void QVEControlsView::bind(QVEObservableControl* control, const QString& key) {
     configureControl(*control, key, differsFrom(value, selectedItems_, key), choices.value_or(QVariantList()), value,
                      dataSource);
     if (!requiresIDToNameConversionKeys().contains(key)) return;
+    // Differing links have no one name: a name coming back later would pass the first's for all.
+    if (control->hasMultipleValues()) return control->setStandardizedValue(QStringLiteral("Multiple Values"));
     auto* linking = dynamic_cast<QFNFileLinking*>(first.get());
     if (!dataSource || !linking || value.toString().isEmpty()) return;
     const quint64 type = linking->linkedType();

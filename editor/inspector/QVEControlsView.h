@@ -82,6 +82,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Binding {
+        QString key;
+        QVEObservableControl* control;
+        QPointer<QWidget> view;
+    };
+    // The stack's controls whose keys the class answers, kept while the stack and its
+    // keys stay the same.
+    const QList<Binding>& bindingsFor(const QMetaObject* itemClass);
     void installStack(QVEControlStackView* stack);
     void bind(QVEObservableControl* control, const QString& key);
     void updateBottomView();
@@ -96,6 +104,10 @@ private:
     QVEItemList selectedItems_;
     // The exact class the stack was built for; null after an empty or mixed selection.
     const QMetaObject* selectedItemClass_ = nullptr;
+    QList<Binding> bindings_;
+    const QVEControlStackView* bindingsStack_ = nullptr;
+    quint64 bindingsGeneration_ = 0;
+    const QMetaObject* bindingsClass_ = nullptr;
     // Bumped at every rebinding: images that come back for an older one are dropped.
     quint64 reloadGeneration_ = 0;
     // False while the selection is of a class without a stack and the last one stays shown.

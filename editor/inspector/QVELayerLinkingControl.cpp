@@ -43,6 +43,7 @@ QVELayerLinkingControl::QVELayerLinkingControl(QWidget* parent) : QVEResizingCon
 }
 
 QSizeF QVELayerLinkingControl::resizeInSize(const QSizeF& size) {
+    if (const auto kept = keptLayout(size.width())) return *kept;
     const double buttonHeight = appkit::frame(button_).height();
     appkit::setFrameOrigin(indicator_, {inset_.x(), inset_.y() + (buttonHeight - kDot) / 2});
     QVEControlAligner::alignView(
@@ -53,7 +54,7 @@ QSizeF QVELayerLinkingControl::resizeInSize(const QSizeF& size) {
     const QRectF b = appkit::frame(button_);
     button_->setPreferredContentSize({size.width() - b.x(), b.height()});
     appkit::setFrame(button_, QRectF(b.x(), b.y(), size.width() - b.x(), b.height()));
-    return fitFrameToSubviews(size.width());
+    return keepLayout(fitFrameToSubviews(size.width()), size.width());
 }
 
 QVEKeyedReceivers QVELayerLinkingControl::keyedReceivers() const { return {{QStringLiteral("linkedName"), button_}}; }
@@ -65,9 +66,13 @@ void QVELayerLinkingControl::setIndicatorColor(const QColor& color) {
 }
 
 void QVELayerLinkingControl::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
-    QList<foundation::ObjectRef> kept;
-    for (const foundation::ObjectRef& item : items)
-        if (dynamic_cast<QFNFileLinking*>(item.get())) kept << item;
+    QList<std::pair<QFNFileLinking*, foundation::Object*>> kept;
+    for (const foundation::ObjectRef& item : items) {
+        // Models link files; the cast across to the interface is only for other items.
+        QFNFileLinking* linking = qobject_cast<QFNModel*>(item.get());
+        if (!linking) linking = dynamic_cast<QFNFileLinking*>(item.get());
+        if (linking) kept.append({linking, item.get()});
+    }
     if (kept.isEmpty()) return;
     if (kept.size() == 1) {
         button_->setEnabled(true);
@@ -76,15 +81,13 @@ void QVELayerLinkingControl::selectionUpdated(const QVEItemList& items, QVEEdito
         button_->setStandardizedValue(QStringLiteral("Multiple Values"));
     }
     int existing = 0;
-    for (const foundation::ObjectRef& item : kept) {
-        auto* linking = dynamic_cast<QFNFileLinking*>(item.get());
+    for (const auto& [linking, item] : kept)
         if (dataSource && dataSource->assetExistsForName(linking->linkedName(), linking->linkedType())) ++existing;
-    }
     setIndicatorColor(existing == 0            ? QColor(Qt::red)
                       : existing < kept.size() ? QColor(Qt::yellow)
                                                : QColor(Qt::green));
     if (existing != 0 || kept.size() != 1 || !window() || window() == this) return;
-    if (auto* model = dynamic_cast<QFNModel*>(kept.first().get()); model && !model->submodels().isEmpty()) return;
+    if (auto* model = qobject_cast<QFNModel*>(kept.first().second); model && !model->submodels().isEmpty()) return;
     if (presenter())
         presenter()(assetLinkingTutorial(), QStringLiteral("Click here to access your asset library"), button_,
                     window());

@@ -28,7 +28,10 @@ public:
     QWidget* indicatorView() const { return indicator_; }
     QColor indicatorColor() const { return indicatorColor_; }
     QPointF inset() const { return inset_; }
-    void setInset(const QPointF& inset) { inset_ = inset; }
+    void setInset(const QPointF& inset) {
+        inset_ = inset;
+        dropKeptLayout();
+    }
 
     QSizeF resizeInSize(const QSizeF& size) override;
     QVEKeyedReceivers keyedReceivers() const override;

@@ -42,6 +42,9 @@ QVELayerPositionControl::QVELayerPositionControl(QWidget* parent) : QVEResizingC
 
 QSizeF QVELayerPositionControl::resizeInSize(const QSizeF& size) {
     const double w = size.width(), vm = verticalControlMargin;
+    // The switch shows or hides the phone row.
+    const auto same = quint64(sameOn_->state() == QVEButton::On);
+    if (const auto kept = keptLayout(w, same)) return *kept;
     // The phone row is laid out in the control's own coordinates, then wrapped.
     appkit::setFrame(phoneSection_, QRectF(0, 0, std::max(w, 1.0), 1));
 
@@ -67,7 +70,6 @@ QSizeF QVELayerPositionControl::resizeInSize(const QSizeF& size) {
     align(switchLabel_, sameOn_, Rule::ViewMidX | Rule::ReferenceMidX | Rule::ViewMaxY | Rule::ReferenceMinY, 0,
           -smallMargin);
 
-    const bool same = sameOn_->state() == QVEButton::On;
     phoneSection_->setHidden(same);
     if (same)
         align(phoneX_, x_, Rule::ViewMinX | Rule::ReferenceMinX | Rule::ViewMaxY | Rule::ReferenceMaxY);
@@ -79,7 +81,7 @@ QSizeF QVELayerPositionControl::resizeInSize(const QSizeF& size) {
     under(phoneYSubtitle_, phoneY_, tinyMargin);
     align(phoneLabel_, phoneX_, Rule::ViewMidY | Rule::ReferenceMidY);
     phoneSection_->wrapSubviews();
-    return fitFrameToSubviews(w);
+    return keepLayout(fitFrameToSubviews(w), w, same);
 }
 
 QVEKeyedReceivers QVELayerPositionControl::keyedReceivers() const {

@@ -90,6 +90,7 @@ QVELayerTransformControl::QVELayerTransformControl(QWidget* parent) : QVEResizin
 }
 
 QSizeF QVELayerTransformControl::resizeInSize(const QSizeF& size) {
+    if (const auto kept = keptLayout(size.width())) return *kept;
     const double vm = verticalControlMargin;
     appkit::setFrameOrigin(sizeLabel_, {leftMargin, largeMargin});
     QRectF scale = appkit::frame(scaleControl_);
@@ -121,7 +122,7 @@ QSizeF QVELayerTransformControl::resizeInSize(const QSizeF& size) {
     align(opacityMaxSubtitle_, opacitySlider_,
           Rule::ViewMaxX | Rule::ReferenceMaxX | Rule::ViewMinY | Rule::ReferenceMaxY, -3.5 * hugeFieldSize().height(),
           -7);
-    return fitFrameToSubviews(size.width());
+    return keepLayout(fitFrameToSubviews(size.width()), size.width());
 }
 
 QVEKeyedReceivers QVELayerTransformControl::keyedReceivers() const {
@@ -135,7 +136,7 @@ QVEKeyedReceivers QVELayerTransformControl::keyedReceivers() const {
 void QVELayerTransformControl::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource*) {
     QList<QFNModel*> models;
     for (const foundation::ObjectRef& item : items) {
-        auto* model = dynamic_cast<QFNModel*>(item.get());
+        auto* model = qobject_cast<QFNModel*>(item.get());
         if (!model) return;
         models << model;
     }

@@ -7,8 +7,13 @@
 #include <platform/appkit/view.h>
 #include <editor/inspector/QVEControlContainer.h>
 
+#include <QRect>
 #include <QSizeF>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QVEResizingContainer : public appkit::View<QWidget>, public QVEControlContainer {
     Q_OBJECT
@@ -37,7 +42,27 @@ public:
     bool isFlipped() const override { return true; }
 
 protected:
+    // For a layout that reads nothing but the width, the subviews' frames and `state`:
+    // the size it made last time while none of them changed since, else nothing.
+    std::optional<QSizeF> keptLayout(double width, quint64 state = 0) const;
+    // Records the inputs as the layout left them; answers its size.
+    QSizeF keepLayout(const QSizeF& size, double width, quint64 state = 0);
+    // Something else the layout reads changed.
+    void dropKeptLayout() { kept_.reset(); }
+
     // The frame becomes the union of (0, 0, width, 0) and every subview's frame; answers its size.
     QSizeF fitFrameToSubviews(double width);
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Kept {
+        double width = 0;
+        quint64 state = 0;
+        QSizeF size;
+        QRect own;
+        // Geometry and hidden flag of each view the layout places, in order.
+        std::vector<std::pair<QRect, bool>> subviews;
+    };
+
+    std::optional<Kept> kept_;
 };

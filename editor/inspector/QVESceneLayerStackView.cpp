@@ -20,7 +20,7 @@ QVEControlStackSection::HideRule unlessEvery(bool (*kind)(const QFNSceneLayerMod
     return [kind](const QVEItemList& items) {
         if (items.isEmpty() || QVESceneLayerStackView::hideIfNotRootItem(items)) return true;
         for (const foundation::ObjectRef& item : items) {
-            auto* layer = dynamic_cast<const QFNSceneLayerModel*>(item.get());
+            auto* layer = qobject_cast<const QFNSceneLayerModel*>(item.get());
             if (!layer || !kind(*layer)) return true;
         }
         return false;
@@ -70,7 +70,7 @@ QVEControlStackSection* QVESceneLayerStackView::titledSection(const QString& tit
 
 bool QVESceneLayerStackView::hideIfNotRootItem(const QVEItemList& items) {
     return std::any_of(items.cbegin(), items.cend(), [](const foundation::ObjectRef& item) {
-        auto* model = dynamic_cast<QFNModel*>(item.get());
+        auto* model = qobject_cast<QFNModel*>(item.get());
         return model && !model->parentModel();
     });
 }

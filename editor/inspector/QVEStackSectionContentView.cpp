@@ -110,15 +110,29 @@ QVEControlList QVEStackSectionContentView::linkedImageDisplayingControls() const
     return controls;
 }
 
+const QList<QVESelectionDependent*>& QVEStackSectionContentView::dependents() {
+    if (!dependents_) {
+        dependents_.emplace();
+        for (QObject* child : children())
+            if (auto* dependent = dynamic_cast<QVESelectionDependent*>(child)) dependents_->append(dependent);
+    }
+    return *dependents_;
+}
+
+void QVEStackSectionContentView::childEvent(QChildEvent* event) {
+    appkit::View<QWidget>::childEvent(event);
+    dependents_.reset();
+}
+
 void QVEStackSectionContentView::selectionUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
-    for (QObject* child : children())
-        if (auto* dependent = dynamic_cast<QVESelectionDependent*>(child))
-            dependent->selectionUpdated(items, dataSource);
+    // A copy: a dependent may add or remove subviews as it follows the selection.
+    const QList<QVESelectionDependent*> views = dependents();
+    for (QVESelectionDependent* dependent : views) dependent->selectionUpdated(items, dataSource);
 }
 
 void QVEStackSectionContentView::focusUpdated(const QVEItemList& items, QVEEditorChildViewDataSource* dataSource) {
-    for (QObject* child : children())
-        if (auto* dependent = dynamic_cast<QVESelectionDependent*>(child)) dependent->focusUpdated(items, dataSource);
+    const QList<QVESelectionDependent*> views = dependents();
+    for (QVESelectionDependent* dependent : views) dependent->focusUpdated(items, dataSource);
 }
 
 void QVEStackSectionContentView::paintEvent(QPaintEvent* event) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVEStackSectionContentView : public appkit::View<QWidget>,
                                    public QVEControlContainer,
@@ -50,8 +51,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
+    // The subviews that follow the selection, found once per change of subviews.
+    const QList<QVESelectionDependent*>& dependents();
+
     // Every view of the cells, in row, column and insertion order.
     QList<QWidget*> cellViews() const;
 
@@ -60,4 +65,5 @@ private:
     QList<double> rowHeights_;
     bool drawBorders_ = false;
     ResizeOverride resizeOverride_;
+    std::optional<QList<QVESelectionDependent*>> dependents_;
 };

@@ -70,29 +70,33 @@ QImage shadowOf(const QImage& shape, const Shadow& shadow, double scale) {
 } // namespace
 
 Painter::Painter(QWidget* view) : view_(view) {
-    const double scale = view->devicePixelRatioF();
     const ViewHooks* h = hooks(view);
-    if (h && h->isOpaque() && !h->shadow()) {
+    // The window's painter knows its pixel ratio; only a layer needs it from us.
+    setUp(QSizeF(view->size()), appkit::isFlipped(view), 1.0);
+    if (h && h->shadow()) {
+        takeLayer(); // the view's shadow is cast from its layer
+    } else if (h && h->isOpaque()) {
         // Nothing beneath shows through an opaque view: its pixels can be the window's.
-        direct_ = true;
-        begin(view, QSizeF(view->size()), appkit::isFlipped(view), 1.0);
-        return;
+        begin(view);
+    } else {
+        holding_ = true;
     }
-    layer_ = transparentImage(QSize(int(std::ceil(view->width() * scale)), int(std::ceil(view->height() * scale))));
-    begin(&layer_, QSizeF(view->size()), appkit::isFlipped(view), scale);
 }
 
 Painter::Painter(QImage* target, const QSizeF& sizeInPoints, bool flipped) {
-    const double scale = sizeInPoints.width() > 0 ? target->width() / sizeInPoints.width() : 1.0;
-    begin(target, sizeInPoints, flipped, scale);
+    setUp(sizeInPoints, flipped, sizeInPoints.width() > 0 ? target->width() / sizeInPoints.width() : 1.0);
+    begin(target);
 }
 
-void Painter::begin(QPaintDevice* target, const QSizeF& size, bool flipped, double scale) {
-    target_ = target;
+void Painter::setUp(const QSizeF& size, bool flipped, double scale) {
     size_ = size;
     flipped_ = flipped;
     scale_ = scale > 0 ? scale : 1.0;
     states_.push_back({});
+}
+
+void Painter::begin(QPaintDevice* target) {
+    target_ = target;
     painter_.begin(target_);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -103,13 +107,53 @@ void Painter::begin(QPaintDevice* target, const QSizeF& size, bool flipped, doub
     }
 }
 
+void Painter::takeLayer() {
+    const double ratio = view_->devicePixelRatioF();
+    scale_ = ratio > 0 ? ratio : 1.0;
+    layer_ = transparentImage(QSize(int(std::ceil(size_.width() * scale_)), int(std::ceil(size_.height() * scale_))));
+    begin(&layer_);
+    holding_ = false;
+    for (auto& step : held_) step(painter_);
+    held_.clear();
+}
+
+template <class Step> void Painter::apply(Step&& step) {
+    if (ended_) return;
+    if (holding_) {
+        held_.emplace_back(std::forward<Step>(step));
+    } else {
+        step(painter_);
+    }
+}
+
+void Painter::textNeedsLayer() {
+    // Glyph edges blend differently onto opaque pixels (gamma-corrected) than onto
+    // transparent ones, so text onto the window would look lighter than in the layer.
+    if (holding_ && !ended_) takeLayer();
+}
+
+QPainter& Painter::qt() {
+    if (holding_) takeLayer();
+    return painter_;
+}
+
 Painter::~Painter() { end(); }
 
 void Painter::end() {
     if (ended_) return;
+    if (holding_) {
+        // Nothing needed a layer: the held drawing goes straight onto the window.
+        holding_ = false;
+        begin(view_);
+        for (auto& step : held_) step(painter_);
+        held_.clear();
+        ended_ = true;
+        painter_.end();
+        return;
+    }
     ended_ = true;
     painter_.end();
-    if (!view_ || direct_) return;
+    if (!view_ || layer_.isNull()) return;
     QPainter window(view_);
     layer_.setDevicePixelRatio(scale_);
     const ViewHooks* h = hooks(view_);
@@ -137,28 +181,43 @@ void Painter::end() {
 }
 
 void Painter::save() {
-    painter_.save();
-    states_.push_back(state());
+    apply([](QPainter& p) { p.save(); });
+    State copy = state(); // not a reference into the array it grows
+    states_.push_back(std::move(copy));
 }
 
 void Painter::restore() {
     if (states_.size() <= 1) return;
     states_.pop_back();
-    painter_.restore();
+    apply([](QPainter& p) { p.restore(); });
 }
 
-void Painter::translate(double dx, double dy) { painter_.translate(dx, dy); }
-void Painter::scale(double sx, double sy) { painter_.scale(sx, sy); }
-void Painter::rotate(double degrees) { painter_.rotate(degrees); }
-void Painter::clipToRect(const QRectF& r) { painter_.setClipRect(r, Qt::IntersectClip); }
-void Painter::clipToPath(const graphics::Path& p) { painter_.setClipPath(p.qpath(), Qt::IntersectClip); }
+void Painter::translate(double dx, double dy) {
+    apply([=](QPainter& p) { p.translate(dx, dy); });
+}
+void Painter::scale(double sx, double sy) {
+    apply([=](QPainter& p) { p.scale(sx, sy); });
+}
+void Painter::rotate(double degrees) {
+    apply([=](QPainter& p) { p.rotate(degrees); });
+}
+void Painter::clipToRect(const QRectF& r) {
+    apply([=](QPainter& p) { p.setClipRect(r, Qt::IntersectClip); });
+}
+void Painter::clipToPath(const graphics::Path& path) {
+    apply([q = path.qpath()](QPainter& p) { p.setClipPath(q, Qt::IntersectClip); });
+}
 void Painter::setShadow(std::optional<Shadow> shadow) { state().shadow = std::move(shadow); }
-void Painter::setAlpha(double alpha) { painter_.setOpacity(std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0); }
+void Painter::setAlpha(double alpha) {
+    state().alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+    apply([a = state().alpha](QPainter& p) { p.setOpacity(a); });
+}
 void Painter::setCompositing(Compositing op) { state().op = op; }
-void Painter::setAntialiasing(bool on) { painter_.setRenderHint(QPainter::Antialiasing, on); }
+void Painter::setAntialiasing(bool on) {
+    apply([=](QPainter& p) { p.setRenderHint(QPainter::Antialiasing, on); });
+}
 
-void Painter::castShadow(const std::function<void(QPainter&)>& paint) {
-    const Shadow& sh = *state().shadow;
+void Painter::castShadow(const Shadow& sh, const std::function<void(QPainter&)>& paint) {
     const double deviceScale = target_->devicePixelRatioF();
     QImage shape = transparentImage(
         QSize(int(std::ceil(target_->width() * deviceScale)), int(std::ceil(target_->height() * deviceScale))));
@@ -185,19 +244,27 @@ void Painter::castShadow(const std::function<void(QPainter&)>& paint) {
     painter_.restore();
 }
 
-template <class Op> void Painter::draw(Compositing op, Op&& paint) {
+template <class Op> void Painter::draw(Compositing op, bool opaqueSource, Op&& paint) {
     if (ended_) return;
-    if (state().shadow && state().shadow->color.alpha() > 0) castShadow(paint);
-    painter_.setCompositionMode(qtCompositionMode(op));
-    paint(painter_);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Onto the window, anything but a source-over would reach the pixels beneath the view.
+    // An opaque copy is one: it lerps by coverage as source-over does.
+    if (holding_ && op != Compositing::SourceOver && !(op == Compositing::Copy && opaqueSource && state().alpha >= 1))
+        takeLayer();
+    std::optional<Shadow> shadow;
+    if (state().shadow && state().shadow->color.alpha() > 0) shadow = state().shadow;
+    apply([this, op, shadow = std::move(shadow), paint = std::forward<Op>(paint)](QPainter& p) {
+        if (shadow) castShadow(*shadow, paint);
+        p.setCompositionMode(qtCompositionMode(op));
+        paint(p);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    });
 }
 
 void Painter::fillRect(const QRectF& r, const QColor& color, Compositing op) {
-    draw(op, [&](QPainter& p) {
+    draw(op, color.alpha() == 255, [r = r.normalized(), color](QPainter& p) {
         const bool aa = p.testRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillRect(r.normalized(), color);
+        p.fillRect(r, color);
         p.setRenderHint(QPainter::Antialiasing, aa);
     });
 }
@@ -205,7 +272,7 @@ void Painter::fillRect(const QRectF& r, const QColor& color, Compositing op) {
 void Painter::fillPath(const graphics::Path& path, const QColor& color) { fillPath(path, QBrush(color)); }
 
 void Painter::fillPath(const graphics::Path& path, const QBrush& brush) {
-    draw(state().op, [&](QPainter& p) { p.fillPath(path.qpath(), brush); });
+    draw(state().op, brush.isOpaque(), [q = path.qpath(), brush](QPainter& p) { p.fillPath(q, brush); });
 }
 
 namespace {
@@ -227,7 +294,7 @@ QPen penFor(const graphics::Path& path, const QColor& color) {
 
 void Painter::strokePath(const graphics::Path& path, const QColor& color) {
     const QPen pen = penFor(path, color);
-    draw(state().op, [&](QPainter& p) { p.strokePath(path.qpath(), pen); });
+    draw(state().op, color.alpha() == 255, [q = path.qpath(), pen](QPainter& p) { p.strokePath(q, pen); });
 }
 
 void Painter::strokeRect(const QRectF& r, const QColor& color, double lineWidth) {
@@ -246,7 +313,8 @@ void Painter::fillGradient(const graphics::Path& path, const graphics::Gradient&
     const QPointF c = b.center();
     QLinearGradient brush(c - d * half, c + d * half);
     brush.setStops(gradient.stops());
-    draw(state().op, [&](QPainter& p) { p.fillPath(path.qpath(), brush); });
+    const QBrush fill(brush);
+    draw(state().op, fill.isOpaque(), [q = path.qpath(), fill](QPainter& p) { p.fillPath(q, fill); });
 }
 
 void Painter::fillGradient(const QRectF& r, const graphics::Gradient& gradient, double angleDegrees) {
@@ -259,9 +327,10 @@ void Painter::drawImage(const Image& image, const QRectF& rect, Compositing op, 
 
 void Painter::drawImage(const QImage& image, const QRectF& rect, Compositing op, double fraction) {
     if (image.isNull()) return;
-    draw(op, [&](QPainter& p) {
+    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
+    draw(op, !image.hasAlphaChannel() && f >= 1, [this, image, rect, f](QPainter& p) {
         p.save();
-        p.setOpacity(p.opacity() * std::clamp(fraction, 0.0, 1.0));
+        p.setOpacity(p.opacity() * f);
         if (!flipped_) {
             // Upright: flip the y axis back inside the rectangle.
             p.translate(0, rect.y() * 2 + rect.height());
@@ -273,8 +342,9 @@ void Painter::drawImage(const QImage& image, const QRectF& rect, Compositing op,
 }
 
 void Painter::drawText(const QString& text, const QFont& font, const QColor& color, const QPointF& baselineStart) {
+    textNeedsLayer();
     const QFont f = graphics::layoutFont(font);
-    draw(state().op, [&](QPainter& p) {
+    draw(state().op, color.alpha() == 255, [this, text, f, color, baselineStart](QPainter& p) {
         p.save();
         p.translate(baselineStart);
         if (!flipped_) p.scale(1, -1);
@@ -286,8 +356,9 @@ void Painter::drawText(const QString& text, const QFont& font, const QColor& col
 }
 
 void Painter::drawText(const QString& text, const QFont& font, const QColor& color, const QRectF& rect, int flags) {
+    textNeedsLayer();
     const QFont f = graphics::layoutFont(font);
-    draw(state().op, [&](QPainter& p) {
+    draw(state().op, color.alpha() == 255, [this, text, f, color, rect, flags](QPainter& p) {
         p.save();
         if (!flipped_) {
             p.translate(0, rect.y() * 2 + rect.height());

@@ -5,11 +5,15 @@
 // clip, the alpha, the compositing operation and a shadow that every later fill and
 // stroke casts (offsets in unflipped base coordinates, blur as a Gaussian).
 //
-// A view paints into its own layer, a transparent image of its size; when the painter
-// ends, the layer (with the view's shadow, if it has one) is composited source-over
-// onto the window. So a copy fill replaces the view's own pixels only and never
-// punches through the window beneath. An opaque view (isOpaque) paints onto the window
-// directly, which gives the same pixels.
+// A view's drawing lands on the window as if painted into a transparent layer of its
+// own and composited source-over when the painter ends: a copy fill replaces the view's
+// own pixels only and never punches through the window beneath. The layer is made only
+// where it changes the result: for a view shadow (cast from the layer), for text (its
+// edges blend differently onto transparent pixels), and once an operation other than
+// source-over arrives (a copy of an opaque colour at full alpha is a source-over; the
+// raw painter counts as one too). Until then the drawing is
+// held and, at the end, painted straight onto the window, which gives the same pixels
+// to rounding. An opaque view (isOpaque) paints onto the window from the start.
 //
 // Text and images draw upright in flipped and unflipped views alike. Font sizes are
 // in points, one point a pixel at scale 1 (graphics::layoutFont).
@@ -23,6 +27,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <memory>
@@ -109,31 +114,42 @@ public:
 
     // The underlying painter, set up with these coordinates and the current state
     // (no shadow). In an unflipped view, text and images drawn through it come out
-    // upside down: use the methods above for them.
-    QPainter& qt() { return painter_; }
+    // upside down: use the methods above for them. What it draws may be anything, so
+    // a view's painter takes its layer first.
+    QPainter& qt();
 
 private:
     struct State {
         std::optional<Shadow> shadow;
         Compositing op = Compositing::SourceOver;
+        double alpha = 1.0;
     };
     State& state() { return states_.back(); }
     const State& state() const { return states_.back(); }
-    void begin(QPaintDevice* target, const QSizeF& size, bool flipped, double scale);
-    // Draws with the shadow (if any) and the operation.
-    template <class Op> void draw(Compositing op, Op&& paint);
-    void castShadow(const std::function<void(QPainter&)>& paint);
+    void setUp(const QSizeF& size, bool flipped, double scale);
+    void begin(QPaintDevice* target);
+    // From holding the drawing to painting into the view's layer.
+    void takeLayer();
+    void textNeedsLayer();
+    // Runs a step on the painter now, or holds it while the layer is undecided.
+    template <class Step> void apply(Step&& step);
+    // Draws with the shadow (if any) and the operation; opaqueSource says whether
+    // every pixel the step brings is opaque (before the painter's alpha).
+    template <class Op> void draw(Compositing op, bool opaqueSource, Op&& paint);
+    void castShadow(const Shadow& shadow, const std::function<void(QPainter&)>& paint);
 
     QWidget* view_ = nullptr;
     QImage layer_;
     QPaintDevice* target_ = nullptr;
-    bool direct_ = false; // an opaque view paints onto the window itself
+    bool holding_ = false; // drawing held until it is known whether a layer is needed
+    // Inline room for a control's few steps and saves: a painter is made per view per paint.
+    QVarLengthArray<std::function<void(QPainter&)>, 8> held_;
     QSizeF size_;
     double scale_ = 1.0;
     bool flipped_ = false;
     bool ended_ = false;
     QPainter painter_;
-    std::vector<State> states_;
+    QVarLengthArray<State, 4> states_;
 };
 
 } // namespace appkit

@@ -146,6 +146,8 @@ QSizeF QVEButton::imageSize() const {
 }
 
 QSizeF QVEButton::intrinsicContentSize() const {
+    // A size fixed both ways needs no font: a list's eye buttons ask on every row they show.
+    if (preferredContentSize_.width() != -1 && preferredContentSize_.height() != -1) return preferredContentSize_;
     const QFontMetricsF metrics(graphics::layoutFont(displayedFont()));
     const QString text = imagePosition_ == ImageOnly ? QString() : displayedTitle();
     const QSizeF image = imageSize();

@@ -10,7 +10,8 @@ void QVEControlObserver::configureControl(QVEObservableControl& control, const Q
     control.setHasMultipleValues(hasMultipleValues);
     control.setSelectableValues(selectableValues);
     control.setStandardizedValue(value);
-    control.setControlDelegate(this);
+    // Taking a new weak reference costs more than the rest of a bind that changes nothing.
+    if (control.controlDelegate() != this) control.setControlDelegate(this);
     if (control.respondsToSupplementalSetup())
         if (const auto setup = control.supplementalSetup()) setup(&control, dataSource);
 }

@@ -8,11 +8,13 @@
 void QVENumberFormatter::setMinimumFractionDigits(int digits) {
     minimumFractionDigits_ = std::max(0, digits);
     maximumFractionDigits_ = std::max(maximumFractionDigits_, minimumFractionDigits_);
+    last_.reset();
 }
 
 void QVENumberFormatter::setMaximumFractionDigits(int digits) {
     maximumFractionDigits_ = std::max(0, digits);
     minimumFractionDigits_ = std::min(minimumFractionDigits_, maximumFractionDigits_);
+    last_.reset();
 }
 
 namespace {
@@ -22,9 +24,17 @@ const QString kPercentSign = QStringLiteral("%");
 
 void QVENumberFormatter::setNumberStyle(NumberStyle style) {
     if (style == NoStyle || style == DecimalStyle || style == PercentStyle) numberStyle_ = style;
+    last_.reset();
 }
 
 QString QVENumberFormatter::stringFromNumber(double value) const {
+    if (last_ && last_->first == value) return last_->second;
+    QString text = writtenNumber(value);
+    last_.emplace(value, text);
+    return text;
+}
+
+QString QVENumberFormatter::writtenNumber(double value) const {
     const int digits = numberStyle_ == NoStyle ? 0 : maximumFractionDigits_;
     const bool percent = numberStyle_ == PercentStyle;
     QString text = QString::number(percent ? value * kPercent : value, 'f', digits);

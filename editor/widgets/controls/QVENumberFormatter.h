@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QVENumberFormatter {
 public:
@@ -23,9 +24,15 @@ public:
     std::optional<double> minimum() const { return minimum_; }
     void setMinimum(std::optional<double> minimum) { minimum_ = minimum; }
     QString positiveSuffix() const { return positiveSuffix_; }
-    void setPositiveSuffix(const QString& suffix) { positiveSuffix_ = suffix; }
+    void setPositiveSuffix(const QString& suffix) {
+        positiveSuffix_ = suffix;
+        last_.reset();
+    }
     QString negativeSuffix() const { return negativeSuffix_; }
-    void setNegativeSuffix(const QString& suffix) { negativeSuffix_ = suffix; }
+    void setNegativeSuffix(const QString& suffix) {
+        negativeSuffix_ = suffix;
+        last_.reset();
+    }
 
     QString stringFromNumber(double value) const;
     // The number a text stands for (its suffix optional, and in percent style its percent
@@ -33,10 +40,14 @@ public:
     std::optional<double> numberFromString(const QString& text) const;
 
 private:
+    QString writtenNumber(double value) const;
+
     NumberStyle numberStyle_ = DecimalStyle;
     int minimumFractionDigits_ = 0;
     int maximumFractionDigits_ = 3;
     std::optional<double> minimum_;
     QString positiveSuffix_;
     QString negativeSuffix_;
+    // The last number written and its text: a field shown again mostly shows the same number.
+    mutable std::optional<std::pair<double, QString>> last_;
 };

@@ -8,6 +8,7 @@
 #include <editor/widgets/theme/QVEStyle.h>
 #include <editor/widgets/theme/QVESystemMetrics.h>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -21,6 +22,9 @@ QString joinedList(const QVariantList& list) {
     for (const QVariant& element : list) text += element.toString() + u',';
     return text;
 }
+
+// hasFocus walks up to the window; while no widget holds the keyboard the answer is plain.
+bool holdsKeyboard(const QWidget* field) { return QApplication::focusWidget() && field->hasFocus(); }
 
 } // namespace
 
@@ -142,13 +146,13 @@ void QVETextField::setStandardizedValue(const QVariant& value) {
 // A selection binds every field again, mostly to the text it already shows: laying the same
 // text out anew is most of a field's cost there.
 void QVETextField::showText(const QString& text) {
-    if (text == this->text() && !isModified() && !hasFocus()) return;
+    if (text == this->text() && !isModified() && !holdsKeyboard(this)) return;
     setText(text);
 }
 
 void QVETextField::showBeginning() {
     // The line edit scrolls to keep its cursor in view; outside an edit the text reads from its start.
-    if (!hasFocus()) setCursorPosition(0);
+    if (!holdsKeyboard(this) && cursorPosition() != 0) setCursorPosition(0);
 }
 
 void QVETextField::endEditing() {

@@ -2,11 +2,13 @@
 #include <platform/foundation/userdefaults.h>
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNAnimation.h>
+#include <library/model/QFNElementMetaData.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <editor/animation/QVEAnimationTimeline.h>
 #include <editor/animation/QVEAnimationTimelineLayout.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <library/desktop/QFNActionGroupEditing.h>
@@ -16,7 +18,11 @@
 
 #include <QPushButton>
 
+#include <tests/editor/hub/canvas/canvastest.h>
 #include <tests/support/clockedtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using Layout = QVEAnimationTimelineLayout;
 
@@ -79,6 +85,32 @@ TEST(TimelineLayout, RowsBoxesAndFillers) {
         EXPECT_EQ(plan.rows.at(1).y, 44);
         EXPECT_EQ(plan.documentHeight, 14 + 5 * 30 + 14);
     }
+    // A plan written over one kept from before (more rows, other groups) is the fresh plan.
+    Layout::Plan kept = Layout::plan({lone, a, b, animation("Extra", {0, 1})}, {lone, b}, 400, 900);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout::plan({a, b, lone}, c.selected, 150, 400, nullptr, kept);
+        const auto fresh = Layout::plan({a, b, lone}, c.selected, 150, 400);
+        ASSERT_EQ(kept.rows.size(), fresh.rows.size());
+        for (qsizetype i = 0; i < fresh.rows.size(); ++i) {
+            EXPECT_EQ(kept.rows[i].action, fresh.rows[i].action);
+            EXPECT_EQ(kept.rows[i].animation, fresh.rows[i].animation);
+            EXPECT_EQ(kept.rows[i].y, fresh.rows[i].y);
+            EXPECT_EQ(kept.rows[i].titleIndent, fresh.rows[i].titleIndent);
+            EXPECT_EQ(kept.rows[i].selected, fresh.rows[i].selected);
+        }
+        EXPECT_EQ(kept.selectionBoxes, fresh.selectionBoxes);
+        EXPECT_EQ(kept.documentHeight, fresh.documentHeight);
+    }
+    // Many selected actions outgrow the marks' first table; duplicates list once.
+    QList<QFNAnimationRef> many;
+    QList<QFNActionRef> chosen;
+    for (int i = 0; i < 40; ++i) many << animation(QString::number(i), {0, 1}), chosen << many.last();
+    many << many.first();
+    const auto big = Layout::plan(many, chosen, 0, 100);
+    EXPECT_EQ(big.rows.size(), 40);
+    EXPECT_EQ(big.selectionBoxes, (QList<QRectF>{QRectF(0, 14, 100, 40 * 30)}));
+
     // The animations of selected groups at any depth, in order.
     EXPECT_EQ(Layout::animationsOfActions({group("Outer", {g, lone})}), (QList<QFNAnimationRef>{a, b, lone}));
 }
@@ -110,10 +142,19 @@ TEST(TimelineLayout, BarsRepeatAndReverse) {
         {"a fraction draws whole cycles", {0, 1}, false, 2.5, false, 1000, "0-1 1-2d"},
         {"for ever up to the length", {0, 1}, true, 1, false, 460, "0-1 1-2d 2-3d 3-4d"},
     };
+    // A row's bars replace what a list reused from the row before held.
+    QList<Layout::Bar> reused = Layout::bars({0, 1, 2, 3, 4, 5}, true, 1, true, 2000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(describe(Layout::bars(c.times, c.endless, c.count, c.reverses, c.length)), c.bars);
+        auto made = animation("Row", c.times);
+        made->setRepeatForever(c.endless);
+        made->setRepeatCount(c.count);
+        made->setAutoreverses(c.reverses);
+        Layout::setBars(*made, c.length, reused);
+        EXPECT_EQ(describe(reused), c.bars);
     }
+    EXPECT_TRUE(Layout::bars({0, 1}, false, std::nan(""), false, 1000).isEmpty());
     // Reverse bars run from the later keyframe's colour to the earlier's.
     const auto reversed = Layout::bars({0, 1, 2}, false, 1, true, 1000);
     EXPECT_EQ(reversed.at(2).fromIndex, 2);
@@ -239,12 +280,21 @@ TEST_F(Timeline, ADragIsOneUndoStepAndNeverGoesBelowZero) {
     undo->redo();
     EXPECT_EQ(times(hop), (QList<double>{0, 0, 0.5}));
 
-    // Rightwards past another keyframe: the times end up sorted.
+    // Rightwards past another keyframe: the times end up sorted, and while dragged the
+    // row's bars run between the times as shown.
     undo->undo();
     click(k1);
     const QPointF q = at(k1);
     timeline->pressAt(q, {});
     timeline->dragTo(q + QPointF(70, 0));
+    const auto row = std::find_if(timeline->plan().rows.cbegin(), timeline->plan().rows.cend(),
+                                  [&](const Layout::Row& r) { return r.animation == hop; });
+    ASSERT_NE(row, timeline->plan().rows.cend());
+    QList<Layout::Bar> bars;
+    timeline->barsOfRow(*row, timeline->timelineLength(), bars);
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_EQ(bars.at(0).x2, Layout::xForTime(1));
+    EXPECT_EQ(bars.at(1).x2, Layout::xForTime(1.2));
     timeline->releaseAt(q + QPointF(70, 0));
     EXPECT_EQ(times(hop), (QList<double>{0, 1, 1.2}));
     EXPECT_EQ(hop->sortedKeyframes().last(), k1);
@@ -324,6 +374,64 @@ TEST_F(Timeline, AddingAKeyframeIsUndoable) {
     EXPECT_EQ(times(hop), (QList<double>{0, 0.5, 1}));
     undo->redo();
     EXPECT_EQ(times(hop).size(), 4);
+}
+
+// A page of its own with a canvas: the timeline's scrubber drives the layer there.
+class TimelineOnACanvas : public canvastest::CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+    }
+    void TearDown() override {
+        foundation::UserDefaults::setStandard(nullptr);
+        CanvasTest::TearDown();
+    }
+};
+
+TEST_F(TimelineOnACanvas, ScrubbingMovesTheLayerAlsoWhenTheFirstStepWaitsForTheRedraw) {
+    auto pip = canvastest::picture("pip-100x100");
+    auto scene = sceneOf({pip, canvastest::picture("sky-1024x768")});
+    auto slide = std::make_shared<QFNAnimation>();
+    slide->setName("Slide");
+    slide->setAffectedLayers({QFNElementMetaData::metaDataWithID(pip->documentID(), pip->name())});
+    slide->addKeyframeWithValue(QVariant::fromValue(pip->scaledLocation()), 0);
+    slide->addKeyframeWithValue(QVariant::fromValue(pip->scaledLocation() + QPointF(200, 0)), 2);
+    scene->setActions(QFNActionSet{slide});
+    auto document = QVEProjectDocument::make();
+    document->assetManager()->addScene(scene);
+
+    auto* timeline = new QVEAnimationTimeline;
+    auto* view = canvas.release();
+    QVEEditorViewController page({view, new QVEDetailsView({timeline, nullptr, nullptr}, nullptr), nullptr, nullptr},
+                                 nullptr);
+    page.resize(1400, 1000);
+    page.show();
+    page.setProject(document);
+    // The project's store has no such pictures; the fixture's have.
+    view->nodeFactory()->setAssetSource(pictures);
+    view->redrawScene();
+    advance(QVECanvasView::SettleDelay + 0.01);
+    const auto x = [&] {
+        const QFNNodeRef node = view->cachedNodeForModel(pip);
+        return node ? node->presentationPosition().x : std::nanf("");
+    };
+    const float rest = x();
+    ASSERT_FALSE(std::isnan(rest));
+
+    timeline->selectItems({slide}, false);
+    // The first step takes the running animations off with a redraw; its frame waits for it.
+    timeline->moveScrubberToTime(1, true);
+    advance(QVECanvasView::SettleDelay + 0.01);
+    const float middle = x();
+    timeline->moveScrubberToTime(2, true);
+    step(0);
+    const float end = x();
+    timeline->moveScrubberToTime(0, true);
+    step(0);
+    EXPECT_GT(middle, rest);
+    EXPECT_GT(end, middle);
+    EXPECT_NEAR(x(), rest, 1e-3);
 }
 
 } // namespace

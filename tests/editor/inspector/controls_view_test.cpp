@@ -18,6 +18,7 @@
 #include <editor/widgets/compound/QVESliderWithFieldControl.h>
 #include <editor/widgets/controls/QVEFileButton.h>
 #include <editor/widgets/controls/QVENumberTextField.h>
+#include <editor/widgets/controls/QVETextField.h>
 #include <editor/widgets/controls/QVEToggleButton.h>
 #include <library/desktop/QFNModelEditing.h>
 
@@ -26,6 +27,7 @@
 #include <tests/support/hubfakes.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,8 +50,15 @@ public:
         log.add(QStringLiteral("requestThumbnail %1").arg(pixels));
         thumbnails.push_back(done);
     }
+    // Names come back at once, or when the test runs heldNames.
+    bool holdNames = false;
+    std::vector<std::function<void()>> heldNames;
     void requestAssetNameForID(const QString& id, quint64, const NameCompletion& done) override {
-        done(names.value(id));
+        const QString name = names.value(id);
+        if (holdNames)
+            heldNames.push_back([done, name] { done(name); });
+        else
+            done(name);
     }
     bool assetExistsForName(const QString& id, quint64) override { return existing.contains(id); }
 };
@@ -195,6 +204,35 @@ TEST_F(InspectorTest, ThumbnailsForAnOlderSelectionAreDropped) {
     EXPECT_EQ(editor.thumbnails.size(), 2u) << "no thumbnail for two items";
 }
 
+namespace {
+
+// A control added to a stack after it was first bound.
+class LateKeyedControl : public QVEResizingContainer {
+public:
+    LateKeyedControl() : field(new QVETextField(this)) {}
+    QVEKeyedReceivers keyedReceivers() const override { return {{QStringLiteral("name"), field}}; }
+    QVETextField* field;
+};
+
+} // namespace
+
+// The panel keeps which control binds which key between selections of one class.
+TEST_F(InspectorTest, AControlAddedToAKeptStackIsBoundAtTheNextSelection) {
+    auto fox = layer(QStringLiteral("Fox")), owl = layer(QStringLiteral("Owl"));
+    view.selectItems({owl}, false);
+    auto* late = new LateKeyedControl();
+    view.stack()->addStackSectionWithTitle(QStringLiteral("Late"));
+    view.stack()->addStackView(late);
+    view.selectItems({fox, owl}, false);
+    EXPECT_EQ(late->field->key(), QStringLiteral("name"));
+    EXPECT_TRUE(late->field->hasMultipleValues());
+    view.updatedControl(late->field, QStringLiteral("Hare"), QStringLiteral("name"));
+    EXPECT_EQ(editor.edits.size(), 2u);
+    view.selectItems({fox}, false);
+    EXPECT_FALSE(late->field->hasMultipleValues());
+    EXPECT_EQ(late->field->text(), QStringLiteral("Fox"));
+}
+
 TEST_F(InspectorTest, LockEnablesItsControlOnlyAtTheNextSelectionUpdate) {
     view.selectItems({layer(QStringLiteral("Fox"))}, false);
     QVEControlStackView* stack = view.stack();
@@ -231,20 +269,25 @@ TEST_F(InspectorTest, LinkingDotTellsWhichAssetsExist) {
         {"one of two", {QStringLiteral("here"), QStringLiteral("gone")}, Qt::yellow, false},
         {"none", {QStringLiteral("gone"), QStringLiteral("lost")}, Qt::red, false},
     };
-    for (const Case& c : cases) {
-        QVEItemList items;
-        for (const QString& link : c.links) {
-            auto model = layer(link);
-            model->setLinkedType(QFNLinkedTypeImage);
-            model->setLinkedName(link);
-            items << model;
-        }
-        view.selectItems(items, false);
-        QVELayerLinkingControl* linking = qobject_cast<QVESceneLayerStackView*>(view.stack())->linkingControl();
-        EXPECT_EQ(linking->indicatorColor(), c.dot) << c.name;
-        EXPECT_EQ(linking->assetCatalogButton()->isEnabled(), c.enabled) << c.name;
-        if (items.size() > 1) {
-            EXPECT_EQ(linking->assetCatalogButton()->title(), QStringLiteral("Multiple Values")) << c.name;
+    editor.names = {{QStringLiteral("here"), QStringLiteral("Here")}, {QStringLiteral("gone"), QStringLiteral("Gone")}};
+    for (const bool late : {false, true}) {
+        editor.holdNames = late;
+        for (const Case& c : cases) {
+            QVEItemList items;
+            for (const QString& link : c.links) {
+                auto model = layer(link);
+                model->setLinkedType(QFNLinkedTypeImage);
+                model->setLinkedName(link);
+                items << model;
+            }
+            view.selectItems(items, false);
+            for (const auto& answer : std::exchange(editor.heldNames, {})) answer();
+            QVELayerLinkingControl* linking = qobject_cast<QVESceneLayerStackView*>(view.stack())->linkingControl();
+            EXPECT_EQ(linking->indicatorColor(), c.dot) << c.name;
+            EXPECT_EQ(linking->assetCatalogButton()->isEnabled(), c.enabled) << c.name;
+            EXPECT_EQ(linking->assetCatalogButton()->title(),
+                      items.size() > 1 ? QStringLiteral("Multiple Values") : QStringLiteral("Here"))
+                << c.name << (late ? ", names late" : "");
         }
     }
 }

@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 QWidget* plain(double height) {
@@ -214,4 +216,42 @@ TEST(ControlStack, BuildingNeedsASectionAndTheLowerKeyWins) {
     auto* lower = new KeyedControl(QStringLiteral("scale"), 30);
     stack.addStackView(lower);
     EXPECT_EQ(stack.keyedReceivers().value(QStringLiteral("scale")), lower->label_);
+}
+
+// Selections bind through the key map the stack keeps; a control added any way after
+// the map was taken must be in it the next time.
+TEST(ControlStack, KeptKeysFollowEveryAddedControl) {
+    QVEControlStackView stack;
+    QVEControlStackSection* section = stack.addStackSectionWithTitle(QStringLiteral("One"));
+    stack.addStackView(new KeyedControl(QStringLiteral("scale"), 30));
+    const quint64 generation = stack.keyedReceiversGeneration();
+    EXPECT_EQ(stack.keptKeyedReceivers().keys(), QStringList{QStringLiteral("scale")});
+    EXPECT_EQ(&stack.keptKeyedReceivers(), &stack.keptKeyedReceivers());
+    EXPECT_EQ(stack.keyedReceiversGeneration(), generation) << "reading the map keeps it";
+
+    const struct {
+        const char* how;
+        std::function<void()> add;
+    } ways[] = {
+        {"through the stack", [&] { stack.addStackView(new KeyedControl(QStringLiteral("alpha"), 30)); }},
+        {"into the section", [&] { section->addView(new KeyedControl(QStringLiteral("name"), 30)); }},
+        {"in a new grid",
+         [&] {
+             auto* grid = new QVEStackSectionContentView();
+             grid->addSubview(new KeyedControl(QStringLiteral("duration"), 30));
+             section->setContentView(grid);
+         }},
+        {"in a new section",
+         [&] {
+             stack.addStackSectionWithTitle(QStringLiteral("Two"));
+             stack.addStackView(new KeyedControl(QStringLiteral("rotation"), 30));
+         }},
+    };
+    for (const auto& way : ways) {
+        const quint64 before = stack.keyedReceiversGeneration();
+        way.add();
+        EXPECT_NE(stack.keyedReceiversGeneration(), before) << way.how;
+        EXPECT_EQ(stack.keptKeyedReceivers(), stack.keyedReceivers()) << way.how;
+    }
+    EXPECT_EQ(stack.keptKeyedReceivers().size(), 5);
 }

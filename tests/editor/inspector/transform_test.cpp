@@ -139,3 +139,23 @@ TEST(TransformLayout, ColumnsAndCaptionsStandWhereTheyShould) {
     }
     EXPECT_EQ(control.resizeInSize({600, 0}).width(), 600);
 }
+
+// A selection lays the controls out again at the same width; the layout kept from the
+// last time must still follow whatever moved or resized a part since.
+TEST(TransformLayout, ALayoutAtTheSameWidthFollowsPartsChangedSince) {
+    QVELayerTransformControl control;
+    const QSizeF first = control.resizeInSize({400, 0});
+    const QRectF rotation = appkit::frame(control.rotationField());
+    const QRectF flip = appkit::frame(control.flipLeft());
+    EXPECT_EQ(control.resizeInSize({400, 0}), first);
+
+    // Moved by someone else: put back.
+    appkit::setFrameOrigin(control.rotationField(), {3, 3});
+    control.resizeInSize({400, 0});
+    EXPECT_EQ(appkit::frame(control.rotationField()), rotation);
+
+    // A wider field pushes the flip buttons on.
+    appkit::setFrameSize(control.rotationField(), {rotation.width() + 40, rotation.height()});
+    control.resizeInSize({400, 0});
+    EXPECT_GT(appkit::frame(control.flipLeft()).x(), flip.x());
+}

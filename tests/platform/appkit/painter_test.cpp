@@ -280,3 +280,100 @@ TEST(PainterPixels, ShadowsSitSymmetricallyAboutTheShapeAtEveryPixelRatio) {
         EXPECT_NEAR(below, left, 8) << way;
     }
 }
+
+// A view's drawing lands as its own layer composited over the window would, whether the
+// painter needed a layer for it or painted straight onto the window. Checked in points,
+// so the run at pixel ratio 2 makes the same checks.
+TEST(PainterPixels, ViewsDrawAsIfOnALayerOfTheirOwn) {
+    // Stripes beneath the view, so anything that reaches the window's pixels shows.
+    struct Stripes : QWidget {
+        void paintEvent(QPaintEvent*) override {
+            QPainter q(this);
+            for (int x = 0; x < width(); x += 4) q.fillRect(QRect(x, 0, 2, height()), QColor(250, 200, 0));
+            for (int x = 2; x < width(); x += 4) q.fillRect(QRect(x, 0, 2, height()), QColor(20, 60, 120));
+        }
+    };
+    const QImage picture = [] {
+        QImage img = blank(8, 8);
+        img.fill(QColor(0, 0, 255, 100));
+        return img;
+    }();
+    const graphics::Path disc = graphics::Path::ellipse(QRectF(4, 4, 16, 16));
+    const std::pair<const char*, std::function<void(Painter&)>> cases[] = {
+        {"source-over at half alpha",
+         [&](Painter& p) {
+             p.setAlpha(0.5);
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.strokeRect(QRectF(2, 2, 10, 10), QColor(200, 0, 0, 180), 2);
+         }},
+        {"opaque copy", [](Painter& p) { p.fillRect(QRectF(3, 3, 12, 12), QColor(200, 0, 0)); }},
+        {"translucent copy over the view's own shape",
+         [&](Painter& p) {
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.fillRect(QRectF(6, 6, 12, 12), QColor(0, 0, 255, 128));
+         }},
+        {"opaque copy at half alpha",
+         [&](Painter& p) {
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.setAlpha(0.5);
+             p.fillRect(QRectF(6, 6, 12, 12), QColor(0, 0, 255));
+         }},
+        {"source-atop tint",
+         [&](Painter& p) {
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.fillRect(p.bounds(), QColor(200, 0, 200, 160), Compositing::SourceAtop);
+         }},
+        {"clear",
+         [](Painter& p) {
+             p.fillRect(p.bounds(), QColor(200, 0, 0));
+             p.fillRect(QRectF(5, 5, 10, 10), QColor(0, 0, 0), Compositing::Clear);
+         }},
+        {"raw painter",
+         [&](Painter& p) {
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.qt().setCompositionMode(QPainter::CompositionMode_DestinationOut);
+             p.qt().fillRect(QRectF(8, 8, 8, 8), QColor(0, 0, 0));
+         }},
+        {"translucent image copied",
+         [&](Painter& p) {
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.drawImage(picture, QRectF(8, 8, 8, 8), Compositing::Copy);
+         }},
+        {"saved state ends with restore",
+         [&](Painter& p) {
+             p.save();
+             p.translate(4, 0);
+             p.clipToRect(QRectF(0, 0, 10, 24));
+             p.setAlpha(0.3);
+             p.fillPath(disc, QColor(0, 200, 0));
+             p.restore();
+             p.fillRect(QRectF(14, 14, 6, 6), QColor(200, 0, 0));
+         }},
+    };
+    for (const auto& [name, draw] : cases) {
+        Stripes window;
+        window.resize(40, 30);
+        auto* view = new Sketch(&window, draw);
+        setFrame(view, QRectF(8, 3, 24, 24));
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const double ratio = shot.devicePixelRatio();
+        // The reference: the drawing in a transparent layer, laid over the stripes.
+        view->hide();
+        QImage expected = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage layer = blank(int(24 * ratio), int(24 * ratio));
+        {
+            Painter p(&layer, QSizeF(24, 24), false);
+            draw(p);
+        }
+        layer.setDevicePixelRatio(ratio);
+        QPainter(&expected).drawImage(view->pos(), layer);
+        int worst = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1) << name;
+    }
+}

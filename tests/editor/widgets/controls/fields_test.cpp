@@ -180,6 +180,31 @@ TEST(NumberFormatter, EveryStyleFormatsAndReadsBack) {
     EXPECT_EQ(percent.numberStyle(), QVENumberFormatter::PercentStyle);
 }
 
+// A field writes the same number again at every selection; every setting still shows.
+TEST(NumberFormatter, TheSameNumberIsWrittenAnewAfterEachSetting) {
+    QVENumberFormatter f;
+    const struct {
+        std::function<void()> set;
+        const char* text;
+    } steps[] = {
+        {[] {}, "0.25"},
+        {[&] { f.setNumberStyle(QVENumberFormatter::PercentStyle); }, "25%"},
+        {[&] { f.setMinimumFractionDigits(2); }, "25.00%"},
+        {[&] { f.setMaximumFractionDigits(0); }, "25%"},
+        {[&] { f.setPositiveSuffix(QStringLiteral(" up")); }, "25% up"},
+        {[&] { f.setNumberStyle(QVENumberFormatter::NoStyle); }, "0 up"},
+    };
+    for (const auto& step : steps) {
+        step.set();
+        EXPECT_EQ(f.stringFromNumber(0.25), QString::fromUtf8(step.text));
+        EXPECT_EQ(f.stringFromNumber(0.25), QString::fromUtf8(step.text)) << "asked twice";
+    }
+    f.setNegativeSuffix(QStringLiteral(" down"));
+    EXPECT_EQ(f.stringFromNumber(-3), QStringLiteral("-3 down"));
+    f.setNegativeSuffix(QStringLiteral(" under"));
+    EXPECT_EQ(f.stringFromNumber(-3), QStringLiteral("-3 under"));
+}
+
 TEST(TextFields, BorderClipsWithAtMostHalfTheShorterSide) {
     EXPECT_EQ(QVETextCell::clipRadius(20, QRectF(0, 0, 60, 16)), 8);
     EXPECT_EQ(QVETextCell::clipRadius(3, QRectF(0, 0, 60, 16)), 3);
