@@ -163,7 +163,12 @@ std::shared_ptr<AudioStream> AudioStream::open(const QString& path, int sampleRa
             return fail(MediaErrorCannotOpen,
                         QStringLiteral("unreadable stream information (%1)").arg(avErrorText(rc)));
     }
-    decoder->codec = openDecoder(format, AVMEDIA_TYPE_AUDIO, &decoder->stream, path, error);
+    // Where the header tells the rate and channels, the decoder is opened by the decoding
+    // thread: a sound's start costs the main thread only the reading of its header.
+    const int best = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const bool told = best >= 0 && format->streams[best]->codecpar->sample_rate > 0 &&
+                      format->streams[best]->codecpar->ch_layout.nb_channels > 0;
+    decoder->codec = openDecoder(format, AVMEDIA_TYPE_AUDIO, &decoder->stream, path, error, 1, !told);
     if (!decoder->codec) return nullptr;
     const AVStream* st = format->streams[decoder->stream];
     const AVCodecParameters* par = st->codecpar;
@@ -330,6 +335,20 @@ void AudioStream::waitFor(int64_t from, int64_t until, std::chrono::milliseconds
 
 void AudioStream::run() {
     Decoder& d = *decoder_;
+    if (!avcodec_is_open(d.codec.get())) {
+        if (const int rc = avcodec_open2(d.codec.get(), d.codec->codec, nullptr); rc < 0) {
+            {
+                std::lock_guard lock(mutex_);
+                complete_ = damaged_ = true;
+                decodedFrames_ = 0;
+            }
+            changed_.notify_all();
+            foundation::Problems::report(
+                foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path_,
+                QStringLiteral("the sound %1 cannot be decoded (%2)").arg(path_, avErrorText(rc)));
+            return;
+        }
+    }
     const AVStream* st = d.format->streams[d.stream];
     const int64_t startTs = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     const int64_t kept = blocksFor(int64_t(kKeptSeconds * sampleRate_));

@@ -48,7 +48,7 @@ FormatPtr openInput(const QString& path, foundation::Error* error, bool streamIn
 }
 
 CodecPtr openDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex, const QString& path,
-                     foundation::Error* error, int threads) {
+                     foundation::Error* error, int threads, bool open) {
     const AVCodec* codec = nullptr;
     int index = av_find_best_stream(format, type, -1, -1, &codec, 0);
     const QString kind = type == AVMEDIA_TYPE_AUDIO ? QStringLiteral("audio") : QStringLiteral("video");
@@ -67,6 +67,10 @@ CodecPtr openDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex
     }
     context->thread_count = threads;
     context->pkt_timebase = format->streams[index]->time_base;
+    if (!open) {
+        if (streamIndex) *streamIndex = index;
+        return context;
+    }
     int rc = avcodec_open2(context.get(), codec, nullptr);
     if (rc < 0) {
         if (error)

@@ -56,7 +56,8 @@ FormatPtr openInput(const QString& path, foundation::Error* error, bool streamIn
                     const AVIOInterruptCB* interrupt = nullptr);
 
 // The best stream of the type and an opened decoder for it; null with error otherwise.
+// Without open the decoder is set up for the stream but left for avcodec_open2().
 CodecPtr openDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex, const QString& path,
-                     foundation::Error* error, int threads = 1);
+                     foundation::Error* error, int threads = 1, bool open = true);
 
 } // namespace media::detail
