@@ -4,7 +4,8 @@
 // same bytes. The floor does the least work of each: decoding parses the binary property
 // list into its flat object table and builds the same value tree from it (checked equal);
 // encoding walks the same tree and writes the same bytes (compared). libplist, a peer,
-// parses the bytes into its tree and writes its tree. Ours, the floor and the peer alternate in one run; minimums.
+// parses the bytes into its tree and writes its tree. Ours and the floor alternate in one run
+// (the peer's decode runs after them); minimums.
 
 #include "flat_plist.h"
 
@@ -421,6 +422,28 @@ bool sameTree(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+// Each side in a function of its own, its result destroyed there, so that callgrind
+// (--toggle-collect) counts one side alone, destruction included.
+[[gnu::noinline]] void decodeOurs(const QByteArray& data) {
+    foundation::Error error;
+    const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, data, &error);
+    benchmark::DoNotOptimize(root);
+}
+
+[[gnu::noinline]] void decodeFloor(const QByteArray& data) {
+    FlatTable t;
+    if (!t.parse(data)) return;
+    const QVariant root = TreeFromTable(t).root();
+    benchmark::DoNotOptimize(root);
+}
+
+[[gnu::noinline]] void decodePeer(const QByteArray& data) {
+    plist_t root = nullptr;
+    plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+    benchmark::DoNotOptimize(root);
+    plist_free(root);
+}
+
 template <class F> double millisecondsOf(F&& work) {
     QElapsedTimer timer;
     timer.start();
@@ -447,21 +470,12 @@ void BM_DecodeArchive(benchmark::State& state) {
     }
     double ours = kInf, floor = kInf, peer = kInf;
     for (auto _ : state) {
-        ours = std::min(ours, millisecondsOf([&] {
-                            benchmark::DoNotOptimize(
-                                foundation::KeyedUnarchiver::unarchivedObjectOfClasses({}, data, &error));
-                        }));
-        floor = std::min(floor, millisecondsOf([&] {
-                             FlatTable t;
-                             if (t.parse(data)) benchmark::DoNotOptimize(TreeFromTable(t).root());
-                         }));
-        peer = std::min(peer, millisecondsOf([&] {
-                            plist_t root = nullptr;
-                            plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-                            benchmark::DoNotOptimize(root);
-                            plist_free(root);
-                        }));
+        ours = std::min(ours, millisecondsOf([&] { decodeOurs(data); }));
+        floor = std::min(floor, millisecondsOf([&] { decodeFloor(data); }));
     }
+    // The peer on its own afterwards: the heap its freed nodes leave would be tidied up
+    // by whichever side ran next, work that is neither ours nor the floor's.
+    for (int i = 0; i < 10; ++i) peer = std::min(peer, millisecondsOf([&] { decodePeer(data); }));
     state.counters["plist_objects"] = double(table.objects.size());
     state.counters["ours_ms"] = ours;
     state.counters["floor_ms"] = floor;

@@ -461,6 +461,18 @@ template <class F> double millisecondsOf(F&& work) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Each side in a function of its own, its model destroyed there, so that callgrind
+// (--toggle-collect) counts one side alone, destruction included.
+[[gnu::noinline]] void decodeOurs(const QByteArray& data) {
+    const QFNModelRef model = decoded(data);
+    benchmark::DoNotOptimize(model);
+}
+
+[[gnu::noinline]] void decodeFloor(const QByteArray& data) {
+    const QFNModelRef model = floorDecoded(data);
+    benchmark::DoNotOptimize(model);
+}
+
 void BM_DecodeStoryModel(benchmark::State& state) {
     const QByteArray& data = archive();
     if (!decoded(data)) {
@@ -490,8 +502,8 @@ void BM_DecodeOverFloor(benchmark::State& state) {
     const double inf = std::numeric_limits<double>::infinity();
     double oursMin = inf, floorMin = inf;
     for (auto _ : state) {
-        oursMin = std::min(oursMin, millisecondsOf([&] { benchmark::DoNotOptimize(decoded(data)); }));
-        floorMin = std::min(floorMin, millisecondsOf([&] { benchmark::DoNotOptimize(floorDecoded(data)); }));
+        oursMin = std::min(oursMin, millisecondsOf([&] { decodeOurs(data); }));
+        floorMin = std::min(floorMin, millisecondsOf([&] { decodeFloor(data); }));
     }
     state.counters["decode_ms"] = oursMin;
     state.counters["floor_ms"] = floorMin;

@@ -23,8 +23,8 @@ void encodeString(KeyedArchiver& coder, const QString& value, const QString& key
 }
 
 QString decodeStringForKey(KeyedUnarchiver& coder, const QString& key, const QString& defaultValue) {
-    if (!coder.containsValueForKey(key)) return defaultValue;
-    const QVariant stored = coder.decodeObjectForKey(key);
+    // An absent key answers the default, itself a string.
+    const QVariant stored = coder.decodeObjectForKey(key, QVariant(defaultValue));
     if (stored.metaType().id() == QMetaType::QString) return stored.toString();
     return QString();
 }

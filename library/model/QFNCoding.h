@@ -229,17 +229,33 @@ public:
             detail::encodeValue<V>(coder, k, std::invoke(get, object), name);
         };
         decode_ = [get, set, decodeDefault](Owner& object, KeyedUnarchiver& coder, Kind k, const QString& name) {
-            if constexpr (std::is_same_v<Default, Unchanged>) {
-                if (!containsValueForKey(coder, name)) return;
+            constexpr bool keeps = std::is_same_v<Default, Current> || std::is_same_v<Default, Unchanged>;
+            // A stored object or string never falls back to the default, and such a getter
+            // may build its value (a collection's archive form): it runs only when the key is absent.
+            constexpr bool costlyGetter = std::is_same_v<V, QVariant> || std::is_same_v<V, QString>;
+            if constexpr (std::is_same_v<Default, Unchanged> || (keeps && costlyGetter)) {
+                if (!containsValueForKey(coder, name)) {
+                    if constexpr (std::is_same_v<Default, Current>)
+                        std::invoke(set, object, V(std::invoke(get, object)));
+                    return;
+                }
             }
-            if constexpr (std::is_same_v<Default, Current> || std::is_same_v<Default, Unchanged>)
+            if constexpr (keeps && costlyGetter)
+                std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V()));
+            else if constexpr (keeps)
                 std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(std::invoke(get, object))));
             else
                 std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(decodeDefault)));
         };
         copy_ = [get, set](const Owner& from, Owner& to) { std::invoke(set, to, V(std::invoke(get, from))); };
         finite_ = [get](const Owner& object, bool infinityAllowed) {
-            return detail::finiteValue<V>(V(std::invoke(get, object)), infinityAllowed);
+            // Values of no numbers are finite without asking the getter, which may build them.
+            if constexpr (std::is_same_v<V, double> || std::is_same_v<V, foundation::Point> ||
+                          std::is_same_v<V, QFNParallaxDepth> || std::is_same_v<V, QFNVector3> ||
+                          std::is_same_v<V, QFNVector4>)
+                return detail::finiteValue<V>(V(std::invoke(get, object)), infinityAllowed);
+            else
+                return true;
         };
     }
 
@@ -279,8 +295,10 @@ template <class Owner>
 QStringList nonFiniteFields(const FieldTable<Owner>& fields, const std::type_identity_t<Owner>& object,
                             const QStringList& infinityAllowed = {}) {
     QStringList keys;
+    // A finite field passes either way; the exceptions are looked up only for the others.
     for (const Field<Owner>& field : fields)
-        if (!field.isFinite(object, infinityAllowed.contains(field.key()))) keys << field.key();
+        if (!field.isFinite(object) && !field.isFinite(object, infinityAllowed.contains(field.key())))
+            keys << field.key();
     return keys;
 }
 

@@ -43,6 +43,7 @@ struct ClassInfo {
     const QMetaObject* cls = nullptr;
     QString name;     // as archived
     QString makeName; // the registered name objects are made by
+    ClassFactory factory;
 };
 
 struct Reader {
@@ -87,6 +88,17 @@ struct Reader {
     // looked at from many dictionaries.
     std::vector<Node> nodes;
     std::vector<quint64> keyHashes; // by object, 0: not yet
+    // Whether an object is the key "$class" (0: not known yet, 1: it is, 2: it is not):
+    // every object's class is found by looking through all its keys.
+    std::vector<uchar> classKeys;
+    // Strings recently read as points, by the stored object (its payload's place): one
+    // stored point string serves many keyframes.
+    struct PointMemo {
+        const uchar* at = nullptr;
+        QPointF point;
+    };
+    static constexpr int PointMemoBits = 10;
+    std::vector<PointMemo> pointMemo; // made on the first point read
     std::vector<Frame> frames;
     QList<const QMetaObject*> allowed;
     QHash<QString, const QMetaObject*> localClasses;
@@ -182,6 +194,7 @@ struct Reader {
         entries.resize(size_t(count));
         nodes.assign(size_t(plist.objectCount()), Node{Type::Invalid, nullptr, 0, -1});
         keyHashes.assign(nodes.size(), 0);
+        classKeys.assign(nodes.size(), 0);
         enterScope(top);
         // Decoding reuses every finished value, so honest archives need about one
         // step per object, one per member reference or dictionary entry (each takes
@@ -206,8 +219,33 @@ struct Reader {
 
     Node find(const Node& dict, const QByteArray& key) {
         if (dict.type != Type::Dict) return {};
-        for (quint64 i = 0; i < dict.count; ++i)
-            if (plist.equals(member(dict, i), key)) return member(dict, dict.count + i);
+        for (quint64 i = 0; i < dict.count; ++i) {
+            const Node& k = member(dict, i);
+            // ASCII keys compared here: objects' own keys are looked through on every read.
+            const bool same = k.type == Type::Ascii ? k.count == quint64(key.size()) &&
+                                                          std::memcmp(k.at, key.constData(), size_t(k.count)) == 0
+                                                    : plist.equals(k, key);
+            if (same) return member(dict, dict.count + i);
+        }
+        return {};
+    }
+
+    // The value under "$class" (the first such key, as find gives).
+    Node classRefOf(const Node& dict) {
+        if (dict.type != Type::Dict) return {};
+        static const QByteArray classKey = QByteArrayLiteral("$class");
+        for (quint64 i = 0; i < dict.count; ++i) {
+            const quint64 key = plist.ref(dict, i);
+            if (key >= classKeys.size()) continue; // no object: equals no key
+            uchar& known = classKeys[size_t(key)];
+            if (!known) {
+                const Node& k = node(key);
+                const bool same = k.type == Type::Ascii ? k.count == 6 && std::memcmp(k.at, "$class", 6) == 0
+                                                        : plist.equals(k, classKey);
+                known = same ? 1 : 2;
+            }
+            if (known == 1) return member(dict, dict.count + i);
+        }
         return {};
     }
 
@@ -281,6 +319,8 @@ struct Reader {
             return member(dict, dict.count + i);
         };
         if (s.next < dict.count && keyIs(member(dict, s.next), key)) return found(s.next);
+        // The key just found, asked again (presence first, then the value).
+        if (s.next > 0 && keyIs(member(dict, s.next - 1), key)) return found(s.next - 1);
         if (s.hashAt < 0) {
             // Dictionaries are capped by the archive's size, so entry numbers fit the slots.
             if (dict.count > std::numeric_limits<quint32>::max() / 4) return find(dict, escapedKey(key));
@@ -377,6 +417,7 @@ struct Reader {
             if (const QMetaObject* cls = customClass(name, &info.makeName)) {
                 info.kind = Kind::Custom;
                 info.cls = cls;
+                info.factory = classFactory(info.makeName);
                 found = true;
                 break;
             }
@@ -636,7 +677,7 @@ struct Reader {
             return fail(
                 KeyedUnarchiver::ClassNotAllowed,
                 QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
-        ObjectRef obj = makeObject(info.makeName);
+        ObjectRef obj = info.factory ? info.factory() : nullptr;
         if (!obj)
             return fail(KeyedUnarchiver::UnknownClass,
                         QStringLiteral("objects of class %1 cannot be made").arg(info.name));
@@ -687,7 +728,7 @@ struct Reader {
             return v;
         }
         if (!spend(node.count)) return {};
-        const Node classRef = find(node, QByteArrayLiteral("$class"));
+        const Node classRef = classRefOf(node);
         if (classRef.type != Type::Uid)
             return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
         const ClassInfo* info = classInfo(plist.uid(classRef), uid);
@@ -736,6 +777,39 @@ struct Reader {
         else
             *i = n->kind == Number::Kind::Signed ? n->i : qint64(n->u);
         return true;
+    }
+
+    // The point form under a key's node: a string "{x, y}" or a boxed point; (0, 0) otherwise.
+    QPointF pointAt(const Node& node) {
+        const bool inlineText = node.type == Type::Ascii || node.type == Type::Utf16;
+        PointMemo* memo = nullptr;
+        if (inlineText || node.type == Type::Uid) {
+            if (pointMemo.empty()) pointMemo.resize(size_t(1) << PointMemoBits);
+            memo = &pointMemo[size_t((quintptr(node.at) * 0x9e3779b97f4a7c15ull) >> (64 - PointMemoBits))];
+            if (memo->at == node.at) {
+                // Paid for as a scalar read is (a reference to a finished string costs nothing).
+                if (inlineText && !spend(1 + BinaryPlist::payload(node) / 16)) return {};
+                return memo->point;
+            }
+        }
+        const QVariant v = decodeNode(node);
+        if (v.metaType().id() == QMetaType::QString) {
+            const auto n = scanNumbers<2>(*static_cast<const QString*>(v.constData()));
+            // Strings only, finished ones: a value decoded again wherever it is used is not kept.
+            if (memo && !failed() && (inlineText || entries[size_t(plist.uid(node))].state == Done))
+                *memo = {node.at, {n[0], n[1]}};
+            return {n[0], n[1]};
+        }
+        if (v.metaType().id() == QMetaType::QPointF) return *static_cast<const QPointF*>(v.constData());
+        return {};
+    }
+
+    Vector3 vector3At(const Node& node) {
+        const QVariant v = decodeNode(node);
+        if (v.metaType().id() != QMetaType::QVariantList) return {};
+        const auto& list = *static_cast<const QVariantList*>(v.constData());
+        if (list.size() != 3 || !isNumber(list[0]) || !isNumber(list[1]) || !isNumber(list[2])) return {};
+        return {float(list[0].toDouble()), float(list[1].toDouble()), float(list[2].toDouble())};
     }
 
     // A real read as an integer truncates, as the platform's coder does.
@@ -875,30 +949,37 @@ double KeyedUnarchiver::decodeDoubleForKey(const QString& key) {
     return r_->number(key, &d, &i) ? d : 0;
 }
 
-QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) {
-    const QVariant v = decodeObjectForKey(key);
-    if (v.metaType().id() == QMetaType::QString) {
-        const auto n = scanNumbers<2>(v.toString());
-        return {n[0], n[1]};
-    }
-    if (v.metaType().id() == QMetaType::QPointF) return v.toPointF();
-    return {};
-}
+QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) { return r_->pointAt(r_->lookup(key)); }
 
+// The forms with a default look the key up once.
 bool KeyedUnarchiver::decodeBoolForKey(const QString& key, bool defaultBool) {
-    return containsValueForKey(key) ? decodeBoolForKey(key) : defaultBool;
+    const BinaryPlist::Node node = r_->lookup(key);
+    if (!node.isValid()) return defaultBool;
+    double d = 0;
+    qint64 i = 0;
+    return r_->numberAt(node, &d, &i) && d != 0;
 }
 double KeyedUnarchiver::decodeDoubleForKey(const QString& key, double defaultDouble) {
-    return containsValueForKey(key) ? decodeDoubleForKey(key) : defaultDouble;
+    const BinaryPlist::Node node = r_->lookup(key);
+    if (!node.isValid()) return defaultDouble;
+    double d = 0;
+    qint64 i = 0;
+    return r_->numberAt(node, &d, &i) ? d : 0;
 }
 qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key, qint64 defaultInteger) {
-    return containsValueForKey(key) ? decodeIntegerForKey(key) : defaultInteger;
+    const BinaryPlist::Node node = r_->lookup(key);
+    if (!node.isValid()) return defaultInteger;
+    double d = 0;
+    qint64 i = 0;
+    return r_->numberAt(node, &d, &i) ? i : 0;
 }
 QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key, const QPointF& defaultPoint) {
-    return containsValueForKey(key) ? decodeCGPointForKey(key) : defaultPoint;
+    const BinaryPlist::Node node = r_->lookup(key);
+    return node.isValid() ? r_->pointAt(node) : defaultPoint;
 }
 QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key, const QVariant& defaultObject) {
-    return containsValueForKey(key) ? decodeObjectForKey(key) : defaultObject;
+    const BinaryPlist::Node node = r_->lookup(key);
+    return node.isValid() ? r_->decodeNode(node) : defaultObject;
 }
 
 Vector4 KeyedUnarchiver::decodeVector4ForKey(const QString& key, const Vector4& defaultVector4) {
@@ -914,16 +995,11 @@ Vector4 KeyedUnarchiver::decodeVector4ForKey(const QString& key, const Vector4& 
     return {parts[0], parts[1], parts[2], parts[3]};
 }
 
-Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key) {
-    const QVariant v = decodeObjectForKey(key);
-    if (v.metaType().id() != QMetaType::QVariantList) return {};
-    const QVariantList list = v.toList();
-    if (list.size() != 3 || !isNumber(list[0]) || !isNumber(list[1]) || !isNumber(list[2])) return {};
-    return {float(list[0].toDouble()), float(list[1].toDouble()), float(list[2].toDouble())};
-}
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key) { return r_->vector3At(r_->lookup(key)); }
 
 Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key, const Vector3& defaultVector3) {
-    return containsValueForKey(key) ? decodeVector3ForKey(key) : defaultVector3;
+    const BinaryPlist::Node node = r_->lookup(key);
+    return node.isValid() ? r_->vector3At(node) : defaultVector3;
 }
 
 const Error& KeyedUnarchiver::error() const { return r_->error; }

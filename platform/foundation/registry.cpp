@@ -77,16 +77,16 @@ QString nameOfClass(const QMetaObject* cls) {
 
 bool isClassRegistered(const QString& name) { return classNamed(name) != nullptr; }
 
+ClassFactory classFactory(const QString& name) {
+    Registry& r = registry();
+    std::shared_lock locker(r.lock);
+    const QString key = r.resolve(name);
+    return key.isNull() ? ClassFactory() : r.byName.value(key).factory;
+}
+
 ObjectRef makeObject(const QString& name) {
-    ClassFactory factory;
-    {
-        Registry& r = registry();
-        std::shared_lock locker(r.lock);
-        const QString key = r.resolve(name);
-        if (key.isNull()) return nullptr;
-        factory = r.byName.value(key).factory;
-    }
-    // Outside the lock: a constructor may itself look classes up.
+    // Called outside the lock: a constructor may itself look classes up.
+    const ClassFactory factory = classFactory(name);
     return factory ? factory() : nullptr;
 }
 

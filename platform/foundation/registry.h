@@ -54,6 +54,9 @@ bool isClassRegistered(const QString& name);
 // A new default-constructed object of the named class; null for an unknown name
 // or a class without a factory.
 ObjectRef makeObject(const QString& name);
+// What makeObject(name) calls; empty where it would give null. Callers making many
+// objects of one class look it up once.
+ClassFactory classFactory(const QString& name);
 template <class T> std::shared_ptr<T> makeObjectAs(const QString& name) {
     return std::dynamic_pointer_cast<T>(makeObject(name));
 }

@@ -35,8 +35,9 @@ size_t scanNumbers(QStringView s, double* out, size_t n) {
         const qsizetype body = sign ? i + 1 : i;
         // "inf" and "nan" as printf writes them: the platform stores inactive
         // parallax depths as "{-inf, -inf}", so these must read back.
-        const QStringView rest = s.mid(std::min(body, s.size()));
-        const char16_t first = rest.isEmpty() ? u'\0' : char16_t(rest.front().toLower().unicode());
+        // Only an ASCII letter folds to 'i' or 'n', so others need no case lookup.
+        const char16_t first = body < s.size() ? char16_t(s[body].unicode() | 0x20) : u'\0';
+        const QStringView rest = first == u'i' || first == u'n' ? s.mid(body) : QStringView();
         if ((first == u'i' && rest.startsWith(u"inf", Qt::CaseInsensitive)) ||
             (first == u'n' && rest.startsWith(u"nan", Qt::CaseInsensitive))) {
             const bool nan = rest.at(0) == u'n' || rest.at(0) == u'N';

@@ -198,12 +198,46 @@ void QVETableCellView::layoutParts() {
 }
 
 namespace {
-// A label showing a plain pixmap at the screen's scale, as the cell shows it; anything
-// else (a label rescales a pixmap of another scale) paints itself.
-bool isPlainPicture(const QLabel* label) {
+// A label showing a pixmap and nothing else; anything else paints itself.
+bool isPicture(const QLabel* label) {
     return label && !label->isHidden() && label->isEnabled() && !label->hasScaledContents() &&
-           label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull() &&
-           label->pixmap().devicePixelRatio() == label->devicePixelRatio();
+           label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull();
+}
+
+// ...at the screen's scale, drawn as it is.
+bool isPlainPicture(const QLabel* label) {
+    return isPicture(label) && label->pixmap().devicePixelRatio() == label->devicePixelRatio();
+}
+
+// Lets a label's own paint through while its picture is taken.
+bool takingPicture = false;
+
+// A pixmap of another scale as its label paints it (rescaled), taken once per pixmap:
+// rescaling it on every paint cost more than the rest of the row.
+const QImage& rescaledPicture(QLabel* label) {
+    struct Taken {
+        qint64 pixmap = 0;
+        QSize size;
+        double ratio = 1;
+        int alignment = 0;
+        QImage image;
+    };
+    static std::vector<Taken> taken;
+    const qint64 key = label->pixmap().cacheKey();
+    const double ratio = label->devicePixelRatio();
+    const int alignment = int(label->alignment());
+    for (const Taken& t : taken)
+        if (t.pixmap == key && t.size == label->size() && t.ratio == ratio && t.alignment == alignment) return t.image;
+    QImage image(label->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    takingPicture = true;
+    label->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    takingPicture = false;
+    // The lists' cells each hold their own copy of a few pictures.
+    if (taken.size() >= 64) taken.erase(taken.begin());
+    taken.push_back({key, label->size(), ratio, alignment, image});
+    return taken.back().image;
 }
 
 bool isBlank(const QLabel* label) {
@@ -274,15 +308,15 @@ void QVETableCellView::paintEye(QPainter& p) const {
 
 bool QVETableCellView::paintsPart(const QObject* part) const {
     if (part == textField_) return !textField_->hasFocus();
-    if (part == imageView_) return isPlainPicture(imageView_);
-    if (part == smartObjectImageView_) return isPlainPicture(smartObjectImageView_);
+    if (part == imageView_) return isPicture(imageView_);
+    if (part == smartObjectImageView_) return isPicture(smartObjectImageView_);
     return false;
 }
 
 bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
-        if (paintsPart(watched)) return true;
+        if (!takingPicture && paintsPart(watched)) return true;
         break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -336,7 +370,7 @@ bool QVETableCellView::isPaintedByRow() const {
     if (!row || !row->isOpaque() || row->shadow() || textField_->hasFocus()) return false;
     if (visibleButton_ && !visibleButton_->isHidden() && !paintsEye()) return false;
     for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
-        if (label && !label->isHidden() && !isPlainPicture(label) && !isBlank(label)) return false;
+        if (label && !label->isHidden() && !isPicture(label) && !isBlank(label)) return false;
     return true;
 }
 
@@ -350,8 +384,13 @@ void QVETableCellView::paintEvent(QPaintEvent* event) {
 
 void QVETableCellView::paintContent(QPainter& p, const QRect& dirty) {
     // One painter for the parts: a paint per part per row cost more than their pixels.
-    for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
-        if (isPlainPicture(label) && label->geometry().intersects(dirty)) paintPicture(p, label);
+    for (QLabel* label : {imageView_, smartObjectImageView_.data()}) {
+        if (!isPicture(label) || !label->geometry().intersects(dirty)) continue;
+        if (isPlainPicture(label))
+            paintPicture(p, label);
+        else
+            p.drawImage(QPointF(label->pos()), rescaledPicture(label));
+    }
     if (visibleButton_) {
         // Anything but a plain picture the button paints itself.
         const bool here = paintsEye();

@@ -866,3 +866,45 @@ TEST_F(Archiver, KeysAreFoundInAnyOrderAndAtAnyDepth) {
     EXPECT_EQ(decoded, 2);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
 }
+
+TEST_F(Archiver, RepeatedReadsGiveTheStoredValuesEachTime) {
+    // More distinct point strings than a reader keeps parsed, many keys sharing one
+    // string, a point stored as a referenced string, and every key asked for first
+    // whether it is there, then for its value (with and without a default).
+    constexpr int kPoints = 3000;
+    const auto pointOf = [](int i) { return i % 7 == 0 ? QPointF(1, 2) : QPointF(i, -0.5 * i); };
+    int depth = 0;
+    CoderProbe::encodeHook = [&](KeyedArchiver& coder) {
+        const int level = depth++;
+        for (int i = 0; i < kPoints; ++i) coder.encodeCGPoint(pointOf(i + level), QStringLiteral("p%1").arg(i));
+        coder.encodeObject(QString("{5, -6}"), "referenced");
+        coder.encodeInteger(42, "n");
+        if (level == 0) coder.encodeObject(std::make_shared<CoderProbe>(), "child");
+        --depth;
+    };
+    QStringList wrong;
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& coder) {
+        const int level = depth++;
+        if (level == 0 && !coder.decodeObjectOfClass<CoderProbe>("child")) wrong << "child";
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < kPoints; ++k) {
+                const int i = pass == 0 ? k : kPoints - 1 - k;
+                const QString key = QStringLiteral("p%1").arg(i);
+                if (!coder.containsValueForKey(key) || coder.decodeCGPointForKey(key) != pointOf(i + level) ||
+                    coder.decodeCGPointForKey(key, QPointF(-1, -1)) != pointOf(i + level))
+                    wrong << QStringLiteral("%1 at level %2").arg(key).arg(level);
+            }
+        for (int pass = 0; pass < 3; ++pass)
+            if (coder.decodeCGPointForKey("referenced") != QPointF(5, -6)) wrong << "referenced";
+        if (!coder.containsValueForKey("n") || coder.decodeIntegerForKey("n", 7) != 42 ||
+            coder.decodeIntegerForKey("n") != 42 || coder.decodeDoubleForKey("n", 7) != 42)
+            wrong << "n";
+        if (coder.decodeCGPointForKey("absent", QPointF(3, 3)) != QPointF(3, 3)) wrong << "absent";
+        --depth;
+        return true;
+    };
+    Error error;
+    EXPECT_TRUE(unboxObjectAs<CoderProbe>(roundTrip(boxObject(std::make_shared<CoderProbe>()), &error)))
+        << error.toString().toStdString();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 10).join(", ").toStdString();
+}

@@ -13,12 +13,14 @@
 
 #include <QDragEnterEvent>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QSet>
 #include <QUrl>
 
 #include <tests/editor/widgets/test_input.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -459,6 +461,45 @@ TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRe
     EXPECT_TRUE(cell->textField()->updatesEnabled());
     cell->textField()->clearFocus();
     EXPECT_FALSE(cell->textField()->updatesEnabled());
+}
+
+// The smart-object badge comes at twice the screen's scale: the row draws it as the
+// badge's own label would, rescaled, and so does a cell painting itself.
+TEST(TableCellView, ABadgeOfAnotherScaleIsDrawnAsItsLabelDrawsIt) {
+    QWidget window;
+    window.resize(260, 33);
+    auto* row = new QVETableRowView(&window);
+    row->setGeometry(0, 0, 260, 33);
+    row->setBackgroundColor(QColor(128, 128, 128));
+    auto* cell = new QVETableCellView(row);
+    cell->setGeometry(16, 0, 244, 33);
+    cell->setIsSmartObject(true);
+    QVETableCellView alone;
+    alone.resize(cell->size());
+    alone.setIsSmartObject(true);
+    alone.show();
+    test_input::present(window);
+    const QLabel* badge = cell->smartObjectImageView();
+    ASSERT_NE(badge->pixmap().devicePixelRatio(), badge->devicePixelRatio());
+    ASSERT_TRUE(cell->isPaintedByRow());
+
+    QLabel label;
+    label.setPixmap(badge->pixmap());
+    label.setAlignment(badge->alignment());
+    label.resize(badge->size());
+    const QImage expected = onGrey(label);
+    for (const QImage& shown : {onGrey(*row).copy(badge->geometry().translated(cell->pos())),
+                                onGrey(alone).copy(alone.smartObjectImageView()->geometry())}) {
+        int worst = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1);
+        EXPECT_NE(shown.pixel(expected.width() / 2, expected.height() / 2), QColor(128, 128, 128).rgb());
+    }
 }
 
 TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
