@@ -4,7 +4,9 @@
 // marker places, the bars between them and the ruler's ticks, against building the same
 // geometry in a plain loop into reused lists. Both run alternately in one loop on the
 // same heap, minimums reported, and both must give the same rows, boxes, markers, bars
-// and ticks (counts and a checksum of their geometry).
+// and ticks (counts and a checksum of their geometry). The timeline stands alone: on a
+// page it asks the page which groups are listed only when an animation is in a group,
+// and none of these is, so a page's reload does the same work.
 // Target: at most 1.5 times.
 
 #include "gui_main.h"

@@ -211,8 +211,11 @@ void QVEAnimationTimeline::resizeEvent(QResizeEvent* event) {
 // The groups the Actions section lists come from the page's data source, which the
 // details area above this view holds.
 void QVEAnimationTimeline::replan() {
+    // Only an animation in a group asks which groups are listed.
+    const bool grouped = std::any_of(allAnimations_.cbegin(), allAnimations_.cend(),
+                                     [](const QFNAnimationRef& a) { return a && !a->actionGroup().expired(); });
     QVEEditorChildViewDataSource* source = nullptr;
-    for (QWidget* up = parentWidget(); up && !source; up = up->parentWidget())
+    for (QWidget* up = grouped ? parentWidget() : nullptr; up && !source; up = up->parentWidget())
         if (auto* view = dynamic_cast<QVEEditorChildView*>(up)) source = view->editorChildViewDataSource();
     if (!source) {
         Layout::plan(allAnimations_, selectedActions_, height(), width(), nullptr, plan_);

@@ -681,13 +681,14 @@ struct Reader {
         if (!obj)
             return fail(KeyedUnarchiver::UnknownClass,
                         QStringLiteral("objects of class %1 cannot be made").arg(info.name));
-        entries[size_t(uid)].value = boxObject(obj); // visible to references from inside, so object cycles work
+        QVariant boxed = boxObject(obj);
+        entries[size_t(uid)].value = boxed; // visible to references from inside, so object cycles work
         const size_t depth = scopes.size();
         enterScope(dict);
         const bool ok = obj->initWithCoder(*owner);
         leaveScopesTo(depth);
         if (failed()) return {};
-        return ok ? boxObject(obj) : QVariant();
+        return ok ? boxed : QVariant();
     }
 
     QVariant cycle(quint64 uid) {
@@ -749,7 +750,8 @@ struct Reader {
             done.state = Fresh; // decoded again wherever it is referenced
         } else {
             done.state = Done;
-            done.value = v;
+            // A made object's entry already holds it.
+            if (kind != Kind::Custom || !v.isValid()) done.value = v;
         }
         return v;
     }

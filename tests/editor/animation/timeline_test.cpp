@@ -365,6 +365,21 @@ TEST_F(Timeline, ScrubbingDragsStopAtZeroAndReloadEndsTheScrub) {
     EXPECT_FALSE(hub->isScrubbing());
 }
 
+TEST_F(Timeline, OnlyGroupsThePageListsTitleTheirAnimations) {
+    auto wave = animation("Wave", {0, 1}), blink = animation("Blink", {0, 1});
+    auto dance = group("Dance", {wave});
+    auto rulesOwn = group("Rule's own", {blink});
+    scene->setActions(QFNActionSet{hop, spin, dance});
+    timeline->selectItems({wave, blink}, false);
+    QStringList rows;
+    for (const auto& row : timeline->plan().rows.mid(0, 3))
+        rows << QString::number(row.titleIndent) + " " + row.title();
+    EXPECT_EQ(rows, (QStringList{"20 Dance", "40 Wave", "20 Blink"}));
+    // Without a group among them no list is asked for, and the rows are the same.
+    timeline->selectItems({hop, spin}, false);
+    EXPECT_EQ(timeline->plan().rows.at(1).title(), "Spin");
+}
+
 TEST_F(Timeline, AddingAKeyframeIsUndoable) {
     timeline->selectItems({hop}, false);
     timeline->handleAddKeyframeButton();
