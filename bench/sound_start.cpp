@@ -5,7 +5,10 @@
 // decodes one block of it, the least a player must do before it can play. Both
 // report the sound's length, compared. Each repetition starts a fresh player.
 // The target holds for every frame, so the median and the worst repetition are
-// reported beside the least: median at most 1 ms, worst at most 4 ms.
+// reported beside the least: median at most 1 ms, worst at most 4 ms. Beside the wall
+// times, the main thread's CPU time of the same repetitions: on a loaded machine the
+// wall's worst also holds waits for a core. The floor's minimum is for reference (the
+// target is absolute); the first repetition pays the process's first start of a decoder.
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -29,20 +33,33 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// CPU seconds of the calling thread: wall time on a loaded machine also holds the waits
+// for a core, which are not the start's work.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+
 // Ours: the length of the sound the mixer started, and the main thread's time.
-double ourStart(const QString& path, double* length) {
+[[gnu::noinline]] Cost ourStart(const QString& path, double* length) {
     auto mixer = std::make_shared<QFNAudioMixer>();
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadCpuSeconds();
     auto player = mixer->activatePlayerWithPath(path);
     mixer->updateWithInterval(1.0 / 60);
-    const double t = seconds(start);
+    const Cost cost{seconds(start), threadCpuSeconds() - cpu};
     *length = player ? player->duration() : -1;
     mixer->stopAllPlayers();
-    return t;
+    return cost;
 }
 
 // Floor: open, find the stream, open its decoder, decode one block.
-double bareStart(const QString& path, double* length) {
+[[gnu::noinline]] double bareStart(const QString& path, double* length) {
     const auto start = std::chrono::steady_clock::now();
     AVFormatContext* format = nullptr;
     const QByteArray file = path.toLocal8Bit();
@@ -89,13 +106,18 @@ void BM_StartingAFiveMinuteSound(benchmark::State& state, const char* codec, con
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    foundation::useManualClock(0.0);
+    const auto clock = foundation::useManualClock(0.0);
     media::AudioOutput::useNullOutput();
     double bare = 1e9;
-    std::vector<double> ours;
+    std::vector<double> ours, oursCpu;
     for (auto _ : state) {
         double ourLength = 0, bareLength = 0;
-        ours.push_back(ourStart(path, &ourLength));
+        const Cost cost = ourStart(path, &ourLength);
+        ours.push_back(cost.wall);
+        oursCpu.push_back(cost.cpu);
+        // The stopped sound's fade plays out and its player goes, as between a page's sounds.
+        clock->advance(0.1);
+        media::AudioOutput::shared().sync();
         const double b = bareStart(path, &bareLength);
         if (b < 0) {
             state.SkipWithError("the floor cannot open the sound");
@@ -109,9 +131,12 @@ void BM_StartingAFiveMinuteSound(benchmark::State& state, const char* codec, con
     }
     foundation::MainQueue::main().cancelAll();
     std::sort(ours.begin(), ours.end());
+    std::sort(oursCpu.begin(), oursCpu.end());
     state.counters["ours_ms"] = ours.front() * 1e3;
     state.counters["ours_median_ms"] = ours[ours.size() / 2] * 1e3;
     state.counters["ours_worst_ms"] = ours.back() * 1e3;
+    state.counters["ours_cpu_median_ms"] = oursCpu[oursCpu.size() / 2] * 1e3;
+    state.counters["ours_cpu_worst_ms"] = oursCpu.back() * 1e3;
     state.counters["bare_ms"] = bare * 1e3;
     state.counters["target_median_ms"] = 1.0;
     state.counters["target_worst_ms"] = 4.0;

@@ -435,6 +435,7 @@ void BM_PageInTheWindow(benchmark::State& state) {
     double movingMain = 0, bareMain = 0, sameMain = 0;
     double offShare = 1;
     int offMost = 255;
+    double movingDrawn = 0; // the largest mean share of the window a moving frame drew
     auto perFrame = [](const Span& s) { return s.frames ? s.mainThread * 1e3 / s.frames : 0.0; };
     auto keepLeast = [&](const Span& s, Span& kept, double& least, int turn) {
         if (turn == 0 || perFrame(s) < least) least = perFrame(s), kept = s;
@@ -445,7 +446,14 @@ void BM_PageInTheWindow(benchmark::State& state) {
         const auto window = QFNApp::appWindowWithFrame(QRectF(0, 0, 1024, 768));
         ui::WindowHost host(*window);
         int frames = 0;
-        QObject::connect(&host, &ui::WindowHost::frameRendered, [&] { ++frames; });
+        double drawnShare = 0; // summed over frames: the share of the window each drew
+        QObject::connect(&host, &ui::WindowHost::frameRendered, [&] {
+            ++frames;
+            long pixels = 0;
+            for (const QRect& r : host.lastDrawn()) pixels += long(r.width()) * r.height();
+            drawnShare += double(pixels) /
+                          (double(host.width()) * host.height() * host.devicePixelRatio() * host.devicePixelRatio());
+        });
         host.resize(1024, 768);
         host.show();
         QFNApp::updateWithContentsOfConfig(kStory + "/ProjectConfig.config");
@@ -464,10 +472,13 @@ void BM_PageInTheWindow(benchmark::State& state) {
             return span;
         };
         for (int turn = 0; turn < kTurns; ++turn) {
+            double drawnBefore = 0;
             const Span ours = measure(frames, [&] {
                 const auto root = QFNRootViewController::mainInstance();
                 if (!root->isWaitingForContent()) page = root->activeContent();
+                drawnBefore = drawnShare;
             });
+            if (ours.frames) movingDrawn = std::max(movingDrawn, (drawnShare - drawnBefore) / ours.frames);
             if (!page) break;
             if (!pageFloor) {
                 pageFloor = std::make_unique<PageFrameWindow>(readFrame(*window));
@@ -530,6 +541,7 @@ void BM_PageInTheWindow(benchmark::State& state) {
     report("floor", same);
     state.counters["sheets_cpu_over_moving"] = moving.cpu > 0 ? sheets.cpu / moving.cpu : 0;
     state.counters["moving_main_ms_per_frame"] = movingMain;
+    state.counters["moving_drawn_share"] = movingDrawn;
     state.counters["floor_main_ms_per_frame"] = sameMain;
     state.counters["main_per_frame_ratio"] = sameMain > 0 ? movingMain / sameMain : 0;
     // The window draws on a thread of its own: what both threads spend per frame, beside the

@@ -12,6 +12,7 @@ extern "C" {
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -47,9 +48,9 @@ int64_t blocksFor(int64_t frames) { return (frames + kBlockFrames - 1) / kBlockF
 double shortfallAllowed(double stated) { return std::max(kShortfallSeconds, kShortfallFraction * stated); }
 
 // Whether the packets of the file's last seconds stop well before its stated length.
-// Read through a second opening; false when the file cannot tell.
-bool packetsEndEarly(const QString& path, int streamIndex, double stated) {
-    FormatPtr format = openInput(path, nullptr, false);
+// Read through a second opening; false when the file cannot tell or the read was interrupted.
+bool packetsEndEarly(const QString& path, int streamIndex, double stated, const AVIOInterruptCB& interrupt) {
+    FormatPtr format = openInput(path, nullptr, false, &interrupt);
     if (!format || int(format->nb_streams) <= streamIndex) return false;
     const AVStream* st = format->streams[streamIndex];
     const double tb = av_q2d(st->time_base);
@@ -61,12 +62,29 @@ bool packetsEndEarly(const QString& path, int streamIndex, double stated) {
     PacketPtr packet(av_packet_alloc());
     double lastEnd = 0;
     for (int i = 0; i < kEndProbePackets; ++i) {
-        if (av_read_frame(format.get(), packet.get()) < 0) return lastEnd < stated - shortfallAllowed(stated);
+        if (const int rc = av_read_frame(format.get(), packet.get()); rc < 0) {
+            if (rc == AVERROR_EXIT || interrupt.callback(interrupt.opaque)) return false;
+            return lastEnd < stated - shortfallAllowed(stated);
+        }
         if (packet->stream_index == streamIndex && packet->pts != AV_NOPTS_VALUE)
             lastEnd = std::max(lastEnd, double(packet->pts - start + std::max<int64_t>(packet->duration, 0)) * tb);
         av_packet_unref(packet.get());
     }
     return false;
+}
+
+// Containers whose header reading leaves the file at the first sample.
+constexpr std::array<const char*, 4> kPcmFormats{"wav", "w64", "aiff", "caf"};
+
+// Whether a PCM file holds fewer bytes after its header than its stated length needs.
+bool pcmEndsEarly(AVFormatContext* format, const AVCodecParameters& par, double stated) {
+    const int bits = av_get_exact_bits_per_sample(par.codec_id);
+    const int channels = par.ch_layout.nb_channels;
+    if (bits <= 0 || channels <= 0 || par.sample_rate <= 0 || !format->pb) return false;
+    const int64_t bytes = avio_size(format->pb) - avio_tell(format->pb);
+    if (bytes < 0) return false;
+    const double held = double(bytes) * 8 / (double(bits) * channels * par.sample_rate);
+    return held < stated - shortfallAllowed(stated);
 }
 
 // An Ogg file's length is read from its last page, so a cut one states a shorter
@@ -145,7 +163,12 @@ std::shared_ptr<AudioStream> AudioStream::open(const QString& path, int sampleRa
             return fail(MediaErrorCannotOpen,
                         QStringLiteral("unreadable stream information (%1)").arg(avErrorText(rc)));
     }
-    decoder->codec = openDecoder(format, AVMEDIA_TYPE_AUDIO, &decoder->stream, path, error);
+    // Where the header tells the rate and channels, the decoder is opened by the decoding
+    // thread: a sound's start costs the main thread only the reading of its header.
+    const int best = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const bool told = best >= 0 && format->streams[best]->codecpar->sample_rate > 0 &&
+                      format->streams[best]->codecpar->ch_layout.nb_channels > 0;
+    decoder->codec = openDecoder(format, AVMEDIA_TYPE_AUDIO, &decoder->stream, path, error, 1, !told);
     if (!decoder->codec) return nullptr;
     const AVStream* st = format->streams[decoder->stream];
     const AVCodecParameters* par = st->codecpar;
@@ -180,17 +203,28 @@ std::shared_ptr<AudioStream> AudioStream::open(const QString& path, int sampleRa
     if (seconds > kMaximumSeconds)
         return fail(MediaErrorTooLong, QStringLiteral("longer than %1 hours").arg(kMaximumSeconds / 3600));
     stream->statedFrames_ = int64_t(std::llround(seconds * sampleRate));
-    // A file cut short is said when it opens, not only once playing reaches the cut.
-    const bool ogg = QByteArray(format->iformat->name).split(',').contains("ogg");
-    stream->knownShort_ =
-        ogg ? oggEndsEarly(path)
-            : stream->statedIsExact_ && seconds > 0 && packetsEndEarly(path, decoder->stream, seconds);
+    // A file cut short is said when it opens, not only once playing reaches the cut. A PCM
+    // file's size and an Ogg file's last page tell at once (reading a PCM file's packets tells
+    // no more: its demuxer states no more than the file holds where its size is wrong); other
+    // files are read at their end by the decoding thread once the sound's start is decoded,
+    // so that starting a sound never waits for it (a small file is decoded whole before it
+    // opens: that tells).
+    const QByteArrayList formats = QByteArray(format->iformat->name).split(',');
+    const bool pcmFile =
+        std::any_of(kPcmFormats.begin(), kPcmFormats.end(), [&](const char* f) { return formats.contains(f); }) &&
+        av_get_exact_bits_per_sample(par->codec_id) > 0;
+    const bool small = info.size() <= kSmallFileBytes;
+    if (formats.contains("ogg"))
+        stream->knownShort_ = oggEndsEarly(path);
+    else if (pcmFile)
+        stream->knownShort_ = stream->statedIsExact_ && seconds > 0 && pcmEndsEarly(format, *par, seconds);
+    else
+        stream->probeEnd_ = !small && stream->statedIsExact_ && seconds > 0;
     if (stream->knownShort_) stream->reportCutShort();
     stream->decoder_ = std::move(decoder);
     stream->worker_ = std::thread([s = stream.get()] { s->run(); });
 
     // What a tiny file holds is known at once; a file of unknown length waits for its first block.
-    const bool small = info.size() <= kSmallFileBytes;
     if (small || stream->statedFrames_ == 0) {
         std::unique_lock lock(stream->mutex_);
         stream->changed_.wait_for(lock, kSmallFileWait, [&] {
@@ -301,6 +335,20 @@ void AudioStream::waitFor(int64_t from, int64_t until, std::chrono::milliseconds
 
 void AudioStream::run() {
     Decoder& d = *decoder_;
+    if (!avcodec_is_open(d.codec.get())) {
+        if (const int rc = avcodec_open2(d.codec.get(), d.codec->codec, nullptr); rc < 0) {
+            {
+                std::lock_guard lock(mutex_);
+                complete_ = damaged_ = true;
+                decodedFrames_ = 0;
+            }
+            changed_.notify_all();
+            foundation::Problems::report(
+                foundation::ProblemSeverity::Warning, QStringLiteral("sound ") + path_,
+                QStringLiteral("the sound %1 cannot be decoded (%2)").arg(path_, avErrorText(rc)));
+            return;
+        }
+    }
     const AVStream* st = d.format->streams[d.stream];
     const int64_t startTs = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     const int64_t kept = blocksFor(int64_t(kKeptSeconds * sampleRate_));
@@ -508,7 +556,24 @@ void AudioStream::run() {
         }
         changed_.notify_all();
         if (std::exchange(cutShort, false)) reportCutShort();
+        // After the sound's first block, so that it starts without waiting for this.
+        if (std::exchange(probeEnd_, false) && !isComplete()) probeEnd();
     }
+}
+
+void AudioStream::probeEnd() {
+    const AVIOInterruptCB interrupt{[](void* self) {
+                                        const auto* s = static_cast<const AudioStream*>(self);
+                                        std::lock_guard lock(s->mutex_);
+                                        return int(s->stop_);
+                                    },
+                                    this};
+    if (!packetsEndEarly(path_, decoder_->stream, double(statedFrames_) / sampleRate_, interrupt)) return;
+    {
+        std::lock_guard lock(mutex_);
+        knownShort_ = true;
+    }
+    reportCutShort();
 }
 
 void AudioStream::reportCutShort() const {

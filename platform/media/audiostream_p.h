@@ -70,7 +70,8 @@ private:
     int sampleRate_ = 0;
     int64_t statedFrames_ = 0;
     bool statedIsExact_ = false; // from the header, not guessed from the bit rate
-    bool knownShort_ = false;    // found cut short at opening, and said then
+    bool knownShort_ = false;    // found cut short before decoding reached the end, and said then
+    bool probeEnd_ = false;      // the decoding thread reads the file's end for a cut (once)
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -86,6 +87,8 @@ private:
     std::thread worker_;
 
     void reportCutShort() const;
+    // Reads the file's last packets through a second opening; stopping the stream ends it.
+    void probeEnd();
 };
 
 } // namespace media::detail

@@ -16,7 +16,7 @@ foundation::Error mediaError(qint64 code, const QString& path, const QString& wh
                              {{QStringLiteral("path"), path}});
 }
 
-FormatPtr openInput(const QString& path, foundation::Error* error, bool streamInfo) {
+FormatPtr openInput(const QString& path, foundation::Error* error, bool streamInfo, const AVIOInterruptCB* interrupt) {
     auto fail = [&](const QString& what) {
         if (error) *error = mediaError(MediaErrorCannotOpen, path, what);
         return FormatPtr();
@@ -26,12 +26,16 @@ FormatPtr openInput(const QString& path, foundation::Error* error, bool streamIn
     if (!info.isReadable()) return fail(QStringLiteral("not readable"));
 
     av_log_set_level(AV_LOG_QUIET);
+    // Nothing is logged; a demuxer's trace lines still reach the callback, which costs a
+    // long file's opening a good part of its time.
+    av_log_set_callback([](void*, int, const char*, va_list) {});
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist",
                 "wav,w64,aiff,caf,mp3,aac,flac,ogg,mov,mp4,m4a,3gp,matroska,webm,avi,mpeg,mpegts,h264,hevc", 0);
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) return fail(QStringLiteral("out of memory"));
+    if (interrupt) raw->interrupt_callback = *interrupt;
     const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
     int rc = avformat_open_input(&raw, url.constData(), nullptr, &options);
     av_dict_free(&options);
@@ -44,7 +48,7 @@ FormatPtr openInput(const QString& path, foundation::Error* error, bool streamIn
 }
 
 CodecPtr openDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex, const QString& path,
-                     foundation::Error* error, int threads) {
+                     foundation::Error* error, int threads, bool open) {
     const AVCodec* codec = nullptr;
     int index = av_find_best_stream(format, type, -1, -1, &codec, 0);
     const QString kind = type == AVMEDIA_TYPE_AUDIO ? QStringLiteral("audio") : QStringLiteral("video");
@@ -63,6 +67,10 @@ CodecPtr openDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex
     }
     context->thread_count = threads;
     context->pkt_timebase = format->streams[index]->time_base;
+    if (!open) {
+        if (streamIndex) *streamIndex = index;
+        return context;
+    }
     int rc = avcodec_open2(context.get(), codec, nullptr);
     if (rc < 0) {
         if (error)

@@ -50,11 +50,14 @@ foundation::Error mediaError(qint64 code, const QString& path, const QString& wh
 // Opens a local file with only the file protocol and the container formats we
 // play, so a path cannot reach the network or pull other files in (playlists,
 // concatenation). Fills error and answers null when the file cannot be read.
-// Without streamInfo only the container's header is read.
-FormatPtr openInput(const QString& path, foundation::Error* error, bool streamInfo = true);
+// Without streamInfo only the container's header is read. An interrupt, when given,
+// ends a long read early (it fails as a read error).
+FormatPtr openInput(const QString& path, foundation::Error* error, bool streamInfo = true,
+                    const AVIOInterruptCB* interrupt = nullptr);
 
 // The best stream of the type and an opened decoder for it; null with error otherwise.
+// Without open the decoder is set up for the stream but left for avcodec_open2().
 CodecPtr openDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex, const QString& path,
-                     foundation::Error* error, int threads = 1);
+                     foundation::Error* error, int threads = 1, bool open = true);
 
 } // namespace media::detail

@@ -1,6 +1,7 @@
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/animation/animatable.h>
+#include <platform/scene/damage.h>
 #include <platform/scene/drawlist_p.h>
 #include <platform/scene/glresources_p.h>
 #include <platform/scene/overlay.h>
@@ -29,7 +30,8 @@ struct Renderer::GLObjects {
     GLuint drawnFramebuffer = 0;
     QSize drawnSize;
     QVector4D drawnClear, drawnBackground;
-    // The collected frame's pass, until it is drawn.
+    // The collected frame's passes, until it is drawn (GL rows), and what they cover.
+    std::vector<QRect> pendingPieces;
     QRegion pendingDamage;
 };
 
@@ -213,6 +215,7 @@ bool Renderer::ensureGL() {
         g.snapshotSize = {};
         g.drawnValid = false;
         g.drawn.clear();
+        g.pendingPieces.clear();
         g.pendingDamage = {};
         g.resources = std::move(current);
         g.context = handle;
@@ -260,8 +263,9 @@ QRegion Renderer::collectChanges(const QSize& pixelSize, std::uint32_t framebuff
 
 void Renderer::drawCollected(std::uint32_t vertexArray) {
     GLObjects& g = *gl_;
-    if (!g.drawnValid || g.pendingDamage.isEmpty() || !vertexArray) return;
-    drawList(vertexArray, g.drawnFramebuffer, g.drawnSize, g.drawnClear, std::exchange(g.pendingDamage, QRegion()));
+    if (!g.drawnValid || g.pendingPieces.empty() || !vertexArray) return;
+    g.pendingDamage = {};
+    drawList(vertexArray, g.drawnFramebuffer, g.drawnSize, g.drawnClear, std::exchange(g.pendingPieces, {}));
 }
 
 QRegion Renderer::collect(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
@@ -309,6 +313,9 @@ QRegion Renderer::collect(const QSize& pixelSize, std::uint32_t framebuffer, qre
     g.drawnSize = pixelSize;
     g.drawnClear = clear;
     g.drawnBackground = bg;
+    // Drawn in a few boxes: what they cover is what the frame redraws and shows.
+    g.pendingPieces = Damage::pieces(damage);
+    damage = Damage::covered(g.pendingPieces);
     g.pendingDamage = damage;
     if (auto d = delegate_.lock()) d->rendererDidRenderScene(*this, now);
     QRegion shown;
@@ -317,7 +324,7 @@ QRegion Renderer::collect(const QSize& pixelSize, std::uint32_t framebuffer, qre
 }
 
 void Renderer::drawList(std::uint32_t vertexArray, std::uint32_t framebuffer, const QSize& pixelSize,
-                        const QVector4D& clear, const QRegion& damage) {
+                        const QVector4D& clear, const std::vector<QRect>& pieces) {
     GLObjects& g = *gl_;
     const QRect whole(QPoint(0, 0), pixelSize);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -334,11 +341,9 @@ void Renderer::drawList(std::uint32_t vertexArray, std::uint32_t framebuffer, co
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         g.drawn.replay(clip);
     };
-    if (damage.rectCount() == 1 && damage.boundingRect() == whole) {
+    if (pieces.size() == 1 && pieces[0] == whole) {
         pass(nullptr);
-    } else if (!damage.isEmpty()) {
-        // Many small pieces cost more in passes than their box costs in pixels.
-        const QRegion pieces = damage.rectCount() > 8 ? QRegion(damage.boundingRect()) : damage;
+    } else if (!pieces.empty()) {
         glEnable(GL_SCISSOR_TEST);
         for (const QRect& r : pieces) {
             glScissor(r.x(), r.y(), r.width(), r.height());
@@ -453,9 +458,8 @@ QImage Renderer::lastFrameSnapshot() {
     const QSize size = g.drawnSize;
     const qreal ratio = viewport_.width() > 0 ? size.width() / viewport_.width() : 1.0;
     // The same draws over the background alone, into a framebuffer of its own.
-    return snapshotOf(size, ratio, [&](GLuint fbo) {
-        drawList(g.vao, fbo, size, g.drawnBackground, QRegion(QRect(QPoint(0, 0), size)));
-    });
+    return snapshotOf(size, ratio,
+                      [&](GLuint fbo) { drawList(g.vao, fbo, size, g.drawnBackground, {QRect(QPoint(0, 0), size)}); });
 }
 
 QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(GLuint)>& draw) {
@@ -548,6 +552,7 @@ void Renderer::releaseOwnObjects() {
     g.snapshotSize = {};
     g.drawnValid = false;
     g.drawn.clear();
+    g.pendingPieces.clear();
     g.pendingDamage = {};
 }
 

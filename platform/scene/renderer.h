@@ -187,9 +187,9 @@ private:
     // Makes and compares the frame; drawList() with the pending pass draws it.
     QRegion collect(const QSize& pixelSize, std::uint32_t framebuffer, qreal devicePixelRatio,
                     const QRegion* alsoRedraw, const QColor& underlay);
-    // The kept draws into framebuffer where damage says (GL rows), over clear.
+    // The kept draws into framebuffer in each of the boxes (GL rows), over clear.
     void drawList(std::uint32_t vertexArray, std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear,
-                  const QRegion& damage);
+                  const std::vector<QRect>& pieces);
     QImage snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(std::uint32_t)>& draw);
     void collectScene(gl::DrawList& list, const QSize& pixelSize);
     // Binds the renderer to the current context; false when there is none.

@@ -1,6 +1,7 @@
 #include <platform/foundation/clock.h>
 #include <platform/foundation/framerequests.h>
 #include <platform/animation/animatable.h>
+#include <platform/scene/damage.h>
 #include <platform/scene/offscreen.h>
 #include <platform/scene/overlay.h>
 #include <platform/ui/gesture.h>
@@ -696,6 +697,7 @@ void WindowHost::renderNow() {
     nextFrameAt_ = start < nextFrameAt_ + interval ? nextFrameAt_ + interval : start + interval;
     QRegion shown;
     paintFrame(shown);
+    lastDrawn_ = shown;
     emit frameRendered();
     present(shown);
     const double now = foundation::clock().now();
@@ -883,9 +885,12 @@ void WindowHost::paintFrame(QRegion& shown) {
         gl->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
         gl->glViewport(0, 0, px.width(), px.height());
         if (damage.isEmpty()) return;
-        // Many small pieces cost more in passes than their box costs in pixels.
         const bool whole = damage.rectCount() == 1 && damage.boundingRect() == target;
-        const QRegion pieces = damage.rectCount() > 8 ? QRegion(damage.boundingRect()) : damage;
+        // Over a scene drawn straight in, the views go exactly where it was redrawn (once more
+        // elsewhere they would be blended twice); otherwise each box is drawn afresh, so a few
+        // boxes cost fewer passes.
+        const std::vector<QRect> pieces =
+            direct ? std::vector<QRect>(damage.begin(), damage.end()) : scene::Damage::pieces(damage);
         gl->glClearColor(bg.redF(), bg.greenF(), bg.blueF(), bg.alphaF());
         if (!whole) gl->glEnable(GL_SCISSOR_TEST);
         // Premultiplied pictures over what the window shows so far.

@@ -181,6 +181,9 @@ public:
     void setPacingClock(std::shared_ptr<foundation::Clock> clock);
     // The pacing clock's time before which no frame starts.
     double nextFrameAt() const { return nextFrameAt_; }
+    // Where the last frame drew, in the window's pixels (top-left origin): all of it when it
+    // was drawn whole.
+    const QRegion& lastDrawn() const { return lastDrawn_; }
 
 signals:
     void frameRendered();
@@ -209,6 +212,7 @@ private:
     int frameHost_ = 0;
     std::shared_ptr<foundation::Clock> pacing_;
     double nextFrameAt_ = -std::numeric_limits<double>::infinity();
+    QRegion lastDrawn_;
 };
 
 } // namespace ui

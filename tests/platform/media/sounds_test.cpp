@@ -6,10 +6,12 @@
 #include <platform/media/audioplayer.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <tests/support/mediamaker.h>
+#include <tests/support/problemcapture.h>
 
 #include <cmath>
 #include <memory>
@@ -158,6 +160,40 @@ TEST_F(SoundsTest, ASoundCutShortFinishesUnsuccessfully) {
             advance(4);
             ASSERT_EQ(finished.size(), 1u);
             EXPECT_EQ(finished[0], kept == 1.0);
+        }
+    }
+}
+
+// Said as the sound starts, not once playing reaches the cut: a PCM file from its header,
+// others from their last packets, read while the start plays.
+TEST_F(SoundsTest, ALongSoundCutShortIsNamedOnceAsItStarts) {
+    struct Case {
+        const char* name;
+        const char* codec;
+        const char* container;
+    };
+    const Case cases[] = {
+        {"long.aiff", "pcm_s16be", "aiff"},
+        {"long.mp3", "libmp3lame", "mp3"},
+        {"long.flac", "flac", "flac"},
+    };
+    for (const auto& c : cases) {
+        for (const double kept : {1.0, 0.6}) {
+            SCOPED_TRACE(std::string(c.name) + (kept < 1 ? " cut" : " whole"));
+            const QString path = make(QString::number(kept) + c.name, sound(20, c.codec, c.container));
+            ASSERT_GT(QFileInfo(path).size(), 64 * 1024) << "decoded whole at opening";
+            ASSERT_TRUE(mediamaker::truncateFile(path, kept));
+            testsupport::ProblemCapture problems;
+            auto player = AudioPlayer::playerWithContentsOfFile(path);
+            ASSERT_TRUE(player);
+            EXPECT_NEAR(player->duration(), 20, 0.1) << "the stated length";
+            player->play();
+            // The mix waits for the start's blocks: the end was read before them.
+            advance(0.5);
+            media::AudioOutput::shared().sync();
+            EXPECT_EQ(problems.count("ends early"), kept < 1 ? 1 : 0) << problems.texts().join('\n').toStdString();
+            advance(20);
+            EXPECT_EQ(problems.count("ends early"), kept < 1 ? 1 : 0) << "named once";
         }
     }
 }

@@ -195,3 +195,24 @@ TEST_F(FrameChanges, AFrameCollectedAndDrawnLaterEvenOneNeverDrawnComesOutWhole)
     EXPECT_TRUE(expectSameAsWhole("nothing changed").isEmpty());
     Renderer::releaseUnitQuadArray(quad, buffer);
 }
+
+TEST_F(FrameChanges, ScatteredChangesRedrawAroundEachNotTheirCommonBox) {
+    addPlane(world, 1024, 768, colorMaterial(QColor(40, 90, 160)));
+    // At heights that overlap in part, so that their region falls into many pieces.
+    const QVector3D places[] = {{-400, 300, 1}, {400, 320, 1}, {0, 0, 1}, {-400, -300, 1}, {400, -280, 1}};
+    std::vector<NodeRef> flecks;
+    for (const QVector3D& p : places)
+        flecks.push_back(addPlane(world, 60, 40, colorMaterial(QColor(255, 255, 255, 160)), {p.x(), p.y(), p.z()}));
+    offscreen->renderer().renderChanges(size, framebuffer->fbo);
+    for (size_t i = 0; i < flecks.size(); ++i) {
+        const Vector3 at = flecks[i]->position();
+        flecks[i]->setPosition({at.x + 7, at.y - 5, at.z});
+    }
+    const QRegion drawn = expectSameAsWhole("five planes far apart moved");
+    for (const QVector3D& p : places) {
+        const QPoint centre(int(512 + p.x()), int(384 - p.y())); // the answer's rows run down
+        EXPECT_TRUE(drawn.contains(centre)) << p.x() << ", " << p.y();
+    }
+    // Each plane where it was and is, with a little around: far from the frame's whole.
+    EXPECT_LT(area(drawn), 5 * 2 * 70 * 50);
+}

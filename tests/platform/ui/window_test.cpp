@@ -285,6 +285,15 @@ TEST(WindowOnScreen, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
     auto* shown = dynamic_cast<SceneView*>(button->superview());
     const scene::SceneRef world = shown->renderer().scene();
     auto glass = scenetest::addPlane(world, 200, 100, scenetest::colorMaterial(QColor(0, 0, 255, 128)), {-300, 200, 1});
+    // Small planes far apart at heights that overlap in part, under a half-clear view:
+    // drawn in pieces, with the views over exactly what was redrawn.
+    std::vector<scene::NodeRef> flecks;
+    for (const scene::Vector3& at : {scene::Vector3{-400, 300, 1}, scene::Vector3{400, 330, 1}, scene::Vector3{0, 0, 1},
+                                     scene::Vector3{-400, -300, 1}, scene::Vector3{400, -270, 1}})
+        flecks.push_back(scenetest::addPlane(world, 100, 80, scenetest::colorMaterial(Qt::yellow), at));
+    auto veil = std::make_shared<Button>(QRectF(60, 45, 80, 60));
+    veil->setBackgroundImage(solid(QSize(80, 60), QColor(0, 0, 0, 100)));
+    shown->addSubview(veil);
     const struct {
         const char* what;
         std::function<void()> change;
@@ -294,6 +303,13 @@ TEST(WindowOnScreen, AFrameDrawnOnlyWhereItChangedIsTheWholeFrame) {
              glass->setPosition({-480, 330, 1});
          }},
         {"a button moved over the scene", [&] { button->setFrame(QRectF(90, 60, 60, 30)); }},
+        {"planes far apart moved, one under a half-clear view",
+         [&] {
+             for (const auto& fleck : flecks) {
+                 const scene::Vector3 at = fleck->position();
+                 fleck->setPosition({at.x + 30, at.y - 20, at.z});
+             }
+         }},
         {"both, and a plane hidden",
          [&] {
              glass->setPosition({100, -100, 1});
