@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+
 namespace media::detail {
 
 QString avErrorText(int code) {
@@ -25,10 +27,14 @@ FormatPtr openInput(const QString& path, foundation::Error* error, bool streamIn
     if (path.isEmpty() || !info.isFile()) return fail(QStringLiteral("no such file"));
     if (!info.isReadable()) return fail(QStringLiteral("not readable"));
 
-    av_log_set_level(AV_LOG_QUIET);
-    // Nothing is logged; a demuxer's trace lines still reach the callback, which costs a
-    // long file's opening a good part of its time.
-    av_log_set_callback([](void*, int, const char*, va_list) {});
+    // Process-wide, so set once (opens run on several decoding threads). Nothing is
+    // logged; a demuxer's trace lines would still reach the default callback, which costs
+    // a long file's opening a good part of its time.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_log_set_callback([](void*, int, const char*, va_list) {});
+    });
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist",
