@@ -3,8 +3,9 @@
 // seventh row) scrolled a viewport at a time and repainted, against a bare QPainter
 // painting the same rows at the same offset into an image of the same size. Both run
 // alternately in one loop and the minimum of each is reported; the two pictures must
-// agree outside the title fields (the cell places its text its own way), and both
-// must have drawn text inside them.
+// agree outside the title fields to 24 levels a channel (the eye is drawn from its
+// button's face, the floor scales its picture), the cell places its text its own way,
+// and both must have drawn text inside them.
 // Then reloading the table with every other row selected, at growing sizes: the time per
 // row should stay flat (the fitted complexity is reported).
 

@@ -434,6 +434,7 @@ void QVEListView::tile() {
         ++it;
         if (row < first || row > last) recycleRow(row);
     }
+    const std::vector<QColor> stripes = alternating_ ? controlAlternatingRowBackgroundColors() : std::vector<QColor>();
     for (int row = first; row <= last; ++row) {
         const auto it = active_.find(row);
         if (it != active_.end()) {
@@ -460,7 +461,7 @@ void QVEListView::tile() {
         } else {
             rowView = new QVETableRowView(viewport());
         }
-        placeRow(row, rowView);
+        placeRow(row, rowView, stripes);
     }
     for (QVETableRowView* unused : freeRowViews_)
         if (!unused->isHidden()) {
@@ -474,14 +475,14 @@ void QVEListView::refreshRow(QVETableRowView* rowView) {
     if (!rowView->updatesEnabled()) viewport()->update(rowView->geometry());
 }
 
-void QVEListView::placeRow(int row, QVETableRowView* rowView) {
+void QVEListView::placeRow(int row, QVETableRowView* rowView, const std::vector<QColor>& stripes) {
     active_[row] = rowView;
+    rowView->setPlacing(true);
     rowView->setRow(row);
     rowView->setTargetForDropOperation(row == dropRow_);
     rowView->setGridColor(gridLines_ ? std::optional<QColor>(QVEStyle::gridLineColor()) : std::nullopt);
-    if (alternating_) {
-        const std::vector<QColor> colors = controlAlternatingRowBackgroundColors();
-        rowView->setBackgroundColor(colors[std::size_t(row) % colors.size()]);
+    if (!stripes.empty()) {
+        rowView->setBackgroundColor(stripes[std::size_t(row) % stripes.size()]);
     } else {
         rowView->setBackgroundColor(std::nullopt);
     }
@@ -510,6 +511,7 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
     }
     didAddRowView(rowView, row);
     if (rowView->isHidden()) rowView->show();
+    rowView->setPlacing(false);
     refreshRow(rowView);
 }
 

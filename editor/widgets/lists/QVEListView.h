@@ -170,7 +170,8 @@ private:
     void rebuildRows();
     void recycleAll();
     void recycleRow(int row);
-    void placeRow(int row, QVETableRowView* rowView);
+    // Stripes: the theme's alternating colours, or none.
+    void placeRow(int row, QVETableRowView* rowView, const std::vector<QColor>& stripes);
     void refreshRow(QVETableRowView* rowView);
     void scheduleTile();
     std::map<int, QVETableRowView*>::iterator activeRow(int row);

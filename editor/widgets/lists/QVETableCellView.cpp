@@ -25,6 +25,12 @@ const QString QVETableCellViewIdentifier = QStringLiteral("QVETableCellView");
 namespace {
 constexpr double kEyeSide = 16;
 constexpr double kBadgeSide = 14;
+
+// Whether a kept pointer is to the same picture, without locking it: asked for every row
+// a list paints or hands out.
+template <class T> bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& now) {
+    return !kept.owner_before(now) && !now.owner_before(kept);
+}
 } // namespace
 
 QVETableCellView::QVETableCellView(QWidget* parent)
@@ -122,7 +128,7 @@ std::shared_ptr<appkit::Image> QVETableCellView::recolored(const QColor& color) 
     if (!source) return nullptr;
     const qint64 pixels = source->pixels().cacheKey();
     for (const Made& m : made)
-        if (m.source.lock() == source && m.pixels == pixels && m.size == source->size() && m.color == color.rgba())
+        if (m.pixels == pixels && m.color == color.rgba() && m.size == source->size() && sameOwner(m.source, source))
             return m.image;
     auto image = recoloredImage(*source, source->size(), color);
     std::erase_if(made, [](const Made& m) { return m.source.expired(); });
@@ -206,11 +212,6 @@ bool isPicture(const QLabel* label) {
            label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull();
 }
 
-// ...at the screen's scale, drawn as it is.
-bool isPlainPicture(const QLabel* label) {
-    return isPicture(label) && label->pixmap().devicePixelRatio() == label->devicePixelRatio();
-}
-
 // Lets a label's own paint through while its picture is taken.
 bool takingPicture = false;
 
@@ -247,8 +248,8 @@ bool isBlank(const QLabel* label) {
            !label->autoFillBackground();
 }
 
-void paintPicture(QPainter& p, const QLabel* label) {
-    const QPixmap pixmap = label->pixmap();
+// A picture at the screen's scale, drawn as it is.
+void paintPicture(QPainter& p, const QLabel* label, const QPixmap& pixmap) {
     const QRect cr = label->contentsRect().translated(label->pos());
     const QRect at = QStyle::alignedRect(label->layoutDirection(),
                                          QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
@@ -285,10 +286,11 @@ void QVETableCellView::paintEye(QPainter& p) const {
     const QSizeF imageSize = image ? image->size() : QSizeF();
     const QSizeF alternateSize = alternate ? alternate->size() : QSizeF();
     const double scale = b->devicePixelRatioF();
+    const QSize size = b->size();
     const auto same = [&](const Face& f) {
-        return f.image.lock() == image && f.alternate.lock() == alternate && f.imagePixels == imagePixels &&
-               f.alternatePixels == alternatePixels && f.imageSize == imageSize && f.alternateSize == alternateSize &&
-               f.flags == flags && f.size == b->size() && f.scale == scale;
+        return f.imagePixels == imagePixels && f.alternatePixels == alternatePixels && f.flags == flags &&
+               f.size == size && f.scale == scale && f.imageSize == imageSize && f.alternateSize == alternateSize &&
+               sameOwner(f.image, image) && sameOwner(f.alternate, alternate);
     };
     auto it = std::find_if(faces.begin(), faces.end(), same);
     if (it == faces.end()) {
@@ -393,8 +395,9 @@ void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* 
     // One painter for the parts: a paint per part per row cost more than their pixels.
     for (QLabel* label : {imageView_, smartObjectImageView_.data()}) {
         if (!isPicture(label) || !label->geometry().intersects(dirty)) continue;
-        if (isPlainPicture(label))
-            paintPicture(p, label);
+        const QPixmap pixmap = label->pixmap();
+        if (pixmap.devicePixelRatio() == label->devicePixelRatio())
+            paintPicture(p, label, pixmap);
         else
             p.drawImage(QPointF(label->pos()), rescaledPicture(label));
     }

@@ -65,7 +65,7 @@ void QVETableRowView::drawBackground(appkit::Painter& p, const QRectF& rect) {
 void QVETableRowView::refresh(const QRect& r) {
     if (updatesEnabled())
         update(r);
-    else if (QWidget* list = parentWidget())
+    else if (QWidget* list = parentWidget(); list && !placing_)
         list->update(r.translated(pos()));
 }
 
@@ -84,7 +84,7 @@ void QVETableRowView::paintRow(QPainter& p, const QRect& dirty, QVETableCellView
     // Opaque: the top fill covers the striping, as the row's own copy fills leave it.
     p.fillRect(rect(), *fillColor());
     if (gridColor_) p.fillRect(QRect(0, height() - 1, width(), 1), *gridColor_);
-    paintCells(&p, dirty, pass);
+    paintCells(&p, dirty, pass, true);
 }
 
 void QVETableRowView::paintEvent(QPaintEvent* event) {
@@ -100,15 +100,15 @@ void QVETableRowView::paintEvent(QPaintEvent* event) {
         q->setOpacity(1);
     }
     QVETableCellView::PaintPass pass;
-    paintCells(q, event->rect(), pass);
+    paintCells(q, event->rect(), pass, false);
 }
 
-void QVETableRowView::paintCells(QPainter* q, const QRect& dirty, QVETableCellView::PaintPass& pass) {
+void QVETableRowView::paintCells(QPainter* q, const QRect& dirty, QVETableCellView::PaintPass& pass, bool checked) {
     for (QObject* child : children()) {
         auto* cell = qobject_cast<QVETableCellView*>(child);
         if (!cell || cell->isHidden()) continue;
         // With its updates off the cell and its parts take no paint pass of their own.
-        const bool here = cell->isPaintedByRow();
+        const bool here = checked || cell->isPaintedByRow();
         if (cell->updatesEnabled() == here) cell->setUpdatesEnabled(!here);
         if (!here || !q) continue;
         const QRect at = cell->geometry();

@@ -51,6 +51,9 @@ public:
     void paintRow(QPainter& p, const QRect& dirty, QVETableCellView::PaintPass& pass);
     // Redraws part of the row: through the list while the list paints it.
     void refresh(const QRect& r);
+    // While the list places the row it repaints all of it afterwards, so what the row and
+    // its cell change meanwhile asks for no repaint of its own.
+    void setPlacing(bool on) { placing_ = on; }
 
 protected:
     // The list's striping first, then one fill: the selection colour for a highlighted
@@ -60,8 +63,9 @@ protected:
 
 private:
     std::optional<QColor> fillColor() const;
-    // Onto a painter without a clip of its own; it is left without one.
-    void paintCells(QPainter* p, const QRect& dirty, QVETableCellView::PaintPass& pass);
+    // Onto a painter without a clip of its own; it is left without one. Checked: every
+    // shown cell is known to be one the row may paint (canBePaintedByList).
+    void paintCells(QPainter* p, const QRect& dirty, QVETableCellView::PaintPass& pass, bool checked);
 
     qint64 row_ = 0;
     std::optional<QColor> rowColor_;
@@ -69,4 +73,5 @@ private:
     std::optional<QColor> gridColor_;
     bool highlighted_ = false;
     bool dropTarget_ = false;
+    bool placing_ = false;
 };
