@@ -568,8 +568,7 @@ void AudioStream::run() {
         }
         while (!d.atEnd && (!d.positioned || d.pendingEnd(channels_) < target + kBlockFrames)) {
             decodeMore();
-            std::lock_guard lock(mutex_);
-            if (stop_) return;
+            if (stop_.load(std::memory_order_relaxed)) return;
         }
         // Line pending up with the block: drop what is before it, fill a gap after a seek with silence.
         if (d.pendingStart < target) {
@@ -632,12 +631,8 @@ void AudioStream::probeEnd() {
     std::optional<bool> cut = formats.contains("mp4") ? indexEndsEarly(format, decoder_->stream, stated) : std::nullopt;
     if (!cut && formats.contains("mp3") && mp3HoldsStatedBytes(path_)) cut = false;
     if (!cut) {
-        const AVIOInterruptCB interrupt{[](void* self) {
-                                            const auto* s = static_cast<const AudioStream*>(self);
-                                            std::lock_guard lock(s->mutex_);
-                                            return int(s->stop_);
-                                        },
-                                        this};
+        const AVIOInterruptCB interrupt{
+            [](void* self) { return int(static_cast<const AudioStream*>(self)->stop_.load()); }, this};
         cut = packetsEndEarly(path_, decoder_->stream, stated, interrupt);
     }
     if (!*cut) return;
