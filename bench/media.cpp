@@ -55,7 +55,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Ours: open and play eight players, then let the clocked output mix 10 s into out.
-double ourAudio(const std::shared_ptr<foundation::ManualClock>& clock, std::vector<float>& out) {
+[[gnu::noinline]] double ourAudio(const std::shared_ptr<foundation::ManualClock>& clock, std::vector<float>& out) {
     out.clear();
     out.reserve(size_t(kSeconds * kRate + 8192) * 2);
     media::AudioOutput::useNullOutput(kRate);
@@ -112,7 +112,7 @@ template <class OnFrame> bool decodeAll(const QString& file, AVMediaType type, i
 // Bare: each file decoded and resampled to float stereo on its own thread, as our
 // players decode side by side, then added into one buffer. It leaves out the output's
 // clocked pull and per-player volume ramps, which only ours must offer a page.
-double bareAudio(std::vector<float>& mix) {
+[[gnu::noinline]] double bareAudio(std::vector<float>& mix) {
     const auto start = std::chrono::steady_clock::now();
     const size_t length = size_t(kSeconds * kRate + 8192) * 2;
     std::vector<std::vector<float>> decoded(kStreams);

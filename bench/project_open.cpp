@@ -2,8 +2,8 @@
 // Opening a project package: a new asset manager bound to a package of scenes and
 // linked objects answers its first listing at once from the (empty) cache, and its
 // background scans read every archive; against the bare work of listing the same
-// folders and reading the same archives with the keyed unarchiver, the two stores side by
-// side as ours scans them; wall and CPU time.
+// folders and reading the same archives to the same models (compared) with the keyed
+// unarchiver, the two stores side by side as ours scans them; wall and CPU time.
 // Target: the scans take at most 1.3 times the bare work at 50 scenes and 500 linked
 // objects; the figures at 500 scenes and 5000 linked objects show how it grows.
 // Saving after one edit writes one archive. A cached linked object costs one look at its
@@ -14,6 +14,7 @@
 
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/mainqueue.h>
+#include <library/model/QFNDocument.h>
 #include <library/model/QFNModelClasses.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -95,60 +96,68 @@ void pumpUntil(const std::function<bool()>& done) {
 struct Opened {
     std::shared_ptr<QVEDesktopAssetManager> manager;
     double firstAnswerMs = 0;
-    int models = 0;
-    QStringList ids; // of every model the second answers held
+    QList<QFNModelRef> models; // the second answers of both stores
 };
 
-// Ours: a new manager (nothing cached), bound and listed to the end of both scans.
+// Ours: a new manager (nothing cached), bound and listed to the end of every scan its
+// binding started (the asset folders' too).
 Opened open(const Package& p) {
     Opened o;
     o.manager = std::make_shared<QVEDesktopAssetManager>();
     o.manager->updateWithContentsOfURL(QUrl::fromLocalFile(p.root));
-    int scenes = -1, layers = -1, calls = 0;
+    int calls = 0, layerCalls = 0;
     QElapsedTimer first;
     first.start();
     o.manager->requestScenesWithUpdateCompletion([&](const QList<QFNSceneModelRef>& s, bool) {
         if (++calls == 1) o.firstAnswerMs = double(first.nsecsElapsed()) / 1e6;
-        if (calls == 2) {
-            scenes = int(s.size());
-            for (const auto& m : s) o.ids << m->documentID();
-        }
+        if (calls == 2) o.models.append(QList<QFNModelRef>(s.cbegin(), s.cend()));
     });
-    int layerCalls = 0;
     o.manager->requestLinkedObjectsWithUpdateCompletion([&](const QList<QFNSceneLayerModelRef>& l, bool) {
-        if (++layerCalls == 2) {
-            layers = int(l.size());
-            for (const auto& m : l) o.ids << m->documentID();
-        }
+        if (++layerCalls == 2) o.models.append(QList<QFNModelRef>(l.cbegin(), l.cend()));
     });
-    pumpUntil([&] { return scenes >= 0 && layers >= 0; });
-    o.models = scenes + layers;
+    pumpUntil([&] { return calls >= 2 && layerCalls >= 2 && QVEPendingScans() == 0; });
     return o;
 }
 
 // One store's folders listed and their archives read, one after another.
-int bareScan(const QString& folder, QStringList* ids) {
-    int read = 0;
+QList<QFNModelRef> bareScan(const QString& folder) {
+    QList<QFNModelRef> models;
     for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QVariant root = foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(
             QFNModelArchiveClasses(), folder + "/" + name + "/Contents.aro");
-        if (!root.isValid()) continue;
-        ++read;
-        if (ids) *ids << foundation::unboxObjectAs<QFNModel>(root)->documentID();
+        if (auto model = foundation::unboxObjectAs<QFNModel>(root); model && !QFNModelTreeHoldsItself(*model, true))
+            models << model;
     }
-    return read;
+    return models;
 }
 
-// The floor: the two stores scanned side by side, as ours scans them, with no cache,
-// no listing answers and no models kept; ours must keep them for the editor.
-int bareOpen(const Package& p, QStringList* ids = nullptr) {
-    QStringList linkedIDs;
-    int linked = 0;
-    std::thread other([&] { linked = bareScan(p.root + "/Assets/Linked Objects", ids ? &linkedIDs : nullptr); });
-    const int scenes = bareScan(p.root + "/Scenes", ids);
+// The floor: the two stores scanned side by side, as ours scans them, the asset folders
+// listed, and each model read, checked for a tree that holds itself and kept for the
+// editor. It leaves out what only later loads and saves need (the cache by identifier
+// with the archives' dates) and the refusal of links and of names that are no
+// identifiers, which this package never calls for; its models reach the caller as one
+// list rather than as answers on the main queue.
+QList<QFNModelRef> bareOpen(const Package& p) {
+    QList<QFNModelRef> linked;
+    std::thread other([&] { linked = bareScan(p.root + "/Assets/Linked Objects"); });
+    QList<QFNModelRef> models = bareScan(p.root + "/Scenes");
+    for (const char* assets : {"Images", "Videos", "Music", "Sound Effect", "Dialogue"})
+        benchmark::DoNotOptimize(QDir(p.root + "/Assets/" + assets).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
     other.join();
-    if (ids) *ids << linkedIDs;
-    return scenes + linked;
+    return models + linked;
+}
+
+// Each side in a function of its own, what it opened let go inside, so callgrind can
+// count one side at a time (the scans' threads apart).
+[[gnu::noinline]] double openOurs(const Package& p) { return open(p).firstAnswerMs; }
+[[gnu::noinline]] qsizetype openFloor(const Package& p) { return bareOpen(p).size(); }
+
+// Identifier and name of each model, in one order.
+QStringList described(const QList<QFNModelRef>& models) {
+    QStringList out;
+    for (const auto& m : models) out << m->documentID() + ' ' + m->name();
+    out.sort();
+    return out;
 }
 
 // Least wall and process CPU milliseconds of the calls.
@@ -179,11 +188,8 @@ void BM_OpenProjectOverBare(benchmark::State& state) {
     const Package& large =
         package(qEnvironmentVariableIntValue("BENCH_LARGE") ? qEnvironmentVariableIntValue("BENCH_LARGE") : 500);
     // Both read the same archives to the same models.
-    QStringList oursIDs = open(small).ids, bareIDs;
-    bareOpen(small, &bareIDs);
-    oursIDs.sort();
-    bareIDs.sort();
-    if (oursIDs.size() != small.models || oursIDs != bareIDs) {
+    const QStringList ours0 = described(open(small).models);
+    if (ours0.size() != small.models || ours0 != described(bareOpen(small))) {
         state.SkipWithError("the package did not open whole");
         return;
     }
@@ -197,10 +203,10 @@ void BM_OpenProjectOverBare(benchmark::State& state) {
     Least ours, bare, ours500, bare500;
     double first = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
-        ours.keep([&] { first = std::min(first, open(small).firstAnswerMs); });
-        bare.keep([&] { bareOpen(small); });
-        ours500.keep([&] { open(large); });
-        bare500.keep([&] { bareOpen(large); });
+        ours.keep([&] { first = std::min(first, openOurs(small)); });
+        bare.keep([&] { benchmark::DoNotOptimize(openFloor(small)); });
+        ours500.keep([&] { openOurs(large); });
+        bare500.keep([&] { benchmark::DoNotOptimize(openFloor(large)); });
     }
     state.counters["open50_ms"] = ours.ms;
     state.counters["bare50_ms"] = bare.ms;

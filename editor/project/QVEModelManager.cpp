@@ -264,6 +264,7 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
     foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Utility).async([self, folder, known] {
         QList<QFNModelRef> loaded;
         QHash<QString, QDateTime> loadedDates;
+        std::vector<std::pair<QString, bool>> damaged; // folder name, unreadable
         const QString package = self->packagePath();
         const bool inside = QVEPathIsInside(package, folder);
         if (!inside && QFileInfo(folder).exists())
@@ -297,7 +298,8 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
             if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) continue;
             QFNModelRef model =
                 file ? self->modelFromData(file.bytes, archive) : self->reportUnreadable(archive, file.reason);
-            self->noteDamaged(name, !model);
+            // Noted with the models at the end: an item per archive would wake a thread each.
+            damaged.emplace_back(name, !model);
             if (!model) continue;
             if (!QVEIsDocumentIdentifier(model->documentID())) {
                 self->modelFolder(model->documentID()); // names it
@@ -317,6 +319,14 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
         // another thread, which would have to wake first.
         QList<QFNModelRef> all;
         self->queue_.barrierSync([&, g = self->guarded_] {
+            // A model cached meanwhile keeps the mark its own read or save left.
+            for (const auto& [name, unreadable] : damaged) {
+                if (g->models.contains(name)) continue;
+                if (unreadable)
+                    g->damaged.insert(name);
+                else
+                    g->damaged.remove(name);
+            }
             for (const QFNModelRef& model : loaded) {
                 const QString identifier = model->documentID();
                 // Cached meanwhile (a loadModel while the scan ran): that instance may be

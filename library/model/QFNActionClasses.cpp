@@ -12,6 +12,8 @@
 #include <library/model/QFNVideoNodeAction.h>
 #include <library/model/QFNWaitAction.h>
 
+#include <mutex>
+
 void QFNRegisterActionClasses() {
     foundation::registerClass<QFNAction>();
     foundation::registerClass<QFNActionGroup>();
@@ -44,7 +46,9 @@ void QFNRegisterActionClasses() {
 }
 
 QList<const QMetaObject*> QFNActionArchiveClasses() {
-    QFNRegisterActionClasses();
+    // Once: registering takes the registry's write lock, and readers ask for every archive.
+    static std::once_flag registered;
+    std::call_once(registered, QFNRegisterActionClasses);
     // Subclasses are allowed with their bases.
     return {&QFNAction::staticMetaObject, &QFNAnimationKeyframe::staticMetaObject,
             &QFNElementMetaData::staticMetaObject};

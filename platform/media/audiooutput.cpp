@@ -3,6 +3,7 @@
 #include <platform/foundation/problems.h>
 #include <platform/media/audiooutput.h>
 #include <platform/media/audiovoice_p.h>
+#include <platform/media/samples_p.h>
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -128,7 +129,7 @@ void AudioOutput::mix(float* out, int frames) {
             ++i;
     }
     // Limited as a device limits what it plays, so what a tap records is what is heard.
-    for (float* o = out; o != out + size_t(frames) * Channels; ++o) *o = std::clamp(*o, -1.0f, 1.0f);
+    detail::clampToFullScale(out, size_t(frames) * Channels);
     if (state_->tap) state_->tap(out, frames);
 }
 

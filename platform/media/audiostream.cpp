@@ -1,6 +1,7 @@
 #include <platform/foundation/problems.h>
 #include <platform/media/audiostream_p.h>
 #include <platform/media/ffmpeg_p.h>
+#include <platform/media/samples_p.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -14,7 +15,11 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace media::detail {
@@ -87,6 +92,61 @@ bool pcmEndsEarly(AVFormatContext* format, const AVCodecParameters& par, double 
     return held < stated - shortfallAllowed(stated);
 }
 
+// An MP4 file's sample table places every packet, so where the packets the file holds
+// end is known without reading them: the packet that reaches past the file's end is
+// the first one lost. Unknown (empty) when the table does not cover the stated length,
+// as in a file of fragments, whose table grows as it is read.
+std::optional<bool> indexEndsEarly(AVFormatContext* format, int streamIndex, double stated) {
+    AVStream* st = format->streams[streamIndex];
+    const double tb = av_q2d(st->time_base);
+    const int count = avformat_index_get_entries_count(st);
+    const int64_t size = format->pb ? avio_size(format->pb) : -1;
+    if (count <= 0 || size <= 0 || !(tb > 0)) return std::nullopt;
+    const int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    const double allowed = stated - shortfallAllowed(stated);
+    int64_t last = 0;
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* e = avformat_index_get_entry(st, i);
+        if (!e || e->pos < 0 || e->size <= 0) return std::nullopt;
+        if (e->pos + e->size > size) return double(e->timestamp - start) * tb < allowed;
+        last = e->timestamp;
+    }
+    if (double(last - start) * tb < allowed) return std::nullopt;
+    return false;
+}
+
+// The first frame of an MP3 file may be a Xing or Info header (encoders write one) that
+// states the bytes of the whole stream: a file holding them all was not cut.
+bool mp3HoldsStatedBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray tag = file.read(10);
+    qint64 at = 0;
+    if (tag.size() == 10 && tag.startsWith("ID3")) {
+        const auto* h = reinterpret_cast<const unsigned char*>(tag.constData());
+        if ((h[6] | h[7] | h[8] | h[9]) & 0x80) return false;
+        const qint64 footer = (h[5] & 0x10) ? 10 : 0;
+        at = 10 + footer + ((qint64(h[6]) << 21) | (qint64(h[7]) << 14) | (qint64(h[8]) << 7) | qint64(h[9]));
+    }
+    if (!file.seek(at)) return false;
+    const QByteArray head = file.read(64);
+    if (head.size() < 64) return false;
+    const auto* f = reinterpret_cast<const unsigned char*>(head.constData());
+    // A layer III frame header; the side information before the tag depends on version and channels.
+    if (f[0] != 0xFF || (f[1] & 0xE0) != 0xE0 || ((f[1] >> 1) & 3) != 1) return false;
+    const bool mpeg1 = ((f[1] >> 3) & 3) == 3;
+    const bool mono = (f[3] >> 6) == 3;
+    const int name = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+    if (std::memcmp(f + name, "Xing", 4) != 0 && std::memcmp(f + name, "Info", 4) != 0) return false;
+    auto u32 = [&](int i) {
+        return quint32(f[i]) << 24 | quint32(f[i + 1]) << 16 | quint32(f[i + 2]) << 8 | quint32(f[i + 3]);
+    };
+    const quint32 flags = u32(name + 4);
+    if (!(flags & 2)) return false;
+    const quint32 bytes = u32(name + 8 + ((flags & 1) ? 4 : 0));
+    return bytes > 0 && file.size() - at >= qint64(bytes);
+}
+
 // An Ogg file's length is read from its last page, so a cut one states a shorter
 // length; what gives it away is a last page that is incomplete or lacks the end mark.
 bool oggEndsEarly(const QString& path) {
@@ -110,6 +170,15 @@ bool oggEndsEarly(const QString& path) {
     return true;
 }
 
+// Grows a vector without zeroing what the resampler writes over at once.
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 } // namespace
 
 struct AudioStream::Decoder {
@@ -125,7 +194,7 @@ struct AudioStream::Decoder {
     int inFormat = -1, inRate = 0, inChannels = 0;
 
     // Decoded samples not yet in a block; pendingStart is the frame of the first.
-    std::vector<float> pending;
+    std::vector<float, UninitializedAllocator<float>> pending;
     int64_t pendingStart = 0;
     bool positioned = true; // false after a seek until a frame tells where decoding is
     bool atEnd = false;
@@ -206,7 +275,7 @@ std::shared_ptr<AudioStream> AudioStream::open(const QString& path, int sampleRa
     // A file cut short is said when it opens, not only once playing reaches the cut. A PCM
     // file's size and an Ogg file's last page tell at once (reading a PCM file's packets tells
     // no more: its demuxer states no more than the file holds where its size is wrong); other
-    // files are read at their end by the decoding thread once the sound's start is decoded,
+    // files are checked at their end by the decoding thread once the sound's start is decoded,
     // so that starting a sound never waits for it (a small file is decoded whole before it
     // opens: that tells).
     const QByteArrayList formats = QByteArray(format->iformat->name).split(',');
@@ -283,14 +352,10 @@ int AudioStream::mixInto(int64_t from, int count, float gain, float* out) const 
     return walk(from, count, [&](const float* s, int n, int done) {
         float* o = out + size_t(done) * 2;
         if (gain == 0.0f) return;
-        if (channels_ == 1) {
-            for (int k = 0; k < n; ++k) {
-                o[2 * k] += s[k] * gain;
-                o[2 * k + 1] += s[k] * gain;
-            }
-        } else {
-            for (int k = 0; k < 2 * n; ++k) o[k] += s[k] * gain;
-        }
+        if (channels_ == 1)
+            addMonoToStereo(s, gain, o, size_t(n));
+        else
+            addScaled(s, gain, o, size_t(n) * 2);
     });
 }
 
@@ -400,9 +465,7 @@ void AudioStream::run() {
                                      in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inFrames);
         d.pending.resize(at + size_t(std::max(made, 0)) * channels_);
         if (made < 0) d.damaged = true;
-        // Full scale at most, as 16-bit samples hold: damaged data decodes to anything, NaN included.
-        for (auto it = d.pending.begin() + long(at); it != d.pending.end(); ++it)
-            *it = std::isfinite(*it) ? std::clamp(*it, -1.0f, 1.0f) : 0.0f;
+        limitDecoded(d.pending.data() + at, d.pending.size() - at);
     };
     auto receive = [&] {
         for (;;) {
@@ -505,8 +568,7 @@ void AudioStream::run() {
         }
         while (!d.atEnd && (!d.positioned || d.pendingEnd(channels_) < target + kBlockFrames)) {
             decodeMore();
-            std::lock_guard lock(mutex_);
-            if (stop_) return;
+            if (stop_.load(std::memory_order_relaxed)) return;
         }
         // Line pending up with the block: drop what is before it, fill a gap after a seek with silence.
         if (d.pendingStart < target) {
@@ -562,13 +624,18 @@ void AudioStream::run() {
 }
 
 void AudioStream::probeEnd() {
-    const AVIOInterruptCB interrupt{[](void* self) {
-                                        const auto* s = static_cast<const AudioStream*>(self);
-                                        std::lock_guard lock(s->mutex_);
-                                        return int(s->stop_);
-                                    },
-                                    this};
-    if (!packetsEndEarly(path_, decoder_->stream, double(statedFrames_) / sampleRate_, interrupt)) return;
+    AVFormatContext* format = decoder_->format.get();
+    const QByteArrayList formats = QByteArray(format->iformat->name).split(',');
+    const double stated = double(statedFrames_) / sampleRate_;
+    // What the container states answers without reading the file again, where it can.
+    std::optional<bool> cut = formats.contains("mp4") ? indexEndsEarly(format, decoder_->stream, stated) : std::nullopt;
+    if (!cut && formats.contains("mp3") && mp3HoldsStatedBytes(path_)) cut = false;
+    if (!cut) {
+        const AVIOInterruptCB interrupt{
+            [](void* self) { return int(static_cast<const AudioStream*>(self)->stop_.load()); }, this};
+        cut = packetsEndEarly(path_, decoder_->stream, stated, interrupt);
+    }
+    if (!*cut) return;
     {
         std::lock_guard lock(mutex_);
         knownShort_ = true;

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -81,7 +82,9 @@ private:
     int64_t decodedFrames_ = -1; // the length, once the end is reached
     bool complete_ = false;
     bool damaged_ = false;
-    bool stop_ = false;
+    // Set under mutex_ (waits test it), read without it by the decoding loop, which would
+    // otherwise take the lock the mixer holds for every packet.
+    std::atomic<bool> stop_ = false;
 
     std::unique_ptr<Decoder> decoder_;
     std::thread worker_;

@@ -96,10 +96,14 @@ struct Writer {
         stream->time_base = codec->time_base;
         return true;
     }
-    bool start(QString* error) {
+    // options: the muxer's, as "key=value:key=value".
+    bool start(QString* error, const char* options = nullptr) {
         const QByteArray file = QFile::encodeName(QString::fromUtf8(out->url));
-        if (avio_open(&out->pb, out->url, AVIO_FLAG_WRITE) < 0 || avformat_write_header(out, nullptr) < 0)
-            return fail(error, QStringLiteral("cannot write %1").arg(QString::fromUtf8(file)));
+        AVDictionary* dict = nullptr;
+        if (options) av_dict_parse_string(&dict, options, "=", ":", 0);
+        const bool ok = avio_open(&out->pb, out->url, AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &dict) >= 0;
+        av_dict_free(&dict);
+        if (!ok) return fail(error, QStringLiteral("cannot write %1").arg(QString::fromUtf8(file)));
         return true;
     }
     bool finish(QString* error) {
@@ -187,8 +191,9 @@ struct Sound {
     int rate = 44100;
     int channels = 2; // FFmpeg's default layout of the count (6: 5.1)
     double seconds = 1;
-    const char* codec = "pcm_s16le"; // encoder
-    const char* container = "wav";   // muxer
+    const char* codec = "pcm_s16le";    // encoder
+    const char* container = "wav";      // muxer
+    const char* muxerOptions = nullptr; // e.g. "movflags=+faststart": an MP4's sample table first
     // Peak level of a sine on each channel (missing channels are silent).
     std::vector<double> levels = {0.5, 0.5};
     double frequency = 440;
@@ -210,7 +215,7 @@ inline bool makeSound(const QString& path, const Sound& sound, QString* error = 
             c->bit_rate = 128'000;
         },
         error);
-    if (!opened || !writer.start(error)) return false;
+    if (!opened || !writer.start(error, sound.muxerOptions)) return false;
     AVCodecContext* c = writer.codec;
     const int perFrame = c->frame_size > 0 ? c->frame_size : 1024;
     const int64_t total = std::llround(sound.seconds * sound.rate);

@@ -184,6 +184,8 @@ QVEListView::QVEListView(QWidget* parent) : View(parent), model_(std::make_uniqu
 QVEListView::~QVEListView() {
     // The row views hold cells the model's items refer to; let them go first.
     setModel(nullptr);
+    // The views go after the list's members do.
+    for (const Identified& made : std::as_const(identifiers_)) disconnect(made.destroyed);
 }
 
 int QVEListView::numberOfRows() const { return int(rows_.size()); }
@@ -324,6 +326,16 @@ void QVEListView::registerView(const QString& identifier, std::function<QWidget*
 
 QWidget* QVEListView::makeViewWithIdentifier(const QString& identifier) {
     auto& free = freeViews_[identifier];
+    // The row being placed takes back the cell it held when it can: the cell stays where
+    // it is, in its row, and nothing is reparented or moved.
+    if (const auto held = heldCells_.constFind(placing_); placing_ && held != heldCells_.constEnd() && *held) {
+        const auto it = std::find(free.begin(), free.end(), *held);
+        if (it != free.end()) {
+            QWidget* view = *it;
+            free.erase(it);
+            return view;
+        }
+    }
     while (!free.empty()) {
         QPointer<QWidget> view = free.back();
         free.pop_back();
@@ -334,6 +346,9 @@ QWidget* QVEListView::makeViewWithIdentifier(const QString& identifier) {
     QWidget* view = (*factory)();
     if (view) {
         view->setProperty(kIdentifierProperty, identifier);
+        // Kept here too: reading the property back costs a search of the view's class.
+        identifiers_.insert(view, {identifier, connect(view, &QObject::destroyed, this,
+                                                       [this](QObject* gone) { identifiers_.remove(gone); })});
         if (!view->parent()) view->setParent(viewport());
     }
     return view;
@@ -422,22 +437,41 @@ void QVEListView::tile() {
     for (int row = first; row <= last; ++row) {
         const auto it = active_.find(row);
         if (it != active_.end()) {
-            it->second->setGeometry(rectOfRow(row));
-            if (QWidget* cell = viewAtRow(row))
-                cell->setGeometry(cellRect(row, QRect(QPoint(), rectOfRow(row).size())));
+            const QRect at = rectOfRow(row);
+            if (it->second->geometry() != at) {
+                it->second->setGeometry(at);
+                refreshRow(it->second);
+            }
+            QWidget* cell = viewAtRow(row);
+            if (const QRect in = cellRect(row, QRect(QPoint(), at.size())); cell && cell->geometry() != in)
+                cell->setGeometry(in);
             continue;
         }
         QVETableRowView* rowView = nullptr;
         if (!freeRowViews_.empty()) {
-            rowView = freeRowViews_.back();
-            freeRowViews_.pop_back();
+            // A row view already standing where the row goes (a scroll by whole rows)
+            // takes it and moves nothing.
+            const QRect at = rectOfRow(row);
+            auto free = std::find_if(freeRowViews_.begin(), freeRowViews_.end(),
+                                     [&](const QVETableRowView* v) { return v->geometry() == at; });
+            if (free == freeRowViews_.end()) free = freeRowViews_.end() - 1;
+            rowView = *free;
+            freeRowViews_.erase(free);
         } else {
             rowView = new QVETableRowView(viewport());
         }
         placeRow(row, rowView);
     }
     for (QVETableRowView* unused : freeRowViews_)
-        if (!unused->isHidden()) unused->hide();
+        if (!unused->isHidden()) {
+            refreshRow(unused);
+            unused->hide();
+        }
+}
+
+void QVEListView::refreshRow(QVETableRowView* rowView) {
+    // Moving or showing a row whose updates are off marks nothing for repainting.
+    if (!rowView->updatesEnabled()) viewport()->update(rowView->geometry());
 }
 
 void QVEListView::placeRow(int row, QVETableRowView* rowView) {
@@ -451,8 +485,9 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
     } else {
         rowView->setBackgroundColor(std::nullopt);
     }
-    rowView->setGeometry(rectOfRow(row));
+    if (const QRect at = rectOfRow(row); rowView->geometry() != at) rowView->setGeometry(at);
     prepareRowView(rowView, row);
+    placing_ = rowView;
     QWidget* cell = viewForItem(itemAtRow(row), row);
     if (!cell) {
         const QVariant value = objectValue(itemAtRow(row));
@@ -461,18 +496,21 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView) {
             cell->update();
         }
     }
+    placing_ = nullptr;
     // The cell the row view held before, unless it is the one going in or has moved on.
     QPointer<QWidget>& held = heldCells_[rowView];
     if (held && held != cell && held->parentWidget() == rowView) held->hide();
     held = cell;
     if (cell) {
         if (cell->parentWidget() != rowView) cell->setParent(rowView);
-        cell->setGeometry(cellRect(row, QRect(QPoint(), rowView->size())));
+        if (const QRect at = cellRect(row, QRect(QPoint(), rowView->size())); cell->geometry() != at)
+            cell->setGeometry(at);
         if (cell->isHidden()) cell->show();
         cells_[row] = cell;
     }
     didAddRowView(rowView, row);
     if (rowView->isHidden()) rowView->show();
+    refreshRow(rowView);
 }
 
 void QVEListView::didAddRowView(QVETableRowView*, int) {}
@@ -502,7 +540,7 @@ void QVEListView::recycleRow(int row) {
     QPointer<QWidget> view = cell->second;
     cells_.erase(cell);
     if (!view) return;
-    const QString identifier = view->property(kIdentifierProperty).toString();
+    const QString identifier = identifiers_.value(view).identifier;
     if (identifier.isEmpty()) {
         // A view the list did not make is the list's once handed over.
         view->hide();
@@ -516,17 +554,30 @@ void QVEListView::recycleAll() {
     while (!active_.empty()) recycleRow(active_.begin()->first);
 }
 
-void QVEListView::paintEvent(QPaintEvent*) {
-    drawBackgroundInClipRect([this] {
+void QVEListView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    drawBackgroundInClipRect([&] {
         if (!alternating_) return;
         // Rows beyond the last keep the stripes going down the empty part of the list.
         const std::vector<QColor> colors = controlAlternatingRowBackgroundColors();
-        QPainter p(viewport());
         const int h = int(rowHeight_);
         const int offset = verticalScrollBar()->value();
         for (int row = std::max(numberOfRows(), offset / h); row * h - offset < viewport()->height(); ++row)
             p.fillRect(QRect(0, row * h - offset, viewport()->width(), h), colors[std::size_t(row) % colors.size()]);
     });
+    // The shown rows in one pass with this painter: a painter, a font and a paint pass
+    // per row cost more than their pixels. A row the list cannot paint paints itself.
+    const QRect dirty = event->rect();
+    QVETableCellView::PaintPass pass;
+    for (const auto& [row, rowView] : active_) {
+        const bool here = rowView->canBePaintedByList();
+        if (rowView->updatesEnabled() == here) rowView->setUpdatesEnabled(!here);
+        const QRect at = rowView->geometry();
+        if (!here || rowView->isHidden() || !at.intersects(dirty)) continue;
+        p.translate(at.topLeft());
+        rowView->paintRow(p, dirty.translated(-at.topLeft()), pass);
+        p.translate(-at.topLeft());
+    }
 }
 
 void QVEListView::scrollContentsBy(int dx, int dy) {

@@ -171,6 +171,7 @@ private:
     void recycleAll();
     void recycleRow(int row);
     void placeRow(int row, QVETableRowView* rowView);
+    void refreshRow(QVETableRowView* rowView);
     void scheduleTile();
     std::map<int, QVETableRowView*>::iterator activeRow(int row);
 
@@ -182,6 +183,13 @@ private:
     std::vector<QVETableRowView*> freeRowViews_;
     QHash<QString, std::function<QWidget*()>> factories_;
     QHash<QString, std::vector<QPointer<QWidget>>> freeViews_;
+    struct Identified {
+        QString identifier;
+        QMetaObject::Connection destroyed;
+    };
+    QHash<const QObject*, Identified> identifiers_;
+    // The row view whose cell is being asked for.
+    QVETableRowView* placing_ = nullptr;
     QStringList draggedTypes_;
     QStringList columnIds_;
     QList<double> fixedWidths_;

@@ -95,8 +95,10 @@ void QVETableCellView::refresh(const QRect& r) {
     // A cell its row paints has its updates off: the row repaints instead.
     if (updatesEnabled())
         update(r);
-    else if (QWidget* row = parentWidget())
-        row->update(r.translated(pos()));
+    else if (auto* row = qobject_cast<QVETableRowView*>(parentWidget()))
+        row->refresh(r.translated(pos()));
+    else if (QWidget* parent = parentWidget())
+        parent->update(r.translated(pos()));
 }
 
 bool QVETableCellView::event(QEvent* event) {
@@ -326,7 +328,12 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
             if (editing) syncField();
             textField_->setAttribute(Qt::WA_TransparentForMouseEvents, !editing);
             // The line edit paints only inside a cell that paints itself.
-            if (editing && !updatesEnabled()) setUpdatesEnabled(true);
+            if (editing) {
+                // ...and only inside a row that paints itself.
+                auto* row = qobject_cast<QVETableRowView*>(parentWidget());
+                if (row && !row->updatesEnabled()) row->setUpdatesEnabled(true);
+                if (!updatesEnabled()) setUpdatesEnabled(true);
+            }
             textField_->setUpdatesEnabled(editing);
             textField_->update();
             refresh(textField_->geometry());
@@ -382,7 +389,7 @@ void QVETableCellView::paintEvent(QPaintEvent* event) {
     paintContent(p, event->rect());
 }
 
-void QVETableCellView::paintContent(QPainter& p, const QRect& dirty) {
+void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* pass) {
     // One painter for the parts: a paint per part per row cost more than their pixels.
     for (QLabel* label : {imageView_, smartObjectImageView_.data()}) {
         if (!isPicture(label) || !label->geometry().intersects(dirty)) continue;
@@ -404,7 +411,14 @@ void QVETableCellView::paintContent(QPainter& p, const QRect& dirty) {
     // Where the line edit puts its text: its margins of 2 by 1 inside the field.
     const QRect r = textField_->geometry().marginsRemoved(textField_->textMargins()).adjusted(2, 1, -2, -1);
     if (!r.intersects(dirty)) return;
-    p.setFont(textField_->font());
+    const QFont& font = textField_->font();
+    if (!pass || !pass->font || !p.font().isCopyOf(pass->painterFont) || *pass->font != font) {
+        p.setFont(font);
+        if (pass) {
+            pass->font = font;
+            pass->painterFont = p.font();
+        }
+    }
     p.setPen(textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
     p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);
 }

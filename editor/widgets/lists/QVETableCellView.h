@@ -9,11 +9,13 @@
 #include <editor/widgets/controls/QVEButton.h>
 #include <editor/widgets/controls/QVEControlObserver.h>
 
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QFNModel;
 class QPainter;
@@ -64,9 +66,16 @@ public:
     std::shared_ptr<appkit::Image> unhighlightImage() const;
     std::shared_ptr<appkit::Image> highlightImage() const;
 
+    // What a pass painting several cells with one painter keeps between them: setting
+    // the same font again costs a font resolution per cell.
+    struct PaintPass {
+        // The font last set, and what the painter made of it.
+        std::optional<QFont> font;
+        QFont painterFont;
+    };
     // What the cell paints itself, in its own coordinates. A row view the cell sits in
     // paints it with the row's painter (isPaintedByRow): one paint per row instead of two.
-    void paintContent(QPainter& p, const QRect& dirty);
+    void paintContent(QPainter& p, const QRect& dirty, PaintPass* pass = nullptr);
     bool isPaintedByRow() const;
 
     void updatedControl(QVEObservableControl* control, const QVariant& value, const QString& key) override;

@@ -14,33 +14,33 @@ void QVETableRowView::setRowColor(std::optional<QColor> color) {
     // The list sets every row's colours again as rows scroll in.
     if (rowColor_ == color) return;
     rowColor_ = color;
-    update();
+    refresh(rect());
 }
 
 void QVETableRowView::setHighlighted(bool on) {
     if (highlighted_ == on) return;
     highlighted_ = on;
-    update();
+    refresh(rect());
 }
 
 void QVETableRowView::setBackgroundColor(std::optional<QColor> color) {
     // The list sets every row's colours again as rows scroll in.
     if (backgroundColor_ == color) return;
     backgroundColor_ = color;
-    update();
+    refresh(rect());
 }
 
 void QVETableRowView::setTargetForDropOperation(bool on) {
     if (dropTarget_ == on) return;
     dropTarget_ = on;
-    update();
+    refresh(rect());
 }
 
 void QVETableRowView::setGridColor(std::optional<QColor> color) {
     // The list sets every row's colours again as rows scroll in.
     if (gridColor_ == color) return;
     gridColor_ = color;
-    update();
+    refresh(rect());
 }
 
 std::optional<QColor> QVETableRowView::fillColor() const {
@@ -62,28 +62,63 @@ void QVETableRowView::drawBackground(appkit::Painter& p, const QRectF& rect) {
         p.fillRect(rect, *rowColor_);
 }
 
+void QVETableRowView::refresh(const QRect& r) {
+    if (updatesEnabled())
+        update(r);
+    else if (QWidget* list = parentWidget())
+        list->update(r.translated(pos()));
+}
+
+bool QVETableRowView::canBePaintedByList() const {
+    if (!isOpaque() || shadow()) return false;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isHidden()) continue;
+        auto* cell = qobject_cast<QVETableCellView*>(widget);
+        if (!cell || !cell->isPaintedByRow()) return false;
+    }
+    return true;
+}
+
+void QVETableRowView::paintRow(QPainter& p, const QRect& dirty, QVETableCellView::PaintPass& pass) {
+    // Opaque: the top fill covers the striping, as the row's own copy fills leave it.
+    p.fillRect(rect(), *fillColor());
+    if (gridColor_) p.fillRect(QRect(0, height() - 1, width(), 1), *gridColor_);
+    paintCells(&p, dirty, pass);
+}
+
 void QVETableRowView::paintEvent(QPaintEvent* event) {
     appkit::Painter p(this);
     drawBackground(p, p.bounds());
     if (gridColor_) p.fillRect(QRectF(0, height() - 1, width(), 1), *gridColor_);
+    // Cells are painted here only onto the window (see isPaintedByRow), never into a layer.
+    QPainter* q = isOpaque() && !shadow() ? &p.qt() : nullptr;
+    if (q) {
+        // As the cells' own painters would: plain.
+        q->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        q->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        q->setOpacity(1);
+    }
+    QVETableCellView::PaintPass pass;
+    paintCells(q, event->rect(), pass);
+}
+
+void QVETableRowView::paintCells(QPainter* q, const QRect& dirty, QVETableCellView::PaintPass& pass) {
     for (QObject* child : children()) {
         auto* cell = qobject_cast<QVETableCellView*>(child);
         if (!cell || cell->isHidden()) continue;
         // With its updates off the cell and its parts take no paint pass of their own.
         const bool here = cell->isPaintedByRow();
         if (cell->updatesEnabled() == here) cell->setUpdatesEnabled(!here);
-        if (!here) continue;
+        if (!here || !q) continue;
         const QRect at = cell->geometry();
-        if (!at.intersects(event->rect())) continue;
-        // As the cell's own painter would: plain, clipped to the cell.
-        QPainter& q = p.qt();
-        q.save();
-        q.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
-        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        q.setOpacity(1);
-        q.translate(at.topLeft());
-        q.setClipRect(QRect(QPoint(), at.size()), Qt::IntersectClip);
-        cell->paintContent(q, event->rect().translated(-at.topLeft()).intersected(cell->rect()));
-        q.restore();
+        if (!at.intersects(dirty)) continue;
+        // Clipped to the cell, as its own painter would be. No save and restore: they would
+        // take back the font the pass keeps, and cost more than the cell's pixels.
+        q->translate(at.topLeft());
+        q->setClipRect(QRect(QPoint(), at.size()), Qt::ReplaceClip);
+        cell->paintContent(*q, dirty.translated(-at.topLeft()).intersected(cell->rect()), &pass);
+        q->setClipping(false);
+        q->translate(-at.topLeft());
     }
 }

@@ -4,12 +4,14 @@
 // far as its owner marks it highlighted (the list's own selection highlight is off).
 
 #include <platform/appkit/view.h>
+#include <editor/widgets/lists/QVETableCellView.h>
 
 #include <QColor>
 #include <QWidget>
 
 #include <optional>
 
+class QPainter;
 namespace appkit {
 class Painter;
 }
@@ -41,6 +43,15 @@ public:
     bool isFlipped() const override { return true; }
     bool isOpaque() const override;
 
+    // Whether the list may paint the row and all it shows with its own painter (paintRow),
+    // one pass over every row instead of a paint per row: an opaque row without a shadow
+    // whose only shown parts are cells their row may paint.
+    bool canBePaintedByList() const;
+    // The row as its own paint draws it, into a painter placed at the row's origin.
+    void paintRow(QPainter& p, const QRect& dirty, QVETableCellView::PaintPass& pass);
+    // Redraws part of the row: through the list while the list paints it.
+    void refresh(const QRect& r);
+
 protected:
     // The list's striping first, then one fill: the selection colour for a highlighted
     // or drop-target row, else the row colour, else nothing more.
@@ -49,6 +60,8 @@ protected:
 
 private:
     std::optional<QColor> fillColor() const;
+    // Onto a painter without a clip of its own; it is left without one.
+    void paintCells(QPainter* p, const QRect& dirty, QVETableCellView::PaintPass& pass);
 
     qint64 row_ = 0;
     std::optional<QColor> rowColor_;

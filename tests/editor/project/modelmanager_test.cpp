@@ -178,6 +178,20 @@ TEST_F(ModelManagerTest, AScanReadsPlainArchivesOnlyAndRecordsTheirDates) {
     EXPECT_GE(problems.count("outside the project"), 1);
 }
 
+TEST_F(ModelManagerTest, AScanMarksUnreadableArchivesBeforeItAnswersAndAMendedOneLosesItsMark) {
+    writeModel(path("Scenes"), scene("1"));
+    writeFile(archivePath("2"), "damaged");
+    writeFile(archivePath("3"), "damaged");
+    testsupport::ProblemCapture problems;
+    EXPECT_EQ(scan().size(), 1);
+    EXPECT_EQ(store->damagedModelIDs(), (QStringList{"2", "3"}));
+    // One mended: the next scan reads it and lifts its mark only.
+    writeModel(path("Scenes"), scene("2", "mended"));
+    const QList<QFNModelRef> models = scan();
+    EXPECT_EQ(models.size(), 2);
+    EXPECT_EQ(store->damagedModelIDs(), QStringList{"3"});
+}
+
 TEST_F(ModelManagerTest, SaveWritesModifiedAndMissingArchivesAndAsksWhenOneChangedOnDisk) {
     struct Case {
         const char* what;

@@ -164,23 +164,28 @@ TEST_F(SoundsTest, ASoundCutShortFinishesUnsuccessfully) {
     }
 }
 
-// Said as the sound starts, not once playing reaches the cut: a PCM file from its header,
-// others from their last packets, read while the start plays.
+// Said as the sound starts, not once playing reaches the cut: a PCM file from its header, an
+// MP4 from its sample table, an MP3 whose header states its size from that, others from their
+// last packets, read while the start plays.
 TEST_F(SoundsTest, ALongSoundCutShortIsNamedOnceAsItStarts) {
     struct Case {
         const char* name;
         const char* codec;
         const char* container;
+        const char* options = nullptr;
     };
     const Case cases[] = {
         {"long.aiff", "pcm_s16be", "aiff"},
         {"long.mp3", "libmp3lame", "mp3"},
         {"long.flac", "flac", "flac"},
+        {"long.m4a", "aac", "mp4", "movflags=+faststart"},
     };
     for (const auto& c : cases) {
         for (const double kept : {1.0, 0.6}) {
             SCOPED_TRACE(std::string(c.name) + (kept < 1 ? " cut" : " whole"));
-            const QString path = make(QString::number(kept) + c.name, sound(20, c.codec, c.container));
+            mediamaker::Sound s = sound(20, c.codec, c.container);
+            s.muxerOptions = c.options;
+            const QString path = make(QString::number(kept) + c.name, s);
             ASSERT_GT(QFileInfo(path).size(), 64 * 1024) << "decoded whole at opening";
             ASSERT_TRUE(mediamaker::truncateFile(path, kept));
             testsupport::ProblemCapture problems;

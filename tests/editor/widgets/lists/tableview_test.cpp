@@ -15,6 +15,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSet>
 #include <QUrl>
 
@@ -534,6 +535,83 @@ TEST(TableView, CellViewsAreReusedByIdentifierAndMenuPointsBack) {
 
 namespace {
 
+// Counts the events of one kind its watched widgets receive.
+struct EventCounter : QObject {
+    QSet<QEvent::Type> types;
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (types.contains(event->type())) ++count;
+        return false;
+    }
+};
+
+TEST(TableView, TheTablePaintsItsRowsAsTheyWouldPaintThemselvesAndAPageScrollMovesNoRow) {
+    struct Layers : Rows {
+        QPixmap thumbnail = [] {
+            QPixmap p(35, 23);
+            p.fill(Qt::red);
+            return p;
+        }();
+        QWidget* viewForRow(QVETableView* table, int row) override {
+            auto* cell = static_cast<QVETableCellView*>(table->makeViewWithIdentifier(QVETableCellViewIdentifier));
+            cell->setTitle(QStringLiteral("Layer %1").arg(row));
+            cell->setLayerVisible(row % 3 != 0);
+            cell->setIsSmartObject(row % 7 == 0);
+            cell->imageView()->setPixmap(thumbnail);
+            return cell;
+        }
+    };
+    Layers layers;
+    layers.count = 100;
+    QWidget window;
+    window.resize(260, 330);
+    auto* table = new QVETableView(&window);
+    table->setGeometry(0, 0, 260, 330);
+    table->setDataSource(&layers);
+    table->setDelegate(&layers);
+    table->reloadData();
+    test_input::present(window);
+    QApplication::processEvents();
+
+    const int shown = 330 / 33;
+    auto expectRowsAsAlone = [&](int first) {
+        const QImage all = test_input::render(*table->viewport());
+        for (int row = first; row < first + shown; ++row) {
+            SCOPED_TRACE(row);
+            QVETableRowView* rowView = table->rowViewAtRow(row);
+            ASSERT_TRUE(rowView);
+            EXPECT_FALSE(rowView->updatesEnabled()) << "the table paints the row";
+            EXPECT_EQ(static_cast<QVETableCellView*>(table->viewAtRow(row))->title(),
+                      QStringLiteral("Layer %1").arg(row));
+            EXPECT_EQ(all.copy(rowView->geometry()), test_input::render(*rowView));
+        }
+    };
+    expectRowsAsAlone(0);
+
+    EventCounter moves;
+    moves.types = {QEvent::Move, QEvent::ParentChange};
+    for (int row = 0; row < shown; ++row) {
+        table->rowViewAtRow(row)->installEventFilter(&moves);
+        table->viewAtRow(row)->installEventFilter(&moves);
+    }
+    table->verticalScrollBar()->setValue(330);
+    QApplication::processEvents();
+    EXPECT_EQ(moves.count, 0) << "the rows scrolled in take the places of those scrolled out";
+    expectRowsAsAlone(shown);
+
+    // A row's own change repaints it through the table.
+    EventCounter paints;
+    paints.types = {QEvent::Paint};
+    table->viewport()->installEventFilter(&paints);
+    QVETableRowView* row = table->rowViewAtRow(shown + 2);
+    row->setHighlighted(true);
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(
+        test_input::render(*table->viewport()).pixelColor(row->geometry().left() + 2, row->geometry().center().y()),
+        QVEStyle::panelSelectionColor());
+}
+
 TEST(TableView, AClickAnywhereOnALayerRowSelectsItAndOnlyASecondClickOnTheTitleEdits) {
     struct Cells : Rows {
         QWidget* viewForRow(QVETableView* table, int row) override {
@@ -570,6 +648,9 @@ TEST(TableView, AClickAnywhereOnALayerRowSelectsItAndOnlyASecondClickOnTheTitleE
     EXPECT_EQ(table->selectedRowIndexes(), QList<int>{2});
     click(cell2->textField());
     EXPECT_TRUE(cell2->textField()->hasFocus()) << "a click on the selected row's title edits it";
+    // The line edit paints itself (with its caret) while it is edited, and so does its row.
+    EXPECT_TRUE(cell2->textField()->updatesEnabled());
+    EXPECT_TRUE(table->rowViewAtRow(2)->updatesEnabled());
 }
 
 } // namespace
