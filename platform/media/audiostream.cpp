@@ -379,13 +379,26 @@ int AudioStream::read(int64_t from, int count, float* out) const {
 void AudioStream::setPlayhead(int64_t frame) {
     {
         std::lock_guard lock(mutex_);
-        if (frame / kBlockFrames == playhead_ / kBlockFrames) {
-            playhead_ = frame;
-            return;
-        }
+        const bool sameBlock = frame / kBlockFrames == playhead_ / kBlockFrames;
         playhead_ = frame;
+        // The decoder is woken only for work: once a sound is decoded, it waits through every block played.
+        if (sameBlock || blockToDecode() < 0) return;
     }
     changed_.notify_all();
+}
+
+int64_t AudioStream::blockToDecode() const {
+    const int64_t kept = blocksFor(int64_t(kKeptSeconds * sampleRate_));
+    const int64_t ahead = blocksFor(int64_t(kAheadSeconds * sampleRate_));
+    const int64_t total = complete_ ? blocksFor(decodedFrames_) : std::numeric_limits<int64_t>::max();
+    auto missing = [&](int64_t b) { return b >= int64_t(blocks_.size()) || !blocks_[size_t(b)]; };
+    // First what plays next, then the rest of the start.
+    const int64_t head = playhead_ / kBlockFrames;
+    for (int64_t b = head; b < head + ahead && b < total; ++b)
+        if (missing(b)) return b;
+    for (int64_t b = 0; b < kept && b < total; ++b)
+        if (missing(b)) return b;
+    return -1;
 }
 
 void AudioStream::waitFor(int64_t from, int64_t until, std::chrono::milliseconds limit) const {
@@ -533,23 +546,8 @@ void AudioStream::run() {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] {
                 if (stop_) return true;
-                const int64_t total = complete_ ? blocksFor(decodedFrames_) : std::numeric_limits<int64_t>::max();
-                auto missing = [&](int64_t b) { return b >= int64_t(blocks_.size()) || !blocks_[size_t(b)]; };
-                // First what plays next, then the rest of the start.
-                const int64_t head = playhead_ / kBlockFrames;
-                for (int64_t b = head; b < head + ahead && b < total; ++b) {
-                    if (missing(b)) {
-                        want = b;
-                        return true;
-                    }
-                }
-                for (int64_t b = 0; b < kept && b < total; ++b) {
-                    if (missing(b)) {
-                        want = b;
-                        return true;
-                    }
-                }
-                return false;
+                want = blockToDecode();
+                return want >= 0;
             });
             if (stop_) return;
         }

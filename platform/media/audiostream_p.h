@@ -89,6 +89,8 @@ private:
     std::unique_ptr<Decoder> decoder_;
     std::thread worker_;
 
+    // The next block the decoder should make, or -1 when it has none to make; mutex_ held.
+    int64_t blockToDecode() const;
     void reportCutShort() const;
     // Reads the file's last packets through a second opening; stopping the stream ends it.
     void probeEnd();

@@ -4,6 +4,7 @@
 #include "mediatest.h"
 
 #include <platform/media/audioplayer.h>
+#include <platform/media/audiostream_p.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,10 @@
 #include <tests/support/mediamaker.h>
 #include <tests/support/problemcapture.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using media::AudioPlayer;
 
@@ -228,6 +231,20 @@ TEST_F(SoundsTest, ALongSoundStreamsThroughSeeksAndLoops) {
         EXPECT_NEAR(peaks.left, 0.5f, 0.03f) << "the sound plays on without a gap";
     }
     EXPECT_TRUE(player->isPlaying());
+}
+
+// Its start decoded, a long sound's decoder rests until the playhead moves where there is work.
+TEST_F(SoundsTest, ALongSoundsDecoderWakesForAPlayheadPastItsStart) {
+    constexpr int64_t kRate = 44100;
+    auto stream = media::detail::AudioStream::open(make("forty.wav", sound(40)), kRate, nullptr);
+    ASSERT_TRUE(stream);
+    std::vector<float> samples(2 * 1024);
+    stream->waitFor(0, 30 * kRate, std::chrono::seconds(10));
+    ASSERT_EQ(stream->read(29 * kRate, 1024, samples.data()), 1024) << "the kept start";
+    EXPECT_EQ(stream->read(35 * kRate, 1024, samples.data()), 0) << "not decoded before it is wanted";
+    stream->setPlayhead(35 * kRate);
+    stream->waitFor(35 * kRate, 36 * kRate, std::chrono::seconds(10));
+    EXPECT_EQ(stream->read(35 * kRate, 1024, samples.data()), 1024);
 }
 
 TEST_F(SoundsTest, TheMixIsLimitedToFullScale) {
