@@ -58,15 +58,17 @@ void QFNAction::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 bool QFNAction::initWithCoder(foundation::KeyedUnarchiver& coder) {
     // The identifier drawn when this object was made is the default, so one is
     // drawn for every decoded action, used or not.
-    name_ = QFNCoding::decodeStringForKey(coder, QFNActionNameKey, name_);
-    documentID_ = QFNCoding::decodeStringForKey(coder, QFNActionDocumentIdentifierKey, documentID_);
+    static const foundation::ArchiveKey nameKey(QFNActionNameKey), idKey(QFNActionDocumentIdentifierKey);
+    name_ = QFNCoding::decodeStringForKey(coder, nameKey, name_);
+    documentID_ = QFNCoding::decodeStringForKey(coder, idKey, documentID_);
     return true;
 }
 
 QList<foundation::ObjectRef> qfnDecodedObjects(const QVariant& stored) {
     QVariantList members;
     if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>()) {
-        const auto set = stored.value<foundation::ObjectSet>();
+        // Read in place: a copy of the set would copy its index too.
+        const auto& set = *static_cast<const foundation::ObjectSet*>(stored.constData());
         return set.toList();
     }
     if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())

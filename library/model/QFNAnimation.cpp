@@ -373,17 +373,22 @@ bool QFNAnimation::initWithCoder(foundation::KeyedUnarchiver& coder) {
         for (const auto& field : animationFields())
             if (damage.contains(field.key())) field.copy(*fresh, *this);
     }
+    // The kept keyframes are listed only once one is dropped.
     QList<KeyframeRef> kept;
     bool dropped = false;
-    for (const KeyframeRef& keyframe : keyframes_) {
+    const std::vector<KeyframeRef>& read = keyframes_.members();
+    for (size_t i = 0; i < read.size(); ++i) {
+        const KeyframeRef& keyframe = read[i];
         QStringList bad = keyframe->nonFiniteValues();
         if (bad.isEmpty() && keyframe->keyTime() < 0) bad << QStringLiteral("a negative keyTime");
         for (const QString& what : bad)
             if (!damage.contains(what)) damage << what;
-        if (bad.isEmpty())
-            kept << keyframe;
-        else
+        if (bad.isEmpty()) {
+            if (dropped) kept << keyframe;
+        } else if (!dropped) {
+            kept = QList<KeyframeRef>(read.begin(), read.begin() + qsizetype(i));
             dropped = true;
+        }
     }
     if (dropped) setKeyframes(kept);
     if (!damage.isEmpty())

@@ -22,11 +22,26 @@ void encodeString(KeyedArchiver& coder, const QString& value, const QString& key
     coder.encodeObject(QVariant(value), key);
 }
 
-QString decodeStringForKey(KeyedUnarchiver& coder, const QString& key, const QString& defaultValue) {
+namespace {
+
+template <class Key> QString stringForKey(KeyedUnarchiver& coder, const Key& key, const QString& defaultValue) {
     // An absent key answers the default, itself a string.
     const QVariant stored = coder.decodeObjectForKey(key, QVariant(defaultValue));
     if (stored.metaType().id() == QMetaType::QString) return stored.toString();
     return QString();
+}
+
+template <class Key>
+QFNParallaxDepth depthForKey(KeyedUnarchiver& coder, const Key& key, const QFNParallaxDepth* defaultValue) {
+    const QVariant stored = coder.decodeObjectForKey(key, QVariant());
+    if (defaultValue && !stored.isValid() && !coder.containsValueForKey(key)) return *defaultValue;
+    return parallaxDepthFromArchiveForm(stored);
+}
+
+} // namespace
+
+QString decodeStringForKey(KeyedUnarchiver& coder, const QString& key, const QString& defaultValue) {
+    return stringForKey(coder, key, defaultValue);
 }
 
 void encodeBool(KeyedArchiver& coder, bool value, const QString& key) { coder.encodeBool(value, key); }
@@ -80,12 +95,22 @@ QVariantList parallaxDepthArchiveForm(const QFNParallaxDepth& value) {
     return {QVariant::fromValue(value.anchor), QVariant(value.magnitude)};
 }
 
+namespace {
+
+QFNParallaxDepth depthFromMembers(const QVariant& anchor, const QVariant& magnitude) {
+    if (anchor.metaType() != QMetaType::fromType<QPointF>()) return QFNParallaxDepthInactive;
+    const auto m = foundation::numberFromVariant(magnitude);
+    if (!m) return QFNParallaxDepthInactive;
+    return QFNParallaxDepth{*static_cast<const QPointF*>(anchor.constData()), m->toDouble()};
+}
+
+} // namespace
+
 QFNParallaxDepth parallaxDepthFromArchiveForm(const QVariant& stored) {
     if (stored.metaType().id() != QMetaType::QVariantList) return QFNParallaxDepthInactive;
-    const QVariantList list = stored.toList();
-    if (list.size() != 2 || list[0].metaType() != QMetaType::fromType<QPointF>() || !foundation::isNumber(list[1]))
-        return QFNParallaxDepthInactive;
-    return QFNParallaxDepth{list[0].toPointF(), foundation::numberFromVariant(list[1])->toDouble()};
+    const auto& list = *static_cast<const QVariantList*>(stored.constData());
+    if (list.size() != 2) return QFNParallaxDepthInactive;
+    return depthFromMembers(list[0], list[1]);
 }
 
 void encodeParallaxDepth(KeyedArchiver& coder, const QFNParallaxDepth& value, const QString& key) {
@@ -93,13 +118,54 @@ void encodeParallaxDepth(KeyedArchiver& coder, const QFNParallaxDepth& value, co
 }
 
 QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const QString& key) {
-    return parallaxDepthFromArchiveForm(coder.decodeObjectForKey(key));
+    return depthForKey(coder, key, nullptr);
 }
 
 QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const QString& key,
                                            const QFNParallaxDepth& defaultValue) {
-    if (!coder.containsValueForKey(key)) return defaultValue;
-    return decodeParallaxDepthForKey(coder, key);
+    return depthForKey(coder, key, &defaultValue);
+}
+
+// Prepared keys --------------------------------------------------------------
+
+bool containsValueForKey(KeyedUnarchiver& coder, const ArchiveKey& key) { return coder.containsValueForKey(key); }
+QVariant decodeObjectForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QVariant& defaultObject) {
+    return coder.decodeObjectForKey(key, defaultObject);
+}
+QString decodeStringForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QString& defaultValue) {
+    return stringForKey(coder, key, defaultValue);
+}
+bool decodeBoolForKey(KeyedUnarchiver& coder, const ArchiveKey& key, bool defaultValue) {
+    return coder.decodeBoolForKey(key, defaultValue);
+}
+double decodeDoubleForKey(KeyedUnarchiver& coder, const ArchiveKey& key, double defaultValue) {
+    return coder.decodeDoubleForKey(key, defaultValue);
+}
+qint64 decodeIntegerForKey(KeyedUnarchiver& coder, const ArchiveKey& key, qint64 defaultValue) {
+    return coder.decodeIntegerForKey(key, defaultValue);
+}
+foundation::Point decodeCGPointForKey(KeyedUnarchiver& coder, const ArchiveKey& key,
+                                      const foundation::Point& defaultValue) {
+    return coder.decodeCGPointForKey(key, defaultValue);
+}
+QFNVector4 decodeVector4ForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QFNVector4& defaultValue) {
+    return coder.decodeVector4ForKey(key, defaultValue);
+}
+QFNVector3 decodeVector3ForKey(KeyedUnarchiver& coder, const ArchiveKey& key) { return coder.decodeVector3ForKey(key); }
+QFNVector3 decodeVector3ForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QFNVector3& defaultValue) {
+    return coder.decodeVector3ForKey(key, defaultValue);
+}
+// Depths are many (three a layer), each its own small array: read without the list.
+QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const ArchiveKey& key) {
+    if (QVariant members[2]; coder.decodeArrayMembersForKey(key, members, 2))
+        return depthFromMembers(members[0], members[1]);
+    return depthForKey(coder, key, nullptr);
+}
+QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const ArchiveKey& key,
+                                           const QFNParallaxDepth& defaultValue) {
+    if (QVariant members[2]; coder.decodeArrayMembersForKey(key, members, 2))
+        return depthFromMembers(members[0], members[1]);
+    return depthForKey(coder, key, &defaultValue);
 }
 
 quint64 countFromDouble(double value) {

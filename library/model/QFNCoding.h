@@ -4,6 +4,7 @@
 // keep a default when a key is absent. Every model, layer and action coder goes
 // through these.
 
+#include <platform/foundation/archivekey.h>
 #include <platform/foundation/object.h>
 #include <platform/foundation/values.h>
 #include <library/model/QFNTypes.h>
@@ -27,6 +28,7 @@ class KeyedUnarchiver;
 
 namespace QFNCoding {
 
+using foundation::ArchiveKey;
 using foundation::KeyedArchiver;
 using foundation::KeyedUnarchiver;
 
@@ -74,6 +76,22 @@ QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const QString
 // The depth form above, for other coders.
 QVariantList parallaxDepthArchiveForm(const QFNParallaxDepth& value);
 QFNParallaxDepth parallaxDepthFromArchiveForm(const QVariant& stored);
+
+// The readers above with a key prepared once (the field tables' keys).
+bool containsValueForKey(KeyedUnarchiver& coder, const ArchiveKey& key);
+QVariant decodeObjectForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QVariant& defaultObject = {});
+QString decodeStringForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QString& defaultValue = QString());
+bool decodeBoolForKey(KeyedUnarchiver& coder, const ArchiveKey& key, bool defaultValue);
+double decodeDoubleForKey(KeyedUnarchiver& coder, const ArchiveKey& key, double defaultValue);
+qint64 decodeIntegerForKey(KeyedUnarchiver& coder, const ArchiveKey& key, qint64 defaultValue);
+foundation::Point decodeCGPointForKey(KeyedUnarchiver& coder, const ArchiveKey& key,
+                                      const foundation::Point& defaultValue);
+QFNVector4 decodeVector4ForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QFNVector4& defaultValue = {});
+QFNVector3 decodeVector3ForKey(KeyedUnarchiver& coder, const ArchiveKey& key);
+QFNVector3 decodeVector3ForKey(KeyedUnarchiver& coder, const ArchiveKey& key, const QFNVector3& defaultValue);
+QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const ArchiveKey& key);
+QFNParallaxDepth decodeParallaxDepthForKey(KeyedUnarchiver& coder, const ArchiveKey& key,
+                                           const QFNParallaxDepth& defaultValue);
 
 // A stored count (a double) cut toward zero into an unsigned count; negative and NaN give 0.
 quint64 countFromDouble(double value);
@@ -189,7 +207,7 @@ template <class V> void encodeValue(KeyedArchiver& coder, Kind kind, const V& va
         encodeObject(coder, value, key);
 }
 
-template <class V> V decodeValue(KeyedUnarchiver& coder, Kind kind, const QString& key, const V& defaultValue) {
+template <class V> V decodeValue(KeyedUnarchiver& coder, Kind kind, const ArchiveKey& key, const V& defaultValue) {
     if constexpr (std::is_same_v<V, bool>)
         return decodeBoolForKey(coder, key, defaultValue);
     else if constexpr (std::is_integral_v<V>) {
@@ -228,7 +246,7 @@ public:
         encode_ = [get](const Owner& object, KeyedArchiver& coder, Kind k, const QString& name) {
             detail::encodeValue<V>(coder, k, std::invoke(get, object), name);
         };
-        decode_ = [get, set, decodeDefault](Owner& object, KeyedUnarchiver& coder, Kind k, const QString& name) {
+        decode_ = [get, set, decodeDefault](Owner& object, KeyedUnarchiver& coder, Kind k, const ArchiveKey& name) {
             constexpr bool keeps = std::is_same_v<Default, Current> || std::is_same_v<Default, Unchanged>;
             // A stored object or string never falls back to the default, and such a getter
             // may build its value (a collection's archive form): it runs only when the key is absent.
@@ -259,9 +277,9 @@ public:
         };
     }
 
-    const QString& key() const { return key_; }
+    const QString& key() const { return key_.text(); }
     Kind kind() const { return kind_; }
-    void encode(const Owner& object, KeyedArchiver& coder) const { encode_(object, coder, kind_, key_); }
+    void encode(const Owner& object, KeyedArchiver& coder) const { encode_(object, coder, kind_, key_.text()); }
     void decode(Owner& object, KeyedUnarchiver& coder) const { decode_(object, coder, kind_, key_); }
     // Stores the field's value of one object into another, through the same accessors.
     void copy(const Owner& from, Owner& to) const { copy_(from, to); }
@@ -269,10 +287,10 @@ public:
     bool isFinite(const Owner& object, bool infinityAllowed = false) const { return finite_(object, infinityAllowed); }
 
 private:
-    QString key_;
+    ArchiveKey key_;
     Kind kind_;
     std::function<void(const Owner&, KeyedArchiver&, Kind, const QString&)> encode_;
-    std::function<void(Owner&, KeyedUnarchiver&, Kind, const QString&)> decode_;
+    std::function<void(Owner&, KeyedUnarchiver&, Kind, const ArchiveKey&)> decode_;
     std::function<void(const Owner&, Owner&)> copy_;
     std::function<bool(const Owner&, bool)> finite_;
 };

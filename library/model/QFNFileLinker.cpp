@@ -15,24 +15,27 @@ const QString QFNFileLinkingLinkedExtensionKey = QStringLiteral("linkedExtension
 const QString QFNFileBookmarkingLastKnownLinkedURLKey = QStringLiteral("lastKnownLinkedURL");
 
 void QFNFileLinker::decodeLinkableObject(QFNFileLinking& object, foundation::KeyedUnarchiver& coder) {
-    const QVariant uti = QFNCoding::decodeObjectForKey(coder, QFNFileLinkingLinkedUTIKey);
+    static const foundation::ArchiveKey utiKey(QFNFileLinkingLinkedUTIKey), typeKey(QFNFileLinkingLinkedTypeKey),
+        lastNameKey(QFNFileBookmarkingLastKnownLinkedFilenameKey), bookmarkKey(QFNFileBookmarkingLinkedBookmarkKey),
+        nameKey(QFNFileLinkingLinkedNameKey);
+    const QVariant uti = QFNCoding::decodeObjectForKey(coder, utiKey);
     if (uti.metaType().id() == QMetaType::QString) {
         if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.image")))
             object.setLinkedType(2);
         else if (foundation::UniformTypes::conformsTo(uti.toString(), QStringLiteral("public.audio")))
             object.setLinkedType(3);
     }
-    const qint64 type = QFNCoding::decodeIntegerForKey(coder, QFNFileLinkingLinkedTypeKey, qint64(object.linkedType()));
+    const qint64 type = QFNCoding::decodeIntegerForKey(coder, typeKey, qint64(object.linkedType()));
     object.setLinkedType(uint64_t(type));
 
-    QString fallback = QFNCoding::decodeStringForKey(coder, QFNFileBookmarkingLastKnownLinkedFilenameKey);
-    const QVariant bookmark = QFNCoding::decodeObjectForKey(coder, QFNFileBookmarkingLinkedBookmarkKey);
+    QString fallback = QFNCoding::decodeStringForKey(coder, lastNameKey);
+    const QVariant bookmark = QFNCoding::decodeObjectForKey(coder, bookmarkKey);
     if (bookmark.metaType().id() == QMetaType::QByteArray) {
         const QString recorded = qfnPathRecordedInBookmark(bookmark.toByteArray());
         if (!recorded.isNull()) fallback = qfnLastPathComponent(recorded);
     }
     if (object.linkedName().isNull() && !fallback.isNull()) object.setLinkedName(fallback);
-    object.setLinkedName(QFNCoding::decodeStringForKey(coder, QFNFileLinkingLinkedNameKey, object.linkedName()));
+    object.setLinkedName(QFNCoding::decodeStringForKey(coder, nameKey, object.linkedName()));
 }
 
 void QFNFileLinker::encodeLinkableObject(const QFNFileLinking& object, foundation::KeyedArchiver& coder) {

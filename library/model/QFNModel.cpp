@@ -41,7 +41,7 @@ namespace {
 // The members of class T of a decoded collection (an ordered set or an array).
 template <class T> foundation::OrderedSet<std::shared_ptr<T>> membersOf(const QVariant& stored) {
     if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>())
-        return foundation::typedSet<T>(stored.value<foundation::ObjectSet>());
+        return foundation::typedSet<T>(*static_cast<const foundation::ObjectSet*>(stored.constData()));
     if (stored.metaType() == QMetaType::fromType<foundation::VariantSet>())
         return foundation::typedSet<T>(
             foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members));
@@ -301,23 +301,26 @@ void QFNModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 }
 
 bool QFNModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
-    setName(QFNCoding::decodeStringForKey(coder, QFNModelNameKey, name()));
-    if (QFNCoding::containsValueForKey(coder, QFNModelSubmodelsKey)) {
-        setSubmodels(membersOf<QFNModel>(QFNCoding::decodeObjectForKey(coder, QFNModelSubmodelsKey)));
+    static const foundation::ArchiveKey nameKey(QFNModelNameKey), submodelsKey(QFNModelSubmodelsKey),
+        actionsKey(QFNSceneActionsKey), rulesKey(QFNSceneEventRulesKey), versionKey(QFNModelDocumentVersionKey),
+        idKey(QFNModelDocumentIdentifierKey);
+    setName(QFNCoding::decodeStringForKey(coder, nameKey, name()));
+    if (QFNCoding::containsValueForKey(coder, submodelsKey)) {
+        setSubmodels(membersOf<QFNModel>(QFNCoding::decodeObjectForKey(coder, submodelsKey)));
         QFNLibraryVariant::current().didReadSubmodels(*this);
     }
-    if (QFNCoding::containsValueForKey(coder, QFNSceneActionsKey))
-        setActions(membersOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, QFNSceneActionsKey)));
-    if (QFNCoding::containsValueForKey(coder, QFNSceneEventRulesKey))
-        setEventRules(membersOf<QFNEventRule>(QFNCoding::decodeObjectForKey(coder, QFNSceneEventRulesKey)));
+    if (QFNCoding::containsValueForKey(coder, actionsKey))
+        setActions(membersOf<QFNAction>(QFNCoding::decodeObjectForKey(coder, actionsKey)));
+    if (QFNCoding::containsValueForKey(coder, rulesKey))
+        setEventRules(membersOf<QFNEventRule>(QFNCoding::decodeObjectForKey(coder, rulesKey)));
 
-    const QVariant version = QFNCoding::decodeObjectForKey(coder, QFNModelDocumentVersionKey, QVariant(1.0));
+    const QVariant version = QFNCoding::decodeObjectForKey(coder, versionKey, QVariant(1.0));
     if (foundation::isNumber(version)) {
         // Read through single precision, as stored files expect: 2.0001 -> 2.0000998973846436.
         setDocumentVersion(double(float(foundation::numberFromVariant(version)->toDouble())));
     }
 
-    const QVariant identifier = QFNCoding::decodeObjectForKey(coder, QFNModelDocumentIdentifierKey);
+    const QVariant identifier = QFNCoding::decodeObjectForKey(coder, idKey);
     if (identifier.metaType().id() == QMetaType::QString && !identifier.toString().isNull())
         setDocumentID(identifier.toString());
 

@@ -5,6 +5,7 @@
 #include <library/model/QFNCoding.h>
 #include <library/model/QFNSceneLayerModel.h>
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -132,10 +133,13 @@ const QFNCoding::FieldTable<Layer>& layerFields() {
 }
 
 qsizetype indexOfField(const QString& key) {
-    const auto& fields = layerFields();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].key() == key) return qsizetype(i);
-    return -1;
+    static const QHash<QString, qsizetype> rows = [] {
+        QHash<QString, qsizetype> byKey;
+        const auto& fields = layerFields();
+        for (size_t i = 0; i < fields.size(); ++i) byKey.insert(fields[i].key(), qsizetype(i));
+        return byKey;
+    }();
+    return rows.value(key, -1);
 }
 
 QPointF unitPointFromCornerOrigin(const QPointF& p) { return QPointF(p.x() - 0.5, (1.0 - p.y()) - 0.5); }

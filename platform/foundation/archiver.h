@@ -38,6 +38,7 @@
 // crashing, recursing without end or taking unbounded memory. An unarchiver is used
 // by one thread at a time; different unarchivers may run on different threads.
 
+#include <platform/foundation/archivekey.h>
 #include <platform/foundation/error.h>
 #include <platform/foundation/object.h>
 #include <platform/foundation/orderedset.h>
@@ -216,6 +217,22 @@ public:
     Vector3 decodeVector3ForKey(const QString& key);
     // The default when the key is absent, otherwise decodeVector3ForKey(key).
     Vector3 decodeVector3ForKey(const QString& key, const Vector3& defaultVector3);
+
+    // The same with a key prepared once (a class's field), for keys asked of many objects.
+    bool containsValueForKey(const ArchiveKey& key) const;
+    QVariant decodeObjectForKey(const ArchiveKey& key);
+    QVariant decodeObjectForKey(const ArchiveKey& key, const QVariant& defaultObject);
+    bool decodeBoolForKey(const ArchiveKey& key, bool defaultBool);
+    double decodeDoubleForKey(const ArchiveKey& key, double defaultDouble);
+    qint64 decodeIntegerForKey(const ArchiveKey& key, qint64 defaultInteger);
+    QPointF decodeCGPointForKey(const ArchiveKey& key, const QPointF& defaultPoint);
+    Vector4 decodeVector4ForKey(const ArchiveKey& key, const Vector4& defaultVector4);
+    Vector3 decodeVector3ForKey(const ArchiveKey& key);
+    Vector3 decodeVector3ForKey(const ArchiveKey& key, const Vector3& defaultVector3);
+    // The members of the array under key when it holds exactly count of them, each as
+    // decodeObjectForKey would give it in the list; false for anything else (an absent
+    // key, another shape), which decodeObjectForKey then reads.
+    bool decodeArrayMembersForKey(const ArchiveKey& key, QVariant* members, qsizetype count);
 
     // The first problem met; once set, further decoding gives nothing.
     const Error& error() const;

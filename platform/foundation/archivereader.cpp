@@ -1,6 +1,7 @@
 // Reading keyed archives: only allowed classes are made, every value's type is
 // checked, and damaged or hostile input fails with an error.
 
+#include <platform/foundation/archivekey.h>
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/archiver_p.h>
 #include <platform/foundation/files.h>
@@ -91,6 +92,8 @@ struct Reader {
     // Whether an object is the key "$class" (0: not known yet, 1: it is, 2: it is not):
     // every object's class is found by looking through all its keys.
     std::vector<uchar> classKeys;
+    // The prepared key each key object was last found to be (by object).
+    std::vector<quint64> keyOwners; // ArchiveKey::serial(), 0: none
     // Strings recently read as points, by the stored object (its payload's place): one
     // stored point string serves many keyframes.
     struct PointMemo {
@@ -105,10 +108,12 @@ struct Reader {
     qint64 budget = 0;
     Error error;
 
-    bool failed() const { return !error.isNull(); }
+    bool broken = false; // error is set: asked on every step
+    bool failed() const { return broken; }
 
     QVariant fail(int code, const QString& message) {
-        if (!error) error = Error(ArchiveErrorDomain, code, message);
+        if (!broken) error = Error(ArchiveErrorDomain, code, message);
+        broken = true;
         return {};
     }
 
@@ -195,6 +200,7 @@ struct Reader {
         nodes.assign(size_t(plist.objectCount()), Node{Type::Invalid, nullptr, 0, -1});
         keyHashes.assign(nodes.size(), 0);
         classKeys.assign(nodes.size(), 0);
+        keyOwners.assign(nodes.size(), 0);
         enterScope(top);
         // Decoding reuses every finished value, so honest archives need about one
         // step per object, one per member reference or dictionary entry (each takes
@@ -250,15 +256,9 @@ struct Reader {
     }
 
     // One hash for the code units of keys in the archive and of keys asked for.
-    static quint64 mixUnit(quint64 h, char16_t unit) { return (h ^ unit) * 0x100000001b3ull; }
-    static constexpr quint64 HashSeed = 0xcbf29ce484222325ull;
+    static quint64 mixUnit(quint64 h, char16_t unit) { return ArchiveKey::mixUnit(h, unit); }
+    static constexpr quint64 HashSeed = ArchiveKey::HashSeed;
 
-    static quint64 hashKey(QStringView key) {
-        quint64 h = HashSeed;
-        if (key.startsWith(u'$')) h = mixUnit(h, u'$'); // stored escaped
-        for (QChar c : key) h = mixUnit(h, c.unicode());
-        return h;
-    }
     // The code units of a stored string key (ASCII keys read as Latin-1, as strings do).
     template <class F> static bool forEachUnit(const Node& k, F&& f) {
         if (k.type == Type::Ascii) {
@@ -310,6 +310,29 @@ struct Reader {
     }
 
     Node lookup(const QString& key) {
+        return lookupWith(
+            key, [&](quint64 ref) { return keyIs(node(ref), key); }, [&key] { return ArchiveKey::hashOf(key); });
+    }
+    Node lookup(const ArchiveKey& key) {
+        if (!key.isAscii())
+            return lookupWith(
+                key.text(), [&](quint64 ref) { return keyIs(node(ref), key.text()); }, [&key] { return key.hash(); });
+        const QByteArray& stored = key.stored();
+        const auto same = [&](quint64 ref) {
+            // A key object found to be this key once is it from then on: keys are shared by every object.
+            if (ref < keyOwners.size() && keyOwners[size_t(ref)] == key.serial()) return true;
+            const Node& k = node(ref);
+            const bool equal = k.type == Type::Ascii ? k.count == quint64(stored.size()) &&
+                                                           std::memcmp(k.at, stored.constData(), stored.size()) == 0
+                                                     : keyIs(k, key.text());
+            if (equal && ref < keyOwners.size()) keyOwners[size_t(ref)] = key.serial();
+            return equal;
+        };
+        return lookupWith(key.text(), same, [&key] { return key.hash(); });
+    }
+
+    // The value under a key of the scope's dictionary; same(ref) tells whether a stored key is it.
+    template <class Same, class Hash> Node lookupWith(const QString& key, const Same& same, const Hash& hash) {
         if (failed() || scopes.empty()) return {};
         Scope& s = scopes.back();
         const Node& dict = s.dict;
@@ -318,18 +341,18 @@ struct Reader {
             s.next = i + 1;
             return member(dict, dict.count + i);
         };
-        if (s.next < dict.count && keyIs(member(dict, s.next), key)) return found(s.next);
+        if (s.next < dict.count && same(plist.ref(dict, s.next))) return found(s.next);
         // The key just found, asked again (presence first, then the value).
-        if (s.next > 0 && keyIs(member(dict, s.next - 1), key)) return found(s.next - 1);
+        if (s.next > 0 && same(plist.ref(dict, s.next - 1))) return found(s.next - 1);
         if (s.hashAt < 0) {
             // Dictionaries are capped by the archive's size, so entry numbers fit the slots.
             if (dict.count > std::numeric_limits<quint32>::max() / 4) return find(dict, escapedKey(key));
             buildKeySlots(s);
         }
         const quint32* table = keySlots.data() + s.hashAt;
-        for (quint32 at = quint32(hashKey(key)) & s.slotMask; table[at]; at = (at + 1) & s.slotMask) {
+        for (quint32 at = quint32(hash()) & s.slotMask; table[at]; at = (at + 1) & s.slotMask) {
             const quint64 i = table[at] - 1;
-            if (keyIs(member(dict, i), key)) return found(i);
+            if (same(plist.ref(dict, i))) return found(i);
         }
         return {};
     }
@@ -757,8 +780,6 @@ struct Reader {
     }
 
     // Typed access to a key's number, stored in place or referenced.
-    bool number(const QString& key, double* d, qint64* i) { return numberAt(lookup(key), d, i); }
-
     bool numberAt(const Node& node, double* d, qint64* i) {
         QVariant v;
         if (node.type == Type::Uid) {
@@ -807,11 +828,138 @@ struct Reader {
     }
 
     Vector3 vector3At(const Node& node) {
+        if (Vector3 v; node.type == Type::Uid && numbersInPlace(plist.uid(node), &v)) return v;
         const QVariant v = decodeNode(node);
         if (v.metaType().id() != QMetaType::QVariantList) return {};
         const auto& list = *static_cast<const QVariantList*>(v.constData());
         if (list.size() != 3 || !isNumber(list[0]) || !isNumber(list[1]) || !isNumber(list[2])) return {};
         return {float(list[0].toDouble()), float(list[1].toDouble()), float(list[2].toDouble())};
+    }
+
+    // What read makes of a key's node, or the default when the key is absent.
+    template <class K, class T, class R>
+    T valueOr(const K& key, const T& defaultValue, R (Reader::*read)(const Node&)) {
+        const Node found = lookup(key);
+        return found.isValid() ? (this->*read)(found) : defaultValue;
+    }
+
+    // Numbers read across kinds; another type gives 0 / false.
+    bool boolAt(const Node& node) {
+        double d = 0;
+        qint64 i = 0;
+        return numberAt(node, &d, &i) && d != 0;
+    }
+    double doubleAt(const Node& node) {
+        double d = 0;
+        qint64 i = 0;
+        return numberAt(node, &d, &i) ? d : 0;
+    }
+    qint64 integerAt(const Node& node) {
+        double d = 0;
+        qint64 i = 0;
+        return numberAt(node, &d, &i) ? i : 0;
+    }
+    QByteArray bytesAt(const Node& node) {
+        const QVariant v = decodeNode(node);
+        return v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+    }
+    // Only a full 16-byte run is a vector; any other length reads as the default.
+    Vector4 vector4At(const Node& node, const Vector4& defaultVector4) {
+        const QByteArray run = bytesAt(node);
+        if (run.size() != 16) return defaultVector4;
+        float parts[4];
+        for (int i = 0; i < 4; ++i) {
+            quint32 bits = 0;
+            for (int b = 0; b < 4; ++b) bits |= quint32(uchar(run[i * 4 + b])) << (8 * b);
+            std::memcpy(&parts[i], &bits, 4);
+        }
+        return {parts[0], parts[1], parts[2], parts[3]};
+    }
+
+    // An array of three numbers read straight from the table, as decoding it would read
+    // it: vectors are many and each is its own array. False (nothing decoded) for any
+    // other shape, a class not met yet or a reference that is not plain; the general
+    // path then reads it and reports what is wrong.
+    bool numbersInPlace(quint64 uid, Vector3* out) {
+        if (failed() || uid == 0 || uid >= count || entries[size_t(uid)].state != Fresh ||
+            int(frames.size()) >= MaxDepth)
+            return false;
+        const Node dict = entry(uid);
+        if (dict.type != Type::Dict) return false;
+        const Node classRef = classRefOf(dict);
+        if (classRef.type != Type::Uid) return false;
+        const quint64 classUid = plist.uid(classRef);
+        if (classUid == 0 || classUid >= count || entries[size_t(classUid)].classIndex < 0) return false;
+        const Kind kind = classes[size_t(entries[size_t(classUid)].classIndex)].kind;
+        if (kind != Kind::Array && kind != Kind::MutableArray) return false;
+        static const QByteArray objectsKey = QByteArrayLiteral("NS.objects");
+        const Node refs = find(dict, objectsKey);
+        if (refs.type != Type::Array || refs.count != 3) return false;
+        double parts[3];
+        quint64 cost = 1 + dict.count + 3;
+        for (quint64 i = 0; i < 3; ++i) {
+            const Node& item = member(refs, i);
+            if (item.type != Type::Uid) return false;
+            const quint64 at = plist.uid(item);
+            if (at == 0 || at >= count) return false;
+            const Entry& e = entries[size_t(at)];
+            if (e.state == Done) {
+                const auto n = numberFromVariant(e.value);
+                if (!n) return false;
+                parts[i] = n->toDouble();
+            } else {
+                const Node& scalarNode = entry(at);
+                if (e.state != Fresh || !plist.number(scalarNode, &parts[i])) return false;
+                cost += 1 + BinaryPlist::payload(scalarNode) / 16;
+            }
+        }
+        if (!spend(cost)) return false;
+        *out = {float(parts[0]), float(parts[1]), float(parts[2])};
+        return true;
+    }
+
+    // The members of an array of exactly n references, each decoded as in the list it
+    // would read as, without the list; false for any other shape (nothing decoded), and
+    // the caller reads it the general way.
+    bool arrayMembersInPlace(const Node& node, QVariant* out, quint64 n) {
+        if (node.type != Type::Uid || failed()) return false;
+        const quint64 uid = plist.uid(node);
+        if (uid == 0 || uid >= count) return false;
+        if (const Entry& e = entries[size_t(uid)]; e.state == Done) {
+            // Read as a list already: its members.
+            if (e.value.metaType().id() != QMetaType::QVariantList) return false;
+            const auto& list = *static_cast<const QVariantList*>(e.value.constData());
+            if (quint64(list.size()) != n) return false;
+            std::copy(list.cbegin(), list.cend(), out);
+            return true;
+        }
+        if (entries[size_t(uid)].state != Fresh || int(frames.size()) >= MaxDepth) return false;
+        const Node dict = entry(uid);
+        if (dict.type != Type::Dict) return false;
+        const Node classRef = classRefOf(dict);
+        if (classRef.type != Type::Uid) return false;
+        const quint64 classUid = plist.uid(classRef);
+        if (classUid == 0 || classUid >= count || entries[size_t(classUid)].classIndex < 0) return false;
+        const Kind kind = classes[size_t(entries[size_t(classUid)].classIndex)].kind;
+        if (kind != Kind::Array && kind != Kind::MutableArray) return false;
+        static const QByteArray objectsKey = QByteArrayLiteral("NS.objects");
+        const Node refs = find(dict, objectsKey);
+        if (refs.type != Type::Array || refs.count != n) return false;
+        for (quint64 i = 0; i < n; ++i)
+            if (member(refs, i).type != Type::Uid) return false;
+        if (!spend(1 + dict.count + n)) return false;
+        // As decodeUid does for the list: a member reaching back to it sees a cycle.
+        frames.push_back({uid, CollectionFrame});
+        entries[size_t(uid)].state = Busy;
+        for (quint64 i = 0; i < n && !failed(); ++i) out[i] = decodeUid(plist.uid(member(refs, i)));
+        const bool contextual = frames.back().contextual;
+        frames.pop_back();
+        entries[size_t(uid)].state = Fresh; // not kept: read again wherever it is used
+        if (contextual) {
+            for (quint64 i = 0; i < n; ++i) out[i] = QVariant();
+            return false;
+        }
+        return !failed();
     }
 
     // A real read as an integer truncates, as the platform's coder does.
@@ -919,89 +1067,78 @@ QVariantMap KeyedUnarchiver::decodeDictionaryForKey(const QString& key) {
     return v.metaType().id() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
 }
 
-QByteArray KeyedUnarchiver::decodeBytesForKey(const QString& key) {
-    const QVariant v = decodeObjectForKey(key);
-    return v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
-}
+QByteArray KeyedUnarchiver::decodeBytesForKey(const QString& key) { return r_->bytesAt(r_->lookup(key)); }
 
-bool KeyedUnarchiver::decodeBoolForKey(const QString& key) {
-    double d = 0;
-    qint64 i = 0;
-    return r_->number(key, &d, &i) && d != 0;
-}
+bool KeyedUnarchiver::decodeBoolForKey(const QString& key) { return r_->boolAt(r_->lookup(key)); }
 
 qint32 KeyedUnarchiver::decodeInt32ForKey(const QString& key) {
     const qint64 v = decodeInt64ForKey(key);
     return v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max() ? 0 : qint32(v);
 }
 
-qint64 KeyedUnarchiver::decodeInt64ForKey(const QString& key) {
-    double d = 0;
-    qint64 i = 0;
-    return r_->number(key, &d, &i) ? i : 0;
-}
+qint64 KeyedUnarchiver::decodeInt64ForKey(const QString& key) { return r_->integerAt(r_->lookup(key)); }
 
 qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) { return decodeInt64ForKey(key); }
 
 float KeyedUnarchiver::decodeFloatForKey(const QString& key) { return float(decodeDoubleForKey(key)); }
 
-double KeyedUnarchiver::decodeDoubleForKey(const QString& key) {
-    double d = 0;
-    qint64 i = 0;
-    return r_->number(key, &d, &i) ? d : 0;
-}
+double KeyedUnarchiver::decodeDoubleForKey(const QString& key) { return r_->doubleAt(r_->lookup(key)); }
 
 QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key) { return r_->pointAt(r_->lookup(key)); }
 
 // The forms with a default look the key up once.
 bool KeyedUnarchiver::decodeBoolForKey(const QString& key, bool defaultBool) {
-    const BinaryPlist::Node node = r_->lookup(key);
-    if (!node.isValid()) return defaultBool;
-    double d = 0;
-    qint64 i = 0;
-    return r_->numberAt(node, &d, &i) && d != 0;
+    return r_->valueOr(key, defaultBool, &Reader::boolAt);
 }
 double KeyedUnarchiver::decodeDoubleForKey(const QString& key, double defaultDouble) {
-    const BinaryPlist::Node node = r_->lookup(key);
-    if (!node.isValid()) return defaultDouble;
-    double d = 0;
-    qint64 i = 0;
-    return r_->numberAt(node, &d, &i) ? d : 0;
+    return r_->valueOr(key, defaultDouble, &Reader::doubleAt);
 }
 qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key, qint64 defaultInteger) {
-    const BinaryPlist::Node node = r_->lookup(key);
-    if (!node.isValid()) return defaultInteger;
-    double d = 0;
-    qint64 i = 0;
-    return r_->numberAt(node, &d, &i) ? i : 0;
+    return r_->valueOr(key, defaultInteger, &Reader::integerAt);
 }
 QPointF KeyedUnarchiver::decodeCGPointForKey(const QString& key, const QPointF& defaultPoint) {
-    const BinaryPlist::Node node = r_->lookup(key);
-    return node.isValid() ? r_->pointAt(node) : defaultPoint;
+    return r_->valueOr(key, defaultPoint, &Reader::pointAt);
 }
 QVariant KeyedUnarchiver::decodeObjectForKey(const QString& key, const QVariant& defaultObject) {
-    const BinaryPlist::Node node = r_->lookup(key);
-    return node.isValid() ? r_->decodeNode(node) : defaultObject;
+    return r_->valueOr(key, defaultObject, &Reader::decodeNode);
 }
 
 Vector4 KeyedUnarchiver::decodeVector4ForKey(const QString& key, const Vector4& defaultVector4) {
-    const QByteArray bytes = decodeBytesForKey(key);
-    // Only a full 16-byte run is a vector; any other length reads as the default.
-    if (bytes.size() != 16) return defaultVector4;
-    float parts[4];
-    for (int i = 0; i < 4; ++i) {
-        quint32 bits = 0;
-        for (int b = 0; b < 4; ++b) bits |= quint32(uchar(bytes[i * 4 + b])) << (8 * b);
-        std::memcpy(&parts[i], &bits, 4);
-    }
-    return {parts[0], parts[1], parts[2], parts[3]};
+    return r_->vector4At(r_->lookup(key), defaultVector4);
 }
 
 Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key) { return r_->vector3At(r_->lookup(key)); }
 
 Vector3 KeyedUnarchiver::decodeVector3ForKey(const QString& key, const Vector3& defaultVector3) {
-    const BinaryPlist::Node node = r_->lookup(key);
-    return node.isValid() ? r_->vector3At(node) : defaultVector3;
+    return r_->valueOr(key, defaultVector3, &Reader::vector3At);
+}
+
+bool KeyedUnarchiver::containsValueForKey(const ArchiveKey& key) const { return r_->lookup(key).isValid(); }
+QVariant KeyedUnarchiver::decodeObjectForKey(const ArchiveKey& key) { return r_->decodeNode(r_->lookup(key)); }
+QVariant KeyedUnarchiver::decodeObjectForKey(const ArchiveKey& key, const QVariant& defaultObject) {
+    return r_->valueOr(key, defaultObject, &Reader::decodeNode);
+}
+bool KeyedUnarchiver::decodeBoolForKey(const ArchiveKey& key, bool defaultBool) {
+    return r_->valueOr(key, defaultBool, &Reader::boolAt);
+}
+double KeyedUnarchiver::decodeDoubleForKey(const ArchiveKey& key, double defaultDouble) {
+    return r_->valueOr(key, defaultDouble, &Reader::doubleAt);
+}
+qint64 KeyedUnarchiver::decodeIntegerForKey(const ArchiveKey& key, qint64 defaultInteger) {
+    return r_->valueOr(key, defaultInteger, &Reader::integerAt);
+}
+QPointF KeyedUnarchiver::decodeCGPointForKey(const ArchiveKey& key, const QPointF& defaultPoint) {
+    return r_->valueOr(key, defaultPoint, &Reader::pointAt);
+}
+Vector4 KeyedUnarchiver::decodeVector4ForKey(const ArchiveKey& key, const Vector4& defaultVector4) {
+    return r_->vector4At(r_->lookup(key), defaultVector4);
+}
+bool KeyedUnarchiver::decodeArrayMembersForKey(const ArchiveKey& key, QVariant* members, qsizetype count) {
+    return count >= 0 && r_->arrayMembersInPlace(r_->lookup(key), members, quint64(count));
+}
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const ArchiveKey& key) { return r_->vector3At(r_->lookup(key)); }
+Vector3 KeyedUnarchiver::decodeVector3ForKey(const ArchiveKey& key, const Vector3& defaultVector3) {
+    return r_->valueOr(key, defaultVector3, &Reader::vector3At);
 }
 
 const Error& KeyedUnarchiver::error() const { return r_->error; }

@@ -277,3 +277,20 @@ TEST(Keyframes, CopiesKeepValuesButNoAnimation) {
     EXPECT_NE(transformCopy->scaleKeyFrame(), transform->scaleKeyFrame());
     EXPECT_EQ(transformCopy->scale(), Size(2, 2));
 }
+
+// Keyframes holding values that are not finite numbers are left out on reading; the
+// others keep their order, also those after the first one left out.
+TEST(Keyframes, DamagedKeyframesAreLeftOutOfADecodedAnimation) {
+    auto animation = QFNAction::action<QFNAnimation>();
+    animation->setAnimationType(QFNAnimationTypeAlpha);
+    for (int k = 0; k < 5; ++k) animation->addKeyframeWithValue(QVariant(0.1 * k), 0.25 * k);
+    const auto& made = animation->sortedKeyframes();
+    ASSERT_EQ(made.size(), 5);
+    std::static_pointer_cast<QFNAnimationAlphaKeyframe>(made[1])->setAlpha(std::nan(""));
+    std::static_pointer_cast<QFNAnimationAlphaKeyframe>(made[3])->setAlpha(INFINITY);
+    const auto read = actiontest::roundTrip(animation);
+    ASSERT_TRUE(read);
+    QList<double> times;
+    for (const auto& k : read->sortedKeyframes()) times << k->keyTime();
+    EXPECT_EQ(times, (QList<double>{0, 0.5, 1}));
+}

@@ -675,6 +675,94 @@ TEST_F(Archiver, TypedDecodersGiveNothingForOtherTypes) {
     EXPECT_TRUE(ran);
 }
 
+// Keys prepared once (and vectors and small arrays read without their list) read what
+// the text keys read, whatever the stored shape.
+TEST_F(Archiver, PreparedKeysReadAsTextKeys) {
+    const QVariant cls = classEntry("CoderProbe", {"CoderProbe", "NSObject"});
+    const QVariant array = uid(9), value = uid(10);
+    const QByteArray data = rawArchive(
+        {"$null",
+         QVariantMap{{"$class", uid(2)},
+                     {"text", uid(3)},
+                     {"number", uid(4)},
+                     {"real", 2.75},
+                     {"flag", true},
+                     {"point", "{3, -4.5}"},
+                     {"nothing", uid(0)},
+                     {"$$escaped", qint64(1)},
+                     {QString::fromUtf8("na\xc3\xafve"), qint64(5)}, // stored as UTF-16
+                     {"vec", uid(5)},
+                     {"vecAgain", uid(5)},
+                     {"mixed", uid(6)},
+                     {"short", uid(7)},
+                     {"stringy", uid(8)},
+                     {"pair", uid(11)},
+                     {"self", uid(13)},
+                     {"nullMember", uid(14)}},
+         cls, "hello", qint64(12), QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(4), uid(4), uid(4)}}},
+         QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(4), uid(12), uid(15)}}},
+         QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(4), uid(4)}}},
+         QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(4), uid(3), uid(4)}}}, classEntry("NSArray"),
+         classEntry("NSValue", {"NSValue", "NSObject"}),
+         QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(16), uid(12)}}}, -0.5,
+         QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(13), uid(4), uid(4)}}},
+         QVariantMap{{"$class", array}, {"NS.objects", QVariantList{uid(4), uid(0), uid(4)}}}, true,
+         QVariantMap{{"$class", value}, {"NS.special", 1}, {"NS.pointval", uid(17)}}, "{1, 2}"});
+    const QStringList keys{"text",
+                           "number",
+                           "real",
+                           "flag",
+                           "point",
+                           "nothing",
+                           "$escaped",
+                           "absent",
+                           "vec",
+                           "vecAgain",
+                           "mixed",
+                           "short",
+                           "stringy",
+                           "pair",
+                           "self",
+                           "nullMember",
+                           QString::fromUtf8("na\xc3\xafve")};
+    bool ran = false;
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
+        ran = true;
+        EXPECT_EQ(c.decodeObjectForKey("short").toList().size(), 2) << "the array class, known from here on";
+        QVariant members[3];
+        EXPECT_TRUE(c.decodeArrayMembersForKey(ArchiveKey("pair"), members, 2));
+        EXPECT_EQ(members[0], QVariant(QPointF(1, 2)));
+        EXPECT_EQ(members[1], QVariant(-0.5));
+        EXPECT_TRUE(c.decodeArrayMembersForKey(ArchiveKey("pair"), members, 2)) << "read again in place";
+        EXPECT_EQ(members[0], QVariant(QPointF(1, 2)));
+        EXPECT_EQ(c.decodeObjectForKey("pair"), QVariant(QVariantList{QPointF(1, 2), -0.5}));
+        for (const char* other : {"short", "text", "absent", "number"})
+            EXPECT_FALSE(c.decodeArrayMembersForKey(ArchiveKey(other), members, 3)) << other;
+        EXPECT_TRUE(c.decodeArrayMembersForKey(ArchiveKey("self"), members, 3));
+        EXPECT_EQ(members[0], QVariant::fromValue(CollectionCycle{0})) << "an array holding itself, as in its list";
+        // Each prepared key is made anew, so keys of other texts take its place in memory.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString& key : keys) {
+                SCOPED_TRACE(key.toStdString());
+                EXPECT_EQ(c.containsValueForKey(ArchiveKey(key)), c.containsValueForKey(key));
+                EXPECT_EQ(c.decodeVector3ForKey(ArchiveKey(key)), c.decodeVector3ForKey(key));
+                EXPECT_EQ(c.decodeVector3ForKey(ArchiveKey(key), {1, 1, 1}), c.decodeVector3ForKey(key, {1, 1, 1}));
+                EXPECT_EQ(c.decodeDoubleForKey(ArchiveKey(key), 1.5), c.decodeDoubleForKey(key, 1.5));
+                EXPECT_EQ(c.decodeIntegerForKey(ArchiveKey(key), 9), c.decodeIntegerForKey(key, 9));
+                EXPECT_EQ(c.decodeBoolForKey(ArchiveKey(key), true), c.decodeBoolForKey(key, true));
+                EXPECT_EQ(c.decodeCGPointForKey(ArchiveKey(key), {1, 1}), c.decodeCGPointForKey(key, {1, 1}));
+                EXPECT_EQ(c.decodeObjectForKey(ArchiveKey(key), "default").toString(),
+                          c.decodeObjectForKey(key, "default").toString());
+            }
+        EXPECT_EQ(c.decodeVector3ForKey(ArchiveKey("mixed")), (Vector3{12, -0.5f, 1}));
+        EXPECT_EQ(c.decodeIntegerForKey(ArchiveKey(QString::fromUtf8("na\xc3\xafve")), 0), 5);
+        return true;
+    };
+    Error error;
+    EXPECT_TRUE(isBoxedObject(decode(data, &error))) << error.toString().toStdString();
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(Archiver, CoderFormsReadBackAsWritten) {
     CoderProbe::encodeHook = [](KeyedArchiver& c) {
         c.encodeBool(true, "b");
