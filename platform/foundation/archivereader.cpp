@@ -780,7 +780,26 @@ struct Reader {
     }
 
     // Typed access to a key's number, stored in place or referenced.
+    // i may be null when only the real is wanted.
     bool numberAt(const Node& node, double* d, qint64* i) {
+        if (node.type == Type::Bool || (node.type == Type::Real && (node.size == 4 || node.size == 8))) {
+            // Most stored fields: read in place.
+            if (node.type == Type::Bool) {
+                *d = node.size;
+            } else if (node.size == 8) {
+                quint64 bits = 0;
+                for (int b = 0; b < 8; ++b) bits = (bits << 8) | node.at[b];
+                std::memcpy(d, &bits, 8);
+            } else {
+                quint32 bits = 0;
+                for (int b = 0; b < 4; ++b) bits = (bits << 8) | node.at[b];
+                float f;
+                std::memcpy(&f, &bits, 4);
+                *d = f;
+            }
+            if (i) integral(*d, i);
+            return true;
+        }
         QVariant v;
         if (node.type == Type::Uid) {
             v = decodeUid(plist.uid(node));
@@ -789,12 +808,13 @@ struct Reader {
             v = plist.integer(node);
         } else {
             if (!plist.number(node, d)) return false;
-            integral(*d, i);
+            if (i) integral(*d, i);
             return true;
         }
         const auto n = numberFromVariant(v);
         if (!n) return false;
         *d = n->toDouble();
+        if (!i) return true;
         if (n->kind == Number::Kind::Floating)
             integral(*d, i);
         else
@@ -846,13 +866,11 @@ struct Reader {
     // Numbers read across kinds; another type gives 0 / false.
     bool boolAt(const Node& node) {
         double d = 0;
-        qint64 i = 0;
-        return numberAt(node, &d, &i) && d != 0;
+        return numberAt(node, &d, nullptr) && d != 0;
     }
     double doubleAt(const Node& node) {
         double d = 0;
-        qint64 i = 0;
-        return numberAt(node, &d, &i) ? d : 0;
+        return numberAt(node, &d, nullptr) ? d : 0;
     }
     qint64 integerAt(const Node& node) {
         double d = 0;

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -404,14 +405,23 @@ int64_t AudioStream::blockToDecode() const {
 void AudioStream::waitFor(int64_t from, int64_t until, std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, limit, [&] {
-        if (complete_ || stop_) return true;
-        for (int64_t b = std::max<int64_t>(from, 0) / kBlockFrames; b < blocksFor(until); ++b)
+        if (stop_ || !decoding_) return true;
+        // A decoded sound's blocks past its kept start are let go, and made again when wanted.
+        const int64_t end = complete_ ? blocksFor(decodedFrames_) : std::numeric_limits<int64_t>::max();
+        for (int64_t b = std::max<int64_t>(from, 0) / kBlockFrames; b < blocksFor(until) && b < end; ++b)
             if (b >= int64_t(blocks_.size()) || !blocks_[size_t(b)]) return false;
         return true;
     });
 }
 
 void AudioStream::run() {
+    const auto ended = qScopeGuard([this] {
+        {
+            std::lock_guard lock(mutex_);
+            decoding_ = false;
+        }
+        changed_.notify_all();
+    });
     Decoder& d = *decoder_;
     if (!avcodec_is_open(d.codec.get())) {
         if (const int rc = avcodec_open2(d.codec.get(), d.codec->codec, nullptr); rc < 0) {

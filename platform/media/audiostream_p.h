@@ -82,6 +82,7 @@ private:
     int64_t decodedFrames_ = -1; // the length, once the end is reached
     bool complete_ = false;
     bool damaged_ = false;
+    bool decoding_ = true; // false once the decoding thread has ended
     // Set under mutex_ (waits test it), read without it by the decoding loop, which would
     // otherwise take the lock the mixer holds for every packet.
     std::atomic<bool> stop_ = false;

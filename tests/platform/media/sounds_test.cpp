@@ -217,7 +217,9 @@ TEST_F(SoundsTest, ALongSoundStreamsThroughSeeksAndLoops) {
         double play;
         double time; // afterwards
     };
-    const Step steps[] = {{-1, 0.5, 0.5}, {200, 0.5, 200.5}, {0.25, 0.5, 0.75}, {120, 1, 121}, {299.5, 1, 0.5}};
+    // The last seek comes after the whole sound was decoded: its middle, let go, is decoded again.
+    const Step steps[] = {{-1, 0.5, 0.5}, {200, 0.5, 200.5}, {0.25, 0.5, 0.75},
+                          {120, 1, 121},  {299.5, 1, 0.5},   {150, 0.5, 150.5}};
     player->setNumberOfLoops(1);
     player->play();
     for (const auto& s : steps) {
