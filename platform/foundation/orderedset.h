@@ -55,7 +55,12 @@ public:
     const_iterator end() const { return members_.end(); }
     const std::vector<T>& members() const { return members_; }
 
-    bool contains(const T& m) const { return keys_.count(key(m)) != 0; }
+    bool contains(const T& m) const {
+        const void* k = key(m);
+        if (members_.size() <= kLinear)
+            return std::any_of(members_.begin(), members_.end(), [k](const T& x) { return key(x) == k; });
+        return keys_.count(k) != 0;
+    }
     // Index of the member, or -1.
     qsizetype indexOf(const T& m) const {
         if (!contains(m)) return -1;
@@ -68,7 +73,16 @@ public:
     bool append(const T& m) { return insert(size(), m); }
     // Inserts before index (clamped to 0..size); false when already a member.
     bool insert(qsizetype index, const T& m) {
-        if (!keys_.insert(key(m)).second) return false;
+        if (members_.size() > kLinear) {
+            if (!keys_.insert(key(m)).second) return false;
+        } else {
+            if (contains(m)) return false;
+            if (members_.size() == kLinear) { // past the linear size the hash holds every member
+                keys_.clear();
+                for (const T& x : members_) keys_.insert(key(x));
+                keys_.insert(key(m));
+            }
+        }
         index = std::clamp<qsizetype>(index, 0, size());
         members_.insert(members_.begin() + index, m);
         return true;
@@ -86,7 +100,7 @@ public:
     }
     void removeAt(qsizetype i) {
         if (i < 0 || i >= size()) return;
-        keys_.erase(key(members_[size_t(i)]));
+        if (members_.size() > kLinear) keys_.erase(key(members_[size_t(i)]));
         members_.erase(members_.begin() + i);
     }
     void clear() {
@@ -106,6 +120,10 @@ public:
     }
 
 private:
+    // Most sets are small: up to this size members are found by a scan, which allocates
+    // nothing; keys_ is filled (and kept up to date) only while the set is larger.
+    static constexpr size_t kLinear = 16;
+
     static const T& none() {
         static const T empty{};
         return empty;
