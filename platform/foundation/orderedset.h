@@ -63,9 +63,10 @@ public:
     }
     // Index of the member, or -1.
     qsizetype indexOf(const T& m) const {
-        if (!contains(m)) return -1;
+        const void* k = key(m);
+        if (members_.size() > kLinear && !keys_.count(k)) return -1;
         for (size_t i = 0; i < members_.size(); ++i)
-            if (key(members_[i]) == key(m)) return qsizetype(i);
+            if (key(members_[i]) == k) return qsizetype(i);
         return -1;
     }
 
