@@ -50,7 +50,7 @@ public:
         cell->setTitle(title(row));
         cell->setLayerVisible(row % 3 != 0);
         cell->setIsSmartObject(row % 7 == 0);
-        cell->imageView()->setPixmap(thumbnails[std::size_t(row) % thumbnails.size()]);
+        cell->setThumbnail(thumbnails[std::size_t(row) % thumbnails.size()]);
         return cell;
     }
     // Made once at the size the cells show them, as an owner keeps its layers' thumbnails.

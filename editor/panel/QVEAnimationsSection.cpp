@@ -130,7 +130,7 @@ QWidget* QVEAnimationsSection::viewForItem(QVEOutlineView* outline, const QVaria
     if (!model) return nullptr;
     auto* cell = qobject_cast<QVETableCellView*>(outline->makeViewWithIdentifier(smartObjectCellIdentifier));
     if (!cell) return nullptr;
-    if (cell->model() != model) cell->imageView()->clear();
+    if (cell->model() != model) cell->setThumbnail(QPixmap());
     cell->setModel(model);
     cell->setTitle(model->name().isEmpty() ? QStringLiteral("Untitled") : model->name());
     cell->textField()->setFont(QVEStyle::mediumBoldFont());

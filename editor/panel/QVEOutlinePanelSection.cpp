@@ -40,7 +40,7 @@ void QVEOutlinePanelSection::requestThumbnail(QVETableCellView* cell, const QFNM
         if ((shown ? shown->documentID() : QString()) != requested) return;
         QPixmap pixmap = QPixmap::fromImage(image);
         if (!image.isNull() && image.width() > 20) pixmap.setDevicePixelRatio(image.width() / 20.0);
-        weakCell->imageView()->setPixmap(pixmap);
+        weakCell->setThumbnail(pixmap);
     });
 }
 

@@ -128,7 +128,7 @@ QWidget* QVESceneLayersSection::viewForItem(QVEOutlineView* outline, const QVari
         eye->targetAction().set(this, &QVESceneLayersSection::toggleVisibility);
     if (!cell->titleUpdated().hasTarget()) cell->titleUpdated().set(this, &QVESceneLayersSection::updateName);
     // A reused cell never shows another layer's thumbnail.
-    if (cell->model() != layer) cell->imageView()->clear();
+    if (cell->model() != layer) cell->setThumbnail(QPixmap());
     cell->setModel(layer);
     requestThumbnail(cell, layer);
     cell->setTitle(layer->name().isEmpty() ? QStringLiteral("Untitled") : layer->name());

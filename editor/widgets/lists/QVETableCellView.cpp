@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 const QString QVETableCellViewIdentifier = QStringLiteral("QVETableCellView");
@@ -30,6 +31,12 @@ constexpr double kBadgeSide = 14;
 // a list paints or hands out.
 template <class T> bool sameOwner(const std::weak_ptr<T>& kept, const std::shared_ptr<T>& now) {
     return !kept.owner_before(now) && !now.owner_before(kept);
+}
+
+// A label that, shown with this pixmap, shows it and nothing else; anything else paints itself.
+bool isPlainPicture(const QLabel* label, const QPixmap& pixmap) {
+    return label->isEnabled() && !label->hasScaledContents() && label->frameWidth() == 0 && label->text().isEmpty() &&
+           !pixmap.isNull();
 }
 } // namespace
 
@@ -93,8 +100,56 @@ void QVETableCellView::setLayerVisible(bool visible) {
 }
 
 void QVETableCellView::setIsSmartObject(bool on) {
+    const bool shown = shows(smartObjectImageView_);
     smartObject_ = on;
-    smartObjectImageView_->setVisible(on);
+    if (!smartObjectImageView_) return;
+    badgeStale_ = smartObjectImageView_->isHidden() == on;
+    // A label showing anything but a plain picture paints itself: it follows at once.
+    if (badgeStale_ && !isPlainPicture(smartObjectImageView_, smartObjectImageView_->pixmap())) syncBadge();
+    if (shown != on) refresh(smartObjectImageView_->geometry());
+}
+
+void QVETableCellView::setThumbnail(const QPixmap& pixmap) {
+    const qint64 shown = shownPixmap(imageView_).cacheKey();
+    thumbnail_ = pixmap;
+    thumbnailStale_ = true;
+    if (!isPlainPicture(imageView_, imageView_->pixmap())) syncThumbnail();
+    if (shown != pixmap.cacheKey()) refresh(imageView_->geometry());
+}
+
+QLabel* QVETableCellView::imageView() const {
+    syncThumbnail();
+    return imageView_;
+}
+
+QLabel* QVETableCellView::smartObjectImageView() const {
+    syncBadge();
+    return smartObjectImageView_;
+}
+
+void QVETableCellView::syncThumbnail() const {
+    if (!thumbnailStale_) return;
+    thumbnailStale_ = false;
+    imageView_->setPixmap(std::exchange(thumbnail_, QPixmap()));
+}
+
+void QVETableCellView::syncBadge() const {
+    if (!badgeStale_) return;
+    badgeStale_ = false;
+    if (smartObjectImageView_) smartObjectImageView_->setVisible(smartObject_);
+}
+
+QPixmap QVETableCellView::shownPixmap(const QLabel* label) const {
+    return label == imageView_ && thumbnailStale_ ? thumbnail_ : label->pixmap();
+}
+
+bool QVETableCellView::shows(const QLabel* label) const {
+    if (!label) return false;
+    return label == smartObjectImageView_ && badgeStale_ ? smartObject_ : !label->isHidden();
+}
+
+bool QVETableCellView::paintsPicture(const QLabel* label) const {
+    return shows(label) && isPlainPicture(label, shownPixmap(label));
 }
 
 void QVETableCellView::refresh(const QRect& r) {
@@ -206,12 +261,6 @@ void QVETableCellView::layoutParts() {
 }
 
 namespace {
-// A label showing a pixmap and nothing else; anything else paints itself.
-bool isPicture(const QLabel* label) {
-    return label && !label->isHidden() && label->isEnabled() && !label->hasScaledContents() &&
-           label->frameWidth() == 0 && label->text().isEmpty() && !label->pixmap().isNull();
-}
-
 // Lets a label's own paint through while its picture is taken.
 bool takingPicture = false;
 
@@ -243,9 +292,8 @@ const QImage& rescaledPicture(QLabel* label) {
     return taken.back().image;
 }
 
-bool isBlank(const QLabel* label) {
-    return label->pixmap().isNull() && label->text().isEmpty() && label->frameWidth() == 0 &&
-           !label->autoFillBackground();
+bool isBlank(const QLabel* label, const QPixmap& pixmap) {
+    return pixmap.isNull() && label->text().isEmpty() && label->frameWidth() == 0 && !label->autoFillBackground();
 }
 
 // A picture at the screen's scale, drawn as it is.
@@ -312,8 +360,10 @@ void QVETableCellView::paintEye(QPainter& p) const {
 
 bool QVETableCellView::paintsPart(const QObject* part) const {
     if (part == textField_) return !textField_->hasFocus();
-    if (part == imageView_) return isPicture(imageView_);
-    if (part == smartObjectImageView_) return isPicture(smartObjectImageView_);
+    // A label whose content is not passed on yet never paints what it held before.
+    if (part == imageView_) return thumbnailStale_ || isPlainPicture(imageView_, imageView_->pixmap());
+    if (part == smartObjectImageView_)
+        return badgeStale_ || isPlainPicture(smartObjectImageView_, smartObjectImageView_->pixmap());
     return false;
 }
 
@@ -379,7 +429,7 @@ bool QVETableCellView::isPaintedByRow() const {
     if (!row || !row->isOpaque() || row->shadow() || textField_->hasFocus()) return false;
     if (visibleButton_ && !visibleButton_->isHidden() && !paintsEye()) return false;
     for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
-        if (label && !label->isHidden() && !isPicture(label) && !isBlank(label)) return false;
+        if (shows(label) && !paintsPicture(label) && !isBlank(label, shownPixmap(label))) return false;
     return true;
 }
 
@@ -394,12 +444,15 @@ void QVETableCellView::paintEvent(QPaintEvent* event) {
 void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* pass) {
     // One painter for the parts: a paint per part per row cost more than their pixels.
     for (QLabel* label : {imageView_, smartObjectImageView_.data()}) {
-        if (!isPicture(label) || !label->geometry().intersects(dirty)) continue;
-        const QPixmap pixmap = label->pixmap();
-        if (pixmap.devicePixelRatio() == label->devicePixelRatio())
+        if (!paintsPicture(label) || !label->geometry().intersects(dirty)) continue;
+        const QPixmap pixmap = shownPixmap(label);
+        if (pixmap.devicePixelRatio() == label->devicePixelRatio()) {
             paintPicture(p, label, pixmap);
-        else
-            p.drawImage(QPointF(label->pos()), rescaledPicture(label));
+            continue;
+        }
+        // Rescaled as the label itself would: it has to hold the pixmap.
+        if (label == imageView_) syncThumbnail();
+        p.drawImage(QPointF(label->pos()), rescaledPicture(label));
     }
     if (visibleButton_) {
         // Anything but a plain picture the button paints itself.

@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,7 +39,12 @@ public:
     // Puts the named eye picture on the button, with its pressed picture made from it.
     void setLayerVisible(bool visible);
     bool isSmartObject() const { return smartObject_; }
+    // Like the title, the badge's label is shown or hidden only once someone asks for it:
+    // showing and hiding a widget on every reuse would cost more than painting the row.
     void setIsSmartObject(bool on);
+    // The thumbnail, at the size it shows. The label takes it only once someone asks for
+    // it, for the same reason.
+    void setThumbnail(const QPixmap& pixmap);
     std::shared_ptr<QFNModel> model() const { return model_.lock(); }
     void setModel(const std::shared_ptr<QFNModel>& model) { model_ = model; }
     // Sent with the cell view when the author commits an edited title.
@@ -56,9 +62,9 @@ public:
 
     // The title's line edit, holding the title.
     QVETextField* textField() const;
-    QLabel* imageView() const { return imageView_; }
+    QLabel* imageView() const;
     QVEButton* visibleButton() const { return visibleButton_; }
-    QLabel* smartObjectImageView() const { return smartObjectImageView_; }
+    QLabel* smartObjectImageView() const;
 
     // The eye's picture recoloured: #989BA1 at rest, #DFDFDF under the pointer, and held,
     // the resting colour darkened (heldIconColor).
@@ -98,6 +104,12 @@ private:
     bool paintsEye() const;
     void paintEye(QPainter& p) const;
     void syncField() const;
+    void syncThumbnail() const;
+    void syncBadge() const;
+    // What the picture labels show, set or not yet passed on to them.
+    QPixmap shownPixmap(const QLabel* label) const;
+    bool shows(const QLabel* label) const;
+    bool paintsPicture(const QLabel* label) const;
     void refresh(const QRect& r);
 
     qint64 row_ = 0;
@@ -109,6 +121,9 @@ private:
     appkit::TargetAction titleUpdated_;
     QString title_;
     mutable bool fieldStale_ = false;
+    mutable QPixmap thumbnail_;
+    mutable bool thumbnailStale_ = false;
+    mutable bool badgeStale_ = false;
     QVETextField* textField_;
     QLabel* imageView_;
     QPointer<QVEButton> visibleButton_;

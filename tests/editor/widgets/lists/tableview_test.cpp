@@ -443,7 +443,8 @@ TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRe
                  blue.fill(Qt::blue);
                  cell->imageView()->setPixmap(blue);
              },
-             [&] { cell->imageView()->hide(); }, [&] { cell->setIsSmartObject(true); }}) {
+             [&] { cell->setThumbnail(QPixmap()); }, [&] { cell->imageView()->hide(); },
+             [&] { cell->setIsSmartObject(true); }, [&] { cell->setIsSmartObject(false); }}) {
         SCOPED_TRACE(++step);
         QApplication::processEvents();
         const int before = row->paints;
@@ -462,6 +463,50 @@ TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRe
     EXPECT_TRUE(cell->textField()->updatesEnabled());
     cell->textField()->clearFocus();
     EXPECT_FALSE(cell->textField()->updatesEnabled());
+}
+
+// The cell's thumbnail and badge show as soon as they are set, whether the cell or its row
+// paints, and never what a reused cell showed before; their labels hold them when asked.
+TEST(TableCellView, AThumbnailAndBadgeSetOnTheCellShowBeforeTheirLabelsHoldThem) {
+    QPixmap red(35, 23), blue(35, 23);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    for (const bool byRow : {false, true}) {
+        SCOPED_TRACE(byRow ? "painted by its row" : "painting itself");
+        QWidget window;
+        window.resize(260, 33);
+        auto* row = new QVETableRowView(&window);
+        row->setGeometry(0, 0, 260, 33);
+        row->setBackgroundColor(QColor(128, 128, 128));
+        auto* cell = new QVETableCellView(byRow ? static_cast<QWidget*>(row) : &window);
+        cell->setGeometry(16, 0, 244, 33);
+        test_input::present(window);
+        ASSERT_EQ(cell->isPaintedByRow(), byRow);
+        const QPoint thumb = cell->imageView()->geometry().center() + cell->pos();
+        const QRect badge = cell->smartObjectImageView()->geometry().translated(cell->pos());
+        auto shown = [&] { return onGrey(window); };
+        const QImage bare = shown();
+
+        cell->setThumbnail(red);
+        cell->setIsSmartObject(true);
+        QImage image = shown();
+        EXPECT_EQ(image.pixelColor(thumb), QColor(Qt::red));
+        EXPECT_NE(image.copy(badge), bare.copy(badge)) << "the badge shows";
+        // Passed on to the labels once asked for, and shown the same.
+        EXPECT_EQ(cell->imageView()->pixmap().cacheKey(), red.cacheKey());
+        EXPECT_FALSE(cell->smartObjectImageView()->isHidden());
+        EXPECT_EQ(shown(), image);
+
+        // Reused for a row without either: nothing of the last row stays.
+        cell->setThumbnail(blue);
+        cell->setThumbnail(QPixmap());
+        cell->setIsSmartObject(false);
+        image = shown();
+        EXPECT_EQ(image.pixelColor(thumb), bare.pixelColor(thumb));
+        EXPECT_EQ(image.copy(badge), bare.copy(badge));
+        EXPECT_TRUE(cell->imageView()->pixmap().isNull());
+        EXPECT_TRUE(cell->smartObjectImageView()->isHidden());
+    }
 }
 
 // The smart-object badge comes at twice the screen's scale: the row draws it as the
