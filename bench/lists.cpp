@@ -87,7 +87,8 @@ CellLayout cellLayout(QVETableCellView& cell) {
 }
 
 [[gnu::noinline]] void paintBare(QImage& target, int offset, const CellLayout& cell, const QImage& eyeOpen,
-                                 const QImage& eyeShut, const QImage& badge, int width) {
+                                 const QImage& eyeShut, const QImage& badge, const std::vector<QPixmap>& thumbnails,
+                                 int width) {
     target.fill(Qt::black);
     QPainter p(&target);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -103,7 +104,8 @@ CellLayout cellLayout(QVETableCellView& cell) {
         const double side = row % 3 != 0 ? 12 : 13;
         const QRectF button = QRectF(cell.eye.translated(0, y));
         p.drawImage(QRectF(button.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), eye);
-        p.fillRect(cell.thumb.translated(0, y), thumbColor(row));
+        // The thumbnail the owner hands over, read as the table must read it.
+        p.drawPixmap(cell.thumb.translated(0, y).topLeft(), thumbnails[std::size_t(row) % thumbnails.size()]);
         p.setPen(QVEStyle::brightestColorText());
         p.drawText(cell.titleField.translated(0, y), Qt::AlignLeft | Qt::AlignVCenter, title(row));
         if (row % 7 == 0) p.drawImage(QRectF(cell.badge.translated(0, y)), badge);
@@ -162,14 +164,14 @@ void BM_LayerTableScrollPaint(benchmark::State& state) {
     int offset = 0;
     // Fonts and glyph caches load on the first paint, long before a user's scroll.
     scrollOurs(table, ours, offset);
-    paintBare(bare, offset, cell, eyeOpen, eyeShut, badge, width);
+    paintBare(bare, offset, cell, eyeOpen, eyeShut, badge, layers.thumbnails, width);
     for (auto _ : state) {
         page = (page + 1) % pages;
         offset = page * ours.height();
         auto t0 = Clock::now();
         scrollOurs(table, ours, offset);
         auto t1 = Clock::now();
-        paintBare(bare, offset, cell, eyeOpen, eyeShut, badge, width);
+        paintBare(bare, offset, cell, eyeOpen, eyeShut, badge, layers.thumbnails, width);
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(ours.constBits());
         benchmark::DoNotOptimize(bare.constBits());
