@@ -296,13 +296,22 @@ bool isBlank(const QLabel* label, const QPixmap& pixmap) {
     return pixmap.isNull() && label->text().isEmpty() && label->frameWidth() == 0 && !label->autoFillBackground();
 }
 
+// Draws a part clipped to the cell only when it reaches outside it: a clip for every cell a
+// pass paints cost more than the parts' pixels.
+template <class Draw> void insideCell(QPainter& p, const QRect& cell, const QRect& drawn, const Draw& draw) {
+    const bool clip = !cell.contains(drawn);
+    if (clip) p.setClipRect(cell, Qt::ReplaceClip);
+    draw();
+    if (clip) p.setClipping(false);
+}
+
 // A picture at the screen's scale, drawn as it is.
-void paintPicture(QPainter& p, const QLabel* label, const QPixmap& pixmap) {
+void paintPicture(QPainter& p, const QRect& cell, const QLabel* label, const QPixmap& pixmap) {
     const QRect cr = label->contentsRect().translated(label->pos());
     const QRect at = QStyle::alignedRect(label->layoutDirection(),
                                          QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
                                          pixmap.deviceIndependentSize().toSize(), cr);
-    p.drawPixmap(at.topLeft(), pixmap);
+    insideCell(p, cell, at, [&] { p.drawPixmap(at.topLeft(), pixmap); });
 }
 } // namespace
 
@@ -355,7 +364,9 @@ void QVETableCellView::paintEye(QPainter& p) const {
         faces.push_back(std::move(f));
         it = faces.end() - 1;
     }
-    p.drawImage(QPointF(b->pos()), it->layer);
+    const QImage& layer = it->layer;
+    insideCell(p, rect(), QRect(b->pos(), layer.deviceIndependentSize().toSize()),
+               [&] { p.drawImage(QPointF(b->pos()), layer); });
 }
 
 bool QVETableCellView::paintsPart(const QObject* part) const {
@@ -447,12 +458,14 @@ void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* 
         if (!paintsPicture(label) || !label->geometry().intersects(dirty)) continue;
         const QPixmap pixmap = shownPixmap(label);
         if (pixmap.devicePixelRatio() == label->devicePixelRatio()) {
-            paintPicture(p, label, pixmap);
+            paintPicture(p, rect(), label, pixmap);
             continue;
         }
         // Rescaled as the label itself would: it has to hold the pixmap.
         if (label == imageView_) syncThumbnail();
-        p.drawImage(QPointF(label->pos()), rescaledPicture(label));
+        const QImage& picture = rescaledPicture(label);
+        insideCell(p, rect(), QRect(label->pos(), picture.deviceIndependentSize().toSize()),
+                   [&] { p.drawImage(QPointF(label->pos()), picture); });
     }
     if (visibleButton_) {
         // Anything but a plain picture the button paints itself.
@@ -476,5 +489,8 @@ void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* 
         }
     }
     p.setPen(textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
-    p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);
+    // The text itself never reaches past r: drawText clips what does not fit.
+    insideCell(p, rect(), r, [&] {
+        p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);
+    });
 }

@@ -79,8 +79,9 @@ public:
         std::optional<QFont> font;
         QFont painterFont;
     };
-    // What the cell paints itself, in its own coordinates. A row view the cell sits in
-    // paints it with the row's painter (isPaintedByRow): one paint per row instead of two.
+    // What the cell paints itself, in its own coordinates, onto a painter without a clip of
+    // its own: nothing reaches outside the cell. A row view the cell sits in paints it with
+    // the row's painter (isPaintedByRow): one paint per row instead of two.
     void paintContent(QPainter& p, const QRect& dirty, PaintPass* pass = nullptr);
     bool isPaintedByRow() const;
 

@@ -113,12 +113,10 @@ void QVETableRowView::paintCells(QPainter* q, const QRect& dirty, QVETableCellVi
         if (!here || !q) continue;
         const QRect at = cell->geometry();
         if (!at.intersects(dirty)) continue;
-        // Clipped to the cell, as its own painter would be. No save and restore: they would
-        // take back the font the pass keeps, and cost more than the cell's pixels.
+        // The cell clips what would reach outside it. No save and restore: they would take
+        // back the font the pass keeps, and cost more than the cell's pixels.
         q->translate(at.topLeft());
-        q->setClipRect(QRect(QPoint(), at.size()), Qt::ReplaceClip);
         cell->paintContent(*q, dirty.translated(-at.topLeft()).intersected(cell->rect()), &pass);
-        q->setClipping(false);
         q->translate(-at.topLeft());
     }
 }

@@ -509,6 +509,33 @@ TEST(TableCellView, AThumbnailAndBadgeSetOnTheCellShowBeforeTheirLabelsHoldThem)
     }
 }
 
+// The row paints its cell without a clip: a long title or a cell too narrow for its parts
+// still leaves the rest of the row alone.
+TEST(TableCellView, NothingACellPaintsReachesPastItInItsRow) {
+    QPixmap thumbnail(35, 23);
+    thumbnail.fill(Qt::red);
+    for (const int width : {120, 40, 12}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(260, 33);
+        auto* row = new QVETableRowView(&window);
+        row->setGeometry(0, 0, 260, 33);
+        row->setBackgroundColor(QColor(128, 128, 128));
+        auto* cell = new QVETableCellView(row);
+        cell->setGeometry(0, 0, width, 33);
+        cell->setTitle(QStringLiteral("Wide river bank below the hills and far beyond them"));
+        cell->setThumbnail(thumbnail);
+        cell->setIsSmartObject(true);
+        cell->setLayerVisible(true);
+        test_input::present(window);
+        ASSERT_TRUE(cell->isPaintedByRow());
+        const QImage shown = onGrey(*row);
+        // Everything right of the cell but the grid line is the row's own fill.
+        EXPECT_TRUE(inkBox(shown, QRect(width, 0, 260 - width, 32)).isEmpty());
+        EXPECT_FALSE(inkBox(shown, QRect(0, 0, width, 32)).isEmpty());
+    }
+}
+
 // The smart-object badge comes at twice the screen's scale: the row draws it as the
 // badge's own label would, rescaled, and so does a cell painting itself.
 TEST(TableCellView, ABadgeOfAnotherScaleIsDrawnAsItsLabelDrawsIt) {
