@@ -162,7 +162,13 @@ QSizeF QVEButton::intrinsicContentSize() const {
 
 QSize QVEButton::sizeHint() const { return intrinsicContentSize().toSize(); }
 
-void QVEButton::sizeToFit() { appkit::setFrameSize(this, intrinsicContentSize()); }
+void QVEButton::sizeToFit() {
+    const QSizeF fit = intrinsicContentSize();
+    // Asked on every new picture: a button of a fixed size that has it already is left as it
+    // is, without walking its superviews' frames.
+    if (fit == QSizeF(size())) return;
+    appkit::setFrameSize(this, fit);
+}
 
 QRectF QVEButton::imageRect() const {
     const QSizeF box = size();
