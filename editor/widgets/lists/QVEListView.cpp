@@ -542,14 +542,14 @@ void QVEListView::recycleRow(int row) {
     QPointer<QWidget> view = cell->second;
     cells_.erase(cell);
     if (!view) return;
-    const QString identifier = identifiers_.value(view).identifier;
-    if (identifier.isEmpty()) {
+    const auto identified = identifiers_.constFind(view.data());
+    if (identified == identifiers_.constEnd() || identified->identifier.isEmpty()) {
         // A view the list did not make is the list's once handed over.
         view->hide();
         view->deleteLater();
         return;
     }
-    freeViews_[identifier].push_back(view);
+    freeViews_[identified->identifier].push_back(view);
 }
 
 void QVEListView::recycleAll() {
