@@ -214,7 +214,7 @@ void QVETableCellView::setTitle(const QString& title) {
     title_ = title;
     // While the author edits, the field shows what is set at once.
     fieldStale_ = true;
-    if (textField_->hasFocus()) syncField();
+    if (editing_) syncField();
     refresh(textField_->geometry());
 }
 
@@ -266,7 +266,7 @@ bool takingPicture = false;
 
 // A pixmap of another scale as its label paints it (rescaled), taken once per pixmap:
 // rescaling it on every paint cost more than the rest of the row.
-const QImage& rescaledPicture(QLabel* label) {
+const QImage& rescaledPicture(QLabel* label, double ratio) {
     struct Taken {
         qint64 pixmap = 0;
         QSize size;
@@ -276,7 +276,6 @@ const QImage& rescaledPicture(QLabel* label) {
     };
     static std::vector<Taken> taken;
     const qint64 key = label->pixmap().cacheKey();
-    const double ratio = label->devicePixelRatio();
     const int alignment = int(label->alignment());
     for (const Taken& t : taken)
         if (t.pixmap == key && t.size == label->size() && t.ratio == ratio && t.alignment == alignment) return t.image;
@@ -321,7 +320,7 @@ bool QVETableCellView::paintsEye() const {
            !b->shadow();
 }
 
-void QVETableCellView::paintEye(QPainter& p) const {
+void QVETableCellView::paintEye(QPainter& p, double scale) const {
     // The face as the button paints it (a layer composited onto the window), kept per
     // picture: the eye pictures are shared, so a few faces serve every row.
     struct Face {
@@ -342,7 +341,6 @@ void QVETableCellView::paintEye(QPainter& p) const {
     const int flags = (b->state() + 1) | (b->isDown() ? 4 : 0) | (b->isEnabled() ? 8 : 0) | (b->buttonType() << 4);
     const QSizeF imageSize = image ? image->size() : QSizeF();
     const QSizeF alternateSize = alternate ? alternate->size() : QSizeF();
-    const double scale = b->devicePixelRatioF();
     const QSize size = b->size();
     const auto same = [&](const Face& f) {
         return f.imagePixels == imagePixels && f.alternatePixels == alternatePixels && f.flags == flags &&
@@ -370,7 +368,7 @@ void QVETableCellView::paintEye(QPainter& p) const {
 }
 
 bool QVETableCellView::paintsPart(const QObject* part) const {
-    if (part == textField_) return !textField_->hasFocus();
+    if (part == textField_) return !editing_;
     // A label whose content is not passed on yet never paints what it held before.
     if (part == imageView_) return thumbnailStale_ || isPlainPicture(imageView_, imageView_->pixmap());
     if (part == smartObjectImageView_)
@@ -388,6 +386,7 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
         if (watched == textField_) {
             // The other painter takes over the title; an edit starts from the title.
             const bool editing = event->type() == QEvent::FocusIn;
+            editing_ = editing;
             if (editing) syncField();
             textField_->setAttribute(Qt::WA_TransparentForMouseEvents, !editing);
             // The line edit paints only inside a cell that paints itself.
@@ -437,7 +436,7 @@ bool QVETableCellView::isPaintedByRow() const {
     // Only onto a row painting the window directly (drawn into a row's layer, text would
     // blend differently), and only while no part paints itself: an edit in progress, an
     // eye or picture drawn otherwise than plainly.
-    if (!row || !row->isOpaque() || row->shadow() || textField_->hasFocus()) return false;
+    if (!row || !row->isOpaque() || row->shadow() || editing_) return false;
     if (visibleButton_ && !visibleButton_->isHidden() && !paintsEye()) return false;
     for (const QLabel* label : {imageView_, smartObjectImageView_.data()})
         if (shows(label) && !paintsPicture(label) && !isBlank(label, shownPixmap(label))) return false;
@@ -453,17 +452,19 @@ void QVETableCellView::paintEvent(QPaintEvent* event) {
 }
 
 void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* pass) {
+    if (pass && !pass->scale) pass->scale = devicePixelRatioF();
+    const double scale = pass ? pass->scale : devicePixelRatioF();
     // One painter for the parts: a paint per part per row cost more than their pixels.
     for (QLabel* label : {imageView_, smartObjectImageView_.data()}) {
         if (!paintsPicture(label) || !label->geometry().intersects(dirty)) continue;
         const QPixmap pixmap = shownPixmap(label);
-        if (pixmap.devicePixelRatio() == label->devicePixelRatio()) {
+        if (pixmap.devicePixelRatio() == scale) {
             paintPicture(p, rect(), label, pixmap);
             continue;
         }
         // Rescaled as the label itself would: it has to hold the pixmap.
         if (label == imageView_) syncThumbnail();
-        const QImage& picture = rescaledPicture(label);
+        const QImage& picture = rescaledPicture(label, scale);
         insideCell(p, rect(), QRect(label->pos(), picture.deviceIndependentSize().toSize()),
                    [&] { p.drawImage(QPointF(label->pos()), picture); });
     }
@@ -471,9 +472,9 @@ void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* 
         // Anything but a plain picture the button paints itself.
         const bool here = paintsEye();
         if (visibleButton_->updatesEnabled() == here) visibleButton_->setUpdatesEnabled(!here);
-        if (here && visibleButton_->geometry().intersects(dirty)) paintEye(p);
+        if (here && visibleButton_->geometry().intersects(dirty)) paintEye(p, scale);
     }
-    if (textField_->hasFocus() || textField_->isHidden()) return;
+    if (editing_ || textField_->isHidden()) return;
     const QString& text = title_;
     const bool placeholder = text.isEmpty();
     if (placeholder && textField_->placeholderText().isEmpty()) return;

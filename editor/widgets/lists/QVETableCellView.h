@@ -78,6 +78,8 @@ public:
         // The font last set, and what the painter made of it.
         std::optional<QFont> font;
         QFont painterFont;
+        // The screen's scale, once known: asking a widget walks up to its window.
+        double scale = 0;
     };
     // What the cell paints itself, in its own coordinates, onto a painter without a clip of
     // its own: nothing reaches outside the cell. A row view the cell sits in paints it with
@@ -103,7 +105,7 @@ private:
     bool paintsPart(const QObject* part) const;
     // The eye button's face comes from this cell's paint while the button is a plain picture.
     bool paintsEye() const;
-    void paintEye(QPainter& p) const;
+    void paintEye(QPainter& p, double scale) const;
     void syncField() const;
     void syncThumbnail() const;
     void syncBadge() const;
@@ -122,6 +124,9 @@ private:
     appkit::TargetAction titleUpdated_;
     QString title_;
     mutable bool fieldStale_ = false;
+    // Whether the title's line edit has the focus, as its focus events tell: asking the
+    // field walks up to its window, for every row a list paints.
+    bool editing_ = false;
     mutable QPixmap thumbnail_;
     mutable bool thumbnailStale_ = false;
     mutable bool badgeStale_ = false;
