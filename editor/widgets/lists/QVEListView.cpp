@@ -435,13 +435,15 @@ void QVEListView::tile() {
         if (row < first || row > last) recycleRow(row);
     }
     const std::vector<QColor> stripes = alternating_ ? controlAlternatingRowBackgroundColors() : std::vector<QColor>();
+    // What the rows painted by the list cover, repainted at once at the end.
+    QRect dirty;
     for (int row = first; row <= last; ++row) {
         const auto it = active_.find(row);
         if (it != active_.end()) {
             const QRect at = rectOfRow(row);
             if (it->second->geometry() != at) {
                 it->second->setGeometry(at);
-                refreshRow(it->second);
+                refreshRow(it->second, dirty);
             }
             QWidget* cell = viewAtRow(row);
             if (const QRect in = cellRect(row, QRect(QPoint(), at.size())); cell && cell->geometry() != in)
@@ -461,21 +463,22 @@ void QVEListView::tile() {
         } else {
             rowView = new QVETableRowView(viewport());
         }
-        placeRow(row, rowView, stripes);
+        placeRow(row, rowView, stripes, dirty);
     }
     for (QVETableRowView* unused : freeRowViews_)
         if (!unused->isHidden()) {
-            refreshRow(unused);
+            refreshRow(unused, dirty);
             unused->hide();
         }
+    if (!dirty.isEmpty()) viewport()->update(dirty);
 }
 
-void QVEListView::refreshRow(QVETableRowView* rowView) {
+void QVEListView::refreshRow(QVETableRowView* rowView, QRect& dirty) {
     // Moving or showing a row whose updates are off marks nothing for repainting.
-    if (!rowView->updatesEnabled()) viewport()->update(rowView->geometry());
+    if (!rowView->updatesEnabled()) dirty |= rowView->geometry();
 }
 
-void QVEListView::placeRow(int row, QVETableRowView* rowView, const std::vector<QColor>& stripes) {
+void QVEListView::placeRow(int row, QVETableRowView* rowView, const std::vector<QColor>& stripes, QRect& dirty) {
     active_[row] = rowView;
     rowView->setPlacing(true);
     rowView->setRow(row);
@@ -512,7 +515,7 @@ void QVEListView::placeRow(int row, QVETableRowView* rowView, const std::vector<
     didAddRowView(rowView, row);
     if (rowView->isHidden()) rowView->show();
     rowView->setPlacing(false);
-    refreshRow(rowView);
+    refreshRow(rowView, dirty);
 }
 
 void QVEListView::didAddRowView(QVETableRowView*, int) {}

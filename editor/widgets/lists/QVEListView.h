@@ -170,9 +170,10 @@ private:
     void rebuildRows();
     void recycleAll();
     void recycleRow(int row);
-    // Stripes: the theme's alternating colours, or none.
-    void placeRow(int row, QVETableRowView* rowView, const std::vector<QColor>& stripes);
-    void refreshRow(QVETableRowView* rowView);
+    // Stripes: the theme's alternating colours, or none. Dirty gathers what rows the list
+    // paints cover (refreshRow), repainted in one go.
+    void placeRow(int row, QVETableRowView* rowView, const std::vector<QColor>& stripes, QRect& dirty);
+    void refreshRow(QVETableRowView* rowView, QRect& dirty);
     void scheduleTile();
     std::map<int, QVETableRowView*>::iterator activeRow(int row);
 
