@@ -4,6 +4,7 @@
 // keep a default when a key is absent. Every model, layer and action coder goes
 // through these.
 
+#include <platform/foundation/archiver.h>
 #include <platform/foundation/archivekey.h>
 #include <platform/foundation/object.h>
 #include <platform/foundation/values.h>
@@ -20,11 +21,6 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
-
-namespace foundation {
-class KeyedArchiver;
-class KeyedUnarchiver;
-} // namespace foundation
 
 namespace QFNCoding {
 
@@ -207,22 +203,23 @@ template <class V> void encodeValue(KeyedArchiver& coder, Kind kind, const V& va
         encodeObject(coder, value, key);
 }
 
+// The coder's own typed reads are called straight: they are most of every decode.
 template <class V> V decodeValue(KeyedUnarchiver& coder, Kind kind, const ArchiveKey& key, const V& defaultValue) {
     if constexpr (std::is_same_v<V, bool>)
-        return decodeBoolForKey(coder, key, defaultValue);
+        return coder.decodeBoolForKey(key, defaultValue);
     else if constexpr (std::is_integral_v<V>) {
-        if (kind == Kind::Count) return V(countFromDouble(decodeDoubleForKey(coder, key, double(defaultValue))));
-        return V(decodeIntegerForKey(coder, key, qint64(defaultValue)));
+        if (kind == Kind::Count) return V(countFromDouble(coder.decodeDoubleForKey(key, double(defaultValue))));
+        return V(coder.decodeIntegerForKey(key, qint64(defaultValue)));
     } else if constexpr (std::is_same_v<V, double>)
-        return decodeDoubleForKey(coder, key, defaultValue);
+        return coder.decodeDoubleForKey(key, defaultValue);
     else if constexpr (std::is_same_v<V, foundation::Point>)
-        return decodeCGPointForKey(coder, key, defaultValue);
+        return coder.decodeCGPointForKey(key, defaultValue);
     else if constexpr (std::is_same_v<V, QFNParallaxDepth>)
         return decodeParallaxDepthForKey(coder, key, defaultValue);
     else if constexpr (std::is_same_v<V, QFNVector3>)
-        return decodeVector3ForKey(coder, key, defaultValue);
+        return coder.decodeVector3ForKey(key, defaultValue);
     else if constexpr (std::is_same_v<V, QFNVector4>)
-        return decodeVector4ForKey(coder, key, defaultValue);
+        return coder.decodeVector4ForKey(key, defaultValue);
     else if constexpr (std::is_same_v<V, QString>)
         return decodeStringForKey(coder, key, defaultValue);
     else if constexpr (IsSharedPtr<V>::value) {
@@ -243,10 +240,16 @@ public:
     Field(const QString& key, Kind kind, Get get, Set set, Default decodeDefault) : key_(key), kind_(kind) {
         using V = std::remove_cvref_t<std::invoke_result_t<Get, const Owner&>>;
         if (!detail::kindTakes<V>(kind)) detail::failKind(key);
-        encode_ = [get](const Owner& object, KeyedArchiver& coder, Kind k, const QString& name) {
-            detail::encodeValue<V>(coder, k, std::invoke(get, object), name);
+        // The accessors are kept once per row and the steps are plain functions over
+        // them: a decode is one indirect call, not a chain of wrappers.
+        struct Accessors {
+            Get get;
+            Set set;
+            Default decodeDefault;
         };
-        decode_ = [get, set, decodeDefault](Owner& object, KeyedUnarchiver& coder, Kind k, const ArchiveKey& name) {
+        accessors_ = std::make_shared<const Accessors>(Accessors{get, set, decodeDefault});
+        decode_ = [](const void* from, Owner& object, KeyedUnarchiver& coder, Kind k, const ArchiveKey& name) {
+            const Accessors& a = *static_cast<const Accessors*>(from);
             constexpr bool keeps = std::is_same_v<Default, Current> || std::is_same_v<Default, Unchanged>;
             // A stored object or string never falls back to the default, and such a getter
             // may build its value (a collection's archive form): it runs only when the key is absent.
@@ -254,45 +257,63 @@ public:
             if constexpr (std::is_same_v<Default, Unchanged> || (keeps && costlyGetter)) {
                 if (!containsValueForKey(coder, name)) {
                     if constexpr (std::is_same_v<Default, Current>)
-                        std::invoke(set, object, V(std::invoke(get, object)));
+                        std::invoke(a.set, object, V(std::invoke(a.get, object)));
                     return;
                 }
             }
             if constexpr (keeps && costlyGetter)
-                std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V()));
+                std::invoke(a.set, object, detail::decodeValue<V>(coder, k, name, V()));
             else if constexpr (keeps)
-                std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(std::invoke(get, object))));
+                std::invoke(a.set, object, detail::decodeValue<V>(coder, k, name, V(std::invoke(a.get, object))));
             else
-                std::invoke(set, object, detail::decodeValue<V>(coder, k, name, V(decodeDefault)));
+                std::invoke(a.set, object, detail::decodeValue<V>(coder, k, name, V(a.decodeDefault)));
         };
-        copy_ = [get, set](const Owner& from, Owner& to) { std::invoke(set, to, V(std::invoke(get, from))); };
-        finite_ = [get](const Owner& object, bool infinityAllowed) {
+        encode_ = [](const void* from, const Owner& object, KeyedArchiver& coder, Kind k, const QString& name) {
+            const Accessors& a = *static_cast<const Accessors*>(from);
+            detail::encodeValue<V>(coder, k, std::invoke(a.get, object), name);
+        };
+        copy_ = [](const void* from, const Owner& source, Owner& to) {
+            const Accessors& a = *static_cast<const Accessors*>(from);
+            std::invoke(a.set, to, V(std::invoke(a.get, source)));
+        };
+        finite_ = [](const void* from, const Owner& object, bool infinityAllowed) {
             // Values of no numbers are finite without asking the getter, which may build them.
             if constexpr (std::is_same_v<V, double> || std::is_same_v<V, foundation::Point> ||
                           std::is_same_v<V, QFNParallaxDepth> || std::is_same_v<V, QFNVector3> ||
-                          std::is_same_v<V, QFNVector4>)
-                return detail::finiteValue<V>(V(std::invoke(get, object)), infinityAllowed);
-            else
+                          std::is_same_v<V, QFNVector4>) {
+                const Accessors& a = *static_cast<const Accessors*>(from);
+                return detail::finiteValue<V>(V(std::invoke(a.get, object)), infinityAllowed);
+            } else {
+                (void)from;
+                (void)object;
+                (void)infinityAllowed;
                 return true;
+            }
         };
     }
 
     const QString& key() const { return key_.text(); }
     Kind kind() const { return kind_; }
-    void encode(const Owner& object, KeyedArchiver& coder) const { encode_(object, coder, kind_, key_.text()); }
-    void decode(Owner& object, KeyedUnarchiver& coder) const { decode_(object, coder, kind_, key_); }
+    void encode(const Owner& object, KeyedArchiver& coder) const {
+        encode_(accessors_.get(), object, coder, kind_, key_.text());
+    }
+    void decode(Owner& object, KeyedUnarchiver& coder) const { decode_(accessors_.get(), object, coder, kind_, key_); }
     // Stores the field's value of one object into another, through the same accessors.
-    void copy(const Owner& from, Owner& to) const { copy_(from, to); }
+    void copy(const Owner& from, Owner& to) const { copy_(accessors_.get(), from, to); }
     // Whether every number the field holds is finite (true for fields of no numbers).
-    bool isFinite(const Owner& object, bool infinityAllowed = false) const { return finite_(object, infinityAllowed); }
+    bool isFinite(const Owner& object, bool infinityAllowed = false) const {
+        return finite_(accessors_.get(), object, infinityAllowed);
+    }
 
 private:
+    // What decoding touches first.
+    void (*decode_)(const void*, Owner&, KeyedUnarchiver&, Kind, const ArchiveKey&) = nullptr;
+    std::shared_ptr<const void> accessors_;
     ArchiveKey key_;
     Kind kind_;
-    std::function<void(const Owner&, KeyedArchiver&, Kind, const QString&)> encode_;
-    std::function<void(Owner&, KeyedUnarchiver&, Kind, const ArchiveKey&)> decode_;
-    std::function<void(const Owner&, Owner&)> copy_;
-    std::function<bool(const Owner&, bool)> finite_;
+    void (*encode_)(const void*, const Owner&, KeyedArchiver&, Kind, const QString&) = nullptr;
+    void (*copy_)(const void*, const Owner&, Owner&) = nullptr;
+    bool (*finite_)(const void*, const Owner&, bool) = nullptr;
 };
 
 template <class Owner> using FieldTable = std::vector<Field<Owner>>;

@@ -313,7 +313,22 @@ struct Reader {
         return lookupWith(
             key, [&](quint64 ref) { return keyIs(node(ref), key); }, [&key] { return ArchiveKey::hashOf(key); });
     }
+    // Fields are asked for in the order they were written: the entry after the one found
+    // last is most often the key, known by the key object it was found in before.
     Node lookup(const ArchiveKey& key) {
+        if (!broken && !scopes.empty()) {
+            Scope& s = scopes.back();
+            if (s.next < s.dict.count && s.dict.type == Type::Dict) {
+                const quint64 ref = plist.ref(s.dict, s.next);
+                if (ref < keyOwners.size() && keyOwners[size_t(ref)] == key.serial()) {
+                    const quint64 i = s.next++;
+                    return member(s.dict, s.dict.count + i);
+                }
+            }
+        }
+        return lookupAny(key);
+    }
+    [[gnu::noinline]] Node lookupAny(const ArchiveKey& key) {
         if (!key.isAscii())
             return lookupWith(
                 key.text(), [&](quint64 ref) { return keyIs(node(ref), key.text()); }, [&key] { return key.hash(); });
