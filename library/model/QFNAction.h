@@ -5,6 +5,7 @@
 // The simple action classes and groups build on it.
 
 #include <platform/foundation/object.h>
+#include <platform/foundation/orderedset.h>
 #include <library/model/QFNProtocols.h>
 
 #include <QList>
@@ -93,8 +94,17 @@ QList<foundation::ObjectRef> qfnDecodedObjects(const QVariant& stored);
 // The same, keeping only objects of class T.
 template <class T> QList<std::shared_ptr<T>> qfnDecodedObjectsOf(const QVariant& stored) {
     QList<std::shared_ptr<T>> out;
-    for (const auto& object : qfnDecodedObjects(stored))
-        if (auto typed = std::dynamic_pointer_cast<T>(object)) out.append(typed);
+    const auto keep = [&out](const foundation::ObjectRef& object) {
+        if (auto typed = std::dynamic_pointer_cast<T>(object)) out.append(std::move(typed));
+    };
+    if (stored.metaType() == QMetaType::fromType<foundation::ObjectSet>()) {
+        // Read in place: most decoded collections are ordered sets of objects.
+        const auto& set = *static_cast<const foundation::ObjectSet*>(stored.constData());
+        out.reserve(set.size());
+        for (const auto& object : set) keep(object);
+        return out;
+    }
+    for (const auto& object : qfnDecodedObjects(stored)) keep(object);
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -519,16 +520,21 @@ struct Reader {
         return v.metaType().id() == QMetaType::QByteArray ? v : QVariant();
     }
 
+    // Most collections are small: their members are gathered without a heap block.
+    template <class T> using Small = QVarLengthArray<T, 16>;
+
     // The members stored one per key, prefix + "0", prefix + "1", ...: in order and
     // without gaps, expected of them when expected >= 0. Other keys are passed over. Each
     // dictionary entry is looked at once, so a large set does not cost the square of
     // its size.
-    bool indexedMembers(const Node& dict, QLatin1StringView prefix, qint64 expected, quint64 uid, QVariantList* out) {
+    template <class Out>
+    bool indexedMembers(const Node& dict, QLatin1StringView prefix, qint64 expected, quint64 uid, Out* out) {
         const auto bad = [&](const QString& why) {
             fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 %2").arg(uid).arg(why));
             return false;
         };
-        std::vector<Node> byIndex(size_t(dict.count));
+        Small<Node> byIndex(qsizetype(dict.count));
+        std::fill(byIndex.begin(), byIndex.end(), Node());
         quint64 found = 0;
         for (quint64 k = 0; k < dict.count; ++k) {
             const Node key = member(dict, k);
@@ -542,9 +548,9 @@ struct Reader {
             if (ec != std::errc() || next != end) continue; // "NS.objects", "NS.count", ...
             if (index >= dict.count)
                 return bad(QStringLiteral("has member %1 past its %2 entries").arg(index).arg(dict.count));
-            if (byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has member %1 twice").arg(index));
-            byIndex[size_t(index)] = member(dict, dict.count + k);
-            if (!byIndex[size_t(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
+            if (byIndex[qsizetype(index)].isValid()) return bad(QStringLiteral("has member %1 twice").arg(index));
+            byIndex[qsizetype(index)] = member(dict, dict.count + k);
+            if (!byIndex[qsizetype(index)].isValid()) return bad(QStringLiteral("has a damaged member"));
             ++found;
         }
         if (expected >= 0 && quint64(expected) != found)
@@ -552,13 +558,28 @@ struct Reader {
         out->reserve(qsizetype(found));
         for (quint64 i = 0; i < found; ++i) {
             if (!spend(1)) return false;
-            const Node& item = byIndex[size_t(i)];
+            const Node& item = byIndex[qsizetype(i)];
             if (!item.isValid()) return bad(QStringLiteral("has no member %1").arg(i));
             if (item.type != Type::Uid) return bad(QStringLiteral("has a member that is not a reference"));
             out->append(decodeUid(plist.uid(item)));
             if (failed()) return false;
         }
         return true;
+    }
+
+    // An ordered set of objects only is built in its QVariant (no copy of the set);
+    // anything else is a VariantSet of every member as read.
+    template <class List> static QVariant orderedSetOf(const List& list) {
+        const auto objectRef = QMetaType::fromType<ObjectRef>();
+        if (!std::all_of(list.cbegin(), list.cend(),
+                         [&](const QVariant& m) { return m.metaType() == objectRef || isBoxedObject(m); }))
+            return QVariant::fromValue(VariantSet{QVariantList(list.cbegin(), list.cend()), true});
+        QVariant boxed = QVariant::fromValue(ObjectSet());
+        auto& set = *static_cast<ObjectSet*>(boxed.data());
+        set.reserve(list.size());
+        for (const QVariant& m : list)
+            set.append(m.metaType() == objectRef ? *static_cast<const ObjectRef*>(m.constData()) : unboxObject(m));
+        return boxed;
     }
 
     QVariant decodeValueObject(quint64 uid, const Node& dict, Kind kind) {
@@ -584,22 +605,18 @@ struct Reader {
         case Kind::MutableSet:
         case Kind::OrderedSet:
         case Kind::MutableOrderedSet: {
-            QVariantList list;
             const bool ordered = kind == Kind::OrderedSet || kind == Kind::MutableOrderedSet;
             // Ordered sets hold "NS.object.0", "NS.object.1", ...; our earlier files
             // hold "NS.objects" as other sets do.
             if (ordered && !field(dict, "NS.objects").isValid()) {
+                Small<QVariant> list;
                 if (!indexedMembers(dict, QLatin1StringView("NS.object."), -1, uid, &list)) return {};
-            } else if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) {
-                return {};
+                return orderedSetOf(list);
             }
-            if (ordered &&
-                std::all_of(list.cbegin(), list.cend(), [](const QVariant& m) { return isBoxedObject(m); })) {
-                ObjectSet set;
-                for (const QVariant& m : list) set.append(unboxObject(m));
-                return QVariant::fromValue(set);
-            }
-            return QVariant::fromValue(VariantSet{list, ordered});
+            QVariantList list;
+            if (!members(dict, QByteArrayLiteral("NS.objects"), uid, &list)) return {};
+            if (ordered) return orderedSetOf(list);
+            return QVariant::fromValue(VariantSet{list, false});
         }
         case Kind::Dictionary:
         case Kind::MutableDictionary: {

@@ -21,6 +21,15 @@ class KeyedUnarchiver;
 using ObjectRef = std::shared_ptr<Object>;
 using WeakObjectRef = std::weak_ptr<Object>;
 
+} // namespace foundation
+
+// A reference is two plain pointers and moves as its bytes: a boxed object then lives
+// inside its QVariant instead of in a block of its own, one allocation less per object
+// read or handed around.
+Q_DECLARE_TYPEINFO(foundation::ObjectRef, Q_RELOCATABLE_TYPE);
+
+namespace foundation {
+
 // An Object lives in a shared_ptr and never has a QObject parent: the parent would
 // delete it under its owners' feet. Widgets are owned by their QObject parent and hold
 // models weakly (std::weak_ptr, appkit::Weak). So setParent is not offered here, and an

@@ -54,6 +54,8 @@ public:
     const_iterator begin() const { return members_.begin(); }
     const_iterator end() const { return members_.end(); }
     const std::vector<T>& members() const { return members_; }
+    // Room for n members without growing.
+    void reserve(qsizetype n) { members_.reserve(size_t(std::max<qsizetype>(n, 0))); }
 
     bool contains(const T& m) const {
         const void* k = key(m);
@@ -143,6 +145,7 @@ ObjectSet objectSetFromVariantList(const QVariantList& list);
 // A typed view of a boxed set: the members of class T, in order.
 template <class T> OrderedSet<std::shared_ptr<T>> typedSet(const ObjectSet& set) {
     OrderedSet<std::shared_ptr<T>> out;
+    out.reserve(set.size());
     for (const ObjectRef& m : set)
         if (auto t = std::dynamic_pointer_cast<T>(m)) out.append(t);
     return out;
