@@ -4,8 +4,8 @@
 // keep a default when a key is absent. Every model, layer and action coder goes
 // through these.
 
-#include <platform/foundation/archiver.h>
 #include <platform/foundation/archivekey.h>
+#include <platform/foundation/archiver.h>
 #include <platform/foundation/object.h>
 #include <platform/foundation/values.h>
 #include <library/model/QFNTypes.h>

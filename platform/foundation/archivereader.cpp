@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +47,9 @@ struct ClassInfo {
     QString name;     // as archived
     QString makeName; // the registered name objects are made by
     ClassFactory factory;
+    // Whether the allowed classes take it, as of the reader's allowedStamp.
+    quint64 allowedStamp = 0;
+    bool allowedVerdict = false;
 };
 
 struct Reader {
@@ -82,10 +86,22 @@ struct Reader {
         Node dict;
         quint64 next = 0;      // the entry tried first
         qsizetype hashAt = -1; // the hash's first slot in keySlots, -1: none yet
+        int layout = -1;       // or the hash in layouts
         quint32 slotMask = 0;  // slot count - 1
     };
     std::vector<Scope> scopes;
     std::vector<quint32> keySlots; // entry + 1 per used slot, 0: free
+    // Objects of one class mostly store the same keys in the same order (the same key
+    // objects): the hash built for one dictionary's keys serves every later one with
+    // that run of references. Kept for a bounded number of small dictionaries.
+    struct Layout {
+        const uchar* refs; // the keys' references in the archive
+        quint64 count;
+        std::vector<quint32> table;
+    };
+    static constexpr size_t MaxLayouts = 32;
+    static constexpr quint64 MaxLayoutKeys = 256;
+    std::vector<Layout> layouts;
     // Each plist object parsed once (size -1: not yet): keys and shared values are
     // looked at from many dictionaries.
     std::vector<Node> nodes;
@@ -104,7 +120,8 @@ struct Reader {
     static constexpr int PointMemoBits = 10;
     std::vector<PointMemo> pointMemo; // made on the first point read
     std::vector<Frame> frames;
-    QList<const QMetaObject*> allowed;
+    QList<const QMetaObject*> allowed; // changed only through setAllowed
+    quint64 allowedStamp = 1;
     QHash<QString, const QMetaObject*> localClasses;
     qint64 budget = 0;
     Error error;
@@ -237,23 +254,40 @@ struct Reader {
         return {};
     }
 
-    // The value under "$class" (the first such key, as find gives).
+    // The value under "$class" (the first such key, as find gives). Every object's class
+    // is found by looking through its keys: one- and two-byte references (most archives)
+    // are read in the loop.
     Node classRefOf(const Node& dict) {
         if (dict.type != Type::Dict) return {};
-        static const QByteArray classKey = QByteArrayLiteral("$class");
+        const quint64 i = plist.refSize() == 2   ? classEntry<2>(dict)
+                          : plist.refSize() == 1 ? classEntry<1>(dict)
+                                                 : classEntry<0>(dict);
+        return i < dict.count ? member(dict, dict.count + i) : Node();
+    }
+    template <int Width> quint64 classEntry(const Node& dict) {
+        const uchar* refs = dict.at;
+        const size_t known = classKeys.size();
         for (quint64 i = 0; i < dict.count; ++i) {
-            const quint64 key = plist.ref(dict, i);
-            if (key >= classKeys.size()) continue; // no object: equals no key
-            uchar& known = classKeys[size_t(key)];
-            if (!known) {
-                const Node& k = node(key);
-                const bool same = k.type == Type::Ascii ? k.count == 6 && std::memcmp(k.at, "$class", 6) == 0
-                                                        : plist.equals(k, classKey);
-                known = same ? 1 : 2;
-            }
-            if (known == 1) return member(dict, dict.count + i);
+            quint64 key;
+            if constexpr (Width == 1)
+                key = refs[i];
+            else if constexpr (Width == 2)
+                key = quint64(refs[2 * i]) << 8 | refs[2 * i + 1];
+            else
+                key = plist.ref(dict, i);
+            if (key >= known) continue; // no object: equals no key
+            const uchar is = classKeys[size_t(key)];
+            if (is == 1 || (!is && isClassKey(key))) return i;
         }
-        return {};
+        return dict.count;
+    }
+    [[gnu::noinline]] bool isClassKey(quint64 key) {
+        static const QByteArray classKey = QByteArrayLiteral("$class");
+        const Node& k = node(key);
+        const bool same =
+            k.type == Type::Ascii ? k.count == 6 && std::memcmp(k.at, "$class", 6) == 0 : plist.equals(k, classKey);
+        classKeys[size_t(key)] = same ? 1 : 2;
+        return same;
     }
 
     // One hash for the code units of keys in the archive and of keys asked for.
@@ -288,15 +322,10 @@ struct Reader {
         return true;
     }
 
-    void buildKeySlots(Scope& s) {
-        quint32 size = 8;
-        while (size < s.dict.count * 2) size *= 2;
-        s.hashAt = qsizetype(keySlots.size());
-        s.slotMask = size - 1;
-        keySlots.resize(keySlots.size() + size, 0);
-        quint32* table = keySlots.data() + s.hashAt;
-        for (quint64 i = 0; i < s.dict.count; ++i) {
-            const quint64 key = plist.ref(s.dict, i);
+    // The hash of a dictionary's keys, slot i holding entry + 1, 0: free.
+    void fillKeySlots(const Node& dict, quint32* table, quint32 mask) {
+        for (quint64 i = 0; i < dict.count; ++i) {
+            const quint64 key = plist.ref(dict, i);
             if (key >= keyHashes.size()) continue;
             quint64& h = keyHashes[size_t(key)];
             if (!h) {
@@ -304,10 +333,33 @@ struct Reader {
                 if (!forEachUnit(node(key), [&](char16_t u) { k = mixUnit(k, u); })) continue;
                 h = k;
             }
-            quint32 at = quint32(h) & s.slotMask;
-            while (table[at]) at = (at + 1) & s.slotMask;
+            quint32 at = quint32(h) & mask;
+            while (table[at]) at = (at + 1) & mask;
             table[at] = quint32(i + 1);
         }
+    }
+
+    void buildKeySlots(Scope& s) {
+        quint32 size = 8;
+        while (size < s.dict.count * 2) size *= 2;
+        s.slotMask = size - 1;
+        const size_t keyBytes = size_t(s.dict.count) * size_t(plist.refSize());
+        if (s.dict.count <= MaxLayoutKeys) {
+            for (size_t l = 0; l < layouts.size(); ++l)
+                if (layouts[l].count == s.dict.count && std::memcmp(layouts[l].refs, s.dict.at, keyBytes) == 0) {
+                    s.layout = int(l);
+                    return;
+                }
+            if (layouts.size() < MaxLayouts) {
+                layouts.push_back({s.dict.at, s.dict.count, std::vector<quint32>(size, 0)});
+                fillKeySlots(s.dict, layouts.back().table.data(), s.slotMask);
+                s.layout = int(layouts.size() - 1);
+                return;
+            }
+        }
+        s.hashAt = qsizetype(keySlots.size());
+        keySlots.resize(keySlots.size() + size, 0);
+        fillKeySlots(s.dict, keySlots.data() + s.hashAt, s.slotMask);
     }
 
     Node lookup(const QString& key) {
@@ -360,12 +412,12 @@ struct Reader {
         if (s.next < dict.count && same(plist.ref(dict, s.next))) return found(s.next);
         // The key just found, asked again (presence first, then the value).
         if (s.next > 0 && same(plist.ref(dict, s.next - 1))) return found(s.next - 1);
-        if (s.hashAt < 0) {
+        if (s.hashAt < 0 && s.layout < 0) {
             // Dictionaries are capped by the archive's size, so entry numbers fit the slots.
             if (dict.count > std::numeric_limits<quint32>::max() / 4) return find(dict, escapedKey(key));
             buildKeySlots(s);
         }
-        const quint32* table = keySlots.data() + s.hashAt;
+        const quint32* table = s.layout >= 0 ? layouts[size_t(s.layout)].table.data() : keySlots.data() + s.hashAt;
         for (quint32 at = quint32(hash()) & s.slotMask; table[at]; at = (at + 1) & s.slotMask) {
             const quint64 i = table[at] - 1;
             if (same(plist.ref(dict, i))) return found(i);
@@ -393,6 +445,18 @@ struct Reader {
             if (cls->inherits(a)) return true;
         return false;
     }
+    // The verdict for a class entry, worked out once for each list of allowed classes.
+    bool allowedClass(ClassInfo& info) {
+        if (info.allowedStamp != allowedStamp) {
+            info.allowedVerdict = allowedClass(info.cls);
+            info.allowedStamp = allowedStamp;
+        }
+        return info.allowedVerdict;
+    }
+    void setAllowed(const QList<const QMetaObject*>& list) {
+        allowed = list;
+        ++allowedStamp;
+    }
 
     // The class an archived name stands for, and the registered name that makes it.
     const QMetaObject* customClass(const QString& name, QString* makeName) const {
@@ -406,7 +470,7 @@ struct Reader {
 
     // Resolves a class entry once: a registered (or renamed) class by name, else a
     // value class, trying the chain of superclass names in order.
-    const ClassInfo* classInfo(quint64 uid, quint64 objectUid) {
+    ClassInfo* classInfo(quint64 uid, quint64 objectUid) {
         if (uid == 0 || uid >= count) {
             fail(KeyedUnarchiver::BadReference,
                  QStringLiteral("object %1 refers to class %2, outside the object table").arg(objectUid).arg(uid));
@@ -727,8 +791,8 @@ struct Reader {
         return {};
     }
 
-    QVariant decodeCustom(quint64 uid, const Node& dict, const ClassInfo& info) {
-        if (!allowedClass(info.cls))
+    QVariant decodeCustom(quint64 uid, const Node& dict, ClassInfo& info) {
+        if (!allowedClass(info))
             return fail(
                 KeyedUnarchiver::ClassNotAllowed,
                 QStringLiteral("archive holds an object of class %1, which is not allowed here").arg(info.name));
@@ -787,7 +851,7 @@ struct Reader {
         const Node classRef = classRefOf(node);
         if (classRef.type != Type::Uid)
             return fail(KeyedUnarchiver::BadObject, QStringLiteral("object %1 has no class").arg(uid));
-        const ClassInfo* info = classInfo(plist.uid(classRef), uid);
+        ClassInfo* info = classInfo(plist.uid(classRef), uid);
         if (!info) return {};
         if (int(frames.size()) >= MaxDepth)
             return fail(KeyedUnarchiver::TooComplex, QStringLiteral("archive is nested too deeply"));
@@ -819,12 +883,10 @@ struct Reader {
             if (node.type == Type::Bool) {
                 *d = node.size;
             } else if (node.size == 8) {
-                quint64 bits = 0;
-                for (int b = 0; b < 8; ++b) bits = (bits << 8) | node.at[b];
+                const quint64 bits = qFromBigEndian<quint64>(node.at);
                 std::memcpy(d, &bits, 8);
             } else {
-                quint32 bits = 0;
-                for (int b = 0; b < 4; ++b) bits = (bits << 8) | node.at[b];
+                const quint32 bits = qFromBigEndian<quint32>(node.at);
                 float f;
                 std::memcpy(&f, &bits, 4);
                 *d = f;
@@ -1067,9 +1129,10 @@ void KeyedUnarchiver::setClassForClassName(const QMetaObject* cls, const QString
 }
 
 void KeyedUnarchiver::setAllowedClasses(const QList<const QMetaObject*>& classes) {
-    r_->allowed.clear();
+    QList<const QMetaObject*> allowed;
     for (const QMetaObject* c : classes)
-        if (c) r_->allowed.append(c);
+        if (c) allowed.append(c);
+    r_->setAllowed(allowed);
 }
 const QList<const QMetaObject*>& KeyedUnarchiver::allowedClasses() const { return r_->allowed; }
 
@@ -1092,10 +1155,12 @@ ObjectRef KeyedUnarchiver::decodeObjectOfClass(const QMetaObject* cls, const QSt
 
 ObjectRef KeyedUnarchiver::decodeObjectOfClasses(const QList<const QMetaObject*>& classes, const QString& key) {
     const QList<const QMetaObject*> saved = r_->allowed;
+    QList<const QMetaObject*> widened = saved;
     for (const QMetaObject* c : classes)
-        if (c) r_->allowed.append(c);
+        if (c) widened.append(c);
+    r_->setAllowed(widened);
     const ObjectRef obj = unboxObject(decodeObjectForKey(key));
-    r_->allowed = saved;
+    r_->setAllowed(saved);
     if (!obj) return nullptr;
     for (const QMetaObject* c : classes)
         if (c && obj->isKindOfClass(c)) return obj;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSaveFile>
 #include <QStringList>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
@@ -21,10 +22,25 @@ namespace {
 
 constexpr qint64 kReferenceEpochMSecs = 978307200000; // 2001-01-01T00:00:00Z since 1970
 
+// Offsets, references and numbers: the usual widths without a loop.
 quint64 readBigEndian(const uchar* p, int bytes) {
-    quint64 v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-    return v;
+    switch (bytes) {
+    case 1:
+        return p[0];
+    case 2:
+        return quint64(p[0]) << 8 | p[1];
+    case 3:
+        return quint64(p[0]) << 16 | quint64(p[1]) << 8 | p[2];
+    case 4:
+        return qFromBigEndian<quint32>(p);
+    case 8:
+        return qFromBigEndian<quint64>(p);
+    default: {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+        return v;
+    }
+    }
 }
 
 } // namespace

@@ -104,6 +104,8 @@ public:
     QString open(const uchar* data, quint64 size);
     quint64 objectCount() const { return count_; }
     quint64 topIndex() const { return top_; }
+    // Bytes per object reference.
+    int refSize() const { return refSize_; }
     // Invalid for an index past the table or a damaged object.
     Node object(quint64 index) const;
     // The i-th reference of a container (dictionaries: keys, then values); it may be

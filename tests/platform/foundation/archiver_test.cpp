@@ -843,6 +843,20 @@ TEST_F(Archiver, OnlyAllowedClassesAreMade) {
     ASSERT_TRUE(KeyedUnarchiver::unarchivedObjectOfClass<CoderProbe>(wrapped, &error))
         << error.toString().toStdString();
     EXPECT_TRUE(std::dynamic_pointer_cast<Note>(got));
+
+    // ... and after that call, another object of that class is refused again.
+    CoderProbe::encodeHook = [&](KeyedArchiver& c) {
+        c.encodeObject(note, "value");
+        c.encodeObject(std::make_shared<Note>(), "later");
+    };
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& c) {
+        c.decodeObjectOfClasses({&Note::staticMetaObject}, "value");
+        c.decodeObjectForKey("later");
+        return true;
+    };
+    const QByteArray twice = KeyedArchiver::archivedDataWithRootObject(ObjectRef(std::make_shared<CoderProbe>()));
+    EXPECT_FALSE(KeyedUnarchiver::unarchivedObjectOfClass<CoderProbe>(twice, &error));
+    EXPECT_EQ(error.code(), KeyedUnarchiver::ClassNotAllowed);
 }
 
 TEST_F(Archiver, OldClassNamesReadAsCurrentClasses) {
@@ -952,6 +966,38 @@ TEST_F(Archiver, KeysAreFoundInAnyOrderAndAtAnyDepth) {
     ASSERT_FALSE(error) << error.toString().toStdString();
     EXPECT_TRUE(unboxObjectAs<CoderProbe>(back));
     EXPECT_EQ(decoded, 2);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+}
+
+TEST_F(Archiver, ObjectsOfOneClassFindTheirOwnKeys) {
+    // Siblings storing the same keys, but one with another key in the same place: each
+    // finds its own values when asked out of order.
+    const QStringList keys{"k0", "k1", "k2", "k3", "k4", "k5"};
+    int made = 0;
+    CoderProbe::encodeHook = [&](KeyedArchiver& coder) {
+        const int n = made++;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            coder.encodeInteger(n * 10 + i, n == 2 && i == 3 ? QStringLiteral("other") : keys[i]);
+    };
+    QVariantList siblings;
+    for (int i = 0; i < 5; ++i) siblings << boxObject(std::make_shared<CoderProbe>());
+    int read = 0;
+    QStringList wrong;
+    CoderProbe::decodeHook = [&](KeyedUnarchiver& coder) {
+        const int n = read++;
+        for (qsizetype i = keys.size(); i-- > 0;) {
+            const bool stored = !(n == 2 && i == 3);
+            if (coder.containsValueForKey(keys[i]) != stored) wrong << QStringLiteral("%1 in %2").arg(keys[i]).arg(n);
+            if (stored && coder.decodeIntegerForKey(keys[i]) != n * 10 + i)
+                wrong << QStringLiteral("%1 of %2").arg(keys[i]).arg(n);
+        }
+        if (coder.containsValueForKey("other") != (n == 2)) wrong << QStringLiteral("other in %1").arg(n);
+        return true;
+    };
+    Error error;
+    roundTrip(siblings, &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    EXPECT_EQ(read, 5);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
 }
 
