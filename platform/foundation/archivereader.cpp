@@ -102,15 +102,21 @@ struct Reader {
     static constexpr size_t MaxLayouts = 32;
     static constexpr quint64 MaxLayoutKeys = 256;
     std::vector<Layout> layouts;
-    // Each plist object parsed once (size -1: not yet): keys and shared values are
-    // looked at from many dictionaries.
-    std::vector<Node> nodes;
-    std::vector<quint64> keyHashes; // by object, 0: not yet
-    // Whether an object is the key "$class" (0: not known yet, 1: it is, 2: it is not):
-    // every object's class is found by looking through all its keys.
-    std::vector<uchar> classKeys;
-    // The prepared key each key object was last found to be (by object).
-    std::vector<quint64> keyOwners; // ArchiveKey::serial(), 0: none
+    // What is kept of each plist object, all zero until it is first asked for: its node,
+    // parsed once (keys and shared values are looked at from many dictionaries), and what
+    // it was found to be as a key. One compact table: it is touched on every read.
+    enum KnownFlag : uchar { Parsed = 1, Hashed = 2, ClassKeyKnown = 4, IsClassKey = 8 };
+    struct Known {
+        quint32 at = 0;    // the payload's offset in bytes, 0: none
+        quint32 count = 0; // as Node::count
+        quint64 owner = 0; // the ArchiveKey::serial() this key object was last found to be, 0: none
+        quint32 hash = 0;  // of the key's code units (low bits), once Hashed
+        Type type = Type::Invalid;
+        uchar size = 0; // as Node::size
+        uchar flags = 0;
+    };
+    std::vector<Known> known;
+    const uchar* payloadBase = nullptr; // the archive bytes
     // Strings recently read as points, by the stored object (its payload's place): one
     // stored point string serves many keyframes.
     struct PointMemo {
@@ -215,10 +221,8 @@ struct Reader {
         }
         count = objects.count;
         entries.resize(size_t(count));
-        nodes.assign(size_t(plist.objectCount()), Node{Type::Invalid, nullptr, 0, -1});
-        keyHashes.assign(nodes.size(), 0);
-        classKeys.assign(nodes.size(), 0);
-        keyOwners.assign(nodes.size(), 0);
+        known.assign(size_t(plist.objectCount()), Known());
+        payloadBase = reinterpret_cast<const uchar*>(bytes.constData());
         enterScope(top);
         // Decoding reuses every finished value, so honest archives need about one
         // step per object, one per member reference or dictionary entry (each takes
@@ -231,20 +235,31 @@ struct Reader {
     // The entry of "$objects" at uid (in range).
     Node entry(quint64 uid) { return node(plist.ref(objects, uid)); }
 
-    const Node& node(quint64 index) {
-        static const Node none;
-        if (index >= nodes.size()) return none;
-        Node& n = nodes[size_t(index)];
-        if (n.size < 0) n = plist.object(index);
+    // Asked for on every key and value read: kept inline.
+    [[gnu::always_inline]] Node node(quint64 index) {
+        if (index >= known.size()) return {};
+        const Known& k = known[size_t(index)];
+        if (!(k.flags & Parsed)) return parse(index);
+        return {k.type, k.at ? payloadBase + k.at : nullptr, k.count, k.size};
+    }
+    [[gnu::noinline]] Node parse(quint64 index) {
+        const Node n = plist.object(index);
+        Known& k = known[size_t(index)];
+        // Archives are smaller than 4 GiB (PropertyList::MaxBytes): offsets and counts fit.
+        k.at = n.at ? quint32(n.at - payloadBase) : 0;
+        k.count = quint32(n.count);
+        k.type = n.type;
+        k.size = uchar(n.size);
+        k.flags |= Parsed;
         return n;
     }
     // The i-th reference's object of a container.
-    const Node& member(const Node& container, quint64 i) { return node(plist.ref(container, i)); }
+    [[gnu::always_inline]] Node member(const Node& container, quint64 i) { return node(plist.ref(container, i)); }
 
     Node find(const Node& dict, const QByteArray& key) {
         if (dict.type != Type::Dict) return {};
         for (quint64 i = 0; i < dict.count; ++i) {
-            const Node& k = member(dict, i);
+            const Node k = member(dict, i);
             // ASCII keys compared here: objects' own keys are looked through on every read.
             const bool same = k.type == Type::Ascii ? k.count == quint64(key.size()) &&
                                                           std::memcmp(k.at, key.constData(), size_t(k.count)) == 0
@@ -257,16 +272,33 @@ struct Reader {
     // The value under "$class" (the first such key, as find gives). Every object's class
     // is found by looking through its keys: one- and two-byte references (most archives)
     // are read in the loop.
+    // A dictionary with the same run of key references as one seen before has its class
+    // key in the same place: the last few runs are remembered by their length.
     Node classRefOf(const Node& dict) {
         if (dict.type != Type::Dict) return {};
-        const quint64 i = plist.refSize() == 2   ? classEntry<2>(dict)
-                          : plist.refSize() == 1 ? classEntry<1>(dict)
-                                                 : classEntry<0>(dict);
+        const size_t keyBytes = size_t(dict.count) * size_t(plist.refSize());
+        ClassKeyMemo& memo = classKeyMemo[dict.count % ClassKeyMemos];
+        quint64 i;
+        if (memo.refs && memo.count == dict.count && std::memcmp(memo.refs, dict.at, keyBytes) == 0) {
+            i = memo.entry;
+        } else {
+            i = plist.refSize() == 2   ? classEntry<2>(dict)
+                : plist.refSize() == 1 ? classEntry<1>(dict)
+                                       : classEntry<0>(dict);
+            memo = {dict.at, dict.count, i};
+        }
         return i < dict.count ? member(dict, dict.count + i) : Node();
     }
+    struct ClassKeyMemo {
+        const uchar* refs = nullptr;
+        quint64 count = 0;
+        quint64 entry = 0; // count: no class key
+    };
+    static constexpr size_t ClassKeyMemos = 16;
+    ClassKeyMemo classKeyMemo[ClassKeyMemos];
     template <int Width> quint64 classEntry(const Node& dict) {
         const uchar* refs = dict.at;
-        const size_t known = classKeys.size();
+        const size_t knownCount = known.size();
         for (quint64 i = 0; i < dict.count; ++i) {
             quint64 key;
             if constexpr (Width == 1)
@@ -275,18 +307,18 @@ struct Reader {
                 key = quint64(refs[2 * i]) << 8 | refs[2 * i + 1];
             else
                 key = plist.ref(dict, i);
-            if (key >= known) continue; // no object: equals no key
-            const uchar is = classKeys[size_t(key)];
-            if (is == 1 || (!is && isClassKey(key))) return i;
+            if (key >= knownCount) continue; // no object: equals no key
+            const uchar flags = known[size_t(key)].flags;
+            if ((flags & IsClassKey) || (!(flags & ClassKeyKnown) && isClassKey(key))) return i;
         }
         return dict.count;
     }
     [[gnu::noinline]] bool isClassKey(quint64 key) {
         static const QByteArray classKey = QByteArrayLiteral("$class");
-        const Node& k = node(key);
+        const Node k = node(key);
         const bool same =
             k.type == Type::Ascii ? k.count == 6 && std::memcmp(k.at, "$class", 6) == 0 : plist.equals(k, classKey);
-        classKeys[size_t(key)] = same ? 1 : 2;
+        known[size_t(key)].flags |= same ? ClassKeyKnown | IsClassKey : ClassKeyKnown;
         return same;
     }
 
@@ -326,14 +358,14 @@ struct Reader {
     void fillKeySlots(const Node& dict, quint32* table, quint32 mask) {
         for (quint64 i = 0; i < dict.count; ++i) {
             const quint64 key = plist.ref(dict, i);
-            if (key >= keyHashes.size()) continue;
-            quint64& h = keyHashes[size_t(key)];
-            if (!h) {
+            if (key >= known.size()) continue;
+            if (!(known[size_t(key)].flags & Hashed)) {
                 quint64 k = HashSeed;
                 if (!forEachUnit(node(key), [&](char16_t u) { k = mixUnit(k, u); })) continue;
-                h = k;
+                known[size_t(key)].hash = quint32(k);
+                known[size_t(key)].flags |= Hashed;
             }
-            quint32 at = quint32(h) & mask;
+            quint32 at = known[size_t(key)].hash & mask;
             while (table[at]) at = (at + 1) & mask;
             table[at] = quint32(i + 1);
         }
@@ -373,7 +405,7 @@ struct Reader {
             Scope& s = scopes.back();
             if (s.next < s.dict.count && s.dict.type == Type::Dict) {
                 const quint64 ref = plist.ref(s.dict, s.next);
-                if (ref < keyOwners.size() && keyOwners[size_t(ref)] == key.serial()) {
+                if (ref < known.size() && known[size_t(ref)].owner == key.serial()) {
                     const quint64 i = s.next++;
                     return member(s.dict, s.dict.count + i);
                 }
@@ -388,12 +420,12 @@ struct Reader {
         const QByteArray& stored = key.stored();
         const auto same = [&](quint64 ref) {
             // A key object found to be this key once is it from then on: keys are shared by every object.
-            if (ref < keyOwners.size() && keyOwners[size_t(ref)] == key.serial()) return true;
-            const Node& k = node(ref);
+            if (ref < known.size() && known[size_t(ref)].owner == key.serial()) return true;
+            const Node k = node(ref);
             const bool equal = k.type == Type::Ascii ? k.count == quint64(stored.size()) &&
                                                            std::memcmp(k.at, stored.constData(), stored.size()) == 0
                                                      : keyIs(k, key.text());
-            if (equal && ref < keyOwners.size()) keyOwners[size_t(ref)] = key.serial();
+            if (equal && ref < known.size()) known[size_t(ref)].owner = key.serial();
             return equal;
         };
         return lookupWith(key.text(), same, [&key] { return key.hash(); });
@@ -1010,7 +1042,7 @@ struct Reader {
         double parts[3];
         quint64 cost = 1 + dict.count + 3;
         for (quint64 i = 0; i < 3; ++i) {
-            const Node& item = member(refs, i);
+            const Node item = member(refs, i);
             if (item.type != Type::Uid) return false;
             const quint64 at = plist.uid(item);
             if (at == 0 || at >= count) return false;

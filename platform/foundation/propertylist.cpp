@@ -23,7 +23,7 @@ namespace {
 constexpr qint64 kReferenceEpochMSecs = 978307200000; // 2001-01-01T00:00:00Z since 1970
 
 // Offsets, references and numbers: the usual widths without a loop.
-quint64 readBigEndian(const uchar* p, int bytes) {
+inline quint64 readBigEndian(const uchar* p, int bytes) {
     switch (bytes) {
     case 1:
         return p[0];
