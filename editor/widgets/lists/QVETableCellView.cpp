@@ -33,11 +33,12 @@ template <class T> bool sameOwner(const std::weak_ptr<T>& kept, const std::share
     return !kept.owner_before(now) && !now.owner_before(kept);
 }
 
-// A label that, shown with this pixmap, shows it and nothing else; anything else paints itself.
-bool isPlainPicture(const QLabel* label, const QPixmap& pixmap) {
-    return label->isEnabled() && !label->hasScaledContents() && label->frameWidth() == 0 && label->text().isEmpty() &&
-           !pixmap.isNull();
+// A label that shows a pixmap as it is and nothing else; anything else paints itself.
+bool isPlainLabel(const QLabel* label) {
+    return label->isEnabled() && !label->hasScaledContents() && label->frameWidth() == 0 && label->text().isEmpty();
 }
+
+bool isPlainPicture(const QLabel* label, const QPixmap& pixmap) { return !pixmap.isNull() && isPlainLabel(label); }
 } // namespace
 
 QVETableCellView::QVETableCellView(QWidget* parent)
@@ -111,9 +112,11 @@ void QVETableCellView::setIsSmartObject(bool on) {
 
 void QVETableCellView::setThumbnail(const QPixmap& pixmap) {
     const qint64 shown = shownPixmap(imageView_).cacheKey();
+    // A label left alone since (asking for it passes the picture on) is as plain as it was.
+    if (!thumbnailStale_) thumbnailPlain_ = isPlainLabel(imageView_);
     thumbnail_ = pixmap;
     thumbnailStale_ = true;
-    if (!isPlainPicture(imageView_, imageView_->pixmap())) syncThumbnail();
+    if (!thumbnailPlain_) syncThumbnail();
     if (shown != pixmap.cacheKey()) refresh(imageView_->geometry());
 }
 
@@ -149,7 +152,9 @@ bool QVETableCellView::shows(const QLabel* label) const {
 }
 
 bool QVETableCellView::paintsPicture(const QLabel* label) const {
-    return shows(label) && isPlainPicture(label, shownPixmap(label));
+    if (!shows(label)) return false;
+    if (label == imageView_ && thumbnailStale_) return thumbnailPlain_ && !thumbnail_.isNull();
+    return isPlainPicture(label, label->pixmap());
 }
 
 void QVETableCellView::refresh(const QRect& r) {
@@ -416,6 +421,8 @@ bool QVETableCellView::eventFilter(QObject* watched, QEvent* event) {
             refresh(visibleButton_->geometry());
         else if (watched == imageView_ || watched == smartObjectImageView_)
             refresh(rect());
+        // A disabled label paints its picture itself, greyed: it has to hold it.
+        if (watched == imageView_ && event->type() == QEvent::EnabledChange) syncThumbnail();
         break;
     default:
         break;
@@ -489,7 +496,11 @@ void QVETableCellView::paintContent(QPainter& p, const QRect& dirty, PaintPass* 
             pass->painterFont = p.font();
         }
     }
-    p.setPen(textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text));
+    const QColor& color = textField_->palette().color(placeholder ? QPalette::PlaceholderText : QPalette::Text);
+    if (!pass || !pass->pen || pass->pen->color() != color || p.pen() != *pass->pen) {
+        p.setPen(color);
+        if (pass) pass->pen = p.pen();
+    }
     // The text itself never reaches past r: drawText clips what does not fit.
     insideCell(p, rect(), r, [&] {
         p.drawText(r, int(textField_->alignment()), placeholder ? textField_->placeholderText() : text);

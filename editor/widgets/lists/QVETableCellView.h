@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QPen>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -80,6 +81,8 @@ public:
         QFont painterFont;
         // The screen's scale, once known: asking a widget walks up to its window.
         double scale = 0;
+        // The title's pen last set: making one for every cell costs an allocation.
+        std::optional<QPen> pen;
     };
     // What the cell paints itself, in its own coordinates, onto a painter without a clip of
     // its own: nothing reaches outside the cell. A row view the cell sits in paints it with
@@ -129,6 +132,8 @@ private:
     bool editing_ = false;
     mutable QPixmap thumbnail_;
     mutable bool thumbnailStale_ = false;
+    // Whether the label shows pictures plainly (see setThumbnail), while one is pending.
+    bool thumbnailPlain_ = false;
     mutable bool badgeStale_ = false;
     QVETextField* textField_;
     QLabel* imageView_;

@@ -506,6 +506,15 @@ TEST(TableCellView, AThumbnailAndBadgeSetOnTheCellShowBeforeTheirLabelsHoldThem)
         EXPECT_EQ(image.copy(badge), bare.copy(badge));
         EXPECT_TRUE(cell->imageView()->pixmap().isNull());
         EXPECT_TRUE(cell->smartObjectImageView()->isHidden());
+
+        // Disabled, the label draws the picture itself, greyed as a lone label would.
+        cell->setThumbnail(red);
+        cell->setEnabled(false);
+        QLabel lone;
+        lone.setPixmap(red);
+        lone.setEnabled(false);
+        lone.resize(red.size());
+        EXPECT_EQ(shown().pixelColor(thumb), onGrey(lone).pixelColor(lone.rect().center()));
     }
 }
 
