@@ -123,7 +123,7 @@ QWidget* QVEAnimationsSection::viewForItem(QVEOutlineView* outline, const QVaria
         cell->setTitle(action->name().isEmpty() ? QStringLiteral("Untitled") : action->name());
         cell->setAction(action);
         const bool group = std::dynamic_pointer_cast<QFNActionGroup>(action) != nullptr;
-        cell->textField()->setFont(group ? QVEStyle::mediumBoldFont() : QVEStyle::mediumFont());
+        cell->setTitleFont(group ? QVEStyle::mediumBoldFont() : QVEStyle::mediumFont());
         return cell;
     }
     const QFNModelRef model = modelFor(item);
@@ -133,7 +133,7 @@ QWidget* QVEAnimationsSection::viewForItem(QVEOutlineView* outline, const QVaria
     if (cell->model() != model) cell->setThumbnail(QPixmap());
     cell->setModel(model);
     cell->setTitle(model->name().isEmpty() ? QStringLiteral("Untitled") : model->name());
-    cell->textField()->setFont(QVEStyle::mediumBoldFont());
+    cell->setTitleFont(QVEStyle::mediumBoldFont());
     requestThumbnail(cell, model);
     return cell;
 }

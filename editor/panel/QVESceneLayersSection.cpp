@@ -135,12 +135,12 @@ QWidget* QVESceneLayersSection::viewForItem(QVEOutlineView* outline, const QVari
     cell->setIsSmartObject(layer->linkedType() == 1 && !layer->linkedName().isEmpty());
     QColor color = QVEStyle::secondaryTextColor();
     const bool hasChildren = !layer->submodels().isEmpty();
-    cell->textField()->setFont(hasChildren ? QVEStyle::mediumBoldFont() : QVEStyle::mediumFont());
+    cell->setTitleFont(hasChildren ? QVEStyle::mediumBoldFont() : QVEStyle::mediumFont());
     if (!hasChildren) {
         auto* source = dataSource();
         if (source && !source->assetExistsForName(layer->linkedName(), layer->linkedType())) color = QColor(Qt::red);
     }
-    cell->textField()->setTextColor(color);
+    cell->setTitleColor(color);
     if (QVEButton* eye = cell->visibleButton()) eye->setVisible(!childrenOf(QVariant()).isEmpty());
     cell->setLayerVisible(!isHidden(layer));
     return cell;

@@ -223,6 +223,18 @@ void QVETableCellView::setTitle(const QString& title) {
     refresh(textField_->geometry());
 }
 
+void QVETableCellView::setTitleFont(const QFont& font) {
+    if (textField_->font() == font) return;
+    textField_->setFont(font);
+    refresh(textField_->geometry());
+}
+
+void QVETableCellView::setTitleColor(const QColor& color) {
+    if (textField_->textColor() == color) return;
+    textField_->setTextColor(color);
+    refresh(textField_->geometry());
+}
+
 QVETextField* QVETableCellView::textField() const {
     syncField();
     return textField_;

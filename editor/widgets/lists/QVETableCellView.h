@@ -56,6 +56,10 @@ public:
     // than the rest of the row.
     QString title() const { return title_; }
     void setTitle(const QString& title);
+    // The title's font and colour. They reach the line edit without asking for the field,
+    // and only when they change: an owner sets them on every reuse.
+    void setTitleFont(const QFont& font);
+    void setTitleColor(const QColor& color);
     // Whether a point in the cell's coordinates lies on the title.
     bool titleContains(QPoint point) const;
     // Opens the title for typing, all of it selected.

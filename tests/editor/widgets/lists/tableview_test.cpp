@@ -348,6 +348,34 @@ TEST(TableCellView, TitleSetOnTheCellShowsAndEditsAsTheFieldsOwn) {
     EXPECT_EQ(cell.title(), QStringLiteral("Bushes"));
 }
 
+// A list sets the title's font and colour on every reuse: they must show as the field's own
+// without laying the field's text out before anyone asks for it.
+TEST(TableCellView, TitleFontAndColourSetOnTheCellShowWithoutTouchingTheFieldsText) {
+    QFont bold = QVEStyle::mediumBoldFont();
+    const QColor red(Qt::red);
+    QVETableCellView byField, byCell;
+    for (QVETableCellView* cell : {&byField, &byCell}) {
+        cell->resize(260, 33);
+        cell->show();
+    }
+    byField.textField()->setText(QStringLiteral("Tree"));
+    byField.textField()->setFont(bold);
+    byField.textField()->setTextColor(red);
+
+    QVETextField* field = byCell.textField();
+    int textChanges = 0;
+    QObject::connect(field, &QLineEdit::textChanged, [&] { ++textChanges; });
+    byCell.setTitle(QStringLiteral("Tree"));
+    byCell.setTitleFont(bold);
+    byCell.setTitleColor(red);
+    byCell.setTitleFont(bold); // again: nothing changes
+    EXPECT_EQ(onGrey(byCell), onGrey(byField));
+    EXPECT_EQ(textChanges, 0);
+    EXPECT_EQ(byCell.textField()->text(), QStringLiteral("Tree"));
+    EXPECT_EQ(field->font(), bold);
+    EXPECT_EQ(field->textColor(), red);
+}
+
 // The cell draws the eye itself: it must look as the button alone would draw it.
 TEST(TableCellView, DrawsTheEyeAsItsButtonWouldInEveryState) {
     struct Case {
