@@ -1,12 +1,21 @@
 #include <platform/foundation/archivekey.h>
 
-#include <atomic>
+#include <QHash>
+#include <QMutex>
 
 namespace foundation {
 
 ArchiveKey::ArchiveKey(const QString& key) : text_(key), hash_(hashOf(key)) {
-    static std::atomic<quint64> drawn{0};
-    serial_ = ++drawn;
+    // Classes prepare the same key text apart ("name", "alpha"): one serial for each text,
+    // so that a reader's memory of a key object serves all of them.
+    static QMutex lock;
+    static QHash<QString, quint64> serials;
+    {
+        const QMutexLocker locked(&lock);
+        quint64& serial = serials[key];
+        if (!serial) serial = quint64(serials.size());
+        serial_ = serial;
+    }
     ascii_ = true;
     for (QChar c : key) ascii_ = ascii_ && c.unicode() < 0x80;
     if (!ascii_) return;

@@ -18,8 +18,8 @@ public:
     bool isAscii() const { return ascii_; }
     const QByteArray& stored() const { return stored_; }
     quint64 hash() const { return hash_; }
-    // Drawn once per prepared key, never again (copies share it): a reader may remember
-    // which stored keys were found to be this one.
+    // The same for every key of this text and for no other (copies share it): a reader
+    // may remember which stored keys were found to be this one.
     quint64 serial() const { return serial_; }
 
     // The hash of stored code units, one at a time from the seed.

@@ -410,6 +410,12 @@ struct Reader {
                     return member(s.dict, s.dict.count + i);
                 }
             }
+            // The key just found, asked again (presence first, then the value).
+            if (s.next > 0 && s.next <= s.dict.count && s.dict.type == Type::Dict) {
+                const quint64 ref = plist.ref(s.dict, s.next - 1);
+                if (ref < known.size() && known[size_t(ref)].owner == key.serial())
+                    return member(s.dict, s.dict.count + s.next - 1);
+            }
         }
         return lookupAny(key);
     }

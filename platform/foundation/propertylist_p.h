@@ -110,7 +110,7 @@ public:
     Node object(quint64 index) const;
     // The i-th reference of a container (dictionaries: keys, then values); it may be
     // past the table, which object() then reports.
-    quint64 ref(const Node& container, quint64 i) const {
+    [[gnu::always_inline]] quint64 ref(const Node& container, quint64 i) const {
         const uchar* p = container.at + i * quint64(refSize_);
         switch (refSize_) { // most archives: one or two bytes
         case 1:
