@@ -6,6 +6,10 @@ if(QUILLON_WERROR)
   list(APPEND QUILLON_WARNINGS -Werror)
 endif()
 
+# Real files made by other programs that the tests read; a checkout elsewhere (a second
+# worktree, say) points here at the shared copy.
+set(QUILLON_FIXTURES_DIR "${CMAKE_SOURCE_DIR}/../shared/fixtures" CACHE PATH "Folder of the test fixtures")
+
 # AUTOMOC's rule depends only on the files it scanned last time, so a source
 # added to a globbed folder would go unscanned in an incremental build (its
 # "x.moc" or moc_x.cpp never made). A header listing the sources, rewritten
@@ -74,7 +78,7 @@ function(quillon_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${test_main} quillon_test_doubles)
   target_compile_definitions(${target} PRIVATE
     QUILLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QUILLON_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures")
+    QUILLON_FIXTURES_DIR="${QUILLON_FIXTURES_DIR}")
   set(lock)
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
