@@ -180,6 +180,22 @@ struct CountingRow : QVETableRowView {
     }
 };
 
+// A window holding one grey row and a cell placed as a list places it: inside the row, or
+// (inRow false) beside it in the window, painting itself.
+template <class Row = QVETableRowView> struct RowWithCell {
+    QWidget window;
+    Row* row;
+    QVETableCellView* cell;
+    explicit RowWithCell(int cellX = 16, int cellWidth = 244, bool inRow = true) {
+        window.resize(260, 33);
+        row = new Row(&window);
+        row->setGeometry(0, 0, 260, 33);
+        row->setBackgroundColor(QColor(128, 128, 128));
+        cell = new QVETableCellView(inRow ? static_cast<QWidget*>(row) : &window);
+        cell->setGeometry(cellX, 0, cellWidth, 33);
+    }
+};
+
 TEST(TableRowView, SelectionAndDropTargetFillOnceAndAnUnchangedFlagDoesNotRedraw) {
     QWidget window;
     window.resize(100, 20);
@@ -439,13 +455,10 @@ TEST(TableCellView, HoldingAndLettingGoOfTheEyeRepaintsIt) {
 }
 
 TEST(TableCellView, ACellInARowIsDrawnByTheRowAsItWouldDrawItselfAndItsChangesRepaintTheRow) {
-    QWidget window;
-    window.resize(260, 33);
-    auto* row = new CountingRow(&window);
-    row->setGeometry(0, 0, 260, 33);
-    row->setBackgroundColor(QColor(128, 128, 128));
-    auto* cell = new QVETableCellView(row);
-    cell->setGeometry(16, 0, 244, 33);
+    RowWithCell<CountingRow> placed;
+    QWidget& window = placed.window;
+    CountingRow* row = placed.row;
+    QVETableCellView* cell = placed.cell;
     QPixmap thumbnail(35, 23);
     thumbnail.fill(Qt::red);
     cell->imageView()->setPixmap(thumbnail);
@@ -501,13 +514,9 @@ TEST(TableCellView, AThumbnailAndBadgeSetOnTheCellShowBeforeTheirLabelsHoldThem)
     blue.fill(Qt::blue);
     for (const bool byRow : {false, true}) {
         SCOPED_TRACE(byRow ? "painted by its row" : "painting itself");
-        QWidget window;
-        window.resize(260, 33);
-        auto* row = new QVETableRowView(&window);
-        row->setGeometry(0, 0, 260, 33);
-        row->setBackgroundColor(QColor(128, 128, 128));
-        auto* cell = new QVETableCellView(byRow ? static_cast<QWidget*>(row) : &window);
-        cell->setGeometry(16, 0, 244, 33);
+        RowWithCell<> placed(16, 244, byRow);
+        QWidget& window = placed.window;
+        QVETableCellView* cell = placed.cell;
         test_input::present(window);
         ASSERT_EQ(cell->isPaintedByRow(), byRow);
         const QPoint thumb = cell->imageView()->geometry().center() + cell->pos();
@@ -553,13 +562,10 @@ TEST(TableCellView, NothingACellPaintsReachesPastItInItsRow) {
     thumbnail.fill(Qt::red);
     for (const int width : {120, 40, 12}) {
         SCOPED_TRACE(width);
-        QWidget window;
-        window.resize(260, 33);
-        auto* row = new QVETableRowView(&window);
-        row->setGeometry(0, 0, 260, 33);
-        row->setBackgroundColor(QColor(128, 128, 128));
-        auto* cell = new QVETableCellView(row);
-        cell->setGeometry(0, 0, width, 33);
+        RowWithCell<> placed(0, width);
+        QWidget& window = placed.window;
+        QVETableRowView* row = placed.row;
+        QVETableCellView* cell = placed.cell;
         cell->setTitle(QStringLiteral("Wide river bank below the hills and far beyond them"));
         cell->setThumbnail(thumbnail);
         cell->setIsSmartObject(true);
@@ -576,13 +582,10 @@ TEST(TableCellView, NothingACellPaintsReachesPastItInItsRow) {
 // The smart-object badge comes at twice the screen's scale: the row draws it as the
 // badge's own label would, rescaled, and so does a cell painting itself.
 TEST(TableCellView, ABadgeOfAnotherScaleIsDrawnAsItsLabelDrawsIt) {
-    QWidget window;
-    window.resize(260, 33);
-    auto* row = new QVETableRowView(&window);
-    row->setGeometry(0, 0, 260, 33);
-    row->setBackgroundColor(QColor(128, 128, 128));
-    auto* cell = new QVETableCellView(row);
-    cell->setGeometry(16, 0, 244, 33);
+    RowWithCell<> placed;
+    QWidget& window = placed.window;
+    QVETableRowView* row = placed.row;
+    QVETableCellView* cell = placed.cell;
     cell->setIsSmartObject(true);
     QVETableCellView alone;
     alone.resize(cell->size());
