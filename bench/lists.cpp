@@ -86,6 +86,10 @@ CellLayout cellLayout(QVETableCellView& cell) {
     table.viewport()->render(&target);
 }
 
+// The floor: the same rows, pictures and text painted straight at the offset. It leaves out
+// the table's widgets (row and cell views, their recycling, the delegate's setters and the
+// scroll bar): that is how ours keeps rows editable and clickable, not pixels a user sees.
+// Both sides run on this one thread, so their wall minimums are their CPU time.
 [[gnu::noinline]] void paintBare(QImage& target, int offset, const CellLayout& cell, const QImage& eyeOpen,
                                  const QImage& eyeShut, const QImage& badge, const std::vector<QPixmap>& thumbnails,
                                  int width) {
