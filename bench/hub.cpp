@@ -131,8 +131,8 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
     undo->setGroupsByEvent(false);
     hub.setUndoManager(undo);
     foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
-    QVEEditorViewController::setEditorResourcesFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
-    if (QVEEditorViewController::actionNameForKey(kAlpha, 0.5).isEmpty())
+    QVEEditPipeline::setEditorResourcesFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
+    if (QVEEditPipeline::actionNameForKey(kAlpha, 0.5).isEmpty())
         return state.SkipWithError("the editor's action names are not there");
     hub.setProject(document); // every edit marks the scene changed in its store
     if (hub.model() != scene) return state.SkipWithError("the page edits another model");

@@ -29,7 +29,7 @@ QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) 
     documentController_ = new QVEDocumentController(this);
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
-    QVEEditorViewController::setEditorResourcesFolder(resourcesFolder);
+    QVEEditPipeline::setEditorResourcesFolder(resourcesFolder);
     const auto resources = QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder);
     QVEOverviewViewController::setEditorResources(resources);
     // Interface elements a project does not store show the editor's own pictures.

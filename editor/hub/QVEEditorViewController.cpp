@@ -24,9 +24,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-const QString QVEActionNamesTable = QStringLiteral("ActionNames");
 const QString QVELastOpenedModelIDKey = QStringLiteral("lastOpenedModelID");
-const QString QVEVisibilityKey = QStringLiteral("visibility");
 
 namespace {
 
@@ -143,6 +141,7 @@ void QVEEditorViewController::build(const ChildViews& views) {
     panel_->setObjectName(panel_->objectName().isEmpty() ? QStringLiteral("panelView") : panel_->objectName());
     controls_->setObjectName(controls_->objectName().isEmpty() ? QStringLiteral("controlsView")
                                                                : controls_->objectName());
+    edits_ = QVEEditPipeline::make(*this, {canvas_, details_, panel_, controls_});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -241,7 +240,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
     clearAllCachedThumbnails();
     reconnectModels();
     updateModelReferenceCache();
-    snapshotKeyframes();
+    edits_->snapshotKeyframes();
     panel_->reloadLayersList();
     panel_->reloadActionsList();
     details_->reloadAnimationTimeline();
@@ -326,9 +325,8 @@ void QVEEditorViewController::canvasViewWillBeginUpdate(QVECanvasViewBase*) {
 
 void QVEEditorViewController::canvasViewDidFinishUpdate(QVECanvasViewBase*) {
     generateModelThumbnailIfNeeded();
-    const QList<QFNModelRef> kicked = modelsNeedingRotationPreview_;
-    modelsNeedingRotationPreview_.clear();
-    for (const QFNModelRef& layer : kicked) canvas_->kickRotationOfNodeForModel(layer);
+    for (const QFNModelRef& layer : edits_->takeModelsNeedingRotationPreview())
+        canvas_->kickRotationOfNodeForModel(layer);
 }
 
 void QVEEditorViewController::canvasViewWillBeginAnimations(QVECanvasViewBase*, double beginTime) {

@@ -22,6 +22,7 @@
 #include <editor/hub/QVECanvasViewBase.h>
 #include <editor/hub/QVEControlsViewBase.h>
 #include <editor/hub/QVEDetailsViewBase.h>
+#include <editor/hub/QVEEditPipeline.h>
 #include <editor/hub/QVEEditorChildView.h>
 #include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/hub/QVELayerFormationDelegate.h>
@@ -46,10 +47,7 @@
 
 class QSplitter;
 
-extern const QString QVEActionNamesTable;     // "ActionNames"
 extern const QString QVELastOpenedModelIDKey; // "lastOpenedModelID"
-// The key under which the Layers section reports its visibility checkboxes.
-extern const QString QVEVisibilityKey; // "visibility"
 
 class QVEEditorViewController : public QWidget,
                                 public QVEEditorChildViewDelegate,
@@ -64,7 +62,8 @@ class QVEEditorViewController : public QWidget,
                                 public QVEEventRuleFormationDelegate,
                                 public QVEAnimationPreviewDelegate,
                                 public QVEDialoguePreviewDelegate,
-                                public QVEStoryEditing {
+                                public QVEStoryEditing,
+                                private QVEEditPipeline::Host {
     Q_OBJECT
 public:
     // The page's views; a missing one is replaced by a base view that does nothing.
@@ -77,8 +76,6 @@ public:
     // Makes the views of a new page (the program registers its real views once).
     using ChildViewFactory = std::function<ChildViews(QWidget* parent)>;
     static void setChildViewFactory(ChildViewFactory factory);
-    // Where "editor/ActionNames.strings" is found when the main bundle has no such table.
-    static void setEditorResourcesFolder(const QString& folder);
 
     // Views from the registered factory.
     explicit QVEEditorViewController(QWidget* parent = nullptr);
@@ -98,7 +95,7 @@ public:
     void setAssetManagerWindow(QVEAssetChooser* window) { assetManagerWindow_ = window; }
     QVEAssetChooser* assetManagerWindow() const { return assetManagerWindow_; }
     // The window's undo manager unless one is set (tests, a page outside a window).
-    std::shared_ptr<foundation::UndoManager> undoManager() const;
+    std::shared_ptr<foundation::UndoManager> undoManager() const override;
     void setUndoManager(const std::shared_ptr<foundation::UndoManager>& undoManager) { undoManager_ = undoManager; }
     // Backing scale of the window (thumbnails render in pixels); 1 unless set.
     double backingScaleFactor() const;
@@ -123,33 +120,25 @@ public:
     // The header over the side panel, where the first coach mark points.
     QWidget* outlineViewHeader() const;
 
-    // Child views report here.
+    // Child views report here; values go to the page's edit pipeline.
     void editorChildViewUpdatedValue(QVEEditorChildView* view, const QVariant& value, const QString& key,
                                      const foundation::ObjectRef& item) override;
     void editorChildViewDidSelect(QVEEditorChildView* view, const QVEItemList& items, bool extending) override;
     void editorChildViewDidFocus(QVEEditorChildView* view, const QVEItemList& items, bool extending) override;
-
-    // One value with undo: old value registered, action named, value set, root model
-    // marked changed, refreshes by key and class. Also what undo and redo run.
-    void updateItem(const foundation::ObjectRef& item, const QVariant& value, const QString& key);
-    // Undo action name for a key and value from "ActionNames"; empty when the table has none.
-    static QString actionNameForKey(const QString& key, const QVariant& value);
-    // The canvas influence of an edit of a model's key (QVENodeInfluence bits).
-    static quint64 influenceForKey(const QFNModelRef& model, const QString& key);
 
     // Asset linking: the asset library above the editor's window.
     void showAssetManagerWindow(quint64 selectionType, const QString& selectedAssetID,
                                 const std::function<void(bool)>& completion);
 
     // Thumbnails of the shared renderer.
-    void clearCachedThumbnailForModel(const QFNModelRef& model);
+    void clearCachedThumbnailForModel(const QFNModelRef& model) override;
     // Every layer ancestor's thumbnail (not the model's own, not the scene's).
     void clearCachedThumbnailsForParentsOfModel(const QFNModelRef& model);
     void clearAllCachedThumbnails();
     void generateModelThumbnailIfNeeded();
     bool thumbnailRegenerateRequested() const { return requestThumbnailRegenerate_; }
     void setThumbnailRegenerateRequested(bool on) { requestThumbnailRegenerate_ = on; }
-    QList<QFNModelRef> modelsNeedingRotationPreview() const { return modelsNeedingRotationPreview_; }
+    QList<QFNModelRef> modelsNeedingRotationPreview() const { return edits_->modelsNeedingRotationPreview(); }
 
     // Model references: full document identifiers through link layers.
     void updateModelReferenceCache();
@@ -260,7 +249,7 @@ public:
     void setCreateLayerWindow(CreateLayerWindow window) { createLayerWindow_ = std::move(window); }
     // The root whose lists hold the action or rule: the edited model or a linked object's.
     QFNModelRef rootModelFor(const QFNActionRef& action);
-    QFNModelRef rootModelFor(const QFNEventRuleRef& rule);
+    QFNModelRef rootModelFor(const QFNEventRuleRef& rule) override;
 
     // Dialogue (QVEEditorViewControllerDialogue.cpp). Each edit is one step of undo and
     // redo and answers whether it applied; addresses naming no place are refused.
@@ -311,7 +300,7 @@ private:
     void newLinePressed(QObject* sender);
     // Runs the edit; when it applies, records it as one undo step over every conversation.
     bool recordDialogueEdit(const std::function<bool()>& edit, const QString& name = {});
-    void markModelChanged(const QFNModelRef& root);
+    void markModelChanged(const QFNModelRef& root) override;
     // One undoable step of the story (not of a model): the document is marked edited each way.
     void recordStoryEdit(std::function<void()> forth, std::function<void()> back, const QString& name);
     // Under the parent at the index (negative: last), one step of undo and redo.
@@ -325,31 +314,15 @@ private:
                     std::function<void()> back, std::function<void()> reload, const QString& name = {});
     void build(const ChildViews& views);
     void updateRootModel(const QString& identifier, const QVariantMap& userInfo);
-    void markRootModelChanged();
-    // The keys the edit path treats apart from others, and what an edit of a key of a class
-    // calls for: worked out once for each pair.
-    enum class EditKey : quint8;
-    struct EditPlan;
-    static EditKey editKey(const QString& key);
-    static const EditPlan& editPlan(const foundation::ObjectRef& item, const QString& key);
-    void refreshForKey(const foundation::ObjectRef& item, const QVariant& value, EditKey edit);
-    void refreshForClass(const foundation::ObjectRef& item, const QVariant& value, const EditPlan& plan);
-    void linkAsset(const foundation::ObjectRef& item);
-    void toggleVisibility(const QFNModelRef& model, bool visible);
+    // What the edit pipeline asks of its page (QVEEditorViewControllerEdits.cpp).
+    QFNModelRef editedModel() const override { return model_; }
+    void markRootModelChanged() override;
+    QList<QFNActionRef> editedActions() override;
+    void linkAsset(const foundation::ObjectRef& item) override;
+    void addKeyframe(const QFNAnimationRef& animation) override;
+    void previewChanged(const QFNModelRef& model) override;
+    void usageEvent(const QString& event, const QVariantMap& properties) override;
     void applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type);
-    void nameAction(foundation::UndoManager& undo, const QString& key, const QVariant& value);
-    void applyValue(const foundation::ObjectRef& item, const QVariant& value, const QString& key, QVariant old,
-                    const EditPlan& plan);
-    void applyActionKey(const foundation::ObjectRef& item, const QVariant& value, const QString& key, EditKey edit);
-    // "addAction" reads nothing to write back: undo restores the rule's effects as they were.
-    void addEffectToRule(const QFNEventRuleRef& rule, const QVariant& value);
-    void swapExpressions(const QFNSceneLayerModelRef& layer, const QVariant& to, const QVariant& back);
-    void reinsertKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
-                          qsizetype index);
-    void restoreKeyframe(const QFNAnimationRef& animation, const std::shared_ptr<QFNAnimationKeyframe>& keyframe,
-                         const QVariantMap& to, const QVariantMap& back);
-    void afterActionUndo(const foundation::ObjectRef& item, const QString& key, EditKey edit);
-    void snapshotKeyframes();
     void createAndWriteToDiskThumbnailForModel(const QFNModelRef& model);
     void recordModel(const QFNModelRef& model, const QString& linkingID, QSet<QString>& walking);
     void collectConnectedModels(const QFNModelRef& model, const QString& linkingID, QSet<QString>& walking,
@@ -377,13 +350,10 @@ private:
     TutorialPresenter tutorials_;
     foundation::ObserverHandle observer_;
 
+    std::shared_ptr<QVEEditPipeline> edits_;
     bool requestThumbnailRegenerate_ = false;
-    bool editedAmbientAnimation_ = false;
     bool markedThisTurn_ = false;
     QFNModelSet layers_;
-    QList<QFNModelRef> modelsNeedingRotationPreview_;
-    // What each keyframe held when last seen: the undo of a reported keyframe change.
-    QHash<const void*, QVariantMap> keyframeStates_;
     QHash<QString, std::weak_ptr<QFNModel>> fullDocumentIDToModel_;
     QStringList fullDocumentIDOrder_;
     QHash<QString, QStringList> documentIDToFullDocumentID_;

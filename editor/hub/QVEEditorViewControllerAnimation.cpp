@@ -98,7 +98,7 @@ void QVEEditorViewController::animationPreviewDidPressAddKeyframeForAnimations(
         if (undo)
             undo->registerUndo(animation.get(), [self, animation, keyframe] {
                 if (!self) return;
-                self->updateItem(animation, foundation::boxObject(keyframe), kKeyframeDeleted);
+                self->edits_->updateItem(animation, foundation::boxObject(keyframe), kKeyframeDeleted);
                 self->controls_->reloadData();
             });
     }
@@ -107,7 +107,7 @@ void QVEEditorViewController::animationPreviewDidPressAddKeyframeForAnimations(
         undo->endUndoGrouping();
     }
     if (!animations.isEmpty()) markRootModelChanged();
-    snapshotKeyframes();
+    edits_->snapshotKeyframes();
     canvas_->updateCurrentAnimation();
     details_->reloadAnimationTimeline();
     controls_->reloadData();

@@ -36,7 +36,7 @@ class AnimationInspectorTest : public EditorPageFixture {
 protected:
     void SetUp() override {
         QFNDesktopLibrary::install();
-        QVEEditorViewController::setEditorResourcesFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
+        QVEEditPipeline::setEditorResourcesFolder(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
         EditorPageFixture::SetUp();
         static const bool registered = [] {
             QVEControlsView::registerStack(&QFNAnimation::staticMetaObject, [](const foundation::ObjectRef&) {
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         EditorPageFixture::TearDown();
-        QVEEditorViewController::setEditorResourcesFolder(QString());
+        QVEEditPipeline::setEditorResourcesFolder(QString());
     }
     void open(const QList<QFNActionRef>& actions) {
         scene->setActions(QFNActionSet(actions.begin(), actions.end()));

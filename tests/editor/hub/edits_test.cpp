@@ -22,9 +22,9 @@ TEST_F(HubTest, InfluenceOfAKeyFollowsTheKeySetsOfTheModelsClass) {
     for (const Case& c : {Case{"alpha", 0}, Case{"scaledLocation", 1}, Case{"scaledLocationPhoneX", 5},
                           Case{"tiles", 6}, Case{"expressionName", 6}, Case{"linkedName", 6}, Case{"name", 4}}) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(QVEEditorViewController::influenceForKey(tree, c.key), c.layerInfluence);
+        EXPECT_EQ(QVEEditPipeline::influenceForKey(tree, c.key), c.layerInfluence);
         const quint64 sceneInfluence = QString(c.key) == "linkedName" ? 6 : 4;
-        EXPECT_EQ(QVEEditorViewController::influenceForKey(scene, c.key), sceneInfluence);
+        EXPECT_EQ(QVEEditPipeline::influenceForKey(scene, c.key), sceneInfluence);
     }
 }
 
@@ -92,10 +92,10 @@ TEST_F(HubTest, ActionNamesComeFromTheTableKeyAndValueFirst) {
                 "\"alpha\" = \"Opacity\";\n\"tiles\" = \"tiles\";\n");
     table.close();
     foundation::Bundle::setMainBundlePath(bundle.path());
-    EXPECT_EQ(QVEEditorViewController::actionNameForKey("characterActive", true), "Make Character");
-    EXPECT_EQ(QVEEditorViewController::actionNameForKey("characterActive", false), "Character");
-    EXPECT_EQ(QVEEditorViewController::actionNameForKey("tiles", 3), "") << "a name equal to its key is no name";
-    EXPECT_EQ(QVEEditorViewController::actionNameForKey("rows", 3), "");
+    EXPECT_EQ(QVEEditPipeline::actionNameForKey("characterActive", true), "Make Character");
+    EXPECT_EQ(QVEEditPipeline::actionNameForKey("characterActive", false), "Character");
+    EXPECT_EQ(QVEEditPipeline::actionNameForKey("tiles", 3), "") << "a name equal to its key is no name";
+    EXPECT_EQ(QVEEditPipeline::actionNameForKey("rows", 3), "");
 
     makeHub();
     hub->editorChildViewUpdatedValue(controls, 0.5, "alpha", tree);
