@@ -264,8 +264,8 @@ void QVEProjectTemplateButton::downloadFinished(QNetworkReply* task) {
     if (!checkForLocalCache()) {
         setFailure(versionHash_
                        ? QStringLiteral("The downloaded template didn't match its checksum; click to try again.")
-                       : QStringLiteral("The template has no checksum to check it against.")),
-            QStringLiteral("Download failed");
+                       : QStringLiteral("The template has no checksum to check it against."),
+                   QStringLiteral("Download failed"));
         return;
     }
     if (auto* d = delegate_.get()) d->templateButtonFinishedDownload(this);

@@ -142,7 +142,7 @@ QString QVEEventStackView::preambleText(QVEEventType kind, const QString& trigge
     case QVEEventType::DragEnded:
         return QStringLiteral("When dragged to");
     case QVEEventType::Swipe:
-        return QStringLiteral("When swipped towards");
+        return QStringLiteral("When swiped towards");
     case QVEEventType::DialogueBegan:
     case QVEEventType::DialogueEnded:
         return QStringLiteral("When");

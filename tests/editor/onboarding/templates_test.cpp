@@ -272,6 +272,7 @@ TEST_F(TemplatesTest, FailedFetchesAndDownloadsSayWhyAndTheNextClickTriesAgain) 
     EXPECT_FALSE(lantern()->hasValidCache());
     download(picnic());
     EXPECT_TRUE(picnic()->failure().contains("checksum"));
+    EXPECT_EQ(picnic()->label()->text(), QStringLiteral("Download failed"));
     EXPECT_EQ(recorder.asked, 0);
     // A download that stalls shows its bar, ignores clicks meanwhile and ends by the time-out.
     server.routes["/slow.zip"] = {200, {}, true};

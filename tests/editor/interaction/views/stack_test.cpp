@@ -39,6 +39,8 @@ TEST(EventStack, SentenceAndRowsFollowTheCommonKind) {
          true},
         {rules({&QFNActionEndedEvent::staticMetaObject}), "Trigger Action :", "When action", false, true, false, false,
          true},
+        {rules({&QFNSwipeEvent::staticMetaObject}), "Trigger Layer :", "When swiped towards", false, false, false,
+         false, true},
         {rules({&QFNTiltEvent::staticMetaObject}), "Trigger :", "When device is", false, false, true, true, true},
         {rules({&QFNShakeEvent::staticMetaObject}), "Trigger :", "When device is", false, false, true, false, true},
         {rules({&QFNTapEvent::staticMetaObject, &QFNTapEvent::staticMetaObject}), "Trigger Layer :", "When tapped",
