@@ -143,6 +143,7 @@ struct LastMouse {
     QPointF global;
     bool valid = false;
     const QMouseEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
     double timestamp = -1;
     double dx = 0, dy = 0;
 };
@@ -193,19 +194,20 @@ MouseEvent MouseEvent::fromQt(const QMouseEvent* event, const QWidget* receiver)
     const Qt::MouseButton b =
         event->button() != Qt::NoButton ? event->button() : Qt::MouseButton(event->buttons().toInt());
     e.button = b & Qt::RightButton ? 1 : (b & Qt::LeftButton || b == Qt::NoButton ? 0 : 2);
-    // Several widgets may read one event; they all get the movement measured once.
+    // Several widgets may read one event; they all get the movement measured once. A
+    // release can reuse its press's storage within the same millisecond: it is another event.
     LastMouse& last = lastMouse();
-    if (last.event == event && last.timestamp == e.timestamp) {
+    const QPointF global = event->globalPosition();
+    if (last.event == event && last.type == event->type() && last.timestamp == e.timestamp && last.global == global) {
         e.deltaX = last.dx;
         e.deltaY = last.dy;
         return e;
     }
-    const QPointF global = event->globalPosition();
     if (last.valid) {
         e.deltaX = global.x() - last.global.x();
         e.deltaY = global.y() - last.global.y();
     }
-    last = {global, true, event, e.timestamp, e.deltaX, e.deltaY};
+    last = {global, true, event, event->type(), e.timestamp, e.deltaX, e.deltaY};
     return e;
 }
 

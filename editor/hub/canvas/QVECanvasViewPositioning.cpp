@@ -171,6 +171,11 @@ void QVECanvasView::moveNode(const QFNNodeRef& node, const QPointF& delta) {
 void QVECanvasView::finalizePositioning(const QPointF& delta, int key) {
     referenceLocations_.insert(key, referenceLocations_.value(key) - delta);
     const QPointF total = referenceLocations_.value(key);
+    // A press and release in place moves nothing: no step, and no position rounded anew.
+    if (total.isNull()) {
+        referenceLocations_.remove(key);
+        return;
+    }
     const auto undo = canvasUndoManager();
     // Each moved layer is an undo step of its own, not one step for the whole event.
     const bool byEvent = undo && undo->groupsByEvent();

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <optional>
+
 using namespace appkit;
 
 TEST(Pasteboard, NamedBoardsAreSharedAndTyped) {
@@ -232,4 +234,26 @@ TEST(HoverTracking, TheDefaultAreaFollowsTheViewsBounds) {
     QApplication::sendEvent(&view, &leave);
     EXPECT_EQ(view.exited, 1);
     EXPECT_FALSE(view.isMouseInside());
+}
+
+TEST(MouseEvents, MovementIsMeasuredOncePerEventAndAReleaseInItsPresssStorageIsAnotherEvent) {
+    QWidget window;
+    window.resize(200, 200);
+    const auto make = [](std::optional<QMouseEvent>& slot, QEvent::Type type, QPointF global) {
+        slot.reset();
+        slot.emplace(type, QPointF(5, 5), global, global, Qt::LeftButton,
+                     type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        slot->setTimestamp(1000);
+        return &*slot;
+    };
+    std::optional<QMouseEvent> slot, elsewhere;
+    MouseEvent::fromQt(make(elsewhere, QEvent::MouseButtonPress, {600, 700}), &window);
+    // A press far from the last event, then its release in the same place and millisecond,
+    // built where the press was, as the window system's delivery does.
+    const MouseEvent press = MouseEvent::fromQt(make(slot, QEvent::MouseButtonPress, {12, 7}), &window);
+    EXPECT_EQ(QPointF(press.deltaX, press.deltaY), QPointF(-588, -693));
+    const MouseEvent again = MouseEvent::fromQt(&*slot, &window);
+    EXPECT_EQ(QPointF(again.deltaX, again.deltaY), QPointF(-588, -693)) << "a second reader of the same event";
+    const MouseEvent release = MouseEvent::fromQt(make(slot, QEvent::MouseButtonRelease, {12, 7}), &window);
+    EXPECT_EQ(QPointF(release.deltaX, release.deltaY), QPointF(0, 0));
 }

@@ -284,6 +284,21 @@ TEST_F(Pointing, CtrlAndTheArrowsNudgeTheSelectionAndReleasingCtrlAbandonsTheNud
     EXPECT_GT(canvas->fullDrawCount(), draws) << "the nodes are drawn again from the models";
 }
 
+TEST_F(Pointing, APressAndReleaseInPlaceLeavesNoStepAndKeepsAnUnroundedPosition) {
+    auto sun = picture("sun-80x80", {100.4, 50.6});
+    sceneOf({sun});
+    drawNow();
+    mode(1);
+    canvas->selectItems({sun}, false);
+    QVEClickView* view = canvas->interactableView();
+    canvas->didMouseDownInView(view, {300, 300}, {250, 40}, 0, 0);
+    canvas->didMouseUpInView(view, {300, 300}, {0, 0}, 0, 0);
+    EXPECT_TRUE(editing.edits.isEmpty());
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_EQ(sun->scaledLocation(), QPointF(100.4, 50.6));
+    EXPECT_TRUE(canvas->eventTypeKeyedReferenceLocations().isEmpty());
+}
+
 TEST_F(Pointing, AMoveWithNothingSelectedChangesNothingAndLeavesNoGesture) {
     auto sun = picture("sun-80x80", {100, 50});
     sceneOf({sun});
