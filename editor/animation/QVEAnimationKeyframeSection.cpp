@@ -93,6 +93,8 @@ QVEAnimationKeyframeSection::QVEAnimationKeyframeSection(QWidget* parent) : QVEC
     dial_ = new QVEValueDial(cv);
     dial_->setShowFields(true);
     dial_->setShowRange(false);
+    // A spin of several turns is the author's number, not its angle on the circle.
+    dial_->setKeepsTurns(true);
     auto* remove = new QVERoundedRectButton(QRectF(QPointF(), kDeleteSize), cv);
     remove->setBackgroundColor(QVEStyle::mainButtonColor());
     remove->setCornerRadius(4);

@@ -92,7 +92,7 @@ void QVEValueDial::setRange(double radians) {
 void QVEValueDial::setRangeAsDegrees(double degrees) { setRange(degrees * std::numbers::pi / 180); }
 
 void QVEValueDial::valueChanged() {
-    value_ = normalisedAngle(value_);
+    if (!keepsTurns_) value_ = normalisedAngle(value_);
     showDegrees(valueField_, valueAsDegrees());
     update();
 }
@@ -257,7 +257,9 @@ void QVEValueDial::applyPoint(const QPointF& point) {
     const QPointF c = center();
     const double a = std::atan2(point.y() - c.y(), point.x() - c.x());
     if (*activeHandle_ == 0) {
-        setValue(a - std::numbers::pi / 2);
+        // Turned past the bottom, a dial that keeps turns goes on counting.
+        const double pointed = a - std::numbers::pi / 2;
+        setValue(keepsTurns_ ? value_ + std::remainder(pointed - value_, 2 * std::numbers::pi) : pointed);
         return;
     }
     setRange(2 * std::abs(normalisedAngle(a - value_ - std::numbers::pi / 2)));

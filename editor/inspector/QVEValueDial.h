@@ -26,7 +26,10 @@ public:
     explicit QVEValueDial(QWidget* parent = nullptr);
 
     // Setters normalise (angle to [-pi, pi], range to [0, 2 pi]) and never report.
-    // Infinite or NaN input is ignored: it has no angle to show.
+    // Infinite or NaN input is ignored: it has no angle to show. A dial that keeps turns
+    // holds its angle as typed or turned (720 degrees is two turns); only the hand wraps.
+    bool keepsTurns() const { return keepsTurns_; }
+    void setKeepsTurns(bool on) { keepsTurns_ = on; }
     double value() const { return value_; }
     void setValue(double radians);
     double valueAsDegrees() const;
@@ -91,6 +94,7 @@ private:
 
     double value_ = 0;
     double range_;
+    bool keepsTurns_ = false;
     bool showFields_ = false;
     bool showRange_ = true;
     double radius_ = 72.0;

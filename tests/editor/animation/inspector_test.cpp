@@ -30,6 +30,9 @@
 
 #include <tests/editor/inspector/editorpage.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 class AnimationInspectorTest : public EditorPageFixture {
@@ -153,6 +156,42 @@ TEST_F(AnimationInspectorTest, ATimeEditReordersTheKeyframesAndItsUndoPutsThemBa
     EXPECT_EQ(times(a), (QList<double>{0, 0.5, 1}));
     EXPECT_EQ(a->sortedKeyframes().first(), moved);
     EXPECT_EQ(section(0)->keyframe(), moved);
+
+    // Two edits of one keyframe: one undo goes back to the first edit, not to the start.
+    auto last = a->sortedKeyframes().last();
+    section(2)->updatedControl(section(2)->pointInTimeTextField(), 2.0, QString());
+    section(2)->updatedControl(section(2)->pointInTimeTextField(), 3.0, QString());
+    undo->undo();
+    EXPECT_DOUBLE_EQ(last->keyTime(), 2.0);
+    undo->undo();
+    EXPECT_DOUBLE_EQ(last->keyTime(), 1.0);
+}
+
+TEST_F(AnimationInspectorTest, ARotationKeyframeKeepsTheTurnsTypedOrTurnedOnTheDial) {
+    auto spin = animation(QFNAnimationTypeRotation, {0, 2});
+    auto end = std::static_pointer_cast<QFNAnimationRotationKeyframe>(spin->sortedKeyframes().last());
+    end->setAngle(4 * std::numbers::pi);
+    open({spin});
+    select({spin});
+    QVEValueDial* dial = section(1)->rotationAngleDial();
+    EXPECT_DOUBLE_EQ(dial->valueField()->standardizedValue().toDouble(), 720) << "two turns show as two turns";
+    for (double degrees : {360.0, 270.0, 720.0}) {
+        dial->updatedControl(dial->valueField(), degrees, QStringLiteral("value"));
+        EXPECT_NEAR(end->angle(), degrees * std::numbers::pi / 180, 1e-6); // stored as a float
+    }
+    // A turn of the hand by a quarter counts on from two turns.
+    dial = section(1)->rotationAngleDial();
+    const QPointF c = dial->center();
+    const auto at = [&](double degreesFromX) {
+        const double r = degreesFromX * std::numbers::pi / 180;
+        return c + QPointF(std::cos(r), std::sin(r)) * 40;
+    };
+    dial->mouseDownAt(at(90));
+    dial->mouseDraggedTo(at(135));
+    dial->mouseUpAt(at(180));
+    EXPECT_NEAR(end->angle(), 4.5 * std::numbers::pi, 1e-6);
+    undo->undo();
+    EXPECT_NEAR(end->angle(), 4 * std::numbers::pi, 1e-6);
 }
 
 TEST_F(AnimationInspectorTest, DeleteRemovesTheKeyframeAndUndoBringsItBackInPlace) {

@@ -87,6 +87,40 @@ TEST_F(DialTest, AnglesAndRangesAreNormalisedAndNonFiniteInputIgnored) {
     EXPECT_TRUE(observer.reports.isEmpty());
 }
 
+TEST_F(DialTest, ADialThatKeepsTurnsHoldsTheTypedAndTurnedAngleAndOnlyItsHandWraps) {
+    dial.setKeepsTurns(true);
+    dial.setShowFields(true);
+    for (double typed : {360.0, 720.0, 270.0, -450.0, 180.0}) {
+        dial.updatedControl(dial.valueField(), typed, QStringLiteral("value"));
+        EXPECT_NEAR(dial.valueAsDegrees(), typed, 1e-9);
+        EXPECT_DOUBLE_EQ(dial.valueField()->standardizedValue().toDouble(), typed);
+        EXPECT_NEAR(observer.reports.last().value.toList()[0].toDouble(), typed * std::numbers::pi / 180, 1e-12);
+    }
+    // The hand of 720 degrees points as the hand of 0 does.
+    dial.setValueAsDegrees(720);
+    const QRectF twoTurns = dial.handPath().bounds();
+    dial.setValue(0);
+    const QRectF none = dial.handPath().bounds();
+    for (auto [a, b] : {std::pair{twoTurns.left(), none.left()}, std::pair{twoTurns.top(), none.top()},
+                        std::pair{twoTurns.right(), none.right()}, std::pair{twoTurns.bottom(), none.bottom()}})
+        EXPECT_NEAR(a, b, 1e-9);
+
+    // Turned on from 350 degrees through the top: 370, not 10.
+    dial.setValueAsDegrees(350);
+    dial.mouseDownAt(onCircle(80, 40));
+    ASSERT_EQ(dial.activeHandle(), 0);
+    dial.mouseDraggedTo(onCircle(90, 50));
+    dial.mouseDraggedTo(onCircle(100, 50));
+    dial.mouseUpAt(onCircle(100, 50));
+    EXPECT_NEAR(dial.valueAsDegrees(), 370, 1e-9);
+    // And back down through 0 to below it, turning the other way.
+    dial.setValueAsDegrees(10);
+    dial.mouseDownAt(onCircle(100, 40));
+    dial.mouseDraggedTo(onCircle(90, 50));
+    dial.mouseUpAt(onCircle(60, 50));
+    EXPECT_NEAR(dial.valueAsDegrees(), -30, 1e-9);
+}
+
 TEST_F(DialTest, DraggingTheHandAroundTheDiscIsSmoothAndReportsOnceAtTheEnd) {
     dial.mouseDownAt(onCircle(90, 40)); // on the shaft, pointing up
     ASSERT_EQ(dial.activeHandle(), 0);
