@@ -155,13 +155,13 @@ QFNElementMetaDataRef QVEEditorViewController::metaDataForItem(const foundation:
 
 QList<QFNActionRef> QVEEditorViewController::allSubactionsForAction(const QFNActionRef& action) const {
     QList<QFNActionRef> result;
-    auto scene = std::dynamic_pointer_cast<QFNSceneModel>(model_);
-    if (!scene) return result;
+    // A linked object's groups nest as a scene's do.
+    if (!model_) return result;
     QQueue<QFNActionRef> queue;
     if (action) {
         queue.enqueue(action);
     } else {
-        for (const QFNActionRef& top : scene->actions()) {
+        for (const QFNActionRef& top : model_->actions()) {
             result << top;
             queue.enqueue(top);
         }

@@ -87,4 +87,30 @@ TEST_F(HubTest, NestedActionsAreListedBreadthFirst) {
     EXPECT_EQ(found, y);
 }
 
+TEST_F(HubTest, AnEditedLinkedObjectsGroupsNestAsAScenesAndTheirKeyframeEditsUndo) {
+    auto flap = std::make_shared<QFNAnimation>();
+    auto start = flap->createKeyframe(), end = flap->createKeyframe();
+    end->setKeyTime(1);
+    auto inner = QFNActionGroup::actionWithActions({flap});
+    auto outer = QFNActionGroup::actionWithActions({inner});
+    owl->setActions(QFNActionSet{outer});
+    makeHub();
+    hub->setModel(owl);
+    EXPECT_EQ(hub->allSubactionsForAction(outer), (QList<QFNActionRef>{inner, flap}));
+    QStringList picks;
+    hub->requestItemMetadataOfType(2, QString(), {}, [&](const auto& list) {
+        for (const auto& item : list) picks << item->documentID();
+    });
+    EXPECT_TRUE(picks.contains(flap->documentID())) << "a grouped action is in the pick list";
+
+    end->setKeyTime(2.5); // the keyframe inspector changes the keyframe, then reports it
+    hub->editorChildViewUpdatedValue(controls, foundation::boxObject(end), "keyframeUpdated", flap);
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    EXPECT_DOUBLE_EQ(end->keyTime(), 1);
+    undo->redo();
+    EXPECT_DOUBLE_EQ(end->keyTime(), 2.5);
+    (void)start;
+}
+
 } // namespace
