@@ -184,13 +184,6 @@ void QVEControlsView::reloadData() {
     if (!first || first->isKindOf<QFNElementMetaData>()) return;
     QVEEditorChildViewDataSource* dataSource = editorChildViewDataSource();
 
-    if (QVEControlStackSection* linked = stack_->linkedStackSection()) {
-        if (selectedItems_.size() >= 2)
-            linked->hide();
-        else if (dynamic_cast<QFNFileLinking*>(first.get()))
-            linked->show();
-    }
-
     for (const Binding& binding : bindingsFor(first->metaObject()))
         if (binding.view) bind(binding.control, binding.key);
 
@@ -221,8 +214,22 @@ void QVEControlsView::reloadData() {
         for (QVEObservableControl* control : linked) control->setStandardizedValue(QVariant());
         if (oneModel && dataSource) dataSource->requestLinkedImageForModel(model, deliver(linked));
     }
-    if (stack_) stack_->selectionUpdated(selectedItems_, dataSource);
+    updateStackForSelection(dataSource);
     updateBottomView();
+}
+
+void QVEControlsView::updateStackForSelection(QVEEditorChildViewDataSource* dataSource) {
+    if (!stack_) return;
+    stack_->selectionUpdated(selectedItems_, dataSource);
+    // After the sections' own rules, which show every section they have no rule for:
+    // several items have no one link to show.
+    if (QVEControlStackSection* linked = stack_->linkedStackSection()) {
+        const foundation::ObjectRef first = selectedItems_.isEmpty() ? nullptr : selectedItems_.first();
+        if (selectedItems_.size() >= 2)
+            linked->hide();
+        else if (first && dynamic_cast<QFNFileLinking*>(first.get()))
+            linked->show();
+    }
 }
 
 const QList<QVEControlsView::Binding>& QVEControlsView::bindingsFor(const QMetaObject* itemClass) {
@@ -289,7 +296,7 @@ void QVEControlsView::updatedControl(QVEObservableControl* control, const QVaria
         for (QVEObservableControl* dependent : control->dependentControls())
             dependent->setStandardizedValue(
                 QVEEditorKeyValue::valueForKey(selectedItems_.first().get(), dependent->key()));
-    if (stack_) stack_->selectionUpdated(selectedItems_, editorChildViewDataSource());
+    updateStackForSelection(editorChildViewDataSource());
 }
 
 void QVEControlsView::updatedItems(const QList<QVEItemEdit>& edits) {
@@ -305,7 +312,7 @@ void QVEControlsView::controlActivated(QVEObservableControl* control, const QStr
     if (QVEControlsViewDelegate* delegate = controlsDelegate())
         for (const foundation::ObjectRef& item : items) delegate->controlActivatedForKey(key, item);
     if (control) restoreFirstResponder(*control);
-    if (stack_) stack_->selectionUpdated(selectedItems_, editorChildViewDataSource());
+    updateStackForSelection(editorChildViewDataSource());
 }
 
 void QVEControlsView::expandSectionsTitled(const QStringList& titles) {

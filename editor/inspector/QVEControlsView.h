@@ -90,6 +90,8 @@ private:
     // The stack's controls whose keys the class answers, kept while the stack and its
     // keys stay the same.
     const QList<Binding>& bindingsFor(const QMetaObject* itemClass);
+    // The sections follow the selection; the linked one shows for a single item only.
+    void updateStackForSelection(QVEEditorChildViewDataSource* dataSource);
     void installStack(QVEControlStackView* stack);
     void bind(QVEObservableControl* control, const QString& key);
     void updateBottomView();

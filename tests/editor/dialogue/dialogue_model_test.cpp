@@ -250,6 +250,46 @@ TEST_F(MoveTest, AddressesNamingNoPlaceAreRefused) {
     }
     EXPECT_FALSE(Editing::moveLine(*scene, Location(0, "owl", 0, 0, 0), good, false)) << "no line there";
     EXPECT_EQ(QVEDiscourseBinSnapshot(*bin), before);
+
+    // At the edges: a topic one past the last, a sequence two past it (one past is a new one).
+    const qint64 topics = bin->count(), sequences = bin->nextStanzaForTriggerID("bear", 0)->count();
+    EXPECT_FALSE(Editing::moveLine(*scene, good, Location(0, "bear", topics, 0, 0), true));
+    EXPECT_FALSE(Editing::moveLine(*scene, good, Location(0, "bear", 0, sequences + 1, 0), true));
+    EXPECT_EQ(QVEDiscourseBinSnapshot(*bin), before);
+    EXPECT_TRUE(Editing::moveLine(*scene, good, Location(0, "bear", 0, sequences, 0), true));
+    EXPECT_EQ(sequence(sequences), QList<QFNDiscourseLineRef>{lines[0]});
+}
+
+TEST_F(MoveTest, ALineDroppedOnItsOwnPlaceStaysThere) {
+    for (qint64 i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Editing::moveLine(*scene, Location(0, "bear", 0, 0, i), Location(0, "bear", 0, 0, i), false));
+        EXPECT_EQ(sequence(0), lines);
+    }
+}
+
+TEST(DialogueEditing, RemovingTheLastLineOfARepeatSequenceTakesTheSequenceAndItsStanza) {
+    auto bin = std::make_shared<QFNDiscourseBin>();
+    bin->addStage();
+    auto kept = line(QStringLiteral("kept")), first = line(QStringLiteral("first")),
+         last = line(QStringLiteral("last"));
+    for (const auto& [trigger, l] : {std::pair{"owl", first}, std::pair{"bear", kept}}) {
+        auto sequence = std::make_shared<QFNDiscourseSequence>();
+        sequence->appendLine(l);
+        bin->setRepeatedComponent(sequence, QString::fromLatin1(trigger));
+    }
+    auto second = std::make_shared<QFNDiscourseSequence>();
+    second->appendLine(last);
+    bin->repeatStage()->stanzaForTriggerID(QStringLiteral("owl"))->appendSequence(second);
+
+    ASSERT_TRUE(Editing::removeLine(*bin, last));
+    auto owl = bin->repeatStage()->stanzaForTriggerID(QStringLiteral("owl"));
+    ASSERT_TRUE(owl);
+    EXPECT_EQ(owl->count(), 1) << "the emptied sequence goes, the stanza stays with its other one";
+    ASSERT_TRUE(Editing::removeLine(*bin, first));
+    EXPECT_FALSE(bin->repeatStage()->stanzaForTriggerID(QStringLiteral("owl"))) << "the emptied stanza goes";
+    EXPECT_TRUE(bin->repeatStage()->stanzaForTriggerID(QStringLiteral("bear")));
+    EXPECT_FALSE(Editing::removeLine(*bin, first)) << "gone already";
 }
 
 } // namespace

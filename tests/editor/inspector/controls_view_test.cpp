@@ -122,7 +122,13 @@ TEST_F(InspectorTest, BindsTheFirstValueAndFindsMultipleValues) {
     EXPECT_FALSE(scale->hasMultipleValues());
     EXPECT_DOUBLE_EQ(scale->leftValue(), 1);
 
+    QVEControlStackSection* linked = view.stack()->linkedStackSection();
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(linked->isHidden()) << "two items have no one link to show";
+    view.selectItems({a}, false);
+    EXPECT_FALSE(linked->isHidden());
     view.selectItems({a, b}, false);
+    EXPECT_TRUE(linked->isHidden());
     EXPECT_TRUE(scale->hasMultipleValues());
     EXPECT_DOUBLE_EQ(scale->leftValue(), 1) << "the first item's value";
 

@@ -74,6 +74,8 @@ TEST_F(SceneMap, DraggingMovesTheSelectedSceneAndTheOrderIsSaved) {
         QStringList order;
     };
     const std::vector<Case> cases = {
+        {0, 2, {"Orchard", "Meadow", "Night"}}, // between the second and the third
+        {1, 0, {"Meadow", "Orchard", "Night"}},
         {0, 3, {"Orchard", "Night", "Meadow"}},
         {2, 0, {"Meadow", "Orchard", "Night"}},
         {0, 9, {"Orchard", "Night", "Meadow"}}, // beyond the new-scene tile: just before it
@@ -121,6 +123,7 @@ TEST_F(SceneMap, DeletingAsksFirstAndIsUndoneWholeUntilTheSave) {
     settle();
     EXPECT_EQ(story(), QStringList({"Meadow", "Night"}));
     EXPECT_EQ(titles(grid()), QStringList({"Meadow", "Night", ""}));
+    EXPECT_EQ(hub->model(), scenes.first()) << "another scene than the edited one: the editor stays";
     EXPECT_TRUE(QFileInfo::exists(folderOfOrchard));
     undo->undo();
     EXPECT_EQ(story(), QStringList({"Meadow", "Orchard", "Night"}));
