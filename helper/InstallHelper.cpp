@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,8 +29,8 @@ const QString kBundleIdentifierPart = QStringLiteral("com.adobe.Photoshop");
 // Far above the script's size: a larger source is not the script.
 constexpr qint64 kMaximumScriptBytes = 1 << 20;
 constexpr qint64 kMaximumInfoBytes = 1 << 20;
-// How deep under an application location the folder holding the application may be.
-constexpr int kMaximumDepth = 2;
+// What a Wine install of the image editor holds beside its scripts folder.
+constexpr char kWindowsProgram[] = "Photoshop.exe";
 
 struct Fd {
     int fd = -1;
@@ -94,37 +95,69 @@ QString homeOf(uid_t uid) {
 
 InstallHelper::InstallHelper(Settings settings, Log log) : settings_(std::move(settings)), log_(std::move(log)) {}
 
-QStringList InstallHelper::defaultApplicationRoots(const QString& home) {
-    QStringList roots{QStringLiteral("/Applications"), QStringLiteral("/opt")};
-    if (isClean(home) && home != "/") roots << home + "/Applications" << home + "/.local/opt";
-    return roots;
+QList<ipc::InstallPlace> InstallHelper::placesFor(const ipc::PeerCredentials& peer) const {
+    const QString home = homeOf(peer.uid);
+    return ipc::installPlaces(settings_.applicationRoots.isEmpty() ? ipc::defaultApplicationRoots(home)
+                                                                   : settings_.applicationRoots,
+                              settings_.home.isNull() ? home : settings_.home);
 }
 
-QStringList InstallHelper::rootsFor(const ipc::PeerCredentials& peer) const {
-    return settings_.applicationRoots.isEmpty() ? defaultApplicationRoots(homeOf(peer.uid))
-                                                : settings_.applicationRoots;
+QString InstallHelper::distrust(const ipc::PeerCredentials& peer) const {
+    if (!peer.isValid() || peer.executable.isEmpty() || peer.executable != settings_.client)
+        return QStringLiteral("it is not the editor");
+    struct stat installed {};
+    const ipc::PeerCredentials::Program& program = peer.program;
+    if (!program.known || ::stat(QFile::encodeName(settings_.client).constData(), &installed) != 0 ||
+        installed.st_dev != program.device || installed.st_ino != program.inode)
+        return QStringLiteral("its program is not the installed editor");
+    if (!settings_.programOwners.contains(program.owner))
+        return QStringLiteral("its program is owned by user %1").arg(program.owner);
+    if (program.mode & (S_IWGRP | S_IWOTH)) return QStringLiteral("its program is writable by others");
+    if (!peer.environmentKnown) return QStringLiteral("its environment cannot be read");
+    if (!peer.loaderVariables.isEmpty())
+        return QStringLiteral("its environment sets %1").arg(peer.loaderVariables.join(QStringLiteral(", ")));
+    if (peer.tracer != 0)
+        return peer.tracer < 0 ? QStringLiteral("it cannot be told whether it is traced")
+                               : QStringLiteral("it is traced by process %1").arg(peer.tracer);
+    return {};
 }
 
-bool InstallHelper::acceptPeer(const ipc::PeerCredentials& peer) const {
-    if (!peer.isValid() || peer.executable.isEmpty() || peer.executable != settings_.client) {
-        log_(QStringLiteral("Refused a peer that is not the editor (process %1, %2)")
+void InstallHelper::acceptPeer(const ipc::PeerCredentials& peer, const std::function<void(bool)>& decide) const {
+    const QString why = distrust(peer);
+    if (!why.isEmpty()) {
+        log_(QStringLiteral("Refused process %1 (%2): %3")
                  .arg(peer.pid)
-                 .arg(peer.executable.isEmpty() ? QStringLiteral("program unknown") : peer.executable));
-        return false;
+                 .arg(peer.executable.isEmpty() ? QStringLiteral("program unknown") : peer.executable, why));
+        decide(false);
+        return;
     }
-    if (settings_.authorise && !settings_.authorise(peer)) {
-        log_(QStringLiteral("Refused the editor (process %1): not authorised").arg(peer.pid));
-        return false;
+    if (!settings_.authorise) {
+        log_(QStringLiteral("Configuring message event handler for helper."));
+        decide(true);
+        return;
     }
-    log_(QStringLiteral("Configuring message event handler for helper."));
-    return true;
+    settings_.authorise(peer, [log = log_, pid = peer.pid, decide](bool allowed) {
+        log(allowed ? QStringLiteral("Configuring message event handler for helper.")
+                    : QStringLiteral("Refused the editor (process %1): not authorised").arg(pid));
+        decide(allowed);
+    });
 }
 
 QVariantMap InstallHelper::handleMessage(const QVariantMap& request, const ipc::PeerCredentials& peer) const {
+    // Checked again: a tracer may attach, or the program change, after the peer was let in.
+    const QString why = distrust(peer);
+    if (!why.isEmpty()) {
+        log_(QStringLiteral("Cannot install script: the client changed since it connected (%1)").arg(why));
+        return {{QStringLiteral("success"), false}};
+    }
     return {{QStringLiteral("success"), install(request, peer)}};
 }
 
-bool InstallHelper::holdsImageEditor(int folderFd) {
+bool InstallHelper::holdsImageEditor(int folderFd, ipc::InstallPlace::Kind kind) {
+    if (kind == ipc::InstallPlace::Kind::Windows) {
+        struct stat st {};
+        return ::fstatat(folderFd, kWindowsProgram, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    }
     const int listFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
@@ -180,17 +213,14 @@ bool InstallHelper::install(const QVariantMap& request, const ipc::PeerCredentia
     };
     if (!isClean(dst) || !dst.endsWith(suffix) || !isClean(holder))
         return refuse(QStringLiteral("the destination is not an application's scripts folder"));
-    bool inRoot = false;
-    for (const QString& root : rootsFor(peer)) {
-        if (!isClean(root)) continue;
-        const QString inside = holder == root ? QString() : holder.mid(root.size() + 1);
-        if ((holder == root || (holder.startsWith(root + "/") && root != "/")) && inside.count('/') < kMaximumDepth)
-            inRoot = true;
-    }
-    if (!inRoot) return refuse(QStringLiteral("the destination is outside the application locations"));
+    const QList<ipc::InstallPlace> places = placesFor(peer);
+    const auto place =
+        std::find_if(places.begin(), places.end(), [&](const ipc::InstallPlace& p) { return p.matches(holder); });
+    if (place == places.end()) return refuse(QStringLiteral("the destination is outside the application locations"));
     Fd holderFd(openAbsoluteFolder(holder));
     if (holderFd.fd < 0) return refuse(QStringLiteral("the application folder is missing or reached through a link"));
-    if (!holdsImageEditor(holderFd.fd)) return refuse(QStringLiteral("no image editor is installed there"));
+    if (!holdsImageEditor(holderFd.fd, place->kind))
+        return refuse(QStringLiteral("no image editor is installed there"));
     Fd scripts(openFolder(holderFd.fd, kScriptsFolder.split('/')));
     if (scripts.fd < 0) {
         log_(QStringLiteral("Error: the scripts folder %1 is missing or reached through a link")

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <platform/ipc/installplaces.h>
 #include <platform/ipc/peercredentials.h>
 
 #include <functional>
@@ -25,26 +26,31 @@ public:
         QByteArray md5, sha256;       // its digests, lower-case hex, fixed at build time
         QString client;               // the installed editor, the only peer served
         QStringList applicationRoots; // where image editors are accepted; empty: the defaults
-        // Whether the peer may install: the authorisation service when privileged.
-        std::function<bool(const ipc::PeerCredentials&)> authorise;
+        QString home;                 // whose Wine prefixes are accepted; null: the peer's home
+        // Who may own the editor's program file: root; by hand, also the user who started it.
+        QList<uid_t> programOwners{0};
+        // Whether the peer may install (the authorisation service when privileged), told
+        // through the answer, at once or later; none lets every trusted peer in.
+        std::function<void(const ipc::PeerCredentials&, std::function<void(bool)> answer)> authorise;
     };
     using Log = std::function<void(const QString& line)>;
 
     InstallHelper(Settings settings, Log log);
 
-    // The listener's question for each new connection.
-    bool acceptPeer(const ipc::PeerCredentials& peer) const;
+    // The listener's question for each new connection, answered through decide.
+    void acceptPeer(const ipc::PeerCredentials& peer, const std::function<void(bool)>& decide) const;
+    // Why the peer is not the installed editor started cleanly (its program, its
+    // environment, a tracer), or empty when it is.
+    QString distrust(const ipc::PeerCredentials& peer) const;
     // One request {"src", "dst"} of the peer; the reply {"success"}.
     QVariantMap handleMessage(const QVariantMap& request, const ipc::PeerCredentials& peer) const;
 
-    // The application locations when none are given: the system's and the user's.
-    static QStringList defaultApplicationRoots(const QString& home);
     // The folder holding an image editor's application: its scripts go in Presets/Scripts.
-    static bool holdsImageEditor(int folderFd);
+    static bool holdsImageEditor(int folderFd, ipc::InstallPlace::Kind kind);
 
 private:
     bool install(const QVariantMap& request, const ipc::PeerCredentials& peer) const;
-    QStringList rootsFor(const ipc::PeerCredentials& peer) const;
+    QList<ipc::InstallPlace> placesFor(const ipc::PeerCredentials& peer) const;
 
     Settings settings_;
     Log log_;

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include <helper/InstallHelper.h>
 #include <helper/digest.h>
@@ -15,21 +16,38 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 
 // Asks polkit whether the peer process may install; an agent in its session may ask the
-// user for a password, which the check waits for.
-bool polkitAllows(const ipc::PeerCredentials& peer) {
-    if (peer.startTime == 0) return false;
-    QProcess check;
-    check.start(QStringLiteral("/usr/bin/pkcheck"),
-                {QStringLiteral("--action-id"), InstallHelperPolkitAction, QStringLiteral("--process"),
-                 QStringLiteral("%1,%2,%3").arg(peer.pid).arg(peer.startTime).arg(peer.uid),
-                 QStringLiteral("--allow-user-interaction")});
+// user for a password. The check runs as a child process watched by the event loop, so
+// other clients are served while it waits; one that outlasts the wait is stopped.
+void polkitAllows(const ipc::PeerCredentials& peer, std::function<void(bool)> answer) {
+    if (peer.startTime == 0) {
+        answer(false);
+        return;
+    }
+    auto* check = new QProcess;
     constexpr int kDialogWaitMs = 5 * 60 * 1000;
-    return check.waitForFinished(kDialogWaitMs) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+    auto* limit = new QTimer(check);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, check, [check] { check->kill(); });
+    QObject::connect(check, &QProcess::finished, check, [check, answer](int code, QProcess::ExitStatus status) {
+        check->deleteLater();
+        answer(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(check, &QProcess::errorOccurred, check, [check, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        check->deleteLater();
+        answer(false);
+    });
+    check->start(QStringLiteral("/usr/bin/pkcheck"),
+                 {QStringLiteral("--action-id"), InstallHelperPolkitAction, QStringLiteral("--process"),
+                  QStringLiteral("%1,%2,%3").arg(peer.pid).arg(peer.startTime).arg(peer.uid),
+                  QStringLiteral("--allow-user-interaction")});
+    limit->start(kDialogWaitMs);
 }
 
 } // namespace
@@ -54,19 +72,26 @@ int main(int argc, char** argv) {
             settings.client = value;
         } else if (option == "--applications") {
             settings.applicationRoots << value;
+        } else if (option == "--home") {
+            settings.home = value;
         } else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(option));
             return 2;
         }
     }
-    // Started by the service manager, polkit decides. Started by hand (on a socket of its
-    // own), it serves only processes of the user who started it, who could write the file
-    // anyway.
+    // Started by the service manager, polkit decides and the editor's program must be
+    // root's. Started by hand (on a socket of its own), it serves only processes of the
+    // user who started it, who could write the file anyway, and trusts that user's
+    // programs as well (a test's own client).
     const bool byHand = !socketPath.isEmpty();
-    if (!byHand)
+    if (!byHand) {
         settings.authorise = polkitAllows;
-    else
-        settings.authorise = [uid = ::getuid()](const ipc::PeerCredentials& peer) { return peer.uid == uid; };
+    } else {
+        settings.programOwners << ::getuid();
+        settings.authorise = [uid = ::getuid()](const ipc::PeerCredentials& peer, std::function<void(bool)> answer) {
+            answer(peer.uid == uid);
+        };
+    }
 
     // Stopped, a helper started by hand takes its socket away.
     std::unique_ptr<QSocketNotifier> stop;
@@ -86,10 +111,11 @@ int main(int argc, char** argv) {
         if (byHand) std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     };
     InstallHelper helper(settings, log);
-    ipc::Server server([&](const ipc::PeerCredentials& peer) { return helper.acceptPeer(peer); },
-                       [&](const QVariantMap& request, const ipc::PeerCredentials& peer) {
-                           return helper.handleMessage(request, peer);
-                       });
+    ipc::Server server(
+        [&](const ipc::PeerCredentials& peer, ipc::Server::Decide decide) { helper.acceptPeer(peer, decide); },
+        [&](const QVariantMap& request, const ipc::PeerCredentials& peer) {
+            return helper.handleMessage(request, peer);
+        });
     QString error;
     const bool listening = byHand ? server.listen(socketPath, &error) : server.adopt(ipc::Server::activatedSocket());
     if (!listening) {

@@ -9,13 +9,11 @@
 #include <QFileInfo>
 
 #include <platform/ipc/client.h>
+#include <platform/ipc/installplaces.h>
 
 #include <memory>
 
 namespace {
-
-// How deep under an application location an application bundle may be ("Vendor/X.app").
-constexpr int kSearchDepth = 2;
 
 bool isImageEditor(const QString& bundle) {
     const QFileInfo info(bundle + "/Contents/Info.plist");
@@ -27,16 +25,39 @@ bool isImageEditor(const QString& bundle) {
         .contains(QVEScriptInstallerManager::BundleIdentifierPart);
 }
 
-void collect(const QString& folder, int depth, QStringList* found) {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (entry.fileName().endsWith(QStringLiteral(".app"))) {
-            if (isImageEditor(entry.filePath())) found->append(entry.filePath());
-        } else if (depth > 1) {
-            collect(entry.filePath(), depth - 1, found);
-        }
+// The folders that match the pattern's components from the one given ("" for the
+// root), through no link.
+void expand(const QString& folder, const QStringList& rest, QStringList* found) {
+    const QFileInfo here(folder.isEmpty() ? QStringLiteral("/") : folder);
+    if (!here.isDir() || here.isSymLink()) return;
+    if (rest.isEmpty()) {
+        found->append(folder);
+        return;
     }
+    const QStringList tail = rest.mid(1);
+    if (rest.first() != QLatin1String("*")) {
+        expand(folder + "/" + rest.first(), tail, found);
+        return;
+    }
+    for (const QString& name :
+         QDir(here.filePath())
+             .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name))
+        expand(folder + "/" + name, tail, found);
+}
+
+// The image editor's programs in a folder of the place's kind.
+QStringList programsIn(const QString& folder, ipc::InstallPlace::Kind kind) {
+    QStringList programs;
+    if (kind == ipc::InstallPlace::Kind::Windows) {
+        const QFileInfo exe(folder + "/" + QVEScriptInstallerManager::WindowsProgramName);
+        if (exe.isFile() && !exe.isSymLink()) programs << exe.filePath();
+        return programs;
+    }
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
+        if (entry.fileName().endsWith(QStringLiteral(".app")) && isImageEditor(entry.filePath()))
+            programs << entry.filePath();
+    return programs;
 }
 
 } // namespace
@@ -50,9 +71,8 @@ QVEScriptInstallerManager& QVEScriptInstallerManager::sharedManager() {
 
 QVEScriptInstallerManager::Places QVEScriptInstallerManager::installedPlaces() {
     Places p;
-    const QString home = QDir::homePath();
-    p.applicationRoots = {QStringLiteral("/Applications"), QStringLiteral("/opt"), home + "/Applications",
-                          home + "/.local/opt"};
+    p.home = QDir::homePath();
+    p.applicationRoots = ipc::defaultApplicationRoots(p.home);
     p.helperSocket = QStringLiteral(QUILLON_HELPER_SOCKET);
     p.script = QStringLiteral(QUILLON_INSTALLED_SCRIPT);
     p.editorVersion = QCoreApplication::applicationVersion();
@@ -84,9 +104,12 @@ bool QVEScriptInstallerManager::scriptHelperExists() {
 
 QStringList QVEScriptInstallerManager::installedApplications() const {
     QStringList found;
-    for (const QString& root : places_.applicationRoots) {
-        const QFileInfo info(root);
-        if (info.isDir() && !info.isSymLink()) collect(root, kSearchDepth, &found);
+    for (const ipc::InstallPlace& place : ipc::installPlaces(places_.applicationRoots, places_.home)) {
+        QStringList folders;
+        expand(QString(), place.pattern.split('/', Qt::SkipEmptyParts), &folders);
+        for (const QString& folder : std::as_const(folders))
+            for (const QString& program : programsIn(folder, place.kind))
+                if (!found.contains(program)) found << program;
     }
     return found;
 }

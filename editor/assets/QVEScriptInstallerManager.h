@@ -5,10 +5,11 @@
 // install helper (a separate privileged program reached over its socket), and decides
 // once per launch whether to offer that.
 //
-// The image editor's copies are looked for only in the application locations (the
-// system's and the user's), as folders "*.app" whose Info.plist names the editor's
-// bundle identifier. On most Linux systems there is none: then nothing is offered and
-// an installation says there is nothing to install into.
+// The image editor's copies are looked for in the application locations (the system's
+// and the user's), as folders "*.app" whose Info.plist names the editor's bundle
+// identifier, and in the user's Wine prefixes, as "Photoshop.exe" in a folder of
+// "Program Files/Adobe"; the helper accepts the same places (ipc::installPlaces). Where
+// there is none, nothing is offered and an installation says there is nothing to install into.
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,10 @@ public:
     static inline const QString ScriptFileName = QStringLiteral("Quillon Asset Cut.jsx");
     static inline const QString ScriptsFolder = QStringLiteral("Presets/Scripts/");
     static inline const QString BundleIdentifierPart = QStringLiteral("com.adobe.Photoshop");
+    static inline const QString WindowsProgramName = QStringLiteral("Photoshop.exe");
     static inline const QString NothingToInstallInto =
-        QStringLiteral("There is nothing to install into: no copy of Photoshop was found in the application folders.");
+        QStringLiteral("There is nothing to install into: no copy of Photoshop was found in the application folders or "
+                       "Wine prefixes.");
 
     static QVEScriptInstallerManager& sharedManager();
 
@@ -43,14 +46,15 @@ public:
     // One request per image editor found; the completion is called once per reply (and
     // once when there is nothing to install into or no helper), on the main queue.
     void installScriptWithCompletion(const Completion& completion);
-    // The scripts folder beside the application bundle at the path.
+    // The scripts folder beside the application bundle (or Windows program) at the path.
     static QUrl scriptLocationFromApplicationPath(const QString& applicationPath);
-    // The application bundles of the image editor in the application locations, in order.
+    // The image editor's application bundles and Windows programs, place by place.
     QStringList installedApplications() const;
 
     // Where to look and whom to ask; the installed places unless a test sets its own.
     struct Places {
         QStringList applicationRoots;
+        QString home; // whose Wine prefixes are searched; empty: none
         QString helperSocket;
         QString script;
         QString editorVersion;

@@ -1,3 +1,5 @@
+#include <platform/foundation/mainqueue.h>
+
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -16,9 +18,6 @@
 namespace ipc {
 
 namespace {
-
-// More connections than this at once are closed at once: a peer cannot exhaust the helper.
-constexpr size_t kMaximumConnections = 16;
 
 bool socketAddress(const QString& path, sockaddr_un* address) {
     const QByteArray bytes = QFile::encodeName(path);
@@ -46,6 +45,9 @@ struct Server::Connection {
     PeerCredentials peer;
     MessageReader reader;
     std::unique_ptr<QSocketNotifier> notifier;
+    foundation::TaskId idle = 0;
+    // Ends with the connection: an answer that comes after it is dropped.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 
 Server::Server(Accept accept, Handle handle, QObject* parent)
@@ -54,6 +56,7 @@ Server::Server(Accept accept, Handle handle, QObject* parent)
 Server::~Server() {
     for (auto& [fd, connection] : connections_) {
         connection->notifier.reset();
+        if (connection->idle) foundation::MainQueue::main().cancel(connection->idle);
         ::close(fd);
     }
     delete notifier_;
@@ -117,14 +120,43 @@ void Server::acceptPending() {
         }
         auto connection = std::make_unique<Connection>();
         connection->peer = PeerCredentials::ofSocket(fd);
-        if (connections_.size() >= kMaximumConnections || !connection->peer.isValid() || !accept_(connection->peer)) {
+        if (connections_.size() >= MaximumConnections || !connection->peer.isValid()) {
             ::close(fd);
             continue;
         }
+        // Not read until the peer is let in.
         connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connection->notifier->setEnabled(false);
         connect(connection->notifier.get(), &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+        const std::weak_ptr<int> alive = connection->lifetime;
+        const PeerCredentials peer = connection->peer;
         connections_[fd] = std::move(connection);
+        accept_(peer, [this, fd, alive](bool allowed) {
+            if (alive.lock()) admit(fd, allowed);
+        });
     }
+}
+
+void Server::admit(int fd, bool allowed) {
+    const auto it = connections_.find(fd);
+    if (it == connections_.end()) return;
+    if (!allowed) {
+        drop(fd);
+        return;
+    }
+    it->second->notifier->setEnabled(true);
+    restartIdleTimer(fd);
+}
+
+void Server::restartIdleTimer(int fd) {
+    Connection& c = *connections_.at(fd);
+    if (c.idle) foundation::MainQueue::main().cancel(c.idle);
+    const std::weak_ptr<int> alive = c.lifetime;
+    c.idle = foundation::MainQueue::main().after(IdleSeconds, [this, fd, alive] {
+        if (!alive.lock()) return;
+        connections_.at(fd)->idle = 0;
+        drop(fd);
+    });
 }
 
 void Server::readFrom(int fd) {
@@ -141,10 +173,11 @@ void Server::readFrom(int fd) {
     }
     c.reader.append(QByteArray(buffer, qsizetype(n)));
     while (const std::optional<QVariantMap> request = c.reader.next()) {
-        if (!sendAll(fd, encodeMessage(handle_(*request, c.peer)))) {
+        if (!sendAll(fd, encodeMessage(handle_(*request, c.peer.reread())))) {
             drop(fd);
             return;
         }
+        restartIdleTimer(fd);
     }
     if (c.reader.isBad()) drop(fd);
 }
@@ -154,6 +187,7 @@ void Server::drop(int fd) {
     if (it == connections_.end()) return;
     it->second->notifier->setEnabled(false);
     it->second->notifier.release()->deleteLater();
+    if (it->second->idle) foundation::MainQueue::main().cancel(it->second->idle);
     connections_.erase(it);
     ::close(fd);
 }

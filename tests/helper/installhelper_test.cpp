@@ -6,10 +6,12 @@
 
 #include <helper/InstallHelper.h>
 #include <helper/digest.h>
+#include <sys/stat.h>
 #include <tests/support/filebytes.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -38,25 +40,58 @@ public:
         ASSERT_TRUE(QDir().mkpath(scripts));
         script = dir.filePath("share/pagemill/scripts/Quillon Asset Cut.jsx");
         ASSERT_TRUE(writeFile(script, readFile(kShipped)));
+        client = dir.filePath("bin/pagemill");
+        ASSERT_TRUE(writeFile(client, "#!/bin/true\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(client).constData(), 0755), 0);
+        editor = peerRunning(client);
     }
 
-    InstallHelper helper(const QString& client = QStringLiteral("/usr/bin/pagemill")) {
+    // This process, as if it ran the program: clean, untraced.
+    static ipc::PeerCredentials peerRunning(const QString& program) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(program).constData(), &st), 0);
+        ipc::PeerCredentials p;
+        p.pid = ::getpid();
+        p.uid = ::getuid();
+        p.gid = ::getgid();
+        p.executable = program;
+        p.startTime = 1;
+        p.program = {true, st.st_uid, st.st_mode, st.st_dev, st.st_ino};
+        p.environmentKnown = true;
+        p.tracer = 0;
+        return p;
+    }
+
+    InstallHelper::Settings settings() const {
         InstallHelper::Settings s;
         s.script = script;
         s.md5 = QUILLON_SCRIPT_MD5;
         s.sha256 = QUILLON_SCRIPT_SHA256;
         s.client = client;
         s.applicationRoots = {apps};
+        s.home = dir.filePath("home");
+        // The test's files are its user's: in place of root's.
+        s.programOwners = {::getuid()};
+        return s;
+    }
+    InstallHelper helper() { return helper(settings()); }
+    InstallHelper helper(const InstallHelper::Settings& s) {
         return InstallHelper(s, [this](const QString& line) { log << line; });
+    }
+    // The helper's answer to the peer: let in, refused, or none yet.
+    std::optional<bool> accepts(const InstallHelper& h, const ipc::PeerCredentials& peer) {
+        std::optional<bool> answer;
+        h.acceptPeer(peer, [&](bool allowed) { answer = allowed; });
+        return answer;
     }
 
     QVariantMap request(const QString& dst) const { return {{"src", script}, {"dst", dst}}; }
     QString destination() const { return scripts + "/Quillon Asset Cut.jsx"; }
 
     QTemporaryDir dir;
-    QString apps, holder, scripts, script;
+    QString apps, holder, scripts, script, client;
     QStringList log;
-    ipc::PeerCredentials editor{::getpid(), ::getuid(), ::getgid(), "/usr/bin/pagemill", 1};
+    ipc::PeerCredentials editor;
 };
 
 TEST_F(InstallHelperTest, TheShippedScriptReplacesAnOlderCopy) {
@@ -186,25 +221,135 @@ TEST_F(InstallHelperTest, RequestsThatAreNotTheShippedScriptIntoAFoundEditorAreR
     }
 }
 
-TEST_F(InstallHelperTest, OnlyTheInstalledEditorThatIsAuthorisedIsServed) {
-    EXPECT_TRUE(helper().acceptPeer(editor));
+TEST_F(InstallHelperTest, OnlyTheInstalledEditorStartedCleanlyAndAuthorisedIsServed) {
+    EXPECT_EQ(accepts(helper(), editor), true);
     EXPECT_EQ(log, QStringList{"Configuring message event handler for helper."});
-    log.clear();
-    ipc::PeerCredentials other = editor;
-    other.executable = "/usr/bin/python3";
-    EXPECT_FALSE(helper().acceptPeer(other));
-    ipc::PeerCredentials unknown = editor;
-    unknown.executable.clear();
-    EXPECT_FALSE(helper().acceptPeer(unknown));
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[0].startsWith("Refused a peer that is not the editor")) << log[0].toStdString();
 
+    const QString copy = dir.filePath("bin/copy");
+    ASSERT_TRUE(QFile::copy(client, copy));
+    const QString writable = dir.filePath("bin/writable");
+    ASSERT_TRUE(QFile::copy(client, writable));
+    auto runWritable = [&](mode_t mode) {
+        return [&, mode](ipc::PeerCredentials& p, InstallHelper::Settings& s) {
+            ::chmod(QFile::encodeName(writable).constData(), mode);
+            s.client = writable;
+            p = peerRunning(writable);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ipc::PeerCredentials&, InstallHelper::Settings&)> make;
+        QString why;
+    };
+    const Case cases[] = {
+        {"another program", [](ipc::PeerCredentials& p, auto&) { p.executable = "/usr/bin/python3"; },
+         "it is not the editor"},
+        {"a program unknown", [](ipc::PeerCredentials& p, auto&) { p.executable.clear(); }, "it is not the editor"},
+        {"a copy named as the editor", [&](ipc::PeerCredentials& p, auto&) { p.program = peerRunning(copy).program; },
+         "its program is not the installed editor"},
+        {"a program file that cannot be examined", [](ipc::PeerCredentials& p, auto&) { p.program.known = false; },
+         "its program is not the installed editor"},
+        {"a program of an owner not trusted",
+         [](ipc::PeerCredentials&, InstallHelper::Settings& s) { s.programOwners = {::getuid() + 1}; },
+         QString("its program is owned by user %1").arg(::getuid())},
+        {"a program the group may write", runWritable(0775), "its program is writable by others"},
+        {"a program anyone may write", runWritable(0757), "its program is writable by others"},
+        {"a preload", [](ipc::PeerCredentials& p, auto&) { p.loaderVariables = {"LD_PRELOAD"}; },
+         "its environment sets LD_PRELOAD"},
+        {"an audit module and a library path",
+         [](ipc::PeerCredentials& p, auto&) {
+             p.loaderVariables = {"LD_AUDIT", "LD_LIBRARY_PATH"};
+         },
+         "its environment sets LD_AUDIT, LD_LIBRARY_PATH"},
+        {"an environment that cannot be read", [](ipc::PeerCredentials& p, auto&) { p.environmentKnown = false; },
+         "its environment cannot be read"},
+        {"a tracer", [](ipc::PeerCredentials& p, auto&) { p.tracer = 4242; }, "it is traced by process 4242"},
+        {"no word of a tracer", [](ipc::PeerCredentials& p, auto&) { p.tracer = -1; },
+         "it cannot be told whether it is traced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        ipc::PeerCredentials peer = editor;
+        InstallHelper::Settings s = settings();
+        bool asked = false;
+        s.authorise = [&](const ipc::PeerCredentials&, std::function<void(bool)> answer) {
+            asked = true;
+            answer(true);
+        };
+        c.make(peer, s);
+        EXPECT_EQ(accepts(helper(s), peer), false);
+        EXPECT_FALSE(asked) << "the authorisation is asked only for the editor";
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].endsWith(": " + c.why)) << log[0].toStdString();
+        // Let in before, the same peer's requests are refused once it is found so.
+        log.clear();
+        EXPECT_EQ(helper(s).handleMessage(request(destination()), peer), (QVariantMap{{"success", false}}));
+        EXPECT_EQ(log, QStringList{"Cannot install script: the client changed since it connected (" + c.why + ")"});
+    }
+
+    // The authorisation may answer later; meanwhile nothing is decided.
     log.clear();
-    InstallHelper::Settings s;
-    s.client = editor.executable;
-    s.authorise = [](const ipc::PeerCredentials&) { return false; };
-    EXPECT_FALSE(InstallHelper(s, [this](const QString& l) { log << l; }).acceptPeer(editor));
+    InstallHelper::Settings s = settings();
+    std::function<void(bool)> later;
+    s.authorise = [&](const ipc::PeerCredentials&, std::function<void(bool)> answer) { later = answer; };
+    const InstallHelper waiting = helper(s);
+    std::optional<bool> answer;
+    waiting.acceptPeer(editor, [&](bool allowed) { answer = allowed; });
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(later);
+    later(false);
+    EXPECT_EQ(answer, false);
     EXPECT_EQ(log, QStringList{QString("Refused the editor (process %1): not authorised").arg(editor.pid)});
+}
+
+// The folders holding an image editor: an application location and up to two folders
+// below it, and the Wine prefixes' Adobe folders, each with its own kind of program.
+TEST_F(InstallHelperTest, EditorsAreAcceptedInTheirPlacesAndNoFurther) {
+    const QString home = dir.filePath("home");
+    const QString wine = home + "/.wine/drive_c/Program Files/Adobe";
+    auto bundle = [](const QString& folder) {
+        writeFile(folder + "/Editor.app/Contents/Info.plist", infoPlist("com.adobe.Photoshop"));
+    };
+    auto windows = [](const QString& folder) { writeFile(folder + "/Photoshop.exe", "MZ"); };
+    struct Case {
+        QString holder;
+        std::function<void(const QString&)> make;
+        const char* line; // empty: installed
+    };
+    const char* outside = "Cannot install script: the destination is outside the application locations";
+    const char* none = "Cannot install script: no image editor is installed there";
+    const Case cases[] = {
+        {apps + "/a/b", bundle, nullptr},
+        {apps + "/a/b/c", bundle, outside},
+        {apps + "X/Adobe Photoshop 2025", bundle, outside},
+        {wine + "/Adobe Photoshop 2021", windows, nullptr},
+        {home + "/.local/share/wineprefixes/ps/drive_c/Program Files (x86)/Adobe/Adobe Photoshop CS6", windows,
+         nullptr},
+        {wine + "/Adobe Photoshop 2021/Extra", windows, outside},
+        {wine, windows, outside},
+        {home + "/.wine/drive_c/Program Files/Other/Photoshop", windows, outside},
+        {home + "/.local/share/wineprefixes/a/b/drive_c/Program Files/Adobe/Adobe Photoshop 2021", windows, outside},
+        {wine + "/Adobe Photoshop 2020", bundle, none},
+        {apps + "/Adobe Photoshop 2020", windows, none},
+        {wine + "/Adobe Photoshop 2019",
+         [&](const QString& folder) {
+             windows(dir.filePath("elsewhere"));
+             QDir().mkpath(folder);
+             QFile::link(dir.filePath("elsewhere/Photoshop.exe"), folder + "/Photoshop.exe");
+         },
+         none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder.toStdString());
+        log.clear();
+        c.make(c.holder);
+        ASSERT_TRUE(QDir().mkpath(c.holder + "/Presets/Scripts"));
+        const QString target = c.holder + "/Presets/Scripts/Quillon Asset Cut.jsx";
+        EXPECT_EQ(helper().handleMessage(request(target), editor), (QVariantMap{{"success", !c.line}}));
+        EXPECT_EQ(log, QStringList{c.line ? c.line : "Success!!"});
+        EXPECT_EQ(QFileInfo::exists(target), !c.line);
+    }
 }
 
 } // namespace

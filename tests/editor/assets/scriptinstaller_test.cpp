@@ -54,6 +54,8 @@ public:
         socket = dir.filePath("helper.sock");
         QVEScriptInstallerManager::Places places;
         places.applicationRoots = {apps};
+        home = dir.filePath("home");
+        places.home = home;
         places.helperSocket = socket;
         places.script = script;
         places.editorVersion = "7";
@@ -71,7 +73,7 @@ public:
 
     void addEditor(const QString& name) {
         const QString holder = apps + "/" + name;
-        ASSERT_TRUE(writeFile(holder + "/" + name + ".app/Contents/Info.plist",
+        ASSERT_TRUE(writeFile(holder + "/" + QFileInfo(name).fileName() + ".app/Contents/Info.plist",
                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
                               "<string>com.adobe.Photoshop</string></dict></plist>"));
         ASSERT_TRUE(QDir().mkpath(holder + "/Presets/Scripts"));
@@ -85,7 +87,8 @@ public:
     // The editor this test stands for is the test program itself.
     void startHelper(const QString& client = QFileInfo("/proc/self/exe").symLinkTarget()) {
         helper.setProgram(QStringLiteral(QUILLON_INSTALL_HELPER));
-        helper.setArguments({"--socket", socket, "--client", client, "--script", script, "--applications", apps});
+        helper.setArguments(
+            {"--socket", socket, "--client", client, "--script", script, "--applications", apps, "--home", home});
         helper.start();
         ASSERT_TRUE(helper.waitForStarted());
         ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(socket) || helper.state() == QProcess::NotRunning; }));
@@ -110,7 +113,7 @@ public:
     }
 
     QTemporaryDir dir;
-    QString apps, script, socket, log;
+    QString apps, home, script, socket, log;
     QProcess helper;
     std::shared_ptr<testsupport::ScriptedDialogService> dialogs;
 };
@@ -144,6 +147,34 @@ TEST_F(ScriptInstallerTest, EachEditorFoundGetsItsRequestAndItsReplyOnTheMainQue
     EXPECT_EQ(second.size(), 2u);
 }
 
+// Besides bundles (down to two folders below a location), the Windows program in a Wine
+// prefix's Adobe folder; the helper takes each place found.
+TEST_F(ScriptInstallerTest, CopiesInWinePrefixesAndDeeperFoldersAreFoundAndInstalledInto) {
+    const QString wine = home + "/.wine/drive_c/Program Files/Adobe/Adobe Photoshop 2021";
+    const QString tricks = home + "/.local/share/wineprefixes/ps/drive_c/Program Files (x86)/Adobe/Adobe Photoshop CS6";
+    for (const QString& folder : {wine, tricks}) {
+        ASSERT_TRUE(writeFile(folder + "/Photoshop.exe", "MZ"));
+        ASSERT_TRUE(QDir().mkpath(folder + "/Presets/Scripts"));
+    }
+    addEditor("Vendor/Adobe Photoshop 2025");
+    addEditor("Vendor/Too/Deep");
+    // Not the image editor's places: no program, or one folder too deep.
+    ASSERT_TRUE(QDir().mkpath(home + "/.wine/drive_c/Program Files/Adobe/Bridge/Presets/Scripts"));
+    ASSERT_TRUE(writeFile(wine + "/Nested/Photoshop.exe", "MZ"));
+    EXPECT_EQ(QVEScriptInstallerManager::sharedManager().installedApplications(),
+              (QStringList{apps + "/Adobe Photoshop 2024/Adobe Photoshop 2024.app",
+                           apps + "/Vendor/Adobe Photoshop 2025/Adobe Photoshop 2025.app", wine + "/Photoshop.exe",
+                           tricks + "/Photoshop.exe"}));
+
+    startHelper();
+    std::vector<Call> calls;
+    QVEScriptInstallerManager::installHelperScriptsWithCompletion(record(&calls));
+    ASSERT_TRUE(runUntil([&] { return calls.size() == 4; }));
+    for (const Call& c : calls) EXPECT_TRUE(c.success) << c.reason.toStdString() << "\n" << helperLog().toStdString();
+    for (const QString& folder : {wine, tricks})
+        EXPECT_EQ(readFile(folder + "/Presets/Scripts/Quillon Asset Cut.jsx"), readFile(kShipped));
+}
+
 TEST_F(ScriptInstallerTest, ARefusedPeerNoHelperNoEditorAndSilenceEachAnswerOnceWithWhy) {
     struct Case {
         const char* what;
@@ -175,7 +206,7 @@ TEST_F(ScriptInstallerTest, ARefusedPeerNoHelperNoEditorAndSilenceEachAnswerOnce
         EXPECT_FALSE(QFileInfo::exists(installed("Adobe Photoshop 2024")));
         stopHelper();
     }
-    EXPECT_TRUE(helperLog().contains("Refused a peer that is not the editor")) << log.toStdString();
+    EXPECT_TRUE(helperLog().contains("it is not the editor")) << log.toStdString();
 
     // A helper that takes the request and never answers: the time runs out on the clock.
     addEditor("Adobe Photoshop 2024");
