@@ -50,7 +50,8 @@ int sendWithManager(const QVEProjectDocumentRef& project, const peer::Identity& 
         options.listenAddress = QHostAddress::LocalHost;
         return std::make_unique<QVEPreviewLinker>(options);
     });
-    manager.setPairingHandler([](const QVEPeer&, const QString&, std::function<void(bool)> answer) { answer(true); });
+    manager.setPairingHandler(
+        [](const QVEPeer&, const QString&, QObject*, std::function<void(bool)> answer) { answer(true); });
     manager.begin();
     QDir().mkpath(out);
     auto* link = peer::Connection::connectTo("127.0.0.1", manager.linker().port(), device,

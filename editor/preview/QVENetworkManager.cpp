@@ -54,7 +54,8 @@ QVEPreviewLinker& QVENetworkManager::linker() {
             linker_->setPairingHandler(pairingHandler_);
         } else {
             // The author decides; an unattended editor (no author to ask) refuses.
-            linker_->setPairingHandler([](const QVEPeer& p, const QString& code, std::function<void(bool)> answer) {
+            linker_->setPairingHandler([](const QVEPeer& p, const QString& code, QObject* question,
+                                          std::function<void(bool)> answer) {
                 foundation::Alert alert;
                 alert.messageText = QStringLiteral("Pair with \"%1\"?").arg(p.id.displayName);
                 alert.informativeText = QStringLiteral("The device shows the code %1. Pair only if it shows the same "
@@ -62,8 +63,11 @@ QVEPreviewLinker& QVENetworkManager::linker() {
                                             .arg(code);
                 alert.buttons = {QStringLiteral("Don't Pair"), QStringLiteral("Pair")};
                 alert.style = foundation::Alert::Style::Informational;
+                // The alert goes with its question (the device left, or waited too long).
+                QObject::connect(question, &QObject::destroyed,
+                                 [](QObject* gone) { foundation::DialogService::shared().withdrawSheets(gone); });
                 foundation::DialogService::shared().beginSheet(
-                    alert, nullptr, [answer](const foundation::AlertResponse& r) {
+                    alert, question, [answer](const foundation::AlertResponse& r) {
                         answer(r.code == foundation::AlertSecondButtonReturn);
                     });
             });

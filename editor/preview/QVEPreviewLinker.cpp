@@ -12,11 +12,6 @@
 
 namespace {
 
-// A device that has not said hello by then is dropped.
-constexpr int kHelloTimeoutMs = QVEPreviewLinker::invitationTimeoutSeconds * 1000;
-// Links at once, pairing or paired; more are refused at the door.
-constexpr int kMaxConnections = 32;
-
 QString stateName(QVESessionState state) {
     switch (state) {
     case QVESessionState::connecting:
@@ -39,6 +34,7 @@ QVEPreviewLinker::QVEPreviewLinker(Options options) : options_(std::move(options
 }
 
 QVEPreviewLinker::~QVEPreviewLinker() {
+    for (const Question& q : std::as_const(questions_)) foundation::MainQueue::main().cancel(q.timeout);
     availablePeers_.reset();
     options_.discovery->stopBrowsing();
     options_.discovery->stopAdvertising();
@@ -218,10 +214,28 @@ peer::Connection* QVEPreviewLinker::connectionForPeer(const peer::PeerID& id) co
     return connections_.value(id).data();
 }
 
+QString QVEPreviewLinker::refusalFor(peer::Connection* connection) const {
+    // Every link this end holds, pairing or paired, is a child of the linker.
+    const QHostAddress address = connection->peerAddress();
+    int open = 0, waiting = 0, fromAddress = 0;
+    for (const peer::Connection* c : findChildren<peer::Connection*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // Closed links wait only to be deleted.
+        if (!c->isOpen()) continue;
+        ++open;
+        if (c->isPaired()) continue;
+        ++waiting;
+        if (c->peerAddress().isEqual(address)) ++fromAddress;
+    }
+    if (open >= maxConnections) return QStringLiteral("Too many links.");
+    if (waiting >= maxWaitingLinks || fromAddress >= maxWaitingLinksPerAddress)
+        return QStringLiteral("Too many links waiting to pair.");
+    return QString();
+}
+
 void QVEPreviewLinker::onIncoming(peer::Connection* connection) {
-    // Every link this end holds, pairing or paired, is a child of the link.
-    if (findChildren<peer::Connection*>(QString(), Qt::FindDirectChildrenOnly).size() >= kMaxConnections) {
-        connection->close(QStringLiteral("Too many links."));
+    if (const QString refusal = refusalFor(connection); !refusal.isEmpty()) {
+        QVEPreviewLog(QStringLiteral("Preview Linker: Refused a link: ") + refusal);
+        connection->close(refusal);
         connection->deleteLater();
         return;
     }
@@ -239,8 +253,8 @@ void QVEPreviewLinker::onIncoming(peer::Connection* connection) {
         reportState(id, QVESessionState::connected);
     });
     QPointer<peer::Connection> guard(connection);
-    QTimer::singleShot(kHelloTimeoutMs, this, [guard] {
-        if (guard && guard->remote().isNull()) guard->close(QStringLiteral("No hello in time."));
+    foundation::MainQueue::main().after(invitationTimeoutSeconds, [guard] {
+        if (guard && guard->pairingCode().isEmpty()) guard->close(QStringLiteral("No hello in time."));
     });
 }
 
@@ -252,8 +266,9 @@ void QVEPreviewLinker::onHello(peer::Connection* connection) {
     }
     const QVEPeer p{connection->remote(), device, QVEDevice::linkerVersionFromDiscoveryInfo(connection->remoteInfo())};
     QVEPreviewLog(QStringLiteral("Preview Linker: Inviting ") + p.id.displayName);
-    // One link per device: a new one replaces the old.
+    // One link per device: a new one replaces the old, and its question.
     if (auto old = connections_.value(p.id); old && old != connection) {
+        withdrawQuestion(old);
         old->disconnect(this);
         old->close(QStringLiteral("Replaced by a newer link."));
         old->deleteLater();
@@ -271,14 +286,39 @@ void QVEPreviewLinker::onHello(peer::Connection* connection) {
         connection->answerPairing(false);
         return;
     }
+    ask(connection, p);
+}
+
+void QVEPreviewLinker::ask(peer::Connection* connection, const QVEPeer& p) {
     QPointer<peer::Connection> guard(connection);
     QPointer<QVEPreviewLinker> self(this);
+    QPointer<QObject> token(new QObject(this));
+    const foundation::TaskId timeout =
+        foundation::MainQueue::main().after(pairingAnswerTimeoutSeconds, [self, guard, token] {
+            if (!self || !guard || !token) return;
+            const auto it = self->questions_.find(guard);
+            if (it == self->questions_.end() || it->token != token) return;
+            it->timeout = 0;
+            guard->close(QStringLiteral("No pairing answer in time."));
+        });
+    questions_.insert(connection, Question{token, timeout});
     const QString fingerprint = p.id.identifier;
-    pairingHandler_(p, connection->pairingCode(), [self, guard, fingerprint](bool accept) {
-        if (!self || !guard || !guard->isOpen()) return;
+    pairingHandler_(p, connection->pairingCode(), token, [self, guard, token, fingerprint](bool accept) {
+        // A withdrawn question has no answer.
+        if (!self || !guard || !token || !guard->isOpen()) return;
+        self->withdrawQuestion(guard);
         if (accept) self->rememberPaired(fingerprint);
         guard->answerPairing(accept);
     });
+}
+
+void QVEPreviewLinker::withdrawQuestion(peer::Connection* connection) {
+    const auto it = questions_.find(connection);
+    if (it == questions_.end()) return;
+    const Question q = *it;
+    questions_.erase(it);
+    if (q.timeout) foundation::MainQueue::main().cancel(q.timeout);
+    delete q.token;
 }
 
 void QVEPreviewLinker::reportState(const peer::PeerID& id, QVESessionState state) {
@@ -289,6 +329,7 @@ void QVEPreviewLinker::reportState(const peer::PeerID& id, QVESessionState state
 
 void QVEPreviewLinker::onClosed(peer::Connection* connection, const QString& reason) {
     const peer::PeerID id = connection->remote();
+    withdrawQuestion(connection);
     connection->deleteLater();
     if (id.isNull() || connections_.value(id) != connection) return;
     connections_.remove(id);
@@ -425,6 +466,7 @@ void QVEPreviewLinker::disconnect() {
     connections_.clear();
     for (const auto& c : links)
         if (c) {
+            withdrawQuestion(c);
             c->disconnect(this);
             c->close(QStringLiteral("Disconnected by the editor."));
             c->deleteLater();

@@ -6,6 +6,7 @@
 // archives packets and sends them and files over the device's TLS link, and turns what
 // devices send into calls on its delegate. It decides nothing about projects.
 
+#include <platform/foundation/mainqueue.h>
 #include <library/model/QFNModel.h>
 #include <library/model/QFNStoryParameters.h>
 #include <editor/preview/QVEAssetAbstract.h>
@@ -33,14 +34,24 @@ public:
     static inline const QString serviceType = QStringLiteral("quil-preview");
     static constexpr qint64 linkerVersion = 4;
     static constexpr int invitationTimeoutSeconds = 10;
+    // How long a device may wait for the author's answer to pairing.
+    static constexpr int pairingAnswerTimeoutSeconds = 60;
+    // Links at once, pairing or paired; more are refused at the door.
+    static constexpr int maxConnections = 32;
+    // Links not paired yet, in all and from one address: few wait at once, so links that
+    // never pair cannot crowd out a real device.
+    static constexpr int maxWaitingLinks = 8;
+    static constexpr int maxWaitingLinksPerAddress = 2;
     // User-defaults keys.
     static inline const QString displayNameKey = QStringLiteral("display name");
     static inline const QString peerIDKey = QStringLiteral("peer id");
     static inline const QString pairedDevicesKey = QStringLiteral("paired preview devices");
 
-    // Asks the author whether to pair; answer(true) admits the device.
-    using PairingHandler =
-        std::function<void(const QVEPeer& peer, const QString& code, std::function<void(bool accept)> answer)>;
+    // Asks the author whether to pair; answer(true) admits the device. The question
+    // stands while its object lives: it is destroyed when the question is withdrawn
+    // (its link closed or waited too long) or answered.
+    using PairingHandler = std::function<void(const QVEPeer& peer, const QString& code, QObject* question,
+                                              std::function<void(bool accept)> answer)>;
 
     struct Options {
         // None: DNS-SD through Avahi.
@@ -106,6 +117,10 @@ private:
     bool ensureIdentity();
     QString identityFolder() const;
     void rememberPaired(const QString& fingerprint);
+    void ask(peer::Connection* connection, const QVEPeer& peer);
+    void withdrawQuestion(peer::Connection* connection);
+    // Why a new link may not stay, or empty.
+    QString refusalFor(peer::Connection* connection) const;
 
     Options options_;
     std::optional<peer::Identity> identity_;
@@ -117,4 +132,10 @@ private:
     QHash<peer::PeerID, QPointer<peer::Connection>> connections_;
     std::weak_ptr<QVEPreviewLinkerDelegate> delegate_;
     PairingHandler pairingHandler_;
+    struct Question {
+        QObject* token = nullptr;
+        foundation::TaskId timeout = 0;
+    };
+    // The open pairing question of each link: at most one per device, as a device has one link.
+    QHash<peer::Connection*, Question> questions_;
 };

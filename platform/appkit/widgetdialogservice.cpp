@@ -200,12 +200,27 @@ void WidgetDialogService::beginSheet(const Alert& alert, QObject* window, AlertC
     Box b = makeBox(alert, windowOf(window));
     if (dress_) dress_(b.box);
     b.box->setWindowModality(b.box->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    QObject::connect(b.box, &QMessageBox::finished, b.box, [b, completion](int) {
+    sheets_->insert(window, b.box);
+    std::weak_ptr<Sheets> sheets = sheets_;
+    QObject::connect(b.box, &QMessageBox::finished, b.box, [sheets, window, b, completion](int) {
         const AlertResponse r = b.response();
+        if (auto s = sheets.lock()) s->remove(window, b.box);
         b.box->deleteLater();
         if (completion) completion(r);
     });
     b.box->open();
+}
+
+void WidgetDialogService::withdrawSheets(const QObject* window) {
+    const QList<QPointer<QWidget>> boxes = sheets_->values(window);
+    sheets_->remove(window);
+    for (const QPointer<QWidget>& box : boxes) {
+        if (!box) continue;
+        // Closed without an answer: the completion stays unrun.
+        QObject::disconnect(box, nullptr, nullptr, nullptr);
+        box->hide();
+        box->deleteLater();
+    }
 }
 
 bool WidgetDialogService::hasSheet(QObject* window) const {

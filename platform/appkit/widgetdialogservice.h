@@ -5,7 +5,11 @@
 
 #include <platform/foundation/dialogs.h>
 
+#include <QMultiHash>
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -24,12 +28,16 @@ public:
     foundation::PanelResponse runSavePanel(const foundation::FilePanel& panel) override;
     void beginSavePanel(const foundation::FilePanel& panel, QObject* window, PanelCompletion completion) override;
     bool hasSheet(QObject* window) const override;
+    void withdrawSheets(const QObject* window) override;
 
     // Installs this form as the process's dialog service.
     static void install(Dress dress = {});
 
 private:
     Dress dress_;
+    // Alerts begun on each window that still wait.
+    using Sheets = QMultiHash<const QObject*, QPointer<QWidget>>;
+    std::shared_ptr<Sheets> sheets_ = std::make_shared<Sheets>();
 };
 
 } // namespace appkit

@@ -95,6 +95,9 @@ public:
     // Whether a sheet begun on the window still waits for its answer (a window with one
     // open may not close: the answer would be lost).
     virtual bool hasSheet(QObject* window) const = 0;
+    // Closes the alerts begun on the window that still wait, without running their
+    // completions: what they asked no longer stands. The window may be going.
+    virtual void withdrawSheets(const QObject* window) { (void)window; }
 
     // The process's service: the installed one, else an unattended one that answers
     // every alert with its first button and cancels every panel (no author to ask).

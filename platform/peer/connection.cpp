@@ -14,6 +14,10 @@ constexpr qint64 kChunk = 256 * 1024;
 // Keep the socket fed without reading whole files into memory.
 constexpr qint64 kSocketHighWater = 4 * 1024 * 1024;
 
+} // namespace
+
+namespace detail {
+
 QSslConfiguration tlsConfiguration(const Identity& identity) {
     QSslConfiguration c = QSslConfiguration::defaultConfiguration();
     c.setLocalCertificate(identity.certificate);
@@ -24,7 +28,17 @@ QSslConfiguration tlsConfiguration(const Identity& identity) {
     return c;
 }
 
-} // namespace
+QList<QSslError> expectedErrors(const QList<QSslError>& errors) {
+    QList<QSslError> expected;
+    for (const QSslError& e : errors)
+        if (e.error() == QSslError::SelfSignedCertificate || e.error() == QSslError::HostNameMismatch ||
+            e.error() == QSslError::CertificateUntrusted || e.error() == QSslError::UnableToGetLocalIssuerCertificate ||
+            e.error() == QSslError::UnableToVerifyFirstCertificate)
+            expected << e;
+    return expected;
+}
+
+} // namespace detail
 
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && name.size() <= 255 && name != u"." && name != u".." && !name.contains(u'/') &&
@@ -33,16 +47,21 @@ bool isPlainName(const QString& name) {
 
 Connection::Connection(QSslSocket* socket, const Identity& identity, const PeerID& local, const DiscoveryInfo& info,
                        QObject* parent)
-    : QObject(parent), socket_(socket), identity_(identity), local_(local), localInfo_(info) {
+    : QObject(parent), socket_(socket), identity_(identity), local_(local), localInfo_(info), value_(pairingValue()) {
     socket_->setParent(this);
     start();
-    if (socket_->isEncrypted()) QTimer::singleShot(0, this, [this] { onEncrypted(); });
+    if (socket_->isEncrypted())
+        QTimer::singleShot(0, this, [this] {
+            onEncrypted();
+            // What came with the end of the handshake was not announced to this link.
+            onReadyRead();
+        });
 }
 
 Connection* Connection::connectTo(const QString& host, quint16 port, const Identity& identity, const PeerID& local,
                                   const DiscoveryInfo& info, QObject* parent) {
     auto* socket = new QSslSocket;
-    socket->setSslConfiguration(tlsConfiguration(identity));
+    socket->setSslConfiguration(detail::tlsConfiguration(identity));
     auto* c = new Connection(socket, identity, local, info, parent);
     // Names are the peers' own; the certificate is checked by pairing, not by name.
     socket->connectToHostEncrypted(host, port, QString(), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
@@ -54,7 +73,7 @@ Connection::~Connection() {
 }
 
 void Connection::start() {
-    socket_->setSslConfiguration(tlsConfiguration(identity_));
+    socket_->setSslConfiguration(detail::tlsConfiguration(identity_));
     socket_->setReadBufferSize(0);
     connect(socket_, &QSslSocket::encrypted, this, &Connection::onEncrypted);
     connect(socket_, &QSslSocket::readyRead, this, &Connection::onReadyRead);
@@ -73,14 +92,7 @@ void Connection::start() {
     });
     // Self-signed certificates are expected here; everything else still stops the link.
     connect(socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-        QList<QSslError> expected;
-        for (const QSslError& e : errors)
-            if (e.error() == QSslError::SelfSignedCertificate || e.error() == QSslError::HostNameMismatch ||
-                e.error() == QSslError::CertificateUntrusted ||
-                e.error() == QSslError::UnableToGetLocalIssuerCertificate ||
-                e.error() == QSslError::UnableToVerifyFirstCertificate)
-                expected << e;
-        if (socket_) socket_->ignoreSslErrors(expected);
+        if (socket_) socket_->ignoreSslErrors(detail::expectedErrors(errors));
     });
 }
 
@@ -90,22 +102,34 @@ void Connection::onEncrypted() {
         fail(QStringLiteral("The other end showed no certificate."));
         return;
     }
+    if (value_.isEmpty()) {
+        fail(QStringLiteral("No random value for pairing."));
+        return;
+    }
     helloSent_ = true;
     QJsonObject info;
     for (auto it = localInfo_.begin(); it != localInfo_.end(); ++it) info.insert(it.key(), it.value());
-    const QJsonObject hello{{QStringLiteral("name"), local_.displayName}, {QStringLiteral("info"), info}};
+    const QJsonObject hello{{QStringLiteral("name"), local_.displayName},
+                            {QStringLiteral("info"), info},
+                            {QStringLiteral("commitment"),
+                             QString::fromLatin1(pairingCommitment(value_, identity_.fingerprint()).toHex())}};
     writeFrame(Kind::Hello, QJsonDocument(hello).toJson(QJsonDocument::Compact));
 }
 
-QString Connection::pairingCode() const {
-    if (!socket_ || remote_.isNull()) return QString();
-    return peer::pairingCode(identity_.fingerprint(), remote_.identifier);
+void Connection::reveal() {
+    // Only once this end's commitment went out and the other's came in.
+    if (!helloSent_) onEncrypted();
+    if (closed_ || revealSent_ || !helloSent_ || !helloReceived_) return;
+    revealSent_ = true;
+    writeFrame(Kind::Reveal, value_);
 }
+
+QHostAddress Connection::peerAddress() const { return socket_ ? socket_->peerAddress() : QHostAddress(); }
 
 bool Connection::isEncrypted() const { return socket_ && socket_->isEncrypted(); }
 
 void Connection::answerPairing(bool accept) {
-    if (closed_ || localAccepted_) return;
+    if (closed_ || localAccepted_ || refusedHere_ || (accept && code_.isEmpty())) return;
     // Our hello goes first, also when the other end's hello came before ours went out.
     if (!helloSent_) onEncrypted();
     if (closed_) return;
@@ -195,22 +219,32 @@ void Connection::onReadyRead() {
     while (!closed_ && !refusedHere_ && buffer_.size() - offset >= 5) {
         const quint32 length = qFromBigEndian<quint32>(buffer_.constData() + offset);
         const auto kind = static_cast<Kind>(static_cast<quint8>(buffer_[offset + 4]));
-        if (length < 1 || length > static_cast<quint64>(limits_.maxFrame)) {
-            fail(QStringLiteral("A frame of %1 bytes is beyond the limit.").arg(length));
-            return;
-        }
-        // Control frames are small whatever the limit for packets.
-        if ((kind == Kind::Hello || kind == Kind::Pairing || kind == Kind::ResourceBegin) &&
-            length > static_cast<quint64>(limits_.maxHello)) {
-            fail(QStringLiteral("A control frame of %1 bytes is beyond the limit.").arg(length));
-            return;
-        }
+        if (!acceptsHeader(kind, length)) return;
         if (buffer_.size() - offset - 4 < static_cast<qsizetype>(length)) break;
         const QByteArray payload = buffer_.mid(offset + 5, length - 1);
         offset += 4 + length;
         if (!handleFrame(kind, payload)) return;
     }
     buffer_.remove(0, offset);
+}
+
+bool Connection::acceptsHeader(Kind kind, quint32 length) {
+    if (length < 1 || length > static_cast<quint64>(limits_.maxFrame)) {
+        fail(QStringLiteral("A frame of %1 bytes is beyond the limit.").arg(length));
+        return false;
+    }
+    const bool control = kind == Kind::Hello || kind == Kind::Pairing || kind == Kind::Reveal;
+    // An unpaired end is held to small frames: nothing else is even buffered.
+    if (!control && !isPaired()) {
+        fail(QStringLiteral("Data before pairing."));
+        return false;
+    }
+    // Control frames are small whatever the limit for packets.
+    if ((control || kind == Kind::ResourceBegin) && length > static_cast<quint64>(limits_.maxHello)) {
+        fail(QStringLiteral("A control frame of %1 bytes is beyond the limit.").arg(length));
+        return false;
+    }
+    return true;
 }
 
 bool Connection::handleFrame(Kind kind, const QByteArray& payload) {
@@ -231,26 +265,40 @@ bool Connection::handleFrame(Kind kind, const QByteArray& payload) {
             if (!it.value().isString()) return reject(QStringLiteral("A hello with info that is not text."));
             remoteInfo_.insert(it.key(), it.value().toString());
         }
+        const QByteArray commitment =
+            QByteArray::fromHex(hello.value(QStringLiteral("commitment")).toString().toLatin1());
+        if (commitment.size() != 32) return reject(QStringLiteral("A hello without a commitment."));
         remote_.identifier = Identity::fingerprintOf(socket_->peerCertificate());
         remote_.displayName = hello.value(QStringLiteral("name")).toString().left(128);
         if (remote_.identifier.isEmpty()) return reject(QStringLiteral("The other end showed no certificate."));
+        remoteCommitment_ = commitment;
         helloReceived_ = true;
-        emit helloReceived();
+        reveal();
         return !closed_;
     }
+    case Kind::Reveal:
+        // The other end may reveal only what it committed to, once it saw our commitment.
+        if (!helloReceived_ || !helloSent_ || !remoteValue_.isEmpty() || payload.size() != value_.size())
+            return reject(QStringLiteral("A pairing value out of turn."));
+        if (pairingCommitment(payload, remote_.identifier) != remoteCommitment_)
+            return reject(QStringLiteral("A pairing value that does not match its commitment."));
+        remoteValue_ = payload;
+        code_ = peer::pairingCode(identity_.fingerprint(), value_, remote_.identifier, remoteValue_);
+        emit helloReceived();
+        return !closed_;
     case Kind::Pairing:
         if (!helloReceived_ || remoteAccepted_ || payload.size() != 1)
             return reject(QStringLiteral("A pairing answer out of turn."));
         if (payload[0] != '\1') return reject(QStringLiteral("Pairing was refused by the other end."));
+        if (code_.isEmpty()) return reject(QStringLiteral("A pairing answer out of turn."));
         remoteAccepted_ = true;
         if (isPaired()) emit paired();
         return !closed_;
     case Kind::Data:
-        if (!isPaired()) return reject(QStringLiteral("Data before pairing."));
+        // Frames other than the control frames reach here only once paired.
         emit dataReceived(payload);
         return !closed_;
     case Kind::ResourceBegin: {
-        if (!isPaired()) return reject(QStringLiteral("A file before pairing."));
         if (!acceptsResources_) return reject(QStringLiteral("Files are not taken from this peer."));
         if (incoming_) return reject(QStringLiteral("A file inside a file."));
         const QJsonObject header = QJsonDocument::fromJson(payload).object();

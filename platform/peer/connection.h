@@ -1,15 +1,22 @@
 #pragma once
 
 // One TLS link between two peers, carrying frames: a 4-byte big-endian length, a kind
-// byte and its payload. Each end first says hello (its identity and discovery info),
-// then both answer the pairing; only after both said yes do data and resources flow.
-// Every frame is bounded before it is read; a frame that breaks the rules closes the
-// link with a reason, never more.
+// byte and its payload. Each end first says hello (its name, discovery info and a
+// commitment to a fresh random value); once it holds the other's hello it reveals the
+// value, and a revealed value that does not match its commitment closes the link. The
+// pairing code hashes both certificates and both values; then both answer the pairing,
+// and only after both said yes do data and resources flow. Before that only the small
+// control frames are read, each refused at its header when too long. Every frame is
+// bounded before it is read; a frame that breaks the rules closes the link with a
+// reason, never more.
 
 #include <QByteArray>
 #include <QFile>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QSslSocket>
 #include <QTemporaryDir>
 
@@ -27,7 +34,7 @@ class Connection : public QObject {
 public:
     struct Limits {
         qint64 maxFrame = 64 * 1024 * 1024;            // one packet
-        qint64 maxHello = 64 * 1024;                   // hello and resource headers
+        qint64 maxHello = 64 * 1024;                   // hello, pairing frames and resource headers
         qint64 maxResource = 4LL * 1024 * 1024 * 1024; // one file
         int maxInfoEntries = 32;
     };
@@ -37,7 +44,8 @@ public:
         Data = 3,
         ResourceBegin = 4,
         ResourceChunk = 5,
-        ResourceEnd = 6
+        ResourceEnd = 6,
+        Reveal = 7
     };
     using SendCompletion = std::function<void(const QString& error)>;
 
@@ -57,12 +65,15 @@ public:
     // certificate, whatever the hello claims.
     const PeerID& remote() const { return remote_; }
     const DiscoveryInfo& remoteInfo() const { return remoteInfo_; }
-    QString pairingCode() const;
+    QHostAddress peerAddress() const;
+    // Empty until both ends revealed their values (when helloReceived is emitted).
+    QString pairingCode() const { return code_; }
     bool isEncrypted() const;
     bool isPaired() const { return localAccepted_ && remoteAccepted_; }
     bool isOpen() const { return !closed_; }
 
-    // This end's answer to pairing; a refusal closes the link after saying so.
+    // This end's answer to pairing; a refusal closes the link after saying so. A yes
+    // before the code is known is ignored.
     void answerPairing(bool accept);
     // Sent in order with the resources; dropped (false) unless paired.
     bool sendData(const QByteArray& data);
@@ -74,6 +85,7 @@ public:
     qint64 pendingBytes() const;
 
 signals:
+    // The other end said hello and both values are revealed: the code is known.
     void helloReceived();
     void paired();
     void dataReceived(const QByteArray& data);
@@ -96,6 +108,8 @@ private:
     void onEncrypted();
     void onReadyRead();
     bool handleFrame(Kind kind, const QByteArray& payload);
+    bool acceptsHeader(Kind kind, quint32 length);
+    void reveal();
     void writeFrame(Kind kind, const QByteArray& payload);
     void enqueue(Outgoing item);
     void pump();
@@ -111,6 +125,12 @@ private:
     QByteArray buffer_;
     bool helloSent_ = false;
     bool helloReceived_ = false;
+    // This session's value, and the other end's commitment and value.
+    QByteArray value_;
+    QByteArray remoteCommitment_;
+    QByteArray remoteValue_;
+    bool revealSent_ = false;
+    QString code_;
     bool localAccepted_ = false;
     bool remoteAccepted_ = false;
     bool closed_ = false;
@@ -128,5 +148,13 @@ private:
 
 // True for a name usable as one file name inside a folder.
 bool isPlainName(const QString& name);
+
+namespace detail {
+// Both ends' TLS settings: this end's certificate, the peer's asked for but not verified
+// against an authority (certificates are self-signed; pairing decides whom to trust).
+QSslConfiguration tlsConfiguration(const Identity& identity);
+// The certificate errors a self-signed peer causes; every other error still stops the link.
+QList<QSslError> expectedErrors(const QList<QSslError>& errors);
+} // namespace detail
 
 } // namespace peer

@@ -10,6 +10,7 @@
 #include <platform/peer/identity.h>
 
 #include <memory>
+#include <utility>
 
 namespace peer {
 
@@ -104,13 +105,39 @@ QString Identity::fingerprintOf(const QSslCertificate& certificate) {
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex());
 }
 
-QString pairingCode(const QString& fingerprintA, const QString& fingerprintB) {
-    const QString& low = fingerprintA < fingerprintB ? fingerprintA : fingerprintB;
-    const QString& high = fingerprintA < fingerprintB ? fingerprintB : fingerprintA;
-    const QByteArray digest =
-        QCryptographicHash::hash((low + QLatin1Char(':') + high).toLatin1(), QCryptographicHash::Sha256);
-    const quint32 n = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16) |
-                      (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
+QByteArray pairingValue() {
+    QByteArray value(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(value.data()), static_cast<int>(value.size())) != 1)
+        return QByteArray();
+    return value;
+}
+
+QByteArray pairingCommitment(const QByteArray& value, const QString& fingerprint) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView("commit:"));
+    hash.addData(fingerprint.toLatin1());
+    hash.addData(QByteArrayView(":"));
+    hash.addData(value);
+    return hash.result();
+}
+
+QString pairingCode(const QString& fingerprintA, const QByteArray& valueA, const QString& fingerprintB,
+                    const QByteArray& valueB) {
+    // Both ends order the two sides alike, whichever of them computes.
+    const bool aFirst = fingerprintA != fingerprintB ? fingerprintA < fingerprintB : valueA < valueB;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView("code:"));
+    for (const auto& [fingerprint, value] :
+         {aFirst ? std::pair(fingerprintA, valueA) : std::pair(fingerprintB, valueB),
+          aFirst ? std::pair(fingerprintB, valueB) : std::pair(fingerprintA, valueA)}) {
+        hash.addData(fingerprint.toLatin1());
+        hash.addData(QByteArrayView(":"));
+        hash.addData(value.toHex());
+        hash.addData(QByteArrayView(";"));
+    }
+    const QByteArray digest = hash.result();
+    quint64 n = 0;
+    for (int i = 0; i < 8; ++i) n = (n << 8) | quint8(digest[i]);
     return QStringLiteral("%1").arg(n % 1000000, 6, 10, QLatin1Char('0'));
 }
 

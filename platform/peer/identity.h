@@ -29,8 +29,15 @@ struct Identity {
     static QString fingerprintOf(const QSslCertificate& certificate);
 };
 
-// The six digits both ends show while pairing: bound to both certificates, so a
-// go-between would make the two ends show different codes.
-QString pairingCode(const QString& fingerprintA, const QString& fingerprintB);
+// A fresh random value for one pairing session.
+QByteArray pairingValue();
+// What an end sends before it reveals its value: a hash of the value and of its own
+// certificate, so the value cannot be chosen after seeing the other end's.
+QByteArray pairingCommitment(const QByteArray& value, const QString& fingerprint);
+// The six digits both ends show while pairing: bound to both certificates and both
+// session values, so it differs in every session, and a go-between, which must commit
+// before it learns either end's value, cannot make the two ends show the same code.
+QString pairingCode(const QString& fingerprintA, const QByteArray& valueA, const QString& fingerprintB,
+                    const QByteArray& valueB);
 
 } // namespace peer

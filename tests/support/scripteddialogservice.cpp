@@ -2,6 +2,8 @@
 
 #include <tests/support/scripteddialogservice.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 using namespace foundation;
@@ -14,14 +16,25 @@ void ScriptedDialogService::cancelPanel() { panelAnswers_.push_back({ModalRespon
 
 void ScriptedDialogService::setHoldsSheets(bool hold) { holdsSheets_ = hold; }
 
-int ScriptedDialogService::heldSheetCount() const { return int(held_.size()); }
+int ScriptedDialogService::heldSheetCount() const {
+    return int(std::count_if(held_.begin(), held_.end(), [](const auto& h) { return *h.first; }));
+}
 
 void ScriptedDialogService::answerHeldSheets() {
     while (!held_.empty()) {
-        auto answer = std::move(held_.front());
+        auto answer = std::move(held_.front().second);
         held_.pop_front();
         answer();
     }
+}
+
+void ScriptedDialogService::withdrawSheets(const QObject* window) {
+    for (const std::shared_ptr<bool>& standing : standing_.values(window)) {
+        *standing = false;
+        sheetWindows_.removeOne(window);
+        ++withdrawn_;
+    }
+    standing_.remove(window);
 }
 
 QList<Alert> ScriptedDialogService::alerts() const {
@@ -35,6 +48,8 @@ void ScriptedDialogService::clear() {
     alertAnswers_.clear();
     panelAnswers_.clear();
     held_.clear();
+    standing_.clear();
+    withdrawn_ = 0;
     sheetWindows_.clear();
     shown_.clear();
     unanswered_ = 0;
@@ -63,12 +78,18 @@ PanelResponse ScriptedDialogService::nextPanelAnswer() {
 
 void ScriptedDialogService::hold(QObject* window, std::function<void()> answer) {
     sheetWindows_.append(window);
-    auto answered = [this, window, answer = std::move(answer)] {
+    auto standing = std::make_shared<bool>(true);
+    standing_.insert(window, standing);
+    auto answered = [this, window, standing, answer = std::move(answer)] {
+        // A withdrawn sheet is never answered.
+        if (!*standing) return;
+        *standing = false;
+        standing_.remove(window, standing);
         sheetWindows_.removeOne(window);
         answer();
     };
     if (holdsSheets_) {
-        held_.push_back(std::move(answered));
+        held_.emplace_back(standing, std::move(answered));
         return;
     }
     std::weak_ptr<bool> alive = alive_;

@@ -6,6 +6,7 @@
 #include <platform/foundation/dialogs.h>
 
 #include <QList>
+#include <QMultiHash>
 #include <QPointer>
 
 #include <deque>
@@ -44,6 +45,8 @@ public:
     const QList<Shown>& shown() const { return shown_; }
     QList<Alert> alerts() const;
     int unansweredCount() const { return unanswered_; }
+    // Sheets withdrawn before they were answered.
+    int withdrawnCount() const { return withdrawn_; }
     void clear();
 
     AlertResponse runModal(const Alert& alert) override;
@@ -53,6 +56,7 @@ public:
     PanelResponse runSavePanel(const FilePanel& panel) override;
     void beginSavePanel(const FilePanel& panel, QObject* window, PanelCompletion completion) override;
     bool hasSheet(QObject* window) const override;
+    void withdrawSheets(const QObject* window) override;
 
 private:
     AlertResponse nextAlertAnswer(const Alert& alert);
@@ -63,7 +67,10 @@ private:
 
     std::deque<AlertResponse> alertAnswers_;
     std::deque<PanelResponse> panelAnswers_;
-    std::deque<std::function<void()>> held_;
+    // Each held answer with whether its sheet still stands.
+    std::deque<std::pair<std::shared_ptr<bool>, std::function<void()>>> held_;
+    QMultiHash<const QObject*, std::shared_ptr<bool>> standing_;
+    int withdrawn_ = 0;
     QList<Shown> shown_;
     // Windows with a sheet not answered yet, once per sheet.
     QList<const QObject*> sheetWindows_;

@@ -75,10 +75,11 @@ protected:
             options.listenAddress = QHostAddress::LocalHost;
             return std::make_unique<QVEPreviewLinker>(options);
         });
-        manager.setPairingHandler([this](const QVEPeer& p, const QString& code, std::function<void(bool)> answer) {
-            asked << p.id.displayName + " " + code;
-            answer(acceptPairing);
-        });
+        manager.setPairingHandler(
+            [this](const QVEPeer& p, const QString& code, QObject*, std::function<void(bool)> answer) {
+                asked << p.id.displayName + " " + code;
+                answer(acceptPairing);
+            });
         manager.begin();
         manager.linker().forgetPairedDevices();
     }
@@ -361,7 +362,8 @@ TEST(PreviewDevicePeer, FindsTheEditorThroughDnsSd) {
         options.identityFolder = scratch.filePath("identity");
         return std::make_unique<QVEPreviewLinker>(options);
     });
-    manager.setPairingHandler([](const QVEPeer&, const QString&, std::function<void(bool)> answer) { answer(true); });
+    manager.setPairingHandler(
+        [](const QVEPeer&, const QString&, QObject*, std::function<void(bool)> answer) { answer(true); });
     manager.begin();
     QProcess peerProgram;
     peerProgram.setProcessChannelMode(QProcess::MergedChannels);

@@ -65,6 +65,31 @@ TEST(WidgetDialogService, ASheetShowsTheTextsAndAnswersWithTheButtonAndCheckBox)
     EXPECT_TRUE(response.suppressed);
 }
 
+TEST(WidgetDialogService, WithdrawnSheetsCloseUnansweredAndOthersStay) {
+    appkit::WidgetDialogService dialogs;
+    // A question that is no window: its alert shows on its own.
+    auto question = std::make_unique<QObject>(), other = std::make_unique<QObject>();
+    QStringList answers;
+    dialogs.beginSheet(clashAlert(), question.get(), [&](const AlertResponse&) { answers << "question"; });
+    dialogs.beginSheet(clashAlert(), other.get(), [&](const AlertResponse&) { answers << "other"; });
+    auto visibleBoxes = [] {
+        QList<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes << box;
+        return boxes;
+    };
+    ASSERT_EQ(visibleBoxes().size(), 2);
+    dialogs.withdrawSheets(question.get());
+    question.reset();
+    QApplication::processEvents();
+    const auto left = visibleBoxes();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(answers.isEmpty());
+    buttonTitled(left[0], QStringLiteral("Replace"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(answers, QStringList{"other"});
+}
+
 TEST(WidgetDialogService, AModalAlertReturnsTheButtonsCodeInOrder) {
     appkit::WidgetDialogService dialogs;
     for (int index = 0; index < 3; ++index) {

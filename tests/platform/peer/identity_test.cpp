@@ -34,9 +34,28 @@ TEST(PeerIdentity, ADamagedStoreIsReplacedByANewIdentity) {
     EXPECT_NE(second->fingerprint(), first->fingerprint());
 }
 
-TEST(PeerIdentity, PairingCodeIsSixDigitsAndTheSameFromEitherEnd) {
+TEST(PeerIdentity, PairingCodeIsSixDigitsTheSameFromEitherEndAndBoundToEveryInput) {
     const QString a = QString(64, 'a'), b = QString(64, 'b'), c = QString(64, 'c');
-    EXPECT_EQ(peer::pairingCode(a, b), peer::pairingCode(b, a));
-    EXPECT_NE(peer::pairingCode(a, b), peer::pairingCode(a, c));
-    EXPECT_EQ(peer::pairingCode(a, b).size(), 6);
+    const QByteArray x = peer::pairingValue(), y = peer::pairingValue(), z = peer::pairingValue();
+    ASSERT_EQ(x.size(), 32);
+    EXPECT_NE(x, y);
+    const QString code = peer::pairingCode(a, x, b, y);
+    EXPECT_EQ(code.size(), 6);
+    EXPECT_EQ(peer::pairingCode(b, y, a, x), code);
+    EXPECT_NE(peer::pairingCode(a, x, c, y), code);
+    EXPECT_NE(peer::pairingCode(a, z, b, y), code);
+    EXPECT_NE(peer::pairingCode(a, x, b, z), code);
+    // Swapped values are another session, not the same one seen from the other end.
+    EXPECT_NE(peer::pairingCode(a, y, b, x), code);
+    // One identity on both ends still agrees.
+    EXPECT_EQ(peer::pairingCode(a, x, a, y), peer::pairingCode(a, y, a, x));
+}
+
+TEST(PeerIdentity, ACommitmentBindsTheValueAndTheCommittingCertificate) {
+    const QString a = QString(64, 'a'), b = QString(64, 'b');
+    const QByteArray x = peer::pairingValue(), y = peer::pairingValue();
+    EXPECT_EQ(peer::pairingCommitment(x, a), peer::pairingCommitment(x, a));
+    EXPECT_NE(peer::pairingCommitment(x, a), peer::pairingCommitment(y, a));
+    EXPECT_NE(peer::pairingCommitment(x, a), peer::pairingCommitment(x, b));
+    EXPECT_EQ(peer::pairingCommitment(x, a).size(), 32);
 }
