@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <helper/InstallHelper.h>
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,25 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
         if (fd >= 0) ::close(fd);
+    }
+};
+
+// Makes the thread's file accesses those of the peer's user (and group) while it lives.
+struct ActingAs {
+    bool active = false, ok = true;
+    ActingAs(bool wanted, const ipc::PeerCredentials& peer) : active(wanted) {
+        if (!active) return;
+        ::setfsgid(peer.gid);
+        ::setfsuid(peer.uid);
+        // Each call answers with the identity before it: asked again, they tell whether it took.
+        ok = ::setfsgid(peer.gid) == int(peer.gid) && ::setfsuid(peer.uid) == int(peer.uid);
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+    ~ActingAs() {
+        if (!active) return;
+        ::setfsuid(::geteuid());
+        ::setfsgid(::getegid());
     }
 };
 
@@ -95,11 +115,14 @@ QString homeOf(uid_t uid) {
 
 InstallHelper::InstallHelper(Settings settings, Log log) : settings_(std::move(settings)), log_(std::move(log)) {}
 
+QString InstallHelper::homeFor(const ipc::PeerCredentials& peer) const {
+    return settings_.home.isNull() ? homeOf(peer.uid) : settings_.home;
+}
+
 QList<ipc::InstallPlace> InstallHelper::placesFor(const ipc::PeerCredentials& peer) const {
-    const QString home = homeOf(peer.uid);
-    return ipc::installPlaces(settings_.applicationRoots.isEmpty() ? ipc::defaultApplicationRoots(home)
-                                                                   : settings_.applicationRoots,
-                              settings_.home.isNull() ? home : settings_.home);
+    const QString home = homeFor(peer);
+    return ipc::installPlaces(
+        settings_.applicationRoots.isEmpty() ? ipc::defaultApplicationRoots(home) : settings_.applicationRoots, home);
 }
 
 QString InstallHelper::distrust(const ipc::PeerCredentials& peer) const {
@@ -217,6 +240,11 @@ bool InstallHelper::install(const QVariantMap& request, const ipc::PeerCredentia
     const auto place =
         std::find_if(places.begin(), places.end(), [&](const ipc::InstallPlace& p) { return p.matches(holder); });
     if (place == places.end()) return refuse(QStringLiteral("the destination is outside the application locations"));
+    // In the user's own home the helper does only what the user could: a folder the user
+    // cannot write stays unwritten, and the script written is the user's.
+    const QString home = homeFor(peer);
+    const ActingAs user(!home.isEmpty() && holder.startsWith(home + "/") && ::geteuid() == 0, peer);
+    if (!user.ok) return refuse(QStringLiteral("cannot act as user %1").arg(peer.uid));
     Fd holderFd(openAbsoluteFolder(holder));
     if (holderFd.fd < 0) return refuse(QStringLiteral("the application folder is missing or reached through a link"));
     if (!holdsImageEditor(holderFd.fd, place->kind))

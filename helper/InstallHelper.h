@@ -51,6 +51,7 @@ public:
 private:
     bool install(const QVariantMap& request, const ipc::PeerCredentials& peer) const;
     QList<ipc::InstallPlace> placesFor(const ipc::PeerCredentials& peer) const;
+    QString homeFor(const ipc::PeerCredentials& peer) const;
 
     Settings settings_;
     Log log_;

@@ -352,4 +352,37 @@ TEST_F(InstallHelperTest, EditorsAreAcceptedInTheirPlacesAndNoFurther) {
     }
 }
 
+// Run as root, the helper writes into a user's home only as that user could.
+TEST_F(InstallHelperTest, InAHomeTheScriptIsWrittenAsItsUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    const uid_t user = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath("home/.wine/drive_c/Program Files/Adobe/Adobe Photoshop 2021");
+    const QString folderScripts = folder + "/Presets/Scripts";
+    ASSERT_TRUE(writeFile(folder + "/Photoshop.exe", "MZ"));
+    ASSERT_TRUE(QDir().mkpath(folderScripts));
+    ipc::PeerCredentials peer = editor;
+    peer.uid = user;
+    peer.gid = user;
+    const QString target = folderScripts + "/Quillon Asset Cut.jsx";
+
+    // The scripts folder is root's: the user could not write it, nor can the helper.
+    EXPECT_EQ(helper().handleMessage(request(target), peer), (QVariantMap{{"success", false}}));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("Error: " + target + " cannot be written")) << log[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    log.clear();
+    ASSERT_EQ(::chown(QFile::encodeName(folderScripts).constData(), user, user), 0);
+    EXPECT_EQ(helper().handleMessage(request(target), peer), (QVariantMap{{"success", true}}));
+    EXPECT_EQ(log, QStringList{"Success!!"});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(::getuid(), 0u) << "the helper is root again";
+    ASSERT_TRUE(writeFile(dir.filePath("root-owned"), "x"));
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("root-owned")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "and its files root's";
+}
+
 } // namespace
