@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +120,14 @@ QVEAnimationTimeline::QVEAnimationTimeline(QWidget* parent)
         if (playBegin_ && now() - *playBegin_ > std::min(Layout::longestDuration(allAnimations_, true), 1000.0))
             frameTimer_->stop();
     });
+    horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
+    verticalBar_ = new QScrollBar(Qt::Vertical, this);
+    horizontalBar_->setSingleStep(int(Layout::PointsPerSecond / 4));
+    verticalBar_->setSingleStep(int(Layout::RowHeight));
+    for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+    }
     moveScrubberToTime(0, false);
     reloadData();
 }
@@ -129,7 +140,13 @@ std::shared_ptr<foundation::UndoManager> QVEAnimationTimeline::undoManager() con
 
 double QVEAnimationTimeline::now() const { return animation::currentMediaTime(); }
 
-double QVEAnimationTimeline::timelineLength() const { return Layout::timelineLength(allAnimations_, width()); }
+double QVEAnimationTimeline::timelineLength() const { return Layout::timelineLength(allAnimations_, visible_.width()); }
+
+QSizeF QVEAnimationTimeline::visibleSize() const { return visible_; }
+
+QPointF QVEAnimationTimeline::documentPoint(const QPointF& viewPoint) const {
+    return viewPoint + QPointF(horizontalBar_->value(), verticalBar_->value());
+}
 
 // ---- Selection ----
 
@@ -217,14 +234,49 @@ void QVEAnimationTimeline::replan() {
     QVEEditorChildViewDataSource* source = nullptr;
     for (QWidget* up = grouped ? parentWidget() : nullptr; up && !source; up = up->parentWidget())
         if (auto* view = dynamic_cast<QVEEditorChildView*>(up)) source = view->editorChildViewDataSource();
-    if (!source) {
-        Layout::plan(allAnimations_, selectedActions_, height(), width(), nullptr, plan_);
-        return;
-    }
     QSet<const QFNAction*> listed;
-    const auto lists = source->actions();
-    for (const QFNActionSet& list : lists) listed.unite(Layout::groupsIn(list.toList()));
-    Layout::plan(allAnimations_, selectedActions_, height(), width(), &listed, plan_);
+    if (source) {
+        const auto lists = source->actions();
+        for (const QFNActionSet& list : lists) listed.unite(Layout::groupsIn(list.toList()));
+    }
+    const QSet<const QFNAction*>* groups = source ? &listed : nullptr;
+    Layout::plan(allAnimations_, selectedActions_, height(), width(), groups, plan_);
+
+    // Which bars the document needs: each one narrows the view for the other.
+    double rowsEnd = Layout::RulerHeight;
+    for (auto row = plan_.rows.crbegin(); row != plan_.rows.crend(); ++row)
+        if (row->action) {
+            rowsEnd = row->y + Layout::RowHeight;
+            break;
+        }
+    const double contentHeight = rowsEnd + Layout::RulerHeight;
+    const double contentWidth = Layout::timelineLength(allAnimations_, 0);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = false, down = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        down = contentHeight > height() - (across ? extent : 0);
+        across = contentWidth > width() - (down ? extent : 0);
+    }
+    const double w = std::max(0, width() - (down ? extent : 0)), h = std::max(0, height() - (across ? extent : 0));
+    if (w != width() || h != height()) Layout::plan(allAnimations_, selectedActions_, h, w, groups, plan_);
+    visible_ = QSizeF(w, h);
+    horizontalBar_->setVisible(across);
+    verticalBar_->setVisible(down);
+    horizontalBar_->setGeometry(0, int(h), int(w), extent);
+    verticalBar_->setGeometry(int(w), 0, extent, int(h));
+    horizontalBar_->setPageStep(std::max(1, int(w)));
+    verticalBar_->setPageStep(std::max(1, int(h)));
+    horizontalBar_->setRange(0, across ? int(std::ceil(timelineLength() - w)) : 0);
+    verticalBar_->setRange(0, down ? int(std::ceil(plan_.documentHeight - h)) : 0);
+}
+
+void QVEAnimationTimeline::scrollToShow(double x) {
+    const double margin = Layout::MarkerSize;
+    const double sx = horizontalBar_->value(), left = Layout::TitleWidth - 10;
+    if (x + margin > sx + visible_.width())
+        horizontalBar_->setValue(int(std::ceil(x + margin - visible_.width())));
+    else if (x - margin < sx + left)
+        horizontalBar_->setValue(int(std::floor(x - margin - left)));
 }
 
 void QVEAnimationTimeline::barsOfRow(const QVEAnimationTimelineLayout::Row& row, double length,
@@ -340,17 +392,21 @@ const QVEAnimationTimelineLayout::Row* QVEAnimationTimeline::rowAt(double y) con
 QPointF QVEAnimationTimeline::markerCenter(const QFNAnimationKeyframe::Ref& keyframe) const {
     for (const auto& row : plan_.rows)
         if (row.animation && keyframe && row.animation->indexOfKeyframe(keyframe) >= 0)
-            return {Layout::xForTime(keyframe->keyTime()), row.y + Layout::RowHeight / 2};
+            return QPointF(Layout::xForTime(keyframe->keyTime()), row.y + Layout::RowHeight / 2) -
+                   QPointF(horizontalBar_->value(), verticalBar_->value());
     return {-1, -1};
 }
 
 QFNAnimationKeyframe::Ref QVEAnimationTimeline::keyframeAt(const QPointF& point) const {
-    const auto* row = rowAt(point.y());
+    // The ruler and the title column lie over the rows.
+    if (point.y() < Layout::RulerHeight || point.x() < Layout::TitleWidth - 10) return nullptr;
+    const QPointF at = documentPoint(point);
+    const auto* row = rowAt(at.y());
     if (!row || !row->animation) return nullptr;
     QFNAnimationKeyframe::Ref found;
     // The later marker lies on top.
     for (const auto& keyframe : row->animation->sortedKeyframes())
-        if (std::abs(Layout::xForTime(keyframe->keyTime()) - point.x()) <= Layout::MarkerSize / 2) found = keyframe;
+        if (std::abs(Layout::xForTime(keyframe->keyTime()) - at.x()) <= Layout::MarkerSize / 2) found = keyframe;
     return found;
 }
 
@@ -359,9 +415,11 @@ void QVEAnimationTimeline::pressAt(const QPointF& point, Qt::KeyboardModifiers m
     lastMouseDown_ = now();
     pressModifiers_ = modifiers;
     pressed_.reset();
-    // Markers lie over the scrubber line; the ruler is the head's.
-    const QFNAnimationKeyframe::Ref keyframe = point.y() < Layout::RulerHeight ? nullptr : keyframeAt(point);
-    if (!keyframe && (point.y() < Layout::RulerHeight || std::abs(point.x() - scrubberX()) <= ScrubberWidth)) {
+    // Markers lie over the scrubber line; the ruler is the head's; the titles cover both.
+    const QFNAnimationKeyframe::Ref keyframe = keyframeAt(point);
+    const bool onScrubber =
+        point.x() >= Layout::TitleWidth - 10 && std::abs(documentPoint(point).x() - scrubberX()) <= ScrubberWidth;
+    if (!keyframe && (point.y() < Layout::RulerHeight || onScrubber)) {
         grab_ = Grab::Scrubber;
         return;
     }
@@ -435,7 +493,9 @@ void QVEAnimationTimeline::releaseAt(const QPointF& point) {
         }
         pressTimes_.clear();
         dragShift_ = 0;
+        // The timeline grows with a keyframe taken past its end, and shows it there.
         reloadData();
+        if (pressed_) scrollToShow(Layout::xForTime(pressed_->keyTime()));
     }
     if (grab == Grab::Marker || grab == Grab::Scrubber) {
         const bool shortClick =
@@ -451,8 +511,9 @@ void QVEAnimationTimeline::releaseAt(const QPointF& point) {
             reportSelection();
         }
     } else if (grab == Grab::Background && now() - lastMouseDown_ <= ShortClick && !selectedKeyframes_.isEmpty()) {
-        const auto* row = rowAt(point.y());
-        const double t = Layout::timeForX(point.x());
+        const QPointF at = documentPoint(point);
+        const auto* row = rowAt(at.y());
+        const double t = Layout::timeForX(at.x());
         const auto& keyframes = row && row->animation ? row->animation->sortedKeyframes() : QFNAnimation::KeyframeSet();
         if (keyframes.isEmpty() || t <= keyframes.first()->keyTime() || t >= keyframes.last()->keyTime()) {
             selectedKeyframes_.clear();
@@ -480,6 +541,16 @@ void QVEAnimationTimeline::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) releaseAt(event->position());
 }
 
+void QVEAnimationTimeline::wheelEvent(QWheelEvent* event) {
+    // A notch is a second sideways or a row down; with shift, or with nothing to scroll
+    // down, the wheel goes sideways.
+    int across = event->angleDelta().x(), down = event->angleDelta().y();
+    if (!across && ((event->modifiers() & Qt::ShiftModifier) || verticalBar_->maximum() == 0)) std::swap(across, down);
+    horizontalBar_->setValue(horizontalBar_->value() - int(across * Layout::PointsPerSecond / 120));
+    verticalBar_->setValue(verticalBar_->value() - int(down * Layout::RowHeight / 120));
+    event->accept();
+}
+
 // ---- Drawing ----
 
 void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
@@ -487,14 +558,26 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kBackground);
     const double length = timelineLength();
+    const double sx = horizontalBar_->value(), sy = verticalBar_->value();
+    const double vw = visible_.width(), vh = visible_.height();
+    p.setClipRect(QRectF(0, 0, vw, vh));
+    // Stripe i of a column lies at the ruler's foot plus i rows.
+    const auto stripes = [&](double x, double w, const QColor* colours) {
+        for (int i = std::max(0, int((sy - Layout::RulerHeight) / Layout::RowHeight));
+             Layout::RulerHeight + i * Layout::RowHeight < sy + vh; ++i)
+            p.fillRect(QRectF(x, Layout::RulerHeight + i * Layout::RowHeight, w, Layout::RowHeight), colours[i % 2]);
+    };
+
+    // The document: stripes, bars, markers, second lines and the scrubber, scrolled both ways.
+    p.save();
+    p.translate(-sx, -sy);
+    stripes(sx, vw, kStripes);
     QList<Layout::Bar> bars;
-    // Rows: stripes, bars, markers.
-    for (qsizetype r = 0; r < plan_.rows.size(); ++r) {
-        const auto& row = plan_.rows[r];
-        p.fillRect(QRectF(0, row.y, width(), Layout::RowHeight), kStripes[r % 2]);
-        if (!row.animation) continue;
+    for (const auto& row : plan_.rows) {
+        if (!row.animation || row.y + Layout::RowHeight < sy || row.y > sy + vh) continue;
         barsOfRow(row, length, bars);
         for (const auto& bar : bars) {
+            if (bar.x2 < sx || bar.x1 > sx + vw) continue;
             QColor a = QVEColorSyncronizer::syncedColor(
                 QVEColorSyncronizer::keyframeBarColorSpaces()[std::size_t(bar.fromIndex % 5)]);
             QColor b = QVEColorSyncronizer::syncedColor(
@@ -523,40 +606,48 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
                 selectedKeyframes_.contains(k));
         }
     }
-    // Second lines over the rows.
     for (double x = Layout::TimeZeroX; length > Layout::TimeZeroX && x < length; x += Layout::PointsPerSecond)
-        p.fillRect(QRectF(x, Layout::RulerHeight, 1, height()), QVEStyle::dialogueHeaderColor());
-    // Titles, floating at the left.
-    for (qsizetype r = 0; r < plan_.rows.size(); ++r) {
-        const auto& row = plan_.rows[r];
-        const QRectF title(0, row.y, Layout::TitleWidth - 10, Layout::RowHeight);
-        p.fillRect(title, kTitleStripes[r % 2]);
-        p.setPen(QVEStyle::brightestColor());
-        p.setFont(QVEStyle::mediumFont());
-        const QRectF text = title.adjusted(row.titleIndent - 10, 0, -4, 0);
+        if (x >= sx && x <= sx + vw) p.fillRect(QRectF(x, sy, 1, vh), QVEStyle::dialogueHeaderColor());
+    const double x = scrubberX();
+    p.fillRect(QRectF(x - 1, sy, 2, vh), QVEStyle::animationScrubberColor());
+    p.restore();
+
+    // Titles and selection boxes stay at the left and scroll down with the rows.
+    p.save();
+    p.translate(0, -sy);
+    stripes(0, Layout::TitleWidth - 10, kTitleStripes);
+    p.setPen(QVEStyle::brightestColor());
+    p.setFont(QVEStyle::mediumFont());
+    for (const auto& row : plan_.rows) {
+        if (row.y + Layout::RowHeight < sy || row.y > sy + vh) continue;
+        const QRectF text =
+            QRectF(0, row.y, Layout::TitleWidth - 10, Layout::RowHeight).adjusted(row.titleIndent - 10, 0, -4, 0);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    p.fontMetrics().elidedText(row.title(), Qt::ElideMiddle, int(text.width())));
     }
     p.setPen(QPen(QVEStyle::timelineSelectionColor(), 2));
     p.setBrush(Qt::NoBrush);
     for (const QRectF& box : plan_.selectionBoxes) p.drawRect(box.adjusted(1, 1, -1, -1));
-    // Ruler.
-    p.fillRect(QRectF(0, 0, width(), Layout::RulerHeight), QVEStyle::sidePanelColor());
+    p.restore();
+
+    // The ruler stays at the top and scrolls sideways with the rows, the head with it.
+    p.fillRect(QRectF(0, 0, vw, Layout::RulerHeight), QVEStyle::sidePanelColor());
+    p.save();
+    p.translate(-sx, 0);
     for (const auto& tick : Layout::rulerTicks(length))
-        p.fillRect(QRectF(tick.x, 0, 1, tick.height), QVEStyle::dialogueHeaderColor());
+        if (tick.x >= sx && tick.x <= sx + vw)
+            p.fillRect(QRectF(tick.x, 0, 1, tick.height), QVEStyle::dialogueHeaderColor());
     QFont small = QVEStyle::mediumFont();
     small.setPointSizeF(7);
     p.setFont(small);
     p.setPen(QVEStyle::animationTimelineLineColor());
     for (const auto& label : Layout::rulerLabels(length))
-        p.drawText(QRectF(label.x, 2, 20, 10), Qt::AlignLeft, label.text);
-    // Scrubber and its head.
-    const double x = scrubberX();
-    p.fillRect(QRectF(x - 1, 0, 2, height()), QVEStyle::animationScrubberColor());
+        if (label.x + 20 >= sx && label.x <= sx + vw) p.drawText(QRectF(label.x, 2, 20, 10), Qt::AlignLeft, label.text);
     QPainterPath head;
     head.moveTo(x - HeadSize / 2, 0);
     head.lineTo(x + HeadSize / 2, 0);
     head.lineTo(x, HeadSize / 2);
     head.closeSubpath();
     p.fillPath(head, QVEStyle::animationScrubberColor());
+    p.restore();
 }

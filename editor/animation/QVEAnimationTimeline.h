@@ -20,6 +20,7 @@
 #include <optional>
 
 class QPushButton;
+class QScrollBar;
 class QTimer;
 namespace foundation {
 class UndoManager;
@@ -52,6 +53,16 @@ public:
     void removeSelectedKeyframe(const QFNAnimationKeyframe::Ref& keyframe);
     void removeAllSelectedKeyframes();
     double timelineLength() const;
+
+    // ---- Scrolling ----
+    // The rows scroll under a ruler that stays at the top and a title column that stays
+    // at the left; the bars show when the document outgrows the view.
+    QScrollBar* horizontalScrollBar() const { return horizontalBar_; }
+    QScrollBar* verticalScrollBar() const { return verticalBar_; }
+    // The part of the view the rows show in, without the scroll bars.
+    QSizeF visibleSize() const;
+    // The document's point under a point of the view.
+    QPointF documentPoint(const QPointF& viewPoint) const;
     // The bars a row shows up to the length, in place of the list's: while keyframes are
     // dragged, in the order of their shown times.
     void barsOfRow(const QVEAnimationTimelineLayout::Row& row, double length,
@@ -73,8 +84,8 @@ public:
     void handleReloadButton();
     void handleAddKeyframeButton();
 
-    // ---- Pointer, in the timeline's own coordinates ----
-    // The keyframe whose marker lies under the point, or none.
+    // ---- Pointer, in the view's coordinates ----
+    // The keyframe whose marker shows under the point, or none.
     QFNAnimationKeyframe::Ref keyframeAt(const QPointF& point) const;
     QPointF markerCenter(const QFNAnimationKeyframe::Ref& keyframe) const;
     void pressAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
@@ -89,6 +100,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     enum class Grab { None, Marker, Scrubber, Background };
@@ -96,6 +108,10 @@ private:
     double now() const;
     void layoutHeader();
     void replan();
+    // Places the scroll bars for the plan and the length, and keeps their values in range.
+    void placeScrollBars(double length, double visibleWidth, double visibleHeight);
+    // Scrolls sideways so that the document's x shows.
+    void scrollToShow(double x);
     void reportSelection();
     // The key times a drag shows before the release writes them.
     double shownKeyTime(const QFNAnimationKeyframe::Ref& keyframe) const;
@@ -109,6 +125,10 @@ private:
     QPushButton* addKeyframeButton_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
     QTimer* frameTimer_ = nullptr;
+    QScrollBar* horizontalBar_ = nullptr;
+    QScrollBar* verticalBar_ = nullptr;
+    // The view's size without the bars, from the last plan.
+    QSizeF visible_;
     std::shared_ptr<foundation::UndoManager> undoManager_;
 
     double scrubberTime_ = 0;

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <tests/editor/hub/canvas/canvastest.h>
 #include <tests/support/clockedtest.h>
@@ -303,6 +306,80 @@ TEST_F(Timeline, ADragIsOneUndoStepAndNeverGoesBelowZero) {
     timeline->pressAt(at(k1), {});
     timeline->releaseAt(at(k1));
     EXPECT_EQ(undo->undoCount(), steps);
+}
+
+TEST_F(Timeline, ALongAnimationScrollsUnderARulerAtTheTopAndTitlesAtTheLeft) {
+    // Everything fits: no bars, the length is the view's.
+    EXPECT_TRUE(timeline->horizontalScrollBar()->isHidden());
+    EXPECT_TRUE(timeline->verticalScrollBar()->isHidden());
+    EXPECT_EQ(timeline->timelineLength(), 800);
+
+    hop->addKeyframeWithValue(QVariant::fromValue(QPointF(0, 0)), 20);
+    const auto far = hop->sortedKeyframes().last();
+    timeline->reloadData();
+    QScrollBar* across = timeline->horizontalScrollBar();
+    ASSERT_FALSE(across->isHidden());
+    EXPECT_TRUE(timeline->verticalScrollBar()->isHidden());
+    EXPECT_EQ(timeline->timelineLength(), 2170);
+    EXPECT_EQ(timeline->visibleSize(), QSizeF(800, 200 - across->height()));
+    EXPECT_EQ(across->maximum(), 2170 - 800);
+    EXPECT_EQ(at(far).x(), 2150) << "out of sight until scrolled";
+    across->setValue(across->maximum());
+    EXPECT_EQ(at(far).x(), 780);
+    click(far);
+    EXPECT_EQ(timeline->selectedKeyframes(), QList<QFNAnimationKeyframe::Ref>{far});
+    // The ruler at the top is the scrubber's head wherever the rows have scrolled to.
+    timeline->pressAt({500, 5}, {});
+    timeline->dragTo({600, 5});
+    timeline->releaseAt({600, 5});
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), Layout::xForTime(1));
+    // The title column covers the rows scrolled under it: a marker there is not hit.
+    const auto hidden = spin->sortedKeyframes().first(); // at 0 s
+    across->setValue(int(Layout::xForTime(0) - 60));
+    EXPECT_EQ(at(hidden).x(), 60);
+    EXPECT_EQ(timeline->keyframeAt(at(hidden)), nullptr);
+    // The wheel scrolls sideways while there is nothing to scroll down.
+    across->setValue(0);
+    QWheelEvent wheel(QPointF(400, 100), QPointF(400, 100), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(timeline, &wheel);
+    EXPECT_EQ(across->value(), 100);
+
+    // More rows than the height: a bar down, and rows and titles scroll under the ruler.
+    QList<QFNActionRef> many;
+    QVEItemList items;
+    for (int i = 0; i < 10; ++i) many << animation(QString::number(i), {0, 1}), items << many.last();
+    scene->setActions(QFNActionSet(many.begin(), many.end()));
+    timeline->selectItems(items, false);
+    QScrollBar* down = timeline->verticalScrollBar();
+    ASSERT_FALSE(down->isHidden());
+    EXPECT_TRUE(across->isHidden()) << "the bar down leaves the width for the rows";
+    EXPECT_EQ(down->maximum(), int(14 + 10 * 30 + 14 - 200));
+    const auto lastRow = std::static_pointer_cast<QFNAnimation>(many.last())->sortedKeyframes().last();
+    down->setValue(down->maximum());
+    EXPECT_EQ(at(lastRow).y(), 14 + 9 * 30 + 15 - down->maximum());
+    EXPECT_EQ(timeline->keyframeAt(at(lastRow)), lastRow);
+    EXPECT_EQ(timeline->keyframeAt({at(lastRow).x(), 5}), nullptr) << "the ruler lies over the rows";
+}
+
+TEST_F(Timeline, AKeyframeReleasedPastTheEndGrowsTheTimelineAndStaysInSight) {
+    const auto end = spin->sortedKeyframes().last();
+    click(end);
+    const QPointF from = at(end);
+    timeline->pressAt(from, {});
+    timeline->dragTo(from + QPointF(700, 0));
+    timeline->releaseAt(from + QPointF(700, 0));
+    EXPECT_EQ(times(spin), (QList<double>{0, 9}));
+    EXPECT_EQ(timeline->timelineLength(), 9 * 100 + 170);
+    ASSERT_FALSE(timeline->horizontalScrollBar()->isHidden());
+    const QPointF now = at(end);
+    EXPECT_GT(now.x(), Layout::TitleWidth);
+    EXPECT_LT(now.x(), timeline->visibleSize().width());
+    EXPECT_EQ(timeline->keyframeAt(now), end) << "it can be taken again";
+    undo->undo();
+    EXPECT_EQ(times(spin), (QList<double>{0, 2}));
+    EXPECT_TRUE(timeline->horizontalScrollBar()->isHidden());
+    EXPECT_EQ(at(end).x(), Layout::xForTime(2));
 }
 
 TEST_F(Timeline, TheScrubberRunsOnTheMediaClockAndFreezesOnStop) {
