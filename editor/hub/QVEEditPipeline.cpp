@@ -516,7 +516,11 @@ void QVEEditPipeline::refreshForClass(const foundation::ObjectRef& item, const Q
         if (edit == EditKey::KeyframeDeleted || details_->currentAnimations().contains(animation))
             details_->reloadAnimationTimeline();
     } else if (std::dynamic_pointer_cast<QFNAnimationKeyframe>(item)) {
-        if (edit == EditKey::KeyTime) details_->reloadAnimationTimeline();
+        // A time set on the timeline shows in the keyframe's open block too.
+        if (edit == EditKey::KeyTime) {
+            details_->reloadAnimationTimeline();
+            controls_->reloadData();
+        }
         details_->updateScrubbedAnimations();
         canvas_->updateCurrentAnimation();
     } else if (auto rule = std::dynamic_pointer_cast<QFNEventRule>(item)) {

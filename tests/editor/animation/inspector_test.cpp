@@ -167,6 +167,21 @@ TEST_F(AnimationInspectorTest, ATimeEditReordersTheKeyframesAndItsUndoPutsThemBa
     EXPECT_DOUBLE_EQ(last->keyTime(), 1.0);
 }
 
+TEST_F(AnimationInspectorTest, AKeyTimeSetOnTheTimelineShowsInTheOpenBlock) {
+    auto a = animation(QFNAnimationTypeAlpha, {0, 0.5, 1});
+    open({a});
+    select({a});
+    auto middle = a->sortedKeyframes().at(1);
+    hub->editorChildViewDidFocus(nullptr, {middle}, false);
+    ASSERT_FALSE(section(1)->isCollapsed());
+    // What the timeline reports at the release of a drag, and what its undo reports.
+    hub->editorChildViewUpdatedValue(nullptr, 0.8, QStringLiteral("keyTime"), middle);
+    EXPECT_DOUBLE_EQ(section(1)->pointInTimeTextField()->standardizedValue().toDouble(), 0.8);
+    EXPECT_FALSE(section(1)->isCollapsed()) << "the block stays open";
+    undo->undo();
+    EXPECT_DOUBLE_EQ(section(1)->pointInTimeTextField()->standardizedValue().toDouble(), 0.5);
+}
+
 TEST_F(AnimationInspectorTest, ARotationKeyframeKeepsTheTurnsTypedOrTurnedOnTheDial) {
     auto spin = animation(QFNAnimationTypeRotation, {0, 2});
     auto end = std::static_pointer_cast<QFNAnimationRotationKeyframe>(spin->sortedKeyframes().last());
