@@ -84,6 +84,9 @@ void QVEOverviewCollectionView::press(QMouseEvent* event, int clickCount) {
     if (event->button() != Qt::LeftButton) return;
     pressed_ = path;
     pressPoint_ = event->position().toPoint();
+    // A reload while the button is held replaces the pressed tile; the view keeps the
+    // moves, so the drag still starts.
+    viewport()->grabMouse();
     if (clickable) clickable->mouseDown(clickCount);
 }
 
@@ -105,6 +108,7 @@ void QVEOverviewCollectionView::mouseMoveEvent(QMouseEvent* event) {
     if ((event->position().toPoint() - pressPoint_).manhattanLength() < QApplication::startDragDistance()) return;
     const appkit::IndexPath path = *pressed_;
     pressed_.reset();
+    viewport()->releaseMouse();
     if (!delegate_->canDragItem(this, path)) return;
     auto* mime = new QMimeData;
     if (!delegate_->writeItem(this, path, mime)) {
@@ -123,7 +127,10 @@ void QVEOverviewCollectionView::mouseMoveEvent(QMouseEvent* event) {
     if (self && delegate_) delegate_->dragEnded(this);
 }
 
-void QVEOverviewCollectionView::mouseReleaseEvent(QMouseEvent*) { pressed_.reset(); }
+void QVEOverviewCollectionView::mouseReleaseEvent(QMouseEvent*) {
+    pressed_.reset();
+    viewport()->releaseMouse();
+}
 
 void QVEOverviewCollectionView::dragEnterEvent(QDragEnterEvent* event) {
     if (takes(event->mimeData()))

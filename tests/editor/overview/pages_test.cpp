@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 
 #include <tests/support/mediamaker.h>
 #include <tests/support/openproject.h>
@@ -178,6 +179,47 @@ TEST_F(Music, ATrackDroppedOnASceneIsItsMusicAndDeletingTheTrackIsUndone) {
 
     music->deleteButtonPressed(tileAt<QVESceneMusicCollectionViewItem>(scenesGrid, 1));
     EXPECT_TRUE(document->musicIDForSceneID(scenes.at(1)->documentID()).isEmpty());
+}
+
+// As an author drags: pressed on the track just uploaded, the page reloaded while the button
+// is held (as when the window comes back after the open panel), moved onto a scene.
+class DraggedMusicPage : public QVEOverviewMusicViewController {
+public:
+    QByteArray dragged;
+    bool writeItem(QVEOverviewCollectionView* view, const appkit::IndexPath& path, QMimeData* mime) override {
+        const bool written = QVEOverviewMusicViewController::writeItem(view, path, mime);
+        if (written) dragged = mime->data(MusicCollectionViewDragType);
+        return written;
+    }
+};
+
+TEST_F(Music, ATrackJustUploadedDragsOntoASceneThoughThePageReloadsUnderThePress) {
+    auto* music = show<DraggedMusicPage>();
+    music->show();
+    const QString file = folder.filePath("Fresh.wav");
+    mediamaker::Sound sound;
+    sound.seconds = 0.2;
+    ASSERT_TRUE(mediamaker::makeSound(file, sound));
+    dialogs->answerPanel({QUrl::fromLocalFile(file)});
+    music->uploadMusic();
+    settle();
+    ASSERT_EQ(music->musicCollectionView()->numberOfItems(0), 1);
+    QWidget* track = tileAt<QVEMusicCollectionViewItem>(music->musicCollectionView(), 0)->view();
+    QWidget* night = tileAt<QVESceneMusicCollectionViewItem>(music->scenesCollectionView(), 2)->view();
+    const QPoint from = track->mapTo(music, QPoint(20, track->height() - 12));
+    const QPoint onNight = night->mapTo(music->scenesCollectionView()->viewport(), night->rect().center());
+    QTest::mousePress(music->window()->windowHandle(), Qt::LeftButton, {}, music->mapTo(music->window(), from));
+    music->viewControllerDidBecomeKey();
+    settle();
+    QTest::mouseMove(music->window()->windowHandle(), music->mapTo(music->window(), from + QPoint(30, 30)));
+    QTest::mouseRelease(music->window()->windowHandle(), Qt::LeftButton);
+    // The drag started with the track; this platform carries no drop, so it is made here.
+    ASSERT_FALSE(music->dragged.isEmpty());
+    QMimeData mime;
+    mime.setData(QVEOverviewMusicViewController::MusicCollectionViewDragType, music->dragged);
+    EXPECT_TRUE(music->scenesCollectionView()->performDrop(&mime, onNight));
+    settle();
+    EXPECT_EQ(document->musicIDForSceneID(scenes.at(2)->documentID()), music->musicInfos().at(0)->documentID());
 }
 
 // The reading interface: limits, colours and the live sample.
