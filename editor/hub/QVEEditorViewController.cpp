@@ -114,6 +114,7 @@ QVEEditorViewController::QVEEditorViewController(const ChildViews& views, QWidge
 }
 
 QVEEditorViewController::~QVEEditorViewController() {
+    foundation::MainQueue::main().cancelPreviousPerformRequests(this);
     // The views outlive this object's members while QWidget tears them down: unhook them.
     for (QVEEditorChildView* view : childViews()) {
         view->setEditorChildViewDelegate(nullptr);
@@ -349,10 +350,18 @@ void QVEEditorViewController::requestRootModelWithCompletion(
 
 // Thumbnails.
 
+// Once the author pauses: a slider dragged through a hundred values makes one thumbnail,
+// drawn off the main thread, not one copy of the scene per step.
 void QVEEditorViewController::generateModelThumbnailIfNeeded() {
-    if (!requestThumbnailRegenerate_) return;
+    if (!requestThumbnailRegenerate_ || !model_) return;
     requestThumbnailRegenerate_ = false;
-    createAndWriteToDiskThumbnailForModel(model_);
+    const QString selector = QStringLiteral("thumbnail:") + model_->documentID();
+    foundation::MainQueue::main().cancelPreviousPerformRequests(this, selector);
+    QPointer<QVEEditorViewController> self(this);
+    std::weak_ptr<QFNModel> weak = model_;
+    foundation::MainQueue::main().performAfterDelay(this, selector, ThumbnailDelay, [self, weak] {
+        if (const QFNModelRef model = weak.lock(); self && model) self->createAndWriteToDiskThumbnailForModel(model);
+    });
 }
 
 void QVEEditorViewController::createAndWriteToDiskThumbnailForModel(const QFNModelRef& model) {

@@ -135,7 +135,10 @@ public:
     // Every layer ancestor's thumbnail (not the model's own, not the scene's).
     void clearCachedThumbnailsForParentsOfModel(const QFNModelRef& model);
     void clearAllCachedThumbnails();
+    // Asks for the edited model's thumbnail ThumbnailDelay seconds (on the clock) after the
+    // last canvas update that follows an edit.
     void generateModelThumbnailIfNeeded();
+    static constexpr double ThumbnailDelay = 0.5;
     bool thumbnailRegenerateRequested() const { return requestThumbnailRegenerate_; }
     void setThumbnailRegenerateRequested(bool on) { requestThumbnailRegenerate_ = on; }
     QList<QFNModelRef> modelsNeedingRotationPreview() const { return edits_->modelsNeedingRotationPreview(); }

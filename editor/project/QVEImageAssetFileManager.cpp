@@ -3,9 +3,14 @@
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QBuffer>
+#include <QCache>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <sys/stat.h>
+
+#include <mutex>
 
 QUrl QVEImageAssetFileManager::imageURL(const QString& identifier, int deviceType) const {
     const QString folder = readFolder(identifier);
@@ -56,12 +61,65 @@ void QVEImageAssetFileManager::removeImage(const QString& identifier, std::optio
     if (!folder.isEmpty() && !url.isEmpty()) QFile::remove(url.toLocalFile());
 }
 
+namespace {
+
+// Decoded pictures by file, kept while the file's date, size and inode stay: rows, the
+// inspector and the canvas ask for the same pictures on every edit. Any thread.
+class PictureCache {
+public:
+    struct Stamp {
+        qint64 seconds = 0, nanoseconds = 0, size = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static PictureCache& shared() {
+        static PictureCache cache;
+        return cache;
+    }
+    std::optional<QImage> find(const QString& path, const Stamp& stamp) {
+        std::lock_guard lock(mutex_);
+        const Entry* entry = entries_.object(path);
+        if (!entry || !(entry->stamp == stamp)) return std::nullopt;
+        return entry->image;
+    }
+    void insert(const QString& path, const Stamp& stamp, const QImage& image) {
+        std::lock_guard lock(mutex_);
+        ++decoded_;
+        // Cost in KiB; a picture larger than the whole budget is simply not kept.
+        entries_.insert(path, new Entry{stamp, image}, qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
+    int decoded() {
+        std::lock_guard lock(mutex_);
+        return decoded_;
+    }
+
+private:
+    struct Entry {
+        Stamp stamp;
+        QImage image;
+    };
+    std::mutex mutex_;
+    QCache<QString, Entry> entries_{256 * 1024}; // 256 MiB of pixels
+    int decoded_ = 0;
+};
+
+} // namespace
+
 QImage QVEImageAssetFileManager::readImage(const QUrl& url) {
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return {};
-    QImageReader reader(url.toLocalFile());
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    const PictureCache::Stamp stamp{info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size, info.st_ino};
+    if (std::optional<QImage> cached = PictureCache::shared().find(path, stamp)) return *cached;
+    QImageReader reader(path);
     reader.setAutoTransform(true);
-    return reader.read();
+    const QImage image = reader.read();
+    if (!image.isNull()) PictureCache::shared().insert(path, stamp, image);
+    return image;
 }
+
+int QVEImageAssetFileManager::decodedImageCount() { return PictureCache::shared().decoded(); }
 
 QString QVEImageAssetFileManager::addImage(const QUrl& source, const QString& name, const QString& identifier,
                                            std::optional<int> deviceType) {

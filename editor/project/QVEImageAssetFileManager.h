@@ -29,8 +29,11 @@ public:
     QString addImage(const QUrl& source, const QString& name = QString(), const QString& identifier = QString(),
                      std::optional<int> deviceType = std::nullopt);
 
-    // The image of a file, null when none reads.
+    // The image of a file, null when none reads. Decoded once while the file's date, size
+    // and inode stay the same; later reads answer from memory.
     static QImage readImage(const QUrl& url);
+    // Files decoded so far by readImage (tests).
+    static int decodedImageCount();
 };
 
 using QVEImageAssetFileManagerRef = std::shared_ptr<QVEImageAssetFileManager>;

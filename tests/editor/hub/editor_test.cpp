@@ -3,6 +3,7 @@
 
 #include "hubfixture.h"
 
+#include <platform/foundation/clock.h>
 #include <platform/foundation/notifications.h>
 #include <platform/scene/offscreen.h>
 #include <editor/hub/QVESnapshotGenerator.h>
@@ -98,17 +99,48 @@ namespace {
 
 using namespace hubtest;
 
+// Thumbnails wait on the clock; the system clock comes back whatever the test's end.
+struct ManualTime {
+    std::shared_ptr<foundation::ManualClock> clock = foundation::useManualClock(10);
+    ~ManualTime() { foundation::setClock(std::make_shared<foundation::SystemClock>()); }
+};
+
 TEST_F(HubTest, AfterASwitchTheCanvasUpdateWritesOneThumbnailOfTheEditedModel) {
     if (!scene::OffscreenContext::isAvailable()) GTEST_SKIP() << "no headless OpenGL here";
+    const ManualTime time;
     makeHub();
     ASSERT_EQ(hub->model(), scene);
     EXPECT_TRUE(hub->thumbnailRegenerateRequested());
     hub->canvasViewDidFinishUpdate(canvas);
     EXPECT_FALSE(hub->thumbnailRegenerateRequested());
     hub->canvasViewDidFinishUpdate(canvas); // consumed: no second render
+    foundation::MainQueue::main().advance(QVEEditorViewController::ThumbnailDelay);
     QVESnapshotGenerator::sharedGenerator().waitUntilIdle();
     EXPECT_TRUE(document->assetManager()->thumbnailExistsForModelID(scene->documentID()));
     EXPECT_FALSE(document->assetManager()->thumbnailExistsForModelID(owl->documentID()));
+}
+
+// A drag of the opacity slider: every step updates the canvas, and the scene's thumbnail
+// is drawn once, after the last step has rested for the delay.
+TEST_F(HubTest, EditsInARowMakeOneThumbnailOnceTheAuthorPauses) {
+    if (!scene::OffscreenContext::isAvailable()) GTEST_SKIP() << "no headless OpenGL here";
+    const ManualTime time;
+    makeHub();
+    hub->canvasViewDidFinishUpdate(canvas);
+    foundation::MainQueue::main().advance(QVEEditorViewController::ThumbnailDelay);
+    QVESnapshotGenerator::sharedGenerator().waitUntilIdle();
+    const int renders = QVESnapshotGenerator::sharedGenerator().renderCount();
+    for (int step = 0; step < 5; ++step) {
+        hub->editorChildViewUpdatedValue(nullptr, 0.5 + step * 0.1, QStringLiteral("alpha"), fox);
+        hub->canvasViewDidFinishUpdate(canvas);
+        foundation::MainQueue::main().advance(QVEEditorViewController::ThumbnailDelay * 0.8);
+        QVESnapshotGenerator::sharedGenerator().waitUntilIdle();
+        EXPECT_EQ(QVESnapshotGenerator::sharedGenerator().renderCount(), renders)
+            << "drawn while editing, step " << step;
+    }
+    foundation::MainQueue::main().advance(QVEEditorViewController::ThumbnailDelay * 0.2);
+    QVESnapshotGenerator::sharedGenerator().waitUntilIdle();
+    EXPECT_EQ(QVESnapshotGenerator::sharedGenerator().renderCount(), renders + 1);
 }
 
 } // namespace

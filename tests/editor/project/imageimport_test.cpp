@@ -46,6 +46,34 @@ TEST(ImportConstants, TheClashAlertNamesTheFile) {
               "The asset \"sky.png\" already exists. Do you want to replace it or keep both?");
 }
 
+// Edits ask for the same pictures again and again: a file is decoded once, and again
+// only when it changes (a replaced picture of the same size and inode included).
+TEST(PictureReads, AFileIsDecodedOnceUntilItChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.png");
+    const QUrl url = QUrl::fromLocalFile(path);
+    writeImage(path, Qt::red);
+    const int before = QVEImageAssetFileManager::decodedImageCount();
+    EXPECT_EQ(QVEImageAssetFileManager::readImage(url).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(QVEImageAssetFileManager::readImage(url).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(QVEImageAssetFileManager::decodedImageCount(), before + 1);
+
+    const qint64 size = QFileInfo(path).size();
+    writeImage(path, Qt::blue); // rewritten in place: same file, same length
+    ASSERT_EQ(QFileInfo(path).size(), size);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(QVEImageAssetFileManager::readImage(url).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(QVEImageAssetFileManager::decodedImageCount(), before + 2);
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(QVEImageAssetFileManager::readImage(url).isNull());
+    EXPECT_TRUE(QVEImageAssetFileManager::readImage(QUrl::fromLocalFile(dir.path())).isNull());
+}
+
 TEST_F(ImageImportTest, TheDeviceVariantsOfOneNameBecomeOneAsset) {
     for (const char* name : {"tree.png", "sub/tree@2x.png", "tree~iphone.png", "Tree.png", "tree.PNG", "trees.png",
                              ".hidden/tree~tv.png", ".tree~tv.png"})
