@@ -1,7 +1,7 @@
 #include <platform/foundation/undomanager.h>
 #include <platform/animation/animation.h>
 #include <editor/animation/QVEAnimationTimeline.h>
-#include <editor/inspector/QVEColorSyncronizer.h>
+#include <editor/widgets/theme/QVEColorSynchronizer.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QLinearGradient>
@@ -578,10 +578,10 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
         barsOfRow(row, length, bars);
         for (const auto& bar : bars) {
             if (bar.x2 < sx || bar.x1 > sx + vw) continue;
-            QColor a = QVEColorSyncronizer::syncedColor(
-                QVEColorSyncronizer::keyframeBarColorSpaces()[std::size_t(bar.fromIndex % 5)]);
-            QColor b = QVEColorSyncronizer::syncedColor(
-                QVEColorSyncronizer::keyframeBarColorSpaces()[std::size_t(bar.toIndex % 5)]);
+            QColor a = QVEColorSynchronizer::syncedColor(
+                QVEColorSynchronizer::keyframeBarColorSpaces()[std::size_t(bar.fromIndex % 5)]);
+            QColor b = QVEColorSynchronizer::syncedColor(
+                QVEColorSynchronizer::keyframeBarColorSpaces()[std::size_t(bar.toIndex % 5)]);
             if (bar.dimmed) {
                 a.setAlphaF(0.4);
                 b.setAlphaF(0.4);
@@ -602,7 +602,7 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
             const double x = Layout::xForTime(k->keyTime());
             drawDiamond(
                 p, QRectF(x - 10, row.y + 5, 20, 20),
-                QVEColorSyncronizer::syncedColor(QVEColorSyncronizer::keyframeColorSpaces()[std::size_t(i++ % 5)]),
+                QVEColorSynchronizer::syncedColor(QVEColorSynchronizer::keyframeColorSpaces()[std::size_t(i++ % 5)]),
                 selectedKeyframes_.contains(k));
         }
     }

@@ -18,18 +18,18 @@
 #include <library/runtime/QFNDiscourseTree.h>
 #include <editor/dialogue/QVEDiscourseLineLocation.h>
 #include <editor/hub/QVEActionFormationDelegate.h>
+#include <editor/hub/QVEAnimationPreviewDelegate.h>
 #include <editor/hub/QVEAssetChooser.h>
 #include <editor/hub/QVECanvasViewBase.h>
 #include <editor/hub/QVEControlsViewBase.h>
 #include <editor/hub/QVEDetailsViewBase.h>
+#include <editor/hub/QVEDialoguePreviewDelegate.h>
 #include <editor/hub/QVEEditPipeline.h>
 #include <editor/hub/QVEEditorChildView.h>
 #include <editor/hub/QVEEventRuleFormationDelegate.h>
 #include <editor/hub/QVELayerFormationDelegate.h>
 #include <editor/hub/QVEPanelViewBase.h>
 #include <editor/hub/QVEStoryEditing.h>
-#include <editor/hub/details/QVEAnimationPreviewDelegate.h>
-#include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/project/QVEProjectDocument.h>
 
 #include <QHash>
@@ -239,7 +239,7 @@ public:
     void animationPreviewDidPressAddKeyframeForAnimations(const QList<QFNAnimationRef>& animations) override;
     void animationPreviewDidUpdateAnimationPlaying(bool playing, const QList<QFNAnimationRef>& animations,
                                                    double beginTime) override;
-    void animationPreviewDidScrubbedToTime(double time, const QList<QFNAnimationRef>& animations) override;
+    void animationPreviewDidScrubToTime(double time, const QList<QFNAnimationRef>& animations) override;
     // Whether the canvas follows the timeline's scrubber; each page has its own.
     bool isScrubbing() const { return scrubbing_; }
     // A copy whose affected layers also name every instance inside linked objects.

@@ -152,7 +152,7 @@ QList<QFNAnimationRef> QVEEditorViewController::scrubbedCopies(double time,
     return copies;
 }
 
-void QVEEditorViewController::animationPreviewDidScrubbedToTime(double time, const QList<QFNAnimationRef>& animations) {
+void QVEEditorViewController::animationPreviewDidScrubToTime(double time, const QList<QFNAnimationRef>& animations) {
     if (!scrubbing_ && model_) {
         // The first scrub step after a play, pause or reload takes the running animations off.
         canvas_->updatedNodeForModel(model_, QVENodeInfluenceAnimationReset);

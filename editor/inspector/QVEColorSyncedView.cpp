@@ -1,6 +1,6 @@
 #include <platform/appkit/geometry.h>
 #include <editor/inspector/QVEColorSyncedView.h>
-#include <editor/inspector/QVEColorSyncronizer.h>
+#include <editor/widgets/theme/QVEColorSynchronizer.h>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +30,7 @@ QRectF QVEColorSyncedView::circleRect() const { return appkit::bounds(this).adju
 void QVEColorSyncedView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QVEColorSyncronizer::syncedColor(colorSpace_));
+    p.setBrush(QVEColorSynchronizer::syncedColor(colorSpace_));
     p.setPen(QPen(QColor::fromRgbF(1.f / 3, 1.f / 3, 1.f / 3), 1.0));
     QPainterPath path;
     if (isDimondShaped_) {

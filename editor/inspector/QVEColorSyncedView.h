@@ -4,7 +4,7 @@
 // the middles of the view's sides, outlined in dark grey. Not flipped.
 
 #include <platform/appkit/view.h>
-#include <editor/inspector/QVEColorsSpace.h>
+#include <editor/widgets/theme/QVEColorsSpace.h>
 
 #include <QWidget>
 

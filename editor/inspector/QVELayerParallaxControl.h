@@ -5,11 +5,11 @@
 // row shows only while the row before it is active. The depth viewer shows one anchor
 // handle per depth on the layer's thumbnail.
 
-#include <editor/inspector/QVEColorsSpace.h>
 #include <editor/inspector/QVEImageControlHandle.h>
 #include <editor/inspector/QVEResizingContainer.h>
 #include <editor/inspector/QVEResizingWrapper.h>
 #include <editor/widgets/controls/QVEObservableControl.h>
+#include <editor/widgets/theme/QVEColorsSpace.h>
 
 #include <QPointer>
 

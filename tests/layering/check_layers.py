@@ -49,11 +49,43 @@ RANKS = {
     "widgets": 7,
     "project": 7,  # package and stores: no widgets
     "export": 8,
-    "editor": 9,  # the editor's screens (hub, panel, inspector, ...)
-    "editor-app": 10,
+    # The editor's rooms, each above the ones it stands on (the order of their CMake dependencies).
+    "editor-dialogue": 9,  # dialogue editing: line addresses, edits of a scene's dialogue
+    "editor-interaction": 9,  # trigger kinds, rule keys and effects
+    "editor-onboarding": 9,  # coach marks, the publishing guide, templates, project statistics
+    "editor-hub": 10,  # the editor page and its views' protocols
+    "editor-preview": 10,  # the live device preview: packets, the link's editor end, what is sent
+    "editor-details": 11,  # the area under the canvas
+    "editor-canvas": 11,  # draws for the page, on the hub's view protocols
+    "editor-inspector": 11,  # the panel on the right, its stacks and layer controls
+    "editor-panel": 12,  # the side panel
+    "editor-animation": 12,  # the timeline and the New Action window
+    "editor-overview": 12,  # the story overview's pages and tiles, on the hub's story edits
+    "editor-assets": 12,  # the asset library's rooms, and the script installer's client
+    "editor-dialogue-views": 12,  # the Dialogue Manager and the New Line window
+    "editor-interaction-views": 12,  # tiles, manager, rule inspector, outline cell
+    "editor-app": 13,
 }
 # The two programs built on the library: neither side includes the other.
 PLAYER_ROOMS = ["base", "services", "content", "audio", "theme", "overlay", "page", "navigation", "story", "app"]
+# Editor folder -> its room's layer.
+EDITOR_ROOMS = {
+    "editor/dialogue": "editor-dialogue",
+    "editor/dialogue/views": "editor-dialogue-views",
+    "editor/interaction": "editor-interaction",
+    "editor/interaction/views": "editor-interaction-views",
+    "editor/onboarding": "editor-onboarding",
+    "editor/hub": "editor-hub",
+    "editor/preview": "editor-preview",
+    "editor/hub/details": "editor-details",
+    "editor/hub/canvas": "editor-canvas",
+    "editor/inspector": "editor-inspector",
+    "editor/panel": "editor-panel",
+    "editor/animation": "editor-animation",
+    "editor/overview": "editor-overview",
+    "editor/assets": "editor-assets",
+    "editor/app": "editor-app",
+}
 SIDES = {
     **{"player-" + room: "player" for room in PLAYER_ROOMS},
     "player-tests": "player",
@@ -62,8 +94,7 @@ SIDES = {
     "desktop": "editor",
     "project": "editor",
     "export": "editor",
-    "editor": "editor",
-    "editor-app": "editor",
+    **{layer: "editor" for layer in EDITOR_ROOMS.values()},
 }
 # Layers of one rank stay apart, but for these edges.
 SIBLING_EDGES = {
@@ -91,25 +122,10 @@ FOLDERS = {
     "library/runtime": "runtime",
     "library/desktop": "desktop",
     **{"player/" + room: "player-" + room for room in PLAYER_ROOMS},
-    "editor": "editor",
     "editor/widgets": "widgets",
     "editor/project": "project",
     "editor/export": "export",
-    "editor/hub": "editor",  # the editor page; its views (canvas, panel, ...) sit beside it
-    "editor/hub/details": "editor",  # the details room: the area under the canvas
-    "editor/hub/canvas": "editor",  # the canvas room: draws for the page, built on the hub's view protocols
-    "editor/dialogue": "editor",  # dialogue editing: line addresses, edits of a scene's dialogue, below the hub
-    "editor/dialogue/views": "editor",  # the dialogue screens: the Dialogue Manager and the New Line window
-    "editor/inspector": "editor",  # the inspector: the panel on the right, its stacks and layer controls
-    "editor/panel": "editor",  # the side panel: a view of the page, beside the hub
-    "editor/assets": "editor",  # the asset library's rooms, and the script installer's client
-    "editor/interaction": "editor",  # interactions: trigger kinds, rule keys and effects, below the hub
-    "editor/interaction/views": "editor",  # the interaction screens: tiles, manager, rule inspector, outline cell
-    "editor/preview": "editor",  # the live device preview: packets, the link's editor end, what is sent
-    "editor/animation": "editor",  # the timeline and the New Action window: views of the page
-    "editor/onboarding": "editor",  # coach marks, the publishing guide, templates, project statistics
-    "editor/overview": "editor",  # the story overview's pages and tiles: beside the editor page, on its story edits
-    "editor/app": "editor-app",
+    **EDITOR_ROOMS,
     "helper": HELPER,
     "tools": PROGRAM,
     "app": PROGRAM,
@@ -260,7 +276,9 @@ def main(argv):
                   "scene, media, motion < ui, appkit < model < runtime < player (base < services < content < audio, theme < "
                   "overlay, page < navigation < story < app) | library/desktop < editor/widgets, editor/project < "
                   "editor/export < "
-                  "editor < editor/app; the player and the editor never include each other")
+                  "editor dialogue, interaction, onboarding < hub, preview < details, canvas, inspector < panel, "
+                  "animation, overview, assets, dialogue and interaction views < editor/app; the player and the "
+                  "editor never include each other")
 
 
 if __name__ == "__main__":

@@ -35,6 +35,13 @@ TREE = {
     "editor/export/QVEExport.h": "",
     "editor/app/QVEShell.h": "",
     "editor/hub/QVEHub.h": "",
+    "editor/dialogue/QVELine.h": "",
+    "editor/interaction/QVERule.h": "",
+    "editor/hub/details/QVEDetails.h": "",
+    "editor/hub/canvas/QVECanvas.h": "",
+    "editor/inspector/QVEInspector.h": "",
+    "editor/panel/QVEPanel.h": "",
+    "editor/overview/QVEOverview.h": "",
     "tools/maker/story.h": "",
     "helper/service.h": "",
     "tests/platform/scene/scenetest.h": "",
@@ -89,6 +96,19 @@ CASES = [
     ("editor/hub/a.cpp", "#include <editor/export/QVEExport.h>", False),
     ("editor/app/a.cpp", "#include <editor/hub/QVEHub.h>", False),
     ("platform/appkit/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
+    # The editor's rooms: dialogue, interaction < hub < details, canvas, inspector < panel, overview, ... < app.
+    ("editor/hub/a.cpp", "#include <editor/dialogue/QVELine.h>", False),
+    ("editor/hub/a.cpp", "#include <editor/interaction/QVERule.h>", False),
+    ("editor/dialogue/a.cpp", "#include <editor/hub/QVEHub.h>", True),
+    ("editor/hub/details/a.cpp", "#include <editor/hub/QVEHub.h>", False),
+    ("editor/hub/a.h", "#include <editor/hub/details/QVEDetails.h>", True),  # the page's protocols live in hub/
+    ("editor/hub/canvas/a.cpp", "#include <editor/inspector/QVEInspector.h>", True),  # one rank, apart
+    ("editor/inspector/a.cpp", "#include <editor/hub/canvas/QVECanvas.h>", True),
+    ("editor/panel/a.cpp", "#include <editor/inspector/QVEInspector.h>", False),
+    ("editor/overview/a.cpp", "#include <editor/panel/QVEPanel.h>", True),  # one rank, apart
+    ("editor/inspector/a.cpp", "#include <editor/panel/QVEPanel.h>", True),
+    ("editor/app/a.cpp", "#include <editor/overview/QVEOverview.h>", False),
+    ("tests/editor/hub/a_test.cpp", "#include <editor/panel/QVEPanel.h>", True),  # a room's tests stay in it
     # The player and the editor never include each other.
     ("player/page/a.cpp", "#include <editor/widgets/QVEButton.h>", True),
     ("player/page/a.cpp", "#include <platform/appkit/panel.h>", True),
@@ -153,12 +173,13 @@ class LayerCheck(unittest.TestCase):
             self.assertIn("library/newpart/", problems[0])
 
 
-    def test_a_new_player_room_needs_its_rank(self):
-        with tempfile.TemporaryDirectory() as root:
-            write(root, "player/extras/a.cpp", "")
-            problems = check_layers.check(root)
-            self.assertEqual(len(problems), 1, problems)
-            self.assertIn("player/extras/", problems[0])
+    def test_a_new_room_needs_its_rank(self):
+        for folder in ("player/extras", "editor/extras"):
+            with self.subTest(folder=folder), tempfile.TemporaryDirectory() as root:
+                write(root, folder + "/a.cpp", "")
+                problems = check_layers.check(root)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(folder + "/", problems[0])
 
 
 if __name__ == "__main__":

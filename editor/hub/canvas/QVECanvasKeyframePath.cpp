@@ -1,7 +1,7 @@
 #include <platform/foundation/undomanager.h>
 #include <platform/animation/animation.h>
 #include <editor/hub/canvas/QVECanvasKeyframePath.h>
-#include <editor/inspector/QVEColorSyncronizer.h>
+#include <editor/widgets/theme/QVEColorSynchronizer.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QPainter>
@@ -236,8 +236,8 @@ void QVECanvasKeyframePath::paintEvent(QPaintEvent*) {
         p.translate(at);
         p.rotate(45);
         p.setPen(QPen(highlighted ? QVEStyle::brightestColor() : QVEStyle::animationKeyframeOutlineColor(), lw));
-        p.setBrush(QVEColorSyncronizer::syncedColor(
-            QVEColorSyncronizer::keyframeColorSpaces()[std::size_t(keyframe.index % 5)]));
+        p.setBrush(QVEColorSynchronizer::syncedColor(
+            QVEColorSynchronizer::keyframeColorSpaces()[std::size_t(keyframe.index % 5)]));
         const double side = KeyframeHandleSize / 0.7071067811865475 * 0.5 - lw;
         p.drawRect(QRectF(-side / 2, -side / 2, side, side));
         p.restore();

@@ -1,6 +1,6 @@
-#include <editor/hub/details/QVEAnimationPreviewDelegate.h>
+#include <editor/hub/QVEAnimationPreviewDelegate.h>
+#include <editor/hub/QVEDialoguePreviewDelegate.h>
 #include <editor/hub/details/QVEDetailsView.h>
-#include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/widgets/chrome/QVEDetailHeaderView.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
@@ -197,7 +197,7 @@ void QVEDetailsView::animationTimelineDidUpdateAnimationPlaying(QVEAnimationTime
 void QVEDetailsView::animationTimelineScrubbedToTime(QVEAnimationTimelineView*, double time,
                                                      const QList<QFNAnimationRef>& animations) {
     if (auto* preview = as<QVEAnimationPreviewDelegate>(editorChildViewDelegate()))
-        preview->animationPreviewDidScrubbedToTime(time, animations);
+        preview->animationPreviewDidScrubToTime(time, animations);
 }
 
 void QVEDetailsView::moveLineFromLocation(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,

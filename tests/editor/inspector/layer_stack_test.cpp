@@ -7,7 +7,6 @@
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/inspector/QVEColorSyncedView.h>
-#include <editor/inspector/QVEColorSyncronizer.h>
 #include <editor/inspector/QVEControlStackSection.h>
 #include <editor/inspector/QVELayerAmbientAnimationControl.h>
 #include <editor/inspector/QVELayerParallaxControl.h>
@@ -22,6 +21,7 @@
 #include <editor/widgets/controls/QVENumberTextField.h>
 #include <editor/widgets/controls/QVEPopUpButton.h>
 #include <editor/widgets/controls/QVESwitchButton.h>
+#include <editor/widgets/theme/QVEColorSynchronizer.h>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -306,17 +306,17 @@ TEST(ImageControl, ADragToACornerReportsThePicturePointOnceOnRelease) {
     EXPECT_EQ(handle.boundedPointValue(), QPointF(0.5, -0.5));
 }
 
-TEST(ColorSyncronizer, SlotsPalettesAndSwatches) {
+TEST(ColorSynchronizer, SlotsPalettesAndSwatches) {
     auto rgb = [](std::optional<QColor> c) {
         return c ? QString("%1,%2,%3").arg(c->red()).arg(c->green()).arg(c->blue()) : QString("none");
     };
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForKeyframeIndex(0)), "99,102,255");
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForKeyframeIndex(5)), "99,102,255");
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForKeyframeIndex(7)), "196,209,85");
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForKeyframeBarIndex(4)), "150,89,67");
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForKeyframeBarIndex(10)), "78,80,185");
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForColorSpace(QVEColorsSpace::unset)), "51,186,231");
-    EXPECT_EQ(rgb(QVEColorSyncronizer::colorForColorSpace(QVEColorsSpace::parallax1Dimension)), "105,174,251");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForKeyframeIndex(0)), "99,102,255");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForKeyframeIndex(5)), "99,102,255");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForKeyframeIndex(7)), "196,209,85");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForKeyframeBarIndex(4)), "150,89,67");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForKeyframeBarIndex(10)), "78,80,185");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForColorSpace(QVEColorsSpace::unset)), "51,186,231");
+    EXPECT_EQ(rgb(QVEColorSynchronizer::colorForColorSpace(QVEColorsSpace::parallax1Dimension)), "105,174,251");
 
     EXPECT_EQ(colorsSpaceFromRawValue(QStringLiteral("Point Depth (1D)")), QVEColorsSpace::parallax1Dimension);
     EXPECT_EQ(colorsSpaceFromRawValue(QStringLiteral("point depth (1d)")), std::nullopt);
@@ -325,9 +325,9 @@ TEST(ColorSyncronizer, SlotsPalettesAndSwatches) {
         EXPECT_EQ(colorsSpaceFromRawValue(rawValue(QVEColorsSpace(i))), QVEColorsSpace(i));
 
     // A slot without a default keeps the colour its first swatch drew.
-    const QColor first = QVEColorSyncronizer::syncedColor(QVEColorsSpace::parallax3Dimension);
-    EXPECT_EQ(QVEColorSyncronizer::syncedColor(QVEColorsSpace::parallax3Dimension), first);
-    EXPECT_EQ(QVEColorSyncronizer::colorForColorSpace(QVEColorsSpace::parallax3Dimension), first);
+    const QColor first = QVEColorSynchronizer::syncedColor(QVEColorsSpace::parallax3Dimension);
+    EXPECT_EQ(QVEColorSynchronizer::syncedColor(QVEColorsSpace::parallax3Dimension), first);
+    EXPECT_EQ(QVEColorSynchronizer::colorForColorSpace(QVEColorsSpace::parallax3Dimension), first);
 
     QVEColorSyncedView swatch(QVEColorsSpace::keyframeOne, {16, 16});
     EXPECT_EQ(swatch.circleRect(), QRectF(1, 1, 14, 14));

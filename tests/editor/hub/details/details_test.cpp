@@ -4,9 +4,9 @@
 
 #include <library/model/QFNAnimation.h>
 #include <library/model/QFNEventRule.h>
-#include <editor/hub/details/QVEAnimationPreviewDelegate.h>
+#include <editor/hub/QVEAnimationPreviewDelegate.h>
+#include <editor/hub/QVEDialoguePreviewDelegate.h>
 #include <editor/hub/details/QVEDetailsView.h>
-#include <editor/hub/details/QVEDialoguePreviewDelegate.h>
 #include <editor/widgets/chrome/QVEDetailHeaderView.h>
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ struct Editor : QVEEditorChildViewDelegate,
     void animationPreviewDidUpdateAnimationPlaying(bool playing, const QList<QFNAnimationRef>&, double t) override {
         log << QStringLiteral("playing %1 at %2").arg(playing).arg(t);
     }
-    void animationPreviewDidScrubbedToTime(double t, const QList<QFNAnimationRef>&) override {
+    void animationPreviewDidScrubToTime(double t, const QList<QFNAnimationRef>&) override {
         log << QStringLiteral("scrub %1").arg(t);
     }
     void dialoguePreviewMoveLineFromLocation(const QVEDiscourseLineLocation& from, const QVEDiscourseLineLocation& to,

@@ -1,4 +1,4 @@
-#include <editor/inspector/QVEColorSyncronizer.h>
+#include <editor/widgets/theme/QVEColorSynchronizer.h>
 #include <library/desktop/QFNColorExtensions.h>
 
 #include <QHash>
@@ -36,34 +36,34 @@ qint64 paletteIndex(qint64 index) { return ((index % 5) + 5) % 5; }
 
 } // namespace
 
-const std::array<QVEColorsSpace, 5>& QVEColorSyncronizer::keyframeColorSpaces() {
+const std::array<QVEColorsSpace, 5>& QVEColorSynchronizer::keyframeColorSpaces() {
     static const std::array<QVEColorsSpace, 5> palette{Space::keyframeOne, Space::keyframeTwo, Space::keyframeThree,
                                                        Space::keyframeFour, Space::keyframeFive};
     return palette;
 }
 
-const std::array<QVEColorsSpace, 5>& QVEColorSyncronizer::keyframeBarColorSpaces() {
+const std::array<QVEColorsSpace, 5>& QVEColorSynchronizer::keyframeBarColorSpaces() {
     static const std::array<QVEColorsSpace, 5> palette{Space::keyframeBarOne, Space::keyframeBarTwo,
                                                        Space::keyframeBarThree, Space::keyframeBarFour,
                                                        Space::keyframeBarFive};
     return palette;
 }
 
-std::optional<QColor> QVEColorSyncronizer::colorForColorSpace(QVEColorsSpace space) {
+std::optional<QColor> QVEColorSynchronizer::colorForColorSpace(QVEColorsSpace space) {
     const auto& colors = table();
     if (const auto it = colors.constFind(int(space)); it != colors.cend()) return *it;
     return std::nullopt;
 }
 
-std::optional<QColor> QVEColorSyncronizer::colorForKeyframeIndex(qint64 index) {
+std::optional<QColor> QVEColorSynchronizer::colorForKeyframeIndex(qint64 index) {
     return colorForColorSpace(keyframeColorSpaces()[std::size_t(paletteIndex(index))]);
 }
 
-std::optional<QColor> QVEColorSyncronizer::colorForKeyframeBarIndex(qint64 index) {
+std::optional<QColor> QVEColorSynchronizer::colorForKeyframeBarIndex(qint64 index) {
     return colorForColorSpace(keyframeBarColorSpaces()[std::size_t(paletteIndex(index))]);
 }
 
-QColor QVEColorSyncronizer::syncedColor(QVEColorsSpace space) {
+QColor QVEColorSynchronizer::syncedColor(QVEColorsSpace space) {
     auto& colors = table();
     auto it = colors.find(int(space));
     if (it == colors.end()) it = colors.insert(int(space), QFNColorExtensions::randomColor());

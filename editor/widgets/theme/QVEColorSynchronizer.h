@@ -4,16 +4,16 @@
 // Slots without a default get a random colour the first time a swatch draws them; after
 // that every swatch of the slot shows the same colour for the rest of the run.
 
-#include <editor/inspector/QVEColorsSpace.h>
+#include <editor/widgets/theme/QVEColorsSpace.h>
 
 #include <QColor>
 
 #include <array>
 #include <optional>
 
-class QVEColorSyncronizer {
+class QVEColorSynchronizer {
 public:
-    QVEColorSyncronizer() = delete;
+    QVEColorSynchronizer() = delete;
 
     static const std::array<QVEColorsSpace, 5>& keyframeColorSpaces();
     static const std::array<QVEColorsSpace, 5>& keyframeBarColorSpaces();

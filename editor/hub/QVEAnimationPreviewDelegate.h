@@ -13,5 +13,5 @@ public:
     virtual void animationPreviewDidPressAddKeyframeForAnimations(const QList<QFNAnimationRef>& animations) = 0;
     virtual void animationPreviewDidUpdateAnimationPlaying(bool playing, const QList<QFNAnimationRef>& animations,
                                                            double beginTime) = 0;
-    virtual void animationPreviewDidScrubbedToTime(double time, const QList<QFNAnimationRef>& animations) = 0;
+    virtual void animationPreviewDidScrubToTime(double time, const QList<QFNAnimationRef>& animations) = 0;
 };

@@ -1,4 +1,4 @@
-#include <editor/inspector/QVEColorsSpace.h>
+#include <editor/widgets/theme/QVEColorsSpace.h>
 
 #include <array>
 
