@@ -186,7 +186,7 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
     }
     QVEScanStarted();
     foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Background)
-        .async([self, folder, completion, staging, staged, removed] {
+        .async([self, folder, completion, staging, staged, removed]() mutable {
             QList<QFNElementMetaDataRef> loaded;
             QStringList names;
             if (QVEPathIsInside(self->packagePath(), folder) && QFileInfo(folder).isDir()) {
@@ -197,6 +197,7 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
             for (const QString& name : staged)
                 if (!removed.contains(name)) names << name;
             for (const QString& name : names) {
+                if (QVEScansStopping()) break;
                 if (!self->isAssetIdentifier(name)) continue;
                 const bool waiting = staged.contains(name);
                 const QString config =
@@ -210,19 +211,24 @@ void QVEAssetFileManager::requestAssetInfos(InfosCompletion completion) {
                 if (!value.isString()) continue;
                 loaded << std::make_shared<QFNElementMetaData>(name, value.toString());
             }
-            foundation::dispatchAsyncMain([self, loaded, names, completion] {
-                for (const auto& record : loaded) self->enter(record, record->displayName());
-                const QSet<QString> present(names.cbegin(), names.cend());
-                bool dropped = false;
-                // Gone: neither in the folder nor waiting to be saved (a new project's
-                // imports wait while its folder does not exist yet).
-                for (const QString& identifier : self->byID_.keys())
-                    if (!present.contains(identifier)) {
-                        self->drop(identifier);
-                        dropped = true;
-                    }
-                completion(self->assetInfos(), !loaded.isEmpty() || dropped);
-            });
+            // The program ends: nothing is handed on.
+            if (!QVEScansStopping())
+                foundation::dispatchAsyncMain([self, loaded, names, completion] {
+                    for (const auto& record : loaded) self->enter(record, record->displayName());
+                    const QSet<QString> present(names.cbegin(), names.cend());
+                    bool dropped = false;
+                    // Gone: neither in the folder nor waiting to be saved (a new project's
+                    // imports wait while its folder does not exist yet).
+                    for (const QString& identifier : self->byID_.keys())
+                        if (!present.contains(identifier)) {
+                            self->drop(identifier);
+                            dropped = true;
+                        }
+                    completion(self->assetInfos(), !loaded.isEmpty() || dropped);
+                });
+            // The store may go with these holds; they go before the scan counts as ended.
+            self.reset();
+            completion = nullptr;
             QVEScanEnded();
         });
     completion(assetInfos(), true);

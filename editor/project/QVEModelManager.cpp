@@ -262,93 +262,98 @@ void QVEModelManager::requestModels(ModelsCompletion completion) {
     auto self = shared_from_this();
     QVEScanStarted();
     foundation::DispatchQueue::global(foundation::DispatchQueue::Priority::Utility).async([self, folder, known] {
-        QList<QFNModelRef> loaded;
-        QHash<QString, QDateTime> loadedDates;
-        std::vector<std::pair<QString, bool>> damaged; // folder name, unreadable
-        const QString package = self->packagePath();
-        const bool inside = QVEPathIsInside(package, folder);
-        if (!inside && QFileInfo(folder).exists())
-            QVEReportProjectProblem(
-                package, QStringLiteral("folder %1").arg(folder),
-                QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
-        // Listed here rather than through storedModelIDs: a scan waits on no queue (removed
-        // models are among the known names already). The listing's entry types tell links
-        // apart without a look at each entry.
-        QDirIterator entries(inside ? folder : QString(),
-                             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        while (inside && entries.hasNext()) {
-            entries.next();
-            const QString name = entries.fileName();
-            if (known.contains(name)) continue;
-            if (!QVEIsDocumentIdentifier(name)) {
-                self->modelFolder(name); // names it
-                continue;
-            }
-            // Entries of a folder inside the package are inside unless they are links.
-            const QString modelFolder = entries.filePath();
-            const QString archive = modelFolder + QLatin1Char('/') + ArchivedModelFilename;
-            const QVEReadFile file = entries.fileInfo().isSymLink()
-                                         ? QVEReadFile{QVEReadFile::Link, {}, {}, {}}
-                                         : QVEReadRegularFile(archive, foundation::PropertyList::MaxBytes);
-            if (file.failure == QVEReadFile::Link) {
-                QVEReportProjectProblem(package, QStringLiteral("folder %1").arg(modelFolder),
-                                        QStringLiteral("\"%1\" is a link; it was left alone.").arg(modelFolder));
-                continue;
-            }
-            if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) continue;
-            QFNModelRef model =
-                file ? self->modelFromData(file.bytes, archive) : self->reportUnreadable(archive, file.reason);
-            // Noted with the models at the end: an item per archive would wake a thread each.
-            damaged.emplace_back(name, !model);
-            if (!model) continue;
-            if (!QVEIsDocumentIdentifier(model->documentID())) {
-                self->modelFolder(model->documentID()); // names it
-                continue;
-            }
-            loaded << model;
-            if (file.date) loadedDates.insert(name, *file.date);
-        }
-        std::vector<ModelsCompletion> waiters;
-        {
-            std::lock_guard lock(self->scanLock_);
-            waiters = std::move(self->scan_->waiters);
-            self->scan_.reset();
-        }
-        // Cached as cacheModel would, in one item: the model in use and modified models stay.
-        // The same item takes the snapshot the waiters get. Run here rather than handed to
-        // another thread, which would have to wake first.
-        QList<QFNModelRef> all;
-        self->queue_.barrierSync([&, g = self->guarded_] {
-            // A model cached meanwhile keeps the mark its own read or save left.
-            for (const auto& [name, unreadable] : damaged) {
-                if (g->models.contains(name)) continue;
-                if (unreadable)
-                    g->damaged.insert(name);
-                else
-                    g->damaged.remove(name);
-            }
-            for (const QFNModelRef& model : loaded) {
-                const QString identifier = model->documentID();
-                // Cached meanwhile (a loadModel while the scan ran): that instance may be
-                // the one being edited, so it stays.
-                if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier) ||
-                    g->models.contains(identifier))
-                    continue;
-                g->models.insert(identifier, model);
-                if (loadedDates.contains(identifier))
-                    g->dates.insert(identifier, loadedDates.value(identifier));
-                else
-                    g->dates.remove(identifier);
-            }
-            all = g->models.values();
-        });
-        const bool updated = !loaded.isEmpty();
-        foundation::dispatchAsyncMain([waiters = std::move(waiters), all, updated] {
-            for (const auto& waiter : waiters) waiter(all, updated);
-        });
+        self->scan(folder, known);
         QVEScanEnded();
     });
     completion(cached, true);
+}
+
+void QVEModelManager::scan(const QString& folder, const QSet<QString>& known) {
+    QList<QFNModelRef> loaded;
+    QHash<QString, QDateTime> loadedDates;
+    std::vector<std::pair<QString, bool>> damaged; // folder name, unreadable
+    const QString package = packagePath();
+    const bool inside = QVEPathIsInside(package, folder);
+    if (!inside && QFileInfo(folder).exists())
+        QVEReportProjectProblem(
+            package, QStringLiteral("folder %1").arg(folder),
+            QStringLiteral("The folder \"%1\" leads outside the project; it was left alone.").arg(folder));
+    // Listed here rather than through storedModelIDs: a scan waits on no queue (removed
+    // models are among the known names already). The listing's entry types tell links
+    // apart without a look at each entry.
+    QDirIterator entries(inside ? folder : QString(),
+                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (inside && entries.hasNext() && !QVEScansStopping()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (known.contains(name)) continue;
+        if (!QVEIsDocumentIdentifier(name)) {
+            modelFolder(name); // names it
+            continue;
+        }
+        // Entries of a folder inside the package are inside unless they are links.
+        const QString entryFolder = entries.filePath();
+        const QString archive = entryFolder + QLatin1Char('/') + ArchivedModelFilename;
+        const QVEReadFile file = entries.fileInfo().isSymLink()
+                                     ? QVEReadFile{QVEReadFile::Link, {}, {}, {}}
+                                     : QVEReadRegularFile(archive, foundation::PropertyList::MaxBytes);
+        if (file.failure == QVEReadFile::Link) {
+            QVEReportProjectProblem(package, QStringLiteral("folder %1").arg(entryFolder),
+                                    QStringLiteral("\"%1\" is a link; it was left alone.").arg(entryFolder));
+            continue;
+        }
+        if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) continue;
+        QFNModelRef model = file ? modelFromData(file.bytes, archive) : reportUnreadable(archive, file.reason);
+        // Noted with the models at the end: an item per archive would wake a thread each.
+        damaged.emplace_back(name, !model);
+        if (!model) continue;
+        if (!QVEIsDocumentIdentifier(model->documentID())) {
+            modelFolder(model->documentID()); // names it
+            continue;
+        }
+        loaded << model;
+        if (file.date) loadedDates.insert(name, *file.date);
+    }
+    std::vector<ModelsCompletion> waiters;
+    {
+        std::lock_guard lock(scanLock_);
+        waiters = std::move(scan_->waiters);
+        scan_.reset();
+    }
+    // The program ends: nothing is handed on, and what was read goes here.
+    if (QVEScansStopping()) return;
+    // Cached as cacheModel would, in one item: the model in use and modified models stay.
+    // The same item takes the snapshot the waiters get. Run here rather than handed to
+    // another thread, which would have to wake first.
+    QList<QFNModelRef> all;
+    queue_.barrierSync([&, g = guarded_] {
+        // A model cached meanwhile keeps the mark its own read or save left.
+        for (const auto& [name, unreadable] : damaged) {
+            if (g->models.contains(name)) continue;
+            if (unreadable)
+                g->damaged.insert(name);
+            else
+                g->damaged.remove(name);
+        }
+        for (const QFNModelRef& model : loaded) {
+            const QString identifier = model->documentID();
+            // Cached meanwhile (a loadModel while the scan ran): that instance may be
+            // the one being edited, so it stays.
+            if (identifier == g->inUse || g->modified.contains(identifier) || g->removed.contains(identifier) ||
+                g->models.contains(identifier))
+                continue;
+            g->models.insert(identifier, model);
+            if (loadedDates.contains(identifier))
+                g->dates.insert(identifier, loadedDates.value(identifier));
+            else
+                g->dates.remove(identifier);
+        }
+        all = g->models.values();
+    });
+    const bool updated = !loaded.isEmpty();
+    foundation::dispatchAsyncMain([waiters = std::move(waiters), all, updated] {
+        for (const auto& waiter : waiters) waiter(all, updated);
+    });
 }
 
 QString QVEModelManager::packageFor(const QString& destinationFolder, const QString& package) const {

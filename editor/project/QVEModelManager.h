@@ -144,6 +144,8 @@ private:
     foundation::Error stageModel(const QFNModelRef& model, const QUrl& archiveURL, const QString& package,
                                  QVEPackageTransaction& transaction);
     void noteDamaged(const QString& identifier, bool damaged) const;
+    // Reads the folders of the names not known and hands the result to the scan's waiters.
+    void scan(const QString& folder, const QSet<QString>& known);
     QString packageFor(const QString& destinationFolder, const QString& package) const;
     QString stagedThumbnail(const QString& identifier) const;
 

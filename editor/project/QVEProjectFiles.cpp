@@ -2,6 +2,7 @@
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,15 +14,57 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
-std::atomic<int> pendingScans{0};
+
+struct Scans {
+    std::mutex lock;
+    std::condition_variable ended;
+    int pending = 0;
+};
+
+Scans& scans() {
+    static Scans* s = new Scans; // scans may still end while the statics go
+    return *s;
 }
 
-int QVEPendingScans() { return pendingScans.load(); }
-void QVEScanStarted() { ++pendingScans; }
-void QVEScanEnded() { --pendingScans; }
+std::atomic<bool> scansStopping{false};
+
+} // namespace
+
+int QVEPendingScans() {
+    std::lock_guard hold(scans().lock);
+    return scans().pending;
+}
+
+void QVEScanStarted() {
+    // The application object goes before the program's statics; an exit() without it
+    // still runs the handler ahead of every static made before the first scan.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (QCoreApplication::instance()) qAddPostRoutine(QVEStopScans);
+        std::atexit(QVEStopScans);
+    });
+    std::lock_guard hold(scans().lock);
+    ++scans().pending;
+}
+
+void QVEScanEnded() {
+    std::lock_guard hold(scans().lock);
+    if (--scans().pending == 0) scans().ended.notify_all();
+}
+
+bool QVEScansStopping() { return scansStopping.load(std::memory_order_relaxed); }
+
+void QVEStopScans() {
+    scansStopping = true;
+    std::unique_lock hold(scans().lock);
+    scans().ended.wait(hold, [] { return scans().pending == 0; });
+}
 
 bool QVEIsDocumentIdentifier(const QString& identifier) {
     if (identifier.isEmpty() || identifier.size() > 64) return false;

@@ -90,6 +90,13 @@ void QVEReportProjectProblem(const QString& package, const QString& subject, con
 int QVEPendingScans();
 void QVEScanStarted();
 void QVEScanEnded();
+// Whether scans are asked to stop: a scan checks it between entries and then ends
+// without handing anything on.
+bool QVEScansStopping();
+// Asks every scan to stop and waits until none runs; scans started later stop at once.
+// It runs by itself when the application object goes (and at exit), so a scan never
+// reads the program's statics while they are destroyed.
+void QVEStopScans();
 
 // A store's folder inside its package, read from any thread.
 class QVEStoreBinding {

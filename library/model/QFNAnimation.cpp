@@ -338,7 +338,7 @@ const QFNCoding::FieldTable<QFNAnimation>& animationFields() {
     using A = QFNAnimation;
     // The type comes first: it picks the class the keyframes are read into. Decoding
     // does not run init, so an archive without "additive" is not additive.
-    static const QFNCoding::FieldTable<A> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<A>{
         {QFNAnimationAnimationTypeKey, Kind::Integer, &A::animationType, &A::setAnimationType, 0},
         {QFNAnimationKeyframesKey, Kind::Object, keyframesArchiveForm, setKeyframesFromArchive, QVariant()},
         {QFNAnimationAffectedLayersKey, Kind::Object, affectedLayersArchiveForm, setAffectedLayersFromArchive,

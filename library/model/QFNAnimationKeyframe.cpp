@@ -276,7 +276,7 @@ using QFNCoding::Kind;
 
 const QFNCoding::FieldTable<QFNAnimationKeyframe>& keyframeFields() {
     using K = QFNAnimationKeyframe;
-    static const QFNCoding::FieldTable<K> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<K>{
         {QFNAnimationKeyframeKeyTimeKey, Kind::Double, &K::keyTime, &K::setKeyTime, 0.0},
         {QFNAnimationKeyframeStartTimingControlPointKey, Kind::Point, &K::startTimingControlPoint,
          &K::setStartTimingControlPoint, QFNTimingCurveDefault.start},
@@ -288,7 +288,7 @@ const QFNCoding::FieldTable<QFNAnimationKeyframe>& keyframeFields() {
 
 const QFNCoding::FieldTable<QFNAnimationAlphaKeyframe>& alphaFields() {
     using K = QFNAnimationAlphaKeyframe;
-    static const QFNCoding::FieldTable<K> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<K>{
         {QFNAnimationKeyframeAlphaKey, Kind::Double, &K::alpha, &K::setAlpha, 0.0},
     };
     return fields;
@@ -297,7 +297,7 @@ const QFNCoding::FieldTable<QFNAnimationAlphaKeyframe>& alphaFields() {
 // The control points are stored as offsets from the position.
 const QFNCoding::FieldTable<QFNAnimationPositionKeyframe>& positionFields() {
     using K = QFNAnimationPositionKeyframe;
-    static const QFNCoding::FieldTable<K> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<K>{
         {QFNAnimationKeyframePositionKey, Kind::Point, &K::standardizedPosition, &K::setStandardizedPosition, Point()},
         {QFNAnimationKeyframePositionPhoneKey, Kind::Point, &K::positionPhone, &K::setPositionPhone, Point()},
         {QFNAnimationKeyframePositionTVKey, Kind::Point, &K::positionTV, &K::setPositionTV, Point()},
@@ -319,7 +319,7 @@ const QFNCoding::FieldTable<QFNAnimationPositionKeyframe>& positionFields() {
 
 const QFNCoding::FieldTable<QFNAnimationRotationKeyframe>& rotationFields() {
     using K = QFNAnimationRotationKeyframe;
-    static const QFNCoding::FieldTable<K> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<K>{
         {QFNAnimationKeyframeRotationKey, Kind::Vector4, &K::rotation, &K::setRotation, QFNVector4{0, 0, 1, 0}},
     };
     return fields;
@@ -327,7 +327,7 @@ const QFNCoding::FieldTable<QFNAnimationRotationKeyframe>& rotationFields() {
 
 const QFNCoding::FieldTable<QFNAnimationScaleKeyframe>& scaleFields() {
     using K = QFNAnimationScaleKeyframe;
-    static const QFNCoding::FieldTable<K> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<K>{
         {QFNAnimationKeyframeScaleKey, Kind::Vector3, &K::scale, &K::setScale, QFNVector3{0, 0, 0}},
     };
     return fields;
@@ -344,7 +344,7 @@ void setScaleFromArchive(QFNAnimationTransformKeyframe& keyframe, const QString&
 
 const QFNCoding::FieldTable<QFNAnimationTransformKeyframe>& transformFields() {
     using K = QFNAnimationTransformKeyframe;
-    static const QFNCoding::FieldTable<K> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<K>{
         {QFNAnimationKeyframeRotationKey, Kind::Double, &K::rotation, &K::setRotation, 0.0},
         {QFNAnimationKeyframeScaleKey, Kind::String, scaleArchiveForm, setScaleFromArchive, QString()},
     };

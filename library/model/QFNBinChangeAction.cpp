@@ -7,7 +7,7 @@ const QString kBinKey = QStringLiteral("Bin");
 
 const QFNCoding::FieldTable<QFNBinChangeAction>& binFields() {
     using B = QFNBinChangeAction;
-    static const QFNCoding::FieldTable<B> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<B>{
         {kBinKey, QFNCoding::Kind::String, &B::binName, &B::setBinName, QString()},
     };
     return fields;

@@ -316,6 +316,8 @@ private:
     bool (*finite_)(const void*, const Owner&, bool) = nullptr;
 };
 
+// A class's table is made once and never destroyed (`static const auto& t = *new ...`):
+// a background read may still decode while the program's statics go.
 template <class Owner> using FieldTable = std::vector<Field<Owner>>;
 
 template <class Owner>

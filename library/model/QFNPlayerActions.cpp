@@ -16,7 +16,7 @@ const QString kTargetIDKey = QStringLiteral("targetID");
 
 const QFNCoding::FieldTable<QFNSceneChangeAction>& sceneChangeFields() {
     using S = QFNSceneChangeAction;
-    static const QFNCoding::FieldTable<S> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<S>{
         {kDestinationKey, QFNCoding::Kind::Integer, &S::destination, &S::setDestination, 0},
     };
     return fields;
@@ -24,7 +24,7 @@ const QFNCoding::FieldTable<QFNSceneChangeAction>& sceneChangeFields() {
 
 const QFNCoding::FieldTable<QFNSoundEffectAction>& soundEffectFields() {
     using S = QFNSoundEffectAction;
-    static const QFNCoding::FieldTable<S> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<S>{
         {kSoundEffectIDKey, QFNCoding::Kind::String, &S::soundEffectID, &S::setSoundEffectID, QString()},
     };
     return fields;
@@ -33,7 +33,7 @@ const QFNCoding::FieldTable<QFNSoundEffectAction>& soundEffectFields() {
 // Decoding makes no new action: an archive without the effect type plays.
 const QFNCoding::FieldTable<QFNVideoNodeAction>& videoFields() {
     using V = QFNVideoNodeAction;
-    static const QFNCoding::FieldTable<V> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<V>{
         {kEffectTypeKey, QFNCoding::Kind::Integer, &V::effectType, &V::setEffectType, 0},
         {kTargetIDKey, QFNCoding::Kind::String, &V::targetID, &V::setTargetID, QString()},
     };

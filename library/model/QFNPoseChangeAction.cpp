@@ -8,7 +8,7 @@ const QString kTargetKey = QStringLiteral("Target");
 
 const QFNCoding::FieldTable<QFNPoseChangeAction>& poseFields() {
     using P = QFNPoseChangeAction;
-    static const QFNCoding::FieldTable<P> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<P>{
         {kPoseKey, QFNCoding::Kind::String, &P::poseName, &P::setPoseName, QString()},
         {kTargetKey, QFNCoding::Kind::String, &P::targetID, &P::setTargetID, QString()},
     };

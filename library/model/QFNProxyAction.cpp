@@ -8,7 +8,7 @@ const QString kDocumentKey = QStringLiteral("Document");
 
 const QFNCoding::FieldTable<QFNProxyAction>& proxyFields() {
     using P = QFNProxyAction;
-    static const QFNCoding::FieldTable<P> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<P>{
         {kTargetKey, QFNCoding::Kind::String, &P::targetID, &P::setTargetID, QString()},
         {kDocumentKey, QFNCoding::Kind::String, &P::documentID, &P::setReferencedID, QString()},
     };

@@ -44,7 +44,7 @@ void setExpressionsFromArchive(Layer& layer, const QVariant& stored) {
 // Every stored field, in the order the archive writes and reads them. An absent key
 // keeps what the layer holds; only a timing curve replaces the layer's curve.
 const QFNCoding::FieldTable<Layer>& layerFields() {
-    static const QFNCoding::FieldTable<Layer> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<Layer>{
         {QFNSceneLayerInteractableKey, Kind::Bool, &Layer::interactable, &Layer::setInteractable, QFNCoding::current},
         {QFNSceneLayerAlphaHitTestingKey, Kind::Bool, &Layer::alphaHitTesting, &Layer::setAlphaHitTesting,
          QFNCoding::current},
@@ -133,12 +133,12 @@ const QFNCoding::FieldTable<Layer>& layerFields() {
 }
 
 qsizetype indexOfField(const QString& key) {
-    static const QHash<QString, qsizetype> rows = [] {
+    static const auto& rows = *new QHash<QString, qsizetype>([] {
         QHash<QString, qsizetype> byKey;
         const auto& fields = layerFields();
         for (size_t i = 0; i < fields.size(); ++i) byKey.insert(fields[i].key(), qsizetype(i));
         return byKey;
-    }();
+    }());
     return rows.value(key, -1);
 }
 

@@ -129,7 +129,7 @@ void setDiscourseBinsFromArchive(QFNSceneModel& scene, const QVariant& stored) {
 
 const QFNCoding::FieldTable<QFNSceneModel>& sceneFields() {
     using S = QFNSceneModel;
-    static const QFNCoding::FieldTable<S> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<S>{
         {QFNSceneModelDiscourseBinsKey, Kind::Object, discourseBinsArchiveForm, setDiscourseBinsFromArchive,
          QVariant()},
         {QFNSceneModelHorizontalAlignmentNameKey, Kind::String, &S::horizontalAlignmentName,

@@ -10,7 +10,7 @@ const QString kCompleteSelector = QStringLiteral("complete");
 
 const QFNCoding::FieldTable<QFNWaitAction>& waitFields() {
     using W = QFNWaitAction;
-    static const QFNCoding::FieldTable<W> fields{
+    static const auto& fields = *new QFNCoding::FieldTable<W>{
         {QFNWaitActionWaitTimeKey, QFNCoding::Kind::Double, &W::waitTime, &W::setWaitTime, 0.0},
     };
     return fields;

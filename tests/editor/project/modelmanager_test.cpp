@@ -6,6 +6,7 @@
 #include <editor/project/QVEModelManager.h>
 
 #include <tests/support/problemcapture.h>
+#include <tests/support/programrun.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -190,6 +191,13 @@ TEST_F(ModelManagerTest, AScanMarksUnreadableArchivesBeforeItAnswersAndAMendedOn
     const QList<QFNModelRef> models = scan();
     EXPECT_EQ(models.size(), 2);
     EXPECT_EQ(store->damagedModelIDs(), QStringList{"3"});
+}
+
+// The author quits right after opening a big project: the scan stops before the
+// program's statics go (under the address sanitizer it read freed field tables).
+TEST_F(ModelManagerTest, AProgramThatQuitsWhileAScanReadsEndsCleanly) {
+    const programrun::ProgramRun run = programrun::run(QUILLON_SCAN_QUIT_PROBE, {package});
+    EXPECT_TRUE(run.ok) << run.output.toStdString();
 }
 
 TEST_F(ModelManagerTest, SaveWritesModifiedAndMissingArchivesAndAsksWhenOneChangedOnDisk) {
