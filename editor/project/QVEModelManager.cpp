@@ -64,7 +64,7 @@ std::optional<QDateTime> QVEModelManager::fileModificationDate(const QUrl& url) 
 QFNModelRef QVEModelManager::readArchive(const QString& path) const {
     const QString identifier = QFileInfo(QFileInfo(path).path()).fileName();
     const QVEReadFile file = QVEReadRegularFile(path, foundation::PropertyList::MaxBytes);
-    if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) return nullptr;
+    if (file.failure == QVEReadFile::Missing) return nullptr;
     if (file.failure == QVEReadFile::Link) {
         QVEReportProjectProblem(packagePath(), QStringLiteral("archive %1").arg(path),
                                 QStringLiteral("\"%1\" is a link; it was not read, and saving the model puts a file of "
@@ -302,7 +302,9 @@ void QVEModelManager::scan(const QString& folder, const QSet<QString>& known) {
                                     QStringLiteral("\"%1\" is a link; it was left alone.").arg(entryFolder));
             continue;
         }
-        if (file.failure == QVEReadFile::Missing || file.failure == QVEReadFile::NotRegular) continue;
+        // A folder without an archive is no model; an archive that is no file (a folder
+        // in its place) is named and keeps the scene's place like a damaged one.
+        if (file.failure == QVEReadFile::Missing) continue;
         QFNModelRef model = file ? modelFromData(file.bytes, archive) : reportUnreadable(archive, file.reason);
         // Noted with the models at the end: an item per archive would wake a thread each.
         damaged.emplace_back(name, !model);

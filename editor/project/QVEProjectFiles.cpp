@@ -1,3 +1,4 @@
+#include <platform/foundation/files.h>
 #include <platform/foundation/problems.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -156,7 +157,8 @@ QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes) {
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) return fail(QVEReadFile::CannotRead, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISREG(info.st_mode)) return fail(QVEReadFile::NotRegular, QStringLiteral("not a regular file"));
+    if (!S_ISREG(info.st_mode))
+        return fail(QVEReadFile::NotRegular, foundation::describeNonRegularFile(path) + QStringLiteral(", not a file"));
     if (info.st_size > maxBytes) return fail(QVEReadFile::TooLarge, QStringLiteral("too large"));
     file.date = modificationDate(info);
     file.bytes.resize(qsizetype(info.st_size));

@@ -93,6 +93,10 @@ TEST_F(ModelManagerTest, LoadModelReadsOnlyModelsOfItsClassAndNothingUnbound) {
     EXPECT_EQ(store->loadModel("3"), nullptr);
     EXPECT_EQ(problems.count("cannot be read"), 1); // the damaged one is named
     EXPECT_EQ(store->loadModel("4"), nullptr);
+    QDir().mkpath(archivePath("5")); // a folder in the archive's place is named and marked too
+    EXPECT_EQ(store->loadModel("5"), nullptr);
+    EXPECT_EQ(problems.count("a folder, not a file"), 1);
+    EXPECT_EQ(store->damagedModelIDs(), (QStringList{"2", "3", "5"}));
     QVEModelManager unbound(&QFNSceneModel::staticMetaObject);
     unbound.cacheModel(scene("1"));
     EXPECT_EQ(unbound.loadModel("1"), nullptr);
@@ -162,12 +166,17 @@ TEST_F(ModelManagerTest, AScanReadsPlainArchivesOnlyAndRecordsTheirDates) {
     QDir().mkpath(path("Scenes/4"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(archivePath("4")).constData(), 0600), 0); // would block a reader
     writeFile(archivePath("5"), "damaged");
+    QDir().mkpath(archivePath("6")); // a folder in the archive's place
+    QDir().mkpath(path("Scenes/7")); // no archive: no model
     testsupport::ProblemCapture problems;
     const QList<QFNModelRef> models = scan();
     ASSERT_EQ(models.size(), 1);
     EXPECT_EQ(models.first()->name(), QStringLiteral("good"));
     EXPECT_EQ(problems.count("is a link"), 2);
-    EXPECT_EQ(problems.count("cannot be read"), 1);
+    EXPECT_EQ(problems.count("cannot be read"), 3);
+    EXPECT_EQ(problems.count("a pipe, not a file"), 1);
+    EXPECT_EQ(problems.count("a folder, not a file"), 1);
+    EXPECT_EQ(store->damagedModelIDs(), (QStringList{"4", "5", "6"}));
     // The date the scan recorded is the archive's: the cached model is answered.
     EXPECT_EQ(store->loadModel("1"), models.first());
     // The folder swapped for a link leading out: the archive there is never read.

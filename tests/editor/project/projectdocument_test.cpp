@@ -510,23 +510,30 @@ TEST_F(ProjectDocumentTest, LinksInThePackageAreNeverReadOrWrittenThrough) {
 }
 
 TEST_F(ProjectDocumentTest, ADamagedSceneKeepsItsPlaceInTheStoryAndIsReported) {
-    writeModel(path("Scenes"), scene("1"));
-    writeModel(path("Scenes"), scene("3"));
-    writeFile(path("Scenes/2/Contents.aro"), "damaged");
-    QVariantMap root;
-    root.insert("Story IDs", QVariantList{"3", "2", "1"});
-    writeFile(path("Story"), platformArchive(root));
-    testsupport::ProblemCapture problems;
-    auto document = open(package);
-    waitUntil([&] { return QVEPendingScans() == 0; });
-    QStringList ids;
-    for (const auto& s : document->orderedStoryScenes()) ids << s->documentID();
-    EXPECT_EQ(ids, (QStringList{"3", "1"}));
-    EXPECT_EQ(document->storySceneIDs(), (QStringList{"3", "2", "1"}));
-    EXPECT_GE(problems.count("Scenes/2/Contents.aro"), 1);
-    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
-    EXPECT_EQ(storyOnDisk(package).value("Story IDs").toStringList(), (QStringList{"3", "2", "1"}));
-    EXPECT_EQ(readFile(path("Scenes/2/Contents.aro")), QByteArray("damaged"));
+    // Damaged bytes, and a folder where the archive belongs: neither is dropped silently.
+    const std::function<void()> damage[] = {[&] { writeFile(path("Scenes/2/Contents.aro"), "damaged"); },
+                                            [&] { QDir().mkpath(path("Scenes/2/Contents.aro/inner")); }};
+    for (const auto& damageScene : damage) {
+        QDir(path("Scenes")).removeRecursively();
+        writeModel(path("Scenes"), scene("1"));
+        writeModel(path("Scenes"), scene("3"));
+        damageScene();
+        QVariantMap root;
+        root.insert("Story IDs", QVariantList{"3", "2", "1"});
+        writeFile(path("Story"), platformArchive(root));
+        testsupport::ProblemCapture problems;
+        auto document = open(package);
+        waitUntil([&] { return QVEPendingScans() == 0; });
+        QStringList ids;
+        for (const auto& s : document->orderedStoryScenes()) ids << s->documentID();
+        EXPECT_EQ(ids, (QStringList{"3", "1"}));
+        EXPECT_EQ(document->storySceneIDs(), (QStringList{"3", "2", "1"}));
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_GE(problems.count("Scenes/2/Contents.aro"), 1);
+        ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+        EXPECT_EQ(storyOnDisk(package).value("Story IDs").toStringList(), (QStringList{"3", "2", "1"}));
+    }
+    EXPECT_TRUE(QFileInfo(path("Scenes/2/Contents.aro/inner")).isDir());
 }
 
 TEST_F(ProjectDocumentTest, AnUnchangedColourIsSavedWithTheTextItWasReadWith) {
