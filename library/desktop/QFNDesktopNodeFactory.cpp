@@ -11,6 +11,7 @@
 #include <library/desktop/QFNGraphicsCardUtility.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -137,6 +138,41 @@ void QFNDesktopNodeFactory::updateTextureWithTexture(QFNNode& node, const QFNTex
     node.setOpacity(node.opacity());
 }
 
+namespace {
+
+QSizeF ownScale(const QFNModel& model) {
+    auto* layer = dynamic_cast<const QFNSceneLayerModel*>(&model);
+    return layer ? QSizeF(layer->scaleWidth(), layer->scaleHeight()) : QSizeF(1, 1);
+}
+
+double cappedAtOne(double product) { return std::isnan(product) ? 1.0 : std::min(std::abs(product), 1.0); }
+
+} // namespace
+
+void QFNDesktopNodeFactory::updateNodeProperties(const QFNModel& model, QFNNode* node, const QVariantMap& parameters) {
+    model.updateNodeProperties(node, parameters);
+    auto* layer = dynamic_cast<const QFNSceneLayerModel*>(&model);
+    auto* layerNode = dynamic_cast<QFNLayerNode*>(node);
+    if (!layer || !layerNode || !(layer->duration() > 0) || !node) return;
+    // The player's drawn scale is the product of the scales down to the layer, each step
+    // capped at one; here the parents' real scales already size the movement.
+    QList<QFNModelRef> chain;
+    for (QFNModelRef up = model.parentModel(); up && chain.size() < 256; up = up->parentModel()) chain.prepend(up);
+    double drawnW = 1, drawnH = 1, parentW = 1, parentH = 1;
+    for (const QFNModelRef& ancestor : chain) {
+        const QSizeF own = ownScale(*ancestor);
+        drawnW = cappedAtOne(drawnW * own.width());
+        drawnH = cappedAtOne(drawnH * own.height());
+        parentW *= own.width();
+        parentH *= own.height();
+    }
+    drawnW = cappedAtOne(drawnW * layer->scaleWidth());
+    drawnH = cappedAtOne(drawnH * layer->scaleHeight());
+    const double s = QFNNodeParameters::floatValue(parameters, QFNNodeFactoryDeviceScale).value_or(1.0f);
+    const QSizeF motion(parentW != 0 ? drawnW / std::abs(parentW) : 1, parentH != 0 ? drawnH / std::abs(parentH) : 1);
+    layerNode->setAmbientAnimationAction(layer->ambientAnimationForNode(node->ref(), s, motion));
+}
+
 void QFNDesktopNodeFactory::attachContent(const QFNModelRef& model, QFNNode& node,
                                           const QVariantMap& parameters) const {
     auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
@@ -190,7 +226,7 @@ void QFNDesktopNodeFactory::build(const QFNModelRef& model, const QFNModelRef& r
 
     auto level = std::make_shared<Level>();
     level->finish = [model, node, parameters, configuration, linker] {
-        model->updateNodeProperties(node.get(), parameters);
+        updateNodeProperties(*model, node.get(), parameters);
         if (configuration) configuration(node);
         node->setHeritageID(linker.isNull() || node->documentID() == linker ? QString() : linker);
     };
@@ -229,7 +265,7 @@ void QFNDesktopNodeFactory::build(const QFNModelRef& model, const QFNModelRef& r
             factory->build(loaded, rootModel, child, path, chain, [=](const QFNNodeRef& built) {
                 // A layer's own node already has its properties from its own level; a linked
                 // object's node takes the linking layer's over its own.
-                if (loaded != submodel) submodel->updateNodeProperties(built.get(), child);
+                if (loaded != submodel) updateNodeProperties(*submodel, built.get(), child);
                 node->replaceChildNode(placeholder, built);
                 level->settle();
             });

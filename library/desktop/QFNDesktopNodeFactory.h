@@ -46,6 +46,11 @@ public:
     static void updateTextureWithTexture(QFNNode& node, const QFNTextureRef& texture, quint64 tileCount,
                                          quint64 rowCount, quint64 columnCount);
 
+    // The model's settings on its node, as the player's would be: this factory keeps whole
+    // pictures on really scaled nodes, where the player draws pictures at their drawn size
+    // on unscaled parents, so the ambient movement is given the player's size here.
+    static void updateNodeProperties(const QFNModel& model, QFNNode* node, const QVariantMap& parameters);
+
     // Image work a building thread has handed to the main thread. The main thread
     // runs it from its queue; code that makes the main thread wait for a building
     // queue waits with waitOnMainThread instead, so that work still runs.

@@ -1,7 +1,7 @@
 // The canvas shows a scene as the player shows it: the sample project's first scene on
 // the canvas at the tablet equals the player's frame of the same page of the exported
 // sample story, at rest on a stopped clock and held level, without the player's reading
-// overlay. Scaled layers are left out of the comparison (see below).
+// overlay. Scaled layers are compared with room for resampling (see below).
 
 #include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
@@ -81,14 +81,14 @@ protected:
         canvas.updateMotion();
         settle();
         EXPECT_EQ(canvas.currentCanvasSize(), QSizeF(1024, 768));
-        // Scaled layers are left out: the player draws them from pictures decoded at their
-        // drawn size, the editor's factory from the whole picture scaled by the node, and
-        // the two come out a few pixels apart in size.
+        // Scaled layers: the player draws them from pictures decoded at their drawn size, the
+        // editor's factory from the whole picture scaled by the node. Both have one size and
+        // place, but their edge pixels are resampled apart; a pixel's shift shows far more.
         for (const QFNModelRef& model : editor.root->submodels())
             if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
                 layer && (layer->scaleWidth() != 1 || layer->scaleHeight() != 1))
                 if (const QFNNodeRef node = canvas.cachedNodeForModel(layer)) {
-                    // With room for the player's larger drawing.
+                    // With room for the ambient movement.
                     const QRectF r = node->boundingRect().adjusted(
                         -0.15 * node->boundingRect().width(), -0.15 * node->boundingRect().height(),
                         0.15 * node->boundingRect().width(), 0.15 * node->boundingRect().height());
@@ -104,15 +104,19 @@ protected:
     QList<QRect> scaled;
 };
 
-// Pixels outside the rectangles whose channels differ by more than the tolerance.
-int differingPixels(const QImage& a, const QImage& b, int tolerance, const QList<QRect>& apart) {
+// Pixels whose channels differ by more than the tolerance; inside the rectangles, by more than
+// the looser one.
+int differingPixels(const QImage& a, const QImage& b, int tolerance, const QList<QRect>& resampled,
+                    int resampledTolerance) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            if (std::any_of(apart.begin(), apart.end(), [&](const QRect& r) { return r.contains(x, y); })) continue;
+            const bool loose =
+                std::any_of(resampled.begin(), resampled.end(), [&](const QRect& r) { return r.contains(x, y); });
+            const int allowed = loose ? resampledTolerance : tolerance;
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > tolerance || std::abs(p.green() - q.green()) > tolerance ||
-                std::abs(p.blue() - q.blue()) > tolerance)
+            if (std::abs(p.red() - q.red()) > allowed || std::abs(p.green() - q.green()) > allowed ||
+                std::abs(p.blue() - q.blue()) > allowed)
                 ++count;
         }
     return count;
@@ -134,5 +138,5 @@ TEST_F(CanvasAndPlayer, TheSampleProjectsFirstSceneLooksAsThePlayerShowsIt) {
     EXPECT_GT(sky.blue(), sky.red());
     EXPECT_GT(meadow.green(), meadow.blue());
     ASSERT_FALSE(scaled.isEmpty());
-    EXPECT_EQ(differingPixels(player, canvas, 2, scaled), 0);
+    EXPECT_EQ(differingPixels(player, canvas, 2, scaled, 64), 0);
 }

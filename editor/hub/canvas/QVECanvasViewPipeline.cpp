@@ -8,6 +8,7 @@
 #include <library/model/QFNSceneLayerModel.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasView.h>
+#include <library/desktop/QFNDesktopNodeFactory.h>
 #include <library/desktop/QFNModelEditing.h>
 
 #include <QLabel>
@@ -93,7 +94,7 @@ void QVECanvasView::performInPlaceUpdate() {
         const QFNNodeRef node = cachedNodeForModel(model);
         if (!node) continue;
         if (const QFNActionRef ambient = node->ambientAnimationAction()) actionController_->stopAction(ambient);
-        model->updateNodeProperties(node.get(), parameters);
+        QFNDesktopNodeFactory::updateNodeProperties(*model, node.get(), parameters);
         startAmbientAnimationForNode(node, false);
     }
     needsReloadModels_.clear();
@@ -296,6 +297,6 @@ QPointF QVECanvasView::centerSubmodelsAround(const QFNModelRef& model) {
     const QVariantMap parameters = drawParameters();
     for (const QFNModelRef& submodel : model->submodels())
         if (const QFNNodeRef node = submodel ? cachedNodeForModel(submodel) : nullptr)
-            submodel->updateNodeProperties(node.get(), parameters);
+            QFNDesktopNodeFactory::updateNodeProperties(*submodel, node.get(), parameters);
     return c;
 }
