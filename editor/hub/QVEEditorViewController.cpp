@@ -265,8 +265,17 @@ void QVEEditorViewController::updateRootModel(const QString& identifier, const Q
         return;
     QFNModelRef model = document->assetManager()->anyModelForID(identifier);
     if (!model) return;
+    // Its changes were discarded: the store answers the version on disk, which takes the
+    // edited copy's place (a switch to the same identifier alone would keep the copy). The
+    // undo steps belong to the copy, so they go with it.
+    if (model_ && model != model_ && model_->documentID() == model->documentID()) {
+        model_.reset();
+        if (auto undo = undoManager()) undo->removeAllActions();
+    }
     document->markModelAsInUse(nullptr);
     setModel(model);
+    // The model still edited stays in use, or the store could swap it for its file's version.
+    if (model_) document->markModelAsInUse(model_);
 }
 
 void QVEEditorViewController::viewControllerDidBecomeKey() {

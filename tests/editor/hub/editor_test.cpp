@@ -6,8 +6,14 @@
 #include <platform/foundation/clock.h>
 #include <platform/foundation/notifications.h>
 #include <platform/scene/offscreen.h>
+#include <library/model/QFNModelClasses.h>
+#include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/project/QVEModelManager.h>
+
+#include <QFile>
+
+#include <tests/support/scripteddialogservice.h>
 
 namespace {
 
@@ -91,6 +97,61 @@ TEST_F(HubTest, TheSwitchNotificationActsOnlyForThisProject) {
     EXPECT_EQ(hub->model(), scene) << "an identifier of no model";
     post(owl, document);
     EXPECT_EQ(hub->model(), owl);
+}
+
+// Two editors on one package: the other saved the scene, this one answers "Discard changes"
+// to "File updated". The page then edits the version on disk, and what is edited next is saved.
+TEST_F(HubTest, DiscardedChangesShowTheVersionOnDiskAndTheNextEditIsSaved) {
+    QFNRegisterModelClasses();
+    QFNRegisterRuntimeClasses(); // scenes hold dialogue bins
+    auto dialogs = std::make_shared<testsupport::ScriptedDialogService>();
+    foundation::DialogService::setShared(dialogs);
+    struct Restore {
+        ~Restore() { foundation::DialogService::setShared(nullptr); }
+    } restore;
+    makeHub();
+    ASSERT_EQ(hub->model(), scene);
+    const QString package = folder.filePath("Book.pmp");
+    const QString archive = package + "/Scenes/" + scene->documentID() + "/Contents.aro";
+    {
+        auto other = QVEProjectDocument::make();
+        other->readFromURL(QUrl::fromLocalFile(package));
+        auto theirs = other->assetManager()->sceneForID(scene->documentID());
+        ASSERT_TRUE(theirs);
+        theirs->setName("Theirs");
+        other->didChangeModel(theirs);
+        ASSERT_FALSE(other->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    }
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime);
+    file.close();
+    // Showing the model already edited keeps it in use.
+    foundation::NotificationCenter::defaultCenter().post(
+        QVEUpdateEditedModelNotification, std::static_pointer_cast<QFNModel>(scene),
+        {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(document)}});
+    EXPECT_EQ(document->assetManager()->inUseModelID(), scene->documentID());
+
+    scene->setName("Mine");
+    document->didChangeModel(scene);
+    undo->registerUndo(scene.get(), [] {});
+    dialogs->answerAlert(foundation::AlertFirstButtonReturn);
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    ASSERT_EQ(dialogs->alerts().size(), 1);
+    ASSERT_TRUE(hub->model());
+    EXPECT_NE(hub->model(), scene);
+    EXPECT_EQ(hub->model()->name(), "Theirs");
+    EXPECT_FALSE(undo->canUndo()) << "the discarded copy's steps went with it";
+
+    hub->model()->setName("Mine again");
+    document->didChangeModel(hub->model());
+    ASSERT_FALSE(document->writeSafelyToURL(QUrl::fromLocalFile(package)));
+    EXPECT_EQ(dialogs->alerts().size(), 1) << "no second question";
+    auto reread = QVEProjectDocument::make();
+    reread->readFromURL(QUrl::fromLocalFile(package));
+    auto saved = reread->assetManager()->sceneForID(scene->documentID());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name(), "Mine again");
 }
 
 } // namespace
