@@ -62,7 +62,7 @@ QString QVEAssetFileManager::writeFolder(const QString& identifier) {
         existing = QFileInfo(existing).path();
     const QFileInfo place(existing);
     if (!place.isDir() || !place.isWritable()) return {};
-    if (QVEMakeFolder(staging_)) return {};
+    if ((holdStaging_ && !holdStaging_()) || QVEMakeFolder(staging_)) return {};
     const QFileInfo info(folder);
     // The package's files of the asset come along, so the staged folder is the whole asset.
     if (!removed_.contains(identifier) && info.isDir() && !info.isSymLink()) {
@@ -94,9 +94,10 @@ void QVEAssetFileManager::forgetStaged(const QString& identifier) {
     if (staged_.remove(identifier)) QDir(staging_ + QLatin1Char('/') + identifier).removeRecursively();
 }
 
-void QVEAssetFileManager::setStagingDirectory(const QString& folder) {
+void QVEAssetFileManager::setStagingDirectory(const QString& folder, std::function<bool()> hold) {
     std::lock_guard lock(stagingLock_);
     staging_ = folder;
+    holdStaging_ = std::move(hold);
 }
 
 bool QVEAssetFileManager::hasStagedChanges() const {

@@ -75,7 +75,8 @@ public:
 
     // What imports add, replace or remove waits in this folder (outside the package) until
     // the project is saved; without one, imports write straight into the package.
-    void setStagingDirectory(const QString& folder);
+    // `hold` makes the staging folder's root (and holds it) before the first use; false: no place.
+    void setStagingDirectory(const QString& folder, std::function<bool()> hold = {});
     bool hasStagedChanges() const;
     // Adds what waits to a save into destinationFolder (this store's folder there).
     foundation::Error stageInto(QVEPackageTransaction& transaction, const QString& destinationFolder) const;
@@ -111,6 +112,7 @@ private:
     // Read from any thread (assetURLForID).
     mutable std::mutex stagingLock_;
     QString staging_;
+    std::function<bool()> holdStaging_;
     QSet<QString> staged_;
     QSet<QString> removed_;
     // Taken out by withdrawAsset: their whole copies wait in the staging folder.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -123,6 +124,7 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
     }
     sceneSelectThumbnailManager_->setManagingDirectory(folder(assets + SceneSelectThumbnailsFolderName), root);
     uiElementManager_->setManagingDirectory(folder(assets + UIElementsFolderName), root);
+    removeAbandonedStaging(root);
     // Beside the package, on its disk; made by the first import.
     if (stagingRoot_.isEmpty()) {
         const QFileInfo info(root);
@@ -132,11 +134,47 @@ void QVEDesktopAssetManager::updateWithContentsOfURL(const QUrl& package) {
                            .arg(parent, info.fileName())
                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     }
+    const auto hold = [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        return self && self->holdStagingRoot();
+    };
     for (const auto& [store, relative] : assetStores())
-        store->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + relative);
-    scenesManager_->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + ScenesFolderName);
-    linkedObjectsManager_->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') +
-                                               LinkedObjectsFolderName);
+        store->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + relative, hold);
+    scenesManager_->setStagingDirectory(stagingRoot_ + QLatin1Char('/') + ScenesFolderName, hold);
+    linkedObjectsManager_->setStagingDirectory(
+        stagingRoot_ + QLatin1Char('/') + AssetsFolderName + QLatin1Char('/') + LinkedObjectsFolderName, hold);
+}
+
+bool QVEDesktopAssetManager::holdStagingRoot() {
+    std::lock_guard guard(stagingRootLock_);
+    if (stagingRoot_.isEmpty()) return false;
+    // Another editor's clean-up may take it between making and locking: then it is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (stagingLock_.holds(stagingRoot_)) return true;
+        if (!QDir().mkdir(stagingRoot_) && !QFileInfo(stagingRoot_).isDir()) return false;
+        stagingLock_ = QVEFolderLock::tryExclusive(stagingRoot_);
+    }
+    return stagingLock_.holds(stagingRoot_);
+}
+
+QStringList QVEDesktopAssetManager::removeAbandonedStaging(const QString& package) {
+    const QFileInfo info(QDir::cleanPath(package));
+    const QRegularExpression pattern(
+        QStringLiteral("^\\.%1\\.unsaved-[0-9a-f]+$").arg(QRegularExpression::escape(info.fileName())));
+    QStringList removed;
+    QStringList places{info.path()};
+    if (QDir::cleanPath(QDir::tempPath()) != QDir::cleanPath(info.path())) places << QDir::tempPath();
+    for (const QString& place : places)
+        for (const QString& name : QDir(place).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (!pattern.match(name).hasMatch()) continue;
+            const QString folder = place + QLatin1Char('/') + name;
+            // A running editor holds its own; only those nobody holds are left over.
+            const QVEFolderLock lock = QVEFolderLock::tryExclusive(folder);
+            if (!lock.holds(folder)) continue;
+            QDir(folder).removeRecursively();
+            removed << folder;
+        }
+    return removed;
 }
 
 QVEModelManager::SaveResult QVEDesktopAssetManager::stageModels(const QUrl& package, QObject* windowForSheet,
@@ -165,7 +203,7 @@ void QVEDesktopAssetManager::finishModels() {
 }
 
 QVEModelManager::SaveResult QVEDesktopAssetManager::writeToURL(const QUrl& package, QObject* windowForSheet) {
-    QVEPackageTransaction transaction;
+    QVEPackageTransaction transaction(package.toLocalFile());
     QVEModelManager::SaveResult result = stageModels(package, windowForSheet, transaction);
     if (!result.failures.isEmpty()) return result;
     if (auto error = transaction.commit()) {
@@ -610,6 +648,7 @@ QString QVEDesktopAssetManager::appIconsWriteFolder() {
     if (projectLocation_.isEmpty() || stagingRoot_.isEmpty()) return {};
     const QString staged = stagingRoot_ + QLatin1Char('/') + appIconsRelativePath();
     if (iconsStaged_) return staged;
+    if (!holdStagingRoot()) return {};
     const QString root = QDir::cleanPath(projectLocation_.toLocalFile());
     if (!QVEFolderIsInside(root, root + QLatin1Char('/') + AssetsFolderName)) return {};
     QDir(staged).removeRecursively();

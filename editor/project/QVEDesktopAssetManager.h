@@ -23,6 +23,8 @@
 
 #include <QSet>
 
+#include <mutex>
+
 class QVEDesktopAssetManager : public QFNAssetSource, public std::enable_shared_from_this<QVEDesktopAssetManager> {
 public:
     static inline const QString ScenesFolderName = QStringLiteral("Scenes");
@@ -53,8 +55,12 @@ public:
     void setProject(const std::weak_ptr<foundation::Object>& project);
     QUrl projectLocation() const { return projectLocation_; }
 
-    // Binds every store to its folder in the package and starts the listings.
+    // Binds every store to its folder in the package and starts the listings. Staging
+    // folders beside the package that no running editor holds are removed first.
     void updateWithContentsOfURL(const QUrl& package);
+    // Removes the staging folders of the package ("." name ".unsaved-...") that no editor
+    // holds, beside it and in the temporary folder; answers those removed.
+    static QStringList removeAbandonedStaging(const QString& package);
     // Saves the scenes, then the linked objects, all or nothing; the failures of both.
     QVEModelManager::SaveResult writeToURL(const QUrl& package, QObject* windowForSheet = nullptr);
     // The same writes added to a transaction; finishModels records them once it committed.
@@ -220,6 +226,8 @@ private:
     QList<std::pair<QVEAssetFileManager*, QString>> assetStores() const;
     // "Assets/App Icons".
     static QString appIconsRelativePath();
+    // Makes the staging folder when missing and holds it; false when there is no place.
+    bool holdStagingRoot();
     // The model store that holds the model, scenes first; none.
     QVEModelManager* storeHolding(const QString& identifier) const;
 
@@ -237,8 +245,11 @@ private:
     QVEImageAssetFileManagerRef uiElementManager_;
     QString inUseModelID_;
     QString editorImagesFolder_;
-    // Beside the package ("." name ".unsaved-..."), made on the first import; removed with us.
+    // Beside the package ("." name ".unsaved-..."), made on the first import and held (locked)
+    // from then on, so another editor's open leaves it alone; removed with us.
     QString stagingRoot_;
+    std::mutex stagingRootLock_;
+    QVEFolderLock stagingLock_;
     bool iconsStaged_ = false;
     QVEModelManager::SaveResult stagedScenes_;
     QVEModelManager::SaveResult stagedLinked_;

@@ -391,7 +391,8 @@ foundation::Error QVEModelManager::stageModel(const QFNModelRef& model, const QU
 
 foundation::Error QVEModelManager::writeModel(const QFNModelRef& model, const QUrl& archiveURL,
                                               const QString& package) {
-    QVEPackageTransaction transaction;
+    const QString folder = archiveURL.isLocalFile() ? QFileInfo(archiveURL.toLocalFile()).path() : QString();
+    QVEPackageTransaction transaction(folder.isEmpty() ? QString() : packageFor(QFileInfo(folder).path(), package));
     if (auto error = stageModel(model, archiveURL, package, transaction)) return error;
     if (auto error = transaction.commit()) return error;
     SaveResult result;
@@ -468,11 +469,11 @@ QVEModelManager::SaveResult QVEModelManager::saveModels(const std::optional<QLis
                                                         const QUrl& destination, QObject* window,
                                                         const QString& package, QVEPackageTransaction* shared) {
     SaveResult result;
-    QVEPackageTransaction own;
-    QVEPackageTransaction& transaction = shared ? *shared : own;
     const QList<QFNModelRef> list = models ? *models : allModels();
     const QString folder = destination.isLocalFile() ? QDir::cleanPath(destination.toLocalFile()) : QString();
     const QString root = packageFor(folder, package);
+    QVEPackageTransaction own(shared ? QString() : root);
+    QVEPackageTransaction& transaction = shared ? *shared : own;
     for (const QFNModelRef& model : list) {
         if (!model) continue;
         const QString identifier = model->documentID();
@@ -561,8 +562,9 @@ void QVEModelManager::discardChanges(const QFNModelRef& model) {
             {{QVEUpdateEditedModelNotificationUserInfoProject, foundation::boxObject(document)}});
 }
 
-void QVEModelManager::setStagingDirectory(const QString& folder) {
+void QVEModelManager::setStagingDirectory(const QString& folder, std::function<bool()> hold) {
     std::lock_guard lock(stagingLock_);
+    holdStaging_ = std::move(hold);
     if (staging_ == folder) return;
     staging_ = folder;
     stagedThumbnails_.clear();
@@ -606,9 +608,11 @@ foundation::Error QVEModelManager::writeThumbnail(const QImage& image, const QSt
                 QStringLiteral("The thumbnail of %1 cannot be encoded.").arg(identifier)};
     const QString name = ThumbnailFilename + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
     QString staging;
+    std::function<bool()> hold;
     {
         std::lock_guard lock(stagingLock_);
         staging = staging_;
+        hold = holdStaging_;
     }
     if (staging.isEmpty()) {
         if (auto error = QVEMakeFolder(folder)) return error;
@@ -621,7 +625,10 @@ foundation::Error QVEModelManager::writeThumbnail(const QImage& image, const QSt
     }
     QDir(place).removeRecursively(); // one waiting thumbnail per model
     const QString path = place + QLatin1Char('/') + name;
-    foundation::Error error = QVEMakeFolder(place);
+    foundation::Error error = hold && !hold()
+                                  ? foundation::Error(QVEProjectErrorDomain, QVEProjectErrorFolderNotMade,
+                                                      QStringLiteral("The folder \"%1\" cannot be made.").arg(staging))
+                                  : QVEMakeFolder(place);
     if (!error) error = QVEWriteFileAtomically(path, bytes);
     if (error) return error;
     std::lock_guard lock(stagingLock_);

@@ -122,7 +122,8 @@ public:
 
     // A thumbnail waits here (outside the package) until its model is saved, so closing
     // without saving leaves the package as it was. Without a folder it is written in place.
-    void setStagingDirectory(const QString& folder);
+    // `hold` makes the staging folder's root (and holds it) before the first use; false: no place.
+    void setStagingDirectory(const QString& folder, std::function<bool()> hold = {});
     // The waiting thumbnail first, else the package's.
     QUrl thumbnailURL(const QString& identifier) const;
     foundation::Error writeThumbnail(const QImage& image, const QString& identifier, bool png);
@@ -174,6 +175,7 @@ private:
     AnswerObserver answerObserver_;
     mutable std::mutex stagingLock_;
     QString staging_;
+    std::function<bool()> holdStaging_;
     QHash<QString, QString> stagedThumbnails_; // identifier -> file in staging_
 };
 

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 const QString QVEProjectDocumentTypeName = QStringLiteral("Pagemill Project Document");
 const QString QVEProjectDocumentTypeIdentifier = QStringLiteral("com.quillon.pagemill-project");
 const QString QVEProjectDocumentExtension = QStringLiteral("pmp");
@@ -323,10 +325,21 @@ void QVEProjectDocument::readStory(const QString& path) {
     readString("Text Interface Background", textInterfaceImageName_);
 }
 
+void QVEProjectDocument::recoverUnfinishedSave() {
+    const QString root = projectURL_.toLocalFile();
+    const QVEPackageRecovery recovery = QVERecoverPackage(root);
+    for (const auto& [place, from] : recovery.recovered)
+        QVEReportProjectProblem(root, QStringLiteral("recovered %1").arg(place),
+                                QStringLiteral("\"%1\" was missing after a save that did not finish; it was put back "
+                                               "from \"%2\", the whole copy that save left beside it.")
+                                    .arg(place, from));
+}
+
 void QVEProjectDocument::readFromURL(const QUrl& package) {
     projectURL_ = package;
     if (ref()) attach();
     foundation::Problems::documentOpened(package.toLocalFile());
+    recoverUnfinishedSave();
     readStory(QDir(package.toLocalFile()).filePath(QVEStoryFilename));
     assetManager_->updateWithContentsOfURL(package);
     fileModificationDate_ = QFileInfo(package.toLocalFile()).lastModified();
@@ -352,7 +365,7 @@ foundation::Error QVEProjectDocument::writeSafelyToURL(const QUrl& destination) 
     }
 
     // Every file is made whole beside its place first; only then do they all go in.
-    QVEPackageTransaction transaction;
+    QVEPackageTransaction transaction(root);
     QList<foundation::Error> failures;
     const QString story = root + QLatin1Char('/') + QVEStoryFilename;
     // The settings that could not be read are kept beside the new ones, not overwritten.
@@ -457,8 +470,18 @@ void QVEProjectDocument::setOrderedStoryScenes(const QList<QFNSceneModelRef>& sc
 }
 
 QFNSceneModelRef QVEProjectDocument::firstSceneModel() {
-    const QList<QFNSceneModelRef> scenes = orderedStoryScenes();
+    QList<QFNSceneModelRef> scenes = orderedStoryScenes();
     if (!scenes.isEmpty()) return scenes.first();
+    // Without a readable order the scenes come only from the background scan, which may not
+    // have read them yet: the package's own folders decide whether it has a scene.
+    QStringList stored = assetManager_->sceneIDs();
+    std::sort(stored.begin(), stored.end(),
+              [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    for (const QString& id : stored) {
+        if (!QVEIsDocumentIdentifier(id) || !assetManager_->sceneForID(id)) continue;
+        scenes = orderedStoryScenes();
+        if (!scenes.isEmpty()) return scenes.first();
+    }
     auto scene = std::make_shared<QFNSceneModel>();
     scene->setName(QStringLiteral("Scene 1"));
     assetManager_->addScene(scene);

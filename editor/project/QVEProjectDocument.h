@@ -45,7 +45,8 @@ public:
     void attach();
     static std::shared_ptr<QVEProjectDocument> make();
 
-    // Reads the package; never fails (an unreadable "Story" opens with defaults and is named).
+    // Reads the package; never fails (an unreadable "Story" opens with defaults and is named,
+    // and what a save that did not finish left missing is put back first and named).
     void readFromURL(const QUrl& package);
     // Writes the package into `destination`; a null error when every write succeeded.
     foundation::Error writeSafelyToURL(const QUrl& destination);
@@ -172,6 +173,9 @@ private:
     void clampHeight();
     void handOffSceneSelect();
     void readStory(const QString& path);
+    // Items a killed save left missing come back; its other leftovers go (none while
+    // another editor saves into the package).
+    void recoverUnfinishedSave();
     void setSetting(bool& field, bool value);
     void setSetting(QString& field, const QString& value);
     void toggle(QSet<QString>& set, bool on, const QString& id);

@@ -254,6 +254,23 @@ TEST_F(ProjectDocumentTest, TheStoryOrderIsRepairedAndOnlyARepairIsAnEdit) {
     EXPECT_EQ(empty->firstSceneModel(), first);
 }
 
+// Without a readable order, a package whose scenes the background scan has not read yet
+// still opens on one of its own scenes, never on a new empty one.
+TEST_F(ProjectDocumentTest, TheFirstSceneIsThePackagesOwnBeforeTheScanHasReadIt) {
+    writeFile(path("Scenes/12/Contents.aro"), "damaged");
+    writeModel(path("Scenes"), scene("30", "Thirty"));
+    writeModel(path("Scenes"), scene("7", "Seven"));
+    auto document = QVEProjectDocument::make();
+    // Bound without a scan: as when the scan is slower than the window.
+    document->assetManager()->scenesManager()->setManagingDirectory(url("Scenes"), package);
+    ASSERT_TRUE(document->assetManager()->localScenes().isEmpty());
+    const auto first = document->firstSceneModel();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name(), "Seven");
+    EXPECT_EQ(document->storySceneIDs(), QStringList{"7"});
+    EXPECT_EQ(document->assetManager()->sceneForID("7"), first);
+}
+
 TEST_F(ProjectDocumentTest, SceneSelectReachesTheAssetManagerOnlyWhileOn) {
     QVEProjectDocument document;
     document.setSceneSelectEnabled(false);

@@ -8,7 +8,8 @@ namespace {
 
 using ProjectFilesTest = PackageTest;
 
-// A folder copy keeps every byte, empty files and folders and hidden names, and leaves links out.
+// A folder copy keeps every byte, empty files and folders and hidden names, and leaves links
+// and the leftovers of saves out.
 TEST_F(ProjectFilesTest, AFolderCopyKeepsEveryFileAndLeavesLinksOut) {
     QByteArray large(3 * 1024 * 1024 + 17, '\0');
     for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i * 31 % 251);
@@ -18,6 +19,8 @@ TEST_F(ProjectFilesTest, AFolderCopyKeepsEveryFileAndLeavesLinksOut) {
     QDir().mkpath(path("Scenes/empty"));
     writeFile(dir.filePath("outside.txt"), "secret");
     ASSERT_TRUE(QFile::link(dir.filePath("outside.txt"), path("Scenes/1/link.txt")));
+    writeFile(path("Scenes/1/.Contents.aro.new-0000abcd"), "a save's");
+    writeFile(path("Assets/Images/.300.old-1f/iPadRetinaImage.png"), "a save's");
 
     const QString copy = dir.filePath("Copy.pmp");
     ASSERT_FALSE(QVECopyFolder(package, copy));
@@ -27,6 +30,8 @@ TEST_F(ProjectFilesTest, AFolderCopyKeepsEveryFileAndLeavesLinksOut) {
     EXPECT_TRUE(QFileInfo(copy + "/Scenes/empty").isDir());
     EXPECT_FALSE(QFileInfo(copy + "/Scenes/1/link.txt").exists());
     EXPECT_FALSE(QFileInfo(copy + "/Scenes/1/link.txt").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(copy + "/Scenes/1/.Contents.aro.new-0000abcd"));
+    EXPECT_FALSE(QFileInfo::exists(copy + "/Assets/Images/.300.old-1f"));
 }
 
 // A source that is missing or no folder fails, names the source and makes nothing.
