@@ -15,6 +15,7 @@
 #include <editor/onboarding/QVETutorial.h>
 #include <editor/preview/QVENetworkManager.h>
 #include <editor/project/QVEDesktopAssetManager.h>
+#include <editor/project/QVEUsageLog.h>
 #include <editor/widgets/clickview/QVEClickView.h>
 #include <editor/widgets/theme/FontAdditions.h>
 
@@ -29,6 +30,7 @@ QVEAppDelegate::QVEAppDelegate(const QString& resourcesFolder, QObject* parent) 
     documentController_ = new QVEDocumentController(this);
     registeredFonts_ = registerApplicationFonts(editorFontFolders(resourcesFolder));
     welcomeScreen_ = new QVEWelcomeScreen(documentController_);
+    welcomeScreen_->setUsageEventSink(QVEUsageLog::shared().sink());
     QVEEditPipeline::setEditorResourcesFolder(resourcesFolder);
     const auto resources = QVEAppProjectExport::EditorResources::forResourcesFolder(resourcesFolder);
     QVEOverviewViewController::setEditorResources(resources);
@@ -53,6 +55,7 @@ void QVEAppDelegate::applicationDidFinishLaunching() {
     foundation::UserDefaults::standard().registerDefaults({{CrashOnExceptionsKey, true}});
     QVEClickView::installKeyRouting();
     auto& preview = QVENetworkManager::sharedInstance();
+    preview.setUsageEventSink(QVEUsageLog::shared().sink());
     QPointer<QVEDocumentController> documents(documentController_);
     preview.setOpenProjects(
         [documents] { return documents ? documents->documents() : QList<QVEProjectDocumentRef>(); });

@@ -328,11 +328,18 @@ void QVEWelcomeScreen::templateButtonFinishedDownload(QVEProjectTemplateButton* 
     if (button) button->makeProject();
 }
 
-void QVEWelcomeScreen::templateButtonOpenProject(QVEProjectTemplateButton*, const QUrl& project) {
+void QVEWelcomeScreen::templateButtonOpenProject(QVEProjectTemplateButton* button, const QUrl& project) {
     if (!documentController_) return;
     QPointer<QVEWelcomeScreen> self(this);
+    const QString name = button ? button->templateName().value_or(QString()) : QString();
     documentController_->openDocumentWithContentsOfURL(
-        project, true, [self](const QVEProjectDocumentRef&, const foundation::Error& error) {
-            if (self && !error) self->close();
+        project, true, [self, name](const QVEProjectDocumentRef&, const foundation::Error& error) {
+            if (!self || error) return;
+            if (self->usageEvents_)
+                self->usageEvents_(QStringLiteral("Project"), {{QStringLiteral("Activity"), QStringLiteral("Create")},
+                                                               {QStringLiteral("Source"), QStringLiteral("Template")},
+                                                               {QStringLiteral("Window"), QStringLiteral("Welcome")},
+                                                               {QStringLiteral("Template Name"), name}});
+            self->close();
         });
 }

@@ -41,6 +41,9 @@ public:
     void pressedTutorialButton(QObject* sender = nullptr);
     // Opens the web page; the desktop's browser unless replaced (tests).
     void setURLOpener(URLOpener opener) { opener_ = std::move(opener); }
+    // Where the usage event of a project made from a template goes ("Project", "Activity" "Create").
+    using UsageEventSink = std::function<void(const QString& event, const QVariantMap& properties)>;
+    void setUsageEventSink(UsageEventSink sink) { usageEvents_ = std::move(sink); }
     QUrl tutorialsURL() const;
 
     // A copy of the image in one colour, keeping its shape and transparency.
@@ -91,4 +94,5 @@ private:
     QList<QVEWelcomeButtonCell*> recentButtons_;
     QHash<QVEWelcomeButtonCell*, QUrl> recentScenesButtonToURL_;
     URLOpener opener_;
+    UsageEventSink usageEvents_;
 };

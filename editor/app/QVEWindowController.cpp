@@ -16,7 +16,10 @@
 #include <editor/dialogue/views/QVECreateDiscourseWindow.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/onboarding/QVETutorial.h>
+#include <editor/panel/QVEAnimationsSection.h>
+#include <editor/panel/QVEPanelView.h>
 #include <editor/preview/QVENetworkManager.h>
+#include <editor/project/QVEUsageLog.h>
 #include <editor/widgets/controls/QVEButton.h>
 #include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/QVEStyle.h>
@@ -96,7 +99,10 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
     auto newLine = std::make_shared<QPointer<QVECreateDiscourseWindow>>();
     editor_->setCreateDiscourseWindow([this, newLine](const QVEEditorViewController::NewLineRequest& request,
                                                       QVEEditorViewController::NewLineCompletion completion) {
-        if (!*newLine) *newLine = new QVECreateDiscourseWindow(this);
+        if (!*newLine) {
+            *newLine = new QVECreateDiscourseWindow(this);
+            (*newLine)->setUsageEventSink(QVEUsageLog::shared().sink());
+        }
         QVECreateDiscourseWindow* window = *newLine;
         window->setPossibleTriggers(request.possibleTriggers);
         window->setPossibleSpeakers(request.possibleSpeakers);
@@ -110,6 +116,11 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
         QVETutorial::showTutorialFor(tutorial, message, focus, this);
     });
     overview_ = new QVEOverviewViewController(content);
+    // Every usage event of the window's screens goes to the program's one log.
+    editor_->setUsageEventSink(QVEUsageLog::shared().sink());
+    overview_->setUsageEventSink(QVEUsageLog::shared().sink());
+    if (auto* panel = qobject_cast<QVEPanelView*>(editor_->panelView()))
+        panel->animationsList()->setUsageEventSink(QVEUsageLog::shared().sink());
     overview_->setParentWindowController(this);
     pages_->addWidget(editor_);
     pages_->addWidget(overview_);
@@ -130,11 +141,15 @@ QVEWindowController::QVEWindowController(const QVEProjectDocumentRef& document, 
 
     assetManagerWindow_ = new QVEAssetManagerWindow(this);
     assetManagerWindow_->setProject(document);
+    assetManagerWindow_->setUsageEventSink(QVEUsageLog::shared().sink());
     editor_->setAssetManagerWindow(assetManagerWindow_);
     // One New Layer window per project window, made when first asked for.
     auto newLayer = std::make_shared<QPointer<QVECreateLayerWindow>>();
     editor_->setCreateLayerWindow([this, newLayer](std::function<void(const QFNSceneLayerModelRef&)> completion) {
-        if (!*newLayer) *newLayer = new QVECreateLayerWindow(this);
+        if (!*newLayer) {
+            *newLayer = new QVECreateLayerWindow(this);
+            (*newLayer)->setUsageEventSink(QVEUsageLog::shared().sink());
+        }
         QVECreateLayerWindow* window = *newLayer;
         const auto d = this->document();
         window->setAssetManagerWindow(assetManagerWindow_);

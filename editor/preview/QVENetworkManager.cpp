@@ -160,8 +160,13 @@ void QVENetworkManager::sendProjectToPeer(const QVEPeer& peer) {
     QVEPreviewAssetCollector collector(*project, peer.device, trueIDForRefID_);
     linker().sendAssetList(collector.thumbnailList().entries(), peer);
     linker().sendAssetList(collector.mainAssetList().entries(), peer);
-    // No usage-analytics client here: the event goes to the debug log.
     QVEPreviewLog(QStringLiteral("Project: Mobile Preview"));
+    if (!usageEvents_) return;
+    QVariantMap properties;
+    const QMap<QString, qint64> statistics = project->generateSnapshot().toDictionary();
+    for (auto it = statistics.cbegin(); it != statistics.cend(); ++it) properties.insert(it.key(), it.value());
+    properties.insert(QStringLiteral("Activity"), QStringLiteral("Mobile Preview"));
+    usageEvents_(QStringLiteral("Project"), properties);
 }
 
 void QVENetworkManager::sendFile(const QUrl& url, const QString& name, const QVEPeer& peer) {

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     void setOpenProjects(OpenProjects provider) { openProjects_ = std::move(provider); }
     // How the link is made (tests give one over the loopback).
     void setLinkerFactory(LinkerFactory factory) { linkerFactory_ = std::move(factory); }
+    // Where the usage event of a project sent to a device goes ("Project", "Activity" "Mobile Preview"
+    // and the project's statistics); none drops it.
+    using UsageEventSink = std::function<void(const QString& event, const QVariantMap& properties)>;
+    void setUsageEventSink(UsageEventSink sink) { usageEvents_ = std::move(sink); }
     // The author's answer to a pairing; none asks through the dialog service.
     void setPairingHandler(QVEPreviewLinker::PairingHandler handler);
 
@@ -94,6 +99,7 @@ private:
     LinkerFactory linkerFactory_;
     QVEPreviewLinker::PairingHandler pairingHandler_;
     OpenProjects openProjects_;
+    UsageEventSink usageEvents_;
     QHash<QVEPeer, std::weak_ptr<QVEProjectDocument>> projectForPeer_;
     // Paired devices whose link is open.
     QList<QVEPeer> connected_;

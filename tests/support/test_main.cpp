@@ -69,6 +69,8 @@ fs::path makeRunScratch(const char* program) {
     const fs::path own = root / (fs::path(program).filename().string() + "-" + std::to_string(getpid()));
     if (!fs::create_directories(own, error) && !fs::is_directory(own)) return {};
     ::setenv("TMPDIR", own.c_str(), 1);
+    // What the programs under test keep for the user (the editor's usage log) stays in the run's scratch.
+    ::setenv("XDG_STATE_HOME", (own / "state").c_str(), 1);
     return own;
 }
 

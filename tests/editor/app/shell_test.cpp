@@ -31,6 +31,7 @@
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectFiles.h>
+#include <editor/project/QVEUsageLog.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/buttons/QVEWelcomScreenClickView.h>
 #include <editor/widgets/controls/QVEButton.h>
@@ -45,6 +46,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,6 +121,18 @@ protected:
     std::shared_ptr<testsupport::ScriptedDialogService> dialogs;
     std::unique_ptr<QVEAppDelegate> delegate;
 };
+
+// The events of the program's usage log, in order.
+using UsageEvent = std::pair<QString, QVariantMap>;
+QList<UsageEvent> usageEvents() {
+    QList<UsageEvent> events;
+    QFile log(QVEUsageLog::shared().path());
+    if (!log.open(QIODevice::ReadOnly)) return events;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (const QJsonObject event = QJsonDocument::fromJson(line).object(); !event.isEmpty())
+            events << UsageEvent{event["event"].toString(), event["properties"].toObject().toVariantMap()};
+    return events;
+}
 
 } // namespace
 
@@ -297,9 +312,11 @@ TEST_F(ShellTest, NamesUpToTheFileSystemsLimitMakeAProjectAndLongerOnesAreRefuse
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-// A project a template tile put in place opens, and the welcome window goes.
+// A project a template tile put in place opens, the welcome window goes, and the program's
+// usage log (in the user's state folder) has the project's creation.
 TEST_F(ShellTest, AProjectMadeFromATemplateOpensAndTheWelcomeWindowCloses) {
     const QString path = project("FromTemplate");
+    QFile::remove(QVEUsageLog::shared().path());
     QVEWelcomeScreen* welcome = app().welcomeScreen();
     welcome->showWindow();
     welcome->templateButtonOpenProject(welcome->templatesPreview()->button("Lantern Parade"),
@@ -307,6 +324,15 @@ TEST_F(ShellTest, AProjectMadeFromATemplateOpensAndTheWelcomeWindowCloses) {
     waitUntil([&] { return !documents().documents().isEmpty(); });
     ASSERT_EQ(documents().documents().size(), 1);
     EXPECT_FALSE(welcome->isVisible());
+
+    EXPECT_TRUE(QVEUsageLog::shared().path().startsWith(qEnvironmentVariable("XDG_STATE_HOME") + "/pagemill/"));
+    const QList<UsageEvent> events = usageEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].first, "Project");
+    EXPECT_EQ(events[0].second, (QVariantMap{{"Activity", "Create"},
+                                             {"Source", "Template"},
+                                             {"Window", "Welcome"},
+                                             {"Template Name", "Lantern Parade"}}));
 }
 
 TEST_F(ShellTest, TheWelcomeWindowListsSixRecentProjectsNewestFirst) {
@@ -610,7 +636,10 @@ TEST_F(ProjectWindowTest, PublishFromTheOverviewShowsThePublishWindowForThisProj
     document->setAppName("Pip's Day");
     document->setBundleID("com.acme.pip");
     window->show();
+    QFile::remove(QVEUsageLog::shared().path());
     press(window->findChild<QVERoundedButton*>("publishButton"));
+    EXPECT_EQ(usageEvents(), QList<UsageEvent>{UsageEvent("Project", {{"Activity", "Publish"}})})
+        << "the window's screens write to the program's log";
     QVEPublishWindowController* publish = window->findChild<QVEPublishWindowController*>();
     ASSERT_TRUE(publish);
     EXPECT_TRUE(publish->isVisible());

@@ -9,11 +9,15 @@
 #include <editor/preview/QVEPreviewAssetCollector.h>
 #include <editor/preview/QVEPreviewLinker.h>
 #include <editor/preview/QVEPreviewPacket.h>
+#include <editor/project/QVEUsageLog.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -165,6 +169,38 @@ TEST_F(PreviewConversation, ADeviceIsPairedOfferedProjectsByNameAndSentWhatItAsk
     for (int i = 4; i < device.packets.size(); ++i) EXPECT_EQ(device.packets[i]->type(), QVEPacketType::model);
     EXPECT_FALSE(device.files.contains("../Story"));
     EXPECT_FALSE(device.closed);
+}
+
+// Each send of the project is one usage event with the project's statistics, also when a device
+// answers with no list and is sent everything again.
+TEST_F(PreviewConversation, EverySendOfTheProjectWritesItsUsageEvent) {
+    QVEUsageLog log(scratch.filePath("state/usage.jsonl"));
+    manager.setUsageEventSink(log.sink());
+    Device device;
+    connectAndChoose(device);
+    device.send(QVEPacketType::assetList, QStringLiteral("no list"));
+    ASSERT_TRUE(testsupport::runEventsUntil([&] { return device.packets.size() == 7; }));
+
+    QFile file(log.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QVariantMap statistics = [&] {
+        QVariantMap m;
+        const auto d = project->generateSnapshot().toDictionary();
+        for (auto it = d.cbegin(); it != d.cend(); ++it) m.insert(it.key(), it.value());
+        return m;
+    }();
+    ASSERT_GT(statistics.value("Number of Scenes").toInt(), 0);
+    for (const QByteArray& line : lines) {
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
+        EXPECT_EQ(event["event"].toString(), "Project");
+        QVariantMap properties = event["properties"].toObject().toVariantMap();
+        EXPECT_EQ(properties.take("Activity").toString(), "Mobile Preview");
+        ASSERT_EQ(properties.keys(), statistics.keys());
+        for (const QString& key : statistics.keys())
+            EXPECT_EQ(properties.value(key).toLongLong(), statistics.value(key).toLongLong()) << key.toStdString();
+    }
 }
 
 TEST_F(PreviewConversation, ARefusedDeviceGetsNothingAndAPairedOneIsNotAskedAgain) {
