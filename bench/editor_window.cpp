@@ -20,6 +20,7 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
+#include <platform/appkit/scenehost.h>
 #include <library/model/QFNNodeParameters.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -191,11 +192,24 @@ void BM_EditThroughWindow(benchmark::State& state) {
     w.layers = panel->layersList();
     w.renderView = w.canvas->findChild<QWidget*>(QStringLiteral("renderView"));
     w.undo = w.hub->undoManager();
+    int frames = 0;
+    QObject::connect(&w.canvas->host(), &appkit::SceneHost::frameRendered, [&] { ++frames; });
 
     const QFNModelSet tops = scene->submodels();
     const QFNModelRef selected = tops.at(2), other = tops.at(5);
     w.hub->editorChildViewDidSelect(nullptr, {selected}, false);
-    for (int i = 0; i < 20; ++i) runUntilIdle();
+    // The canvas builds its nodes after a settling delay, and the thumbnails follow.
+    const auto drawnBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((!w.canvas->cachedNodeForModel(selected) || !w.canvas->cachedNodeForModel(other)) &&
+           std::chrono::steady_clock::now() < drawnBy) {
+        runUntilIdle();
+        QThread::msleep(5);
+    }
+    for (const auto rest = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < rest;) {
+        runUntilIdle();
+        QThread::msleep(5);
+    }
     if (QVEControlStackView* stack = w.controls->stack())
         if (QVEObservableControl* control = stack->keptKeyedReceivers().value(kAlpha))
             w.alphaField = control->controlView();
@@ -203,7 +217,7 @@ void BM_EditThroughWindow(benchmark::State& state) {
 
     double oursSel = std::numeric_limits<double>::max(), oursOther = oursSel, floorSel = oursSel, floorOther = oursSel;
     int round = 0;
-    bool same = true;
+    bool same = true, drawn = true;
     // Fewer rounds under a profiler: QUILLON_BENCH_ROUNDS=3.
     const int rounds = qEnvironmentVariableIntValue("QUILLON_BENCH_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("QUILLON_BENCH_ROUNDS")
@@ -212,14 +226,20 @@ void BM_EditThroughWindow(benchmark::State& state) {
         for (int r = 0; r < rounds; ++r, ++round) {
             // Four disjoint ranges: no side ever sets the value a layer already has.
             const double step = 0.01 * (round % 20), a = 0.1 + step, b = 0.3 + step, c = 0.5 + step, d = 0.7 + step;
-            oursSel = std::min(oursSel, seconds([&] { oursEdit(w, w.controls, selected, a); }));
-            oursOther = std::min(oursOther, seconds([&] { oursEdit(w, nullptr, other, b); }));
+            // Each edit shows on the canvas before the window rests.
+            const auto drawnEdit = [&](double& best, const std::function<void()>& edit) {
+                const int before = frames;
+                best = std::min(best, seconds(edit));
+                drawn = drawn && frames > before;
+            };
+            drawnEdit(oursSel, [&] { oursEdit(w, w.controls, selected, a); });
+            drawnEdit(oursOther, [&] { oursEdit(w, nullptr, other, b); });
             const QFNNodeRef node = w.canvas->cachedNodeForModel(other);
             const bool oursShown = selected->valueForKey(kAlpha).toDouble() == a &&
                                    other->valueForKey(kAlpha).toDouble() == b && node &&
                                    qFuzzyCompare(float(node->opacity()), float(b));
-            floorSel = std::min(floorSel, seconds([&] { floorEdit(w, selected, true, c); }));
-            floorOther = std::min(floorOther, seconds([&] { floorEdit(w, other, false, d); }));
+            drawnEdit(floorSel, [&] { floorEdit(w, selected, true, c); });
+            drawnEdit(floorOther, [&] { floorEdit(w, other, false, d); });
             const bool floorShown = selected->valueForKey(kAlpha).toDouble() == c &&
                                     other->valueForKey(kAlpha).toDouble() == d && node &&
                                     qFuzzyCompare(float(node->opacity()), float(d));
@@ -227,6 +247,7 @@ void BM_EditThroughWindow(benchmark::State& state) {
         }
     }
     if (!same) state.SkipWithError("the two sides leave different opacities");
+    if (!drawn) state.SkipWithError("an edit was not drawn on the canvas before the window rested");
     state.counters["ours_selected_us"] = oursSel * 1e6;
     state.counters["ours_unselected_us"] = oursOther * 1e6;
     state.counters["floor_selected_us"] = floorSel * 1e6;
@@ -246,7 +267,15 @@ BENCHMARK(BM_EditThroughWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// bench_editor_window --write-project FOLDER: only writes the project (to try it in the program).
 int main(int argc, char** argv) {
+    if (argc == 3 && QByteArray(argv[1]) == "--write-project") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        const QString written = writeProject(QString::fromLocal8Bit(argv[2]));
+        std::printf("%s\n", written.isEmpty() ? "cannot write the project" : qPrintable(written));
+        return written.isEmpty() ? 1 : 0;
+    }
     return benchmain::runGuiBenchmarks<QApplication>(argc, argv, [] {
         foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
         counter = new EventCounter;

@@ -23,6 +23,8 @@ public:
 
     // Rebuild the controls from the selected items.
     virtual void reloadData() {}
+    // One key of an item changed (from any view): a shown item's field of that key follows.
+    virtual void reloadValueForKey(const foundation::ObjectRef& item, const QString& key) { (void)item, (void)key; }
     // Open the stack's sections of these titles.
     virtual void expandSectionsTitled(const QStringList& titles) { (void)titles; }
 

@@ -350,6 +350,7 @@ void QVEEditPipeline::applyValue(const foundation::ObjectRef& item, const QVaria
     host_.markRootModelChanged();
     refreshForKey(item, value, edit);
     refreshForClass(item, value, plan);
+    controls_->reloadValueForKey(item, key);
 }
 
 void QVEEditPipeline::nameAction(foundation::UndoManager& undo, const QString& key, const QVariant& value) {

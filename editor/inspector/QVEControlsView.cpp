@@ -232,6 +232,26 @@ void QVEControlsView::updateStackForSelection(QVEEditorChildViewDataSource* data
     }
 }
 
+// An edit of one key binds that key's field again; a key no field shows by itself (a
+// composite control, a derived display) rebuilds the stack as a new selection would.
+void QVEControlsView::reloadValueForKey(const foundation::ObjectRef& item, const QString& key) {
+    if (!item || !stack_ || !stackFitsSelection_ || selectedItems_.isEmpty()) return;
+    if (std::none_of(selectedItems_.cbegin(), selectedItems_.cend(),
+                     [&](const foundation::ObjectRef& shown) { return shown.get() == item.get(); }))
+        return;
+    const foundation::ObjectRef& first = selectedItems_.first();
+    if (!first || first->isKindOf<QFNElementMetaData>() || !stack_->inherits("QVEControlStackView") ||
+        stack_->metaObject() == &QVEControlStackView::staticMetaObject)
+        return;
+    bool bound = false;
+    for (const Binding& binding : bindingsFor(first->metaObject()))
+        if (binding.key == key && binding.view) {
+            bind(binding.control, key);
+            bound = true;
+        }
+    if (!bound) reloadData();
+}
+
 const QList<QVEControlsView::Binding>& QVEControlsView::bindingsFor(const QMetaObject* itemClass) {
     const quint64 generation = stack_->keyedReceiversGeneration();
     if (bindingsStack_ == stack_ && bindingsGeneration_ == generation && bindingsClass_ == itemClass) return bindings_;

@@ -37,6 +37,7 @@ public:
     void panelWillHideSection(quint64 section) override;
     void panelDidShowSection(quint64 section) override;
     void reloadData() override;
+    void reloadValueForKey(const foundation::ObjectRef& item, const QString& key) override;
     void expandSectionsTitled(const QStringList& titles) override;
 
     // Picks and installs the stack for the selection; same class as before keeps it.

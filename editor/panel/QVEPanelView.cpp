@@ -200,10 +200,10 @@ QVEPanelView* QVEPanelView::forEditor(QWidget* editor) {
 
 void QVEPanelView::reloadLayersList() { layersList()->reloadData(); }
 
-void QVEPanelView::reloadLayerRows(const QFNModelRef&, bool) {
-    // Rows are views made afresh on a reload; the selection highlight follows.
-    layersList()->reloadData();
-    layersList()->reloadOutlineViewSelection();
+// A property edit changes no row's place: the edited rows alone are drawn again, and the
+// selection (with the inspector behind it) stays as it is.
+void QVEPanelView::reloadLayerRows(const QFNModelRef& model, bool reloadParent) {
+    layersList()->refreshRowsOfModel(model, reloadParent);
 }
 
 void QVEPanelView::reloadActionsList() { animationsList()->reloadData(); }

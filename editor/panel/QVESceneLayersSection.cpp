@@ -127,6 +127,22 @@ QWidget* QVESceneLayersSection::viewForItem(QVEOutlineView* outline, const QVari
         eye && (!eye->targetAction().hasTarget() || eye->targetAction().target() == static_cast<const void*>(eye)))
         eye->targetAction().set(this, &QVESceneLayersSection::toggleVisibility);
     if (!cell->titleUpdated().hasTarget()) cell->titleUpdated().set(this, &QVESceneLayersSection::updateName);
+    configureCell(cell, layer);
+    return cell;
+}
+
+void QVESceneLayersSection::refreshRowsOfModel(const QFNModelRef& model, bool withParents) {
+    QVEOutlineView* outline = outlineView();
+    if (!outline) return;
+    for (QFNModelRef layer = model; layer; layer = withParents ? layer->parentModel() : nullptr) {
+        const int row = outline->rowForItem(itemFor(layer));
+        // A row out of sight has no cell; it is made afresh when it shows.
+        if (auto* cell = row < 0 ? nullptr : qobject_cast<QVETableCellView*>(outline->viewAtRow(row)))
+            configureCell(cell, layer);
+    }
+}
+
+void QVESceneLayersSection::configureCell(QVETableCellView* cell, const QFNModelRef& layer) {
     // A reused cell never shows another layer's thumbnail.
     if (cell->model() != layer) cell->setThumbnail(QPixmap());
     cell->setModel(layer);
@@ -143,7 +159,6 @@ QWidget* QVESceneLayersSection::viewForItem(QVEOutlineView* outline, const QVari
     cell->setTitleColor(color);
     if (QVEButton* eye = cell->visibleButton()) eye->setVisible(!childrenOf(QVariant()).isEmpty());
     cell->setLayerVisible(!isHidden(layer));
-    return cell;
 }
 
 void QVESceneLayersSection::toggleVisibility(QObject* button) {

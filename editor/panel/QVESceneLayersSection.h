@@ -46,6 +46,9 @@ public:
     void setHiddenModels(const QList<QFNModelRef>& models);
     // One layer shown or hidden, its row's eye following.
     void setModelHidden(const QFNModelRef& model, bool hidden);
+    // After a property edit: the shown rows of the model (and its parents) take its name,
+    // badge, colour and thumbnail again; the rest of the list stays as it is.
+    void refreshRowsOfModel(const QFNModelRef& model, bool withParents);
 
     void duplicateClickedLayers();
     void groupClickedLayers();
@@ -101,6 +104,7 @@ public:
     QList<QFNModelRef> draggingItems() const;
 
 private:
+    void configureCell(QVETableCellView* cell, const QFNModelRef& layer);
     void registerReloadOnUndo(const std::shared_ptr<foundation::UndoManager>& undo);
     // The layers of the clicked rows, in row order.
     QList<QFNModelRef> clickedLayers() const;

@@ -131,6 +131,27 @@ TEST_F(LayerStackTest, EveryLayerControlsEditReachesTheModel) {
     EXPECT_DOUBLE_EQ(fox->rotateAngleAnimation(), 0) << "each edit is one undo step";
 }
 
+// An edit made elsewhere (the canvas, a script, another window's step) shows in the
+// field of the selected layer; an edit of a layer that is not shown changes no field.
+TEST_F(LayerStackTest, AFieldFollowsAnEditOfItsLayerFromAnotherView) {
+    select({fox});
+    const QVEKeyedReceivers receivers = stack()->keyedReceivers();
+    QVEObservableControl* x = receivers.value(QStringLiteral("scaledLocationX"));
+    QVEObservableControl* alpha = receivers.value(QStringLiteral("alpha"));
+    ASSERT_TRUE(x && alpha);
+    hub->editorChildViewUpdatedValue(canvas, 0.25, QStringLiteral("alpha"), fox);
+    hub->editorChildViewUpdatedValue(canvas, 80.0, QStringLiteral("scaledLocationX"), fox);
+    EXPECT_DOUBLE_EQ(x->standardizedValue().toDouble(), 80.0);
+    hub->editorChildViewUpdatedValue(canvas, -30.0, QStringLiteral("scaledLocationX"), owl);
+    EXPECT_DOUBLE_EQ(x->standardizedValue().toDouble(), 80.0) << "the field shows Fox, not Owl";
+    // What the field shows is what a fresh selection of the layer binds.
+    const QVariant shown = alpha->standardizedValue();
+    select({owl});
+    select({fox});
+    EXPECT_EQ(alpha->standardizedValue(), shown);
+    EXPECT_NE(shown, QVariant(1.0));
+}
+
 TEST_F(LayerStackTest, MomentOfInertiaSliderAgreesWithTheStoredValueAfterReload) {
     select({fox});
     QVEMomentOfInertiaSlider* slider = stack()->rotationControl()->momentSlider();

@@ -65,6 +65,18 @@ struct Page : ::testing::Test {
     }
 };
 
+// A property edit redraws the edited layer's row alone: the selection stays, and rows
+// of other layers are left as they are (here a name changed behind the list's back).
+TEST_F(Page, APropertyEditRefreshesItsOwnRowOnly) {
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "C", "D", "E"}));
+    layers()->outlineView()->selectRowIndexes({3}, false);
+    model->submodels().at(1)->setName(QStringLiteral("B renamed"));
+    model->submodels().at(2)->setName(QStringLiteral("C renamed"));
+    hub->editorChildViewUpdatedValue(nullptr, 0.5, QStringLiteral("alpha"), model->submodels().at(2));
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "C renamed", "D", "E"}));
+    EXPECT_EQ(layers()->outlineView()->selectedRowIndexes(), QList<int>{3});
+}
+
 TEST_F(Page, RowsFollowEveryEditAndItsUndo) {
     EXPECT_EQ(shown(), (QStringList{"A", "B", "C", "D", "E"}));
     layers()->outlineView()->selectRowIndexes({2, 3}, false);
