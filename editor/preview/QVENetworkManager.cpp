@@ -1,4 +1,5 @@
 #include <platform/foundation/dialogs.h>
+#include <platform/foundation/mainqueue.h>
 #include <editor/export/QVEAudioConverter.h>
 #include <editor/export/QVEStoryExport.h>
 #include <editor/preview/QVENetworkManager.h>
@@ -25,7 +26,21 @@ QString displayNameOf(const QVEProjectDocument& project) {
 
 QVENetworkManager& QVENetworkManager::sharedInstance() {
     static QVENetworkManager manager;
+    // The link (its discovery client and its thread, its sockets) ends with the
+    // application object, not among the process's static destructors, where the
+    // libraries under it are already being torn down.
+    static const bool ending = [] {
+        qAddPostRoutine([] { manager.end(); });
+        return true;
+    }();
+    Q_UNUSED(ending);
     return manager;
+}
+
+void QVENetworkManager::end() {
+    linker_.reset();
+    connected_.clear();
+    projectForPeer_.clear();
 }
 
 QVENetworkManager::QVENetworkManager()
@@ -264,16 +279,14 @@ void QVENetworkManager::sendAudio(const QVEAssetAbstractRef& asset, const QVEPee
     ++audioConversions_;
     const QUrl folder = audioCacheDirectory();
     QDir().mkpath(folder.toLocalFile());
-    QPointer<QVENetworkManager> self(this);
+    // The converter calls back on its own queue: the result goes to the main queue (a
+    // hand-over the thread checker sees), guarded by a token made here, never a QPointer.
+    std::weak_ptr<void> alive = lifetime_;
     std::weak_ptr<QVEProjectDocument> weakProject = project;
-    QVEAudioConverter::convertWavAtURL(source, id, folder, [self, key, id, weakProject](const QUrl& output) {
-        // The converter calls back on its own queue.
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, key, id, weakProject, output] {
-                if (self) self->audioConverted(key, output, id, weakProject.lock());
-            },
-            Qt::QueuedConnection);
+    QVEAudioConverter::convertWavAtURL(source, id, folder, [this, alive, key, id, weakProject](const QUrl& output) {
+        foundation::dispatchAsyncMain([this, alive, key, id, weakProject, output] {
+            if (alive.lock()) audioConverted(key, output, id, weakProject.lock());
+        });
     });
 }
 

@@ -46,6 +46,8 @@ public:
 
     // Starts browsing and advertising; again on a second call, with the same link.
     void begin();
+    // Stops browsing and advertising and closes the link; a later use makes a new one.
+    void end();
     int beginCount() const { return beginCount_; }
     // Conversions of audio for devices started so far.
     int audioConversionCount() const { return audioConversions_; }
@@ -111,4 +113,6 @@ private:
     QHash<QString, AudioJob> audio_;
     int beginCount_ = 0;
     int audioConversions_ = 0;
+    // Expires with the manager; other threads hold it weakly (a QPointer is not for them).
+    std::shared_ptr<void> lifetime_ = std::make_shared<int>(0);
 };

@@ -1,4 +1,4 @@
-#include <QPointer>
+#include <platform/foundation/mainqueue.h>
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -26,16 +26,16 @@ struct AvahiDiscovery::State {
     Failed advertiseFailed;
     Failed browseFailed;
 
-    // Runs fn on the owner's thread.
+    // Runs fn on the main thread while the owner lives. It goes through the main queue,
+    // whose hand-over the thread checker sees, and is guarded by a token made on the main
+    // thread: Avahi's thread only copies it (a QPointer made there would race).
     template <class F> void post(F&& fn) {
-        QPointer<AvahiDiscovery> o(owner);
-        QMetaObject::invokeMethod(
-            owner,
-            [o, fn = std::forward<F>(fn)] {
-                if (o) fn();
-            },
-            Qt::QueuedConnection);
+        foundation::dispatchAsyncMain([alive = std::weak_ptr<void>(lifetime), fn = std::forward<F>(fn)] {
+            if (alive.lock()) fn();
+        });
     }
+    // Expires with the owner, which stops Avahi's thread first.
+    std::shared_ptr<void> lifetime = std::make_shared<int>(0);
     void publish();
 };
 
@@ -93,9 +93,11 @@ void resolveCallback(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, Avahi
         char text[AVAHI_ADDRESS_STR_MAX];
         avahi_address_snprint(text, sizeof text, address);
         Service s{QString::fromUtf8(name), QString::fromUtf8(type), QString::fromLatin1(text), port, infoOf(txt)};
-        d->post([d, s] {
-            if (d->found && s.name != d->publishedName) d->found(s);
-        });
+        // Our own name is Avahi's thread's to change (on a collision): compare it here.
+        if (s.name != d->publishedName)
+            d->post([d, s] {
+                if (d->found) d->found(s);
+            });
     }
     avahi_service_resolver_free(r);
 }

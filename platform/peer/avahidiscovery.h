@@ -2,7 +2,7 @@
 
 // DNS-SD through the Avahi daemon: the service is published with its discovery info
 // as TXT records, and browsing resolves each found service to an address and port.
-// Avahi runs its own thread; every report comes back on this object's thread.
+// Avahi runs its own thread; every report comes back on the main thread (its queue).
 
 #include <QObject>
 
