@@ -1,11 +1,14 @@
 // bench-deps: Quillon::editor_panel Qt6::Widgets
-// Reloading the Layers section of a scene of N layers (names, a smart-object link on
-// every seventh, a hidden one on every fifth), thumbnails answered from a cache at once,
-// against filling a plain Qt tree model with the same rows (name, thumbnail, badge and
-// eye flags) shown in a plain tree view of the same size. Both run alternately in one
-// loop on the same heap and the minimum of each is reported; both must then show the
-// same number of rows and the same first rows. Then the section alone at growing sizes:
-// the fitted complexity should be linear.
+// Reloading and painting the Layers section of a scene of N layers (names, a smart-object
+// link on every seventh, a hidden one on every fifth), thumbnails answered from a cache
+// at once, against a plain list that shows the same rows: a list model over the layers in a
+// plain tree view of the same size and 30-point rows, whose delegate draws each row's eye
+// (open or shut), thumbnail, name and badge, with pictures made once. Each side is
+// filled and then painted at once (repaint), alternately in one loop on the same heap;
+// the minimum of each is reported. Both must then show the same number of rows, the same
+// first rows and the same eyes. The floor leaves out hover, selection and editing, which
+// no reload paints. Then the section alone at growing sizes: the fitted complexity
+// should be linear. Target: ratio <= 1.5 at 300 and 1000 layers.
 
 #include "gui_main.h"
 
@@ -16,10 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QHash>
-#include <QStandardItemModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QWindow>
 
 #include <chrono>
 #include <limits>
@@ -28,9 +34,19 @@ namespace {
 
 constexpr QSize kSection(250, 640);
 
+// Paint events handed out, so that both sides are seen to paint their rows.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 struct Scene : QVEEditorChildViewDataSource {
     QFNSceneModelRef root = std::make_shared<QFNSceneModel>();
     QHash<QString, QImage> thumbnails;
+    QHash<QString, QPixmap> pixmaps; // the same pictures as a list keeps them
     explicit Scene(int count) {
         for (int i = 0; i < count; ++i) {
             auto layer = std::make_shared<QFNSceneLayerModel>();
@@ -41,6 +57,7 @@ struct Scene : QVEEditorChildViewDataSource {
             QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor::fromHsv(i * 37 % 360, 120, 200));
             thumbnails.insert(layer->documentID(), image);
+            pixmaps.insert(layer->documentID(), QPixmap::fromImage(image));
         }
     }
     QFNModelSet layers() override { return root->submodels(); }
@@ -52,16 +69,76 @@ struct Scene : QVEEditorChildViewDataSource {
 };
 
 // The floor: the same rows in a standard item model under a plain tree view.
-void fillPlain(QStandardItemModel& model, QTreeView& view, const Scene& scene, const QSet<QFNModel*>& hidden) {
-    model.clear();
-    const QFNModelSet layers = scene.root->submodels();
-    for (const QFNModelRef& layer : layers) {
-        auto* item = new QStandardItem(layer->name().isEmpty() ? QStringLiteral("Untitled") : layer->name());
-        item->setData(QPixmap::fromImage(scene.thumbnails.value(layer->documentID())), Qt::DecorationRole);
-        item->setData(layer->linkedType() == 1 && !layer->linkedName().isEmpty(), Qt::UserRole);
-        item->setData(!hidden.contains(layer.get()), Qt::UserRole + 1);
-        model.appendRow(item);
+constexpr int kVisibleRole = Qt::UserRole + 1, kBadgeRole = Qt::UserRole;
+
+// What a list needs to draw a layer row: eye, thumbnail, name, badge.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate() : eyeOpen(16, 16), eyeShut(16, 16), badge(14, 14) {
+        eyeOpen.fill(Qt::white);
+        eyeShut.fill(Qt::darkGray);
+        badge.fill(Qt::yellow);
     }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QRect r = option.rect;
+        p->drawPixmap(r.left() + 6, r.top() + 7, index.data(kVisibleRole).toBool() ? eyeOpen : eyeShut);
+        const QPixmap thumbnail = index.data(Qt::DecorationRole).value<QPixmap>();
+        p->drawPixmap(QRect(r.left() + 28, r.top() + 5, 30, 20), thumbnail);
+        p->setFont(option.font);
+        p->setPen(option.palette.color(QPalette::Text));
+        p->drawText(QRect(r.left() + 64, r.top() + 5, r.width() - 90, 20), Qt::AlignVCenter,
+                    index.data(Qt::DisplayRole).toString());
+        if (index.data(kBadgeRole).toBool()) p->drawPixmap(r.right() - 20, r.top() + 8, badge);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {250, 30}; }
+
+private:
+    QPixmap eyeOpen, eyeShut, badge;
+};
+
+// The rows as a list model keeps them: read from the layers on every reload.
+class PlainRows : public QAbstractListModel {
+public:
+    struct Row {
+        QString name;
+        QPixmap thumbnail;
+        bool badge = false, visible = true;
+    };
+    void reload(const Scene& scene, const QSet<QFNModel*>& hidden) {
+        beginResetModel();
+        rows_.clear();
+        const QFNModelSet layers = scene.root->submodels();
+        rows_.reserve(layers.size());
+        for (const QFNModelRef& layer : layers)
+            rows_.push_back({layer->name().isEmpty() ? QStringLiteral("Untitled") : layer->name(),
+                             scene.pixmaps.value(layer->documentID()),
+                             layer->linkedType() == 1 && !layer->linkedName().isEmpty(),
+                             !hidden.contains(layer.get())});
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Row& row = rows_[size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return row.name;
+        case Qt::DecorationRole:
+            return row.thumbnail;
+        case kBadgeRole:
+            return row.badge;
+        case kVisibleRole:
+            return row.visible;
+        default:
+            return {};
+        }
+    }
+
+private:
+    std::vector<Row> rows_;
+};
+
+void fillPlain(PlainRows& model, QTreeView& view, const Scene& scene, const QSet<QFNModel*>& hidden) {
+    model.reload(scene, hidden);
     view.doItemsLayout();
 }
 
@@ -81,9 +158,12 @@ void BM_LayersOutlineReload(benchmark::State& state) {
     section.setHiddenModels(hidden);
     section.reloadData();
 
-    QStandardItemModel plain;
+    PlainRows plain;
     QTreeView view;
+    RowDelegate rows;
     view.setHeaderHidden(true);
+    view.setUniformRowHeights(true);
+    view.setItemDelegate(&rows);
     view.setModel(&plain);
     view.resize(kSection.width(), kSection.height() - 74);
     view.show();
@@ -91,23 +171,45 @@ void BM_LayersOutlineReload(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     double oursMin = std::numeric_limits<double>::max(), plainMin = oursMin;
+    QVEOutlineView* outline = section.outlineView();
+    // Painting reaches a window only once it is exposed.
+    for (int i = 0; i < 1000 && !(section.windowHandle() && section.windowHandle()->isExposed() &&
+                                  view.windowHandle() && view.windowHandle()->isExposed());
+         ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    int oursPaints = 0, plainPaints = 0;
     for (auto _ : state) {
+        const int p0 = counter.paints;
         auto t0 = Clock::now();
         section.reloadData();
+        QCoreApplication::sendPostedEvents(); // rows placed on a later turn are placed now
+        outline->viewport()->repaint();
         auto t1 = Clock::now();
+        const int p1 = counter.paints;
         fillPlain(plain, view, scene, hiddenSet);
+        QCoreApplication::sendPostedEvents();
+        view.viewport()->repaint();
         auto t2 = Clock::now();
+        oursPaints = p1 - p0;
+        plainPaints = counter.paints - p1;
         oursMin = std::min(oursMin, std::chrono::duration<double, std::micro>(t1 - t0).count());
         plainMin = std::min(plainMin, std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    QVEOutlineView* outline = section.outlineView();
-    bool same = outline->numberOfRows() == plain.rowCount();
-    for (int row = 0; same && row < 10; ++row)
-        same = QVESceneLayersSection::modelFor(outline->itemAtRow(row))->name() == plain.item(row)->text();
+    bool same = outline->numberOfRows() == plain.rowCount(QModelIndex());
+    for (int row = 0; same && row < 10; ++row) {
+        const QFNModelRef shown = QVESceneLayersSection::modelFor(outline->itemAtRow(row));
+        const QModelIndex index = plain.index(row, 0);
+        same = shown->name() == index.data().toString() && section.isHidden(shown) != index.data(kVisibleRole).toBool();
+    }
     if (!same) state.SkipWithError("the section and the plain tree show different rows");
+    if (oursPaints == 0 || plainPaints == 0) state.SkipWithError("a side did not paint");
     state.counters["ours_min_us"] = oursMin;
     state.counters["plain_min_us"] = plainMin;
     state.counters["ratio"] = oursMin / plainMin;
+    state.counters["ours_paints"] = oursPaints;
+    state.counters["plain_paints"] = plainPaints;
 }
 
 void BM_LayersOutlineReloadGrowth(benchmark::State& state) {
@@ -126,7 +228,12 @@ void BM_LayersOutlineReloadGrowth(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LayersOutlineReload)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayersOutlineReload)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayersOutlineReloadGrowth)
     ->Unit(benchmark::kMicrosecond)
     ->RangeMultiplier(10)
