@@ -1,7 +1,10 @@
 // bench-deps: Quillon::editor_project
 // Saving the sample project, with a long piece of music added, to a new place (the package
-// written there whole: the story settings, then every store's folder copied) against the
-// bare copy of the same package with the standard library's recursive copy.
+// written there whole: the story settings, then every store's folder copied, each file and
+// folder synced to disk) against the bare copy of the same package with the standard
+// library's recursive copy followed by the same durable writes: every file and every folder
+// of the copy synced. The floor leaves out encoding the story settings (a few kilobytes,
+// copied as they stand) and the transaction's staging and rename into place.
 // Target: at most 1.5 times the bare copy. Minimums over repetitions, ours and the floor
 // alternately, each into a fresh folder; the two folders are compared first.
 
@@ -21,15 +24,31 @@
 #include <tests/support/openproject.h>
 
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <limits>
 
 namespace {
 
 using namespace benchfolders;
 
+void sync(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void bareCopy(const QString& from, const QString& to) {
-    std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+    const std::filesystem::path target = QFile::encodeName(to).toStdString();
+    std::filesystem::copy(QFile::encodeName(from).toStdString(), target,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_symlinks);
+    // A save is durable: so is the floor's copy.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(target))
+        sync(entry.path(), entry.is_directory() ? O_DIRECTORY : 0);
+    sync(target, O_DIRECTORY);
+    sync(target.parent_path(), O_DIRECTORY);
 }
 
 void BM_SaveAsOverBareCopy(benchmark::State& state) {
