@@ -83,6 +83,11 @@ void QVECreateActionWindow::showWindowWithCompletion(std::function<void(const QF
     completion_ = std::move(completion);
     affectedLayers_->setAffectedLayers({});
     refreshCandidates();
+    // Centred over the project window, which a window manager would not do for us.
+    if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+        adjustSize();
+        move(over->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
     show();
     raise();
     activateWindow();
@@ -119,6 +124,10 @@ void QVECreateActionWindow::refreshCandidates() {
         layers << QFNElementMetaData::metaDataWithID(model->documentID(), model->name());
     }
     affectedLayers_->rebuildLayerLists(layers);
+    // A layer chosen for another kind that this kind may not animate goes with its entry.
+    QList<QFNElementMetaDataRef> kept = affectedLayers_->affectedLayers();
+    kept.removeIf([&](const QFNElementMetaDataRef& layer) { return !affectedLayers_->isListed(layer); });
+    if (kept.size() != affectedLayers_->affectedLayers().size()) affectedLayers_->setAffectedLayers(kept);
 }
 
 void QVECreateActionWindow::createAction() {

@@ -17,8 +17,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const QString QVEPublishWindowController::BundleIDToolTipMessage = QStringLiteral(
@@ -155,6 +157,8 @@ QVEPublishWindowController::QVEPublishWindowController(QWidget* parent)
     bundleIDTextField_ = largeField(this);
     bundleIDTextField_->setPlaceholderText(BundleIDPlaceholder);
     root->addWidget(bundleIDTextField_);
+    bundleIDTextField_->installEventFilter(this);
+    connect(bundleIDTextField_, &QLineEdit::textEdited, this, [this] { suggestedBundleID_ = false; });
     root->addSpacing(14);
 
     confirmClickView_ = new QVEMenuButton(this);
@@ -202,6 +206,7 @@ void QVEPublishWindowController::setCompanyName(const QString& name) {
 
 void QVEPublishWindowController::setBundleID(const QString& identifier) {
     bundleID_ = identifier;
+    suggestedBundleID_ = false;
     bundleIDTextField_->setText(identifier);
 }
 
@@ -259,6 +264,19 @@ void QVEPublishWindowController::updateBundleID() {
     // An identifier the project already had is never replaced by one made up.
     if (!bundleIDTextField_->text().remove(QLatin1Char(' ')).isEmpty() && hadBundleID_) return;
     bundleIDTextField_->setText(QVEBundleIdentifier::generated(company, appNameTextField_->text()));
+    suggestedBundleID_ = true;
+}
+
+bool QVEPublishWindowController::eventFilter(QObject* watched, QEvent* event) {
+    // The suggestion is selected when the field is entered, so typing replaces it; after
+    // the click that gave the focus has placed the cursor.
+    if (watched == bundleIDTextField_ && event->type() == QEvent::FocusIn && suggestedBundleID_) {
+        QPointer<QVETextField> field = bundleIDTextField_;
+        QTimer::singleShot(0, this, [field] {
+            if (field && field->hasFocus()) field->selectAll();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QVEPublishWindowController::controlTextDidEndEditing(QObject* field) {
@@ -284,6 +302,12 @@ void QVEPublishWindowController::confirm() {
         alert.messageText = QStringLiteral("Invalid Bundle ID");
         alert.informativeText = QStringLiteral("The bundle ID must contain only alphanumeric (A-Z,a-z,0-9), hyphen "
                                                "(-), and period (.) characters");
+        foundation::DialogService::shared().runModal(alert);
+        return;
+    case QVEBundleIdentifier::Check::Malformed:
+        alert.messageText = QStringLiteral("Invalid Bundle ID");
+        alert.informativeText = QStringLiteral("The bundle ID must be two or more parts separated by periods, none of "
+                                               "them empty, such as com.company-name.app-name");
         foundation::DialogService::shared().runModal(alert);
         return;
     case QVEBundleIdentifier::Check::Valid:

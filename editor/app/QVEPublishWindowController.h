@@ -84,6 +84,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void confirm();
@@ -91,6 +92,7 @@ private:
     std::shared_ptr<QVEProjectDocument> project_;
     QString appname_, version_, companyName_, bundleID_;
     bool hadBundleID_ = false;
+    bool suggestedBundleID_ = false; // the field holds the made-up identifier, untouched
     QImage icon_;
     QVEAppProjectExport::EditorResources resources_;
     std::function<void(const QUrl&)> exported_;

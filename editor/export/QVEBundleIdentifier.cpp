@@ -1,5 +1,7 @@
 #include <editor/export/QVEBundleIdentifier.h>
 
+#include <QStringList>
+
 namespace QVEBundleIdentifier {
 
 bool isAllowedCharacter(QChar c) {
@@ -26,6 +28,8 @@ Check check(const QString& identifier) {
     if (QString(identifier).remove(QLatin1Char(' ')).isEmpty()) return Check::Missing;
     for (const QChar c : identifier)
         if (!isAllowedCharacter(c)) return Check::Invalid;
+    const QStringList parts = identifier.split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts.contains(QString())) return Check::Malformed;
     return Check::Valid;
 }
 

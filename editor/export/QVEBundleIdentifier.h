@@ -14,9 +14,10 @@ QString identifierPart(const QString& text);
 // "com.<company>.<app>"; empty when the company name is empty.
 QString generated(const QString& companyName, const QString& appName);
 
-enum class Check { Valid, Missing, Invalid };
+enum class Check { Valid, Missing, Invalid, Malformed };
 // Missing when nothing but spaces is there; Invalid when any character (spaces
-// included) is outside the allowed set.
+// included) is outside the allowed set; Malformed unless it is two or more parts
+// separated by periods, none of them empty ("com.company.app").
 Check check(const QString& identifier);
 
 } // namespace QVEBundleIdentifier

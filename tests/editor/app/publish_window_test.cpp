@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -75,6 +76,30 @@ TEST_F(PublishWindow, ShowsTheProjectsNamesAndOffersAnIdentifierMadeFromThem) {
     }
 }
 
+// Entering the field selects the identifier made from the company name, so what the
+// author types replaces it; an identifier the author typed is left as it is.
+TEST_F(PublishWindow, EnteringTheFieldSelectsTheSuggestion) {
+    window.fillFromProject(project, QImage());
+    window.showWindow();
+    QCoreApplication::processEvents(); // the window becomes active, so focus moves at once
+    typeCompany(QStringLiteral("Pip Books"));
+    QVETextField* field = window.bundleIDTextField();
+    const QString suggested = field->text();
+    ASSERT_FALSE(suggested.isEmpty());
+    field->setFocus(Qt::MouseFocusReason);
+    field->setCursorPosition(0); // where the click put it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), suggested);
+    field->insert(QStringLiteral("com.pipbooks.pipstory"));
+    EXPECT_EQ(field->text(), QStringLiteral("com.pipbooks.pipstory"));
+    window.companyNameTextField()->setFocus();
+    field->textEdited(field->text());
+    field->setFocus(Qt::MouseFocusReason);
+    field->setCursorPosition(3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->selectedText().isEmpty());
+}
+
 // A missing or invalid identifier is named and the window stays as it was; a valid one
 // (letters of any script included) closes the window and opens the save panel.
 TEST_F(PublishWindow, ChecksTheIdentifierOnConfirm) {
@@ -87,6 +112,11 @@ TEST_F(PublishWindow, ChecksTheIdentifierOnConfirm) {
         {"   ", "No Bundle ID"},
         {"com.acme games.tale", "Invalid Bundle ID"},
         {"com.acme/tale", "Invalid Bundle ID"},
+        {"acme", "Invalid Bundle ID"},
+        {"com..tale", "Invalid Bundle ID"},
+        {".com.acme", "Invalid Bundle ID"},
+        {"com.acme.", "Invalid Bundle ID"},
+        {"com.acme", nullptr},
         {"com.caf\u00e9.tale", nullptr},
         {"com.acme-games.my-story", nullptr},
     };
