@@ -77,6 +77,7 @@ void QVEDetailsView::showDetail(QVEDetailsChildView* view) {
     headerView_->setTitle(view->title());
     view->willShowDetailsChildView();
     view->show();
+    fitMinimumHeight();
     layoutDetail();
     // The header lies above the detail.
     headerView_->raise();
@@ -87,6 +88,14 @@ void QVEDetailsView::hideDetail(QVEDetailsChildView* view) {
     view->willHideDetailsChildView();
     view->hide();
     activeDetailView_ = nullptr;
+    fitMinimumHeight();
+}
+
+// The shown detail may need more than the area's least height (a whole row of tiles);
+// the divider above then stops there.
+void QVEDetailsView::fitMinimumHeight() {
+    const int needed = activeDetailView_ ? HeaderHeight + activeDetailView_->minimumSizeHint().height() : 0;
+    setMinimumHeight(std::max(MinimumHeight, needed));
 }
 
 void QVEDetailsView::panelWillHideSection(quint64 section) {

@@ -109,6 +109,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitMinimumHeight();
     void setup(const DetailViews& views);
     void showDetail(QVEDetailsChildView* view);
     void hideDetail(QVEDetailsChildView* view);

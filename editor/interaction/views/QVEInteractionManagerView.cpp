@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <cmath>
+
 QVEInteractionManagerView::QVEInteractionManagerView(QWidget* parent)
     : QVEEventRuleDetail(QStringLiteral("Interaction Manager"), parent) {
     setObjectName(QStringLiteral("interactionManager"));
@@ -56,6 +58,11 @@ void QVEInteractionManagerView::eventButtonPressed(QVEEventTypeCollectionItemVie
 void QVEInteractionManagerView::resizeEvent(QResizeEvent* event) {
     QVEEventRuleDetail::resizeEvent(event);
     layoutItems();
+}
+
+QSize QVEInteractionManagerView::minimumSizeHint() const {
+    const QMarginsF inset = layout_.sectionInset;
+    return {0, int(std::ceil(inset.top() + QVEEventTypeCollectionItem::height + inset.bottom()))};
 }
 
 void QVEInteractionManagerView::paintEvent(QPaintEvent*) {

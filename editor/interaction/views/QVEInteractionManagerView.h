@@ -31,6 +31,9 @@ public:
     // A device or event tile's click.
     void eventButtonPressed(QVEEventTypeCollectionItemView* sender);
 
+    // One whole row of tiles: what the details area keeps on show of the manager.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include <platform/appkit/pasteboard.h>
 #include <library/runtime/QFNEvent.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/hub/details/QVEDetailsView.h>
 #include <editor/interaction/QVEEventRuleEditing.h>
 #include <editor/interaction/QVEInteractionImages.h>
 #include <editor/interaction/views/QVEInteractionManagerView.h>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSplitter>
 
 namespace {
 
@@ -129,6 +131,34 @@ TEST(TriggerTile, ARowRebuildsItsTilesAndPassesItsAction) {
     item.setEventTypes({QVEEventType(1)});
     press(item.eventRuleViews()[0]);
     EXPECT_EQ(pressed, 2);
+}
+
+// Under a canvas that takes all it can, in a window 1,000 points high: the Interactions
+// section's details show the manager's tiles whole, and the other details keep the least height.
+TEST(InteractionManager, ItsTilesShowWholeUnderTheCanvas) {
+    QVEDetailsView::DetailViews views;
+    auto* manager = new QVEInteractionManagerView;
+    views.eventGrid = manager;
+    QSplitter middle(Qt::Vertical);
+    auto* canvas = new QWidget;
+    canvas->setMinimumHeight(300);
+    middle.addWidget(canvas);
+    auto* details = new QVEDetailsView(views, nullptr);
+    middle.addWidget(details);
+    middle.setStretchFactor(0, 3);
+    middle.setStretchFactor(1, 1);
+    middle.resize(1100, 1000);
+    middle.setSizes({1000, 0});
+    middle.show();
+    details->panelDidShowSection(3);
+    QCoreApplication::processEvents();
+    for (QVEEventTypeCollectionItem* item : manager->items()) {
+        const QRect shown(item->mapTo(details, QPoint(0, 0)), item->size());
+        EXPECT_LE(shown.bottom(), details->height() - 1) << item->label()->text().toStdString();
+    }
+    details->panelWillHideSection(3);
+    details->panelDidShowSection(2);
+    EXPECT_EQ(details->minimumHeight(), QVEDetailsView::MinimumHeight);
 }
 
 } // namespace
