@@ -1,6 +1,7 @@
 #include <platform/foundation/undomanager.h>
 #include <platform/animation/animation.h>
 #include <editor/animation/QVEAnimationTimeline.h>
+#include <editor/widgets/controls/QVEDistinctTitles.h>
 #include <editor/widgets/theme/QVEColorSynchronizer.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
@@ -618,12 +619,14 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
     stripes(0, Layout::TitleWidth - 10, kTitleStripes);
     p.setPen(QVEStyle::brightestColor());
     p.setFont(QVEStyle::mediumFont());
-    for (const auto& row : plan_.rows) {
+    const QStringList titles = rowTitles();
+    for (qsizetype r = 0; r < plan_.rows.size(); ++r) {
+        const auto& row = plan_.rows.at(r);
         if (row.y + Layout::RowHeight < sy || row.y > sy + vh) continue;
         const QRectF text =
             QRectF(0, row.y, Layout::TitleWidth - 10, Layout::RowHeight).adjusted(row.titleIndent - 10, 0, -4, 0);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                   p.fontMetrics().elidedText(row.title(), Qt::ElideMiddle, int(text.width())));
+                   p.fontMetrics().elidedText(titles.at(r), Qt::ElideMiddle, int(text.width())));
     }
     p.setPen(QPen(QVEStyle::timelineSelectionColor(), 2));
     p.setBrush(Qt::NoBrush);
@@ -650,4 +653,13 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
     head.closeSubpath();
     p.fillPath(head, QVEStyle::animationScrubberColor());
     p.restore();
+}
+
+QStringList QVEAnimationTimeline::rowTitles() const {
+    QStringList names, keys;
+    for (const auto& row : plan_.rows) {
+        names << row.title();
+        keys << QString::number(quintptr(row.action.get()));
+    }
+    return QVEDistinctTitles::titles(names, keys);
 }

@@ -47,6 +47,8 @@ public:
     QList<QFNAnimationRef> currentAnimations() const override { return allAnimations_; }
 
     const QVEAnimationTimelineLayout::Plan& plan() const { return plan_; }
+    // The rows' titles as drawn: same-named actions told apart ("Hop", "Hop (2)").
+    QStringList rowTitles() const;
     QList<QFNActionRef> selectedActions() const { return selectedActions_; }
     QList<QFNAnimationKeyframe::Ref> selectedKeyframes() const { return selectedKeyframes_; }
     void addSelectedKeyframes(const QList<QFNAnimationKeyframe::Ref>& keyframes);

@@ -1,12 +1,8 @@
 #include <editor/inspector/QVEMetaDataComboBox.h>
+#include <editor/widgets/controls/QVEDistinctTitles.h>
 #include <editor/widgets/controls/QVEModelValues.h>
 
 QVEMetaDataComboBox::QVEMetaDataComboBox(QWidget* parent) : QVEComboBox(parent) {}
-
-QString QVEMetaDataComboBox::rowTitle(const QFNElementMetaData& element, bool sharesDisplayName) {
-    const QString shown = element.displayName();
-    return sharesDisplayName ? QStringLiteral("%1 [%2]").arg(shown, element.documentID()) : shown;
-}
 
 void QVEMetaDataComboBox::setMetaDataList(const std::optional<MetaDataList>& list) {
     // The value keeps standing for the same element across the new list.
@@ -24,18 +20,17 @@ void QVEMetaDataComboBox::rebuild() {
         setCompleteItemList(std::nullopt);
         return;
     }
-    QHash<QString, QSet<QString>> idsByName;
+    QStringList names, keys;
     for (const QFNElementMetaDataRef& element : *metaDataList_)
-        if (element) idsByName[element->displayName()].insert(element->documentID());
-    QStringList titles;
-    for (const QFNElementMetaDataRef& element : *metaDataList_) {
-        if (!element) continue;
-        const QString shown = element->displayName();
-        const QString title = rowTitle(*element, idsByName.value(shown).size() > 1);
-        titles << title;
-        titleToId_.insert(title, element->documentID());
-        idToTitle_.insert(element->documentID(), title);
-        titleToDisplayName_.insert(title, shown);
+        if (element) {
+            names << element->displayName();
+            keys << element->documentID();
+        }
+    const QStringList titles = QVEDistinctTitles::titles(names, keys);
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        titleToId_.insert(titles.at(i), keys.at(i));
+        idToTitle_.insert(keys.at(i), titles.at(i));
+        titleToDisplayName_.insert(titles.at(i), names.at(i));
     }
     setCompleteItemList(titles);
 }

@@ -23,8 +23,6 @@ public:
 
     const std::optional<MetaDataList>& metaDataList() const { return metaDataList_; }
     void setMetaDataList(const std::optional<MetaDataList>& list);
-    // The title the element's row has in the list.
-    static QString rowTitle(const QFNElementMetaData& element, bool sharesDisplayName);
 
     // Element references become the list; anything else changes nothing.
     void setSelectableValues(const QVariantList& values) override;

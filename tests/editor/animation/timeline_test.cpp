@@ -233,6 +233,14 @@ protected:
     std::shared_ptr<foundation::UndoManager> undo;
 };
 
+TEST_F(Timeline, SameNamedActionsAreToldApartInTheRowTitles) {
+    spin->setName("Hop");
+    timeline->selectItems({hop, spin}, false);
+    const QStringList titles = timeline->rowTitles();
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.mid(0, 2), (QStringList{"Hop", "Hop (2)"}));
+}
+
 TEST_F(Timeline, ShortClicksSelectAndModifiersExtend) {
     const auto k0 = hop->sortedKeyframes().at(0), k1 = hop->sortedKeyframes().at(1), s1 = spin->sortedKeyframes().at(1);
     ASSERT_GT(at(k1).x(), 0);

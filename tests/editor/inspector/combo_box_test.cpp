@@ -5,6 +5,7 @@
 #include <library/model/QFNModel.h>
 #include <editor/inspector/QVEComboBox.h>
 #include <editor/inspector/QVEMetaDataComboBox.h>
+#include <editor/widgets/controls/QVEDistinctTitles.h>
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ struct MetaDataTest : ::testing::Test {
 TEST_F(MetaDataTest, SameNamedElementsEachReportTheirOwnIdentifier) {
     box.setSelectableValues({element("id-1", "Pip"), element("id-2", "Pip"), element("id-3", "Fox")});
     ASSERT_EQ(box.filteredItemList().size(), 3);
-    EXPECT_NE(box.filteredItemList()[1], box.filteredItemList()[2]) << "the two Pips are told apart";
+    EXPECT_EQ(box.filteredItemList(), (QStringList{"Fox", "Pip", "Pip (2)"})) << "the two Pips are told apart";
     for (const QString& id : {QStringLiteral("id-1"), QStringLiteral("id-2")}) {
         box.setStandardizedValue(id);
         EXPECT_TRUE(box.text().startsWith(QStringLiteral("Pip")));
@@ -209,6 +210,22 @@ TEST_F(MetaDataTest, SameNamedElementsEachReportTheirOwnIdentifier) {
     }
     box.setStandardizedValue(QStringLiteral("id-3"));
     EXPECT_EQ(box.text(), QStringLiteral("Fox"));
+}
+
+TEST(DistinctTitles, SameNamesAreNumberedPastTitlesOthersAlreadyHave) {
+    struct Case {
+        QStringList names, keys, expected;
+    };
+    const Case cases[] = {
+        {{"Hop", "Hop", "Hop"}, {"a", "b", "c"}, {"Hop", "Hop (2)", "Hop (3)"}},
+        {{"Hop", "Hop (2)", "Hop"}, {"a", "b", "c"}, {"Hop", "Hop (2)", "Hop (3)"}},
+        {{"Hop", "Hop", "Spin"}, {"a", "a", "b"}, {"Hop", "Hop", "Spin"}},
+        {{"", "", "Hop"}, {"a", "b", "c"}, {"", "", "Hop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(',').toStdString());
+        EXPECT_EQ(QVEDistinctTitles::titles(c.names, c.keys), c.expected);
+    }
 }
 
 TEST_F(MetaDataTest, UnknownIdentifiersAndTextPassThroughAndBadListsChangeNothing) {
