@@ -405,6 +405,13 @@ void QVEWindowController::closeEvent(QCloseEvent* event) {
     emit closeRequested();
 }
 
+bool QVEWindowController::event(QEvent* event) {
+    // Moved to another screen, or the screen's scale changed: the lists' pictures were made
+    // for the old pixel ratio.
+    if (event->type() == QEvent::ScreenChangeInternal && editor_) editor_->windowDidChangeBackingProperties();
+    return QWidget::event(event);
+}
+
 void QVEWindowController::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;

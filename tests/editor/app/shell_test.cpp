@@ -54,6 +54,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <tests/support/hubfakes.h>
 #include <tests/support/scripteddialogservice.h>
 
 #include <cerrno>
@@ -410,6 +411,26 @@ TEST(WelcomeRecolor, KeepsShapeAndLeavesTheSourceAlone) {
     EXPECT_EQ(tinted.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(source, copy);
+}
+
+// A change of screen or of its scale reloads the lists, whose pictures follow the pixel ratio.
+TEST_F(ShellTest, AScreenChangeReloadsTheProjectWindowsLists) {
+    hubfakes::CallLog log;
+    QVEEditorViewController::setChildViewFactory([&log](QWidget*) {
+        QVEEditorViewController::ChildViews views;
+        views.panel = new hubfakes::RecordingPanel(log);
+        return views;
+    });
+    auto document = open(project("Screens"));
+    QVEEditorViewController::setChildViewFactory({});
+    ASSERT_TRUE(document);
+    QVEWindowController* window = documents().windowControllerForDocument(document);
+    ASSERT_TRUE(window);
+    log.clear();
+    QEvent change(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(window, &change);
+    EXPECT_EQ(log.with("panel reload"),
+              (QStringList{"panel reloadLayersList", "panel reloadEventsList", "panel reloadDiscourseList"}));
 }
 
 // A project window with two scenes of its own.
