@@ -21,6 +21,8 @@ protected:
     int tileHeight() const override { return 174; }
 
 private:
+    void showReading(bool on);
+
     appkit::TargetAction textInterfaceAction_;
     QCheckBox* button_ = nullptr;
 };

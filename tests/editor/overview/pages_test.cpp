@@ -334,8 +334,11 @@ TEST_F(ReadingInterface, TheSampleHasTheAreasSizeAndBreaksItsLinesAsThePlayerDoe
 TEST_F(ReadingInterface, SceneTogglesAndTheBackgroundChoiceAreStored) {
     auto* text = show<QVEOverviewTextViewController>();
     auto* meadow = tileAt<QVESceneTextInterfaceCollectionViewItem>(text->scenesCollectionView(), 0);
+    // Off at first, and the tile says so.
+    EXPECT_EQ(meadow->textInterfaceButton()->text(), "Reading Interface: off");
     meadow->textInterfaceButton()->click();
     EXPECT_TRUE(document->textInterfaceEnabledForSceneID(scenes.first()->documentID()));
+    EXPECT_EQ(meadow->textInterfaceButton()->text(), "Reading Interface");
     QImage panel(200, 50, QImage::Format_ARGB32);
     panel.fill(Qt::yellow);
     ASSERT_TRUE(panel.save(folder.filePath("panel.png")));
