@@ -31,6 +31,11 @@ QVESegmentedControl* segments(const QStringList& labels) {
     control->setBackgroundColor(QVEStyle::sidePanelColor());
     control->setSelectedColor(QVEStyle::primaryTextBoxColor());
     control->setHighlightColor(QVEStyle::brighterPanelColor());
+    // The fills here are dark: titles are light, the chosen one in the highlight colour.
+    control->setTextColor(QVEStyle::secondaryTextColor());
+    control->setSelectedTextColor(QVEStyle::highlightColor());
+    control->setHighlightTextColor(QVEStyle::brightestColor());
+    control->setSelectedSegment(control->selectedSegment()); // the titles take the colours
     for (int i = 0; i < labels.size(); ++i) control->setSize(QSizeF(60, 20), i);
     appkit::setFrameSize(control, QSizeF(120, 20));
     return control;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QVEItemList rules(std::initializer_list<const QMetaObject*> classes) {
@@ -131,3 +133,25 @@ TEST(EventStack, AConversationChangeListsTheScenesConversations) {
 }
 
 } // namespace
+
+// The chosen state reads plainly: its title is light on the chosen segment's dark fill.
+TEST(EventStack, TheChosenSegmentsTitleStandsOutFromItsFill) {
+    QVEEventStackView stack;
+    QVESegmentedControl* motion = stack.deviceMotionSelector();
+    motion->setStandardizedValue(QStringLiteral("Tilted"));
+    ASSERT_EQ(motion->selectedSegment(), 0);
+    const QImage shot = motion->grab().toImage();
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    // The chosen segment is the left half; its fill is its darkest colour, its title the lightest.
+    double darkest = 1, lightest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 2; x < shot.width() / 2 - 2; ++x) {
+            const double l = luminance(shot.pixelColor(x, y));
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 4.5);
+}
