@@ -76,6 +76,8 @@ void QVECanvasKeyframePath::updateCurrentAnimation() {
         update();
         return;
     }
+    // Beginning at the current state, the positions are offsets from where the layer is.
+    start_ = animation->additive() && host_.startingPlace ? host_.startingPlace(animation) : QPointF();
     const auto all = keyframes();
     const quint64 device = host_.deviceSpecification ? host_.deviceSpecification() : 0;
     const double scale = host_.deviceScale ? host_.deviceScale() : 1;
@@ -86,14 +88,14 @@ void QVECanvasKeyframePath::updateCurrentAnimation() {
         k->setDeviceScale(scale);
         const bool selected = selectedKeyframes_.contains(k);
         // Control points show for selected keyframes, never before the first or after the last.
-        handles_ << Handle{Handle::PreviousControl, i, k->previousControlPoint(), selected && i > 0};
-        handles_ << Handle{Handle::NextControl, i, k->nextControlPoint(), selected && i + 1 < all.size()};
-        handles_ << Handle{Handle::Keyframe, i, k->position(), true};
+        handles_ << Handle{Handle::PreviousControl, i, start_ + k->previousControlPoint(), selected && i > 0};
+        handles_ << Handle{Handle::NextControl, i, start_ + k->nextControlPoint(), selected && i + 1 < all.size()};
+        handles_ << Handle{Handle::Keyframe, i, start_ + k->position(), true};
     }
     // Rebuilds the path from the positions just given the device.
     animation->setAnimationType(animation->animationType());
     if (const auto& path = animation->path()) {
-        path_ = path->qpath();
+        path_ = path->qpath().translated(start_);
         showsPath_ = true;
     }
     update();
@@ -148,7 +150,7 @@ void QVECanvasKeyframePath::mouseDragged(const QPointF& point) {
     const Handle grabbed = handles_[grabbed_];
     const QPointF o = host_.deviceOrigin ? host_.deviceOrigin() : QPointF();
     const double s = host_.deviceScale ? host_.deviceScale() : 1;
-    const QPointF l((point.x() - o.x()) / s, (point.y() - o.y()) / s);
+    const QPointF l((point.x() - start_.x() - o.x()) / s, (point.y() - start_.y() - o.y()) / s);
     const auto all = keyframes();
     const auto k = all.value(grabbed.index);
     if (!k) return;

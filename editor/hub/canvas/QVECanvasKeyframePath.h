@@ -43,6 +43,8 @@ public:
         std::function<double()> deviceScale;
         std::function<quint64()> deviceSpecification;
         std::function<bool()> actionsShowing;
+        // Where an animation that begins at the current state starts: its layer's place.
+        std::function<QPointF(const QFNAnimationRef&)> startingPlace;
         std::function<std::shared_ptr<foundation::UndoManager>()> undoManager;
         std::function<void(const QVEItemList&)> reportFocus;
         std::function<void(const QVariant&, const QString&, const foundation::ObjectRef&)> reportValue;
@@ -69,6 +71,7 @@ public:
     };
     QList<Handle> handles() const { return handles_; }
     bool showsPath() const { return showsPath_; }
+    QPainterPath path() const { return path_; }
 
     // Overlay-space mouse; time from the media clock. True when the press took a handle.
     bool mouseDown(const QPointF& point, Qt::KeyboardModifiers modifiers);
@@ -89,6 +92,7 @@ private:
     QList<Handle> handles_;
     bool showsPath_ = false;
     QPainterPath path_;
+    QPointF start_; // added to the keyframes' positions where they are drawn
 
     int grabbed_ = -1; // into handles_
     QFNAnimationKeyframe::Ref recentlySelected_;

@@ -170,7 +170,14 @@ void QVECanvasView::setAssetManager(const QVEDesktopAssetManagerRef& assetManage
 }
 
 void QVECanvasView::panelDidShowSection(quint64 section) {
+    const bool leavesActions = activePanelSection_ == QVEPanelSectionTypeActions && section != activePanelSection_;
     activePanelSection_ = section;
+    // A played or scrubbed preview belongs to the timeline: other sections show the scene at rest.
+    if (leavesActions && currentPlayedAnimationAction_) {
+        actionController_->stopAction(currentPlayedAnimationAction_);
+        currentPlayedAnimationAction_.reset();
+        redrawScene();
+    }
     updateCurrentAnimation();
     titleView_->mouseFunctionControl()->setEnabled(section == QVEPanelSectionTypeLayers);
     updateSelectedNodes();

@@ -3,6 +3,8 @@
 #include <platform/foundation/undomanager.h>
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNBlockAction.h>
+#include <library/model/QFNElementMetaData.h>
+#include <library/model/QFNSceneLayerModel.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/canvas/QVECanvasKeyframePath.h>
 #include <editor/hub/canvas/QVECanvasView.h>
@@ -40,6 +42,16 @@ void QVECanvasView::setupKeyframePath() {
     host.deviceScale = [this] { return currentDeviceScale(); };
     host.deviceSpecification = [this] { return deviceSpecification(); };
     host.actionsShowing = [this] { return activePanelSection_ == QVEPanelSectionTypeActions; };
+    host.startingPlace = [this](const QFNAnimationRef& animation) -> QPointF {
+        if (!animation || !lastRootModel_) return {};
+        const QList<QFNModelRef> layers = lastRootModel_->allSubmodels();
+        for (const QFNElementMetaDataRef& affected : animation->affectedLayers())
+            for (const QFNModelRef& model : layers)
+                if (auto layer = std::dynamic_pointer_cast<QFNSceneLayerModel>(model);
+                    layer && affected && affected->documentID().endsWith(layer->documentID()))
+                    return layer->scaledLocationForDevice(deviceSpecification()) * currentDeviceScale();
+        return {};
+    };
     host.undoManager = [this]() -> std::shared_ptr<foundation::UndoManager> {
         if (auto undo = undoManager_.lock()) return undo;
         if (auto* hub = dynamic_cast<QVEEditorViewController*>(editorChildViewDelegate())) return hub->undoManager();

@@ -133,6 +133,33 @@ TEST_F(CanvasTest, AnAnimationResetStopsTheAmbientMotionWaitsForItThenUpdatesAnd
     EXPECT_EQ(canvas->fullDrawCount(), 1);
 }
 
+// A scrubbed preview belongs to the Actions section: another section shows the scene at rest.
+TEST_F(CanvasTest, LeavingTheActionsSectionTakesThePreviewOff) {
+    auto sun = picture("sun-80x80");
+    sceneOf({sun, picture("sky-1024x768")});
+    drawNow();
+    const QFNNodeRef node = canvas->cachedNodeForModel(sun);
+    ASSERT_TRUE(node);
+    const auto rest = node->position();
+    auto move = std::make_shared<QFNAnimation>();
+    move->addKeyframeWithPosition({0, 0}, {0, 0}, {0, 0}, 0);
+    move->addKeyframeWithPosition({300, 0}, {300, 0}, {300, 0}, 1);
+    move->setAffectedLayers({QFNElementMetaData::metaDataWithID(sun->documentID(), sun->name())});
+    move->setSpeed(0);
+    move->setOffset(0.5);
+    canvas->panelDidShowSection(QVEPanelSectionTypeActions);
+    canvas->runAnimations({move});
+    step(0.05);
+    ASSERT_NE(node->presentationPosition().x, rest.x) << "the preview shows the scrubbed time";
+    canvas->panelDidShowSection(QVEPanelSectionTypeInteractions);
+    drawNow();
+    step(0.05);
+    EXPECT_FALSE(canvas->currentPlayedAnimationAction());
+    const QFNNodeRef shown = canvas->cachedNodeForModel(sun);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->presentationPosition().x, rest.x);
+}
+
 TEST_F(CanvasTest, CacheInvalidationRebuildsTheLayerAndARedrawMayReuseIt) {
     // The cache answers only while the image keeps its date; the test's dates are fixed.
     auto sky = picture("sky-1024x768");

@@ -39,6 +39,7 @@ protected:
         host.deviceScale = [] { return 1.0; };
         host.deviceSpecification = [] { return quint64(0); };
         host.actionsShowing = [this] { return actionsShowing; };
+        host.startingPlace = [this](const QFNAnimationRef&) { return layerPlace; };
         host.undoManager = [this] { return undo; };
         host.reportFocus = [this](const QVEItemList& items) { focused = items; };
         host.reportValue = [this](const QVariant& value, const QString& key, const foundation::ObjectRef& item) {
@@ -73,6 +74,7 @@ protected:
     }
 
     bool actionsShowing = true;
+    QPointF layerPlace; // where the animated layer is
     QFNSceneModelRef scene;
     QFNAnimationRef walk;
     std::shared_ptr<QVEProjectDocument> document;
@@ -143,6 +145,26 @@ TEST_F(KeyframePath, DraggingMovesTheSelectionTogetherAsOneStep) {
     path->mouseUp();
     EXPECT_EQ(key(1)->nextControlPoint(), QPointF(130, 40));
     EXPECT_EQ(key(1)->position(), QPointF(100, 0));
+}
+
+// Beginning at the current state the layer moves from its own place: the path and the
+// handles are drawn from there, and a drag keeps the positions relative to it.
+TEST_F(KeyframePath, BeginningAtTheCurrentStateDrawsThePathFromTheLayersPlace) {
+    layerPlace = QPointF(50, 20);
+    walk->setAdditive(false);
+    path->updateCurrentAnimation();
+    EXPECT_EQ(path->path().boundingRect().left(), 0);
+    walk->setAdditive(true);
+    path->updateCurrentAnimation();
+    QList<QPointF> diamonds;
+    for (const Handle& h : path->handles())
+        if (h.kind == Handle::Keyframe) diamonds << h.center;
+    EXPECT_EQ(diamonds, (QList<QPointF>{{50, 20}, {150, 20}, {250, 20}}));
+    EXPECT_EQ(path->path().boundingRect().topLeft(), QPointF(50, 20));
+    path->mouseDown({150, 20}, {});
+    path->mouseDragged({160, 30});
+    path->mouseUp();
+    EXPECT_EQ(key(1)->position(), QPointF(110, 10));
 }
 
 TEST_F(KeyframePath, HiddenControlHandlesAreNeverGrabbed) {
