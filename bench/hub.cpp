@@ -16,7 +16,6 @@
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
-#include <platform/scene/camera.h>
 #include <platform/scene/offscreen.h>
 #include <platform/scene/scene.h>
 #include <library/model/QFNNodeParameters.h>
@@ -193,13 +192,7 @@ QImage bareThumbnail(const QFNSceneModelRef& scene, const std::shared_ptr<Pictur
                                   {{QFNNodeFactoryUseStaticContentKey, true}, {QFNNodeFactoryUseOpaqueLayers, false}},
                                   [&](const QFNNodeRef& node) { root = node; });
     auto world = scene::Scene::scene();
-    auto cameraNode = scene::Node::node();
-    auto camera = scene::Camera::camera();
-    camera->setOrthographicScale(384);
-    camera->setZFar(2000);
-    cameraNode->setCamera(camera);
-    cameraNode->setPosition({0, 0, 1000});
-    world->rootNode()->addChildNode(cameraNode);
+    const scene::NodeRef cameraNode = QVESnapshotGenerator::addCamera(*world);
     const std::vector<scene::NodeRef> children = root->childNodes();
     int64_t order = 0;
     for (const scene::NodeRef& child : children) {

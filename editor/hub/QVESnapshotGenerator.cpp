@@ -108,13 +108,7 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
         if (job.cancelled) return;
 
         auto world = scene::Scene::scene();
-        auto cameraNode = scene::Node::node();
-        auto camera = scene::Camera::camera();
-        camera->setOrthographicScale(384);
-        camera->setZFar(2000);
-        cameraNode->setCamera(camera);
-        cameraNode->setPosition({0, 0, 1000});
-        world->rootNode()->addChildNode(cameraNode);
+        const scene::NodeRef cameraNode = addCamera(*world);
         if (root) {
             if (std::dynamic_pointer_cast<QFNSceneModel>(chosen)) {
                 const std::vector<scene::NodeRef> children = root->childNodes();
@@ -141,7 +135,7 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
                 node->setPosition({float(p.x + fit.nodeOffset.x()), float(p.y + fit.nodeOffset.y()), p.z});
             }
             viewSize = fit.viewSize.toSize();
-            camera->setOrthographicScale(fit.cameraScale);
+            cameraNode->camera()->setOrthographicScale(fit.cameraScale);
             cameraNode->setPosition({float(fit.cameraPosition.x()), float(fit.cameraPosition.y()), 1000});
         }
         int64_t order = 0;
@@ -258,6 +252,17 @@ QSizeF QVESnapshotGenerator::thumbnailSize(const QSizeF& snapshotSize, qint64 ma
     const double s =
         std::min(double(maxPixelCount) / snapshotSize.height(), double(maxPixelCount) / snapshotSize.width());
     return {snapshotSize.width() * s, snapshotSize.height() * s};
+}
+
+std::shared_ptr<scene::Node> QVESnapshotGenerator::addCamera(scene::Scene& world) {
+    auto cameraNode = scene::Node::node();
+    auto camera = scene::Camera::camera();
+    camera->setOrthographicScale(384);
+    camera->setZFar(2000);
+    cameraNode->setCamera(camera);
+    cameraNode->setPosition({0, 0, 1000});
+    world.rootNode()->addChildNode(cameraNode);
+    return cameraNode;
 }
 
 QVESnapshotGenerator::Fit QVESnapshotGenerator::fitForBounds(const QRectF& bounds) {

@@ -16,6 +16,11 @@
 #include <functional>
 #include <memory>
 
+namespace scene {
+class Node;
+class Scene;
+} // namespace scene
+
 class QVESnapshotGenerator {
 public:
     using Completion = std::function<void(const QImage& image)>;
@@ -47,6 +52,9 @@ public:
         QPointF nodeOffset; // added to every top node's position
     };
     static Fit fitForBounds(const QRectF& bounds);
+    // The camera a thumbnail is drawn from, added to the world's root: orthographic, 384 points
+    // high over the design size, from z = 1000 (a framed layer's Fit moves and scales it).
+    static std::shared_ptr<scene::Node> addCamera(scene::Scene& world);
 
     // Renders started so far (cancelled ones that never drew aside): for tests and benchmarks.
     int renderCount() const;

@@ -14,6 +14,18 @@
 
 #include <memory>
 
+// A stored property of an event, written once: its getter, its setter and its value-initialised
+// field. Used among public members; the static_assert takes the semicolon after it.
+#define QFN_EVENT_PROPERTY(Type, name, setter)                                                                         \
+    Type name() const { return name##_; }                                                                              \
+    void setter(const Type& value) { name##_ = value; }                                                                \
+                                                                                                                       \
+private:                                                                                                               \
+    Type name##_{};                                                                                                    \
+                                                                                                                       \
+public:                                                                                                                \
+    static_assert(true)
+
 class QFNEvent : public foundation::Object {
     Q_OBJECT
     Q_PROPERTY(QString triggerID READ triggerID WRITE setTriggerID)
@@ -21,13 +33,9 @@ public:
     Q_INVOKABLE QFNEvent() = default;
 
     // The absolute identifier of the node, action or element that caused the event.
-    QString triggerID() const { return triggerID_; }
-    void setTriggerID(const QString& triggerID) { triggerID_ = triggerID; }
+    QFN_EVENT_PROPERTY(QString, triggerID, setTriggerID);
 
     // Events are never archived: nothing is written or read.
-
-private:
-    QString triggerID_;
 };
 
 using QFNEventRef = std::shared_ptr<QFNEvent>;
@@ -40,16 +48,12 @@ class QFNTapEvent : public QFNEvent {
 public:
     Q_INVOKABLE QFNTapEvent() = default;
 
-    QPointF position() const { return position_; }
-    void setPosition(const QPointF& position) { position_ = position; }
+    QFN_EVENT_PROPERTY(QPointF, position, setPosition);
     // One coordinate each, so number conditions can test them.
     double positionX() const { return position_.x(); }
     void setPositionX(double x) { position_.setX(x); }
     double positionY() const { return position_.y(); }
     void setPositionY(double y) { position_.setY(y); }
-
-private:
-    QPointF position_;
 };
 
 class QFNDragBeganEvent : public QFNEvent {
@@ -71,11 +75,7 @@ public:
     Q_INVOKABLE QFNDragEndedEvent() = default;
 
     // The layer the dragged layer was dropped on.
-    QString targetID() const { return targetID_; }
-    void setTargetID(const QString& targetID) { targetID_ = targetID; }
-
-private:
-    QString targetID_;
+    QFN_EVENT_PROPERTY(QString, targetID, setTargetID);
 };
 
 class QFNPressEvent : public QFNEvent {
@@ -84,11 +84,7 @@ class QFNPressEvent : public QFNEvent {
 public:
     Q_INVOKABLE QFNPressEvent() = default;
 
-    QPointF position() const { return position_; }
-    void setPosition(const QPointF& position) { position_ = position; }
-
-private:
-    QPointF position_;
+    QFN_EVENT_PROPERTY(QPointF, position, setPosition);
 };
 
 class QFNSwipeEvent : public QFNEvent {
@@ -98,14 +94,8 @@ class QFNSwipeEvent : public QFNEvent {
 public:
     Q_INVOKABLE QFNSwipeEvent() = default;
 
-    double threshold() const { return threshold_; }
-    void setThreshold(double threshold) { threshold_ = threshold; }
-    QPointF position() const { return position_; }
-    void setPosition(const QPointF& position) { position_ = position; }
-
-private:
-    double threshold_ = 0;
-    QPointF position_;
+    QFN_EVENT_PROPERTY(double, threshold, setThreshold);
+    QFN_EVENT_PROPERTY(QPointF, position, setPosition);
 };
 
 class QFNActionBeganEvent : public QFNEvent {
@@ -142,20 +132,10 @@ class QFNDiscourseBeganEvent : public QFNEvent {
 public:
     Q_INVOKABLE QFNDiscourseBeganEvent() = default;
 
-    bool successfully() const { return successfully_; }
-    void setSuccessfully(bool successfully) { successfully_ = successfully; }
-    QString discourseLineID() const { return discourseLineID_; }
-    void setDiscourseLineID(const QString& id) { discourseLineID_ = id; }
-    QString previousDiscourseLineID() const { return previousDiscourseLineID_; }
-    void setPreviousDiscourseLineID(const QString& id) { previousDiscourseLineID_ = id; }
-    QStringList speakingNodeIDs() const { return speakingNodeIDs_; }
-    void setSpeakingNodeIDs(const QStringList& ids) { speakingNodeIDs_ = ids; }
-
-private:
-    bool successfully_ = false;
-    QString discourseLineID_;
-    QString previousDiscourseLineID_;
-    QStringList speakingNodeIDs_;
+    QFN_EVENT_PROPERTY(bool, successfully, setSuccessfully);
+    QFN_EVENT_PROPERTY(QString, discourseLineID, setDiscourseLineID);
+    QFN_EVENT_PROPERTY(QString, previousDiscourseLineID, setPreviousDiscourseLineID);
+    QFN_EVENT_PROPERTY(QStringList, speakingNodeIDs, setSpeakingNodeIDs);
 };
 
 // A dialogue line ends; successfully is false when it was stopped, replaced or failed.
@@ -168,20 +148,10 @@ class QFNDiscourseEndedEvent : public QFNEvent {
 public:
     Q_INVOKABLE QFNDiscourseEndedEvent() = default;
 
-    bool successfully() const { return successfully_; }
-    void setSuccessfully(bool successfully) { successfully_ = successfully; }
-    QString discourseLineID() const { return discourseLineID_; }
-    void setDiscourseLineID(const QString& id) { discourseLineID_ = id; }
-    QString nextDiscourseLineID() const { return nextDiscourseLineID_; }
-    void setNextDiscourseLineID(const QString& id) { nextDiscourseLineID_ = id; }
-    QStringList speakingNodeIDs() const { return speakingNodeIDs_; }
-    void setSpeakingNodeIDs(const QStringList& ids) { speakingNodeIDs_ = ids; }
-
-private:
-    bool successfully_ = false;
-    QString discourseLineID_;
-    QString nextDiscourseLineID_;
-    QStringList speakingNodeIDs_;
+    QFN_EVENT_PROPERTY(bool, successfully, setSuccessfully);
+    QFN_EVENT_PROPERTY(QString, discourseLineID, setDiscourseLineID);
+    QFN_EVENT_PROPERTY(QString, nextDiscourseLineID, setNextDiscourseLineID);
+    QFN_EVENT_PROPERTY(QStringList, speakingNodeIDs, setSpeakingNodeIDs);
 };
 
 class QFNDiscourseChangedStageEvent : public QFNEvent {
@@ -191,14 +161,8 @@ class QFNDiscourseChangedStageEvent : public QFNEvent {
 public:
     Q_INVOKABLE QFNDiscourseChangedStageEvent() = default;
 
-    qint64 toStageIndex() const { return toStageIndex_; }
-    void setToStageIndex(qint64 index) { toStageIndex_ = index; }
-    qint64 fromStageIndex() const { return fromStageIndex_; }
-    void setFromStageIndex(qint64 index) { fromStageIndex_ = index; }
-
-private:
-    qint64 toStageIndex_ = 0;
-    qint64 fromStageIndex_ = 0;
+    QFN_EVENT_PROPERTY(qint64, toStageIndex, setToStageIndex);
+    QFN_EVENT_PROPERTY(qint64, fromStageIndex, setFromStageIndex);
 };
 
 class QFNShakeEvent : public QFNEvent {
@@ -226,11 +190,9 @@ public:
     // The name of 1 to 4; a null string for any other value.
     static QString tiltEventToString(qint64 option);
 
-    qint64 tiltOption() const { return tiltOption_; }
-    void setTiltOption(qint64 option) { tiltOption_ = option; }
-
-private:
-    qint64 tiltOption_ = QFNTiltOptionNone;
+    QFN_EVENT_PROPERTY(qint64, tiltOption, setTiltOption);
 };
+
+#undef QFN_EVENT_PROPERTY
 
 FOUNDATION_DECLARE_OBJECT_TYPE(QFNEvent)
