@@ -1,8 +1,12 @@
 // bench-deps: Quillon::editor_export PkgConfig::BENCH_AV
 // Exporting the sample project as an app project (the template copied, "ProjectConfig.config",
 // image sets, icon set, scene archives, every sound converted to CAF, Info.plist) against the
-// bare work of writing the same files: copying those that exist somewhere already, writing
-// the rest's known bytes, and converting the sounds with FFmpeg alone, side by side.
+// bare work of writing the same files: encoding every scene and linked object's archive from
+// its model and Info.plist from its value, copying the files that exist somewhere already,
+// writing the rest's known bytes, and converting the sounds with FFmpeg alone, side by
+// side. The floor leaves out gathering the settings into their values and archiving the
+// story parameters ("ProjectConfig.config", written from its known bytes), the icon and
+// image-set resizes (their bytes are known) and the checks of names and references.
 // Target: at most 1.5 times the bare work. Minimums over repetitions, ours and the floor
 // alternately, each into a fresh folder; the two folders are compared first.
 
@@ -10,11 +14,13 @@
 #include "gui_main.h"
 
 #include <platform/foundation/mainqueue.h>
+#include <platform/foundation/propertylist.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
+#include <library/desktop/QFNDesktopDocument.h>
 #include <library/desktop/QFNDesktopLibrary.h>
 
 #include <tests/support/openproject.h>
@@ -37,6 +43,7 @@ extern "C" {
 #include <filesystem>
 #include <limits>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -131,7 +138,9 @@ bool bareCaf(const QString& in, const QString& out) {
 struct Plan {
     QList<std::pair<QString, QString>> copies; // from, to (relative)
     QList<std::pair<QString, QByteArray>> writes;
-    QList<std::pair<QString, QString>> sounds; // from, to
+    QList<std::pair<QFNModelRef, QString>> archives;                              // model, to
+    QList<std::tuple<QVariant, foundation::PropertyList::Format, QString>> lists; // value, format, to
+    QList<std::pair<QString, QString>> sounds;                                    // from, to
     QStringList folders;
 
     Plan(const QString& exported, const QString& package, const QVEDesktopAssetManager& manager) {
@@ -145,6 +154,10 @@ struct Plan {
                 if (url.isEmpty()) url = store->assetURLForID(info->documentID(), QStringLiteral("caf"));
                 soundSources.insert(info->documentID(), url.toLocalFile());
             }
+        QHash<QString, QFNModelRef> models;
+        for (const QFNModelRef& model :
+             manager.scenesManager()->allModels() + manager.linkedObjectsManager()->allModels())
+            models.insert(model->documentID() + ".aro", model);
         QDirIterator dirs(exported, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (dirs.hasNext()) folders << QDir(exported).relativeFilePath(dirs.next());
         folders.sort(); // parents first
@@ -152,6 +165,16 @@ struct Plan {
             const QString path = exported + "/" + file;
             if (file.endsWith(".caf")) {
                 sounds.append({soundSources.value(QFileInfo(file).completeBaseName()), file});
+            } else if (const QFNModelRef model = models.value(QFileInfo(file).fileName())) {
+                archives.append({model, file});
+            } else if (file.endsWith(".plist")) {
+                QFile f(path);
+                f.open(QIODevice::ReadOnly);
+                const QByteArray bytes = f.readAll();
+                lists.append({foundation::PropertyList::read(bytes),
+                              bytes.startsWith("bplist") ? foundation::PropertyList::Format::Binary
+                                                         : foundation::PropertyList::Format::Xml,
+                              file});
             } else if (const QString from = known.value(digest(path)); !from.isEmpty()) {
                 copies.append({from, file});
             } else {
@@ -168,10 +191,17 @@ struct Plan {
         std::error_code failure;
         for (const auto& [from, file] : copies)
             std::filesystem::copy_file(from.toStdString(), (to + "/" + file).toStdString(), failure);
-        for (const auto& [file, bytes] : writes) {
+        const auto write = [&](const QString& file, const QByteArray& bytes) {
             QFile f(to + "/" + file);
             if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        };
+        for (const auto& [file, bytes] : writes) write(file, bytes);
+        for (const auto& [model, file] : archives) {
+            QFNDesktopDocument document;
+            document.setModel(model);
+            write(file, document.dataOfType(QString()));
         }
+        for (const auto& [value, format, file] : lists) write(file, foundation::PropertyList::write(value, format));
         std::vector<std::thread> threads;
         for (const auto& [from, file] : sounds)
             threads.emplace_back([&, from, file] { bareCaf(from, to + "/" + file); });
@@ -204,7 +234,7 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     const Plan plan(first, package, *document->assetManager());
     const QString bare = fresh();
     plan.run(bare);
-    if (!sameFiles(first, bare, isCaf) || plan.sounds.isEmpty() ||
+    if (!sameFiles(first, bare, isCaf) || plan.sounds.isEmpty() || plan.archives.isEmpty() || plan.lists.isEmpty() ||
         document->assetManager()->scenesManager()->allModels().isEmpty()) {
         state.SkipWithError("the floor does not write the same export");
         return;
@@ -223,6 +253,7 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     state.counters["ratio"] = ours.ms / floor.ms;
     state.counters["files"] = double(filesBelow(first).size());
     state.counters["sounds"] = double(plan.sounds.size());
+    state.counters["archives"] = double(plan.archives.size());
 }
 BENCHMARK(BM_ExportSampleProjectOverBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(25);
 

@@ -21,12 +21,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <tests/support/openproject.h>
+#include <unistd.h>
 
 #include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 #include <limits>
 
 namespace {
