@@ -146,6 +146,11 @@ public:
     void setAssetManager(const QVEDesktopAssetManagerRef&) override {
         log_.add(QStringLiteral("canvas setAssetManager"));
     }
+    void runAnimations(const QList<std::shared_ptr<QFNAnimation>>& animations) override {
+        ran = animations;
+        log_.add(QStringLiteral("canvas runAnimations %1").arg(animations.size()));
+    }
+    QList<std::shared_ptr<QFNAnimation>> ran; // the last animations handed over
 
 private:
     CallLog& log_;

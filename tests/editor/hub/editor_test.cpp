@@ -205,3 +205,43 @@ TEST_F(HubTest, EditsInARowMakeOneThumbnailOnceTheAuthorPauses) {
 }
 
 } // namespace
+
+// Scrubbing runs stopped copies at the scrubbed time, held within the repeats; a time on a
+// keyframe that is not the last shows the segment after it. Only the first step of a scrub
+// takes the running animations off the scene.
+TEST_F(HubTest, ScrubbingRunsStoppedCopiesAtTheTimeWithinTheRepeats) {
+    makeHub();
+    auto hop = std::make_shared<QFNAnimation>();
+    hop->setName(QStringLiteral("Hop"));
+    for (double t : {0.0, 0.5, 1.5}) hop->addKeyframeWithPosition({t, 0}, {t, 0}, {t, 0}, t);
+    hop->setRepeatCount(2);
+    struct Case {
+        const char* what;
+        bool repeatsForever, reverses;
+        double time, offset;
+    };
+    const Case cases[] = {
+        {"a middle keyframe", false, false, 0.5, 0.5 + 1e-9},
+        {"the last keyframe", false, false, 1.5, 1.5},
+        {"past the repeats", false, false, 10, 3.0},
+        {"past the reversed repeats", false, true, 10, 6.0},
+        {"for ever", true, false, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hop->setRepeatForever(c.repeatsForever);
+        hop->setAutoreverses(c.reverses);
+        hub->animationPreviewDidScrubToTime(c.time, {hop});
+        ASSERT_EQ(canvas->ran.size(), 1);
+        const auto& copy = canvas->ran.first();
+        EXPECT_NE(copy, hop);
+        EXPECT_EQ(copy->offset(), c.offset);
+        EXPECT_EQ(copy->speed(), 0);
+        EXPECT_TRUE(copy->doesReset());
+        EXPECT_TRUE(copy->replaceExisting());
+    }
+    EXPECT_EQ(log.with("canvas updatedNode").size(), 1);
+    hub->animationPreviewDidPressReload();
+    hub->animationPreviewDidScrubToTime(0.2, {hop});
+    EXPECT_EQ(log.with("canvas updatedNode").size(), 2) << "a reload ends the scrub";
+}

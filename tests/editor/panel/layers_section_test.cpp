@@ -56,7 +56,9 @@ struct Layers : ::testing::Test, QVEPanelSectionDelegate {
                                    const QString& key) override {
         const QFNModelRef m = QVESceneLayersSection::modelFor(item);
         edits << QStringLiteral("%1 %2=%3").arg(m ? m->name() : "-", key, value.toString());
+        if (onEdit) onEdit();
     }
+    std::function<void()> onEdit; // what the editor does with a reported edit
 
     QVEOutlineView* outline() { return section.outlineView(); }
     QFNModelRef named(const QString& name) { return model->modelNamed(name); }
@@ -182,10 +184,20 @@ TEST_F(Layers, TheEyeHidesTheLayerAndReportsIt) {
 }
 
 TEST_F(Layers, ARenameIsReportedInItsOwnUndoGroup) {
+    // The editor's steps for the report (the name, then what follows from it) are one undo.
+    QStringList undone;
+    onEdit = [&] {
+        undo->registerUndo(&section, [&] { undone << "refresh"; });
+        undo->registerUndo(&section, [&] { undone << "name"; });
+    };
     QVETableCellView* c = cell("C");
     c->textField()->setText("Sky");
     c->titleUpdated().send(c);
     EXPECT_EQ(edits, QStringList{"C name=Sky"});
+    EXPECT_EQ(undo->undoCount(), 1);
+    undo->undo();
+    EXPECT_EQ(undone, (QStringList{"name", "refresh"}));
+    EXPECT_EQ(undo->undoCount(), 0);
 }
 
 TEST_F(Layers, MenuValidation) {
