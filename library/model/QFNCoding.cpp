@@ -25,10 +25,11 @@ void encodeString(KeyedArchiver& coder, const QString& value, const QString& key
 namespace {
 
 template <class Key> QString stringForKey(KeyedUnarchiver& coder, const Key& key, const QString& defaultValue) {
-    // An absent key answers the default, itself a string.
+    // An absent key answers the default, and so does a value of another kind: a null
+    // string is left out when written, and would read back as the default.
     const QVariant stored = coder.decodeObjectForKey(key, QVariant(defaultValue));
     if (stored.metaType().id() == QMetaType::QString) return stored.toString();
-    return QString();
+    return defaultValue;
 }
 
 template <class Key>

@@ -36,7 +36,7 @@ void encodeObject(KeyedArchiver& coder, const QVariant& object, const QString& k
 QVariant decodeObjectForKey(KeyedUnarchiver& coder, const QString& key, const QVariant& defaultObject = {});
 
 // A string object; a null string writes nothing. Reading: the stored string when
-// the key holds one, a null string when it holds something else, else the default.
+// the key holds one, else the default (so what was read is written back alike).
 void encodeString(KeyedArchiver& coder, const QString& value, const QString& key);
 QString decodeStringForKey(KeyedUnarchiver& coder, const QString& key, const QString& defaultValue = QString());
 

@@ -250,7 +250,11 @@ bool QFNEventRule::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (QFNCoding::containsValueForKey(coder, kEventClassKey)) {
         const QString name = QFNCoding::decodeStringForKey(coder, kEventClassKey);
         eventClass_ = eventClassNamed(name);
-        archivedEventClassName_ = eventClass_ ? foundation::nameOfClass(eventClass_) : name;
+        // A value that is no string keeps the rule inert as an empty name, which is
+        // written and read back alike (a null name would be left out and read as a tap).
+        archivedEventClassName_ = eventClass_     ? foundation::nameOfClass(eventClass_)
+                                  : name.isNull() ? QString::fromLatin1("")
+                                                  : name;
     }
     if (QFNCoding::containsValueForKey(coder, kActionKey))
         action_ = foundation::unboxObjectAs<QFNAction>(QFNCoding::decodeObjectForKey(coder, kActionKey));

@@ -571,7 +571,9 @@ void VideoPlayer::setRateInternal(float rate) {
     const auto observers = rateObservers_;
     for (const auto& [token, observer] : observers) {
         // An observer removed by an earlier one hears nothing more.
-        if (std::any_of(rateObservers_.begin(), rateObservers_.end(), [&](const auto& o) { return o.first == token; }))
+        // Captured by copy: clang 14 cannot capture a structured binding by reference.
+        if (std::any_of(rateObservers_.begin(), rateObservers_.end(),
+                        [t = token](const auto& o) { return o.first == t; }))
             observer(rate, old);
     }
 }

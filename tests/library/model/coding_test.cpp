@@ -146,7 +146,8 @@ TEST(CoderForms, FourFloatRuns) {
 }
 
 TEST(CoderForms, DefaultsOnlyForAbsentKeys) {
-    // A present key that holds no object yields no object; an absent one the default.
+    // A present key that holds no object yields no object; an absent one the default. A
+    // string of another kind reads as the default too, so it is written back as read.
     QVariant presentEmpty, absent;
     QString presentNumberAsString = QStringLiteral("unset");
     bool flag = false;
@@ -166,7 +167,7 @@ TEST(CoderForms, DefaultsOnlyForAbsentKeys) {
         });
     EXPECT_FALSE(presentEmpty.isValid());
     EXPECT_EQ(absent, QVariant(1));
-    EXPECT_TRUE(presentNumberAsString.isNull());
+    EXPECT_EQ(presentNumberAsString, QStringLiteral("d"));
     EXPECT_FALSE(flag);
     EXPECT_EQ(number, 2.5);
 }
