@@ -376,9 +376,8 @@ std::shared_ptr<QFNTexture>
 QVEDesktopAssetManager::textureWithImageNamed(const QString& name, quint64 deviceSpecification, double scale) const {
     const auto device = QVEDeviceTypeForSpecification(deviceSpecification, scale);
     if (!device) return nullptr;
-    QImage image = QVEImageAssetFileManager::readImage(imagesManager_->imageURL(name, *device));
-    if (image.isNull())
-        image = QVEImageAssetFileManager::readImage(imagesManager_->imageURL(name, QVEFallbackDeviceType(*device)));
+    QImage image = imagesManager_->image(name, *device);
+    if (image.isNull()) image = imagesManager_->image(name, QVEFallbackDeviceType(*device));
     if (image.isNull()) return nullptr;
     // One point per pixel.
     image.setDevicePixelRatio(1.0);
@@ -435,7 +434,7 @@ QString QVEDesktopAssetManager::addImageAtURL(const QUrl& url, const QString& na
 }
 
 QImage QVEDesktopAssetManager::getImageForAssetID(const QString& identifier, int deviceType) const {
-    return QVEImageAssetFileManager::readImage(imagesManager_->imageURL(identifier, deviceType));
+    return imagesManager_->image(identifier, deviceType);
 }
 
 bool QVEDesktopAssetManager::imageExistsForID(const QString& identifier) const {
@@ -582,7 +581,7 @@ QImage QVEDesktopAssetManager::getUIElementForAssetID(const QString& identifier,
     const bool thumbnail = sceneSelectThumbnailManager_->isAssetIdentifier(identifier) &&
                            sceneSelectThumbnailManager_->imageExistsForID(identifier);
     const QVEImageAssetFileManagerRef& store = thumbnail ? sceneSelectThumbnailManager_ : uiElementManager_;
-    return QVEImageAssetFileManager::readImage(store->imageURL(identifier, deviceType));
+    return store->image(identifier, deviceType);
 }
 
 QUrl QVEDesktopAssetManager::getUIElementURLForAssetID(const QString& identifier, int deviceType) const {

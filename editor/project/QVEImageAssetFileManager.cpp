@@ -105,7 +105,7 @@ private:
 
 } // namespace
 
-QImage QVEImageAssetFileManager::readImage(const QUrl& url) {
+QImage QVEImageAssetFileManager::readImage(const QUrl& url, QString* failure) {
     if (!url.isLocalFile()) return {};
     const QString path = url.toLocalFile();
     struct stat info {};
@@ -115,8 +115,24 @@ QImage QVEImageAssetFileManager::readImage(const QUrl& url) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (!image.isNull()) PictureCache::shared().insert(path, stamp, image);
+    if (!image.isNull())
+        PictureCache::shared().insert(path, stamp, image);
+    else if (failure)
+        *failure = reader.errorString();
     return image;
+}
+
+QImage QVEImageAssetFileManager::image(const QString& identifier, int deviceType) const {
+    const QUrl url = imageURL(identifier, deviceType);
+    QString failure;
+    const QImage picture = readImage(url, &failure);
+    // Told once per file while the project is open, however often the canvas asks.
+    if (!failure.isEmpty())
+        QVEReportProjectProblem(packagePath(), QStringLiteral("picture %1").arg(url.toLocalFile()),
+                                QStringLiteral("The picture \"%1\" cannot be read (%2); its layers show nothing "
+                                               "until it is imported again.")
+                                    .arg(url.toLocalFile(), failure));
+    return picture;
 }
 
 int QVEImageAssetFileManager::decodedImageCount() { return PictureCache::shared().decoded(); }

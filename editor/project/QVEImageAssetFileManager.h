@@ -19,6 +19,9 @@ public:
 
     // The device's PNG, else its JPEG; none when it has neither.
     QUrl imageURL(const QString& identifier, int deviceType) const;
+    // The device's picture read; a file there that does not decode reads as none and is
+    // named in the project's problems. Any thread.
+    QImage image(const QString& identifier, int deviceType) const;
     bool imageExistsForID(const QString& identifier) const;
     std::optional<QDateTime> imageModificationDate(const QString& identifier, int deviceType) const;
     // Without a device the whole asset goes; with one, that device's file.
@@ -29,9 +32,10 @@ public:
     QString addImage(const QUrl& source, const QString& name = QString(), const QString& identifier = QString(),
                      std::optional<int> deviceType = std::nullopt);
 
-    // The image of a file, null when none reads. Decoded once while the file's date, size
-    // and inode stay the same; later reads answer from memory.
-    static QImage readImage(const QUrl& url);
+    // The image of a file, null when none reads (with the decoder's reason in *failure
+    // when a regular file is there). Decoded once while the file's date, size and inode
+    // stay the same; later reads answer from memory.
+    static QImage readImage(const QUrl& url, QString* failure = nullptr);
     // Files decoded so far by readImage (tests).
     static int decodedImageCount();
 };

@@ -6,6 +6,8 @@
 #include <editor/project/QVEImageAssetFileManager.h>
 #include <editor/project/QVEVideoAssetFileManager.h>
 
+#include <tests/support/problemcapture.h>
+
 using namespace testsupport;
 
 namespace {
@@ -168,6 +170,29 @@ TEST_F(AssetStoreTest, ImportsReencodeAndAJpegReplacesTheDevicesPng) {
     // Not a picture: nothing.
     writeFile(dir.filePath("notes.png"), "text");
     EXPECT_TRUE(images->addImage(QUrl::fromLocalFile(dir.filePath("notes.png"))).isEmpty());
+}
+
+// Every picture of a project truncated gave a blank canvas and no word of why.
+TEST_F(AssetStoreTest, APictureThatDoesNotDecodeIsNamedOnceAndShowsNothing) {
+    auto manager = std::make_shared<QVEDesktopAssetManager>();
+    manager->updateWithContentsOfURL(QUrl::fromLocalFile(package));
+    const struct {
+        const char* id;
+        const char* file;
+        const char* format;
+    } pictures[] = {{"41", "iPadNonRetinaImage.png", "PNG"}, {"42", "iPadNonRetinaImage.jpg", "JPG"}};
+    testsupport::ProblemCapture problems;
+    for (const auto& p : pictures) {
+        const QString file = path(QStringLiteral("Assets/Images/%1/%2").arg(p.id, p.file));
+        writeConfig(path(QStringLiteral("Assets/Images/") + p.id), R"({"name": "cut"})");
+        writeImage(file, Qt::red, {64, 64}, p.format);
+        const QByteArray whole = readFile(file);
+        writeFile(file, whole.left(whole.size() / 2));
+        EXPECT_EQ(manager->textureWithImageNamed(p.id, 0, 1.0), nullptr) << p.file;
+        EXPECT_EQ(manager->textureWithImageNamed(p.id, 0, 1.0), nullptr) << p.file;
+        EXPECT_TRUE(manager->getImageForAssetID(p.id, 2).isNull()) << p.file;
+        EXPECT_EQ(problems.count(file + "\" cannot be read"), 1) << problems.texts().join("\n").toStdString();
+    }
 }
 
 TEST_F(AssetStoreTest, ImageUrlsAndTexturesFallBackFromPhoneAndTv) {
