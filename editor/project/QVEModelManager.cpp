@@ -63,7 +63,7 @@ std::optional<QDateTime> QVEModelManager::fileModificationDate(const QUrl& url) 
 
 QFNModelRef QVEModelManager::readArchive(const QString& path) const {
     const QString identifier = QFileInfo(QFileInfo(path).path()).fileName();
-    const QVEReadFile file = QVEReadRegularFile(path, foundation::PropertyList::MaxBytes);
+    const QVEReadFile file = QVEReadRegularFile(path, QFNDocument::MaxArchiveBytes);
     if (file.failure == QVEReadFile::Missing) return nullptr;
     if (file.failure == QVEReadFile::Link) {
         QVEReportProjectProblem(packagePath(), QStringLiteral("archive %1").arg(path),
@@ -296,7 +296,7 @@ void QVEModelManager::scan(const QString& folder, const QSet<QString>& known) {
         const QString archive = entryFolder + QLatin1Char('/') + ArchivedModelFilename;
         const QVEReadFile file = entries.fileInfo().isSymLink()
                                      ? QVEReadFile{QVEReadFile::Link, {}, {}, {}}
-                                     : QVEReadRegularFile(archive, foundation::PropertyList::MaxBytes);
+                                     : QVEReadRegularFile(archive, QFNDocument::MaxArchiveBytes);
         if (file.failure == QVEReadFile::Link) {
             QVEReportProjectProblem(package, QStringLiteral("folder %1").arg(entryFolder),
                                     QStringLiteral("\"%1\" is a link; it was left alone.").arg(entryFolder));

@@ -46,34 +46,45 @@ bool isInteger(const QVariant& v) {
     return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong || t == QMetaType::UInt;
 }
 
-std::optional<QStringList> stringArray(const QVariant& v) {
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
-    if (v.typeId() != QMetaType::QVariantList) return std::nullopt;
+// Strings in their order, at most `bound` of them (the rest counted in *beyond); another
+// element type gives none.
+std::optional<QStringList> boundedStrings(const QVariantList& elements, qsizetype bound, qsizetype& beyond) {
     QStringList out;
-    for (const QVariant& e : v.toList()) {
+    for (const QVariant& e : elements) {
         if (!isString(e)) return std::nullopt;
-        out << e.toString();
+        if (out.size() < bound)
+            out << e.toString();
+        else
+            ++beyond;
     }
     return out;
 }
 
-std::optional<QSet<QString>> stringSetOf(const QVariant& v) {
+// A scene may stand twice in the order (the author placed it so): repeats are kept.
+std::optional<QStringList> stringArray(const QVariant& v, qsizetype& beyond) {
+    if (v.typeId() != QMetaType::QStringList && v.typeId() != QMetaType::QVariantList) return std::nullopt;
+    return boundedStrings(v.toList(), QVEProjectDocument::MaxStoryScenes, beyond);
+}
+
+std::optional<QSet<QString>> stringSetOf(const QVariant& v, qsizetype& beyond) {
     if (!v.canConvert<foundation::VariantSet>() || v.typeId() != qMetaTypeId<foundation::VariantSet>())
         return std::nullopt;
-    QSet<QString> out;
-    for (const QVariant& e : v.value<foundation::VariantSet>().members) {
-        if (!isString(e)) return std::nullopt;
-        out.insert(e.toString());
-    }
-    return out;
+    const auto members =
+        boundedStrings(v.value<foundation::VariantSet>().members, QVEProjectDocument::MaxStoryEntries, beyond);
+    if (!members) return std::nullopt;
+    return QSet<QString>(members->cbegin(), members->cend());
 }
 
-std::optional<QHash<QString, QString>> stringMap(const QVariant& v) {
+std::optional<QHash<QString, QString>> stringMap(const QVariant& v, qsizetype& beyond) {
     if (v.typeId() != QMetaType::QVariantMap) return std::nullopt;
     QHash<QString, QString> out;
     const QVariantMap map = v.toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         if (!isString(it.value())) return std::nullopt;
+        if (out.size() == QVEProjectDocument::MaxStoryEntries) {
+            ++beyond;
+            continue;
+        }
         out.insert(it.key(), it.value().toString());
     }
     return out;
@@ -267,6 +278,17 @@ void QVEProjectDocument::readStory(const QString& path) {
     }
     const QVariantMap d = root.toMap();
     auto value = [&](const char* key) { return d.value(QString::fromLatin1(key)); };
+    // What a listing left out past its bound is named once it is read.
+    auto tell = [&](const char* key, qsizetype beyond, qsizetype bound) {
+        if (beyond > 0)
+            QVEReportProjectProblem(projectURL_.toLocalFile(),
+                                    QStringLiteral("story settings %1").arg(QLatin1String(key)),
+                                    QStringLiteral("\"%1\" of the story settings lists more than %2 entries; the %3 "
+                                                   "past them were left out.")
+                                        .arg(QLatin1String(key))
+                                        .arg(bound)
+                                        .arg(beyond));
+    };
     auto readBool = [&](const char* key, bool& field) {
         if (isBool(value(key))) field = value(key).toBool();
     };
@@ -274,7 +296,9 @@ void QVEProjectDocument::readStory(const QString& path) {
         if (isString(value(key))) field = value(key).toString();
     };
     auto readSet = [&](const char* key, QSet<QString>& field) {
-        if (auto set = stringSetOf(value(key))) field = *set;
+        qsizetype beyond = 0;
+        if (auto set = stringSetOf(value(key), beyond)) field = *set;
+        tell(key, beyond, MaxStoryEntries);
     };
     auto readColor = [&](const char* key, QColor& field, std::shared_ptr<QVEArchivedColor>& read) {
         if (auto c = colorOf(value(key))) {
@@ -282,12 +306,20 @@ void QVEProjectDocument::readStory(const QString& path) {
             read = c;
         }
     };
-    if (auto ids = stringArray(value("Story IDs"))) storySceneIDs_ = *ids;
+    {
+        qsizetype beyond = 0;
+        if (auto ids = stringArray(value("Story IDs"), beyond)) storySceneIDs_ = *ids;
+        tell("Story IDs", beyond, MaxStoryScenes);
+    }
     readSet("Back Button IDs", backButtonSceneIDs_);
     readSet("Next Button IDs", nextButtonSceneIDs_);
     readBool("Back Button Active", backButtonActive_);
     readBool("Next Button Active", nextButtonActive_);
-    if (auto music = stringMap(value("Music IDs"))) sceneIDsToMusicIDs_ = *music;
+    {
+        qsizetype beyond = 0;
+        if (auto music = stringMap(value("Music IDs"), beyond)) sceneIDsToMusicIDs_ = *music;
+        tell("Music IDs", beyond, MaxStoryEntries);
+    }
     readBool("Text Active", textInterfaceEnabled_);
     if (isInteger(value("Text Area Width"))) {
         textInterfaceWidth_ = value("Text Area Width").toLongLong();
@@ -305,9 +337,10 @@ void QVEProjectDocument::readStory(const QString& path) {
     readColor("Font Color", textInterfaceFontColor_, readFontColor_);
     readColor("Font Highlight Color", textInterfaceHighlightFontColor_, readHighlightFontColor_);
     readSet("Text Interface IDs", textInterfaceIDs_);
-    if (auto set = stringSetOf(value("Scene Select IDs"))) {
+    if (qsizetype beyond = 0; auto set = stringSetOf(value("Scene Select IDs"), beyond)) {
         sceneSelectIDs_ = *set;
         handOffSceneSelect();
+        tell("Scene Select IDs", beyond, MaxStoryEntries);
     }
     if (isBool(value("Scene Select Enabled"))) {
         sceneSelectEnabled_ = value("Scene Select Enabled").toBool();
@@ -438,16 +471,24 @@ QList<QFNSceneModelRef> QVEProjectDocument::orderedStoryScenes() {
     QList<QFNSceneModelRef> result;
     QSet<QString> listed;
     QStringList order;
+    // Read in order first; the store knows every damaged scene once all were asked for.
+    QList<std::pair<QString, QFNSceneModelRef>> scenes;
+    bool missing = false;
     for (const QString& id : storySceneIDs_) {
         listed.insert(id);
-        if (auto scene = assetManager_->sceneForID(id)) {
-            result << scene;
-            order << id;
-        } else if (assetManager_->scenesManager()->damagedModelIDs().contains(id)) {
-            // A scene that cannot be read keeps its place (it is reported as damaged); the
-            // order must not lose it for good at the next save.
-            order << id;
-        }
+        scenes.append({id, assetManager_->sceneForID(id)});
+        missing = missing || !scenes.last().second;
+    }
+    QSet<QString> damaged;
+    if (missing) {
+        const QStringList ids = assetManager_->scenesManager()->damagedModelIDs();
+        damaged = QSet<QString>(ids.cbegin(), ids.cend());
+    }
+    for (const auto& [id, scene] : scenes) {
+        if (scene) result << scene;
+        // A scene that cannot be read keeps its place (it is reported as damaged); the
+        // order must not lose it for good at the next save.
+        if (scene || damaged.contains(id)) order << id;
     }
     for (const QFNSceneModelRef& scene : assetManager_->localScenes())
         if (!listed.contains(scene->documentID())) {

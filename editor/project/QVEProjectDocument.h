@@ -37,6 +37,11 @@ class QVEProjectDocument : public foundation::Object {
 public:
     static inline const QString loadingScreenOneKey = QStringLiteral("loading-screen-one");
     static inline const QString loadingScreenTwoKey = QStringLiteral("loading-screen-two");
+    // What one "Story" may list: scenes in its order (a scene may stand twice) and the
+    // identifiers of each set and of the music table. Far more than any story has, few
+    // enough that a damaged file cannot have the editor build a tile for millions.
+    static constexpr qsizetype MaxStoryScenes = 1000;
+    static constexpr qsizetype MaxStoryEntries = 10000;
 
     // A new project: every setting at its default and an unbound asset manager.
     QVEProjectDocument();

@@ -159,7 +159,8 @@ QVEReadFile QVEReadRegularFile(const QString& path, qint64 maxBytes) {
     if (::fstat(fd, &info) != 0) return fail(QVEReadFile::CannotRead, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(info.st_mode))
         return fail(QVEReadFile::NotRegular, foundation::describeNonRegularFile(path) + QStringLiteral(", not a file"));
-    if (info.st_size > maxBytes) return fail(QVEReadFile::TooLarge, QStringLiteral("too large"));
+    if (info.st_size > maxBytes)
+        return fail(QVEReadFile::TooLarge, QStringLiteral("it is larger than %1 bytes").arg(maxBytes));
     file.date = modificationDate(info);
     file.bytes.resize(qsizetype(info.st_size));
     qsizetype done = 0;

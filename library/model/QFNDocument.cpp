@@ -1,5 +1,6 @@
 #include <platform/foundation/archiver.h>
 #include <platform/foundation/dispatch.h>
+#include <platform/foundation/files.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/registry.h>
 #include <library/model/QFNDocument.h>
@@ -57,12 +58,57 @@ bool QFNModelTreeHoldsItself(const QFNModel& model, bool breakCycles) {
 
 namespace {
 
+// Models decoded on this thread by the document read under way, if one is.
+thread_local qsizetype* tModelsDecoded = nullptr;
+
+foundation::Error tooManyLayers(const QString& path) {
+    return foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorTooLarge,
+                             QStringLiteral("the document \"%1\" holds more than %2 layers, more than the editor and "
+                                            "the player open")
+                                 .arg(path)
+                                 .arg(QFNDocument::MaxLayers));
+}
+
+// Whether the tree below model holds more than MaxLayers layers, each place a layer
+// is met counting (a layer shared by many groups is walked as often).
+bool holdsTooManyLayers(const QFNModel& model) {
+    qsizetype count = 0;
+    QList<const QFNModel*> pending{&model};
+    while (!pending.isEmpty()) {
+        const QFNModel* next = pending.takeLast();
+        for (const QFNModelRef& submodel : next->submodels()) {
+            if (!submodel) continue;
+            if (++count > QFNDocument::MaxLayers) return true;
+            pending.append(submodel.get());
+        }
+    }
+    return false;
+}
+
+// Counts the models decoded while it lives on this thread (nested reads count alike).
+struct DecodeCount {
+    qsizetype models = 0;
+    qsizetype* outer = tModelsDecoded;
+    DecodeCount() {
+        if (!outer) tModelsDecoded = &models;
+    }
+    ~DecodeCount() {
+        if (!outer) tModelsDecoded = nullptr;
+    }
+};
+
 QFNModelRef modelFromRoot(const QVariant& root, const QString& path, foundation::Error& readError) {
     QFNModelRef model = foundation::unboxObjectAs<QFNModel>(root);
+    if (readError.code() == QFNDocumentErrorTooLarge && readError.domain() == QFNDocumentErrorDomain)
+        readError = tooManyLayers(path); // told by the decode, which knew no path
     if (model && QFNModelTreeHoldsItself(*model, true)) {
         model.reset();
         readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorHoldsItself,
                                       QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
+    }
+    if (model && holdsTooManyLayers(*model)) {
+        model.reset();
+        readError = tooManyLayers(path);
     }
     if (!model && !readError)
         readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorNoModel,
@@ -79,9 +125,12 @@ QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Erro
         readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorMissing,
                                       QStringLiteral("no document at \"%1\"").arg(path));
     } else {
-        model = modelFromRoot(
-            foundation::KeyedUnarchiver::unarchivedObjectOfClassesFromFile(QFNModelArchiveClasses(), path, &readError),
-            path, readError);
+        const foundation::FileContents file = foundation::readRegularFile(path, MaxArchiveBytes);
+        if (file) return readModelFromData(file.bytes, path, error);
+        readError = foundation::Error(QFNDocumentErrorDomain,
+                                      file.failure == foundation::FileContents::TooLarge ? QFNDocumentErrorTooLarge
+                                                                                         : QFNDocumentErrorMissing,
+                                      QStringLiteral("the document \"%1\" cannot be read: %2").arg(path, file.reason));
     }
     if (error) *error = readError;
     return model;
@@ -89,11 +138,26 @@ QFNModelRef QFNDocument::readModelFromFile(const QString& path, foundation::Erro
 
 QFNModelRef QFNDocument::readModelFromData(const QByteArray& data, const QString& path, foundation::Error* error) {
     foundation::Error readError;
-    QFNModelRef model = modelFromRoot(
-        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &readError), path,
-        readError);
+    QFNModelRef model;
+    if (data.size() > MaxArchiveBytes) {
+        readError = foundation::Error(
+            QFNDocumentErrorDomain, QFNDocumentErrorTooLarge,
+            QStringLiteral("the document \"%1\" is larger than %2 MB").arg(path).arg(MaxArchiveBytes >> 20));
+    } else {
+        DecodeCount count;
+        model = modelFromRoot(
+            foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data, &readError), path,
+            readError);
+    }
     if (error) *error = readError;
     return model;
+}
+
+bool QFNDocument::countDecodedModel(foundation::KeyedUnarchiver& coder) {
+    // The root and its layers.
+    if (!tModelsDecoded || ++*tModelsDecoded <= MaxLayers + 1) return true;
+    coder.failWithError(tooManyLayers(QString()));
+    return false;
 }
 
 void QFNDocument::openWithCompletionHandler(CompletionHandler handler) {

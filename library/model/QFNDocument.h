@@ -22,12 +22,23 @@ enum QFNDocumentErrorCode : qint64 {
     QFNDocumentErrorMissing = 1, // no document file at the path
     QFNDocumentErrorNoModel = 2,
     QFNDocumentErrorHoldsItself = 3, // a layer inside itself
+    QFNDocumentErrorTooLarge = 4,    // past MaxLayers or MaxArchiveBytes
 };
 
 class QFNDocument : public foundation::Object {
     Q_OBJECT
 public:
     using CompletionHandler = std::function<void(bool success)>;
+
+    // What one document may hold: at most MaxLayers layers below its root model (nested
+    // ones included, a layer met twice counted twice), in an archive of at most
+    // MaxArchiveBytes. Far beyond any story's page, they refuse a document that would
+    // take the editor minutes and gigabytes to show, before it is built.
+    static constexpr qsizetype MaxLayers = 10000;
+    static constexpr qint64 MaxArchiveBytes = qint64(64) << 20;
+    // Called by every model as it is decoded: false (and the decode failed) once a
+    // document read here holds more models than its bound.
+    static bool countDecodedModel(foundation::KeyedUnarchiver& coder);
 
     Q_INVOKABLE QFNDocument() = default;
     explicit QFNDocument(const QUrl& fileURL) : fileURL_(fileURL) {}

@@ -3,6 +3,7 @@
 #include <platform/foundation/numbers.h>
 #include <platform/foundation/typecodes.h>
 #include <library/model/QFNCoding.h>
+#include <library/model/QFNDocument.h>
 #include <library/model/QFNFileLinker.h>
 #include <library/model/QFNInstantiation.h>
 #include <library/model/QFNLibraryVariant.h>
@@ -301,6 +302,7 @@ void QFNModel::encodeWithCoder(foundation::KeyedArchiver& coder) const {
 }
 
 bool QFNModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
+    if (!QFNDocument::countDecodedModel(coder)) return false;
     static const foundation::ArchiveKey nameKey(QFNModelNameKey), submodelsKey(QFNModelSubmodelsKey),
         actionsKey(QFNSceneActionsKey), rulesKey(QFNSceneEventRulesKey), versionKey(QFNModelDocumentVersionKey),
         idKey(QFNModelDocumentIdentifierKey);

@@ -236,6 +236,9 @@ public:
 
     // The first problem met; once set, further decoding gives nothing.
     const Error& error() const;
+    // Ends the decode with this error (unless one is set already): what a class that
+    // refuses its input tells the reader.
+    void failWithError(const Error& error);
     void finishDecoding();
 
 private:

@@ -1296,6 +1296,11 @@ Vector3 KeyedUnarchiver::decodeVector3ForKey(const ArchiveKey& key, const Vector
 
 const Error& KeyedUnarchiver::error() const { return r_->error; }
 
+void KeyedUnarchiver::failWithError(const Error& error) {
+    if (!r_->broken) r_->error = error;
+    r_->broken = true;
+}
+
 void KeyedUnarchiver::finishDecoding() { r_->leaveScopesTo(0); }
 
 } // namespace foundation

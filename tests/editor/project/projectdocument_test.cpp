@@ -553,6 +553,41 @@ TEST_F(ProjectDocumentTest, ADamagedSceneKeepsItsPlaceInTheStoryAndIsReported) {
     EXPECT_TRUE(QFileInfo(path("Scenes/2/Contents.aro/inner")).isDir());
 }
 
+// A Story listing one scene a million times made the editor build a tile for each: the
+// order keeps its bound (repeats included, as the author may place a scene twice), and
+// so does each set.
+TEST_F(ProjectDocumentTest, AStoryListsNoMoreThanItsBound) {
+    auto ids = [](qsizetype n, bool same) {
+        QVariantList list;
+        for (qsizetype i = 1; i <= n; ++i) list << QString::number(same ? 1 : i);
+        return list;
+    };
+    constexpr qsizetype scenes = QVEProjectDocument::MaxStoryScenes, entries = QVEProjectDocument::MaxStoryEntries;
+    const struct {
+        QVariantList order, set;
+        qsizetype orderKept, setKept;
+        int problems;
+    } cases[] = {
+        {{"2", "1", "2"}, {"2", "1"}, 3, 2, 0},
+        {ids(scenes, true), ids(entries, false), scenes, entries, 0},
+        {ids(scenes + 1, true), ids(entries + 1, false), scenes, entries, 2},
+    };
+    for (const auto& c : cases) {
+        QVariantMap root;
+        root.insert("Story IDs", c.order);
+        root.insert("Scene Select IDs", QVariant::fromValue(foundation::VariantSet{c.set}));
+        writeFile(path("Story"), platformArchive(root));
+        testsupport::ProblemCapture problems;
+        auto document = open(package);
+        EXPECT_EQ(document->storySceneIDs().size(), c.orderKept);
+        EXPECT_EQ(document->storySceneIDs().first(), c.order.first().toString());
+        EXPECT_EQ(document->sceneSelectIDs().size(), c.setKept);
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_EQ(problems.count("the 1 past them were left out"), c.problems)
+            << problems.texts().join("\n").toStdString();
+    }
+}
+
 TEST_F(ProjectDocumentTest, AnUnchangedColourIsSavedWithTheTextItWasReadWith) {
     const QByteArray nul(1, '\0');
     QVariantMap root;

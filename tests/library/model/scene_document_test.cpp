@@ -464,3 +464,52 @@ TEST_F(SceneDocumentTest, DocumentsWhoseLayersHoldThemselvesAreRefused) {
     twice->setSubmodels(QFNModelSet{shared, holder});
     EXPECT_FALSE(QFNModelTreeHoldsItself(*twice));
 }
+
+// A scene of a million layers kept the editor busy for minutes: past its bound a document
+// is refused, its decode stopped at the first model too many, and layers that many
+// groups share count at each place.
+TEST_F(SceneDocumentTest, ADocumentHoldsAtMostItsBoundOfLayers) {
+    constexpr qsizetype bound = QFNDocument::MaxLayers;
+    auto layers = [](qsizetype n) {
+        QFNModelSet set;
+        for (qsizetype i = 0; i < n; ++i) set.append(std::make_shared<QFNSceneLayerModel>());
+        return set;
+    };
+    auto group = [](const QFNModelSet& members) {
+        auto g = std::make_shared<QFNSceneLayerModel>();
+        g->setSubmodels(members);
+        return QFNModelRef(g);
+    };
+    const QFNModelSet half = layers(bound / 2);
+    const struct {
+        const char* what;
+        QFNModelSet submodels;
+        bool reads;
+    } cases[] = {
+        {"the bound", layers(bound), true},
+        {"one past it", layers(bound + 1), false},
+        {"one past it in a group", QFNModelSet{group(layers(bound))}, false},
+        {"shared by two groups", QFNModelSet{group(half), group(half)}, false},
+    };
+    for (const auto& c : cases) {
+        auto scene = std::make_shared<QFNSceneModel>();
+        scene->setSubmodels(c.submodels);
+        const QByteArray data = KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(scene));
+        foundation::Error error;
+        const QFNModelRef read = QFNDocument::readModelFromData(data, QStringLiteral("big.aro"), &error);
+        EXPECT_EQ(read != nullptr, c.reads) << c.what;
+        if (c.reads) {
+            EXPECT_EQ(read->allSubmodels().size(), bound) << c.what;
+            continue;
+        }
+        EXPECT_EQ(error.code(), QFNDocumentErrorTooLarge) << c.what;
+        EXPECT_TRUE(error.message().contains("big.aro")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QString::number(bound))) << error.message().toStdString();
+    }
+    // Bytes are bounded before anything is decoded.
+    for (const qint64 size : {QFNDocument::MaxArchiveBytes, QFNDocument::MaxArchiveBytes + 1}) {
+        foundation::Error error;
+        EXPECT_EQ(QFNDocument::readModelFromData(QByteArray(size, '\0'), QStringLiteral("huge.aro"), &error), nullptr);
+        EXPECT_EQ(error.code() == QFNDocumentErrorTooLarge, size > QFNDocument::MaxArchiveBytes);
+    }
+}
