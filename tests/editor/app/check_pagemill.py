@@ -18,7 +18,8 @@ import tempfile
 pagemill, project, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
 home = tempfile.mkdtemp(prefix="pagemill-home-")
-env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+           XDG_STATE_HOME=os.path.join(home, ".local", "state"))
 xvfb = shutil.which("xvfb-run")
 if not xvfb:
     env["QT_QPA_PLATFORM"] = "offscreen"
