@@ -15,6 +15,7 @@
 #include <editor/widgets/theme/FontAdditions.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -235,6 +236,7 @@ bool QVEAssetManagerWindow::selectPreset() {
 void QVEAssetManagerWindow::updateSelection() {
     selectPreset();
     if (!isVisible()) {
+        rememberReturn(nullptr);
         show();
         raise();
         activateWindow();
@@ -243,14 +245,16 @@ void QVEAssetManagerWindow::updateSelection() {
 
 // The window stays owned by the project window (one per project, reused); it is shown
 // above the asking window.
-void QVEAssetManagerWindow::showAsChildOf(QWidget*) {
+void QVEAssetManagerWindow::showAsChildOf(QWidget* window) {
+    rememberReturn(window);
     setWindowModality(Qt::NonModal);
     show();
     raise();
     activateWindow();
 }
 
-void QVEAssetManagerWindow::beginSheet(QWidget*, SheetHandler handler) {
+void QVEAssetManagerWindow::beginSheet(QWidget* window, SheetHandler handler) {
+    rememberReturn(window);
     sheetHandler_ = std::move(handler);
     setWindowModality(Qt::ApplicationModal);
     show();
@@ -299,10 +303,21 @@ void QVEAssetManagerWindow::showEvent(QShowEvent* event) {
     selectPreset();
 }
 
+void QVEAssetManagerWindow::rememberReturn(QWidget* asking) {
+    QWidget* active = asking ? asking->window() : QApplication::activeWindow();
+    if (active && active != this) returnTo_ = active;
+}
+
 void QVEAssetManagerWindow::hideEvent(QHideEvent* event) {
     // Nothing goes on playing behind a closed window.
     for (auto* page : sections_) page->pageWillDisappear();
     QWidget::hideEvent(event);
+    // Without a window manager nothing else gives the focus back to the window it came from.
+    QWidget* active = QApplication::activeWindow();
+    if (returnTo_ && returnTo_->isVisible() && (!active || active == this)) {
+        returnTo_->raise();
+        returnTo_->activateWindow();
+    }
 }
 
 void QVEAssetManagerWindow::closeEvent(QCloseEvent* event) {

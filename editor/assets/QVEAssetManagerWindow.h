@@ -98,6 +98,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void rememberReturn(QWidget* asking);
+
     void updateSections();
     // Selects the preset asset's section and row; false when no page holds it.
     bool selectPreset();
@@ -108,6 +110,7 @@ private:
     quint64 selectedAssetType_ = 0;
     std::function<void(bool)> completion_;
     SheetHandler sheetHandler_;
+    QPointer<QWidget> returnTo_; // the window that was active when this one came up
     quint64 assetSelectionType_ = QVEAssetSelectionAll;
     std::array<QVEAssetManagerAssetSelectionViewController*, SectionCount> sections_{};
     std::array<QVESectionButton*, SectionCount> buttons_{};

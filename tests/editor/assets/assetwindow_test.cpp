@@ -119,6 +119,21 @@ TEST_F(AssetLibraryTest, OkayAndCancelCallTheCompletionOnceAndASheetEndsWithItsC
     EXPECT_EQ(calls, 1);
 }
 
+// Closed, the library gives the focus back to the window it was opened from.
+TEST_F(AssetLibraryTest, ClosingGivesTheFocusBackToTheWindowItWasOpenedFrom) {
+    QWidget project;
+    project.show();
+    project.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &project);
+    window->showAsChildOf(&project);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+    window->cancelPressed();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &project);
+}
+
 TEST_F(AssetLibraryTest, OnlyTheShownPageReportsTheResultAndSwitchingSectionsTakesItsAsset) {
     const QString picture = assets()->addImageAtURL(this->picture("Sky.png"));
     const QString effect = assets()->addSoundEffectFromURL(sound("Bell.wav"));
