@@ -282,10 +282,8 @@ void QVEProjectDocument::readStory(const QString& path) {
     auto tell = [&](const char* key, qsizetype beyond, qsizetype bound) {
         if (beyond > 0)
             QVEReportProjectProblem(projectURL_.toLocalFile(),
-                                    QStringLiteral("story settings %1").arg(QLatin1String(key)),
-                                    QStringLiteral("\"%1\" of the story settings lists more than %2 entries; the %3 "
-                                                   "past them were left out.")
-                                        .arg(QLatin1String(key))
+                                    QStringLiteral("story settings \"%1\"").arg(QLatin1String(key)),
+                                    QStringLiteral("They list more than %1 entries; the %2 past them were left out.")
                                         .arg(bound)
                                         .arg(beyond));
     };
