@@ -3,6 +3,7 @@
 #include <editor/animation/QVEAnimationAffectedLayersControl.h>
 #include <editor/animation/QVECreateActionWindow.h>
 #include <editor/widgets/controls/QVERadioButton.h>
+#include <editor/widgets/desktop/ViewAdditions.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
 #include <QFormLayout>
@@ -83,11 +84,8 @@ void QVECreateActionWindow::showWindowWithCompletion(std::function<void(const QF
     completion_ = std::move(completion);
     affectedLayers_->setAffectedLayers({});
     refreshCandidates();
-    // Centred over the project window, which a window manager would not do for us.
-    if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
-        adjustSize();
-        move(over->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    adjustSize();
+    centerOverParentWindow(this);
     show();
     raise();
     activateWindow();

@@ -7,6 +7,7 @@
 #include <editor/project/QVEOSXConstants.h>
 #include <editor/widgets/buttons/QVERoundedButton.h>
 #include <editor/widgets/desktop/ImageAdditions.h>
+#include <editor/widgets/desktop/ViewAdditions.h>
 #include <editor/widgets/theme/ButtonImages.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
@@ -114,6 +115,7 @@ void QVECreateLayerWindow::showWindowWithCompletion(Completion completion) {
     setLinkedName(QString());
     layerName_->setText(QStringLiteral("New Layer"));
     layerName_->selectAll();
+    centerOverParentWindow(this);
     show();
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 #include <editor/inspector/QVEMetaDataComboBox.h>
 #include <editor/widgets/controls/QVEControlObserver.h>
 #include <editor/widgets/controls/QVETextView.h>
+#include <editor/widgets/desktop/ViewAdditions.h>
 #include <editor/widgets/popovers/QVEToolTip.h>
 #include <editor/widgets/theme/QVEStyle.h>
 
@@ -125,6 +126,7 @@ void QVECreateDiscourseWindow::setPossibleTopics(const QStringList& topics) {
 
 void QVECreateDiscourseWindow::showWindowWithCompletion(Completion completion) {
     completion_ = std::move(completion);
+    centerOverParentWindow(this);
     show();
     raise();
     activateWindow();

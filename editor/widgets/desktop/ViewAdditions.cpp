@@ -16,6 +16,13 @@ void setCenter(QWidget* view, QPointF c) {
         view, QPointF(appkit::roundHalfAway(c.x() - f.width() / 2), appkit::roundHalfAway(c.y() - f.height() / 2)));
 }
 
+void centerOverParentWindow(QWidget* window) {
+    const QWidget* over = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!over) return;
+    const QRect frame = window->frameGeometry();
+    window->move(over->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 std::shared_ptr<appkit::Image> snapshotContents(QWidget* view) {
     if (!view) return std::make_shared<appkit::Image>(QSizeF(0, 0));
     const QSizeF size(view->size());

@@ -134,4 +134,13 @@ TEST_F(CreateLayer, ThePickerLinksOnOkayClearsOnOkayWithNothingAndCancelKeeps) {
     EXPECT_FALSE(layerWindow->linkedType());
 }
 
+TEST_F(AssetLibraryTest, TheNewLayerWindowOpensCentredOverTheProjectWindow) {
+    QWidget project;
+    project.setGeometry(200, 150, 1000, 700);
+    project.show();
+    auto* layerWindow = new QVECreateLayerWindow(&project);
+    layerWindow->showWindowWithCompletion([](const QFNSceneLayerModelRef&) {});
+    EXPECT_LE((layerWindow->frameGeometry().center() - project.frameGeometry().center()).manhattanLength(), 2);
+}
+
 } // namespace

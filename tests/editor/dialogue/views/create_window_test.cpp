@@ -98,4 +98,13 @@ TEST_F(WindowTest, WithoutTopicsOrAudioNothingBreaks) {
     EXPECT_EQ(made->linkedType(), 3u);
 }
 
+TEST(NewLineWindow, OpensCentredOverTheProjectWindow) {
+    QWidget project;
+    project.setGeometry(200, 150, 1000, 700);
+    project.show();
+    auto* window = new QVECreateDiscourseWindow(&project);
+    window->showWindowWithCompletion([](const QFNDiscourseLineRef&, qint64) {});
+    EXPECT_LE((window->frameGeometry().center() - project.frameGeometry().center()).manhattanLength(), 2);
+}
+
 } // namespace
