@@ -636,6 +636,8 @@ void QVEAnimationTimeline::paintEvent(QPaintEvent*) {
     // The ruler stays at the top and scrolls sideways with the rows, the head with it.
     p.fillRect(QRectF(0, 0, vw, Layout::RulerHeight), QVEStyle::sidePanelColor());
     p.save();
+    // Like the rows, the ruler passes under the title column.
+    p.setClipRect(QRectF(Layout::TitleWidth - 10, 0, vw, Layout::RulerHeight), Qt::IntersectClip);
     p.translate(-sx, 0);
     for (const auto& tick : Layout::rulerTicks(length))
         if (tick.x >= sx && tick.x <= sx + vw)

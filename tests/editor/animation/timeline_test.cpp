@@ -11,12 +11,14 @@
 #include <editor/hub/canvas/QVECanvasView.h>
 #include <editor/hub/details/QVEDetailsView.h>
 #include <editor/project/QVEProjectDocument.h>
+#include <editor/widgets/theme/QVEStyle.h>
 #include <library/desktop/QFNActionGroupEditing.h>
 #include <library/desktop/QFNModelEditing.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -368,6 +370,28 @@ TEST_F(Timeline, ALongAnimationScrollsUnderARulerAtTheTopAndTitlesAtTheLeft) {
     EXPECT_EQ(at(lastRow).y(), 14 + 9 * 30 + 15 - down->maximum());
     EXPECT_EQ(timeline->keyframeAt(at(lastRow)), lastRow);
     EXPECT_EQ(timeline->keyframeAt({at(lastRow).x(), 5}), nullptr) << "the ruler lies over the rows";
+}
+
+// Scrolled sideways, the ruler's ticks, labels and head pass under the title column, as the rows do.
+TEST_F(Timeline, TheRulerAboveTheTitlesStaysPlainWhenScrolled) {
+    hop->addKeyframeWithValue(QVariant::fromValue(QPointF(0, 0)), 20);
+    timeline->reloadData();
+    timeline->moveScrubberToTime(3, false);
+    const auto plainOverTitles = [&] {
+        const QImage image = timeline->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb panel = QVEStyle::sidePanelColor().rgb();
+        int others = 0;
+        for (int y = 0; y < int(Layout::RulerHeight); ++y)
+            for (int x = 0; x < int(Layout::TitleWidth - 10); ++x) others += image.pixel(x, y) != panel;
+        return others;
+    };
+    EXPECT_EQ(plainOverTitles(), 0) << "unscrolled";
+    QScrollBar* across = timeline->horizontalScrollBar();
+    ASSERT_FALSE(across->isHidden());
+    // Seconds 1 to 3 and the head at 3 s lie under the titles.
+    across->setValue(int(Layout::xForTime(3.5) - (Layout::TitleWidth - 10)));
+    EXPECT_EQ(plainOverTitles(), 0) << "scrolled";
+    EXPECT_DOUBLE_EQ(timeline->scrubberX(), Layout::xForTime(3));
 }
 
 TEST_F(Timeline, AKeyframeReleasedPastTheEndGrowsTheTimelineAndStaysInSight) {
