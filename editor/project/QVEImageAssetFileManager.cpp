@@ -1,3 +1,4 @@
+#include <platform/foundation/mainqueue.h>
 #include <library/model/QFNUniqueIdentifierGenerator.h>
 #include <editor/project/QVEImageAssetFileManager.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -127,11 +128,16 @@ QImage QVEImageAssetFileManager::image(const QString& identifier, int deviceType
     QString failure;
     const QImage picture = readImage(url, &failure);
     // Told once per file while the project is open, however often the canvas asks.
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
+        // The author knows a picture by the name the Asset Library shows, not by its folder.
+        // The records belong to the main thread; elsewhere the identifier stands in.
+        const auto info = foundation::MainQueue::isMainThread() ? assetInfoForID(identifier) : nullptr;
+        const QString name = info && !info->name().isEmpty() ? info->name() : identifier;
         QVEReportProjectProblem(packagePath(), QStringLiteral("picture %1").arg(url.toLocalFile()),
-                                QStringLiteral("The picture \"%1\" cannot be read (%2); its layers show nothing "
-                                               "until it is imported again.")
-                                    .arg(url.toLocalFile(), failure));
+                                QStringLiteral("The picture \"%1\" (%2) cannot be read (%3); its layers show "
+                                               "nothing until it is imported again.")
+                                    .arg(name, url.toLocalFile(), failure));
+    }
     return picture;
 }
 

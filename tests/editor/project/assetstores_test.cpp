@@ -188,10 +188,13 @@ TEST_F(AssetStoreTest, APictureThatDoesNotDecodeIsNamedOnceAndShowsNothing) {
         writeImage(file, Qt::red, {64, 64}, p.format);
         const QByteArray whole = readFile(file);
         writeFile(file, whole.left(whole.size() / 2));
+        list(*manager->imagesManager());
         EXPECT_EQ(manager->textureWithImageNamed(p.id, 0, 1.0), nullptr) << p.file;
         EXPECT_EQ(manager->textureWithImageNamed(p.id, 0, 1.0), nullptr) << p.file;
         EXPECT_TRUE(manager->getImageForAssetID(p.id, 2).isNull()) << p.file;
-        EXPECT_EQ(problems.count(file + "\" cannot be read"), 1) << problems.texts().join("\n").toStdString();
+        // Named as the Asset Library shows it, with the file beside.
+        EXPECT_EQ(problems.count(QStringLiteral("The picture \"cut\" (%1) cannot be read").arg(file)), 1)
+            << problems.texts().join("\n").toStdString();
     }
 }
 
