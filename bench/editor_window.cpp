@@ -45,6 +45,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -272,7 +273,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && QByteArray(argv[1]) == "--write-project") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        const QString written = writeProject(QString::fromLocal8Bit(argv[2]));
+        // The project's saves take whole paths.
+        const QString written = writeProject(QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath());
         std::printf("%s\n", written.isEmpty() ? "cannot write the project" : qPrintable(written));
         return written.isEmpty() ? 1 : 0;
     }
