@@ -159,6 +159,8 @@ void QVEAnimationAffectedLayersControl::rebuildLayerLists(const std::optional<QL
     }
     // No chips take no room: the picker keeps its whole height.
     chips_->setVisible(placed > 0);
+    // Chips only hidden and swapped tell no layout above that fewer rows are left.
+    chips_->updateGeometry();
 }
 
 int QVEAnimationAffectedLayersControl::preferredHeight() const {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +67,8 @@ QVECreateActionWindow::QVECreateActionWindow(QWidget* parent) : QWidget(parent, 
     layout->addLayout(buttons);
     connect(createButton_, &QPushButton::clicked, this, [this] { createAction(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { closeWindow(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { closeWindow(); });
     animationTypeCheckboxSelected(buttons_[0]);
     loaded_ = true;
 }
@@ -143,6 +146,14 @@ void QVECreateActionWindow::createAction() {
 }
 
 void QVECreateActionWindow::closeWindow() { hide(); }
+
+// A top-level window grows to its layout's minimum but never shrinks back: rows of
+// chips taken away would leave their room behind.
+bool QVECreateActionWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && layout()) resize(width(), layout()->sizeHint().height());
+    return handled;
+}
 
 // The title bar strip over the top, with its highlight line.
 void QVECreateActionWindow::paintEvent(QPaintEvent* event) {

@@ -46,6 +46,7 @@ public:
     QPushButton* createButton() const { return createButton_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -88,10 +89,18 @@ protected:
         picker->setCurrentIndex(index);
         emit picker->activated(index);
     }
+    // Layout requests climb one widget per pass of the queue.
+    static void settle() {
+        for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+    }
     QStringList chosen() const {
         QStringList out;
         for (const auto& l : window->affectedLayersControl()->affectedLayers()) out << l->name();
         return out;
+    }
+
+    QFNSceneLayerModelRef oak() const {
+        return std::static_pointer_cast<QFNSceneLayerModel>(trees->submodels().first());
     }
 
     QFNSceneLayerModelRef trees = layer("Trees", {layer("Oak")});
@@ -154,6 +163,30 @@ TEST_F(NewAction, OpenedAgainItKeepsTheKindEmptiesTheLayersAndCancelMakesNothing
     EXPECT_EQ(window->affectedLayersControl()->pickerEntries(), QStringList({"Oak", "Sun", "Trees"}));
     window->closeWindow();
     EXPECT_EQ(scene->actions().size(), 1);
+}
+
+TEST_F(NewAction, EscapeClosesItAndItsHeightFollowsTheChosenLayers) {
+    open();
+    const int bare = window->height();
+    pick("Trees");
+    pick("Sun");
+    settle();
+    const int oneRow = window->height();
+    EXPECT_GT(oneRow, bare);
+    pick("Oak");
+    settle();
+    EXPECT_GT(window->height(), oneRow);
+    // Two chips a row: taking the third away takes its row's height with it.
+    window->affectedLayersControl()->removeLayer(oak()->documentID());
+    settle();
+    EXPECT_EQ(window->height(), oneRow);
+    window->affectedLayersControl()->setAffectedLayers({});
+    settle();
+    EXPECT_EQ(window->height(), bare);
+
+    QTest::keyClick(window->actionNameTextField(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(scene->actions().isEmpty());
 }
 
 } // namespace
