@@ -146,16 +146,15 @@ QWidget* QVEEventSection::viewForItem(QVEOutlineView* outline, const QVariant& i
     cell->setIsSmartObject(false);
     QVEEditorChildViewDataSource* source = dataSource();
     QPointer<QVEEventRuleTableCellView> weakCell(cell);
-    const auto askThumbnail = [source, weakCell](const QFNModelRef& model) {
+    QPointer<QVEEventSection> self(this);
+    const auto askThumbnail = [source, weakCell, self](const QFNModelRef& model) {
         if (!source || !model) return;
         const QString requested = model->documentID();
-        source->requestThumbnailForModel(model, 20, true, [weakCell, requested](const QImage& image) {
-            if (!weakCell || image.isNull()) return;
+        source->requestThumbnailForModel(model, 20, true, [weakCell, self, requested](const QImage& image) {
+            if (!weakCell || !self || image.isNull()) return;
             const QFNModelRef shown = weakCell->model();
             if (!shown || !requested.contains(shown->documentID())) return;
-            QPixmap pixmap = QPixmap::fromImage(image);
-            if (image.width() > 20) pixmap.setDevicePixelRatio(image.width() / 20.0);
-            weakCell->setIcon(pixmap);
+            weakCell->setIcon(self->thumbnailPixmap(image));
         });
     };
     if (item.typeId() == QMetaType::QStringList) {
@@ -190,7 +189,6 @@ QWidget* QVEEventSection::viewForItem(QVEOutlineView* outline, const QVariant& i
         cell->setEventRule(rule);
         const auto place = placeOf(rule);
         cell->setTitle(!rule->name().isNull() ? rule->name() : defaultTitle(rule, place ? place->first : QString("")));
-        QPointer<QVEEventSection> self(this);
         cell->setDeleteHandler([self](const QFNEventRuleRef& pressed) {
             if (self) self->deleteEventRule(pressed);
         });

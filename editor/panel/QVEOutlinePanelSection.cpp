@@ -32,16 +32,27 @@ void QVEOutlinePanelSection::requestThumbnail(QVETableCellView* cell, const QFNM
     auto* source = dataSource();
     if (!source || !cell || !model) return;
     QPointer<QVETableCellView> weakCell(cell);
+    QPointer<QVEOutlinePanelSection> self(this);
     const QString requested = model->documentID();
-    source->requestThumbnailForModel(model, 20, true, [weakCell, requested](const QImage& image) {
+    source->requestThumbnailForModel(model, 20, true, [weakCell, self, requested](const QImage& image) {
         // A late answer for a cell that shows another model by now is dropped.
-        if (!weakCell) return;
+        if (!weakCell || !self) return;
         const QFNModelRef shown = weakCell->model();
         if ((shown ? shown->documentID() : QString()) != requested) return;
-        QPixmap pixmap = QPixmap::fromImage(image);
-        if (!image.isNull() && image.width() > 20) pixmap.setDevicePixelRatio(image.width() / 20.0);
-        weakCell->setThumbnail(pixmap);
+        weakCell->setThumbnail(self->thumbnailPixmap(image));
     });
+}
+
+QPixmap QVEOutlinePanelSection::thumbnailPixmap(const QImage& image) {
+    if (image.isNull()) return {};
+    // One pixmap per picture: a pixmap made afresh on every reload is a new picture to
+    // the cell and to what it keeps of it, so every shown row would be drawn anew.
+    if (const QPixmap* made = thumbnails_.object(image.cacheKey())) return *made;
+    auto* pixmap = new QPixmap(QPixmap::fromImage(image));
+    if (image.width() > 20) pixmap->setDevicePixelRatio(image.width() / 20.0);
+    const QPixmap made = *pixmap;
+    thumbnails_.insert(image.cacheKey(), pixmap);
+    return made;
 }
 
 QVEOutlinePanelSection::~QVEOutlinePanelSection() = default;

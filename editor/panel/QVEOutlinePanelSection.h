@@ -11,7 +11,10 @@
 #include <editor/panel/QVEPanelSection.h>
 #include <editor/widgets/lists/QVEOutlineView.h>
 
+#include <QCache>
+#include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariantList>
 
@@ -93,6 +96,8 @@ protected:
     // Asks the data source for the model's 20-point thumbnail and shows it in the cell's
     // image view, unless the cell shows another model by the time it arrives.
     void requestThumbnail(QVETableCellView* cell, const QFNModelRef& model);
+    // The pixmap a thumbnail shows, the same one for as long as the picture is the same.
+    QPixmap thumbnailPixmap(const QImage& image);
     // Shows the context menu with its items checked, at a point of the outline's viewport.
     void showContextualMenu(const QPoint& viewportPos);
 
@@ -105,4 +110,6 @@ private:
     QMenu* menu_ = nullptr;
     double stripHeight_ = outlineViewHeaderHeight;
     QVariantList selectedItems_;
+    // By the picture's cache key; a few screens of rows.
+    QCache<qint64, QPixmap> thumbnails_{256};
 };

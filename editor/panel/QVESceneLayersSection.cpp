@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 
 // Whether `ancestor` stands on the parent chain above `model` (never the model itself).
@@ -18,6 +20,13 @@ bool isDescendant(const QFNModelRef& model, const QFNModelRef& ancestor) {
     if (!model || !ancestor) return false;
     for (QFNModelRef up = model->parentModel(); up; up = up->parentModel())
         if (up == ancestor) return true;
+    return false;
+}
+
+// Whether the model's parent chain reaches one of the top layers (or is one).
+bool standsUnder(const QFNModelRef& model, const QFNModelSet& top) {
+    for (QFNModelRef m = model; m; m = m->parentModel())
+        if (top.contains(m)) return true;
     return false;
 }
 
@@ -70,11 +79,15 @@ void QVESceneLayersSection::setHiddenModels(const QList<QFNModelRef>& models) {
 }
 
 void QVESceneLayersSection::reloadData() {
-    const QFNModelSet layers = topLayers();
+    // The outline asks for every child by index: each list is copied out of its model once.
+    shownTop_ = topLayers();
+    const QFNModelSet& layers = shownTop_;
     if (!dataSource() || layers.isEmpty()) {
         hidden_.clear();
-    } else {
-        // Layers that left the tree are forgotten.
+    } else if (!std::all_of(hidden_.cbegin(), hidden_.cend(),
+                            [&](const QFNModelRef& model) { return standsUnder(model, layers); })) {
+        // Layers that left the tree are forgotten. Their parent chains answer for the
+        // hidden layers at once; only a chain that says no sends the walk through the tree.
         QSet<QFNModel*> inTree;
         for (const QFNModelRef& layer : layers) {
             inTree.insert(layer.get());
@@ -82,9 +95,7 @@ void QVESceneLayersSection::reloadData() {
         }
         hidden_.removeIf([&](const QFNModelRef& model) { return !inTree.contains(model.get()); });
     }
-    // The outline asks for every child by index: each list is copied out of its model once.
     reloading_ = true;
-    shownTop_ = layers;
     QVEOutlinePanelSection::reloadData();
     reloading_ = false;
     shownTop_.clear();

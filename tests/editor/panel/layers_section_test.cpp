@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -357,6 +359,91 @@ TEST_F(Layers, WithoutADataSourceThereAreNoRows) {
     section.reloadData();
     EXPECT_EQ(outline()->numberOfRows(), 0);
     EXPECT_TRUE(section.hiddenModels().isEmpty());
+}
+
+TEST_F(Layers, HiddenLayersStayHiddenWhileInTheTreeAndAreForgottenOnceOut) {
+    section.setHiddenModels({named("A"), named("G1"), named("G2")});
+    section.reloadData();
+    EXPECT_EQ(section.hiddenModels(), (QList<QFNModelRef>{named("A"), named("G1"), named("G2")}));
+    // Out of its group alone, and out with its group.
+    const QFNModelRef g2 = named("G2");
+    QFNModelEditing::removeModel(named("G"), g2);
+    section.reloadData();
+    EXPECT_EQ(section.hiddenModels(), (QList<QFNModelRef>{named("A"), named("G1")}));
+    const QFNModelRef g1 = named("G1");
+    QFNModelEditing::removeModel(model, named("G"));
+    section.reloadData();
+    EXPECT_EQ(section.hiddenModels(), QList<QFNModelRef>{named("A")});
+    EXPECT_FALSE(section.isHidden(g1));
+}
+
+// Rows whose thumbnails the source answers at once, at twice the size they show, as
+// the editor answers on a screen of scale 1.
+struct Thumbnails : Layers {
+    struct Pictures : Source {
+        QHash<QString, QImage> images;
+        void requestThumbnailForModel(const QFNModelRef& m, qint64, bool,
+                                      const std::function<void(const QImage&)>& completion) override {
+            completion(images.value(m->documentID()));
+        }
+    } pictures;
+    // Pictures drawn by the thumbnails' labels themselves.
+    struct LabelPaints : QObject {
+        QSet<QObject*> labels;
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && labels.contains(watched)) ++count;
+            return false;
+        }
+    } labelPaints;
+
+    Thumbnails() {
+        for (const char* name : {"A", "G", "C"}) pictures.images.insert(named(name)->documentID(), filled(Qt::green));
+        pictures.root = model;
+        section.setDataSource(&pictures);
+        section.reloadData();
+        for (int r = 0; r < outline()->numberOfRows(); ++r)
+            labelPaints.labels.insert(dynamic_cast<QVETableCellView*>(outline()->viewAtRow(r))->imageView());
+        qApp->installEventFilter(&labelPaints);
+    }
+    static QImage filled(QColor color) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
+        return image;
+    }
+    QImage painted() {
+        QImage image(outline()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        outline()->viewport()->render(&image);
+        return image;
+    }
+    QColor thumbnailColor(const QImage& image, const QString& name) {
+        QLabel* label = cell(name)->imageView();
+        return image.pixelColor(label->mapTo(outline()->viewport(), label->rect().center()));
+    }
+};
+
+TEST_F(Thumbnails, AReloadThatChangesNoPictureDrawsNoPictureAgain) {
+    EXPECT_EQ(thumbnailColor(painted(), "G"), QColor(Qt::green));
+    const int first = labelPaints.count;
+    ASSERT_GT(first, 0); // the pictures are drawn rescaled, by their labels
+    const qint64 shown = cell("G")->imageView()->pixmap().cacheKey();
+    section.reloadData();
+    const QImage again = painted();
+    EXPECT_EQ(labelPaints.count, first);
+    EXPECT_EQ(cell("G")->imageView()->pixmap().cacheKey(), shown);
+    EXPECT_EQ(thumbnailColor(again, "G"), QColor(Qt::green));
+}
+
+TEST_F(Thumbnails, AChangedPictureOrNameShowsAfterTheReload) {
+    painted();
+    pictures.images.insert(named("G")->documentID(), filled(Qt::red));
+    named("C")->setName("Renamed");
+    section.reloadData();
+    const QImage image = painted();
+    EXPECT_EQ(thumbnailColor(image, "G"), QColor(Qt::red));
+    EXPECT_EQ(thumbnailColor(image, "A"), QColor(Qt::green));
+    EXPECT_EQ(cell("Renamed")->title(), "Renamed");
 }
 
 } // namespace
