@@ -116,11 +116,7 @@ QVEAnimationTimeline::QVEAnimationTimeline(QWidget* parent)
     // While playing the scrubber is drawn where the media clock puts it.
     frameTimer_ = new QTimer(this);
     frameTimer_->setInterval(16);
-    connect(frameTimer_, &QTimer::timeout, this, [this] {
-        update();
-        if (playBegin_ && now() - *playBegin_ > std::min(Layout::longestDuration(allAnimations_, true), 1000.0))
-            frameTimer_->stop();
-    });
+    connect(frameTimer_, &QTimer::timeout, this, [this] { playbackFrame(); });
     horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
     verticalBar_ = new QScrollBar(Qt::Vertical, this);
     horizontalBar_->setSingleStep(int(Layout::PointsPerSecond / 4));
@@ -330,6 +326,13 @@ double QVEAnimationTimeline::scrubberX() const {
         return Layout::xForTime(std::clamp(now() - *playBegin_, 0.0, end));
     }
     return Layout::xForTime(scrubberTime_);
+}
+
+void QVEAnimationTimeline::playbackFrame() {
+    update();
+    if (!playBegin_) return;
+    scrollToShow(scrubberX());
+    if (now() - *playBegin_ > std::min(Layout::longestDuration(allAnimations_, true), 1000.0)) frameTimer_->stop();
 }
 
 void QVEAnimationTimeline::setPlaying(bool playing, double beginTime) {

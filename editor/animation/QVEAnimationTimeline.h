@@ -74,6 +74,9 @@ public:
     // Its centre's x in the document; while playing it runs on the media clock.
     double scrubberX() const;
     bool isPlaying() const { return playBegin_.has_value(); }
+    // One frame of playback, as the frame timer runs it: the scrubber redrawn and kept in
+    // sight, the timer stopped once every animation has ended.
+    void playbackFrame();
     void moveScrubberToTime(double time, bool scrubAnimation);
     // The canvas follows the scrubber: set by play and every scrub, cleared by reload.
     bool isScrubbing() const { return scrubbing_; }

@@ -460,6 +460,22 @@ TEST_F(Timeline, TheScrubberRunsOnTheMediaClockAndFreezesOnStop) {
     timeline->setDelegate(details);
 }
 
+TEST_F(Timeline, PlayingALongAnimationScrollsToKeepTheScrubberInSight) {
+    hop->addKeyframeWithValue(QVariant::fromValue(QPointF(0, 0)), 20);
+    timeline->reloadData();
+    QScrollBar* across = timeline->horizontalScrollBar();
+    const double start = animation::currentMediaTime();
+    timeline->setPlaying(true, start);
+    for (double played : {1.0, 10.0, 19.5}) {
+        step(start + played - animation::currentMediaTime());
+        timeline->playbackFrame();
+        const double shownAt = timeline->scrubberX() - across->value();
+        EXPECT_GT(shownAt, Layout::TitleWidth) << played;
+        EXPECT_LT(shownAt, timeline->visibleSize().width()) << played;
+    }
+    EXPECT_GT(across->value(), 0);
+}
+
 TEST_F(Timeline, ScrubbingDragsStopAtZeroAndReloadEndsTheScrub) {
     timeline->pressAt({Layout::xForTime(0), 5}, {});
     timeline->dragTo({Layout::xForTime(1), 5});
