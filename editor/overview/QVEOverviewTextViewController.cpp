@@ -1,6 +1,7 @@
 #include <platform/foundation/dialogs.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/graphics/fonts.h>
+#include <platform/scene/offscreen.h>
 #include <platform/scene/overlay.h>
 #include <platform/scene/renderer.h>
 #include <platform/appkit/scenesnapshotwidget.h>
@@ -175,7 +176,8 @@ void QVEOverviewTextViewController::viewDidLoad() {
     pictures->addStretch(1);
     row->addLayout(pictures);
 
-    if (appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
+    // As the canvas: an OpenGL widget only where no headless context exists.
+    if (!scene::OffscreenContext::isAvailable() && appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
         auto* view = new appkit::SceneWidget(panel);
         renderer_ = &view->renderer();
         preview_ = view;

@@ -10,6 +10,10 @@ namespace appkit {
 bool SceneHost::paint(const QSize& logicalSize, qreal dpr, std::uint32_t fbo) {
     renderer_.render(QSize(int(logicalSize.width() * dpr), int(logicalSize.height() * dpr)), fbo, dpr);
     emit frameRendered();
+    return wantsNextFrame();
+}
+
+bool SceneHost::wantsNextFrame() const {
     const auto& overlay = renderer_.overlayScene();
     const double now = foundation::clock().now();
     return renderer_.isPlaying() || animation::Animator::shared().nextChangeTime(now) <= now ||

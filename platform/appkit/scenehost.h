@@ -24,6 +24,9 @@ public:
     // Draws a frame into the GL framebuffer fbo of the current context; answers whether
     // the host should schedule the next one.
     bool paint(const QSize& logicalSize, qreal devicePixelRatio, std::uint32_t fbo);
+    // Whether the next frame may differ with time alone: the renderer plays, an animation
+    // changes a value now, or overlay nodes run actions.
+    bool wantsNextFrame() const;
     enum class PointerPhase { Press, Move, Release };
     void pointer(QMouseEvent* event, PointerPhase phase);
 

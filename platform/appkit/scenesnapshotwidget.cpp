@@ -4,12 +4,19 @@
 #include <platform/appkit/scenesnapshotwidget.h>
 
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
 namespace appkit {
+
+namespace {
+int milliseconds(double seconds) { return int(std::min(std::ceil(seconds * 1000.0), 3.6e6)); }
+} // namespace
 
 bool SceneSnapshotWidget::openGLWidgetsSupported() {
     const QString platform = QGuiApplication::platformName();
@@ -19,8 +26,9 @@ bool SceneSnapshotWidget::openGLWidgetsSupported() {
 
 SceneSnapshotWidget::SceneSnapshotWidget(QWidget* parent) : QWidget(parent), due_(new QTimer(this)) {
     due_->setSingleShot(true);
-    connect(due_, &QTimer::timeout, this, [this] { update(); });
-    frameHost_ = foundation::addFrameHost([this] { update(); });
+    due_->setTimerType(Qt::PreciseTimer);
+    connect(due_, &QTimer::timeout, this, [this] { frameDue(); });
+    frameHost_ = foundation::addFrameHost([this] { scheduleFrame(); });
 }
 
 SceneSnapshotWidget::~SceneSnapshotWidget() {
@@ -28,32 +36,121 @@ SceneSnapshotWidget::~SceneSnapshotWidget() {
     if (context_ && context_->makeCurrent()) renderer().releaseOwnObjects();
 }
 
-void SceneSnapshotWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (!context_ && scene::OffscreenContext::isAvailable()) context_ = std::make_unique<scene::OffscreenContext>();
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels(int(width() * dpr), int(height() * dpr));
-    QImage frame;
-    bool more = false;
-    if (context_ && context_->isValid() && context_->makeCurrent() && !pixels.isEmpty()) {
-        renderer().setViewportSize(size());
-        frame = renderer().snapshot(pixels, dpr);
-        emit host_.frameRendered();
-        const double now = foundation::clock().now();
-        more = renderer().isPlaying() || animation::Animator::shared().nextChangeTime(now) <= now;
-    }
-    if (frame.isNull())
-        p.fillRect(rect(), renderer().backgroundColor());
-    else
-        p.drawImage(rect(), frame);
-    if (more) {
-        update();
+double SceneSnapshotWidget::frameRate() const {
+    const QScreen* shownOn = screen();
+    return foundation::FramePacer::rateOf(shownOn ? shownOn->refreshRate() : 0);
+}
+
+bool SceneSnapshotWidget::isShowing() const {
+    if (!isVisible()) return false;
+    const QWidget* top = window();
+    if (top->isMinimized()) return false;
+    const QWindow* handle = top->windowHandle();
+    return handle && handle->isExposed() && !visibleRegion().isEmpty();
+}
+
+void SceneSnapshotWidget::scheduleFrame() {
+    if (!isShowing()) {
+        wanted_ = true;
         return;
     }
+    wanted_ = false;
+    const int ms = milliseconds(pacer_.wait());
+    if (!due_->isActive() || due_->remainingTime() > ms) due_->start(ms);
+}
+
+void SceneSnapshotWidget::frameDue() {
+    if (!isShowing()) {
+        wanted_ = true;
+        return;
+    }
+    if (!pacer_.start(frameRate())) {
+        due_->start(milliseconds(pacer_.wait()));
+        return;
+    }
+    const QRegion drawn = drawFrame();
+    if (!drawn.isEmpty()) {
+        const qreal dpr = devicePixelRatioF();
+        QRegion shown;
+        for (const QRect& r : drawn)
+            shown += QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+        update(shown);
+    }
+    scheduleAfterFrame();
+}
+
+QRegion SceneSnapshotWidget::drawFrame() {
+    if (!context_ && scene::OffscreenContext::isAvailable()) context_ = std::make_unique<scene::OffscreenContext>();
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(int(std::lround(width() * dpr)), int(std::lround(height() * dpr)));
+    if (!context_ || !context_->isValid() || !context_->makeCurrent() || pixels.isEmpty()) return {};
+    renderer().setViewportSize(size());
+    lastDrawn_ = renderer().renderChangesInto(picture_, pixels, dpr);
+    // A frame in which nothing changed drew nothing.
+    if (!lastDrawn_.isEmpty()) emit host_.frameRendered();
+    return lastDrawn_;
+}
+
+void SceneSnapshotWidget::scheduleAfterFrame() {
+    if (host_.wantsNextFrame()) {
+        due_->start(milliseconds(pacer_.wait()));
+        return;
+    }
+    // Nothing shown changes before the next animation step: rest until then, or until
+    // something asks for a frame.
     const double now = foundation::clock().now();
     const double next = animation::Animator::shared().nextChangeTime(now);
-    if (std::isfinite(next) && next > now) due_->start(int(std::min(std::ceil((next - now) * 1000.0) + 1, 3.6e6)));
+    if (std::isfinite(next) && next > now)
+        due_->start(std::max(milliseconds(next - now) + 1, milliseconds(pacer_.wait())));
     foundation::armFrameRequests();
+}
+
+void SceneSnapshotWidget::paintEvent(QPaintEvent* event) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(int(std::lround(width() * dpr)), int(std::lround(height() * dpr)));
+    // Never drawn at this size (first shown, resized, or grabbed unshown): drawn now, whole.
+    if (picture_.size() != pixels) {
+        pacer_.start(frameRate());
+        drawFrame();
+        scheduleAfterFrame();
+    }
+    // Uncovered by what lay over it: what was asked for meanwhile follows.
+    if (wanted_) QTimer::singleShot(0, this, [this] { scheduleFrame(); });
+    QPainter p(this);
+    if (picture_.size() != pixels) {
+        p.fillRect(rect(), renderer().backgroundColor());
+        return;
+    }
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), picture_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+void SceneSnapshotWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchWindow();
+    scheduleFrame();
+}
+
+void SceneSnapshotWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    due_->stop();
+    wanted_ = true;
+}
+
+void SceneSnapshotWidget::watchWindow() {
+    QWindow* handle = window()->windowHandle();
+    if (handle == watched_) return;
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = handle;
+    if (handle) handle->installEventFilter(this);
+}
+
+bool SceneSnapshotWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Uncovered or restored: what was asked for meanwhile is drawn now.
+    if (watched == watched_ && wanted_ &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange))
+        QTimer::singleShot(0, this, [this] { scheduleFrame(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace appkit

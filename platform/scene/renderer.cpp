@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace scene {
@@ -24,6 +25,9 @@ struct Renderer::GLObjects {
     GLuint quad = 0;
     GLuint snapshotFbo = 0, snapshotColor = 0, snapshotDepth = 0;
     QSize snapshotSize;
+    // The cache key of the picture that holds what the snapshot framebuffer holds (0: none);
+    // any write to the picture changes its key.
+    qint64 keptPicture = 0;
     // The last frame's draws and where they went, for the next frame to compare with.
     gl::DrawList drawn, next;
     bool drawnValid = false;
@@ -462,40 +466,52 @@ QImage Renderer::lastFrameSnapshot() {
                       [&](GLuint fbo) { drawList(g.vao, fbo, size, g.drawnBackground, {QRect(QPoint(0, 0), size)}); });
 }
 
-QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(GLuint)>& draw) {
+bool Renderer::snapshotTarget(const QSize& pixelSize) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (maxSize > 0 && std::max(pixelSize.width(), pixelSize.height()) > maxSize) {
         qWarning("scene: a %dx%d snapshot exceeds the GL limit of %d", pixelSize.width(), pixelSize.height(),
                  int(maxSize));
-        return {};
+        return false;
     }
+    GLObjects& g = *gl_;
+    if (g.snapshotSize == pixelSize && g.snapshotFbo) return true;
+    g.snapshotSize = {}; // until the storage is known to be good
+    g.keptPicture = 0;
+    if (!g.snapshotFbo) {
+        glGenFramebuffers(1, &g.snapshotFbo);
+        glGenRenderbuffers(1, &g.snapshotColor);
+        glGenRenderbuffers(1, &g.snapshotDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, g.snapshotColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixelSize.width(), pixelSize.height());
+    glBindRenderbuffer(GL_RENDERBUFFER, g.snapshotDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelSize.width(), pixelSize.height());
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.snapshotFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.snapshotColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.snapshotDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (!complete) {
+        qWarning() << "scene: snapshot framebuffer incomplete";
+        return false;
+    }
+    g.snapshotSize = pixelSize;
+    return true;
+}
+
+QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(GLuint)>& draw) {
     QImage image(pixelSize, QImage::Format_RGBA8888_Premultiplied);
     if (image.isNull()) {
         qWarning("scene: no memory for a %dx%d snapshot", pixelSize.width(), pixelSize.height());
         return {};
     }
+    if (!snapshotTarget(pixelSize)) return {};
     GLObjects& g = *gl_;
-    if (g.snapshotSize != pixelSize || !g.snapshotFbo) {
-        g.snapshotSize = {}; // until the storage is known to be good
-        if (!g.snapshotFbo) {
-            glGenFramebuffers(1, &g.snapshotFbo);
-            glGenRenderbuffers(1, &g.snapshotColor);
-            glGenRenderbuffers(1, &g.snapshotDepth);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, g.snapshotColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixelSize.width(), pixelSize.height());
-        glBindRenderbuffer(GL_RENDERBUFFER, g.snapshotDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelSize.width(), pixelSize.height());
-        glBindFramebuffer(GL_FRAMEBUFFER, g.snapshotFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.snapshotColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.snapshotDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            qWarning() << "scene: snapshot framebuffer incomplete";
-            return {};
-        }
-        g.snapshotSize = pixelSize;
-    }
+    // Whatever this draws, a kept picture no longer shows what the framebuffer holds.
+    g.keptPicture = 0;
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     draw(g.snapshotFbo);
@@ -506,6 +522,44 @@ QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, cons
     image = image.mirrored(); // GL rows start at the bottom
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
+}
+
+QRegion Renderer::renderChangesInto(QImage& picture, const QSize& pixelSize, qreal devicePixelRatio) {
+    if (pixelSize.isEmpty() || !ensureGL() || !snapshotTarget(pixelSize)) return {};
+    GLObjects& g = *gl_;
+    const bool kept = g.keptPicture != 0 && picture.cacheKey() == g.keptPicture && picture.size() == pixelSize &&
+                      picture.format() == QImage::Format_ARGB32_Premultiplied;
+    g.keptPicture = 0;
+    if (!kept) {
+        picture = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) {
+            qWarning("scene: no memory for a %dx%d picture", pixelSize.width(), pixelSize.height());
+            return {};
+        }
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    QRegion drawn = renderChanges(pixelSize, g.snapshotFbo, devicePixelRatio);
+    // A new picture takes the whole framebuffer, which holds this frame wherever it was drawn.
+    if (!kept) drawn = QRect(QPoint(0, 0), pixelSize);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.snapshotFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<uchar> rows;
+    for (const QRect& r : drawn) {
+        const qsizetype line = qsizetype(r.width()) * 4;
+        rows.resize(size_t(line * r.height()));
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are ARGB words only on little-endian machines");
+        // GL rows run bottom-up.
+        glReadPixels(r.x(), pixelSize.height() - r.y() - r.height(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                     rows.data());
+        for (int i = 0; i < r.height(); ++i)
+            std::memcpy(picture.scanLine(r.y() + r.height() - 1 - i) + qsizetype(r.x()) * 4, rows.data() + line * i,
+                        size_t(line));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    picture.setDevicePixelRatio(devicePixelRatio);
+    g.keptPicture = picture.cacheKey();
+    return drawn;
 }
 
 bool Renderer::prepare(const NodeRef& node) {

@@ -152,6 +152,11 @@ public:
     // (premultiplied ARGB). Null when no context is current or the size is beyond
     // what GL or memory allow.
     QImage snapshot(const QSize& pixelSize, qreal devicePixelRatio = 1.0);
+    // Brings picture, the frame this renderer last drew into it, to this frame: drawn
+    // offscreen and read back only where it changed (all of it for another picture, one
+    // written to since, one of another size, or one that a snapshot overtook). Answers the pixels renewed (origin
+    // top-left); empty when nothing changed or nothing could be drawn.
+    QRegion renderChangesInto(QImage& picture, const QSize& pixelSize, qreal devicePixelRatio = 1.0);
     // The last frame drawn once more, over nothing, as snapshot() gives it: what was shown
     // even when the scene changed since. Null when this renderer drew no frame in the
     // current context.
@@ -190,6 +195,8 @@ private:
     // The kept draws into framebuffer in each of the boxes (GL rows), over clear.
     void drawList(std::uint32_t vertexArray, std::uint32_t framebuffer, const QSize& pixelSize, const QVector4D& clear,
                   const std::vector<QRect>& pieces);
+    // The offscreen framebuffer at that size; false beyond what GL allows.
+    bool snapshotTarget(const QSize& pixelSize);
     QImage snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(std::uint32_t)>& draw);
     void collectScene(gl::DrawList& list, const QSize& pixelSize);
     // Binds the renderer to the current context; false when there is none.

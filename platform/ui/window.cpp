@@ -533,7 +533,6 @@ WindowHost::WindowHost(ui::Window& window, QWindow* parent)
     due_->setTimerType(Qt::PreciseTimer);
     // Straight to the frame: a request would wait a little more.
     connect(due_, &QTimer::timeout, this, [this] { renderNow(); });
-    pacing_ = std::make_shared<foundation::SystemClock>();
     frameHost_ = foundation::addFrameHost([this] { update(); });
     // The full-window scene is drawn into the frame; its renderer draws its last frame
     // again for a picture. The others keep their pictures.
@@ -673,28 +672,19 @@ void WindowHost::exposeEvent(QExposeEvent*) {
 
 double WindowHost::frameRate() const {
     const QScreen* shownOn = screen();
-    const double rate = shownOn ? shownOn->refreshRate() : 0;
-    return rate >= 1 && rate <= 1000 ? rate : 60.0;
+    return foundation::FramePacer::rateOf(shownOn ? shownOn->refreshRate() : 0);
 }
 
-void WindowHost::setPacingClock(std::shared_ptr<foundation::Clock> clock) {
-    pacing_ = clock ? std::move(clock) : std::make_shared<foundation::SystemClock>();
-    nextFrameAt_ = -std::numeric_limits<double>::infinity();
-}
+void WindowHost::setPacingClock(std::shared_ptr<foundation::Clock> clock) { pacer_.setClock(std::move(clock)); }
 
 void WindowHost::renderNow() {
     if (!isExposed() || !ensureContext()) return;
     // No faster than the display shows: however soon the last frame was drawn, the next
     // waits for its turn.
-    const double start = pacing_->now();
-    if (start < nextFrameAt_) {
-        due_->start(int(std::ceil((nextFrameAt_ - start) * 1000.0)));
+    if (!pacer_.start(frameRate())) {
+        due_->start(int(std::ceil(pacer_.wait() * 1000.0)));
         return;
     }
-    // Frames keep to a steady beat, so a timer that fires late does not lower the rate;
-    // after a rest (or a slow frame) the beat starts again from now.
-    const double interval = 1.0 / frameRate();
-    nextFrameAt_ = start < nextFrameAt_ + interval ? nextFrameAt_ + interval : start + interval;
     QRegion shown;
     paintFrame(shown);
     lastDrawn_ = shown;
@@ -703,7 +693,7 @@ void WindowHost::renderNow() {
     const double now = foundation::clock().now();
     const double next = window_.nextFrameTime(now);
     if (next <= now) {
-        const double wait = nextFrameAt_ - pacing_->now();
+        const double wait = pacer_.wait();
         if (wait > 0)
             due_->start(int(std::ceil(wait * 1000.0)));
         else

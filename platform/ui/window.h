@@ -11,6 +11,7 @@
 // remote presses.
 
 #include <platform/foundation/export.h>
+#include <platform/foundation/framepacer.h>
 #include <platform/ui/view.h>
 
 #include <QImage>
@@ -180,7 +181,7 @@ public:
     // Frames are paced on this clock (the system's by default), whatever asks for them.
     void setPacingClock(std::shared_ptr<foundation::Clock> clock);
     // The pacing clock's time before which no frame starts.
-    double nextFrameAt() const { return nextFrameAt_; }
+    double nextFrameAt() const { return pacer_.nextFrameAt(); }
     // Where the last frame drew, in the window's pixels (top-left origin): all of it when it
     // was drawn whole.
     const QRegion& lastDrawn() const { return lastDrawn_; }
@@ -210,8 +211,7 @@ private:
     // Resting: the next due change, if any; any request for a frame wakes it sooner.
     QTimer* due_ = nullptr;
     int frameHost_ = 0;
-    std::shared_ptr<foundation::Clock> pacing_;
-    double nextFrameAt_ = -std::numeric_limits<double>::infinity();
+    foundation::FramePacer pacer_;
     QRegion lastDrawn_;
 };
 

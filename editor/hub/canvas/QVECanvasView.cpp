@@ -3,6 +3,7 @@
 #include <platform/foundation/framerequests.h>
 #include <platform/foundation/random.h>
 #include <platform/scene/camera.h>
+#include <platform/scene/offscreen.h>
 #include <platform/appkit/scenesnapshotwidget.h>
 #include <platform/appkit/scenewidget.h>
 #include <library/model/QFNSceneLayerModel.h>
@@ -62,7 +63,9 @@ void QVECanvasView::setup() {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
 
-    if (appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
+    // A picture drawn headless repaints only what changed; an OpenGL widget has the whole
+    // window composed for each frame, so it serves only where no headless context exists.
+    if (!scene::OffscreenContext::isAvailable() && appkit::SceneSnapshotWidget::openGLWidgetsSupported()) {
         auto* view = new appkit::SceneWidget(this);
         host_ = &view->host();
         renderView_ = view;

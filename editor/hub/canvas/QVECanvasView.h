@@ -12,7 +12,9 @@
 // each canvas, so two project windows never drop or draw each other's edits.
 //
 // A 1/60 s step moves the layers with the simulated tilt (the focal point) while the
-// window is active and exposed; it draws only when something moved. Main thread only.
+// window is active and exposed; it draws only when something moved. The render view
+// draws at most at the display's rate, only while it can be seen and something shown
+// changes, and only where the frame changed. Main thread only.
 
 #include <platform/foundation/mainqueue.h>
 #include <platform/scene/node.h>
@@ -59,7 +61,7 @@ public:
 
     QVESceneTitleView* titleView() const { return titleView_; }
     QVEClickView* interactableView() const { return interactableView_; }
-    // An OpenGL widget where the window system draws them, else a widget showing headless frames.
+    // A widget showing headless frames (an OpenGL widget where no headless context exists).
     QWidget* renderView() const { return renderView_; }
     // The renderer the render view draws: the player's, with the scene and its camera.
     scene::Renderer& renderer() const;

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
+#include <functional>
+
 #include "../scene/scenetest.h"
 
 using namespace appkit;
@@ -109,8 +111,60 @@ TEST(SceneHostInput, MouseGoesToTheOverlayFirstThenOutAsSignals) {
     EXPECT_EQ(button->presses, 1);
 }
 
-// Where widgets get no OpenGL, the snapshot host shows the renderer's frame, then rests:
-// only a change of what it shows draws the next one.
+namespace {
+// Frames of a snapshot host paced on a clock the test steps: each step passes the beat,
+// so a frame asked for from then on may come at once.
+struct Frames {
+    std::shared_ptr<foundation::ManualClock> pacing = std::make_shared<foundation::ManualClock>(0.0);
+    int count = 0;
+    explicit Frames(SceneSnapshotWidget& widget) {
+        widget.setPacingClock(pacing);
+        QObject::connect(&widget.host(), &SceneHost::frameRendered, [this] { ++count; });
+    }
+    // A frame is due: the loop runs until it is drawn (its timer may still be running).
+    int expectOne() {
+        const int before = count;
+        pacing->advance(1.0);
+        for (int i = 0; i < 50 && count == before; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return count - before;
+    }
+    // What is ready runs; answers the frames drawn.
+    int ready() {
+        const int before = count;
+        pacing->advance(1.0);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        return count - before;
+    }
+};
+
+scene::SceneRef sceneWith(scene::NodeRef& moving) {
+    auto world = Scene::scene();
+    scenetest::addDesignCamera(world);
+    scenetest::addPlane(world, 2000, 2000, scenetest::colorMaterial(Qt::red));
+    // The design camera shows 1024 x 768 units in 256 x 192 pixels: this plane is 10 pixels wide.
+    moving = scenetest::addPlane(world, 40, 40, scenetest::colorMaterial(Qt::green), {-200, 100, 1});
+    return world;
+}
+
+// A snapshot host in a tab of a window, 256 x 192.
+struct ShownHost {
+    QWidget top;
+    QWidget* tab = new QWidget(&top);
+    SceneSnapshotWidget* view = new SceneSnapshotWidget(tab);
+    Frames frames{*view};
+    scene::NodeRef moving;
+    ShownHost() {
+        top.resize(256, 192);
+        tab->resize(256, 192);
+        view->resize(256, 192);
+        view->renderer().setScene(sceneWith(moving));
+    }
+    QColor at(QPoint p) const { return view->grab().toImage().pixelColor(p); }
+};
+} // namespace
+
+// The snapshot host shows the renderer's frame, then rests: only a change of what it
+// shows draws the next one.
 TEST_F(HostFrames, TheSnapshotHostDrawsHeadlessAndRestsUntilSomethingShownChanges) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
     SceneSnapshotWidget widget;
@@ -126,13 +180,73 @@ TEST_F(HostFrames, TheSnapshotHostDrawsHeadlessAndRestsUntilSomethingShownChange
     QCoreApplication::processEvents();
     EXPECT_EQ(frames, 1);
 
-    widget.show();
-    QCoreApplication::processEvents();
-    const int shownFrames = frames;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(frames, shownFrames) << "a still scene draws no frames";
-    shownScene->setBackground(QColor(Qt::blue));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(frames, shownFrames + 1) << "a change wakes it for one frame";
+    ShownHost host;
+    host.top.show();
+    EXPECT_EQ(host.frames.expectOne(), 1) << "shown: the first frame";
+    EXPECT_EQ(host.frames.ready(), 0) << "a still scene draws no frames";
+    host.moving->geometry()->firstMaterial()->setDiffuseColor(Qt::blue);
+    EXPECT_EQ(host.frames.expectOne(), 1) << "a change wakes it for one frame";
+    EXPECT_EQ(host.frames.ready(), 0);
+    EXPECT_TRUE(scenetest::near(host.at({128 - 50, 96 - 25}), QColor(0, 0, 255)));
+    offscreen->context().makeCurrent();
+}
+
+// A moving scene's frame redraws, reads back and repaints only around what moved, and
+// no faster than the display's rate.
+TEST_F(HostFrames, TheSnapshotHostRedrawsOnlyWhereTheFrameChangedAtTheDisplaysRate) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
+    ShownHost host;
+    host.top.show();
+    ASSERT_EQ(host.frames.expectOne(), 1);
+    EXPECT_EQ(host.view->lastDrawn(), QRegion(host.view->rect())) << "the first frame: all";
+
+    // Asked for before the beat, the frame waits for the pacing clock, however often its timer fires.
+    host.moving->setPosition({200, -100, 1});
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(host.frames.count, 1) << "the next frame waits for its turn";
+    EXPECT_EQ(host.frames.expectOne(), 1);
+    const QRegion drawn = host.view->lastDrawn();
+    EXPECT_TRUE(drawn.contains(QPoint(128 - 50, 96 - 25))) << "where it was";
+    EXPECT_TRUE(drawn.contains(QPoint(128 + 50, 96 + 25))) << "where it is";
+    qint64 pixels = 0;
+    for (const QRect& r : drawn) pixels += qint64(r.width()) * r.height();
+    EXPECT_LT(pixels, 256 * 192 / 20);
+    EXPECT_TRUE(scenetest::near(host.at({128 + 50, 96 + 25}), QColor(0, 255, 0)));
+    EXPECT_TRUE(scenetest::near(host.at({128 - 50, 96 - 25}), QColor(255, 0, 0))) << "no trail";
+    offscreen->context().makeCurrent();
+}
+
+// What cannot be seen draws nothing, whatever changes; seen again, it catches up.
+TEST_F(HostFrames, TheSnapshotHostDrawsNothingWhileItCannotBeSeen) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
+    const struct {
+        const char* what;
+        std::function<void(ShownHost&)> hide, show;
+    } cases[] = {
+        {"hidden", [](ShownHost& h) { h.view->hide(); }, [](ShownHost& h) { h.view->show(); }},
+        {"in a tab not shown", [](ShownHost& h) { h.tab->hide(); }, [](ShownHost& h) { h.tab->show(); }},
+        {"its window minimised", [](ShownHost& h) { h.top.showMinimized(); }, [](ShownHost& h) { h.top.showNormal(); }},
+        {"covered by a sibling",
+         [](ShownHost& h) {
+             auto* cover = new QWidget(h.tab);
+             cover->setObjectName(QStringLiteral("cover"));
+             cover->setGeometry(h.tab->rect());
+             cover->setAutoFillBackground(true);
+             cover->show();
+         },
+         [](ShownHost& h) { delete h.tab->findChild<QWidget*>(QStringLiteral("cover")); }},
+    };
+    for (const auto& c : cases) {
+        ShownHost host;
+        host.top.show();
+        ASSERT_EQ(host.frames.expectOne(), 1) << c.what;
+        c.hide(host);
+        EXPECT_FALSE(host.view->isShowing()) << c.what;
+        host.moving->setPosition({200, -100, 1});
+        EXPECT_EQ(host.frames.ready(), 0) << c.what << ": no frame";
+        c.show(host);
+        EXPECT_EQ(host.frames.expectOne(), 1) << c.what << ": seen again, the change is drawn";
+        EXPECT_TRUE(scenetest::near(host.at({128 + 50, 96 + 25}), QColor(0, 255, 0))) << c.what;
+    }
     offscreen->context().makeCurrent();
 }

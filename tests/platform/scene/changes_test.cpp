@@ -216,3 +216,42 @@ TEST_F(FrameChanges, ScatteredChangesRedrawAroundEachNotTheirCommonBox) {
     // Each plane where it was and is, with a little around: far from the frame's whole.
     EXPECT_LT(area(drawn), 5 * 2 * 70 * 50);
 }
+
+// A host that shows a picture keeps it and has only the changed pixels read back into it.
+TEST_F(FrameChanges, AKeptPictureIsRenewedOnlyWhereTheFrameChanged) {
+    addPlane(world, 1024, 768, colorMaterial(QColor(40, 90, 160)));
+    auto moving = addPlane(world, 40, 30, colorMaterial(QColor(255, 255, 255, 160)), {-200, 100, 1});
+    Renderer& kept = offscreen->renderer();
+    reference.setScene(world);
+    auto sameAsWhole = [&](const QImage& picture, const char* what) {
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied), reference.snapshot(size)) << what;
+    };
+    const qint64 whole = qint64(size.width()) * size.height();
+    QImage picture;
+    EXPECT_EQ(area(kept.renderChangesInto(picture, size)), whole) << "a new picture: all of it";
+    sameAsWhole(picture, "the first frame");
+    EXPECT_TRUE(kept.renderChangesInto(picture, size).isEmpty()) << "nothing changed: nothing read";
+
+    moving->setPosition({300, -200, 1});
+    const QRegion drawn = kept.renderChangesInto(picture, size);
+    EXPECT_TRUE(drawn.contains(QPoint(512 - 200, 384 - 100))) << "where it was";
+    EXPECT_TRUE(drawn.contains(QPoint(512 + 300, 384 + 200))) << "where it is";
+    EXPECT_LT(area(drawn), whole / 50);
+    sameAsWhole(picture, "after a move");
+
+    // A snapshot in between draws a newer frame into the same framebuffer than the picture holds.
+    moving->setPosition({0, 0, 1});
+    (void)kept.snapshot(size);
+    moving->setPosition({10, 0, 1});
+    EXPECT_EQ(area(kept.renderChangesInto(picture, size)), whole) << "overtaken: read whole";
+    sameAsWhole(picture, "after a snapshot in between");
+    QImage other;
+    EXPECT_EQ(area(kept.renderChangesInto(other, size)), whole) << "another picture knows nothing of the frame";
+    EXPECT_EQ(area(kept.renderChangesInto(picture, size)), whole) << "nor the first, once another was renewed";
+    picture.setPixel(0, 0, 0);
+    EXPECT_EQ(area(kept.renderChangesInto(picture, size)), whole) << "written to";
+    sameAsWhole(picture, "after a write");
+    const QSize smaller(512, 384);
+    EXPECT_EQ(area(kept.renderChangesInto(other, smaller)), qint64(512) * 384) << "another size";
+    EXPECT_EQ(other.size(), smaller);
+}
