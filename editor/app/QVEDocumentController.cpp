@@ -4,9 +4,11 @@
 #include <editor/app/QVEDocumentController.h>
 #include <editor/app/QVEProblemCenter.h>
 #include <editor/app/QVEWindowController.h>
+#include <editor/project/QVEPackageTransaction.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -143,14 +145,37 @@ void QVEDocumentController::newProjectDocument() {
     if (!openUntitledDocumentAndDisplay(true, &error)) presentError(error);
 }
 
+namespace {
+
+// Short fixed names: any name the file system takes for the project leaves room for them.
+const QString NewProjectStagingPrefix = QStringLiteral(".pagemill-new-");
+
+// What a New Project killed while writing left behind, and the staging folder its new
+// scene's thumbnail made beside it: folders nobody holds.
+void removeAbandonedNewProjects(const QString& parent) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.?%1[A-Za-z0-9]{6}(\\.unsaved-[0-9a-f]+)?$")
+                                                .arg(QRegularExpression::escape(NewProjectStagingPrefix)));
+    for (const QString& name : QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!pattern.match(name).hasMatch()) continue;
+        const QString folder = parent + QLatin1Char('/') + name;
+        const QVEFolderLock lock = QVEFolderLock::tryExclusive(folder);
+        if (lock.holds(folder)) QDir(folder).removeRecursively();
+    }
+}
+
+} // namespace
+
 // The new package is written beside the chosen place first; an item already there is
 // replaced only once the new one is complete, so a failed write loses nothing.
 foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumentRef& document, const QString& target) {
     const QFileInfo info(target);
     const QString parent = info.absolutePath();
-    // Short fixed names: any name the file system takes for the project leaves room for them.
-    QTemporaryDir staging(parent + QStringLiteral("/.pagemill-new-XXXXXX"));
-    if (!staging.isValid())
+    removeAbandonedNewProjects(parent);
+    QTemporaryDir staging(parent + QLatin1Char('/') + NewProjectStagingPrefix + QStringLiteral("XXXXXX"));
+    // Held (shared, as the write into it holds it too) so that another editor's clean-up
+    // leaves it alone.
+    QVEFolderLock held = staging.isValid() ? QVEFolderLock::shared(staging.path()) : QVEFolderLock();
+    if (!held.holds(staging.path()))
         return {QVEErrorDomain, QVEErrorProjectNotCreated,
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
@@ -164,6 +189,7 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
     }
     if (auto error = putInPlace(staging.path(), target)) return error;
     staging.setAutoRemove(false);
+    held.release();
     document->readFromURL(QUrl::fromLocalFile(target));
     return {};
 }

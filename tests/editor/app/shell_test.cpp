@@ -253,6 +253,33 @@ TEST_F(ShellTest, ANewProjectOverAnExistingOneAsksAndReplacesItOnlyWhenWhole) {
     ASSERT_TRUE(QDir(dir.path()).rmdir("plain"));
 }
 
+// A New Project killed while writing leaves its folder beside the place; the next one there
+// clears what no running editor still writes.
+TEST_F(ShellTest, ANewProjectClearsWhatAKilledOneLeftButNotWhatAnotherEditorWrites) {
+    for (const char* name : {".pagemill-new-Ab12Cd", "..pagemill-new-Ab12Cd.unsaved-0123abcd", ".pagemill-new-Held01",
+                             ".pagemill-newer", "keep.pagemill-new-x"}) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(name) + "/Scenes"));
+    }
+    const QVEFolderLock otherEditor = QVEFolderLock::shared(dir.filePath(".pagemill-new-Held01"));
+    ASSERT_TRUE(otherEditor.isHeld());
+    // While ours is written, it is held in its turn.
+    bool heldWhileWritten = false;
+    const auto system = QVEDocumentController::systemFileMoves();
+    documents().setFileMoves({[&](const QString& from, const QString& to) {
+                                  if (from.contains(".pagemill-new-"))
+                                      heldWhileWritten = !QVEFolderLock::tryExclusive(from).isHeld();
+                                  return system.rename(from, to);
+                              },
+                              system.exchange});
+    dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("Tale"))});
+    documents().newProjectDocument();
+    ASSERT_EQ(documents().documents().size(), 1);
+    EXPECT_TRUE(heldWhileWritten);
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".pagemill-new-Held01", ".pagemill-newer", "Tale.pmp", "keep.pagemill-new-x"}));
+}
+
 // The author's name is the project's, double quotes and all.
 TEST_F(ShellTest, ANewProjectKeepsTheNameAsTyped) {
     dialogs->answerPanel({QUrl::fromLocalFile(dir.filePath("The \"Big\" Day"))});
