@@ -8,6 +8,11 @@
 // of 1,000 and of 10,000 edits: the time per edit stays the same. Thumbnail: the scene rendered to 300 px by the
 // thumbnail renderer against a bare offscreen render of the same nodes with the same
 // renderer on the calling thread, resized the same way; the pixels are compared.
+// Thumbnail after an edit: one layer's opacity set, then the page's thumbnail from the nodes it
+// keeps (that one node refilled, drawn on the render thread) against refilling the same node
+// of a kept tree and drawing it on the calling thread; pixels compared. Beside it, the main
+// thread's share of ours (main_us: until the render is handed over) and of a thumbnail drawn
+// from a copy of the scene (copy_main_us: the copy).
 // Targets: edit and thumbnail at most 1.3 times their floors, undo/redo per edit at
 // 10,000 at most 1.3 times that at 1,000. Ours and floor alternate in one run; minimums.
 
@@ -26,6 +31,7 @@
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <library/runtime/QFNTexture.h>
 #include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/QVESceneThumbnail.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <library/desktop/QFNModelEditing.h>
@@ -33,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHash>
 
 #include <chrono>
 #include <cstdio>
@@ -182,6 +189,23 @@ void BM_EditOfEveryLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_EditOfEveryLayer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The world's top nodes drawn through the camera at the design size, on this thread, and resized.
+QImage bareDraw(const std::shared_ptr<scene::Scene>& world, const scene::NodeRef& cameraNode,
+                scene::OffscreenRenderer& gl) {
+    int64_t order = 0;
+    for (const scene::NodeRef& child : world->rootNode()->childNodes())
+        if (auto node = std::dynamic_pointer_cast<QFNNode>(child)) order = node->updateRenderingOrder(order);
+    gl.context().makeCurrent();
+    gl.renderer().setScene(world);
+    gl.renderer().setPointOfView(cameraNode);
+    gl.renderer().prepare(world->rootNode());
+    const QImage full = gl.snapshot(QSize(1024, 768));
+    gl.renderer().setScene(nullptr);
+    gl.renderer().setPointOfView(nullptr);
+    return full.scaled(QVESnapshotGenerator::thumbnailSize(full.size(), 300).toSize(), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation);
+}
+
 // The floor: the same nodes, built, framed as the renderer frames a scene, drawn once and resized.
 QImage bareThumbnail(const QFNSceneModelRef& scene, const std::shared_ptr<Pictures>& pictures,
                      scene::OffscreenRenderer& gl) {
@@ -194,29 +218,23 @@ QImage bareThumbnail(const QFNSceneModelRef& scene, const std::shared_ptr<Pictur
     auto world = scene::Scene::scene();
     const scene::NodeRef cameraNode = QVESnapshotGenerator::addCamera(*world);
     const std::vector<scene::NodeRef> children = root->childNodes();
-    int64_t order = 0;
-    for (const scene::NodeRef& child : children) {
-        world->rootNode()->addChildNode(child);
-        if (auto node = std::dynamic_pointer_cast<QFNNode>(child)) order = node->updateRenderingOrder(order);
-    }
-    gl.context().makeCurrent();
-    gl.renderer().setScene(world);
-    gl.renderer().setPointOfView(cameraNode);
-    gl.renderer().prepare(world->rootNode());
-    const QImage full = gl.snapshot(QSize(1024, 768));
-    gl.renderer().setScene(nullptr);
-    gl.renderer().setPointOfView(nullptr);
-    return full.scaled(QVESnapshotGenerator::thumbnailSize(full.size(), 300).toSize(), Qt::IgnoreAspectRatio,
-                       Qt::SmoothTransformation);
+    for (const scene::NodeRef& child : children) world->rootNode()->addChildNode(child);
+    return bareDraw(world, cameraNode, gl);
 }
+
+// What both thumbnail cases draw with: the scene, its pictures, a render thread and a context here.
+struct Thumbnailing {
+    QList<QFNModelRef> layers;
+    QFNSceneModelRef scene = makeScene(layers);
+    std::shared_ptr<Pictures> pictures = std::make_shared<Pictures>();
+    QVESnapshotGenerator generator;
+    scene::OffscreenRenderer gl;
+};
 
 void BM_ThumbnailOfA300LayerScene(benchmark::State& state) {
     if (!scene::OffscreenContext::isAvailable()) return state.SkipWithError("no headless OpenGL here");
-    QList<QFNModelRef> layers;
-    auto scene = makeScene(layers);
-    auto pictures = std::make_shared<Pictures>();
-    QVESnapshotGenerator generator;
-    scene::OffscreenRenderer gl;
+    Thumbnailing setup;
+    auto& [layers, scene, pictures, generator, gl] = setup;
     double ours = std::numeric_limits<double>::max(), floor = ours, cached = ours;
     for (auto _ : state) {
         for (int r = 0; r < 8; ++r) {
@@ -245,6 +263,84 @@ void BM_ThumbnailOfA300LayerScene(benchmark::State& state) {
     std::printf("%-40s %9.3f us\n", "cached thumbnail answer", cached * 1e6);
 }
 BENCHMARK(BM_ThumbnailOfA300LayerScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor's kept tree: built once, each layer's node with the parameters it was filled with.
+struct KeptNodes {
+    std::shared_ptr<scene::Scene> world = scene::Scene::scene();
+    scene::NodeRef camera;
+    QHash<const QFNModel*, QPair<QFNNodeRef, QVariantMap>> nodes;
+};
+
+KeptNodes keepNodes(const QFNSceneModelRef& scene, const std::shared_ptr<Pictures>& pictures) {
+    KeptNodes kept;
+    auto factory = std::make_shared<QFNNodeFactory>();
+    factory->setAssetSource(pictures);
+    factory->setLevelObserver([&](const QFNModelRef& model, const QFNNodeRef& node, const QVariantMap& parameters) {
+        kept.nodes.insert(model.get(), {node, parameters});
+    });
+    QFNNodeRef root;
+    factory->createNodesFromModel(scene,
+                                  {{QFNNodeFactoryUseStaticContentKey, true}, {QFNNodeFactoryUseOpaqueLayers, false}},
+                                  [&](const QFNNodeRef& node) { root = node; });
+    kept.camera = QVESnapshotGenerator::addCamera(*kept.world);
+    const std::vector<scene::NodeRef> children = root->childNodes();
+    for (const scene::NodeRef& child : children) kept.world->rootNode()->addChildNode(child);
+    return kept;
+}
+
+[[gnu::noinline]] QImage bareEditedThumbnail(const QFNModelRef& layer, KeptNodes& kept, scene::OffscreenRenderer& gl) {
+    const auto& [node, parameters] = kept.nodes[layer.get()];
+    layer->updateNodeProperties(node.get(), parameters);
+    return bareDraw(kept.world, kept.camera, gl);
+}
+
+void BM_ThumbnailAfterAnEdit(benchmark::State& state) {
+    if (!scene::OffscreenContext::isAvailable()) return state.SkipWithError("no headless OpenGL here");
+    Thumbnailing setup;
+    auto& [layers, scene, pictures, generator, gl] = setup;
+    const auto thumbnail = QVESceneThumbnail::make(scene, pictures, &generator);
+    KeptNodes kept = keepNodes(scene, pictures);
+    QImage first;
+    thumbnail->render(300, [&](const QImage& i) { first = i; });
+    generator.waitUntilIdle();
+    double ours = std::numeric_limits<double>::max(), floor = ours, main = ours, copyMain = ours;
+    int round = 0;
+    for (auto _ : state) {
+        for (int r = 0; r < 8; ++r, ++round) {
+            const auto layer = std::static_pointer_cast<QFNSceneLayerModel>(layers.at((round * 37) % layers.size()));
+            layer->setAlpha(0.2 + 0.1 * (round % 7));
+            QImage mine, bare;
+            ours = std::min(ours, seconds([&] {
+                                main = std::min(main, seconds([&] {
+                                                    thumbnail->modelEdited(layer, 0);
+                                                    thumbnail->render(300, [&](const QImage& i) { mine = i; });
+                                                }));
+                                generator.waitUntilIdle();
+                            }));
+            floor = std::min(floor, seconds([&] { bare = bareEditedThumbnail(layer, kept, gl); }));
+            if (mine.isNull() ||
+                mine.convertToFormat(QImage::Format_ARGB32) != bare.convertToFormat(QImage::Format_ARGB32))
+                state.SkipWithError("the thumbnail differs from the bare render");
+            // What the main thread paid when the thumbnail came from a copy of the scene.
+            generator.clearAllCache();
+            QImage copied;
+            copyMain = std::min(copyMain, seconds([&] {
+                                    generator.generateSnapshotFromModel(scene, pictures, 300, false,
+                                                                        [&](const QImage& i) { copied = i; });
+                                }));
+            generator.waitUntilIdle();
+            if (copied.convertToFormat(QImage::Format_ARGB32) != mine.convertToFormat(QImage::Format_ARGB32))
+                state.SkipWithError("the thumbnail differs from one drawn from a copy");
+        }
+    }
+    if (thumbnail->buildCount() != 1) state.SkipWithError("an opacity edit built every node again");
+    state.counters["ratio"] = ours / floor;
+    state.counters["main_us"] = main * 1e6;
+    state.counters["copy_main_us"] = copyMain * 1e6;
+    report("thumbnail after one edit, 300 layers", ours, floor, 1.3);
+    std::printf("%-40s %9.3f us (from a copy: %.3f us)\n", "main thread of it", main * 1e6, copyMain * 1e6);
+}
+BENCHMARK(BM_ThumbnailAfterAnEdit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

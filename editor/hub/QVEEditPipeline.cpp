@@ -509,6 +509,7 @@ void QVEEditPipeline::refreshForClass(const foundation::ObjectRef& item, const Q
             editedAmbientAnimation_ = true;
         }
         if (plan.influence & QVENodeInfluenceCacheInvalid) host_.clearCachedThumbnailForModel(model);
+        host_.modelNodeChanged(model, plan.influence);
         canvas_->updatedNodeForModel(model, plan.influence);
     } else if (std::dynamic_pointer_cast<QFNDiscourseLine>(item)) {
         details_->reloadDiscourseGrid();

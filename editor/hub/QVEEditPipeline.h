@@ -53,6 +53,8 @@ public:
         // The model's look changed: the page's thumbnail and its parents' are made again.
         virtual void previewChanged(const QFNModelRef& model) = 0;
         virtual void clearCachedThumbnailForModel(const QFNModelRef& model) = 0;
+        // The canvas is told to update the model's node (influence: QVENodeInfluence bits).
+        virtual void modelNodeChanged(const QFNModelRef& model, quint64 influence) { (void)model, (void)influence; }
         virtual void usageEvent(const QString& event, const QVariantMap& properties) = 0;
     };
     struct Views {

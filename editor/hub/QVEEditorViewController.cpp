@@ -14,6 +14,7 @@
 #include <editor/hub/QVEEditorKeyValue.h>
 #include <editor/hub/QVEEditorViewController.h>
 #include <editor/hub/QVEModelKeySets.h>
+#include <editor/hub/QVESceneThumbnail.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/project/QVEModelManager.h>
 #include <editor/widgets/chrome/QVEToolHeader.h>
@@ -239,6 +240,7 @@ void QVEEditorViewController::setModel(const QFNModelRef& model) {
         scene->addDiscourseBin(std::make_shared<QFNDiscourseBin>());
     if (auto document = project()) document->markModelAsInUse(model);
     clearAllCachedThumbnails();
+    sceneThumbnail_.reset(); // a render under way still answers; the next model builds its own
     reconnectModels();
     updateModelReferenceCache();
     edits_->snapshotKeyframes();
@@ -373,16 +375,32 @@ void QVEEditorViewController::generateModelThumbnailIfNeeded() {
     });
 }
 
+// The edited model's thumbnail comes from nodes kept for it, refilled per edited layer;
+// another model's (a new linked object) is drawn from a copy of it.
 void QVEEditorViewController::createAndWriteToDiskThumbnailForModel(const QFNModelRef& model) {
     if (!model) return;
     QVESnapshotGenerator::sharedGenerator().clearCacheForID(model->documentID());
     std::weak_ptr<QVEProjectDocument> weak = project_;
     const QString identifier = model->documentID();
-    requestThumbnailForModel(model, QVEDesktopAssetManager::MaxThumbnailSize, false,
-                             [weak, identifier](const QImage& image) {
-                                 if (auto document = weak.lock())
-                                     document->assetManager()->updateThumbnail(image, identifier);
-                             });
+    // A model deleted meanwhile is held by no store, so nothing is written for it.
+    const auto write = [weak, identifier](const QImage& image) {
+        if (auto document = weak.lock()) document->assetManager()->updateThumbnail(image, identifier);
+    };
+    const auto document = project();
+    if (model != model_ || !document)
+        return requestThumbnailForModel(model, QVEDesktopAssetManager::MaxThumbnailSize, false, write);
+    if (!sceneThumbnail_ || sceneThumbnail_->model() != model)
+        sceneThumbnail_ = QVESceneThumbnail::make(model, document->assetManager());
+    sceneThumbnail_->render(qint64(double(QVEDesktopAssetManager::MaxThumbnailSize) * backingScaleFactor()), write);
+}
+
+void QVEEditorViewController::modelNodeChanged(const QFNModelRef& model, quint64 influence) {
+    if (sceneThumbnail_) sceneThumbnail_->modelEdited(model, influence);
+}
+
+void QVEEditorViewController::updatedNodeForModel(const QFNModelRef& model, quint64 influence) {
+    modelNodeChanged(model, influence);
+    canvas_->updatedNodeForModel(model, influence);
 }
 
 void QVEEditorViewController::clearCachedThumbnailForModel(const QFNModelRef& model) {

@@ -46,6 +46,7 @@
 #include <optional>
 
 class QSplitter;
+class QVESceneThumbnail;
 
 extern const QString QVELastOpenedModelIDKey; // "lastOpenedModelID"
 
@@ -141,6 +142,8 @@ public:
     static constexpr double ThumbnailDelay = 0.5;
     bool thumbnailRegenerateRequested() const { return requestThumbnailRegenerate_; }
     void setThumbnailRegenerateRequested(bool on) { requestThumbnailRegenerate_ = on; }
+    // The edited model's thumbnail nodes (null until its first thumbnail after a switch).
+    std::shared_ptr<QVESceneThumbnail> sceneThumbnail() const { return sceneThumbnail_; }
     QList<QFNModelRef> modelsNeedingRotationPreview() const { return edits_->modelsNeedingRotationPreview(); }
 
     // Model references: full document identifiers through link layers.
@@ -324,6 +327,9 @@ private:
     void linkAsset(const foundation::ObjectRef& item) override;
     void addKeyframe(const QFNAnimationRef& animation) override;
     void previewChanged(const QFNModelRef& model) override;
+    void modelNodeChanged(const QFNModelRef& model, quint64 influence) override;
+    // The canvas's node and the thumbnail's, told together.
+    void updatedNodeForModel(const QFNModelRef& model, quint64 influence);
     void usageEvent(const QString& event, const QVariantMap& properties) override;
     void applyLink(const foundation::ObjectRef& item, const QString& name, quint64 type);
     void createAndWriteToDiskThumbnailForModel(const QFNModelRef& model);
@@ -355,6 +361,7 @@ private:
 
     std::shared_ptr<QVEEditPipeline> edits_;
     bool requestThumbnailRegenerate_ = false;
+    std::shared_ptr<QVESceneThumbnail> sceneThumbnail_;
     bool markedThisTurn_ = false;
     QFNModelSet layers_;
     QHash<QString, std::weak_ptr<QFNModel>> fullDocumentIDToModel_;

@@ -96,7 +96,7 @@ void QVEEditorViewController::applyLink(const foundation::ObjectRef& item, const
     requestThumbnailRegenerate_ = true;
     if (auto model = std::dynamic_pointer_cast<QFNModel>(item)) {
         updateModelReferenceCache();
-        canvas_->updatedNodeForModel(model, QVENodeInfluenceCacheInvalid);
+        updatedNodeForModel(model, QVENodeInfluenceCacheInvalid);
         clearCachedThumbnailForModel(model);
         clearCachedThumbnailsForParentsOfModel(model);
     }

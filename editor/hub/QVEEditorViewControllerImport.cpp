@@ -109,7 +109,7 @@ void QVEEditorViewController::uploadLayerURLs(const QList<QUrl>& urls, const QFN
     const auto undo = undoManager();
     if (undo) undo->beginUndoGrouping();
     for (const QUrl& url : urls) importFromFileURL(url, index, parent);
-    canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+    updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
     if (undo) undo->endUndoGrouping();
 }
 
@@ -173,7 +173,7 @@ bool QVEEditorViewController::loadModelsFromConfigurationURL(const QUrl& url, qs
         undo->endUndoGrouping();
     }
     if (document) document->endImportGroup();
-    canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+    updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
     markModelChanged(root);
     return true;
 }
@@ -219,7 +219,7 @@ void QVEEditorViewController::configureModel(const QFNSceneLayerModelRef& layer,
         return [self, layer, root, state] {
             foundation::setValuesForKeysWithDictionary(*layer, state);
             if (!self) return;
-            self->canvas_->updatedNodeForModel(layer, QVENodeInfluenceCacheInvalid);
+            self->updatedNodeForModel(layer, QVENodeInfluenceCacheInvalid);
             self->panel_->reloadLayersList();
             self->markModelChanged(root);
         };

@@ -152,7 +152,7 @@ void QVEEditorViewController::insertLayer(const QFNSceneLayerModelRef& layer, co
     };
     const auto reload = [this, layer] {
         panel_->reloadLayersList();
-        canvas_->updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
+        updatedNodeForModel(layer, QVENodeInfluenceFullRedraw);
         updateModelReferenceCache();
     };
     recordEdit(root.get(), root, insert, remove, reload, name);
@@ -169,7 +169,7 @@ void QVEEditorViewController::moveLayer(const QFNModelRef& layer, const QFNModel
     const auto reload = [this, root, target, layer] {
         clearCachedThumbnailForModel(target);
         clearCachedThumbnailForModel(layer);
-        canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+        updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
         panel_->reloadData();
         panel_->reloadLayersList();
     };
@@ -224,7 +224,7 @@ void QVEEditorViewController::removeLayer(const QFNModelRef& layer) {
         if (all.at(i) && triggers.contains(triggerIDOf(*all.at(i)))) rules.append({i, all.at(i)});
     const auto reload = [this, root, layer] {
         clearCachedThumbnailsForParentsOfModel(layer);
-        canvas_->updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
+        updatedNodeForModel(root, QVENodeInfluenceFullRedraw);
         panel_->reloadEventsList();
         panel_->reloadLayersList();
         updateModelReferenceCache();
@@ -297,7 +297,7 @@ void QVEEditorViewController::convertLayerToSmartObject(const QFNModelRef& layer
         if (rule) rule->migrateReferencedIDs(record);
     updateRootModelIdentifierReferencesForIdentifiers(moved, layer->documentID());
     updateModelReferenceCache();
-    canvas_->updatedNodeForModel(layer, QVENodeInfluenceCacheInvalid);
+    updatedNodeForModel(layer, QVENodeInfluenceCacheInvalid);
     panel_->reloadData();
     panel_->reloadLayersList();
     panel_->reloadActionsList();

@@ -33,6 +33,9 @@ struct Render {
     bool opaque = false;
     std::atomic<bool> cancelled{false};
     QImage snapshot;
+    // Instead of the model: a render of nodes kept by the asker, and who hears of it.
+    QVESnapshotGenerator::NodeRender task;
+    QVESnapshotGenerator::Completion done;
 };
 using RenderRef = std::shared_ptr<Render>;
 
@@ -68,13 +71,17 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
                     self->queue.pop_front();
                     self->busy = true;
                 }
-                if (!next->cancelled) draw(*next, gl);
+                if (next->task)
+                    next->snapshot = next->task(gl);
+                else if (!next->cancelled)
+                    draw(*next, gl);
                 if (!next->snapshot.isNull()) ++self->renderCount;
                 {
                     std::lock_guard lock(self->mutex);
                     self->busy = false;
                     self->done.push_back(next);
                 }
+                next.reset(); // the main thread lets the job (and any nodes it holds) go
                 self->idle.notify_all();
                 foundation::MainQueue::main().async([weak] {
                     if (auto me = weak.lock()) me->deliver();
@@ -117,44 +124,7 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
                 world->rootNode()->addChildNode(root);
             }
         }
-        std::vector<QFNNodeRef> tops;
-        for (const scene::NodeRef& child : world->rootNode()->childNodes())
-            if (auto node = std::dynamic_pointer_cast<QFNNode>(child)) tops.push_back(node);
-        if (job.cancelled) return;
-
-        QSize viewSize = kDesignSize;
-        if (job.askedForLayer) {
-            QRectF bounds;
-            for (const QFNNodeRef& node : tops) {
-                const QRectF rect = node->boundingRect();
-                bounds = bounds.isEmpty() ? rect : bounds.united(rect);
-            }
-            const Fit fit = fitForBounds(bounds);
-            for (const QFNNodeRef& node : tops) {
-                scene::Vector3 p = node->position();
-                node->setPosition({float(p.x + fit.nodeOffset.x()), float(p.y + fit.nodeOffset.y()), p.z});
-            }
-            viewSize = fit.viewSize.toSize();
-            cameraNode->camera()->setOrthographicScale(fit.cameraScale);
-            cameraNode->setPosition({float(fit.cameraPosition.x()), float(fit.cameraPosition.y()), 1000});
-        }
-        int64_t order = 0;
-        for (const QFNNodeRef& node : tops) order = node->updateRenderingOrder(order);
-        if (job.cancelled || viewSize.isEmpty()) return;
-
-        if (!gl) gl = std::make_unique<scene::OffscreenRenderer>();
-        if (!gl->isValid() || !gl->context().makeCurrent()) return;
-        scene::Renderer& renderer = gl->renderer();
-        renderer.setBackgroundColor(Qt::transparent);
-        renderer.setScene(world);
-        renderer.setPointOfView(cameraNode);
-        if (!renderer.prepare(world->rootNode()) || job.cancelled) {
-            renderer.setScene(nullptr);
-            return;
-        }
-        job.snapshot = gl->snapshot(viewSize);
-        renderer.setScene(nullptr);
-        renderer.setPointOfView(nullptr);
+        job.snapshot = drawNodes(world, cameraNode, job.askedForLayer, gl, &job.cancelled);
     }
 
     // Main thread: the render is over; deliver what it drew and forget it.
@@ -173,6 +143,7 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void finished(const RenderRef& job) {
+        if (job->task) return job->done(job->snapshot);
         if (!job->snapshot.isNull()) finalize(job->snapshot, job->documentID);
         renders.remove(job->documentID);
     }
@@ -184,9 +155,8 @@ struct QVESnapshotGenerator::Impl : std::enable_shared_from_this<Impl> {
         const QMap<qint64, QList<Completion>> asked = *entry;
         waiting.remove(documentID);
         for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
-            const QSize target = thumbnailSize(snapshot.size(), it.key()).toSize();
-            if (target.isEmpty()) continue;
-            const QImage thumbnail = snapshot.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage thumbnail = scaledSnapshot(snapshot, it.key());
+            if (thumbnail.isNull()) continue;
             cache[documentID].insert(it.key(), thumbnail);
             for (const Completion& completion : it.value()) completion(thumbnail);
         }
@@ -232,6 +202,82 @@ void QVESnapshotGenerator::generateSnapshotFromModel(const QFNModelRef& model,
         d->queue.push_back(job);
     }
     d->wake.notify_all();
+}
+
+void QVESnapshotGenerator::renderOnThread(NodeRender work, Completion done) {
+    if (!work || !done) return;
+    auto job = std::make_shared<Render>();
+    job->task = std::move(work);
+    job->done = std::move(done);
+    {
+        std::lock_guard lock(d->mutex);
+        d->queue.push_back(job);
+    }
+    d->wake.notify_all();
+}
+
+void QVESnapshotGenerator::storeSnapshot(const QString& documentID, qint64 maxPixelCount, const QImage& image) {
+    if (!documentID.isEmpty() && !image.isNull()) d->cache[documentID].insert(maxPixelCount, image);
+}
+
+QImage QVESnapshotGenerator::drawNodes(const std::shared_ptr<scene::Scene>& world,
+                                       const std::shared_ptr<scene::Node>& cameraNode, bool framed,
+                                       std::unique_ptr<scene::OffscreenRenderer>& gl,
+                                       const std::atomic<bool>* cancelled) {
+    const auto stop = [cancelled] { return cancelled && cancelled->load(); };
+    std::vector<QFNNodeRef> tops;
+    for (const scene::NodeRef& child : world->rootNode()->childNodes())
+        if (auto node = std::dynamic_pointer_cast<QFNNode>(child)) tops.push_back(node);
+    if (stop()) return {};
+
+    QSize viewSize = kDesignSize;
+    // Framing moves the top nodes; they are put back after, as kept nodes are drawn again.
+    std::vector<scene::Vector3> placed;
+    if (framed) {
+        QRectF bounds;
+        for (const QFNNodeRef& node : tops) {
+            const QRectF rect = node->boundingRect();
+            bounds = bounds.isEmpty() ? rect : bounds.united(rect);
+        }
+        const Fit fit = fitForBounds(bounds);
+        for (const QFNNodeRef& node : tops) {
+            const scene::Vector3 p = node->position();
+            placed.push_back(p);
+            node->setPosition({float(p.x + fit.nodeOffset.x()), float(p.y + fit.nodeOffset.y()), p.z});
+        }
+        viewSize = fit.viewSize.toSize();
+        cameraNode->camera()->setOrthographicScale(fit.cameraScale);
+        cameraNode->setPosition({float(fit.cameraPosition.x()), float(fit.cameraPosition.y()), 1000});
+    }
+    const auto putBack = [&] {
+        for (size_t i = 0; i < placed.size(); ++i) tops[i]->setPosition(placed[i]);
+    };
+    int64_t order = 0;
+    for (const QFNNodeRef& node : tops) order = node->updateRenderingOrder(order);
+    if (stop() || viewSize.isEmpty()) {
+        putBack();
+        return {};
+    }
+
+    if (!gl) gl = std::make_unique<scene::OffscreenRenderer>();
+    QImage snapshot;
+    if (gl->isValid() && gl->context().makeCurrent()) {
+        scene::Renderer& renderer = gl->renderer();
+        renderer.setBackgroundColor(Qt::transparent);
+        renderer.setScene(world);
+        renderer.setPointOfView(cameraNode);
+        if (renderer.prepare(world->rootNode()) && !stop()) snapshot = gl->snapshot(viewSize);
+        renderer.setScene(nullptr);
+        renderer.setPointOfView(nullptr);
+    }
+    putBack();
+    return snapshot;
+}
+
+QImage QVESnapshotGenerator::scaledSnapshot(const QImage& snapshot, qint64 maxPixelCount) {
+    const QSize target = thumbnailSize(snapshot.size(), maxPixelCount).toSize();
+    if (target.isEmpty()) return {};
+    return snapshot.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void QVESnapshotGenerator::clearCacheForID(const QString& documentID) {

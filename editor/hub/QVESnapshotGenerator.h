@@ -13,11 +13,13 @@
 #include <QSizeF>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace scene {
 class Node;
+class OffscreenRenderer;
 class Scene;
 } // namespace scene
 
@@ -36,6 +38,13 @@ public:
     // later on the main queue. No completion, or a model without identifier: nothing.
     void generateSnapshotFromModel(const QFNModelRef& model, const std::shared_ptr<QFNAssetSource>& assetCatalog,
                                    qint64 maxPixelCount, bool makeLayersOpaque, const Completion& completion);
+    // A render of nodes its asker keeps: work runs on the render thread, after what is queued
+    // before it, with that thread's renderer (made on first use); done hears what it drew on
+    // the main queue. Neither is cancelled; the nodes are the asker's to keep from other threads.
+    using NodeRender = std::function<QImage(std::unique_ptr<scene::OffscreenRenderer>& gl)>;
+    void renderOnThread(NodeRender work, Completion done);
+    // Caches a thumbnail made elsewhere as if this generator had drawn it.
+    void storeSnapshot(const QString& documentID, qint64 maxPixelCount, const QImage& image);
     // Empties one model's cache (a render under way still stores its result).
     void clearCacheForID(const QString& documentID);
     bool hasCachedSnapshots() const;
@@ -55,6 +64,14 @@ public:
     // The camera a thumbnail is drawn from, added to the world's root: orthographic, 384 points
     // high over the design size, from z = 1000 (a framed layer's Fit moves and scales it).
     static std::shared_ptr<scene::Node> addCamera(scene::Scene& world);
+
+    // The world's top nodes drawn through the camera at the design size, or (framed) fitted to
+    // their bounds; null when cancelled or nothing could draw. Render thread.
+    static QImage drawNodes(const std::shared_ptr<scene::Scene>& world, const std::shared_ptr<scene::Node>& cameraNode,
+                            bool framed, std::unique_ptr<scene::OffscreenRenderer>& gl,
+                            const std::atomic<bool>* cancelled = nullptr);
+    // A snapshot resized to thumbnailSize (null when that is empty).
+    static QImage scaledSnapshot(const QImage& snapshot, qint64 maxPixelCount);
 
     // Renders started so far (cancelled ones that never drew aside): for tests and benchmarks.
     int renderCount() const;

@@ -327,6 +327,7 @@ void QFNNodeFactory::buildLevel(const QFNModelRef& model, const QFNModelRef& roo
                 if (boxedFlag(applied, QFNNodeFactoryPreventRedrawKey) && submodel->linkedType() == QFNLinkedTypeImage)
                     applied.insert(QFNNodeFactoryDrawScaleKey, QSizeF(1, 1));
                 submodel->updateNodeProperties(child.get(), applied);
+                if (factory->levelObserver_) factory->levelObserver_(submodel, child, applied);
                 node->replaceChildNode(placeholder, child);
                 settle();
             });

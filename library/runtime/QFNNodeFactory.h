@@ -66,6 +66,12 @@ public:
     static void buildPoseNodes(const QFNModelRef& model, const QVariantMap& parameters,
                                const std::shared_ptr<QFNAssetSource>& source, std::function<void(QFNNodeRef)> done);
 
+    // Hears each level below the root once it is filled: its model, node and the parameters it
+    // was filled with, so a keeper of the nodes can fill that one node again after an edit.
+    using LevelObserver =
+        std::function<void(const QFNModelRef& model, const QFNNodeRef& node, const QVariantMap& parameters)>;
+    void setLevelObserver(LevelObserver observer) { levelObserver_ = std::move(observer); }
+
     bool doesScaleImages() const { return false; }
     void preloadWithParameters(const QVariantMap&, Configuration) {}
 
@@ -96,6 +102,7 @@ private:
     mutable std::mutex lock_;
     std::weak_ptr<QFNAssetSource> assetSource_;
     std::shared_ptr<QFNNodeFactoryCachingDataSource> cachingDataSource_;
+    LevelObserver levelObserver_;
 };
 
 using QFNNodeFactoryRef = std::shared_ptr<QFNNodeFactory>;

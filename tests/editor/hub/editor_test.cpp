@@ -8,6 +8,7 @@
 #include <platform/scene/offscreen.h>
 #include <library/model/QFNModelClasses.h>
 #include <library/runtime/QFNRuntimeClasses.h>
+#include <editor/hub/QVESceneThumbnail.h>
 #include <editor/hub/QVESnapshotGenerator.h>
 #include <editor/project/QVEModelManager.h>
 
@@ -182,10 +183,13 @@ TEST_F(HubTest, AfterASwitchTheCanvasUpdateWritesOneThumbnailOfTheEditedModel) {
 }
 
 // A drag of the opacity slider: every step updates the canvas, and the scene's thumbnail
-// is drawn once, after the last step has rested for the delay.
+// is drawn once, after the last step has rested for the delay, from the scene's nodes with
+// only the edited layer's refilled: the scene is never copied for it.
 TEST_F(HubTest, EditsInARowMakeOneThumbnailOnceTheAuthorPauses) {
     if (!scene::OffscreenContext::isAvailable()) GTEST_SKIP() << "no headless OpenGL here";
     const ManualTime time;
+    QFNModelEditing::addModel(scene, std::make_shared<CountedLayer>());
+    CountedLayer::copies = 0;
     makeHub();
     hub->canvasViewDidFinishUpdate(canvas);
     foundation::MainQueue::main().advance(QVEEditorViewController::ThumbnailDelay);
@@ -202,6 +206,9 @@ TEST_F(HubTest, EditsInARowMakeOneThumbnailOnceTheAuthorPauses) {
     foundation::MainQueue::main().advance(QVEEditorViewController::ThumbnailDelay * 0.2);
     QVESnapshotGenerator::sharedGenerator().waitUntilIdle();
     EXPECT_EQ(QVESnapshotGenerator::sharedGenerator().renderCount(), renders + 1);
+    EXPECT_EQ(CountedLayer::copies, 0) << "the thumbnail copied the scene";
+    ASSERT_TRUE(hub->sceneThumbnail());
+    EXPECT_EQ(hub->sceneThumbnail()->buildCount(), 1) << "an opacity edit rebuilt every node";
 }
 
 } // namespace

@@ -23,6 +23,16 @@
 
 namespace hubtest {
 
+// Counts the copies made of it (a copy of the scene copies every layer).
+class CountedLayer : public QFNSceneLayerModel {
+public:
+    QFNModelRef duplicateWithRecord(QFNDuplicationRecord* record) const override {
+        ++copies;
+        return QFNSceneLayerModel::duplicateWithRecord(record);
+    }
+    static inline int copies = 0;
+};
+
 inline QFNSceneLayerModelRef layer(const QString& name) {
     auto model = std::make_shared<QFNSceneLayerModel>();
     model->setName(name);
