@@ -2,21 +2,26 @@
 // Exporting the sample project as an app project (the template copied, "ProjectConfig.config",
 // image sets, icon set, scene archives, every sound converted to CAF, Info.plist) against the
 // bare work of writing the same files: encoding every scene and linked object's archive from
-// its model and Info.plist from its value, copying the files that exist somewhere already,
-// writing the rest's known bytes, and converting the sounds with FFmpeg alone, side by
-// side. The floor leaves out gathering the settings into their values and archiving the
-// story parameters ("ProjectConfig.config", written from its known bytes), the icon and
-// image-set resizes (their bytes are known) and the checks of names and references.
+// its model, the story parameters' archive from their object and Info.plist from its value,
+// copying the files that exist somewhere already, writing the rest's known bytes (the image
+// sets' and icons' listings), and converting the sounds with FFmpeg alone, side by side.
+// The floor leaves out gathering the settings into their values (done once, before it runs)
+// and the checks of names and references. Neither side flushes a file to disk: an export is
+// a new folder that replaces nothing.
 // Target: at most 1.5 times the bare work. Minimums over repetitions, ours and the floor
-// alternately, each into a fresh folder; the two folders are compared first.
+// alternately, each into a fresh folder; the two folders are compared first. Both convert
+// the sounds on threads, so each side's process CPU is reported beside its wall time.
 
 #include "folders.h"
 #include "gui_main.h"
 
+#include <platform/foundation/archiver.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/propertylist.h>
+#include <library/model/QFNStoryParameters.h>
 #include <library/runtime/QFNRuntimeClasses.h>
 #include <editor/export/QVEAppProjectExport.h>
+#include <editor/export/QVEStoryExport.h>
 #include <editor/project/QVEDesktopAssetManager.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
@@ -36,10 +41,12 @@ extern "C" {
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -139,11 +146,13 @@ struct Plan {
     QList<std::pair<QString, QString>> copies; // from, to (relative)
     QList<std::pair<QString, QByteArray>> writes;
     QList<std::pair<QFNModelRef, QString>> archives;                              // model, to
+    QList<std::pair<foundation::ObjectRef, QString>> objects;                     // root object, to
     QList<std::tuple<QVariant, foundation::PropertyList::Format, QString>> lists; // value, format, to
     QList<std::pair<QString, QString>> sounds;                                    // from, to
     QStringList folders;
 
-    Plan(const QString& exported, const QString& package, const QVEDesktopAssetManager& manager) {
+    Plan(const QString& exported, const QString& package, QVEProjectDocument& document) {
+        const QVEDesktopAssetManager& manager = *document.assetManager();
         QHash<QByteArray, QString> known;
         for (const QString& root : {kTemplate, package})
             for (const QString& file : filesBelow(root)) known.insert(digest(root + "/" + file), root + "/" + file);
@@ -167,6 +176,8 @@ struct Plan {
                 sounds.append({soundSources.value(QFileInfo(file).completeBaseName()), file});
             } else if (const QFNModelRef model = models.value(QFileInfo(file).fileName())) {
                 archives.append({model, file});
+            } else if (QFileInfo(file).fileName() == QVEStoryExport::ProjectConfigFileName) {
+                objects.append({QVEStoryExport::mobileProjectParameters(document), file});
             } else if (file.endsWith(".plist")) {
                 QFile f(path);
                 f.open(QIODevice::ReadOnly);
@@ -201,6 +212,8 @@ struct Plan {
             document.setModel(model);
             write(file, document.dataOfType(QString()));
         }
+        for (const auto& [object, file] : objects)
+            write(file, foundation::KeyedArchiver::archivedDataWithRootObject(object));
         for (const auto& [value, format, file] : lists) write(file, foundation::PropertyList::write(value, format));
         std::vector<std::thread> threads;
         for (const auto& [from, file] : sounds)
@@ -231,11 +244,11 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
         state.SkipWithError(error.toString().toStdString().c_str());
         return;
     }
-    const Plan plan(first, package, *document->assetManager());
+    const Plan plan(first, package, *document);
     const QString bare = fresh();
     plan.run(bare);
     if (!sameFiles(first, bare, isCaf) || plan.sounds.isEmpty() || plan.archives.isEmpty() || plan.lists.isEmpty() ||
-        document->assetManager()->scenesManager()->allModels().isEmpty()) {
+        plan.objects.isEmpty() || document->assetManager()->scenesManager()->allModels().isEmpty()) {
         state.SkipWithError("the floor does not write the same export");
         return;
     }
@@ -251,6 +264,9 @@ void BM_ExportSampleProjectOverBare(benchmark::State& state) {
     state.counters["export_ms"] = ours.ms;
     state.counters["bare_ms"] = floor.ms;
     state.counters["ratio"] = ours.ms / floor.ms;
+    state.counters["export_cpu_ms"] = ours.cpu;
+    state.counters["bare_cpu_ms"] = floor.cpu;
+    state.counters["cpu_ratio"] = ours.cpu / floor.cpu;
     state.counters["files"] = double(filesBelow(first).size());
     state.counters["sounds"] = double(plan.sounds.size());
     state.counters["archives"] = double(plan.archives.size());
@@ -259,4 +275,24 @@ BENCHMARK(BM_ExportSampleProjectOverBare)->Unit(benchmark::kMillisecond)->UseRea
 
 } // namespace
 
-int main(int argc, char** argv) { return benchmain::runGuiBenchmarks(argc, argv); }
+// bench_export --export-to FOLDER: only exports the sample project there (to compare two builds' exports).
+int main(int argc, char** argv) {
+    if (argc == 3 && QByteArray(argv[1]) == "--export-to") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QFNDesktopLibrary::install();
+        QFNRegisterRuntimeClasses();
+        QTemporaryDir scratch;
+        const QString package = scratch.filePath("Sample.pmp");
+        foundation::Error error;
+        if (QVECopyFolder(QStringLiteral(QUILLON_SAMPLE_PROJECT), package))
+            error = foundation::Error(QString(), 1, QStringLiteral("no sample project"));
+        const auto document = error ? nullptr : openProject(package);
+        if (document)
+            QVEAppProjectExport::exportToFolder(*document, kTemplate,
+                                                QUrl::fromLocalFile(QFileInfo(argv[2]).absoluteFilePath()), {}, &error);
+        std::printf("%s\n", error ? qPrintable(error.toString()) : "exported");
+        return error ? 1 : 0;
+    }
+    return benchmain::runGuiBenchmarks(argc, argv);
+}

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace benchfolders {
@@ -50,14 +51,19 @@ inline bool sameFiles(const QString& a, const QString& b, bool (*sizeOnly)(const
     return true;
 }
 
-// The least wall time of the calls kept, in milliseconds.
+// The least wall time and the least process CPU time (every thread's) of the calls kept,
+// in milliseconds.
 struct Least {
-    double ms = std::numeric_limits<double>::infinity();
+    double ms = std::numeric_limits<double>::infinity(), cpu = ms;
     template <class F> void keep(F&& f) {
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
         QElapsedTimer t;
         t.start();
         f();
         ms = std::min(ms, double(t.nsecsElapsed()) / 1e6);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        cpu = std::min(cpu, double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
     }
 };
 

@@ -10,6 +10,7 @@
 // archive's date. Minimums, ours and the floor alternately;
 // the load average tells how busy the machine was.
 
+#include "folders.h"
 #include "gui_main.h"
 
 #include <platform/foundation/archiver.h>
@@ -39,6 +40,8 @@
 #include <thread>
 
 namespace {
+
+using benchfolders::Least;
 
 class Scene : public QFNSceneModel {
 public:
@@ -171,21 +174,6 @@ QStringList described(const QList<QFNModelRef>& models) {
     out.sort();
     return out;
 }
-
-// Least wall and process CPU milliseconds of the calls.
-struct Least {
-    double ms = std::numeric_limits<double>::infinity(), cpu = ms;
-    template <class F> void keep(F&& f) {
-        timespec c0{}, c1{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms = std::min(ms, double(t.nsecsElapsed()) / 1e6);
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-        cpu = std::min(cpu, double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
-    }
-};
 
 Package& package(int scenes) {
     static std::map<int, std::unique_ptr<Package>> packages;

@@ -102,7 +102,7 @@ bool exportAppIconsToURL(const QVEDesktopAssetManager& manager, const QUrl& setU
             const QString name = fileNameForIconType(type);
             const QString target = QDir(set).filePath(name);
             // Two types of one size share a file: the second finds it there already.
-            if (!QFileInfo::exists(target) && QVECopyFile(file, target)) {
+            if (!QFileInfo::exists(target) && QVECopyFile(file, target, QVEFlush::None)) {
                 if (error)
                     *error = foundation::Error(QVEAssetCatalogErrorDomain, QVEAssetCatalogImageNotCopied,
                                                QStringLiteral("the app icon %1 cannot be copied").arg(name));

@@ -69,8 +69,10 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
         return fail(error, ExportFolderNotMade, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
 
     foundation::Error failure;
-    // Links in the template are left out: they could lead anywhere.
-    if (auto copyFailure = QVECopyFolder(source.absoluteFilePath(), target))
+    // Links in the template are left out: they could lead anywhere. Nothing is flushed file by
+    // file: an export is a new folder that replaces nothing, so a crash leaves at worst an
+    // export to make again, never a damaged project.
+    if (auto copyFailure = QVECopyFolder(source.absoluteFilePath(), target, QVEFlush::None))
         failure = foundation::Error(
             ExportErrorDomain, ExportTemplateNotCopied,
             QStringLiteral("The app template cannot be copied to \"%1\": %2").arg(target, copyFailure.message()));

@@ -53,7 +53,7 @@ bool QVEAssetCatalogWriter::makeImageSetAtURL(const QUrl& setURL, const QUrl& iP
         const QString source = sources[i].toLocalFile();
         const QString fileName =
             QString::fromLatin1(kVariants[i].baseName) + QLatin1Char('.') + QFileInfo(source).suffix();
-        if (QVECopyFile(source, QDir(setPath).filePath(fileName)))
+        if (QVECopyFile(source, QDir(setPath).filePath(fileName), QVEFlush::None))
             return fail(error, QVEAssetCatalogImageNotCopied,
                         QStringLiteral("the image %1 cannot be copied into %2").arg(source, setPath));
         images.append(QJsonObject{{QStringLiteral("filename"), fileName},

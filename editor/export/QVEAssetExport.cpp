@@ -108,12 +108,81 @@ bool makeButtonImageSet(const QString& name, const QUrl& catalogURL, const QStri
         fileOrNone(phone), error);
 }
 
+namespace {
+
+// The sounds of an export converting side by side; whoever leaves waits for the last.
+class SoundConversions {
+public:
+    SoundConversions() = default;
+    SoundConversions(const SoundConversions&) = delete;
+    SoundConversions& operator=(const SoundConversions&) = delete;
+    ~SoundConversions() { wait(); }
+
+    void start(const QList<std::pair<QUrl, QString>>& sounds, const QString& folder) {
+        pending_->running = int(sounds.size());
+        // Started side by side too: each start opens its source to check it.
+        foundation::concurrentPerform(size_t(sounds.size()), [&](size_t i) {
+            const auto& [content, identifier] = sounds[qsizetype(i)];
+            QVEAudioConverter::convertWavAtURL(content, identifier, QUrl::fromLocalFile(folder),
+                                               [pending = pending_, identifier = identifier](const QUrl& output) {
+                                                   std::lock_guard lock(pending->mutex);
+                                                   if (output.isEmpty()) pending->failed.append(identifier);
+                                                   if (--pending->running == 0) pending->done.notify_all();
+                                               });
+        });
+    }
+    // The identifiers of the sounds that failed, once every one has ended.
+    QStringList wait() {
+        std::unique_lock lock(pending_->mutex);
+        pending_->done.wait(lock, [&] { return pending_->running == 0; });
+        return pending_->failed;
+    }
+
+private:
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable done;
+        int running = 0;
+        QStringList failed;
+    };
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
+};
+
+} // namespace
+
 bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supportingFiles,
                                const std::shared_ptr<QFNStoryParameters>& parameters, const QString& imagesFolder,
                                foundation::Error* error) {
     const QDir root(supportingFiles.toLocalFile());
     const QUrl catalog = QUrl::fromLocalFile(root.filePath(QVEDesktopAssetManager::AssetsCatalogName));
     const QString assets = root.filePath(QVEDesktopAssetManager::AssetsFolderName);
+    const bool haveAssets = QFileInfo(assets).isDir();
+
+    QList<std::pair<QUrl, QString>> sounds;
+    QStringList silent;
+    for (const auto& store : {manager.musicManager(), manager.soundEffectManager(), manager.dialogueManager()}) {
+        for (const QFNElementMetaDataRef& info : store->assetInfos()) {
+            if (!info) continue;
+            const QString identifier = info->documentID();
+            QUrl content = store->assetURLForID(identifier);
+            // Sounds kept already converted (a project made from a story bundle) are exported too.
+            if (content.isEmpty()) content = store->assetURLForID(identifier, QStringLiteral("caf"));
+            // A sound the app would not find is a failed export, not a quiet one.
+            if (content.isEmpty() || !QFileInfo(content.toLocalFile()).isFile() ||
+                !foundation::Bundle::isPlainFileName(identifier)) {
+                silent << (info->displayName().isEmpty()
+                               ? identifier
+                               : QStringLiteral("%1 (%2)").arg(info->displayName(), identifier));
+                continue;
+            }
+            sounds.append({content, identifier});
+        }
+    }
+    // The conversions take longest: the pictures, icons and archives are written meanwhile.
+    // Without the template's folder they would make it, so they wait for its check below.
+    SoundConversions converting;
+    if (haveAssets && silent.isEmpty()) converting.start(sounds, assets);
+
     if (!makeImageSets(catalog, *manager.imagesManager(), error)) return false;
     if (!makeImageSets(catalog, *manager.uiElementManager(), error)) return false;
     if (parameters) {
@@ -124,7 +193,7 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
         QUrl::fromLocalFile(QDir(catalog.toLocalFile()).filePath(QVEDesktopAssetManager::AppIconImageSet));
     if (!QVEAppIcons::exportAppIconsToURL(manager, iconSet, error)) return false;
 
-    if (!QFileInfo(assets).isDir())
+    if (!haveAssets)
         return fail(error, QVEAssetCatalogTemplateFolderMissing,
                     QStringLiteral("the template has no folder %1").arg(assets));
     // Archived under the names the player reads, whoever started this process.
@@ -151,54 +220,13 @@ bool exportToXcodeProjectAtURL(QVEDesktopAssetManager& manager, const QUrl& supp
                         QStringLiteral("the scene archive %1 cannot be written").arg(identifier));
     }
 
-    // Every sound, side by side; the export ends only when the last has been written.
-    struct Pending {
-        std::mutex mutex;
-        std::condition_variable done;
-        int running = 0;
-        QStringList failed;
-    };
-    auto pending = std::make_shared<Pending>();
-    QList<std::pair<QUrl, QString>> sounds;
-    QStringList silent;
-    for (const auto& store : {manager.musicManager(), manager.soundEffectManager(), manager.dialogueManager()}) {
-        for (const QFNElementMetaDataRef& info : store->assetInfos()) {
-            if (!info) continue;
-            const QString identifier = info->documentID();
-            QUrl content = store->assetURLForID(identifier);
-            // Sounds kept already converted (a project made from a story bundle) are exported too.
-            if (content.isEmpty()) content = store->assetURLForID(identifier, QStringLiteral("caf"));
-            // A sound the app would not find is a failed export, not a quiet one.
-            if (content.isEmpty() || !QFileInfo(content.toLocalFile()).isFile() ||
-                !foundation::Bundle::isPlainFileName(identifier)) {
-                silent << (info->displayName().isEmpty()
-                               ? identifier
-                               : QStringLiteral("%1 (%2)").arg(info->displayName(), identifier));
-                continue;
-            }
-            sounds.append({content, identifier});
-        }
-    }
     if (!silent.isEmpty())
         return fail(error, QVEAssetCatalogSoundsMissing,
                     QStringLiteral("these sounds have no sound file: %1").arg(silent.join(QStringLiteral(", "))));
-    pending->running = int(sounds.size());
-    // Started side by side too: each start opens its source to check it.
-    foundation::concurrentPerform(size_t(sounds.size()), [&](size_t i) {
-        const auto& [content, identifier] = sounds[qsizetype(i)];
-        QVEAudioConverter::convertWavAtURL(content, identifier, QUrl::fromLocalFile(assets),
-                                           [pending, identifier = identifier](const QUrl& output) {
-                                               std::lock_guard lock(pending->mutex);
-                                               if (output.isEmpty()) pending->failed.append(identifier);
-                                               if (--pending->running == 0) pending->done.notify_all();
-                                           });
-    });
-    std::unique_lock lock(pending->mutex);
-    pending->done.wait(lock, [&] { return pending->running == 0; });
-    if (!pending->failed.isEmpty())
-        return fail(
-            error, QVEAssetCatalogSoundsNotConverted,
-            QStringLiteral("these sounds could not be converted: %1").arg(pending->failed.join(QStringLiteral(", "))));
+    // The export ends only when the last sound has been written.
+    if (const QStringList failed = converting.wait(); !failed.isEmpty())
+        return fail(error, QVEAssetCatalogSoundsNotConverted,
+                    QStringLiteral("these sounds could not be converted: %1").arg(failed.join(QStringLiteral(", "))));
     return true;
 }
 

@@ -60,9 +60,9 @@ bool writeAll(int fd, const char* data, qint64 size) {
 }
 
 // Writes `bytes`, or the content of `sourceFd`, into a new file at `target`, then flushes
-// it; the error names `shownPath`. The file gets `date` when one is given.
+// it unless asked not to; the error names `shownPath`. The file gets `date` when one is given.
 foundation::Error makeFile(const QString& target, const QString& shownPath, const QByteArray* bytes, int sourceFd,
-                           const struct timespec* date) {
+                           const struct timespec* date, QVEFlush flush = QVEFlush::EachFile) {
     if (const int injected = injectedFailure(shownPath)) return writeError(shownPath, injected);
     Fd out;
     out.fd = ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -90,7 +90,7 @@ foundation::Error makeFile(const QString& target, const QString& shownPath, cons
         const struct timespec times[2] = {{0, UTIME_OMIT}, *date};
         ::futimens(out.fd, times);
     }
-    if (ok) ok = ::fsync(out.fd) == 0;
+    if (ok && flush == QVEFlush::EachFile) ok = ::fsync(out.fd) == 0;
     const int error = errno;
     const int closed = ::close(out.fd);
     out.fd = -1;
@@ -102,7 +102,8 @@ foundation::Error makeFile(const QString& target, const QString& shownPath, cons
 }
 
 // A copy of one regular file, never read through a link; its modification date is kept.
-foundation::Error copyFile(const QString& source, const QString& target, const QString& shownPath) {
+foundation::Error copyFile(const QString& source, const QString& target, const QString& shownPath,
+                           QVEFlush flush = QVEFlush::EachFile) {
     Fd in;
     in.fd = ::open(encoded(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info {};
@@ -113,7 +114,7 @@ foundation::Error copyFile(const QString& source, const QString& target, const Q
                 QStringLiteral("\"%1\" could not be copied: %2.").arg(source, reason),
                 QVariantMap{{QStringLiteral("path"), source}, {QStringLiteral("reason"), reason}}};
     }
-    return makeFile(target, shownPath, nullptr, in.fd, &info.st_mtim);
+    return makeFile(target, shownPath, nullptr, in.fd, &info.st_mtim, flush);
 }
 
 foundation::Error makeFolder(const QString& path, const QString& shownPath) {
@@ -129,7 +130,8 @@ void syncFolder(const QString& folder) {
     if (fd.fd >= 0) ::fsync(fd.fd);
 }
 
-foundation::Error copyFolder(const QString& source, const QString& target, const QString& shownPath) {
+foundation::Error copyFolder(const QString& source, const QString& target, const QString& shownPath,
+                             QVEFlush flush = QVEFlush::EachFile) {
     if (auto error = makeFolder(target, shownPath)) return error;
     QStringList folders{target};
     const QDir from(source);
@@ -150,11 +152,12 @@ foundation::Error copyFolder(const QString& source, const QString& target, const
             if (auto error = makeFolder(to, shown)) return error;
             folders << to;
         } else if (info.isFile()) {
-            if (auto error = copyFile(info.filePath(), to, shown)) return error;
+            if (auto error = copyFile(info.filePath(), to, shown, flush)) return error;
         }
     }
     // The copy's names are on disk too before anything relies on it being whole.
-    for (const QString& folder : folders) syncFolder(folder);
+    if (flush == QVEFlush::EachFile)
+        for (const QString& folder : folders) syncFolder(folder);
     return {};
 }
 
@@ -230,12 +233,12 @@ int injectedRename(int index, const QString& path) {
 
 } // namespace
 
-foundation::Error QVECopyWholeFile(const QString& source, const QString& destination) {
-    return copyFile(source, destination, destination);
+foundation::Error QVECopyWholeFile(const QString& source, const QString& destination, QVEFlush flush) {
+    return copyFile(source, destination, destination, flush);
 }
 
-foundation::Error QVECopyWholeFolder(const QString& source, const QString& destination) {
-    return copyFolder(source, destination, destination);
+foundation::Error QVECopyWholeFolder(const QString& source, const QString& destination, QVEFlush flush) {
+    return copyFolder(source, destination, destination, flush);
 }
 
 foundation::Error QVEWriteWholeFile(const QString& path, const QByteArray& bytes) {

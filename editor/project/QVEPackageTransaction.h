@@ -15,6 +15,7 @@
 // for leftovers.
 
 #include <platform/foundation/error.h>
+#include <editor/project/QVEProjectFiles.h>
 
 #include <QByteArray>
 #include <QList>
@@ -110,10 +111,12 @@ private:
 foundation::Error QVEWriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // Copies a regular file (never read through a link) to a new file, or a folder into one
-// (made when missing; links and a save's leftovers inside are left out), flushed, with
-// the dates kept.
-foundation::Error QVECopyWholeFile(const QString& source, const QString& destination);
-foundation::Error QVECopyWholeFolder(const QString& source, const QString& destination);
+// (made when missing; links and a save's leftovers inside are left out), flushed unless
+// asked not to, with the dates kept.
+foundation::Error QVECopyWholeFile(const QString& source, const QString& destination,
+                                   QVEFlush flush = QVEFlush::EachFile);
+foundation::Error QVECopyWholeFolder(const QString& source, const QString& destination,
+                                     QVEFlush flush = QVEFlush::EachFile);
 
 // Whether a name is one a save leaves beside its place (".<name>.new-*" and the like);
 // the real name it stands for is set when asked.

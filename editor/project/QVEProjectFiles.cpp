@@ -210,18 +210,18 @@ foundation::Error QVERemoveItem(const QString& root, const QString& path) {
     return {};
 }
 
-foundation::Error QVECopyFile(const QString& source, const QString& destination) {
+foundation::Error QVECopyFile(const QString& source, const QString& destination, QVEFlush flush) {
     // The copy keeps the date: the stores tell a changed archive by it.
-    return QVECopyWholeFile(source, destination);
+    return QVECopyWholeFile(source, destination, flush);
 }
 
-foundation::Error QVECopyFolder(const QString& source, const QString& destination) {
+foundation::Error QVECopyFolder(const QString& source, const QString& destination, QVEFlush flush) {
     // Checked before anything is made: an empty copy of nothing would pass for a good one.
     if (!QFileInfo(source).isDir())
         return {QVEProjectErrorDomain, QVEProjectErrorFolderMissing,
                 QStringLiteral("The folder \"%1\" cannot be copied: it is missing.").arg(source)};
     if (auto error = QVEMakeFolder(QFileInfo(destination).path())) return error;
-    return QVECopyWholeFolder(source, destination);
+    return QVECopyWholeFolder(source, destination, flush);
 }
 
 void QVEReportProjectProblem(const QString& package, const QString& subject, const QString& text) {

@@ -74,13 +74,17 @@ foundation::Error QVEMakeFolder(const QString& path);
 // Nothing outside root is touched.
 foundation::Error QVERemoveItem(const QString& root, const QString& path);
 
+// Whether a copy is on disk before it returns (a save's), or left to the system's own
+// write-back (an export's: a new folder that replaces nothing).
+enum class QVEFlush { EachFile, None };
+
 // Copies one file in the kernel, without passing it through this process; never over an
 // item already at the destination.
-foundation::Error QVECopyFile(const QString& source, const QString& destination);
+foundation::Error QVECopyFile(const QString& source, const QString& destination, QVEFlush flush = QVEFlush::EachFile);
 
 // Copies a folder whole into destination, made when missing (symbolic links are left out:
 // they may lead outside the package). A source that is no folder fails and makes nothing.
-foundation::Error QVECopyFolder(const QString& source, const QString& destination);
+foundation::Error QVECopyFolder(const QString& source, const QString& destination, QVEFlush flush = QVEFlush::EachFile);
 
 // Tells the author about a damaged or refused item of the package.
 void QVEReportProjectProblem(const QString& package, const QString& subject, const QString& text);
