@@ -502,6 +502,9 @@ void QVEEditPipeline::refreshForClass(const foundation::ObjectRef& item, const Q
         if (plan.preview) {
             host_.previewChanged(model);
             panel_->reloadLayerRows(model, true);
+        } else if (edit == EditKey::Name) {
+            // The row shows what the author typed; an undone or redone rename reaches it only here.
+            panel_->reloadLayerRows(model, false);
         }
         if (plan.rotation && !modelsNeedingRotationPreview_.contains(model)) modelsNeedingRotationPreview_ << model;
         if (edit == EditKey::Duration && value.toDouble() > 0 && !editedAmbientAnimation_) {

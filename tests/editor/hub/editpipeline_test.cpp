@@ -13,6 +13,7 @@
 #include <tests/support/hubfakes.h>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST_F(EditPipelineTest, AnEditAsksItsPageToMarkAndRenewAndItsUndoOutlivesThePip
     EXPECT_DOUBLE_EQ(fox->alpha(), 1.0);
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(EditPipelineTest, ARenameAndItsUndoAndRedoRenewTheLayersRow) {
+    pipeline->editorChildViewUpdatedValue(QStringLiteral("Vixen"), "name", fox);
+    EXPECT_TRUE(log.calls.contains("panel reloadLayerRows Vixen 0"));
+    for (const char* step : {"undo", "redo"}) {
+        SCOPED_TRACE(step);
+        log.clear();
+        if (step == std::string_view("undo"))
+            host.undo->undo();
+        else
+            host.undo->redo();
+        EXPECT_TRUE(log.calls.contains(QStringLiteral("panel reloadLayerRows %1 0").arg(fox->name())));
+    }
+    EXPECT_EQ(fox->name(), "Vixen");
 }
 
 TEST_F(EditPipelineTest, KeysThatAreNoValueOfTheItemGoWhereTheyBelong) {
