@@ -1,6 +1,7 @@
 #include <platform/foundation/clock.h>
 #include <platform/animation/animatable.h>
 #include <platform/scene/offscreen.h>
+#include <platform/scene/scene.h>
 #include <platform/appkit/scenesnapshotwidget.h>
 
 #include <QGuiApplication>
@@ -86,6 +87,11 @@ QRegion SceneSnapshotWidget::drawFrame() {
     if (!context_ || !context_->isValid() || !context_->makeCurrent() || pixels.isEmpty()) return {};
     renderer().setViewportSize(size());
     lastDrawn_ = renderer().renderChangesInto(picture_, pixels, dpr);
+    // Over an opaque background the picture hides what lies under it: nothing under the
+    // widget is painted for its frames.
+    const scene::SceneRef& shown = renderer().scene();
+    const QColor background = shown && shown->background() ? *shown->background() : renderer().backgroundColor();
+    setAttribute(Qt::WA_OpaquePaintEvent, background.alpha() == 255);
     // A frame in which nothing changed drew nothing.
     if (!lastDrawn_.isEmpty()) emit host_.frameRendered();
     return lastDrawn_;

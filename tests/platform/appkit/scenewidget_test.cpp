@@ -146,10 +146,17 @@ scene::SceneRef sceneWith(scene::NodeRef& moving) {
     return world;
 }
 
+// Counts its paints.
+struct Tab : QWidget {
+    using QWidget::QWidget;
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 // A snapshot host in a tab of a window, 256 x 192.
 struct ShownHost {
     QWidget top;
-    QWidget* tab = new QWidget(&top);
+    Tab* tab = new Tab(&top);
     SceneSnapshotWidget* view = new SceneSnapshotWidget(tab);
     Frames frames{*view};
     scene::NodeRef moving;
@@ -158,6 +165,7 @@ struct ShownHost {
         tab->resize(256, 192);
         view->resize(256, 192);
         view->renderer().setScene(sceneWith(moving));
+        view->renderer().setBackgroundColor(Qt::white);
     }
     QColor at(QPoint p) const { return view->grab().toImage().pixelColor(p); }
 };
@@ -201,6 +209,7 @@ TEST_F(HostFrames, TheSnapshotHostRedrawsOnlyWhereTheFrameChangedAtTheDisplaysRa
     EXPECT_EQ(host.view->lastDrawn(), QRegion(host.view->rect())) << "the first frame: all";
 
     // Asked for before the beat, the frame waits for the pacing clock, however often its timer fires.
+    const int tabPaints = host.tab->paints;
     host.moving->setPosition({200, -100, 1});
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(host.frames.count, 1) << "the next frame waits for its turn";
@@ -211,6 +220,8 @@ TEST_F(HostFrames, TheSnapshotHostRedrawsOnlyWhereTheFrameChangedAtTheDisplaysRa
     qint64 pixels = 0;
     for (const QRect& r : drawn) pixels += qint64(r.width()) * r.height();
     EXPECT_LT(pixels, 256 * 192 / 20);
+    EXPECT_EQ(host.frames.ready(), 0) << "the window repaints what the frame drew";
+    EXPECT_EQ(host.tab->paints, tabPaints) << "an opaque frame hides what lies under it: that is not painted";
     EXPECT_TRUE(scenetest::near(host.at({128 + 50, 96 + 25}), QColor(0, 255, 0)));
     EXPECT_TRUE(scenetest::near(host.at({128 - 50, 96 - 25}), QColor(255, 0, 0))) << "no trail";
     offscreen->context().makeCurrent();
