@@ -16,6 +16,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*oursEdit*' --toggle-collect='*floorEdit*'
 
 #include "gui_main.h"
+#include "project_window.h"
 
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/undomanager.h>
@@ -168,11 +169,8 @@ void BM_EditThroughWindow(benchmark::State& state) {
     if (package.isEmpty()) return state.SkipWithError("cannot write the project");
 
     QVEAppDelegate delegate(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
-    delegate.applicationDidFinishLaunching();
-    delegate.documentController()->openDocumentWithContentsOfURL(QUrl::fromLocalFile(package), true);
-    const auto documents = delegate.documentController()->documents();
-    if (documents.isEmpty()) return state.SkipWithError("the project does not open");
-    QVEWindowController* window = delegate.documentController()->windowControllerForDocument(documents.last());
+    QVEWindowController* window = benchwindow::openProjectWindow(delegate, package);
+    if (!window) return state.SkipWithError("the project does not open");
     window->resize(1440, 900);
     for (int i = 0; i < 100 && !window->isVisible(); ++i) runUntilIdle();
     Window w;

@@ -1,0 +1,172 @@
+// bench-deps: Quillon::editor_app Qt6::Widgets
+// The editor's canvas with motion beside the player's page, on screen (run it under a
+// virtual X server with a screen the size of a desktop's:
+//   xvfb-run -a -s '-screen 0 1600x1000x24' build/bench/bench_canvas_motion).
+// Ours: the sample project in the project window as the program builds it, at the
+// program's own window size; the canvas shows the first scene with its ambient motion
+// (clouds drift, the sun and trees sway, the butterfly bobs). The player's page: the
+// sample story's first page in the player's window, 1024 x 768, in a program of its own
+// (bench_canvas_motion_player; the two sides' libraries never link together). Both are
+// measured the same way, taking turns, the other side's window hidden: after settling,
+// three seconds of frames drawn, the process's CPU (all threads: the software
+// rasteriser's too) and the pixels those frames drew (the canvas's render view, the
+// player's window); of each side the turn with the least CPU per pixel counts.
+// Target: the canvas's CPU per pixel drawn at most the player's
+// (canvas_over_player_cpu_per_pixel <= 1).
+
+#include "gui_main.h"
+#include "project_window.h"
+
+#include <platform/foundation/userdefaults.h>
+#include <platform/appkit/scenehost.h>
+#include <platform/appkit/scenesnapshotwidget.h>
+#include <editor/app/QVEAppDelegate.h>
+#include <editor/app/QVEDocumentController.h>
+#include <editor/app/QVEEditorParts.h>
+#include <editor/app/QVEWelcomeScreen.h>
+#include <editor/app/QVEWindowController.h>
+#include <editor/hub/QVEEditorViewController.h>
+#include <editor/hub/canvas/QVECanvasView.h>
+#include <editor/project/QVEProjectFiles.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int kSettleMs = 2000, kMeasureMs = 3000, kTurns = 3;
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Span {
+    double frames = 0, cpu = 0, pixels = 0, wall = 0;
+    double cpuPerPixel() const { return pixels > 0 ? cpu / pixels : std::numeric_limits<double>::infinity(); }
+};
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The player's page, measured in its own program.
+bool playerTurn(Span& span) {
+    QProcess player;
+    player.start(QStringLiteral(QUILLON_CANVAS_MOTION_PLAYER),
+                 {QStringLiteral(QUILLON_SAMPLE_STORY_DIR), QString::number(kSettleMs), QString::number(kMeasureMs)});
+    if (!player.waitForFinished(60000) || player.exitCode() != 0) {
+        std::fprintf(stderr, "%s\n", player.readAllStandardError().constData());
+        return false;
+    }
+    const QList<QByteArray> fields = player.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 4) return false;
+    span = {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble()};
+    return true;
+}
+
+void BM_CanvasBesidePlayer(benchmark::State& state) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs a display (run under xvfb-run -a -s '-screen 0 1600x1000x24')");
+        return;
+    }
+    QTemporaryDir scratch;
+    const QString package = scratch.filePath(QStringLiteral("Sample.pmp"));
+    if (QVECopyFolder(QStringLiteral(QUILLON_SAMPLE_PROJECT), package)) return state.SkipWithError("no sample project");
+    QVEAppDelegate delegate(QStringLiteral(QUILLON_SOURCE_DIR "/resources"));
+    QVEWindowController* window = benchwindow::openProjectWindow(delegate, package);
+    if (!window) return state.SkipWithError("the project does not open");
+    runFor(kSettleMs);
+    auto* canvas = qobject_cast<QVECanvasView*>(window->editorViewController()->canvasView());
+    if (!canvas || canvas->layerNodes().isEmpty()) return state.SkipWithError("the canvas shows no scene");
+    QWidget* renderView = canvas->renderView();
+    auto* snapshots = qobject_cast<appkit::SceneSnapshotWidget*>(renderView);
+    double frames = 0, pixels = 0;
+    QObject::connect(&canvas->host(), &appkit::SceneHost::frameRendered, [&] {
+        ++frames;
+        if (!snapshots) {
+            // An OpenGL widget draws itself whole.
+            const double ratio = renderView->devicePixelRatioF();
+            pixels += renderView->width() * ratio * renderView->height() * ratio;
+            return;
+        }
+        for (const QRect& r : snapshots->lastDrawn()) pixels += double(r.width()) * r.height();
+    });
+    Span canvasBest, playerBest;
+    bool measured = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < kTurns && measured; ++turn) {
+            window->show();
+            runFor(kSettleMs);
+            frames = pixels = 0;
+            QElapsedTimer wall;
+            wall.start();
+            const double cpu = processCpuSeconds();
+            runFor(kMeasureMs);
+            const Span ours{frames, processCpuSeconds() - cpu, pixels, wall.elapsed() / 1000.0};
+            window->hide();
+            runFor(200);
+            Span player;
+            measured = playerTurn(player);
+            if (turn == 0 || ours.cpuPerPixel() < canvasBest.cpuPerPixel()) canvasBest = ours;
+            if (turn == 0 || player.cpuPerPixel() < playerBest.cpuPerPixel()) playerBest = player;
+        }
+    }
+    if (!measured) return state.SkipWithError("the player's page was not measured");
+    if (canvasBest.frames == 0) return state.SkipWithError("the canvas drew no frames: nothing moved");
+    auto report = [&](const char* name, const Span& s) {
+        const std::string n(name);
+        state.counters[n + "_frames_per_s"] = s.frames / s.wall;
+        state.counters[n + "_cpu_per_s"] = s.cpu / s.wall;
+        state.counters[n + "_cpu_ms_per_frame"] = s.frames > 0 ? s.cpu * 1e3 / s.frames : 0;
+        state.counters[n + "_pixels_per_frame"] = s.frames > 0 ? s.pixels / s.frames : 0;
+        state.counters[n + "_cpu_ns_per_pixel"] = s.cpu * 1e9 / s.pixels;
+    };
+    report("canvas", canvasBest);
+    report("player", playerBest);
+    const double ratio = canvasBest.cpuPerPixel() / playerBest.cpuPerPixel();
+    state.counters["canvas_over_player_cpu_per_pixel"] = ratio;
+    state.counters["canvas_view_width"] = renderView->width();
+    state.counters["canvas_view_height"] = renderView->height();
+    std::printf(
+        "canvas %.0f x %d: %.1f frames/s, %.2f cores, %.2f ms CPU a frame, %.0f pixels a frame, %.1f ns a pixel\n"
+        "player 1024 x 768: %.1f frames/s, %.2f cores, %.2f ms CPU a frame, %.0f pixels a frame, %.1f ns a pixel\n"
+        "canvas over player, CPU per pixel drawn: %.2f (target <= 1)\n",
+        double(renderView->width()), renderView->height(), canvasBest.frames / canvasBest.wall,
+        canvasBest.cpu / canvasBest.wall, canvasBest.cpu * 1e3 / canvasBest.frames,
+        canvasBest.pixels / canvasBest.frames, canvasBest.cpu * 1e9 / canvasBest.pixels,
+        playerBest.frames / playerBest.wall, playerBest.cpu / playerBest.wall,
+        playerBest.frames > 0 ? playerBest.cpu * 1e3 / playerBest.frames : 0,
+        playerBest.frames > 0 ? playerBest.pixels / playerBest.frames : 0, playerBest.cpu * 1e9 / playerBest.pixels,
+        ratio);
+    for (const auto& document : delegate.documentController()->documents())
+        delegate.documentController()->removeDocument(document);
+}
+BENCHMARK(BM_CanvasBesidePlayer)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QUILLON_AUDIO")) qputenv("QUILLON_AUDIO", "null");
+    // On the display the run is given: the canvas is measured on screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    return benchmain::runGuiBenchmarks<QApplication>(argc, argv, [] {
+        foundation::UserDefaults::setStandard(foundation::UserDefaults::inMemory());
+        QVEInstallEditorParts();
+    });
+}

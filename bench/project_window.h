@@ -1,0 +1,23 @@
+#pragma once
+
+// What the benchmarks of the editor's project window share: a project opened in the window
+// the program makes for it.
+
+#include <editor/app/QVEAppDelegate.h>
+#include <editor/app/QVEDocumentController.h>
+#include <editor/app/QVEWindowController.h>
+
+#include <QUrl>
+
+namespace benchwindow {
+
+// The project at package opened through the program's delegate; null when it does not open.
+inline QVEWindowController* openProjectWindow(QVEAppDelegate& delegate, const QString& package) {
+    delegate.applicationDidFinishLaunching();
+    delegate.documentController()->openDocumentWithContentsOfURL(QUrl::fromLocalFile(package), true);
+    const auto documents = delegate.documentController()->documents();
+    if (documents.isEmpty()) return nullptr;
+    return delegate.documentController()->windowControllerForDocument(documents.last());
+}
+
+} // namespace benchwindow
