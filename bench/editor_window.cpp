@@ -18,10 +18,12 @@
 #include "gui_main.h"
 #include "project_window.h"
 
+#include <platform/foundation/clock.h>
 #include <platform/foundation/mainqueue.h>
 #include <platform/foundation/undomanager.h>
 #include <platform/foundation/userdefaults.h>
 #include <platform/appkit/scenehost.h>
+#include <platform/appkit/scenesnapshotwidget.h>
 #include <library/model/QFNNodeParameters.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -190,6 +192,10 @@ void BM_EditThroughWindow(benchmark::State& state) {
     if (!w.canvas || !w.controls || !panel) return state.SkipWithError("the window lacks the program's views");
     w.layers = panel->layersList();
     w.renderView = w.canvas->findChild<QWidget*>(QStringLiteral("renderView"));
+    // The canvas draws at most at the display's rate: each edit here comes a beat after the
+    // last, so its frame is drawn as the edit's own work rather than waited for.
+    const auto pacing = std::make_shared<foundation::ManualClock>(0.0);
+    if (auto* shown = qobject_cast<appkit::SceneSnapshotWidget*>(w.renderView)) shown->setPacingClock(pacing);
     w.undo = w.hub->undoManager();
     int frames = 0;
     QObject::connect(&w.canvas->host(), &appkit::SceneHost::frameRendered, [&] { ++frames; });
@@ -227,6 +233,7 @@ void BM_EditThroughWindow(benchmark::State& state) {
             const double step = 0.01 * (round % 20), a = 0.1 + step, b = 0.3 + step, c = 0.5 + step, d = 0.7 + step;
             // Each edit shows on the canvas before the window rests.
             const auto drawnEdit = [&](double& best, const std::function<void()>& edit) {
+                pacing->advance(1.0);
                 const int before = frames;
                 best = std::min(best, seconds(edit));
                 drawn = drawn && frames > before;
