@@ -6,7 +6,7 @@
 // (open or shut), thumbnail, name and badge, with pictures made once. Each side is
 // filled and then painted at once (repaint), alternately in one loop on the same heap;
 // the minimum of each is reported. Both must then show the same number of rows, the same
-// first rows and the same eyes. The floor leaves out hover, selection and editing, which
+// first rows, eyes and thumbnail pictures. The floor leaves out hover, selection and editing, which
 // no reload paints. Then the section alone at growing sizes: the fitted complexity
 // should be linear. Target: ratio <= 1.5 at 300 and 1000 layers.
 
@@ -15,6 +15,7 @@
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
 #include <editor/panel/QVESceneLayersSection.h>
+#include <editor/widgets/lists/QVETableCellView.h>
 #include <library/desktop/QFNModelEditing.h>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -201,7 +203,15 @@ void BM_LayersOutlineReload(benchmark::State& state) {
     for (int row = 0; same && row < 10; ++row) {
         const QFNModelRef shown = QVESceneLayersSection::modelFor(outline->itemAtRow(row));
         const QModelIndex index = plain.index(row, 0);
-        same = shown->name() == index.data().toString() && section.isHidden(shown) != index.data(kVisibleRole).toBool();
+        const auto* cell = qobject_cast<QVETableCellView*>(outline->viewAtRow(row));
+        const QImage picture = scene.thumbnails.value(shown->documentID());
+        // As a pixmap keeps it: an opaque picture loses its alpha channel.
+        const auto shows = [&](const QPixmap& pixmap) {
+            return pixmap.toImage().convertToFormat(picture.format()) == picture;
+        };
+        same = shown->name() == index.data().toString() &&
+               section.isHidden(shown) != index.data(kVisibleRole).toBool() && cell &&
+               shows(cell->imageView()->pixmap()) && shows(index.data(Qt::DecorationRole).value<QPixmap>());
     }
     if (!same) state.SkipWithError("the section and the plain tree show different rows");
     if (oursPaints == 0 || plainPaints == 0) state.SkipWithError("a side did not paint");
