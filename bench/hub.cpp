@@ -12,7 +12,8 @@
 // keeps (that one node refilled, drawn on the render thread) against refilling the same node
 // of a kept tree and drawing it on the calling thread; pixels compared. Beside it, the main
 // thread's share of ours (main_us: until the render is handed over) and of a thumbnail drawn
-// from a copy of the scene (copy_main_us: the copy).
+// from a copy of the scene (copy_main_us: the copy); first_build_us: the main thread's
+// build of every node for the page's first thumbnail.
 // Targets: edit and thumbnail at most 1.3 times their floors, undo/redo per edit at
 // 10,000 at most 1.3 times that at 1,000. Ours and floor alternate in one run; minimums.
 
@@ -300,8 +301,9 @@ void BM_ThumbnailAfterAnEdit(benchmark::State& state) {
     auto& [layers, scene, pictures, generator, gl] = setup;
     const auto thumbnail = QVESceneThumbnail::make(scene, pictures, &generator);
     KeptNodes kept = keepNodes(scene, pictures);
+    // The first thumbnail builds every node, on the main thread: once per page shown.
     QImage first;
-    thumbnail->render(300, [&](const QImage& i) { first = i; });
+    const double build = seconds([&] { thumbnail->render(300, [&](const QImage& i) { first = i; }); });
     generator.waitUntilIdle();
     double ours = std::numeric_limits<double>::max(), floor = ours, main = ours, copyMain = ours;
     int round = 0;
@@ -337,6 +339,7 @@ void BM_ThumbnailAfterAnEdit(benchmark::State& state) {
     state.counters["ratio"] = ours / floor;
     state.counters["main_us"] = main * 1e6;
     state.counters["copy_main_us"] = copyMain * 1e6;
+    state.counters["first_build_us"] = build * 1e6;
     report("thumbnail after one edit, 300 layers", ours, floor, 1.3);
     std::printf("%-40s %9.3f us (from a copy: %.3f us)\n", "main thread of it", main * 1e6, copyMain * 1e6);
 }
