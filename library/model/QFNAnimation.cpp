@@ -188,14 +188,17 @@ QFNAnimation::KeyframeRef QFNAnimation::createKeyframe() {
     return addKeyframe(keyframe);
 }
 
+QFNAnimation::KeyframeRef QFNAnimation::keyframeOfThisType(const KeyframeRef& keyframe) const {
+    const QMetaObject* cls = keyframeClassForAnimationType(animationType_);
+    if (!cls || keyframe->isKindOfClass(cls)) return keyframe;
+    KeyframeRef converted = newKeyframeForAnimationType(animationType_);
+    converted->initWithKeyframe(*keyframe);
+    return converted;
+}
+
 QFNAnimation::KeyframeRef QFNAnimation::addKeyframe(const KeyframeRef& keyframe) {
     if (!keyframe) return nullptr;
-    KeyframeRef added = keyframe;
-    const QMetaObject* cls = keyframeClassForAnimationType(animationType_);
-    if (cls && !keyframe->isKindOfClass(cls)) {
-        added = newKeyframeForAnimationType(animationType_);
-        added->initWithKeyframe(*keyframe);
-    }
+    const KeyframeRef added = keyframeOfThisType(keyframe);
     keyframes_.append(added);
     sortKeyframes();
     added->didAddToAnimation(self());
@@ -204,7 +207,20 @@ QFNAnimation::KeyframeRef QFNAnimation::addKeyframe(const KeyframeRef& keyframe)
 }
 
 void QFNAnimation::addKeyframes(const QList<KeyframeRef>& keyframes) {
-    for (const KeyframeRef& k : keyframes) addKeyframe(k);
+    // Sorted and drawn once for the whole list (a stable sort keeps ties in the order added,
+    // as adding them one by one does): a decoded animation adds all its keyframes here.
+    std::vector<KeyframeRef> added;
+    added.reserve(size_t(keyframes.size()));
+    for (const KeyframeRef& k : keyframes)
+        if (k) {
+            added.push_back(keyframeOfThisType(k));
+            keyframes_.append(added.back());
+        }
+    if (added.empty()) return;
+    sortKeyframes();
+    const auto me = self();
+    for (const KeyframeRef& k : added) k->didAddToAnimation(me);
+    updatePath();
 }
 
 void QFNAnimation::setKeyframes(const QList<KeyframeRef>& keyframes) {

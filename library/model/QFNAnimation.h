@@ -151,6 +151,8 @@ public:
 private:
     void updatePath();
     std::shared_ptr<QFNAnimation> self();
+    // The keyframe itself, or a copy of the kind this animation's type takes.
+    KeyframeRef keyframeOfThisType(const KeyframeRef& keyframe) const;
 
     quint64 animationType_ = QFNAnimationTypePosition;
     KeyframeSet keyframes_;
