@@ -148,13 +148,13 @@ void QVEDocumentController::newProjectDocument() {
 namespace {
 
 // Short fixed names: any name the file system takes for the project leaves room for them.
-const QString NewProjectStagingPrefix = QStringLiteral(".pagemill-new-");
+const QString kNewProjectStagingPrefix = QStringLiteral(".pagemill-new-");
 
 // What a New Project killed while writing left behind, and the staging folder its new
 // scene's thumbnail made beside it: folders nobody holds.
 void removeAbandonedNewProjects(const QString& parent) {
     static const QRegularExpression pattern(QStringLiteral("^\\.?%1[A-Za-z0-9]{6}(\\.unsaved-[0-9a-f]+)?$")
-                                                .arg(QRegularExpression::escape(NewProjectStagingPrefix)));
+                                                .arg(QRegularExpression::escape(kNewProjectStagingPrefix)));
     for (const QString& name : QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (!pattern.match(name).hasMatch()) continue;
         const QString folder = parent + QLatin1Char('/') + name;
@@ -171,7 +171,7 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
     const QFileInfo info(target);
     const QString parent = info.absolutePath();
     removeAbandonedNewProjects(parent);
-    QTemporaryDir staging(parent + QLatin1Char('/') + NewProjectStagingPrefix + QStringLiteral("XXXXXX"));
+    QTemporaryDir staging(parent + QLatin1Char('/') + kNewProjectStagingPrefix + QStringLiteral("XXXXXX"));
     // Held (shared, as the write into it holds it too) so that another editor's clean-up
     // leaves it alone.
     QVEFolderLock held = staging.isValid() ? QVEFolderLock::shared(staging.path()) : QVEFolderLock();
