@@ -4,19 +4,89 @@
 #include <platform/scene/scene.h>
 #include <platform/appkit/scenesnapshotwidget.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <vector>
+
+// After Qt: the X headers' names clash with Qt's.
+#include <xcb/xcb.h>
 
 namespace appkit {
 
 namespace {
 int milliseconds(double seconds) { return int(std::min(std::ceil(seconds * 1000.0), 3.6e6)); }
+
+// The X windows that others wholly cover. Qt keeps such a window exposed; the server tells
+// of it only in visibility events, which Qt does not ask for, so the watched windows ask.
+class CoveredWindows : public QAbstractNativeEventFilter {
+public:
+    // Null off X.
+    static CoveredWindows* onX() {
+        static CoveredWindows* shared = [] {
+            auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+            if (!x11 || !x11->connection()) return static_cast<CoveredWindows*>(nullptr);
+            auto* covered = new CoveredWindows(x11->connection()); // as long as the application's filters
+            qApp->installNativeEventFilter(covered);
+            return covered;
+        }();
+        return shared;
+    }
+    // uncovered runs (on the main queue, while owner lives) whenever the window stops being wholly covered.
+    void watch(WId window, QObject* owner, std::function<void()> uncovered) {
+        watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(), [](const Watcher& w) { return !w.owner; }),
+                        watchers_.end());
+        watchers_.push_back({window, owner, std::move(uncovered)});
+        if (!watched_.insert(window).second) return;
+        const auto id = xcb_window_t(window);
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, id), nullptr);
+        if (!reply) return;
+        // Added to what Qt asked for.
+        const uint32_t mask = reply->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+        std::free(reply);
+        xcb_change_window_attributes(connection_, id, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+    bool isCovered(WId window) const { return covered_.count(window) > 0; }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        if ((static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY)
+            return false;
+        const auto* visibility = static_cast<const xcb_visibility_notify_event_t*>(message);
+        if (visibility->state == XCB_VISIBILITY_FULLY_OBSCURED) {
+            covered_.insert(visibility->window);
+        } else if (covered_.erase(visibility->window)) {
+            // The expose that comes with it may have come first, while the window still read as covered.
+            for (const Watcher& w : watchers_)
+                if (w.window == visibility->window && w.owner) QTimer::singleShot(0, w.owner, w.uncovered);
+        }
+        return false;
+    }
+
+private:
+    explicit CoveredWindows(xcb_connection_t* connection) : connection_(connection) {}
+    xcb_connection_t* connection_;
+    struct Watcher {
+        WId window;
+        QPointer<QObject> owner;
+        std::function<void()> uncovered;
+    };
+    // Main thread only.
+    std::set<WId> watched_, covered_;
+    std::vector<Watcher> watchers_;
+};
 } // namespace
 
 bool SceneSnapshotWidget::openGLWidgetsSupported() {
@@ -47,7 +117,9 @@ bool SceneSnapshotWidget::isShowing() const {
     const QWidget* top = window();
     if (top->isMinimized()) return false;
     const QWindow* handle = top->windowHandle();
-    return handle && handle->isExposed() && !visibleRegion().isEmpty();
+    if (!handle || !handle->isExposed() || visibleRegion().isEmpty()) return false;
+    const CoveredWindows* covered = CoveredWindows::onX();
+    return !covered || !covered->isCovered(handle->winId());
 }
 
 void SceneSnapshotWidget::scheduleFrame() {
@@ -148,7 +220,12 @@ void SceneSnapshotWidget::watchWindow() {
     if (handle == watched_) return;
     if (watched_) watched_->removeEventFilter(this);
     watched_ = handle;
-    if (handle) handle->installEventFilter(this);
+    if (!handle) return;
+    handle->installEventFilter(this);
+    if (CoveredWindows* covered = CoveredWindows::onX())
+        covered->watch(handle->winId(), this, [this] {
+            if (wanted_) scheduleFrame();
+        });
 }
 
 bool SceneSnapshotWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -44,7 +44,7 @@ public:
     // Where the last frame drew, in the widget's pixels (top-left origin).
     const QRegion& lastDrawn() const { return lastDrawn_; }
     // Whether a frame now would be seen: shown, in an exposed window that is not
-    // minimised, and not wholly covered by its parents or siblings.
+    // minimised, not wholly covered by another window (on X), its parents or siblings.
     bool isShowing() const;
 
     // Whether Qt draws OpenGL widgets on this window system.

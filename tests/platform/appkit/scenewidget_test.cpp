@@ -9,8 +9,10 @@
 #include <platform/appkit/scenewidget.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QThread>
 
 #include <functional>
 
@@ -259,5 +261,37 @@ TEST_F(HostFrames, TheSnapshotHostDrawsNothingWhileItCannotBeSeen) {
         EXPECT_EQ(host.frames.expectOne(), 1) << c.what << ": seen again, the change is drawn";
         EXPECT_TRUE(scenetest::near(host.at({128 + 50, 96 + 25}), QColor(0, 255, 0))) << c.what;
     }
+    offscreen->context().makeCurrent();
+}
+
+// On a window system a window that another covers whole stays exposed; the snapshot host
+// still draws nothing there until it is uncovered.
+class CoveredOnScreen : public scenetest::GLTest {};
+
+TEST_F(CoveredOnScreen, ASnapshotHostWhollyCoveredByAnotherWindowDrawsNothing) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs the X window system";
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
+    ShownHost host;
+    host.top.show();
+    ASSERT_EQ(host.frames.expectOne(), 1);
+    // Polls until the X server's events have arrived (bounded: a server that never tells fails).
+    auto runUntil = [](const std::function<bool()>& done) {
+        const QDeadlineTimer bound(30000);
+        while (!done() && !bound.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::yieldCurrentThread();
+        }
+        return done();
+    };
+    auto cover = std::make_unique<QWidget>();
+    cover->setGeometry(host.top.geometry().adjusted(-50, -50, 50, 50));
+    cover->show();
+    ASSERT_TRUE(runUntil([&] { return !host.view->isShowing(); })) << "the covered window is told so";
+    host.moving->setPosition({200, -100, 1});
+    EXPECT_EQ(host.frames.ready(), 0) << "covered: no frame";
+    const int covered = host.frames.count;
+    cover.reset();
+    EXPECT_TRUE(runUntil([&] { return host.frames.count > covered; })) << "uncovered: the change is drawn";
+    EXPECT_TRUE(scenetest::near(host.at({128 + 50, 96 + 25}), QColor(0, 255, 0)));
     offscreen->context().makeCurrent();
 }
