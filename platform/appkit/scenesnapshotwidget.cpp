@@ -139,6 +139,7 @@ void SceneSnapshotWidget::frameDue() {
     }
     if (!pacer_.start(frameRate())) {
         due_->start(milliseconds(pacer_.wait()));
+        foundation::armFrameRequests();
         return;
     }
     const QRegion drawn = drawFrame();
@@ -172,6 +173,8 @@ QRegion SceneSnapshotWidget::drawFrame() {
 void SceneSnapshotWidget::scheduleAfterFrame() {
     if (host_.wantsNextFrame()) {
         due_->start(milliseconds(pacer_.wait()));
+        // A change asked for before that timer fires brings the frame forward if its turn has come.
+        foundation::armFrameRequests();
         return;
     }
     // Nothing shown changes before the next animation step: rest until then, or until

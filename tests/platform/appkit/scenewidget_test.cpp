@@ -229,6 +229,25 @@ TEST_F(HostFrames, TheSnapshotHostRedrawsOnlyWhereTheFrameChangedAtTheDisplaysRa
     offscreen->context().makeCurrent();
 }
 
+// While frames go on (a playing scene), a change made once the pacing clock has passed the
+// beat is drawn at once, not at the timer the last frame set on the clock it read then.
+TEST_F(HostFrames, AChangeWhileFramesGoOnIsDrawnWhenItsTurnHasCome) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
+    ShownHost host;
+    host.view->renderer().setPlaying(true);
+    host.top.show();
+    ASSERT_EQ(host.frames.expectOne(), 1);
+    // The next frame's timer fires, and waits again for the pacing clock, which stands still.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_EQ(host.frames.count, 1);
+    host.frames.pacing->advance(1.0);
+    host.moving->setPosition({200, -100, 1});
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(host.frames.count, 2);
+    host.view->renderer().setPlaying(false);
+    offscreen->context().makeCurrent();
+}
+
 // What cannot be seen draws nothing, whatever changes; seen again, it catches up.
 TEST_F(HostFrames, TheSnapshotHostDrawsNothingWhileItCannotBeSeen) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no QApplication";
