@@ -233,6 +233,19 @@ void BM_EditThroughWindow(benchmark::State& state) {
             const double step = 0.01 * (round % 20), a = 0.1 + step, b = 0.3 + step, c = 0.5 + step, d = 0.7 + step;
             // Each edit shows on the canvas before the window rests.
             const auto drawnEdit = [&](double& best, const std::function<void()>& edit) {
+                // A frame asked for since the last edit's (the thumbnail's nodes filled
+                // once the author paused, say) waits for a beat of the pacing clock, on a
+                // real timer an idle loop does not wait for: let it come first, or it lands
+                // after this edit's timing and takes this edit's changes with it.
+                pacing->advance(1.0);
+                for (auto quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(30),
+                          limit = quiet + std::chrono::seconds(1);
+                     std::chrono::steady_clock::now() < std::min(quiet, limit);) {
+                    const int seen = frames;
+                    runUntilIdle();
+                    QThread::msleep(1);
+                    if (frames != seen) quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+                }
                 pacing->advance(1.0);
                 const int before = frames;
                 best = std::min(best, seconds(edit));
