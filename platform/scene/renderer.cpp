@@ -503,12 +503,13 @@ bool Renderer::snapshotTarget(const QSize& pixelSize) {
 }
 
 QImage Renderer::snapshotOf(const QSize& pixelSize, qreal devicePixelRatio, const std::function<void(GLuint)>& draw) {
+    // The GL limit first: a size past it is refused before its picture is asked of memory.
+    if (pixelSize.isEmpty() || !snapshotTarget(pixelSize)) return {};
     QImage image(pixelSize, QImage::Format_RGBA8888_Premultiplied);
     if (image.isNull()) {
         qWarning("scene: no memory for a %dx%d snapshot", pixelSize.width(), pixelSize.height());
         return {};
     }
-    if (!snapshotTarget(pixelSize)) return {};
     GLObjects& g = *gl_;
     // Whatever this draws, a kept picture no longer shows what the framebuffer holds.
     g.keptPicture = 0;
