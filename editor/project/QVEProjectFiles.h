@@ -78,8 +78,8 @@ foundation::Error QVERemoveItem(const QString& root, const QString& path);
 // write-back (an export's: a new folder that replaces nothing).
 enum class QVEFlush { EachFile, None };
 
-// Copies one file in the kernel, without passing it through this process; never over an
-// item already at the destination.
+// Copies one file, its date kept, through a buffer of 1 MiB; never over an item already at
+// the destination.
 foundation::Error QVECopyFile(const QString& source, const QString& destination, QVEFlush flush = QVEFlush::EachFile);
 
 // Copies a folder whole into destination, made when missing (symbolic links are left out:
