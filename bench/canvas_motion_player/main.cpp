@@ -1,10 +1,10 @@
 // The player's side of bench_canvas_motion (the player's and the editor's libraries never
 // link together, so it is a program of its own): the sample story's first page in the
-// player's window on screen, 1024 x 768, settled, then measured as the canvas is. Prints
+// player's window on screen (1024 x 768 unless told), settled, then measured as the canvas is. Prints
 // "frames cpu_seconds pixels wall_seconds": the frames drawn, the process's CPU (all
 // threads: the drawing thread's and the software rasteriser's too), and the window pixels
 // those frames drew.
-// Usage: bench_canvas_motion_player STORY_FOLDER SETTLE_MS MEASURE_MS
+// Usage: bench_canvas_motion_player STORY_FOLDER SETTLE_MS MEASURE_MS [WIDTH HEIGHT]
 
 #include <platform/foundation/bundle.h>
 #include <platform/ui/window.h>
@@ -32,15 +32,18 @@ double processCpuSeconds() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QUILLON_AUDIO")) qputenv("QUILLON_AUDIO", "null");
     QGuiApplication app(argc, argv);
-    if (argc != 4 || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "usage (on a display): %s STORY_FOLDER SETTLE_MS MEASURE_MS\n", argv[0]);
+    const int width = argc == 6 ? QByteArray(argv[4]).toInt() : 1024,
+              height = argc == 6 ? QByteArray(argv[5]).toInt() : 768;
+    if ((argc != 4 && argc != 6) || width <= 0 || height <= 0 ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fprintf(stderr, "usage (on a display): %s STORY_FOLDER SETTLE_MS MEASURE_MS [WIDTH HEIGHT]\n", argv[0]);
         return 2;
     }
     const QString story = QString::fromLocal8Bit(argv[1]);
     const int settleMs = QByteArray(argv[2]).toInt(), measureMs = QByteArray(argv[3]).toInt();
     foundation::Bundle::setMainBundlePath(story);
     QFNRegisterPlayerClasses();
-    const auto window = QFNApp::appWindowWithFrame(QRectF(0, 0, 1024, 768));
+    const auto window = QFNApp::appWindowWithFrame(QRectF(0, 0, width, height));
     ui::WindowHost host(*window);
     long frames = 0;
     double pixels = 0;
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
         ++frames;
         for (const QRect& r : host.lastDrawn()) pixels += double(r.width()) * r.height();
     });
-    host.resize(1024, 768);
+    host.resize(width, height);
     host.show();
     QFNApp::updateWithContentsOfConfig(story + "/ProjectConfig.config");
     double cpu = 0;

@@ -1,5 +1,6 @@
 #include <editor/onboarding/QVESpotlightEffectView.h>
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,10 +19,21 @@ void QVESpotlightEffectView::setFocus(const QPointF& focus) {
     update();
 }
 
-void QVESpotlightEffectView::paintEvent(QPaintEvent*) {
+void QVESpotlightEffectView::paintEvent(QPaintEvent* event) {
+    // Whatever redraws under the overlay redraws it too (the canvas at each step of its
+    // motion): away from the circle the shade is a plain fill of the parts asked for.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(focus_.x(), height() - focus_.y());
+    const QRect lit = radius_ > 0 ? QRectF(centre.x() - radius_, centre.y() - radius_, 2 * radius_, 2 * radius_)
+                                        .toAlignedRect()
+                                        .adjusted(-1, -1, 1, 1)
+                                  : QRect();
+    const QRegion asked = event->region();
+    for (const QRect& r : asked.subtracted(lit)) painter.fillRect(r, shadowColor_);
+    const QRegion near = asked.intersected(lit);
+    if (near.isEmpty()) return;
+    painter.setClipRegion(near);
+    painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     path.addRect(rect());

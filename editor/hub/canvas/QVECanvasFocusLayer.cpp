@@ -3,6 +3,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,24 +45,36 @@ void QVECanvasFocusLayer::place(const QPointF& position, const QPointF& anchor) 
     move(QPoint(int(std::lround(topLeft.x())), int(std::lround(topLeft.y()))));
 }
 
-void QVECanvasFocusLayer::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(borderColor(), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    if (name_.isEmpty() || labelFrame_.width() <= 0) return;
+void QVECanvasFocusLayer::paintEvent(QPaintEvent* event) {
+    // The canvas below redraws at every step of its motion, and this with it: only the
+    // border and the label are drawn, and each only where the redraw reached it.
+    const QRegion& asked = event->region();
+    const QRect whole = rect();
+    const bool border = asked.intersects(QRegion(whole).subtracted(whole.adjusted(2, 2, -2, -2)));
     // The label sits 4 points in from the lower left corner.
     const QRectF label(labelFrame_.x(), height() - labelFrame_.y() - labelFrame_.height(), labelFrame_.width(),
                        labelFrame_.height());
-    p.setClipRect(label);
+    const bool named = !name_.isEmpty() && label.width() > 0 && asked.intersects(label.toAlignedRect());
+    if (!border && !named) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (border) {
+        p.setPen(QPen(borderColor(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    if (!named) return;
     const QFont& font = QVEStyle::mediumFont();
-    QPainterPath text;
-    text.addText(label.x() + 1, label.y() + QFontMetricsF(font).ascent(), font, name_);
+    if (labelPathAt_ != label.topLeft() || labelPath_.isEmpty()) {
+        labelPath_ = QPainterPath();
+        labelPath_.addText(label.x() + 1, label.y() + QFontMetricsF(font).ascent(), font, name_);
+        labelPathAt_ = label.topLeft();
+    }
+    p.setClipRect(label);
     // The theme's outer shadow falls 2 points below.
-    p.fillPath(text.translated(0, 2), QColor(0, 0, 0, 85));
+    p.fillPath(labelPath_.translated(0, 2), QColor(0, 0, 0, 85));
     // A hairline of the dark colour around the light letters: a hundredth of the font size.
     p.setPen(QPen(QVEStyle::darkestColor(), std::max(0.1, QFontInfo(font).pixelSize() * 0.01)));
     p.setBrush(QVEStyle::brightestColorText());
-    p.drawPath(text);
+    p.drawPath(labelPath_);
 }

@@ -4,6 +4,7 @@
 // layer's name in its lower left corner, narrowed to fit inside the outline. It lets
 // every mouse event through to the canvas below.
 
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -33,4 +34,7 @@ private:
     double textWidth_ = -1;
     QSizeF bounds_;
     QRectF labelFrame_;
+    // The name's letters, kept between paints: laid out for the label where it stood then.
+    QPainterPath labelPath_;
+    QPointF labelPathAt_;
 };

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <memory>
@@ -237,6 +239,36 @@ TEST(SpotlightEffect, DimsAllButTheCircleAndStacksTwice) {
     EXPECT_NEAR(darkness({{0, {100, 150}}}, {100, 50}), 64, 3); // no circle: all tinted
     EXPECT_NEAR(darkness({{30, {0, 0}}}, {5, 195}), 0, 1);      // a circle partly outside
     EXPECT_NEAR(darkness({{30, {0, 0}}}, {100, 100}), 64, 3);
+}
+
+TEST(SpotlightEffect, ARedrawInPiecesPaintsTheShadeWithItsSoftEdge) {
+    // What moves under the overlay redraws it a piece at a time.
+    for (const auto& [radius, focus] :
+         QList<std::pair<double, QPointF>>{{70, {100, 80}}, {30, {0, 0}}, {0, {50, 50}}}) {
+        QVESpotlightEffectView view;
+        view.resize(200, 160);
+        view.setRadius(radius);
+        view.setFocus(focus);
+        QImage shade(view.size(), QImage::Format_ARGB32_Premultiplied);
+        shade.fill(Qt::transparent);
+        QImage whole = shade, pieces = shade;
+        {
+            // The shade is the window less an antialiased disc.
+            QPainter p(&shade);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addRect(view.rect());
+            path.addEllipse(QPointF(focus.x(), view.height() - focus.y()), radius, radius);
+            p.fillPath(path, view.shadowColor());
+        }
+        view.render(&whole, {}, QRegion(), QWidget::RenderFlags());
+        for (int y = 0; y < view.height(); y += 17)
+            for (int x = 0; x < view.width(); x += 23)
+                view.render(&pieces, {x, y}, QRegion(x, y, 23, 17), QWidget::RenderFlags());
+        EXPECT_EQ(whole, shade) << "radius " << radius;
+        EXPECT_EQ(pieces, shade) << "radius " << radius;
+    }
 }
 
 TEST(TutorialBubble, SwitchingSidesMovesTheBoxAndKeepsTheFrame) {

@@ -382,3 +382,21 @@ TEST_F(Pointing, ATileDroppedOnALayerOutlinesItOnTheWayAndMakesItsTrigger) {
     EXPECT_FALSE(send(QEvent::Drop, foreign.get(), at({50, 0})));
     EXPECT_EQ(rules.added.size(), 1);
 }
+
+TEST(FocusOutline, ARedrawInPiecesPaintsWhatAWholeOnePaints) {
+    // The canvas under the outline redraws it a piece at a time, at each step of its motion.
+    QVECanvasFocusLayer outline(QStringLiteral("Cloud Small"));
+    outline.setBounds({190.4, 61.6});
+    QImage whole(outline.size(), QImage::Format_ARGB32_Premultiplied), pieces = whole;
+    whole.fill(Qt::transparent);
+    pieces.fill(Qt::transparent);
+    outline.render(&whole, {}, QRegion(), QWidget::RenderFlags());
+    ASSERT_NE(whole.pixel(0, 30), 0u) << "the border shows";
+    QImage blank(60, 18, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    ASSERT_NE(whole.copy(QRect(4, 40, 60, 18)), blank) << "the name shows";
+    for (int y = 0; y < outline.height(); y += 7)
+        for (int x = 0; x < outline.width(); x += 13)
+            outline.render(&pieces, {x, y}, QRegion(x, y, 13, 7), QWidget::RenderFlags());
+    EXPECT_EQ(pieces, whole);
+}
