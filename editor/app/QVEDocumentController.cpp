@@ -151,16 +151,11 @@ namespace {
 const QString kNewProjectStagingPrefix = QStringLiteral(".pagemill-new-");
 
 // What a New Project killed while writing left behind, and the staging folder its new
-// scene's thumbnail made beside it: folders nobody holds.
-void removeAbandonedNewProjects(const QString& parent) {
+// scene's thumbnail made beside it.
+const QRegularExpression& abandonedNewProjects() {
     static const QRegularExpression pattern(QStringLiteral("^\\.?%1[A-Za-z0-9]{6}(\\.unsaved-[0-9a-f]+)?$")
                                                 .arg(QRegularExpression::escape(kNewProjectStagingPrefix)));
-    for (const QString& name : QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!pattern.match(name).hasMatch()) continue;
-        const QString folder = parent + QLatin1Char('/') + name;
-        const QVEFolderLock lock = QVEFolderLock::tryExclusive(folder);
-        if (lock.holds(folder)) QDir(folder).removeRecursively();
-    }
+    return pattern;
 }
 
 } // namespace
@@ -170,7 +165,7 @@ void removeAbandonedNewProjects(const QString& parent) {
 foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumentRef& document, const QString& target) {
     const QFileInfo info(target);
     const QString parent = info.absolutePath();
-    removeAbandonedNewProjects(parent);
+    QVERemoveAbandonedFolders(parent, abandonedNewProjects());
     QTemporaryDir staging(parent + QLatin1Char('/') + kNewProjectStagingPrefix + QStringLiteral("XXXXXX"));
     // Held (shared, as the write into it holds it too) so that another editor's clean-up
     // leaves it alone.
@@ -180,13 +175,7 @@ foundation::Error QVEDocumentController::writeNewProject(const QVEProjectDocumen
                 QStringLiteral("The project \"%1\" cannot be created in \"%2\".").arg(info.fileName(), parent)};
     if (auto error = document->writeSafelyToURL(QUrl::fromLocalFile(staging.path()))) return error;
     // A temporary folder is private to its maker; the project gets a folder's usual rights.
-    const QString probe = staging.path() + QStringLiteral("/.mode");
-    struct stat made {};
-    if (::mkdir(QFile::encodeName(probe).constData(), 0777) == 0) {
-        if (::stat(QFile::encodeName(probe).constData(), &made) == 0)
-            ::chmod(QFile::encodeName(staging.path()).constData(), made.st_mode & 07777);
-        ::rmdir(QFile::encodeName(probe).constData());
-    }
+    QVEGiveFolderUsualRights(staging.path());
     if (auto error = putInPlace(staging.path(), target)) return error;
     staging.setAutoRemove(false);
     held.release();

@@ -1,15 +1,50 @@
 #include <platform/foundation/dialogs.h>
 #include <editor/export/QVEAppProjectExport.h>
 #include <editor/export/QVEStoryExport.h>
+#include <editor/project/QVEPackageTransaction.h>
 #include <editor/project/QVEProjectDocument.h>
 #include <editor/project/QVEProjectFiles.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace QVEAppProjectExport {
 
 namespace {
+
+// A short fixed name: any name the file system takes for the export leaves room for it.
+const QString kExportStagingPrefix = QStringLiteral(".pagemill-export-");
+
+const QRegularExpression& abandonedExports() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(kExportStagingPrefix)));
+    return pattern;
+}
+
+std::function<bool()>& stopHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+
+// Gives the finished folder its name, never over an item made there meanwhile.
+bool moveIntoPlace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: looked at, then moved.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
+}
 
 bool fail(foundation::Error* error, qint64 code, const QString& message) {
     if (error) *error = foundation::Error(ExportErrorDomain, code, message);
@@ -65,26 +100,55 @@ bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder,
         return fail(error, ExportTargetExists,
                     QStringLiteral("\"%1\" already exists. Choose another name, or move it away first.").arg(target));
     const QString parent = existing.path();
-    if (!QDir().mkdir(target))
+    QVERemoveAbandonedFolders(parent, abandonedExports());
+    // Written under a hidden name and given its own once whole: an export stopped midway
+    // never reads as a finished app project. Held (shared) so that another editor's
+    // clean-up leaves it alone.
+    QTemporaryDir staging(parent + QLatin1Char('/') + kExportStagingPrefix + QStringLiteral("XXXXXX"));
+    const QVEFolderLock held = staging.isValid() ? QVEFolderLock::shared(staging.path()) : QVEFolderLock();
+    if (!held.holds(staging.path()))
         return fail(error, ExportFolderNotMade, QStringLiteral("The folder \"%1\" cannot be made.").arg(target));
+    const QString work = staging.path();
 
     foundation::Error failure;
     // Links in the template are left out: they could lead anywhere. Nothing is flushed file by
     // file: an export is a new folder that replaces nothing, so a crash leaves at worst an
     // export to make again, never a damaged project.
-    if (auto copyFailure = QVECopyFolder(source.absoluteFilePath(), target, QVEFlush::None))
+    if (auto copyFailure = QVECopyFolder(source.absoluteFilePath(), work, QVEFlush::None))
         failure = foundation::Error(
             ExportErrorDomain, ExportTemplateNotCopied,
             QStringLiteral("The app template cannot be copied to \"%1\": %2").arg(target, copyFailure.message()));
+    if (!failure && stopHook() && stopHook()()) {
+        staging.setAutoRemove(false);
+        return false;
+    }
     if (!failure &&
-        QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(target), imagesFolder, &failure))
-        return true;
+        QVEStoryExport::updateXcodeProjectAtURL(document, QUrl::fromLocalFile(work), imagesFolder, &failure)) {
+        // A temporary folder is private to its maker; the app project gets a folder's usual rights.
+        QVEGiveFolderUsualRights(work);
+        if (moveIntoPlace(work, target)) {
+            staging.setAutoRemove(false);
+            return true;
+        }
+        failure = errno == EEXIST || errno == ENOTEMPTY
+                      ? foundation::Error(ExportErrorDomain, ExportTargetExists,
+                                          QStringLiteral("\"%1\" was made while the app project was written. "
+                                                         "Choose another name, or move it away first.")
+                                              .arg(target))
+                      : foundation::Error(ExportErrorDomain, ExportFolderNotMade,
+                                          QStringLiteral("The folder \"%1\" cannot be made: %2")
+                                              .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    }
     if (!failure) failure = foundation::Error(ExportErrorDomain, ExportFailed, QStringLiteral("The export failed."));
-    // Half an app project would read as a finished one.
-    QVERemoveItem(parent, target);
-    if (error) *error = failure;
+    // The staging folder goes with `staging`: half an app project would read as a finished one.
+    // What failed is named where the author asked for the app project.
+    if (error)
+        *error = foundation::Error(failure.domain(), failure.code(), QString(failure.message()).replace(work, target),
+                                   failure.userInfo());
     return false;
 }
+
+void setStopHookForTesting(std::function<bool()> hook) { stopHook() = std::move(hook); }
 
 Result exportProject(QVEProjectDocument& document, const QString& companyName, const QString& bundleID,
                      const EditorResources& resources, const std::function<void(const QUrl&)>& exported) {

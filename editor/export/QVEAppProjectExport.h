@@ -48,10 +48,15 @@ struct Result {
     foundation::Error error; // why it failed
 };
 
-// Copies the template to destination (which must not exist yet) and fills it. On a
-// failure the folder it made is removed again and the error names what failed.
+// Copies the template to destination (which must not exist yet) and fills it, under a
+// hidden name beside it until the app project is whole. On a failure nothing is left and
+// the error names what failed; what an export killed midway left is removed by the next
+// export into the same folder.
 bool exportToFolder(QVEProjectDocument& document, const QString& templateFolder, const QUrl& destination,
                     const QString& imagesFolder, foundation::Error* error = nullptr);
+// Tests stop an export as a kill would, once the template is copied: when the hook says so,
+// the export returns at once, leaving what it wrote.
+void setStopHookForTesting(std::function<bool()> hook);
 
 // The whole road after the author confirmed the names: the save panel, the names
 // stored in the project once a folder is chosen, the export, and an alert naming a

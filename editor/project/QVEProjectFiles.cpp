@@ -187,6 +187,23 @@ foundation::Error QVEMakeFolder(const QString& path) {
     return {};
 }
 
+void QVEGiveFolderUsualRights(const QString& folder) {
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.mode"));
+    struct stat made {};
+    if (::mkdir(probe.constData(), 0777) != 0) return;
+    if (::stat(probe.constData(), &made) == 0) ::chmod(QFile::encodeName(folder).constData(), made.st_mode & 07777);
+    ::rmdir(probe.constData());
+}
+
+void QVERemoveAbandonedFolders(const QString& parent, const QRegularExpression& names) {
+    for (const QString& name : QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!names.match(name).hasMatch()) continue;
+        const QString folder = parent + QLatin1Char('/') + name;
+        const QVEFolderLock lock = QVEFolderLock::tryExclusive(folder);
+        if (lock.holds(folder)) QDir(folder).removeRecursively();
+    }
+}
+
 foundation::Error QVERemoveItem(const QString& root, const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink()) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QUrl>
 
@@ -69,6 +70,14 @@ foundation::Error QVEWriteFileAtomically(const QString& path, const QByteArray& 
 
 // Creates the folder and its parents when missing.
 foundation::Error QVEMakeFolder(const QString& path);
+
+// A private folder (a temporary one, made 0700) given the rights a folder made here now
+// would get.
+void QVEGiveFolderUsualRights(const QString& folder);
+
+// Removes the folders in parent whose whole name matches and that nobody holds (a
+// QVEFolderLock): what a write killed midway left behind.
+void QVERemoveAbandonedFolders(const QString& parent, const QRegularExpression& names);
 
 // Removes a file or folder; a symbolic link is removed itself, never what it points at.
 // Nothing outside root is touched.

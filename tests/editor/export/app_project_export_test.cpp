@@ -5,6 +5,7 @@
 #include <platform/media/audioconvert.h>
 #include <library/model/QFNStoryParameters.h>
 #include <editor/export/QVEAppProjectExport.h>
+#include <editor/project/QVEPackageTransaction.h>
 
 #include <gtest/gtest.h>
 
@@ -266,4 +267,45 @@ TEST_F(AppProjectExport, WithoutABundleIdentifierTheTemplatesPlaceholderGoes) {
     EXPECT_FALSE(text.contains("CFBundleIdentifier"));
     EXPECT_FALSE(text.contains("com.company-name.app-name"));
     EXPECT_TRUE(text.contains("My Story"));
+}
+
+// An export stopped midway (the program killed) leaves no folder under the chosen name, and
+// the next export into the same folder clears what it left, but not what another editor
+// is writing.
+TEST_F(AppProjectExport, AnExportStoppedMidwayLeavesNoAppProjectAndTheNextClearsWhatItLeft) {
+    const QDir out(project.dir.filePath(QStringLiteral("out")));
+    auto leftovers = [&] { return out.entryList({QStringLiteral(".pagemill-export-*")}, QDir::Dirs | QDir::Hidden); };
+    QVEAppProjectExport::setStopHookForTesting([] { return true; });
+    EXPECT_FALSE(
+        QVEAppProjectExport::exportToFolder(*project.document, kTemplate, QUrl::fromLocalFile(destination), {}));
+    QVEAppProjectExport::setStopHookForTesting({});
+    EXPECT_FALSE(QFileInfo::exists(destination));
+    ASSERT_EQ(leftovers().size(), 1);
+    const QString killed = leftovers().first();
+    EXPECT_FALSE(QDir(out.filePath(killed)).isEmpty()) << "the template was copied";
+
+    const QString writing = out.filePath(QStringLiteral(".pagemill-export-abc123"));
+    ASSERT_TRUE(QDir().mkdir(writing));
+    const QVEFolderLock other = QVEFolderLock::shared(writing);
+    foundation::Error error;
+    ASSERT_TRUE(
+        QVEAppProjectExport::exportToFolder(*project.document, kTemplate, QUrl::fromLocalFile(destination), {}, &error))
+        << error.toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(destination + "/Supporting Files/Info.plist"));
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".pagemill-export-abc123")});
+    // A folder's usual rights, not a temporary folder's.
+    const QString plain = out.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(QDir().mkdir(plain));
+    EXPECT_EQ(QFileInfo(destination).permissions(), QFileInfo(plain).permissions());
+
+    // A failure names the place the author chose, never the hidden one.
+    const QString broken = project.dir.filePath(QStringLiteral("broken template"));
+    ASSERT_FALSE(QVECopyFolder(kTemplate, broken));
+    ASSERT_TRUE(QFile::remove(broken + "/Supporting Files/Info.plist"));
+    const QString again = out.filePath(QStringLiteral("Again"));
+    EXPECT_FALSE(
+        QVEAppProjectExport::exportToFolder(*project.document, broken, QUrl::fromLocalFile(again), {}, &error));
+    EXPECT_TRUE(error.message().contains(again + "/Supporting Files/Info.plist")) << error.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(again));
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".pagemill-export-abc123")});
 }
