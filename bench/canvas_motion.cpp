@@ -11,7 +11,10 @@
 // taking turns, the other sides' windows hidden: after settling, three seconds of frames
 // drawn, the process's CPU (all threads: the software rasteriser's too) and the pixels
 // those frames drew (the canvas's render view, the player's window); of each the turn with
-// the least CPU per pixel counts.
+// the least CPU per pixel counts. Compared: the player's window at the canvas's size has
+// the render view's pixels and draws about as many a frame (within a quarter); frames are
+// not compared pixel for pixel, since the motion runs on each side's own clock
+// (canvas_player_test compares the canvas's picture with the player's page).
 // Target: the canvas's CPU per pixel drawn at most the player's page drawn at the same size
 // (canvas_over_player_cpu_per_pixel <= 1). A page drawn smaller costs more per pixel, in
 // the player as on the canvas: each draw and each of the rasteriser's tiles costs the same
@@ -61,6 +64,7 @@ double processCpuSeconds() {
 
 struct Span {
     double frames = 0, cpu = 0, pixels = 0, wall = 0;
+    QSize drawnSize; // the window or view, in pixels
     double cpuPerPixel() const { return pixels > 0 ? cpu / pixels : std::numeric_limits<double>::infinity(); }
 };
 
@@ -81,8 +85,9 @@ bool playerTurn(const QSize& size, Span& span) {
         return false;
     }
     const QList<QByteArray> fields = player.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 4) return false;
-    span = {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble()};
+    if (fields.size() != 6) return false;
+    span = {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
+            QSize(fields[4].toInt(), fields[5].toInt())};
     return true;
 }
 
@@ -127,7 +132,7 @@ void BM_CanvasBesidePlayer(benchmark::State& state) {
             wall.start();
             const double cpu = processCpuSeconds();
             runFor(kMeasureMs);
-            const Span ours{frames, processCpuSeconds() - cpu, pixels, wall.elapsed() / 1000.0};
+            const Span ours{frames, processCpuSeconds() - cpu, pixels, wall.elapsed() / 1000.0, viewSize};
             window->hide();
             runFor(200);
             Span player, full;
@@ -139,6 +144,11 @@ void BM_CanvasBesidePlayer(benchmark::State& state) {
     }
     if (!measured) return state.SkipWithError("the player's page was not measured");
     if (canvasBest.frames == 0) return state.SkipWithError("the canvas drew no frames: nothing moved");
+    // The same page at the same size: the same window pixels, and about as many drawn a frame.
+    const double drawnRatio = (playerBest.pixels / playerBest.frames) / (canvasBest.pixels / canvasBest.frames);
+    if (playerBest.drawnSize != viewSize || drawnRatio < 0.8 || drawnRatio > 1.25)
+        return state.SkipWithError("the player's page and the canvas did not draw the same page at the same size");
+    state.counters["player_over_canvas_pixels_per_frame"] = drawnRatio;
     auto report = [&](const char* name, const Span& s) {
         const std::string n(name);
         state.counters[n + "_frames_per_s"] = s.frames / s.wall;

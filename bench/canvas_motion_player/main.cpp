@@ -1,9 +1,11 @@
 // The player's side of bench_canvas_motion (the player's and the editor's libraries never
 // link together, so it is a program of its own): the sample story's first page in the
 // player's window on screen (1024 x 768 unless told), settled, then measured as the canvas is. Prints
-// "frames cpu_seconds pixels wall_seconds": the frames drawn, the process's CPU (all
-// threads: the drawing thread's and the software rasteriser's too), and the window pixels
-// those frames drew.
+// "frames cpu_seconds pixels wall_seconds width height": the frames drawn, the process's CPU
+// (all threads: the drawing thread's and the software rasteriser's too), the window pixels
+// those frames drew, and the window's size in pixels, which the bench compares with the
+// canvas's. It does all a player's page does on screen; what it has not is the canvas's own:
+// the read-back of each frame into the editor's widgets and the overlays drawn over it.
 // Usage: bench_canvas_motion_player STORY_FOLDER SETTLE_MS MEASURE_MS [WIDTH HEIGHT]
 
 #include <platform/foundation/bundle.h>
@@ -18,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the first page was not shown after settling\n");
         return 1;
     }
-    std::printf("%ld %.6f %.0f %.3f\n", frames, cpu, pixels, measureMs / 1000.0);
+    const qreal ratio = host.devicePixelRatio();
+    std::printf("%ld %.6f %.0f %.3f %ld %ld\n", frames, cpu, pixels, measureMs / 1000.0,
+                std::lround(host.width() * ratio), std::lround(host.height() * ratio));
     return 0;
 }
