@@ -24,11 +24,7 @@ bool QFNDesktopDocument::readFromFile(const QString& path, const QString&, found
 
 bool QFNDesktopDocument::takeModel(const QVariant& root, foundation::Error readError, foundation::Error* error) {
     QFNModelRef candidate = foundation::unboxObjectAs<QFNModel>(root);
-    if (candidate && QFNModelTreeHoldsItself(*candidate, true)) {
-        candidate.reset();
-        readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorHoldsItself,
-                                      QStringLiteral("the document holds a layer inside itself"));
-    }
+    if (QFNDocumentHoldsItself(readError, candidate, QString(), &readError)) candidate.reset();
     if (candidate && candidate->documentVersion() < 2.0) candidate = QFNModelEditing::updateModel(candidate);
     if (!candidate) {
         if (!readError)

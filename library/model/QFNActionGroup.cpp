@@ -195,6 +195,10 @@ void QFNActionGroup::encodeWithCoder(foundation::KeyedArchiver& coder) const {
     QFNCoding::encodeInteger(coder, qint64(runOrder_), QFNActionGroupRunOrderKey);
 }
 
+bool QFNActionGroup::acceptsAncestorReference(const foundation::Object& ancestor) const {
+    return ancestor.isKindOf<QFNActionGroup>();
+}
+
 bool QFNActionGroup::initWithCoder(foundation::KeyedUnarchiver& coder) {
     if (!QFNAction::initWithCoder(coder)) return false;
     queued_.clear();

@@ -68,6 +68,8 @@ public:
 
     void encodeWithCoder(foundation::KeyedArchiver& coder) const override;
     bool initWithCoder(foundation::KeyedUnarchiver& coder) override;
+    // An enclosing group named among its children is left out as it is read.
+    bool acceptsAncestorReference(const foundation::Object& ancestor) const override;
 
 private:
     void startActionsFromBeginning();

@@ -56,6 +56,19 @@ bool QFNModelTreeHoldsItself(const QFNModel& model, bool breakCycles) {
     return cyclic;
 }
 
+bool QFNDocumentHoldsItself(const foundation::Error& readError, const QFNModelRef& model, const QString& path,
+                            foundation::Error* error) {
+    const bool refused = readError.domain() == foundation::ArchiveErrorDomain &&
+                         readError.code() == foundation::KeyedUnarchiver::ObjectCycle;
+    if (!refused && !(model && QFNModelTreeHoldsItself(*model, true))) return false;
+    if (error)
+        *error = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorHoldsItself,
+                                   path.isEmpty()
+                                       ? QStringLiteral("the document holds a layer inside itself")
+                                       : QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
+    return true;
+}
+
 namespace {
 
 // Models decoded on this thread by the document read under way, if one is.
@@ -101,11 +114,7 @@ QFNModelRef modelFromRoot(const QVariant& root, const QString& path, foundation:
     QFNModelRef model = foundation::unboxObjectAs<QFNModel>(root);
     if (readError.code() == QFNDocumentErrorTooLarge && readError.domain() == QFNDocumentErrorDomain)
         readError = tooManyLayers(path); // told by the decode, which knew no path
-    if (model && QFNModelTreeHoldsItself(*model, true)) {
-        model.reset();
-        readError = foundation::Error(QFNDocumentErrorDomain, QFNDocumentErrorHoldsItself,
-                                      QStringLiteral("the document \"%1\" holds a layer inside itself").arg(path));
-    }
+    if (QFNDocumentHoldsItself(readError, model, path, &readError)) model.reset();
     if (model && holdsTooManyLayers(*model)) {
         model.reset();
         readError = tooManyLayers(path);

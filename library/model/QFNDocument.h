@@ -100,6 +100,12 @@ public:
 // refused tree is freed.
 bool QFNModelTreeHoldsItself(const QFNModel& model, bool breakCycles = false);
 
+// Whether a read failed because its archive holds an object inside itself (refused by
+// the archive reader, so no cycle was ever made), or the model read holds itself
+// among its submodels (then freed); either way the error to give, with its path.
+bool QFNDocumentHoldsItself(const foundation::Error& readError, const QFNModelRef& model, const QString& path,
+                            foundation::Error* error);
+
 using QFNDocumentRef = std::shared_ptr<QFNDocument>;
 using QFNSceneDocumentRef = std::shared_ptr<QFNSceneDocument>;
 

@@ -3,6 +3,8 @@
 #include <library/model/QFNExpressionDescriptor.h>
 #include <library/model/QFNModel.h>
 
+#include <QSet>
+
 const QString QFNExpressionDescriptorNameKey = QStringLiteral("name");
 const QString QFNExpressionDescriptorEyeTitlesKey = QStringLiteral("eyeTitles");
 const QString QFNExpressionDescriptorMouthTitlesKey = QStringLiteral("mouthTitles");
@@ -82,12 +84,19 @@ void QFNExpressionDescriptor::setOwner(const std::shared_ptr<QFNModel>& owner) {
 }
 
 void QFNExpressionDescriptor::relinkWithModel(const std::shared_ptr<QFNModel>& model) {
-    if (!model) return;
-    for (const QFNModelRef& submodel : model->submodels()) relinkWithModel(submodel);
-    const QString name = model->name();
-    if (name.isNull()) return;
-    if (eyeNames_.contains(name)) addEyeModel(model);
-    if (mouthNames_.contains(name)) addMouthModel(model);
+    // Runs while a layer is read, before a tree that holds itself is refused, so each
+    // model is visited once: a cycle ends, and layers shared at every level stay linear.
+    QSet<const QFNModel*> visited;
+    const auto visit = [&](const auto& self, const std::shared_ptr<QFNModel>& m) -> void {
+        if (!m || visited.contains(m.get())) return;
+        visited.insert(m.get());
+        for (const QFNModelRef& submodel : m->submodels()) self(self, submodel);
+        const QString name = m->name();
+        if (name.isNull()) return;
+        if (eyeNames_.contains(name)) addEyeModel(m);
+        if (mouthNames_.contains(name)) addMouthModel(m);
+    };
+    visit(visit, model);
 }
 
 QFNExpressionDescriptorRef QFNExpressionDescriptor::duplicate() const {

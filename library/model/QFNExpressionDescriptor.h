@@ -46,8 +46,8 @@ public:
     // listing itself among its own eyes or mouths is no ownership cycle.
     void setOwner(const std::shared_ptr<QFNModel>& owner);
 
-    // Visits the model's subtree children first and adds each model whose name is
-    // listed, in that order.
+    // Visits the model's subtree children first, each model once, and adds each model
+    // whose name is listed, in that order.
     void relinkWithModel(const std::shared_ptr<QFNModel>& model);
 
     // A new descriptor with the same name, name lists and models.

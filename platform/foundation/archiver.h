@@ -25,7 +25,9 @@
 //   no object         an invalid QVariant ("$null")
 // A collection that contains itself (directly or through other collections) reads
 // with a foundation::CollectionCycle in place of each inner reference to it, and is
-// written back as that same cycle.
+// written back as that same cycle. An object reached again from inside itself fails
+// the decode (ObjectCycle) unless the object given it accepts it
+// (Object::acceptsAncestorReference).
 //
 // Collections are written as their mutable classes (NSMutableArray, ...) unless
 // setMutableCollections(false): a reader that expects an immutable collection takes
@@ -141,6 +143,7 @@ public:
         ClassNotAllowed = 7,
         TooComplex = 8, // nested too deeply, or too much work for its size
         ReadFailed = 9,
+        ObjectCycle = 10, // an object reached again from inside itself, by one that does not accept it
     };
 
     // Parses the archive; error() tells whether that worked.

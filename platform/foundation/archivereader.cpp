@@ -848,12 +848,28 @@ struct Reader {
         return ok ? boxed : QVariant();
     }
 
+    // Whether the innermost object being decoded takes a reference to this ancestor.
+    bool holderAccepts(const QVariant& ancestor) const {
+        const auto holder =
+            std::find_if(frames.rbegin(), frames.rend(), [](const Frame& f) { return f.kind == ObjectFrame; });
+        const ObjectRef ancestorObject = unboxObject(ancestor);
+        const ObjectRef holderObject =
+            holder == frames.rend() ? nullptr : unboxObject(entries[size_t(holder->uid)].value);
+        return holderObject && ancestorObject && holderObject->acceptsAncestorReference(*ancestorObject);
+    }
+
     QVariant cycle(quint64 uid) {
         // The referenced frame is on the stack; find it from the inside out.
         int level = 0;
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
             if (it->uid == uid) {
-                if (it->kind == ObjectFrame) return entries[size_t(uid)].value;
+                if (it->kind == ObjectFrame) {
+                    const QVariant& ancestor = entries[size_t(uid)].value;
+                    if (!holderAccepts(ancestor))
+                        return fail(KeyedUnarchiver::ObjectCycle,
+                                    QStringLiteral("object %1 holds an object that refers back to it").arg(uid));
+                    return ancestor;
+                }
                 if (it->kind == ValueFrame) return {};
                 // Everything inside it now depends on where it is.
                 for (auto in = frames.rbegin(); in != it; ++in) in->contextual = true;

@@ -81,6 +81,8 @@ void Object::encodeWithCoder(KeyedArchiver&) const {}
 
 bool Object::initWithCoder(KeyedUnarchiver&) { return true; }
 
+bool Object::acceptsAncestorReference(const Object&) const { return false; }
+
 ObjectRef Object::ref() { return weak_from_this().lock(); }
 
 std::shared_ptr<const Object> Object::ref() const { return weak_from_this().lock(); }

@@ -68,6 +68,11 @@ public:
     // calls initWithCoder. Returning false makes the decode of this object fail.
     virtual void encodeWithCoder(KeyedArchiver& coder) const;
     virtual bool initWithCoder(KeyedUnarchiver& coder);
+    // Whether initWithCoder may be given an object still being decoded that holds this
+    // one (a child naming its parent, or itself). Only a class that keeps such a
+    // reference weakly or drops it says yes; otherwise the decode fails, for an object
+    // its own members hold strongly is never freed and a walk of it never ends.
+    virtual bool acceptsAncestorReference(const Object& ancestor) const;
 
     // A shared reference to this object, or null when it is not owned by a shared_ptr.
     ObjectRef ref();

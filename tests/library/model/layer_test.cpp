@@ -166,6 +166,30 @@ TEST_F(LayerTest, RelinkingFindsEveryListedLayerChildrenFirst) {
     EXPECT_EQ(descriptor.mouthModels(), (QList<QFNModelRef>{mouth, character}));
 }
 
+// Relinking runs while a layer is read, before a document's cycles are refused: a tree
+// that reaches back to itself, or shares layers at every level, is walked a model once.
+TEST_F(LayerTest, RelinkingVisitsEachLayerOnceInAnyTree) {
+    auto character = namedLayer(QStringLiteral("Face"));
+    auto eye = namedLayer(QStringLiteral("Eye"), {character});
+    character->setSubmodels(QFNModelSet{eye});
+    QFNExpressionDescriptor looped;
+    looped.setEyeNames({QStringLiteral("Eye"), QStringLiteral("Face")});
+    looped.relinkWithModel(character);
+    EXPECT_EQ(looped.eyeModels(), (QList<QFNModelRef>{eye, character}));
+    eye->setSubmodels({});
+
+    // Two layers a level, each holding both of the level below: 2^64 paths to the bottom.
+    auto bottom = namedLayer(QStringLiteral("Eye"));
+    QFNModelSet level{bottom};
+    for (int i = 0; i < 64; ++i)
+        level = QFNModelSet{namedLayer(QStringLiteral("a"), level.toList()),
+                            namedLayer(QStringLiteral("b"), level.toList())};
+    QFNExpressionDescriptor shared;
+    shared.setEyeNames({QStringLiteral("Eye")});
+    shared.relinkWithModel(namedLayer(QStringLiteral("Face"), level.toList()));
+    EXPECT_EQ(shared.eyeModels(), (QList<QFNModelRef>{bottom}));
+}
+
 // A layer tree as the platform's archiver stores it: each ordered set of submodels
 // holds its members under "NS.object.0", "NS.object.1", ...
 TEST_F(LayerTest, NestedChildrenReadFromThePlatformsForm) {

@@ -8,7 +8,9 @@
 #include <library/model/QFNActionGroup.h>
 #include <library/model/QFNActivityLogger.h>
 #include <library/model/QFNAnimation.h>
+#include <library/model/QFNCondition.h>
 #include <library/model/QFNDocument.h>
+#include <library/model/QFNEventRule.h>
 #include <library/model/QFNMobileAssetManager.h>
 #include <library/model/QFNSceneLayerModel.h>
 #include <library/model/QFNSceneModel.h>
@@ -454,6 +456,21 @@ TEST_F(SceneDocumentTest, DocumentsWhoseLayersHoldThemselvesAreRefused) {
     EXPECT_EQ(error.domain(), QFNDocumentErrorDomain);
     EXPECT_EQ(error.code(), QFNDocumentErrorHoldsItself);
     EXPECT_EQ(QFNMobileAssetManager().modelForID(QStringLiteral("loop")), nullptr);
+
+    // A condition holding its own layer is a cycle too, through no submodels: refused as
+    // the archive is read, before anything holds itself.
+    auto layer = std::make_shared<QFNSceneLayerModel>();
+    auto rule = std::make_shared<QFNEventRule>();
+    rule->addCondition(
+        std::make_shared<QFNConditionObject>(QStringLiteral("k"), QVariant::fromValue(foundation::ObjectRef(layer))));
+    layer->setEventRules(QFNEventRuleSet{rule});
+    auto held = std::make_shared<QFNSceneModel>();
+    held->setSubmodels(QFNModelSet{layer});
+    const QByteArray heldData = KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(held));
+    layer->setEventRules(QFNEventRuleSet{});
+    EXPECT_EQ(QFNDocument::readModelFromData(heldData, QStringLiteral("held.aro"), &error), nullptr);
+    EXPECT_EQ(error.code(), QFNDocumentErrorHoldsItself);
+    EXPECT_TRUE(error.message().contains("held.aro")) << error.message().toStdString();
 
     // The same layer twice, side by side, is no cycle.
     auto shared = std::make_shared<QFNSceneLayerModel>();

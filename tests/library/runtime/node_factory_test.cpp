@@ -494,20 +494,14 @@ TEST_F(NodeFactoryTest, AModelTreeThatHoldsItselfIsBuiltWithoutEndlessRecursion)
     auto inner = layer("Inner", "inner");
     inner->setSubmodels(QFNModelSet{loop});
     loop->setSubmodels(QFNModelSet{inner});
-    // The archive form keeps the cycle; a damaged or hostile document can hold one.
-    const QByteArray data = foundation::KeyedArchiver::archivedDataWithRootObject(foundation::ObjectRef(loop));
-    loop->setSubmodels({});
-    auto read = foundation::unboxObjectAs<QFNModel>(
-        foundation::KeyedUnarchiver::unarchivedObjectOfClasses(QFNModelArchiveClasses(), data));
-    ASSERT_TRUE(read);
+    // Reading refuses such a tree; one made in memory can still hold itself.
     int calls = 0;
-    QFNNodeRef root = build(read, {}, &calls);
+    QFNNodeRef root = build(loop, {}, &calls);
     ASSERT_TRUE(root);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(childNames(*root), QStringList{"Inner"});
-    // The test holds the cycle it read; frees it as a document would.
-    EXPECT_TRUE(QFNModelTreeHoldsItself(*read, true));
-    EXPECT_FALSE(QFNModelTreeHoldsItself(*read));
+    EXPECT_TRUE(QFNModelTreeHoldsItself(*loop, true));
+    EXPECT_FALSE(QFNModelTreeHoldsItself(*loop));
 }
 
 TEST_F(NodeFactoryTest, VideoLayersPlayTheirMovieOrShowItsFirstFrame) {

@@ -586,6 +586,20 @@ TEST_F(Archiver, SharedObjectsAndCyclesSurvive) {
     EXPECT_EQ(c0->name, "child");
     EXPECT_EQ(c0->parent.lock(), back);
 
+    // An object that does not take a reference to its holder fails the read instead,
+    // whether it names itself or, deeper down, an object that holds it.
+    for (const int length : {1, 2}) {
+        auto first = std::make_shared<TestDummy>();
+        auto last = length == 1 ? first : std::make_shared<TestDummy>();
+        if (last != first) first->values.insert("other", boxObject(last));
+        last->values.insert("set", QVariantList{boxObject(first)});
+        const QByteArray looped = KeyedArchiver::archivedDataWithRootObject(boxObject(first), &error);
+        last->values.clear(); // frees the loop in memory
+        ASSERT_FALSE(error) << error.toString().toStdString();
+        EXPECT_FALSE(decode(looped, &error).isValid()) << length;
+        EXPECT_EQ(error.code(), KeyedUnarchiver::ObjectCycle) << length;
+    }
+
     // A collection inside a collection that holds it: the cycle marker counts outwards.
     // (A QVariant element: clang reads a list of one list as a copy of that list.)
     const QVariantList outer{

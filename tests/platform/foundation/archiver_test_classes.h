@@ -95,4 +95,5 @@ public:
         parent = coder.decodeObjectOfClass<TreeNode>("parent");
         return true;
     }
+    bool acceptsAncestorReference(const foundation::Object&) const override { return true; }
 };
