@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 const QString QFNExpressionDescriptorNameKey = QStringLiteral("name");
 const QString QFNExpressionDescriptorEyeTitlesKey = QStringLiteral("eyeTitles");
 const QString QFNExpressionDescriptorMouthTitlesKey = QStringLiteral("mouthTitles");
@@ -83,9 +85,15 @@ void QFNExpressionDescriptor::setOwner(const std::shared_ptr<QFNModel>& owner) {
     rebind(mouthModels_);
 }
 
+bool QFNExpressionDescriptor::lists(const QList<Entry>& entries, const std::shared_ptr<QFNModel>& model) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.strong ? e.strong == model : e.weak.lock() == model; });
+}
+
 void QFNExpressionDescriptor::relinkWithModel(const std::shared_ptr<QFNModel>& model) {
-    // Runs while a layer is read, before a tree that holds itself is refused, so each
-    // model is visited once: a cycle ends, and layers shared at every level stay linear.
+    // Each model is visited once, so layers shared at every level stay linear, and a
+    // model is listed once however often relinking meets it: a descriptor that several
+    // layers of a damaged archive share is relinked by each.
     QSet<const QFNModel*> visited;
     const auto visit = [&](const auto& self, const std::shared_ptr<QFNModel>& m) -> void {
         if (!m || visited.contains(m.get())) return;
@@ -93,8 +101,8 @@ void QFNExpressionDescriptor::relinkWithModel(const std::shared_ptr<QFNModel>& m
         for (const QFNModelRef& submodel : m->submodels()) self(self, submodel);
         const QString name = m->name();
         if (name.isNull()) return;
-        if (eyeNames_.contains(name)) addEyeModel(m);
-        if (mouthNames_.contains(name)) addMouthModel(m);
+        if (eyeNames_.contains(name) && !lists(eyeModels_, m)) addEyeModel(m);
+        if (mouthNames_.contains(name) && !lists(mouthModels_, m)) addMouthModel(m);
     };
     visit(visit, model);
 }

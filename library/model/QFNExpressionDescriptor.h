@@ -47,7 +47,7 @@ public:
     void setOwner(const std::shared_ptr<QFNModel>& owner);
 
     // Visits the model's subtree children first, each model once, and adds each model
-    // whose name is listed, in that order.
+    // whose name is listed and that is not listed already, in that order.
     void relinkWithModel(const std::shared_ptr<QFNModel>& model);
 
     // A new descriptor with the same name, name lists and models.
@@ -63,6 +63,7 @@ private:
     };
     Entry entryFor(const std::shared_ptr<QFNModel>& model) const;
     static ModelList resolve(const QList<Entry>& entries);
+    static bool lists(const QList<Entry>& entries, const std::shared_ptr<QFNModel>& model);
     void rebind(QList<Entry>& entries) const;
 
     QStringList eyeNames_;

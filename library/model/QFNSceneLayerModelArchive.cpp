@@ -251,6 +251,11 @@ bool QFNSceneLayerModel::initWithCoder(foundation::KeyedUnarchiver& coder) {
         const auto fresh = std::make_shared<Layer>();
         for (const auto& field : layerFields())
             if (replaced.contains(field.key())) field.copy(*fresh, *this);
+        // A new layer's depth is the inactive mark; one switched on takes what switching
+        // on gives, as its flag (read after it) does when the file is read again.
+        setPointDepthActive(pointDepthActive());
+        setLineDepthActive(lineDepthActive());
+        setPlaneDepthActive(planeDepthActive());
     }
     if (!refused.isEmpty()) {
         foundation::Problems::report(

@@ -166,8 +166,8 @@ TEST_F(LayerTest, RelinkingFindsEveryListedLayerChildrenFirst) {
     EXPECT_EQ(descriptor.mouthModels(), (QList<QFNModelRef>{mouth, character}));
 }
 
-// Relinking runs while a layer is read, before a document's cycles are refused: a tree
-// that reaches back to itself, or shares layers at every level, is walked a model once.
+// A tree that reaches back to itself, or shares layers at every level, is walked a
+// model once, and a model met again is not listed again.
 TEST_F(LayerTest, RelinkingVisitsEachLayerOnceInAnyTree) {
     auto character = namedLayer(QStringLiteral("Face"));
     auto eye = namedLayer(QStringLiteral("Eye"), {character});
@@ -186,7 +186,11 @@ TEST_F(LayerTest, RelinkingVisitsEachLayerOnceInAnyTree) {
                             namedLayer(QStringLiteral("b"), level.toList())};
     QFNExpressionDescriptor shared;
     shared.setEyeNames({QStringLiteral("Eye")});
-    shared.relinkWithModel(namedLayer(QStringLiteral("Face"), level.toList()));
+    const auto face = namedLayer(QStringLiteral("Face"), level.toList());
+    shared.relinkWithModel(face);
+    EXPECT_EQ(shared.eyeModels(), (QList<QFNModelRef>{bottom}));
+    // A descriptor that two layers of an archive share is relinked by each: once listed.
+    shared.relinkWithModel(face);
     EXPECT_EQ(shared.eyeModels(), (QList<QFNModelRef>{bottom}));
 }
 
@@ -627,6 +631,17 @@ TEST_F(LayerTest, NonFiniteValuesAreRefusedWithOneMessageNamingTheLayer) {
              EXPECT_EQ(l.translateXAnimation(), 0.0);
          },
          {"pointDepth", "amplitude", "translateXAnimation"}},
+        // A depth switched on keeps what switching it on gives, as a save and reopen would.
+        {"Switched on",
+         [&](KeyedArchiver& a) {
+             QFNCoding::encodeParallaxDepth(a, QFNParallaxDepthMake(kInf, 0, 1), QStringLiteral("pointDepth"));
+             a.encodeBool(true, QStringLiteral("pointDepthActive"));
+         },
+         [](const QFNSceneLayerModel& l) {
+             EXPECT_TRUE(l.pointDepthActive());
+             EXPECT_EQ(l.pointDepth(), QFNParallaxDepthMake(0, 0, 0));
+         },
+         {"pointDepth"}},
         // Infinite limits mean no limit and the inactive depth mark is no damage; NaN is.
         {"Free",
          [&](KeyedArchiver& a) {
