@@ -45,6 +45,7 @@ public:
     // The layer whose expression this is. It is held weakly so that a character
     // listing itself among its own eyes or mouths is no ownership cycle.
     void setOwner(const std::shared_ptr<QFNModel>& owner);
+    std::shared_ptr<QFNModel> owner() const { return owner_.lock(); }
 
     // Visits the model's subtree children first, each model once, and adds each model
     // whose name is listed and that is not listed already, in that order.

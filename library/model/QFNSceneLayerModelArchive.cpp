@@ -38,7 +38,23 @@ void setExpressionsFromArchive(Layer& layer, const QVariant& stored) {
         members = foundation::objectSetFromVariantList(stored.value<foundation::VariantSet>().members);
     else if (stored.metaType().id() == QMetaType::QVariantList)
         members = foundation::objectSetFromVariantList(stored.toList());
-    layer.setCharacterExpressions(foundation::typedSet<QFNExpressionDescriptor>(members));
+    // A damaged archive may give one descriptor to several layers: it would then hold
+    // each one's models while they hold it, a cycle nothing frees. A later layer takes
+    // the names alone, and relinking finds its own models.
+    QFNExpressionDescriptorSet expressions;
+    for (const auto& descriptor : foundation::typedSet<QFNExpressionDescriptor>(members)) {
+        const auto owner = descriptor->owner();
+        if (!owner || owner.get() == &layer) {
+            expressions.append(descriptor);
+            continue;
+        }
+        auto own = std::make_shared<QFNExpressionDescriptor>();
+        own->setName(descriptor->name());
+        own->setEyeNames(descriptor->eyeNames());
+        own->setMouthNames(descriptor->mouthNames());
+        expressions.append(own);
+    }
+    layer.setCharacterExpressions(expressions);
 }
 
 // Every stored field, in the order the archive writes and reads them. An absent key

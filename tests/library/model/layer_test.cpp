@@ -194,6 +194,37 @@ TEST_F(LayerTest, RelinkingVisitsEachLayerOnceInAnyTree) {
     EXPECT_EQ(shared.eyeModels(), (QList<QFNModelRef>{bottom}));
 }
 
+// Only a damaged archive gives one descriptor to two layers; each reads with its own,
+// listing its own layers, and the tree is freed once let go.
+TEST_F(LayerTest, ADescriptorTwoLayersShareReadsAsOneEach) {
+    auto eye = namedLayer(QStringLiteral("Eye"));
+    auto mask = namedLayer(QStringLiteral("Mask"), {eye});
+    auto face = namedLayer(QStringLiteral("Face"), {mask});
+    auto descriptor = std::make_shared<QFNExpressionDescriptor>();
+    descriptor->setName(QStringLiteral("Wink"));
+    descriptor->setEyeModels({eye});
+    mask->setCharacterExpressions(QFNExpressionDescriptorSet{descriptor});
+    face->setCharacterExpressions(QFNExpressionDescriptorSet{descriptor});
+
+    std::weak_ptr<QFNModel> watch;
+    {
+        auto back = roundTrip(face);
+        ASSERT_TRUE(back);
+        auto maskBack = std::dynamic_pointer_cast<QFNSceneLayerModel>(back->submodels().first());
+        ASSERT_TRUE(maskBack);
+        ASSERT_EQ(back->characterExpressions().size(), 1);
+        ASSERT_EQ(maskBack->characterExpressions().size(), 1);
+        const auto outer = back->characterExpressions().first(), inner = maskBack->characterExpressions().first();
+        EXPECT_NE(outer, inner);
+        EXPECT_EQ(outer->name(), QStringLiteral("Wink"));
+        const QList<QFNModelRef> eyes{maskBack->submodels().first()};
+        EXPECT_EQ(inner->eyeModels(), eyes);
+        EXPECT_EQ(outer->eyeModels(), eyes);
+        watch = maskBack;
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 // A layer tree as the platform's archiver stores it: each ordered set of submodels
 // holds its members under "NS.object.0", "NS.object.1", ...
 TEST_F(LayerTest, NestedChildrenReadFromThePlatformsForm) {
