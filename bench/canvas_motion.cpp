@@ -12,9 +12,11 @@
 // drawn, the process's CPU (all threads: the software rasteriser's too) and the pixels
 // those frames drew (the canvas's render view, the player's window); of each the turn with
 // the least CPU per pixel counts. Compared: the player's window at the canvas's size has
-// the render view's pixels and draws about as many a frame (within a quarter); frames are
-// not compared pixel for pixel, since the motion runs on each side's own clock
-// (canvas_player_test compares the canvas's picture with the player's page).
+// the render view's pixels, draws about as many a frame (within a quarter), and shows the
+// same picture: the first turn's last frames, read back after measuring, differ by a
+// median of at most 4 (of 255) over 8 x 8 cells. Not pixel for pixel, since the motion runs
+// on each side's own clock and the player draws its reading panel and page arrow too, work
+// the canvas has not (canvas_player_test compares the page at rest, pixel by pixel within a tolerance).
 // Target: the canvas's CPU per pixel drawn at most the player's page drawn at the same size
 // (canvas_over_player_cpu_per_pixel <= 1). A page drawn smaller costs more per pixel, in
 // the player as on the canvas: each draw and each of the rasteriser's tiles costs the same
@@ -41,19 +43,25 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr int kSettleMs = 2000, kMeasureMs = 3000, kTurns = 3;
+// The median channel difference (of 255) the canvas's picture may have from the player's page.
+// The same page gives 0 or 1; shifted 40 pixels or mirrored, 9 to 11.
+constexpr double kMostPictureDifference = 4;
 
 double processCpuSeconds() {
     rusage usage{};
@@ -74,9 +82,14 @@ void runFor(int ms) {
     loop.exec();
 }
 
-// The player's page, measured in its own program.
-bool playerTurn(const QSize& size, Span& span) {
+// The player's page, measured in its own program; with a path, its last frame is written there.
+bool playerTurn(const QSize& size, Span& span, const QString& framePng = QString()) {
     QProcess player;
+    if (!framePng.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_FRAME_PNG"), framePng);
+        player.setProcessEnvironment(env);
+    }
     player.start(QStringLiteral(QUILLON_CANVAS_MOTION_PLAYER),
                  {QStringLiteral(QUILLON_SAMPLE_STORY_DIR), QString::number(kSettleMs), QString::number(kMeasureMs),
                   QString::number(size.width()), QString::number(size.height())});
@@ -89,6 +102,28 @@ bool playerTurn(const QSize& size, Span& span) {
     span = {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble(), fields[3].toDouble(),
             QSize(fields[4].toInt(), fields[5].toInt())};
     return true;
+}
+
+// The median difference of two pictures' channels (0 to 255) over cells of 8 x 8 pixels.
+// The median, since the same page differs in places: where its motion has moved on, each
+// side on its own clock, and where the player shows its reading panel and page arrow.
+double medianCellDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.width() < 8 || a.height() < 8) return 255;
+    const auto cells = [size = a.size() / 8](const QImage& image) {
+        return image.convertToFormat(QImage::Format_RGB32)
+            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage x = cells(a), y = cells(b);
+    std::vector<double> differences;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            differences.push_back(
+                (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))) / 3.0);
+        }
+    const auto middle = differences.begin() + std::ptrdiff_t(differences.size() / 2);
+    std::nth_element(differences.begin(), middle, differences.end());
+    return *middle;
 }
 
 void BM_CanvasBesidePlayer(benchmark::State& state) {
@@ -123,6 +158,8 @@ void BM_CanvasBesidePlayer(benchmark::State& state) {
     const QSize viewSize(int(std::lround(renderView->width() * dpr)), int(std::lround(renderView->height() * dpr)));
     Span canvasBest, playerBest, fullBest;
     bool measured = true;
+    QImage canvasPicture;
+    const QString playerPicturePath = scratch.filePath(QStringLiteral("player.png"));
     for (auto _ : state) {
         for (int turn = 0; turn < kTurns && measured; ++turn) {
             window->show();
@@ -133,10 +170,13 @@ void BM_CanvasBesidePlayer(benchmark::State& state) {
             const double cpu = processCpuSeconds();
             runFor(kMeasureMs);
             const Span ours{frames, processCpuSeconds() - cpu, pixels, wall.elapsed() / 1000.0, viewSize};
+            // Read back after measuring, on the first turn only: the picture is compared, not timed.
+            if (turn == 0) canvasPicture = renderView->grab().toImage();
             window->hide();
             runFor(200);
             Span player, full;
-            measured = playerTurn(viewSize, player) && playerTurn(QSize(1024, 768), full);
+            measured = playerTurn(viewSize, player, turn == 0 ? playerPicturePath : QString()) &&
+                       playerTurn(QSize(1024, 768), full);
             if (turn == 0 || ours.cpuPerPixel() < canvasBest.cpuPerPixel()) canvasBest = ours;
             if (turn == 0 || player.cpuPerPixel() < playerBest.cpuPerPixel()) playerBest = player;
             if (turn == 0 || full.cpuPerPixel() < fullBest.cpuPerPixel()) fullBest = full;
@@ -149,6 +189,11 @@ void BM_CanvasBesidePlayer(benchmark::State& state) {
     if (playerBest.drawnSize != viewSize || drawnRatio < 0.8 || drawnRatio > 1.25)
         return state.SkipWithError("the player's page and the canvas did not draw the same page at the same size");
     state.counters["player_over_canvas_pixels_per_frame"] = drawnRatio;
+    // And the same picture, up to where each side's motion has got to.
+    const double difference = medianCellDifference(canvasPicture, QImage(playerPicturePath));
+    state.counters["canvas_player_picture_difference"] = difference;
+    if (difference > kMostPictureDifference)
+        return state.SkipWithError("the canvas's picture is not the player's page");
     auto report = [&](const char* name, const Span& s) {
         const std::string n(name);
         state.counters[n + "_frames_per_s"] = s.frames / s.wall;

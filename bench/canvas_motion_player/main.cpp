@@ -4,8 +4,10 @@
 // "frames cpu_seconds pixels wall_seconds width height": the frames drawn, the process's CPU
 // (all threads: the drawing thread's and the software rasteriser's too), the window pixels
 // those frames drew, and the window's size in pixels, which the bench compares with the
-// canvas's. It does all a player's page does on screen; what it has not is the canvas's own:
-// the read-back of each frame into the editor's widgets and the overlays drawn over it.
+// canvas's. With BENCH_FRAME_PNG set it then writes its last frame there, after measuring,
+// for the bench to compare with the canvas's picture. It does all a player's page does on
+// screen; what it has not is the canvas's own: the read-back of each frame into the
+// editor's widgets and the overlays drawn over it, editing work that no player does.
 // Usage: bench_canvas_motion_player STORY_FOLDER SETTLE_MS MEASURE_MS [WIDTH HEIGHT]
 
 #include <platform/foundation/bundle.h>
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
     loop.exec();
     if (!shown) {
         std::fprintf(stderr, "the first page was not shown after settling\n");
+        return 1;
+    }
+    if (const QString png = qEnvironmentVariable("BENCH_FRAME_PNG");
+        !png.isEmpty() && !host.grabFramebuffer().save(png)) {
+        std::fprintf(stderr, "the last frame could not be written to %s\n", qPrintable(png));
         return 1;
     }
     const qreal ratio = host.devicePixelRatio();
